@@ -1,0 +1,64 @@
+// A 32-bit picture in memory: every window paints into one, pictures load into one.
+// Pixels are premultiplied ARGB in native byte order (0xAARRGGBB as a uint32_t, which is
+// cairo's ARGB32), rows `Stride()` bytes apart. Knows nothing of windows.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace platform {
+
+class Surface {
+ public:
+  Surface() = default;
+  // A transparent surface of the given size (negative sizes count as 0).
+  Surface(int width, int height) { Resize(width, height); }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Size GetSize() const { return {width_, height_}; }
+  Rect Bounds() const { return {0, 0, width_, height_}; }
+  int Stride() const { return width_ * 4; }
+  bool IsEmpty() const { return width_ <= 0 || height_ <= 0; }
+
+  uint32_t* Pixels() { return pixels_.data(); }
+  const uint32_t* Pixels() const { return pixels_.data(); }
+  uint32_t* Row(int y) { return pixels_.data() + size_t(y) * size_t(width_); }
+  const uint32_t* Row(int y) const { return pixels_.data() + size_t(y) * size_t(width_); }
+
+  // The premultiplied pixel at (x, y); 0 outside the surface.
+  uint32_t PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return Row(y)[x];
+  }
+  void SetPixel(int x, int y, uint32_t argb) {
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) Row(y)[x] = argb;
+  }
+
+  // Changes the size; the contents become transparent.
+  void Resize(int width, int height) {
+    width_ = width > 0 ? width : 0;
+    height_ = height > 0 ? height : 0;
+    pixels_.assign(size_t(width_) * size_t(height_), 0u);
+  }
+  void Fill(uint32_t argb) { pixels_.assign(pixels_.size(), argb); }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint32_t> pixels_;
+};
+
+// Channel helpers for premultiplied ARGB values.
+constexpr uint32_t Argb(int a, int r, int g, int b) {
+  return (uint32_t(a & 0xFF) << 24) | (uint32_t(r & 0xFF) << 16) | (uint32_t(g & 0xFF) << 8) |
+         uint32_t(b & 0xFF);
+}
+constexpr int AlphaOf(uint32_t argb) { return int(argb >> 24); }
+constexpr int RedOfArgb(uint32_t argb) { return int((argb >> 16) & 0xFF); }
+constexpr int GreenOfArgb(uint32_t argb) { return int((argb >> 8) & 0xFF); }
+constexpr int BlueOfArgb(uint32_t argb) { return int(argb & 0xFF); }
+
+}  // namespace platform
