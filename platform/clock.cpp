@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 SystemClock g_systemClock;
+constexpr uint64_t kLongestWaitMs = 3600 * 1000;
 std::atomic<Clock*> g_clock{&g_systemClock};
 
 }  // namespace
@@ -47,7 +48,11 @@ bool SystemClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_v
     if (ready()) return true;
     uint64_t now = TickMs();
     if (now >= deadline) return false;
-    cv.wait_for(lock, std::chrono::milliseconds(deadline - now));
+    // Wait at most an hour at a time: a far deadline (an endless wait) would overflow the
+    // signed duration and turn the wait into a busy loop.
+    uint64_t wait = deadline - now;
+    if (wait > kLongestWaitMs) wait = kLongestWaitMs;
+    cv.wait_for(lock, std::chrono::milliseconds(int64_t(wait)));
   }
 }
 

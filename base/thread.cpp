@@ -1,0 +1,95 @@
+#include "base/thread.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace Base {
+
+CThread::CThread(const std::string& name) : name_(name) {}
+
+CThread::~CThread() {
+  if (Stop(1000)) return;
+  CAutoLock guard(lock_);
+  if (!thread_.joinable()) return;
+  if (thread_.get_id() == std::this_thread::get_id()) {
+    // Destroyed by its own worker: it cannot wait for itself.
+    thread_.detach();
+    return;
+  }
+  std::fprintf(stderr, "Error: thread %s still running at destruction, waiting for it\n",
+               name_.c_str());
+  thread_.join();
+}
+
+bool CThread::Start() {
+  CAutoLock guard(lock_);
+  if (thread_.joinable() || running_.load()) {
+    std::fprintf(stderr, "thread start failed\n");
+    return false;
+  }
+  running_.store(true, std::memory_order_release);
+  exited_ = false;
+  try {
+    thread_ = std::thread(&CThread::ThreadProc, this);
+  } catch (const std::system_error&) {
+    std::fprintf(stderr, "thread create failed\n");
+    running_.store(false, std::memory_order_release);
+    return false;
+  }
+  return true;
+}
+
+bool CThread::Stop(uint64_t timeoutMs) {
+  {
+    CAutoLock guard(lock_);
+    if (!thread_.joinable()) {
+      // Never started, or stopped already: nothing to wait for.
+      running_.store(false, std::memory_order_release);
+      return true;
+    }
+    if (thread_.get_id() == std::this_thread::get_id()) {
+      running_.store(false, std::memory_order_release);
+      return false;
+    }
+    running_.store(false, std::memory_order_release);
+  }
+  // The lock is not held while waiting, so the worker can take it to report its end.
+  bool done = done_.Wait(timeoutMs);
+  std::thread finished;
+  {
+    CAutoLock guard(lock_);
+    done_.Reset();
+    if (!done && !exited_) {
+      std::fprintf(stderr, "Error: thread %s did not stop within %llu ms\n", name_.c_str(),
+                   static_cast<unsigned long long>(timeoutMs));
+      return false;
+    }
+    finished = std::move(thread_);
+    exited_ = false;
+  }
+  // The procedure has left Run; joining only waits for it to return.
+  finished.join();
+  return true;
+}
+
+void CThread::SignalDone() {
+  CAutoLock guard(lock_);
+  done_.Set();
+}
+
+void CThread::ThreadProc() {
+  const std::string name = name_;
+  std::fprintf(stderr, "Info: thread %s is running\n", name.c_str());
+  bool returned = false;
+  try {
+    Run();
+    returned = true;
+  } catch (...) {
+    std::fprintf(stderr, "Error: thread %s run catch a err\n", name.c_str());
+  }
+  CAutoLock guard(lock_);
+  exited_ = true;
+  if (returned) done_.Set();
+}
+
+}  // namespace Base

@@ -1,0 +1,56 @@
+// Base::CThread: the base of every worker thread (log writer, socket dispatcher, reconnect
+// and connect workers, download queue). A subclass supplies Run, which polls IsRunning and
+// returns soon after it turns false. Stopping is cooperative: Stop asks, waits for Run to
+// return and reports whether it did; a thread is never killed.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "base/event.h"
+#include "base/lock.h"
+
+namespace Base {
+
+class CThread {
+ public:
+  explicit CThread(const std::string& name = std::string());
+  // Stops with 1000 ms; a worker still running after that is waited for without limit,
+  // since it would otherwise run on in a destroyed object. Subclasses stop their thread in
+  // their own destructor, before their members go.
+  virtual ~CThread();
+  CThread(const CThread&) = delete;
+  CThread& operator=(const CThread&) = delete;
+
+  // Runs on the worker thread. The result is ignored.
+  virtual int Run() = 0;
+
+  // Any thread but the worker. Starts the worker; false (with a line on stderr) when a
+  // worker exists already or it cannot be created.
+  bool Start();
+  // Any thread but the worker. Clears the running flag and waits up to `timeoutMs` of the
+  // process clock for Run to return. True when no worker is left (also when none was
+  // started). False when the worker did not end in time: it keeps its place, Start keeps
+  // failing, and a later Stop waits for it again.
+  bool Stop(uint64_t timeoutMs);
+  // The running flag: set by Start, cleared by Stop. Any thread.
+  bool IsRunning() const { return running_.load(std::memory_order_acquire); }
+  // Sets the completion event (the thread procedure does this itself when Run returns).
+  void SignalDone();
+
+  const std::string& Name() const { return name_; }
+
+ private:
+  void ThreadProc();
+
+  const std::string name_;
+  CCritSec lock_;                 // guards thread_, exited_ and the start/stop steps
+  std::thread thread_;            // joinable while a worker exists ("handle present")
+  std::atomic<bool> running_{false};
+  bool exited_ = false;           // the thread procedure has left Run (returned or threw)
+  CEvent done_;                   // set when Run returns normally
+};
+
+}  // namespace Base

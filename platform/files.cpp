@@ -1,0 +1,347 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/encoding.h"
+
+namespace platform {
+
+namespace {
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+bool LstatDisk(const std::string& disk, struct stat* st) {
+  return !disk.empty() && ::lstat(disk.c_str(), st) == 0;
+}
+
+std::string FolderWithSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+std::string FolderOf(const std::string& file) {
+  size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+// Finds the entry of `folder` (on-disk, "" for the working folder) whose name equals
+// `name` without regard to ASCII case. When several do, the smallest name wins, so the
+// choice does not depend on the directory's order.
+bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string* found) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  bool any = false;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view candidate(entry->d_name);
+    if (candidate == "." || candidate == "..") continue;
+    if (!EqualsIgnoringAsciiCase(candidate, name)) continue;
+    if (!any || candidate < std::string_view(*found)) *found = std::string(candidate);
+    any = true;
+  }
+  ::closedir(dir);
+  return any;
+}
+
+FileStatus FromStat(const struct stat& st) {
+  FileStatus s;
+  s.exists = true;
+  s.isDirectory = S_ISDIR(st.st_mode);
+  s.isRegular = S_ISREG(st.st_mode);
+  s.isSymlink = S_ISLNK(st.st_mode);
+  s.writable = (st.st_mode & S_IWUSR) != 0;
+  s.size = uint64_t(st.st_size);
+  s.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
+  return s;
+}
+
+}  // namespace
+
+std::string BackslashesToSlashes(std::string_view gbkPath) {
+  std::string out(gbkPath);
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(out[i]);
+    if (IsGbkLeadByte(c) && i + 1 < out.size()) {
+      ++i;  // the trail byte belongs to the character
+    } else if (c == '\\') {
+      out[i] = '/';
+    }
+  }
+  return out;
+}
+
+std::string ProgramFolder() {
+  char buffer[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return std::string();
+  return Utf8ToGbk(FolderOf(std::string(buffer, size_t(n))));
+}
+
+std::string ModuleFolder(void* dlHandle) {
+  if (!dlHandle) return ProgramFolder();
+  link_map* map = nullptr;
+  if (::dlinfo(dlHandle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name ||
+      !*map->l_name)
+    return std::string();
+  char resolved[PATH_MAX];
+  if (!::realpath(map->l_name, resolved)) return std::string();
+  return Utf8ToGbk(FolderOf(resolved));
+}
+
+std::string TempFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = (tmp && *tmp) ? tmp : "/tmp";
+  return Utf8ToGbk(FolderWithSlash(folder));
+}
+
+std::string ResolvePath(std::string_view gbkPath) {
+  if (gbkPath.empty()) return std::string();
+  std::string disk = GbkToUtf8(BackslashesToSlashes(gbkPath));
+  struct stat st;
+  if (::lstat(disk.c_str(), &st) == 0) return disk;
+
+  // Walk the components, keeping the spelling found on disk for each that exists.
+  std::string result;
+  size_t pos = 0;
+  if (disk[0] == '/') {
+    result = "/";
+    pos = 1;
+  }
+  bool missing = false;  // once a folder is missing, nothing below it can be looked up
+  while (pos <= disk.size()) {
+    size_t slash = disk.find('/', pos);
+    size_t end = slash == std::string::npos ? disk.size() : slash;
+    std::string component = disk.substr(pos, end - pos);
+    if (!component.empty()) {
+      std::string exact = result + component;
+      std::string found;
+      if (missing || component == "." || component == ".." || LstatDisk(exact, &st)) {
+        result = exact;
+      } else if (FindIgnoringCase(result, component, &found)) {
+        result += found;
+      } else {
+        result = exact;
+        missing = true;
+      }
+    }
+    if (slash == std::string::npos) break;
+    if (!result.empty() && result.back() != '/') result += '/';
+    pos = slash + 1;
+  }
+  return result;
+}
+
+FileStatus StatPath(std::string_view gbkPath) {
+  struct stat st;
+  if (!LstatDisk(ResolvePath(gbkPath), &st)) return FileStatus();
+  return FromStat(st);
+}
+
+bool PathExists(std::string_view gbkPath) { return StatPath(gbkPath).exists; }
+
+bool IsDirectory(std::string_view gbkPath) {
+  std::string disk = ResolvePath(gbkPath);
+  struct stat st;
+  return !disk.empty() && ::stat(disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(std::string_view gbkPath) {
+  std::string disk = ResolvePath(gbkPath);
+  struct stat st;
+  return !disk.empty() && ::stat(disk.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ListDirectory(std::string_view gbkFolder, std::vector<DirEntry>* entries) {
+  entries->clear();
+  std::string folder = ResolvePath(gbkFolder);
+  if (folder.empty()) return false;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  folder = FolderWithSlash(folder);
+  while (dirent* e = ::readdir(dir)) {
+    std::string_view name(e->d_name);
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (::lstat((folder + e->d_name).c_str(), &st) != 0) continue;
+    FileStatus s = FromStat(st);
+    DirEntry entry;
+    entry.name = Utf8ToGbk(name);
+    entry.isDirectory = s.isDirectory;
+    entry.isRegular = s.isRegular;
+    entry.isSymlink = s.isSymlink;
+    entry.writable = s.writable;
+    entry.size = s.size;
+    entry.modifiedSeconds = s.modifiedSeconds;
+    entries->push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  std::sort(entries->begin(), entries->end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return true;
+}
+
+bool MatchesWildcard(std::string_view name, std::string_view pattern) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  // Iterative match with one back-tracking point per '*'.
+  size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+FILE* OpenFile(std::string_view gbkPath, const char* mode) {
+  std::string disk = ResolvePath(gbkPath);
+  if (disk.empty()) return nullptr;
+  return std::fopen(disk.c_str(), mode);
+}
+
+bool ReadWholeFile(std::string_view gbkPath, std::string* contents) {
+  contents->clear();
+  FILE* file = OpenFile(gbkPath, "rb");
+  if (!file) return false;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents->append(buffer, n);
+  bool ok = !std::ferror(file);
+  std::fclose(file);
+  return ok;
+}
+
+bool WriteWholeFile(std::string_view gbkPath, std::string_view contents) {
+  std::string disk = ResolvePath(gbkPath);
+  if (disk.empty()) return false;
+  std::string temp = disk + ".tmpXXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  // Keep the permission bits of the file being replaced (mkstemp gives 0600).
+  struct stat old;
+  mode_t mode = 0644;
+  if (::stat(disk.c_str(), &old) == 0) mode = old.st_mode & 07777;
+  ::fchmod(fd, mode);
+  const char* data = contents.data();
+  size_t left = contents.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    data += n;
+    left -= size_t(n);
+  }
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temp.c_str(), disk.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+bool MakeDirectory(std::string_view gbkPath) {
+  std::string disk = ResolvePath(gbkPath);
+  return !disk.empty() && ::mkdir(disk.c_str(), 0755) == 0;
+}
+
+bool RemoveFile(std::string_view gbkPath) {
+  std::string disk = ResolvePath(gbkPath);
+  return !disk.empty() && ::unlink(disk.c_str()) == 0;
+}
+
+bool RemoveDirectory(std::string_view gbkPath) {
+  std::string disk = ResolvePath(gbkPath);
+  return !disk.empty() && ::rmdir(disk.c_str()) == 0;
+}
+
+int RenamePath(std::string_view gbkFrom, std::string_view gbkTo) {
+  std::string from = ResolvePath(gbkFrom);
+  std::string to = ResolvePath(gbkTo);
+  if (from.empty() || to.empty()) return ENOENT;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool CopyFileContents(std::string_view gbkFrom, std::string_view gbkTo) {
+  std::string from = ResolvePath(gbkFrom);
+  std::string to = ResolvePath(gbkTo);
+  if (from.empty() || to.empty()) return false;
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out, buffer + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        ok = false;
+        break;
+      }
+      done += w;
+    }
+    if (!ok) break;
+  }
+  ::fchmod(out, st.st_mode & 0777);
+  timespec times[2] = {st.st_atim, st.st_mtim};
+  ::futimens(out, times);
+  if (::close(out) != 0) ok = false;
+  ::close(in);
+  return ok;
+}
+
+int SetTimesToNow(std::string_view gbkPath) {
+  std::string disk = ResolvePath(gbkPath);
+  if (disk.empty()) return ENOENT;
+  return ::utimensat(AT_FDCWD, disk.c_str(), nullptr, 0) == 0 ? 0 : errno;
+}
+
+bool MakeWritable(std::string_view gbkPath) {
+  std::string disk = ResolvePath(gbkPath);
+  struct stat st;
+  if (disk.empty() || ::stat(disk.c_str(), &st) != 0) return false;
+  return ::chmod(disk.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+// The file layer: every file and folder the programs touch goes through here.
+//
+// The programs hold paths as GBK text, as they hold all text. The layer
+//   - turns a GBK path into the UTF-8 name on disk;
+//   - takes both '/' and '\' as separators, as the original platform did; a '\' that is the
+//     second byte of a double-byte GBK character is part of that character, not a separator;
+//   - looks the path up exactly first and, when that finds nothing, folder by folder without
+//     regard to ASCII case ("UserConfig" finds "userconfig"); the part that does not exist
+//     keeps the caller's spelling, so creating a file reuses an existing folder's spelling.
+//
+// Listings skip "." and ".." and come sorted by name, so walks are repeatable. Symbolic
+// links are reported as what they are and never followed by the tree walks above this layer.
+//
+// Every function is safe to call from any thread; none keeps state.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// True when byte `c` starts a double-byte GBK character.
+inline bool IsGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+// Copy of `path` with every '\' that is a separator turned into '/'; the trail byte of a
+// double-byte character (which may be 0x5C) is kept.
+std::string BackslashesToSlashes(std::string_view gbkPath);
+
+// The program's folder (from /proc/self/exe) as GBK text with a trailing '/'.
+std::string ProgramFolder();
+// The folder of the shared object behind a dlopen handle, GBK with a trailing '/'; the
+// program's folder for nullptr; empty when unknown.
+std::string ModuleFolder(void* dlHandle);
+// The folder for temporary files ($TMPDIR or /tmp) as GBK with a trailing '/'.
+std::string TempFolder();
+
+// The on-disk (UTF-8) path for a GBK path, resolved as described above. An empty path
+// gives an empty result.
+std::string ResolvePath(std::string_view gbkPath);
+
+struct FileStatus {
+  bool exists = false;
+  bool isDirectory = false;
+  bool isRegular = false;
+  bool isSymlink = false;
+  bool writable = false;  // the owner may write it
+  uint64_t size = 0;
+  int64_t modifiedSeconds = 0;  // last modification, seconds since 1970 UTC
+};
+
+// The status of the path itself (a symbolic link is not followed).
+FileStatus StatPath(std::string_view gbkPath);
+bool PathExists(std::string_view gbkPath);
+bool IsDirectory(std::string_view gbkPath);  // follows a link, as opening it would
+bool IsRegularFile(std::string_view gbkPath);
+
+struct DirEntry {
+  std::string name;  // GBK
+  bool isDirectory = false;
+  bool isRegular = false;
+  bool isSymlink = false;
+  bool writable = false;
+  uint64_t size = 0;
+  int64_t modifiedSeconds = 0;
+};
+// The entries of a folder, sorted by name; false when it cannot be read.
+bool ListDirectory(std::string_view gbkFolder, std::vector<DirEntry>* entries);
+
+// Windows-style wild-card match of one name: '*' any run, '?' one character, ASCII case
+// ignored; "*.*" matches every name, with or without a dot.
+bool MatchesWildcard(std::string_view name, std::string_view pattern);
+
+// Opens a file with fopen modes ("rb", "wb", "ab", ...). Creating modes create only the
+// file, not missing folders. Nullptr on failure.
+FILE* OpenFile(std::string_view gbkPath, const char* mode);
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(std::string_view gbkPath, std::string* contents);
+// Replaces a file's contents through a temporary file and a rename, so readers never see a
+// half-written file. False when it cannot be written (the old file then stays).
+bool WriteWholeFile(std::string_view gbkPath, std::string_view contents);
+
+bool MakeDirectory(std::string_view gbkPath);    // one level; true when made
+bool RemoveFile(std::string_view gbkPath);       // a file or a symbolic link
+bool RemoveDirectory(std::string_view gbkPath);  // an empty folder
+// Renames (moves) a file or folder; an existing destination file is replaced. Returns 0
+// or the errno value.
+int RenamePath(std::string_view gbkFrom, std::string_view gbkTo);
+// Copies a file's bytes, permission bits and modification time, replacing an existing
+// destination file. False on any failure.
+bool CopyFileContents(std::string_view gbkFrom, std::string_view gbkTo);
+// Sets access and modification times to now. Returns 0 or the errno value.
+int SetTimesToNow(std::string_view gbkPath);
+// Gives the owner write permission (the "normal" attributes: not read-only).
+bool MakeWritable(std::string_view gbkPath);
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "../platform/gfx_test_png.h"
+#include "platform/encoding.h"
+#include "utility/picture.h"
+
+namespace Utility {
+namespace {
+
+using platform::Argb;
+using platform::Rect;
+
+class DrawingPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/drawing_picture_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string dir_;  // UTF-8 on disk; ASCII, so also the GBK path
+};
+
+TEST_F(DrawingPicture, PremultiplyTruncates) {
+  struct Case {
+    uint32_t straight, premultiplied;
+  };
+  const Case cases[] = {
+      {Argb(128, 50, 100, 200), Argb(128, 25, 50, 100)},  // blue 200, green 100, red 50
+      {Argb(255, 1, 254, 255), Argb(255, 1, 254, 255)},
+      {Argb(0, 255, 255, 255), Argb(0, 0, 0, 0)},
+      {Argb(1, 255, 254, 128), Argb(1, 1, 0, 0)},
+      {Argb(254, 255, 1, 2), Argb(254, 254, 0, 1)},
+  };
+  Picture p;
+  p.surface.Resize(int(std::size(cases)), 1);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    p.surface.SetPixel(int(i), 0, cases[i].straight);
+  PremultiplyAlpha(&p);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(p.surface.PixelAt(int(i), 0), cases[i].premultiplied) << i;
+  PremultiplyAlpha(nullptr);  // nothing happens
+  Picture empty;
+  PremultiplyAlpha(&empty);
+}
+
+TEST_F(DrawingPicture, LoadPremultipliesOnly32BitPictures) {
+  const std::vector<gfx_test::Rgba> px = {{50, 100, 200, 128}, {10, 20, 30, 0}};
+  gfx_test::WriteFile(dir_ + "/alpha.png", gfx_test::EncodePng(2, 1, px, true));
+  gfx_test::WriteFile(dir_ + "/solid.png", gfx_test::EncodePng(2, 1, px, false));
+  PicturePtr a = LoadImageFile(dir_ + "/alpha.png");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->bitsPerPixel, 32);
+  EXPECT_TRUE(a->HasAlpha());
+  EXPECT_EQ(a->surface.PixelAt(0, 0), Argb(128, 25, 50, 100));
+  EXPECT_EQ(a->surface.PixelAt(1, 0), 0u);
+  PicturePtr s = LoadImageFile(dir_ + "/solid.png");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->bitsPerPixel, 24);
+  EXPECT_EQ(s->surface.PixelAt(0, 0), Argb(255, 50, 100, 200));
+  EXPECT_EQ(s->surface.PixelAt(1, 0), Argb(255, 10, 20, 30));
+  EXPECT_EQ(LoadImageFile(dir_ + "/missing.png"), nullptr);
+  gfx_test::WriteFile(dir_ + "/text.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+  EXPECT_EQ(LoadImageFile(dir_ + "/text.png"), nullptr);
+}
+
+TEST_F(DrawingPicture, LoadTakesGbkPaths) {
+  // The file's name on disk is UTF-8; the program names it in GBK.
+  const std::string gbkName = "背景.png";  // GBK in the program
+  const std::string diskName = platform::GbkToUtf8(gbkName);
+  ASSERT_NE(diskName, gbkName);
+  gfx_test::WriteFile(dir_ + "/" + diskName, gfx_test::EncodePng(1, 1, {{1, 2, 3, 255}}, true));
+  PicturePtr p = LoadImageFile(dir_ + "/" + gbkName);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->surface.PixelAt(0, 0), Argb(255, 1, 2, 3));
+  // Skin paths name folders as the other system spelled them: any case, '\' separators.
+  std::filesystem::create_directories(dir_ + "/Lobby");
+  gfx_test::WriteFile(dir_ + "/Lobby/bkg.png", gfx_test::EncodePng(1, 1, {{4, 5, 6, 255}}, true));
+  p = LoadImageFile(dir_ + "\\lobby\\BKG.png");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->surface.PixelAt(0, 0), Argb(255, 4, 5, 6));
+}
+
+TEST_F(DrawingPicture, GreyWeightsBytesInMemoryOrder) {
+  Picture p;
+  p.surface.Resize(3, 1);
+  p.surface.SetPixel(0, 0, Argb(255, 0, 0, 100));  // byte 0 (blue) = 100
+  p.surface.SetPixel(1, 0, Argb(200, 0, 100, 0));  // byte 1 (green) = 100
+  p.surface.SetPixel(2, 0, Argb(7, 100, 50, 10));  // byte 2 (red) = 100
+  MakeImageGrey(&p);
+  EXPECT_EQ(p.surface.PixelAt(0, 0), Argb(255, 30, 30, 30));
+  EXPECT_EQ(p.surface.PixelAt(1, 0), Argb(200, 51, 51, 51));
+  EXPECT_EQ(p.surface.PixelAt(2, 0), Argb(7, 47, 47, 47));  // (30*10 + 51*50 + 19*100) / 100
+}
+
+TEST_F(DrawingPicture, RegionOfNonKeyPixels) {
+  platform::Surface s(6, 4);
+  // Blue background (0x0000FF in COLORREF form is red; the key below is blue) with a red
+  // cross; alpha is not compared.
+  s.Fill(Argb(255, 0, 0, 255));
+  for (int x = 0; x < 6; ++x)
+    s.SetPixel(x, 1, Argb(255, 255, 0, 0));
+  s.SetPixel(4, 3, Argb(10, 255, 0, 0));
+  s.SetPixel(2, 0, Argb(0, 0, 0, 255));  // key colour with alpha 0: still the key
+  const platform::Region r = BitmapToRegion(s, platform::MakeRgb(0, 0, 255));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(r.Contains({x, y}), y == 1 || (x == 4 && y == 3)) << x << "," << y;
+  // A red key leaves the blue pixels in.
+  const platform::Region blue = BitmapToRegion(s, platform::MakeRgb(255, 0, 0));
+  EXPECT_TRUE(blue.Contains({0, 0}));
+  EXPECT_FALSE(blue.Contains({0, 1}));
+}
+
+TEST_F(DrawingPicture, ExeDirIsTheProgramsFolder) {
+  const std::string dir = GetExeDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(platform::GbkToUtf8(dir),
+            std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/");
+}
+
+TEST_F(DrawingPicture, StateCells) {
+  struct Case {
+    platform::Size size;
+    int columns, rows, column, row;
+    Rect want;
+  };
+  const Case cases[] = {
+      {{400, 30}, 4, 1, 0, 0, {0, 0, 100, 30}},
+      {{400, 30}, 4, 1, 3, 0, {300, 0, 400, 30}},
+      {{402, 30}, 4, 1, 2, 0, {200, 0, 300, 30}},  // width / 4 truncated
+      {{80, 40}, 4, 2, 1, 1, {20, 20, 40, 40}},    // check box: row 1 checked
+      {{70, 60}, 7, 3, 6, 2, {60, 40, 70, 60}},    // scroll bar
+      {{90, 90}, 1, 3, 0, 1, {0, 30, 90, 60}},     // edit background
+      {{90, 90}, 0, 3, 0, 1, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CellRect(c.size, c.columns, c.rows, c.column, c.row), c.want);
+  EXPECT_EQ(ButtonCellRect({400, 30}, kCellPressed), (Rect{200, 0, 300, 30}));
+  EXPECT_EQ(GetBitmapSize(static_cast<const Picture*>(nullptr)), (std::pair<int, int>{0, 0}));
+  Picture p;
+  p.surface.Resize(5, 7);
+  EXPECT_EQ(GetBitmapSize(&p), (std::pair<int, int>{5, 7}));
+}
+
+}  // namespace
+}  // namespace Utility

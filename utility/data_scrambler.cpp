@@ -1,0 +1,62 @@
+#include "utility/data_scrambler.h"
+
+#include <cstddef>
+
+#include "utility/data_scrambler_keys.h"
+
+namespace {
+
+using namespace DataScramblerKeys;
+
+uint32_t LoadWord(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void StoreWord(uint8_t* p, uint32_t w) {
+  p[0] = uint8_t(w);
+  p[1] = uint8_t(w >> 8);
+  p[2] = uint8_t(w >> 16);
+  p[3] = uint8_t(w >> 24);
+}
+
+}  // namespace
+
+uint32_t DataScramblerKeyStep(uint32_t w) {
+  uint32_t low = w & 0xffffu;
+  uint32_t high = w >> 16;
+  uint32_t lowPart = ((low * kMultiplier + kAddend) >> 16) & 0xffffu;
+  uint32_t highPart = (high * kMultiplier + kAddend) & 0xffff0000u;
+  return (highPart | lowPart) ^ kSeed;
+}
+
+// The word count is a full size_t: every whole word of any block is keyed, so blocks of
+// any size scramble and unscramble alike.
+void ScrambleData(void* data, int len) {
+  if (data == nullptr || len <= 0)
+    return;
+  uint8_t* bytes = static_cast<uint8_t*>(data);
+  size_t length = size_t(len);
+  for (size_t i = 0; i < length; ++i)
+    bytes[i] = kSubstitution[bytes[i]];
+  uint32_t key = kSeed;
+  for (size_t i = 0; i + 4 <= length; i += 4) {
+    uint32_t c = LoadWord(bytes + i) ^ key;
+    StoreWord(bytes + i, c);
+    key = DataScramblerKeyStep(c);
+  }
+}
+
+void UnscrambleData(void* data, int len) {
+  if (data == nullptr || len <= 0)
+    return;
+  uint8_t* bytes = static_cast<uint8_t*>(data);
+  size_t length = size_t(len);
+  uint32_t key = kSeed;
+  for (size_t i = 0; i + 4 <= length; i += 4) {
+    uint32_t c = LoadWord(bytes + i);
+    StoreWord(bytes + i, c ^ key);
+    key = DataScramblerKeyStep(c);
+  }
+  for (size_t i = 0; i < length; ++i)
+    bytes[i] = kInverse[bytes[i]];
+}

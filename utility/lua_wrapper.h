@@ -1,0 +1,145 @@
+// CLuaWrapper: runs one Lua 5.1 script (the game list, the prop, shop and task catalogues,
+// panel settings) in a private state and reads the globals it defined by dotted paths such
+// as "room01.sub.flag". LuaNode is a table read into memory.
+//
+// Scripts may come from a downloaded package, so the state offers only the base, string,
+// table and math libraries, without the functions that load code (dofile, loadfile, load,
+// loadstring) and without newproxy; precompiled chunks are refused. Globals are read raw,
+// so a script's metatables cannot run code while the lobby reads its values.
+//
+// A wrapper and its nodes belong to one thread at a time; nothing here is shared.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+struct lua_State;
+typedef int (*lua_CFunction)(lua_State*);
+
+// One node of a table read into memory. A node owns its children and the siblings after
+// it; copying a node copies its subtree and that chain of siblings.
+class LuaNode {
+ public:
+  static constexpr uint8_t kNoType = 255;
+
+  LuaNode() = default;
+  LuaNode(const LuaNode& other);
+  LuaNode& operator=(const LuaNode& other);
+  LuaNode(LuaNode&& other) noexcept = default;
+  LuaNode& operator=(LuaNode&& other) noexcept;
+  ~LuaNode();
+
+  // Frees the children and the siblings and sets the type to kNoType.
+  void Clear();
+  // Copies of the first child / the next sibling (with everything they own); false when
+  // there is none.
+  bool GetFirstChild(LuaNode& out) const;
+  bool GetNextSibling(LuaNode& out) const;
+  // The same without copying, for walking a big table.
+  const LuaNode* FirstChild() const { return child_.get(); }
+  const LuaNode* NextSibling() const { return next_.get(); }
+
+  // Lua's type code of the value (1 boolean, 3 number, 4 string, 5 table, ...).
+  uint8_t Type() const { return type_; }
+  // A string key as it is; a number key as its integer value in decimal.
+  const std::string& Key() const { return key_; }
+  // A boolean as "0"/"1", a number with six decimals ("3.000000"), a string as it is;
+  // empty for tables and other types.
+  const std::string& Value() const { return value_; }
+
+ private:
+  friend class CLuaWrapper;
+  // Copies `from` and the siblings after it, each with its subtree.
+  static std::unique_ptr<LuaNode> CopyChain(const LuaNode* from);
+
+  uint8_t type_ = kNoType;
+  std::string key_;
+  std::string value_;
+  std::unique_ptr<LuaNode> child_;
+  std::unique_ptr<LuaNode> next_;
+};
+
+// One argument of CallFunction: a double ("d"), an int ("i") or a text ("s").
+struct LuaArg {
+  LuaArg(double v) : kind('d'), number(v) {}
+  LuaArg(int v) : kind('i'), integer(v) {}
+  LuaArg(const char* v) : kind('s'), text(v ? v : "") {}
+  char kind;
+  double number = 0;
+  int integer = 0;
+  const char* text = nullptr;
+};
+
+// Where one result of CallFunction goes: a double, an int, or a character buffer of a
+// given size (the text is cut to fit and always terminated).
+struct LuaResult {
+  LuaResult(double* v) : kind('d'), number(v) {}
+  LuaResult(int* v) : kind('i'), integer(v) {}
+  LuaResult(char* buffer, size_t size) : kind('s'), text(buffer), textSize(size) {}
+  template <size_t N>
+  LuaResult(char (&buffer)[N]) : LuaResult(buffer, N) {}
+  char kind;
+  double* number = nullptr;
+  int* integer = nullptr;
+  char* text = nullptr;
+  size_t textSize = 0;
+};
+
+class CLuaWrapper {
+ public:
+  CLuaWrapper() = default;
+  virtual ~CLuaWrapper();
+  CLuaWrapper(const CLuaWrapper&) = delete;
+  CLuaWrapper& operator=(const CLuaWrapper&) = delete;
+
+  // Creates the state with the libraries named above (closing an earlier one). False when
+  // no state can be made.
+  bool Open();
+  void Close();
+  lua_State* State() const { return state_; }
+
+  // Load and run a file (a GBK path) or a chunk of text. On an error the Lua message is
+  // printed to stdout after "CLuaWrapper::DoFile return Err:" (or "...DoString...") and
+  // the result is false; the state stays usable.
+  bool DoFile(const std::string& path);
+  bool DoString(const std::string& chunk);
+
+  // Dotted-path reads. Out values are written only on success; GetString empties its out
+  // text first.
+  bool GetInt(const std::string& path, int& out);
+  bool GetDouble(const std::string& path, double& out);
+  bool GetBool(const std::string& path, bool& out);
+  bool GetString(const std::string& path, std::string& out);
+  // Reads the global `name` into a node tree: the named table and 8 levels of nested
+  // tables; deeper tables are nodes of type table without children.
+  bool GetList(const std::string& name, LuaNode& out);
+
+  // Calls the global function `name`. `signature` holds the argument letters, then ">"
+  // and the result letters ("ii>i"); `args` and `results` must match them in number and
+  // kind. A result of another type than asked leaves its variable unchanged.
+  bool CallFunction(const char* name, const char* signature,
+                    std::initializer_list<LuaArg> args = {},
+                    std::initializer_list<LuaResult> results = {});
+
+  // Store a global; an empty name does nothing.
+  void SetGlobalInt(const std::string& name, int value);
+  void SetGlobalNumber(const std::string& name, double value);
+  void SetGlobalBool(const std::string& name, bool value);
+  void SetGlobalString(const std::string& name, const std::string& value);
+  void RegisterFunction(const std::string& name, lua_CFunction function);
+
+  // Debugging aids: print one stack slot, or every slot, to stdout.
+  void DumpStackEntry(int index);
+  void DumpStack();
+
+ private:
+  enum class Want { Int, Double, Bool, String };
+  bool GetValue(const std::string& path, Want want, std::string& text, double& number, bool& flag);
+  static void ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& firstChild, int depth);
+  bool Run(const char* chunk, size_t size, const std::string& chunkName, const char* who);
+
+  lua_State* state_ = nullptr;
+};

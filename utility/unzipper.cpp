@@ -1,0 +1,467 @@
+#include "utility/unzipper.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <vector>
+
+extern "C" {
+#include <unzip.h>
+}
+
+#include "base/log_thread.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr unsigned kCopyBlock = 2048;
+constexpr uint32_t kUtf8NameFlag = 0x800;  // general-purpose bit 11: the name is UTF-8
+constexpr uint32_t kFolderAttribute = 0x10;
+
+unzFile Archive(void* p) {
+  return static_cast<unzFile>(p);
+}
+
+bool IsGbkLead(unsigned char c) {
+  return platform::IsGbkLeadByte(c);
+}
+
+std::string ToSlashes(const std::string& text) {
+  return platform::BackslashesToSlashes(text);
+}
+
+// ASCII letters compared without case; the trail bytes of double-byte characters exactly.
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (IsGbkLead(x) && i + 1 < a.size()) {
+      if (x != y || a[i + 1] != b[i + 1])
+        return false;
+      ++i;
+      continue;
+    }
+    if (x >= 'A' && x <= 'Z')
+      x = x - 'A' + 'a';
+    if (y >= 'A' && y <= 'Z')
+      y = y - 'A' + 'a';
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+std::string FileNamePart(const std::string& name) {
+  size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/')
+    return folder + name;
+  return folder + "/" + name;
+}
+
+// ---- the file system under GBK names
+
+std::string DiskName(const std::string& gbkPath) {
+  return platform::ResolvePath(gbkPath);
+}
+
+bool PathExists(const std::string& path) {
+  return platform::PathExists(path);
+}
+
+bool IsFolder(const std::string& path) {
+  return platform::IsDirectory(path);
+}
+
+bool MakeFolder(const std::string& path) {
+  return platform::IsDirectory(path) || platform::MakeDirectory(path);
+}
+
+// The absolute form of a path; a relative one is taken from the current directory.
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/')
+    return path;
+  std::vector<char> buffer(4096);
+  if (!getcwd(buffer.data(), buffer.size()))
+    return path;
+  return JoinPath(platform::Utf8ToGbk(buffer.data()), path);
+}
+
+// Sets the file's modification time to a DOS date and time read as local time; the access
+// time is left as it was.
+void SetFileTime(const std::string& path, uint32_t dosDateTime) {
+  std::tm tm{};
+  uint32_t date = dosDateTime >> 16;
+  uint32_t time = dosDateTime & 0xffff;
+  tm.tm_year = int((date >> 9) & 0x7f) + 80;
+  tm.tm_mon = int((date >> 5) & 0x0f) - 1;
+  tm.tm_mday = int(date & 0x1f);
+  tm.tm_hour = int((time >> 11) & 0x1f);
+  tm.tm_min = int((time >> 5) & 0x3f);
+  tm.tm_sec = int(time & 0x1f) * 2;
+  tm.tm_isdst = -1;
+  time_t when = std::mktime(&tm);
+  if (when == time_t(-1))
+    return;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = when;
+  times[1].tv_nsec = 0;
+  utimensat(AT_FDCWD, DiskName(path).c_str(), times, 0);
+}
+
+}  // namespace
+
+CUnzipper::CUnzipper(const std::string& archivePath) {
+  if (!archivePath.empty())
+    OpenZip(archivePath);
+}
+
+CUnzipper::~CUnzipper() {
+  CloseZip();
+}
+
+void CUnzipper::SetProblem(UnzipProblem problem, const std::string& entry) {
+  problem_ = problem;
+  problemEntry_ = entry;
+  if (problem == UnzipProblem::UnsafeName) {
+    Base::CLogThread::Writef(Base::CLogThread::kError, "CUnzipper::UnzipFile refused entry %s",
+                             entry.c_str());
+  } else if (problem == UnzipProblem::DamagedEntry) {
+    Base::CLogThread::Writef(Base::CLogThread::kError, "CUnzipper::UnzipFile damaged entry %s",
+                             entry.c_str());
+  }
+}
+
+bool CUnzipper::IsSafeEntryName(const std::string& rawName) {
+  std::string name = ToSlashes(rawName);
+  // A NUL would cut the name short on its way to the file system, past these checks.
+  if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos)
+    return false;
+  // A drive such as "C:" makes a Windows name absolute.
+  if (name.size() >= 2 && name[1] == ':')
+    return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    if (slash == std::string::npos)
+      slash = name.size();
+    if (name.compare(start, slash - start, "..") == 0 && slash - start == 2)
+      return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+bool CUnzipper::OpenZip(const std::string& path) {
+  CloseZip();
+  if (path.empty())
+    return false;
+  std::string absolute = AbsolutePath(path);
+  unzFile archive = unzOpen64(DiskName(absolute).c_str());
+  if (!archive)
+    return false;
+  archive_ = archive;
+  // The output folder is the archive's path without its extension.
+  size_t slash = absolute.find_last_of('/');
+  size_t dot = absolute.find_last_of('.');
+  outputFolder_ = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                      ? absolute.substr(0, dot)
+                      : absolute;
+  return true;
+}
+
+bool CUnzipper::CloseZip() {
+  bool ok = true;
+  if (archive_) {
+    if (entryOpen_)
+      unzCloseCurrentFile(Archive(archive_));
+    ok = unzClose(Archive(archive_)) == UNZ_OK;
+  }
+  archive_ = nullptr;
+  entryOpen_ = false;
+  outputFolder_.clear();
+  return ok;
+}
+
+bool CUnzipper::SetOutputFolder(const std::string& folder) {
+  if (folder.empty())
+    return false;
+  if (PathExists(folder) && !IsFolder(folder))
+    return false;
+  outputFolder_ = folder;
+  return CreateFolderChain(folder);
+}
+
+int CUnzipper::GetEntryCount() {
+  if (!archive_)
+    return 0;
+  unz_global_info64 info;
+  if (unzGetGlobalInfo64(Archive(archive_), &info) != UNZ_OK)
+    return 0;
+  return info.number_entry > uint64_t(INT32_MAX) ? INT32_MAX : int(info.number_entry);
+}
+
+bool CUnzipper::GotoFirstFile() {
+  return archive_ && unzGoToFirstFile(Archive(archive_)) == UNZ_OK;
+}
+
+bool CUnzipper::GotoNextFile() {
+  return archive_ && unzGoToNextFile(Archive(archive_)) == UNZ_OK;
+}
+
+bool CUnzipper::GotoEntry(int index) {
+  if (index < 0 || index >= GetEntryCount())
+    return false;
+  if (!GotoFirstFile())
+    return false;
+  for (int i = 0; i < index; ++i) {
+    if (!GotoNextFile())
+      return false;
+  }
+  return true;
+}
+
+bool CUnzipper::LocateEntry(const std::string& rawName, bool ignoreFolders) {
+  if (!archive_ || rawName.empty())
+    return false;
+  std::string name = ToSlashes(rawName);
+  for (int pass = 0; pass < (ignoreFolders ? 2 : 1); ++pass) {
+    for (bool more = GotoFirstFile(); more; more = GotoNextFile()) {
+      UnzipEntryInfo info;
+      if (!GetCurrentEntryInfo(info))
+        return false;
+      const std::string candidate = pass == 0 ? info.name : FileNamePart(info.name);
+      if (EqualsNoCase(candidate, name))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool CUnzipper::GetCurrentEntryInfo(UnzipEntryInfo& info) {
+  info = UnzipEntryInfo();
+  if (!archive_)
+    return false;
+  unz_file_info64 raw;
+  if (unzGetCurrentFileInfo64(Archive(archive_), &raw, nullptr, 0, nullptr, 0, nullptr, 0) !=
+      UNZ_OK) {
+    return false;
+  }
+  std::vector<char> name(raw.size_filename + 1, '\0');
+  std::vector<char> comment(raw.size_file_comment + 1, '\0');
+  if (unzGetCurrentFileInfo64(Archive(archive_), &raw, name.data(), uLong(name.size()), nullptr, 0,
+                              comment.data(), uLong(comment.size())) != UNZ_OK) {
+    return false;
+  }
+  std::string entryName(name.data(), raw.size_filename);
+  std::string entryComment(comment.data(), raw.size_file_comment);
+  if (raw.flag & kUtf8NameFlag) {
+    entryName = platform::Utf8ToGbk(entryName);
+    entryComment = platform::Utf8ToGbk(entryComment);
+  }
+  info.name = ToSlashes(entryName);
+  info.comment = entryComment;
+  info.versionMadeBy = uint32_t(raw.version);
+  info.versionNeeded = uint32_t(raw.version_needed);
+  info.flags = uint32_t(raw.flag);
+  info.compressionMethod = uint32_t(raw.compression_method);
+  info.dosDateTime = uint32_t(raw.dosDate);
+  info.crc32 = uint32_t(raw.crc);
+  info.compressedSize = raw.compressed_size;
+  info.uncompressedSize = raw.uncompressed_size;
+  info.internalAttributes = uint32_t(raw.internal_fa);
+  info.externalAttributes = uint32_t(raw.external_fa);
+  // Archives made on Unix may leave the DOS folder attribute off; a name ending with the
+  // separator is a folder there too.
+  info.isFolder = (info.externalAttributes & kFolderAttribute) != 0 ||
+                  (!info.name.empty() && info.name.back() == '/');
+  return true;
+}
+
+bool CUnzipper::GetEntryInfo(int index, UnzipEntryInfo& info) {
+  if (!GotoEntry(index))
+    return false;
+  return GetCurrentEntryInfo(info);
+}
+
+bool CUnzipper::GetCurrentEntryPath(const std::string& folderIn, std::string& path) {
+  if (!archive_)
+    return false;
+  std::string folder = folderIn.empty() ? outputFolder_ : folderIn;
+  if (!CreateFolderChain(folder))
+    return false;
+  UnzipEntryInfo info;
+  if (!GetCurrentEntryInfo(info) || !IsSafeEntryName(info.name))
+    return false;
+  path = JoinPath(folder, info.name);
+  if (platform::IsRegularFile(path))
+    platform::MakeWritable(path);
+  return true;
+}
+
+bool CUnzipper::UnzipFile(const std::string& folderIn, bool ignoreFolders) {
+  if (!archive_)
+    return false;
+  std::string folder = folderIn.empty() ? outputFolder_ : folderIn;
+  if (folder.empty() || !CreateFolderChain(folder))
+    return false;
+  UnzipEntryInfo info;
+  if (!GetCurrentEntryInfo(info))
+    return false;
+  if (!IsSafeEntryName(info.name)) {
+    SetProblem(UnzipProblem::UnsafeName, info.name);
+    return false;
+  }
+
+  if (info.isFolder) {
+    if (ignoreFolders)
+      return true;  // its files land in the target folder itself
+    return CreateFolderChain(JoinPath(folder, info.name));
+  }
+  std::string name = ignoreFolders ? FileNamePart(info.name) : info.name;
+  std::string target = JoinPath(folder, name);
+  if (!CreateParentFolders(target))
+    return false;
+
+  // Replace any existing file: remove it first, so that a link standing at the target is
+  // replaced rather than followed.
+  platform::RemoveFile(target);
+  std::string disk = DiskName(target);
+  int fd = open(disk.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0)
+    return false;
+  if (!OpenCurrentFile()) {
+    close(fd);
+    unlink(disk.c_str());
+    return false;
+  }
+
+  bool writeFailed = false;
+  int got = 0;
+  char buffer[kCopyBlock];
+  while ((got = ReadCurrentFile(buffer, kCopyBlock)) > 0) {
+    ssize_t written = write(fd, buffer, size_t(got));
+    if (written != got) {
+      writeFailed = true;
+      break;
+    }
+  }
+  bool closed = close(fd) == 0;
+  bool crcGood = CloseCurrentFile();
+  bool reachedEnd = got == 0 && !writeFailed;
+
+  if (reachedEnd && crcGood && closed) {
+    SetFileTime(target, info.dosDateTime);
+    return true;
+  }
+  if (got < 0 || (reachedEnd && !crcGood))
+    SetProblem(UnzipProblem::DamagedEntry, info.name);
+  // A partly written or damaged file is not left behind to be taken for the real one.
+  unlink(disk.c_str());
+  return false;
+}
+
+bool CUnzipper::UnzipEntry(int index, const std::string& folder, bool ignoreFolders) {
+  if (!GotoEntry(index))
+    return false;
+  return UnzipFile(folder, ignoreFolders);
+}
+
+bool CUnzipper::UnzipTo(const std::string& folder, bool ignoreFolders) {
+  if (!archive_ || folder.empty())
+    return false;
+  SetProblem(UnzipProblem::None, std::string());
+  // Refuse a hostile archive as a whole, before any of its entries is written.
+  int count = 0;
+  for (bool more = GotoFirstFile(); more; more = GotoNextFile()) {
+    UnzipEntryInfo info;
+    if (!GetCurrentEntryInfo(info))
+      return false;
+    if (!IsSafeEntryName(info.name)) {
+      SetProblem(UnzipProblem::UnsafeName, info.name);
+      return false;
+    }
+    ++count;
+  }
+  if (!CreateFolderChain(folder))
+    return false;
+  if (count == 0 || GetEntryCount() == 0)
+    return false;
+  for (bool more = GotoFirstFile(); more; more = GotoNextFile()) {
+    if (!UnzipFile(folder, ignoreFolders))
+      return false;
+  }
+  return true;
+}
+
+bool CUnzipper::UnzipArchive(const std::string& archivePath, const std::string& folder,
+                             bool ignoreFolders) {
+  CUnzipper unzipper;
+  if (!unzipper.OpenZip(archivePath))
+    return false;
+  if (PathExists(folder) && !IsFolder(folder))
+    return false;
+  if (!unzipper.SetOutputFolder(folder))
+    return false;
+  bool ok = unzipper.UnzipTo(folder, ignoreFolders);
+  unzipper.CloseZip();
+  return ok;
+}
+
+bool CUnzipper::OpenCurrentFile() {
+  if (!archive_)
+    return false;
+  if (entryOpen_)
+    unzCloseCurrentFile(Archive(archive_));
+  entryOpen_ = unzOpenCurrentFile(Archive(archive_)) == UNZ_OK;
+  return entryOpen_;
+}
+
+int CUnzipper::ReadCurrentFile(void* buffer, unsigned size) {
+  if (!archive_ || !entryOpen_)
+    return -1;
+  return unzReadCurrentFile(Archive(archive_), buffer, size);
+}
+
+bool CUnzipper::CloseCurrentFile() {
+  if (!archive_ || !entryOpen_)
+    return false;
+  entryOpen_ = false;
+  return unzCloseCurrentFile(Archive(archive_)) == UNZ_OK;
+}
+
+bool CUnzipper::CreateFolderChain(const std::string& path) {
+  if (path.empty())
+    return false;
+  if (IsFolder(path))
+    return true;
+  if (PathExists(path))
+    return false;  // a file stands in the way
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos)
+    return MakeFolder(path);
+  if (slash > 0 && !CreateFolderChain(path.substr(0, slash)))
+    return false;
+  if (slash + 1 == path.size())
+    return true;  // "a/b/": the parent was the folder itself
+  return MakeFolder(path);
+}
+
+bool CUnzipper::CreateParentFolders(const std::string& filePath) {
+  size_t slash = filePath.find_last_of('/');
+  if (slash == std::string::npos)
+    return false;
+  if (slash == 0)
+    return true;  // the root
+  return CreateFolderChain(filePath.substr(0, slash));
+}
