@@ -12,7 +12,9 @@ namespace {
 
 constexpr int64_t kUtc8Offset = 8 * 3600;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Days since 1970-01-01 of a proleptic Gregorian date (month 1-12); any day count is
 // accepted and runs on into the following months.
@@ -64,17 +66,21 @@ std::string FormatFields(const char* format, const std::tm& tm, bool withDate) {
 
 }  // namespace
 
-std::string GetAppDir() { return platform::ProgramFolder(); }
+std::string GetAppDir() {
+  return platform::ProgramFolder();
+}
 
-std::tm TimeToFieldsUtc8(int64_t t) { return FieldsOfZoneSeconds(t + kUtc8Offset); }
+std::tm TimeToFieldsUtc8(int64_t t) {
+  return FieldsOfZoneSeconds(t + kUtc8Offset);
+}
 
 int64_t FieldsToTimeUtc8(std::tm& fields) {
   // Months beyond 0-11 carry into the year, as mktime does.
   int64_t year = int64_t(fields.tm_year) + 1900 + FloorDiv(fields.tm_mon, 12);
   int64_t month = fields.tm_mon - FloorDiv(fields.tm_mon, 12) * 12 + 1;
   int64_t days = DaysFromCivil(year, month, 1) + fields.tm_mday - 1;
-  int64_t local = days * 86400 + int64_t(fields.tm_hour) * 3600 + int64_t(fields.tm_min) * 60 +
-                  fields.tm_sec;
+  int64_t local =
+      days * 86400 + int64_t(fields.tm_hour) * 3600 + int64_t(fields.tm_min) * 60 + fields.tm_sec;
   fields = FieldsOfZoneSeconds(local);
   return local - kUtc8Offset;
 }
@@ -91,11 +97,17 @@ int64_t MakeTimeUtc8(int year, int month, int day, int hour, int minute, int sec
   return t > 0 ? t : 0;
 }
 
-int64_t GetNowMs() { return platform::GetClock().WallMs(); }
+int64_t GetNowMs() {
+  return platform::GetClock().WallMs();
+}
 
-uint64_t GetTickSeconds() { return platform::GetClock().TickMs() / 1000; }
+uint64_t GetTickSeconds() {
+  return platform::GetClock().TickMs() / 1000;
+}
 
-int64_t GetTime() { return FloorDiv(platform::GetClock().WallMs(), 1000); }
+int64_t GetTime() {
+  return FloorDiv(platform::GetClock().WallMs(), 1000);
+}
 
 std::tm LocalFields(int64_t t) {
   std::tm tm{};
@@ -113,7 +125,8 @@ std::string GetNowClockText() {
 }
 
 std::string TimeToLocalText(int64_t t) {
-  if (t <= 0) return "0000-00-00 00:00:00";
+  if (t <= 0)
+    return "0000-00-00 00:00:00";
   return FormatFields("%04d-%02d-%02d %02d:%02d:%02d", LocalFields(t), true);
 }
 
@@ -135,7 +148,8 @@ std::string BytesToText(const void* bytes, size_t length) {
 std::string ToUpper(std::string_view text) {
   std::string out(text);
   for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z')
+      c = char(c - 'a' + 'A');
   return out;
 }
 
@@ -159,7 +173,9 @@ std::string TrimRight(std::string_view text) {
   return last < 0 ? std::string() : std::string(text.substr(0, size_t(last) + 1));
 }
 
-std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(std::string_view text) {
+  return TrimLeft(TrimRight(text));
+}
 
 int FindLastSlash(std::string_view text) {
   size_t pos = text.rfind('/');
@@ -204,7 +220,8 @@ void Ucs2ToUtf8(uint16_t unit, unsigned char bytes[3]) {
 
 std::string WideToGbk(char16_t ch) {
   std::string out = platform::Utf16ToGbk(std::u16string_view(&ch, 1));
-  if (out.empty() || out.size() > 2) return "?";  // not a GBK character
+  if (out.empty() || out.size() > 2)
+    return "?";  // not a GBK character
   return out;
 }
 
@@ -213,6 +230,8 @@ char16_t GbkToWide(std::string_view gbkChar) {
   return wide.size() == 1 ? wide[0] : u'\xFFFD';
 }
 
-void SleepMs(uint64_t ms) { platform::GetClock().Sleep(ms); }
+void SleepMs(uint64_t ms) {
+  platform::GetClock().Sleep(ms);
+}
 
 }  // namespace Base

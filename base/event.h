@@ -36,6 +36,8 @@ class CEvent {
 std::unique_ptr<CEvent> CreateManualEvent();
 
 // True when `event` is given and set; a missing event never counts as set.
-inline bool IsEventSet(const CEvent* event) { return event && event->IsSet(); }
+inline bool IsEventSet(const CEvent* event) {
+  return event && event->IsSet();
+}
 
 }  // namespace Base

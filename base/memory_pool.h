@@ -32,13 +32,14 @@ struct alignas(16) Head {
 // Replaces *head with `desired` when it equals `expected`; on failure `expected` receives
 // the current value.
 __attribute__((target("cx16"))) inline bool CompareExchange(Head* head, Head& expected,
-                                                             Head desired) {
+                                                            Head desired) {
   unsigned __int128 want, next;
   __builtin_memcpy(&want, &expected, sizeof want);
   __builtin_memcpy(&next, &desired, sizeof next);
   unsigned __int128 seen =
       __sync_val_compare_and_swap(reinterpret_cast<unsigned __int128*>(head), want, next);
-  if (seen == want) return true;
+  if (seen == want)
+    return true;
   __builtin_memcpy(&expected, &seen, sizeof seen);
   return false;
 }
@@ -62,11 +63,13 @@ class CMemoryPool_Public {
 
   static void* operator new(std::size_t size) {
     // A class derived further from T is bigger than a block: it uses the heap.
-    if (size != sizeof(T)) return ::operator new(size);
+    if (size != sizeof(T))
+      return ::operator new(size);
     return Alloc();
   }
   static void operator delete(void* block, std::size_t size) {
-    if (!block) return;
+    if (!block)
+      return;
     if (size != sizeof(T)) {
       ::operator delete(block);
       return;
@@ -77,9 +80,11 @@ class CMemoryPool_Public {
   // A block for one T; never null (it refills for as long as it takes).
   static void* Alloc() {
     for (;;) {
-      if (void* block = Pop()) return block;
+      if (void* block = Pop())
+        return block;
       Refill();
-      if (!Peek()) std::this_thread::yield();  // the heap refused every block: try again
+      if (!Peek())
+        std::this_thread::yield();  // the heap refused every block: try again
     }
   }
   // Puts a block taken by Alloc back on the list (the object's destructor has run).
@@ -88,7 +93,8 @@ class CMemoryPool_Public {
   static void Refill() {
     for (int i = 0; i < N; ++i) {
       void* block = std::malloc(kBlockSize);
-      if (!block) continue;
+      if (!block)
+        continue;
       heapBlocks_.fetch_add(1, std::memory_order_relaxed);
       Push(block);
     }
@@ -120,16 +126,19 @@ class CMemoryPool_Public {
     static_assert(alignof(T) <= alignof(std::max_align_t), "over-aligned pooled type");
     pool_detail::Head seen = pool_detail::Load(&head_);
     for (;;) {
-      if (!seen.block) return nullptr;
+      if (!seen.block)
+        return nullptr;
       void* next = __atomic_load_n(Link(seen.block), __ATOMIC_ACQUIRE);
-      if (pool_detail::CompareExchange(&head_, seen, {next, seen.counter + 1})) return seen.block;
+      if (pool_detail::CompareExchange(&head_, seen, {next, seen.counter + 1}))
+        return seen.block;
     }
   }
   static void Push(void* block) {
     pool_detail::Head seen = pool_detail::Load(&head_);
     for (;;) {
       __atomic_store_n(Link(block), seen.block, __ATOMIC_RELEASE);
-      if (pool_detail::CompareExchange(&head_, seen, {block, seen.counter + 1})) return;
+      if (pool_detail::CompareExchange(&head_, seen, {block, seen.counter + 1}))
+        return;
     }
   }
 

@@ -8,9 +8,11 @@ namespace Base {
 CThread::CThread(const std::string& name) : name_(name) {}
 
 CThread::~CThread() {
-  if (Stop(1000)) return;
+  if (Stop(1000))
+    return;
   CAutoLock guard(lock_);
-  if (!thread_.joinable()) return;
+  if (!thread_.joinable())
+    return;
   if (thread_.get_id() == std::this_thread::get_id()) {
     // Destroyed by its own worker: it cannot wait for itself.
     thread_.detach();
@@ -89,7 +91,8 @@ void CThread::ThreadProc() {
   }
   CAutoLock guard(lock_);
   exited_ = true;
-  if (returned) done_.Set();
+  if (returned)
+    done_.Set();
 }
 
 }  // namespace Base

@@ -46,11 +46,11 @@ class CThread {
   void ThreadProc();
 
   const std::string name_;
-  CCritSec lock_;                 // guards thread_, exited_ and the start/stop steps
-  std::thread thread_;            // joinable while a worker exists ("handle present")
+  CCritSec lock_;       // guards thread_, exited_ and the start/stop steps
+  std::thread thread_;  // joinable while a worker exists ("handle present")
   std::atomic<bool> running_{false};
-  bool exited_ = false;           // the thread procedure has left Run (returned or threw)
-  CEvent done_;                   // set when Run returns normally
+  bool exited_ = false;  // the thread procedure has left Run (returned or threw)
+  CEvent done_;          // set when Run returns normally
 };
 
 }  // namespace Base

@@ -18,12 +18,16 @@ namespace platform {
 
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size())
+    return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i]))
+      return false;
   return true;
 }
 
@@ -32,7 +36,8 @@ bool LstatDisk(const std::string& disk, struct stat* st) {
 }
 
 std::string FolderWithSlash(std::string path) {
-  if (path.empty() || path.back() != '/') path += '/';
+  if (path.empty() || path.back() != '/')
+    path += '/';
   return path;
 }
 
@@ -46,13 +51,17 @@ std::string FolderOf(const std::string& file) {
 // choice does not depend on the directory's order.
 bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string* found) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return false;
+  if (!dir)
+    return false;
   bool any = false;
   while (dirent* entry = ::readdir(dir)) {
     std::string_view candidate(entry->d_name);
-    if (candidate == "." || candidate == "..") continue;
-    if (!EqualsIgnoringAsciiCase(candidate, name)) continue;
-    if (!any || candidate < std::string_view(*found)) *found = std::string(candidate);
+    if (candidate == "." || candidate == "..")
+      continue;
+    if (!EqualsIgnoringAsciiCase(candidate, name))
+      continue;
+    if (!any || candidate < std::string_view(*found))
+      *found = std::string(candidate);
     any = true;
   }
   ::closedir(dir);
@@ -89,18 +98,20 @@ std::string BackslashesToSlashes(std::string_view gbkPath) {
 std::string ProgramFolder() {
   char buffer[4096];
   ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return std::string();
+  if (n <= 0)
+    return std::string();
   return Utf8ToGbk(FolderOf(std::string(buffer, size_t(n))));
 }
 
 std::string ModuleFolder(void* dlHandle) {
-  if (!dlHandle) return ProgramFolder();
+  if (!dlHandle)
+    return ProgramFolder();
   link_map* map = nullptr;
-  if (::dlinfo(dlHandle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name ||
-      !*map->l_name)
+  if (::dlinfo(dlHandle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name || !*map->l_name)
     return std::string();
   char resolved[PATH_MAX];
-  if (!::realpath(map->l_name, resolved)) return std::string();
+  if (!::realpath(map->l_name, resolved))
+    return std::string();
   return Utf8ToGbk(FolderOf(resolved));
 }
 
@@ -111,10 +122,12 @@ std::string TempFolder() {
 }
 
 std::string ResolvePath(std::string_view gbkPath) {
-  if (gbkPath.empty()) return std::string();
+  if (gbkPath.empty())
+    return std::string();
   std::string disk = GbkToUtf8(BackslashesToSlashes(gbkPath));
   struct stat st;
-  if (::lstat(disk.c_str(), &st) == 0) return disk;
+  if (::lstat(disk.c_str(), &st) == 0)
+    return disk;
 
   // Walk the components, keeping the spelling found on disk for each that exists.
   std::string result;
@@ -140,8 +153,10 @@ std::string ResolvePath(std::string_view gbkPath) {
         missing = true;
       }
     }
-    if (slash == std::string::npos) break;
-    if (!result.empty() && result.back() != '/') result += '/';
+    if (slash == std::string::npos)
+      break;
+    if (!result.empty() && result.back() != '/')
+      result += '/';
     pos = slash + 1;
   }
   return result;
@@ -149,11 +164,14 @@ std::string ResolvePath(std::string_view gbkPath) {
 
 FileStatus StatPath(std::string_view gbkPath) {
   struct stat st;
-  if (!LstatDisk(ResolvePath(gbkPath), &st)) return FileStatus();
+  if (!LstatDisk(ResolvePath(gbkPath), &st))
+    return FileStatus();
   return FromStat(st);
 }
 
-bool PathExists(std::string_view gbkPath) { return StatPath(gbkPath).exists; }
+bool PathExists(std::string_view gbkPath) {
+  return StatPath(gbkPath).exists;
+}
 
 bool IsDirectory(std::string_view gbkPath) {
   std::string disk = ResolvePath(gbkPath);
@@ -170,15 +188,19 @@ bool IsRegularFile(std::string_view gbkPath) {
 bool ListDirectory(std::string_view gbkFolder, std::vector<DirEntry>* entries) {
   entries->clear();
   std::string folder = ResolvePath(gbkFolder);
-  if (folder.empty()) return false;
+  if (folder.empty())
+    return false;
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return false;
+  if (!dir)
+    return false;
   folder = FolderWithSlash(folder);
   while (dirent* e = ::readdir(dir)) {
     std::string_view name(e->d_name);
-    if (name == "." || name == "..") continue;
+    if (name == "." || name == "..")
+      continue;
     struct stat st;
-    if (::lstat((folder + e->d_name).c_str(), &st) != 0) continue;
+    if (::lstat((folder + e->d_name).c_str(), &st) != 0)
+      continue;
     FileStatus s = FromStat(st);
     DirEntry entry;
     entry.name = Utf8ToGbk(name);
@@ -197,7 +219,8 @@ bool ListDirectory(std::string_view gbkFolder, std::vector<DirEntry>* entries) {
 }
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern) {
-  if (pattern == "*.*" || pattern == "*") return true;
+  if (pattern == "*.*" || pattern == "*")
+    return true;
   // Iterative match with one back-tracking point per '*'.
   size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
@@ -215,23 +238,27 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
+  while (p < pattern.size() && pattern[p] == '*')
+    ++p;
   return p == pattern.size();
 }
 
 FILE* OpenFile(std::string_view gbkPath, const char* mode) {
   std::string disk = ResolvePath(gbkPath);
-  if (disk.empty()) return nullptr;
+  if (disk.empty())
+    return nullptr;
   return std::fopen(disk.c_str(), mode);
 }
 
 bool ReadWholeFile(std::string_view gbkPath, std::string* contents) {
   contents->clear();
   FILE* file = OpenFile(gbkPath, "rb");
-  if (!file) return false;
+  if (!file)
+    return false;
   char buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents->append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    contents->append(buffer, n);
   bool ok = !std::ferror(file);
   std::fclose(file);
   return ok;
@@ -239,21 +266,25 @@ bool ReadWholeFile(std::string_view gbkPath, std::string* contents) {
 
 bool WriteWholeFile(std::string_view gbkPath, std::string_view contents) {
   std::string disk = ResolvePath(gbkPath);
-  if (disk.empty()) return false;
+  if (disk.empty())
+    return false;
   std::string temp = disk + ".tmpXXXXXX";
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
+  if (fd < 0)
+    return false;
   // Keep the permission bits of the file being replaced (mkstemp gives 0600).
   struct stat old;
   mode_t mode = 0644;
-  if (::stat(disk.c_str(), &old) == 0) mode = old.st_mode & 07777;
+  if (::stat(disk.c_str(), &old) == 0)
+    mode = old.st_mode & 07777;
   ::fchmod(fd, mode);
   const char* data = contents.data();
   size_t left = contents.size();
   bool ok = true;
   while (left > 0) {
     ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR)
+      continue;
     if (n <= 0) {
       ok = false;
       break;
@@ -261,9 +292,12 @@ bool WriteWholeFile(std::string_view gbkPath, std::string_view contents) {
     data += n;
     left -= size_t(n);
   }
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), disk.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
+  if (::close(fd) != 0)
+    ok = false;
+  if (ok && ::rename(temp.c_str(), disk.c_str()) != 0)
+    ok = false;
+  if (!ok)
+    ::unlink(temp.c_str());
   return ok;
 }
 
@@ -285,16 +319,19 @@ bool RemoveDirectory(std::string_view gbkPath) {
 int RenamePath(std::string_view gbkFrom, std::string_view gbkTo) {
   std::string from = ResolvePath(gbkFrom);
   std::string to = ResolvePath(gbkTo);
-  if (from.empty() || to.empty()) return ENOENT;
+  if (from.empty() || to.empty())
+    return ENOENT;
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 bool CopyFileContents(std::string_view gbkFrom, std::string_view gbkTo) {
   std::string from = ResolvePath(gbkFrom);
   std::string to = ResolvePath(gbkTo);
-  if (from.empty() || to.empty()) return false;
+  if (from.empty() || to.empty())
+    return false;
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  if (in < 0)
+    return false;
   struct stat st;
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
@@ -309,38 +346,46 @@ bool CopyFileContents(std::string_view gbkFrom, std::string_view gbkTo) {
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      ok = false;
+    if (n <= 0)
+      break;
     for (ssize_t done = 0; done < n;) {
       ssize_t w = ::write(out, buffer + done, size_t(n - done));
-      if (w < 0 && errno == EINTR) continue;
+      if (w < 0 && errno == EINTR)
+        continue;
       if (w <= 0) {
         ok = false;
         break;
       }
       done += w;
     }
-    if (!ok) break;
+    if (!ok)
+      break;
   }
   ::fchmod(out, st.st_mode & 0777);
   timespec times[2] = {st.st_atim, st.st_mtim};
   ::futimens(out, times);
-  if (::close(out) != 0) ok = false;
+  if (::close(out) != 0)
+    ok = false;
   ::close(in);
   return ok;
 }
 
 int SetTimesToNow(std::string_view gbkPath) {
   std::string disk = ResolvePath(gbkPath);
-  if (disk.empty()) return ENOENT;
+  if (disk.empty())
+    return ENOENT;
   return ::utimensat(AT_FDCWD, disk.c_str(), nullptr, 0) == 0 ? 0 : errno;
 }
 
 bool MakeWritable(std::string_view gbkPath) {
   std::string disk = ResolvePath(gbkPath);
   struct stat st;
-  if (disk.empty() || ::stat(disk.c_str(), &st) != 0) return false;
+  if (disk.empty() || ::stat(disk.c_str(), &st) != 0)
+    return false;
   return ::chmod(disk.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 

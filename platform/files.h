@@ -23,7 +23,9 @@
 namespace platform {
 
 // True when byte `c` starts a double-byte GBK character.
-inline bool IsGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+inline bool IsGbkLeadByte(unsigned char c) {
+  return c >= 0x81 && c <= 0xFE;
+}
 
 // Copy of `path` with every '\' that is a separator turned into '/'; the trail byte of a
 // double-byte character (which may be 0x5C) is kept.

@@ -16,11 +16,14 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
 
 bool IsWebAddress(std::string_view url) {
   auto startsWith = [&](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
+    if (url.size() < prefix.size())
+      return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
       char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
+      if (c >= 'A' && c <= 'Z')
+        c = char(c - 'A' + 'a');
+      if (c != prefix[i])
+        return false;
     }
     return true;
   };
@@ -30,7 +33,8 @@ bool IsWebAddress(std::string_view url) {
 bool DownloadOnce(const std::string& url, std::string_view path) {
   std::string temp = std::string(path) + ".part";
   FILE* file = platform::OpenFile(temp, "wb");
-  if (!file) return false;
+  if (!file)
+    return false;
   CURL* curl = curl_easy_init();
   bool ok = false;
   if (curl) {
@@ -57,21 +61,27 @@ bool DownloadOnce(const std::string& url, std::string_view path) {
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
   }
-  if (std::fclose(file) != 0) ok = false;
-  if (ok) ok = platform::RenamePath(temp, path) == 0;
-  if (!ok) platform::RemoveFile(temp);
+  if (std::fclose(file) != 0)
+    ok = false;
+  if (ok)
+    ok = platform::RenamePath(temp, path) == 0;
+  if (!ok)
+    platform::RemoveFile(temp);
   return ok;
 }
 
 }  // namespace
 
 bool DownloadUrlToFile(int attempts, std::string_view url, std::string_view path) {
-  if (url.empty() || path.empty() || !IsWebAddress(url)) return false;
+  if (url.empty() || path.empty() || !IsWebAddress(url))
+    return false;
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!initialised) return false;
+  if (!initialised)
+    return false;
   std::string address(url);
   for (int i = 0; i < attempts; ++i) {
-    if (DownloadOnce(address, path)) return true;
+    if (DownloadOnce(address, path))
+      return true;
     platform::GetClock().Sleep(1000);
   }
   return false;

@@ -12,5 +12,5 @@ bool DownloadUrlToFile(int attempts, std::string_view url, std::string_view path
 
 // Time limits of one attempt.
 constexpr long kDownloadConnectTimeoutMs = 10000;
-constexpr long kDownloadStallSeconds = 30;       // abort when under 1 byte/s this long
+constexpr long kDownloadStallSeconds = 30;  // abort when under 1 byte/s this long
 constexpr long kDownloadTotalTimeoutMs = 1800000;

@@ -9,9 +9,15 @@
 
 namespace {
 
-bool IsHighByte(char c) { return static_cast<unsigned char>(c) > 0x7F; }
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHighByte(char c) {
+  return static_cast<unsigned char>(c) > 0x7F;
+}
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Value of a hex digit of either case, -1 for anything else.
 int HexNibble(char c) {
@@ -29,6 +35,8 @@ size_t CountChar(std::string_view text, char c) {
 }
 
 }  // namespace
+
+namespace Utility {
 
 // ---- numbers and addresses ---------------------------------------------------------------
 
@@ -113,9 +121,13 @@ std::string FormatIPv4(uint32_t address) {
   return buffer;
 }
 
-char HexDigitChar(int value) { return "0123456789ABCDEF"[value & 0x0F]; }
+char HexDigitChar(int value) {
+  return "0123456789ABCDEF"[value & 0x0F];
+}
 
-int HexDigitValue(char c) { return IsDigit(c) ? c - '0' : c - 55; }
+int HexDigitValue(char c) {
+  return IsDigit(c) ? c - '0' : c - 55;
+}
 
 // ---- texts -------------------------------------------------------------------------------
 
@@ -185,8 +197,8 @@ std::string UrlDecode(std::string_view text) {
     const char c = text[i];
     if (c == '+') {
       out += ' ';
-    } else if (c == '%' && i + 2 < text.size() &&
-               HexNibble(text[i + 1]) >= 0 && HexNibble(text[i + 2]) >= 0) {
+    } else if (c == '%' && i + 2 < text.size() && HexNibble(text[i + 1]) >= 0 &&
+               HexNibble(text[i + 2]) >= 0) {
       out += static_cast<char>(HexNibble(text[i + 1]) * 16 + HexNibble(text[i + 2]));
       i += 2;
     } else {
@@ -237,7 +249,9 @@ platform::Size MeasureTextLines(platform::DeviceContext& dc, const platform::Fon
 
 // ---- field checks ------------------------------------------------------------------------
 
-bool IsAllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
+bool IsAllDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), IsDigit);
+}
 
 bool HasNonAscii(std::string_view text) {
   return text.size() >= 2 && std::any_of(text.begin(), text.end(), IsHighByte);
@@ -248,9 +262,8 @@ bool IsAllNonAscii(std::string_view text) {
 }
 
 bool IsEmailChars(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return IsAsciiLetter(c) || IsDigit(c) || c == '@' || c == '.';
-  });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return IsAsciiLetter(c) || IsDigit(c) || c == '@' || c == '.'; });
 }
 
 bool IsEmailCharsOrNonAscii(std::string_view text) {
@@ -259,9 +272,13 @@ bool IsEmailCharsOrNonAscii(std::string_view text) {
   });
 }
 
-bool HasOneAt(std::string_view text) { return CountChar(text, '@') == 1; }
+bool HasOneAt(std::string_view text) {
+  return CountChar(text, '@') == 1;
+}
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 bool IsValidDate(int year, int month, int day) {
   static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -293,3 +310,5 @@ bool IsValidIdNumber(std::string_view text) {
     sum += (text[i] - '0') * kWeights[i];
   return text[17] == "10X98765432"[sum % 11];
 }
+
+}  // namespace Utility

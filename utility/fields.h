@@ -18,6 +18,8 @@ class DeviceContext;
 class Font;
 }  // namespace platform
 
+namespace Utility {
+
 // ---- numbers and addresses ---------------------------------------------------------------
 
 // Groups of three digits separated by "," up to 99,999,999,999; larger magnitudes are
@@ -83,3 +85,5 @@ bool HasOneAt(std::string_view text);                // exactly one "@"
 bool IsValidIdNumber(std::string_view text);
 bool IsLeapYear(int year);
 bool IsValidDate(int year, int month, int day);
+
+}  // namespace Utility

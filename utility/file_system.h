@@ -40,8 +40,8 @@ bool GetFileWriteTime(std::string_view path, std::tm* fields, bool local);
 double GetFileSizeOf(std::string_view path);
 // Sum of the sizes of the files matching `pattern` ("*.*" when empty) in the tree; folders
 // are entered when their own name matches. 0 when `folder` is no folder; -1 when cancelled.
-double GetFolderSize(std::string_view folder, std::string_view pattern,
-                     const Base::CEvent* cancel, bool pump);
+double GetFolderSize(std::string_view folder, std::string_view pattern, const Base::CEvent* cancel,
+                     bool pump);
 
 // Creates every missing folder along the path, left to right. True when the whole path
 // exists as folders at the end.
@@ -67,13 +67,13 @@ inline bool DeleteDirectory(std::string_view folder, const Base::CEvent* cancel,
 }
 // Copies the tree into `destination` (created when missing), replacing existing files.
 // Stops at the first failure; what was copied stays. True only when all was copied.
-bool CopyFolder(std::string_view source, std::string_view destination,
-                const Base::CEvent* cancel, bool pump);
+bool CopyFolder(std::string_view source, std::string_view destination, const Base::CEvent* cancel,
+                bool pump);
 bool CopyFolderPumping(std::string_view source, std::string_view destination,
                        const Base::CEvent* cancel);
 // CopyFolder, then (when it succeeded) the source emptied; the source folder itself stays.
-bool MoveFolder(std::string_view source, std::string_view destination,
-                const Base::CEvent* cancel, bool pump);
+bool MoveFolder(std::string_view source, std::string_view destination, const Base::CEvent* cancel,
+                bool pump);
 // Handles every pending window message of the calling thread.
 void PumpMessages();
 

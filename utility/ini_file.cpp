@@ -11,31 +11,41 @@ namespace {
 // Folds ASCII letters only; the trail byte of a double-byte GBK character keeps its value,
 // so two different Chinese names never compare equal.
 bool SameName(std::string_view a, std::string_view b, bool caseInsensitive) {
-  if (a.size() != b.size()) return false;
-  if (!caseInsensitive) return a == b;
+  if (a.size() != b.size())
+    return false;
+  if (!caseInsensitive)
+    return a == b;
   for (size_t i = 0; i < a.size(); ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]);
     unsigned char y = static_cast<unsigned char>(b[i]);
     if (platform::IsGbkLeadByte(x) && i + 1 < a.size()) {
-      if (x != y || a[i + 1] != b[i + 1]) return false;
+      if (x != y || a[i + 1] != b[i + 1])
+        return false;
       ++i;
       continue;
     }
-    if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
-    if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
-    if (x != y) return false;
+    if (x >= 'A' && x <= 'Z')
+      x = x - 'A' + 'a';
+    if (y >= 'A' && y <= 'Z')
+      y = y - 'A' + 'a';
+    if (x != y)
+      return false;
   }
   return true;
 }
 
 std::string TrimSpaces(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  while (!s.empty() && s.front() == ' ')
+    s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ')
+    s.remove_suffix(1);
   return std::string(s);
 }
 
 // Printable as the C locale's test; bytes above 0x7F count as printable.
-bool IsPrintableStart(unsigned char c) { return c >= 0x80 || (c >= 0x20 && c < 0x7F); }
+bool IsPrintableStart(unsigned char c) {
+  return c >= 0x80 || (c >= 0x20 && c < 0x7F);
+}
 
 const std::string kEmpty;
 
@@ -45,11 +55,14 @@ CIniFile::CIniFile(std::string_view path) : path_(path) {}
 
 CIniFile::~CIniFile() = default;
 
-void CIniFile::SetPath(std::string_view path) { path_ = std::string(path); }
+void CIniFile::SetPath(std::string_view path) {
+  path_ = std::string(path);
+}
 
 bool CIniFile::ReadFile() {
   std::string data;
-  if (!platform::ReadWholeFile(path_, &data)) return false;
+  if (!platform::ReadWholeFile(path_, &data))
+    return false;
   std::string current;
   size_t pos = 0;
   while (pos < data.size()) {
@@ -57,8 +70,10 @@ bool CIniFile::ReadFile() {
     size_t end = nl == std::string::npos ? data.size() : nl;
     std::string_view line(data.data() + pos, end - pos);
     pos = nl == std::string::npos ? data.size() : nl + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    if (line.empty())
+      continue;
 
     unsigned char first = static_cast<unsigned char>(line[0]);
     if (!IsPrintableStart(first)) {
@@ -67,7 +82,8 @@ bool CIniFile::ReadFile() {
       return false;
     }
     size_t mark = line.find_first_of(";#[=");
-    if (mark == std::string_view::npos) continue;
+    if (mark == std::string_view::npos)
+      continue;
     switch (line[mark]) {
       case ';':
       case '#': {
@@ -76,7 +92,8 @@ bool CIniFile::ReadFile() {
           headerComments_.push_back(text);
         } else {
           int s = FindSection(current);
-          if (s >= 0) sections_[size_t(s)].comments.push_back(text);
+          if (s >= 0)
+            sections_[size_t(s)].comments.push_back(text);
         }
         break;
       }
@@ -86,7 +103,8 @@ bool CIniFile::ReadFile() {
         break;
       case '[': {
         size_t close = line.rfind(']');
-        if (close == std::string_view::npos || close < mark) break;
+        if (close == std::string_view::npos || close < mark)
+          break;
         current = std::string(line.substr(mark + 1, close - mark - 1));
         AddSection(current);
         break;
@@ -99,12 +117,16 @@ bool CIniFile::ReadFile() {
 bool CIniFile::WriteFile() {
   // Text mode of the original platform: "\r\n" line ends.
   std::string out;
-  for (const std::string& c : headerComments_) out += ";" + c + "\r\n";
-  if (!headerComments_.empty()) out += "\r\n";
+  for (const std::string& c : headerComments_)
+    out += ";" + c + "\r\n";
+  if (!headerComments_.empty())
+    out += "\r\n";
   for (const Section& s : sections_) {
     out += "[" + s.name + "]\r\n";
-    for (const std::string& c : s.comments) out += ";" + c + "\r\n";
-    for (size_t i = 0; i < s.names.size(); ++i) out += s.names[i] + "=" + s.values[i] + "\r\n";
+    for (const std::string& c : s.comments)
+      out += ";" + c + "\r\n";
+    for (size_t i = 0; i < s.names.size(); ++i)
+      out += s.names[i] + "=" + s.values[i] + "\r\n";
     out += "\r\n";
   }
   return platform::WriteWholeFile(path_, out);
@@ -112,15 +134,18 @@ bool CIniFile::WriteFile() {
 
 int CIniFile::FindSection(std::string_view name) const {
   for (size_t i = 0; i < sections_.size(); ++i)
-    if (SameName(sections_[i].name, name, caseInsensitive_)) return int(i);
+    if (SameName(sections_[i].name, name, caseInsensitive_))
+      return int(i);
   return -1;
 }
 
 int CIniFile::FindEntry(int section, std::string_view name) const {
-  if (!ValidSection(section)) return -1;
+  if (!ValidSection(section))
+    return -1;
   const Section& s = sections_[size_t(section)];
   for (size_t i = 0; i < s.names.size(); ++i)
-    if (SameName(s.names[i], name, caseInsensitive_)) return int(i);
+    if (SameName(s.names[i], name, caseInsensitive_))
+      return int(i);
   return -1;
 }
 
@@ -142,7 +167,8 @@ int CIniFile::GetEntryCount(int section) const {
 }
 
 std::string CIniFile::GetEntryName(int section, int entry) const {
-  if (entry < 0 || entry >= GetEntryCount(section)) return std::string();
+  if (entry < 0 || entry >= GetEntryCount(section))
+    return std::string();
   return sections_[size_t(section)].names[size_t(entry)];
 }
 
@@ -154,17 +180,18 @@ std::string CIniFile::GetValue(std::string_view section, std::string_view entry,
                                std::string_view defaultValue) const {
   int s = FindSection(section);
   int e = FindEntry(s, entry);
-  if (e < 0) return std::string(defaultValue);
+  if (e < 0)
+    return std::string(defaultValue);
   return sections_[size_t(s)].values[size_t(e)];
 }
 
 std::string CIniFile::GetValue(int section, int entry) const {
-  if (entry < 0 || entry >= GetEntryCount(section)) return std::string();
+  if (entry < 0 || entry >= GetEntryCount(section))
+    return std::string();
   return sections_[size_t(section)].values[size_t(entry)];
 }
 
-int CIniFile::GetValueI(std::string_view section, std::string_view entry,
-                        int defaultValue) const {
+int CIniFile::GetValueI(std::string_view section, std::string_view entry, int defaultValue) const {
   char text[32];
   std::snprintf(text, sizeof text, "%d", defaultValue);
   return std::atoi(GetValue(section, entry, text).c_str());
@@ -180,7 +207,8 @@ double CIniFile::GetValueF(std::string_view section, std::string_view entry,
 int CIniFile::GetValueV(std::string_view section, std::string_view entry, const char* format,
                         ...) const {
   std::string value = GetValue(section, entry);
-  if (value.empty()) return 0;
+  if (value.empty())
+    return 0;
   va_list args;
   va_start(args, format);
   int n = std::vsscanf(value.c_str(), format, args);
@@ -192,13 +220,15 @@ bool CIniFile::SetValue(std::string_view section, std::string_view entry, std::s
                         bool create) {
   int s = FindSection(section);
   if (s < 0) {
-    if (!create) return false;
+    if (!create)
+      return false;
     s = AddSection(section);
   }
   Section& sec = sections_[size_t(s)];
   int e = FindEntry(s, entry);
   if (e < 0) {
-    if (!create) return false;
+    if (!create)
+      return false;
     sec.names.emplace_back(entry);
     sec.values.emplace_back(value);
     return true;
@@ -230,14 +260,16 @@ bool CIniFile::SetValueV(std::string_view section, std::string_view entry, const
 }
 
 void CIniFile::SetValue(int section, int entry, std::string_view value) {
-  if (entry < 0 || entry >= GetEntryCount(section)) return;
+  if (entry < 0 || entry >= GetEntryCount(section))
+    return;
   sections_[size_t(section)].values[size_t(entry)] = std::string(value);
 }
 
 bool CIniFile::DeleteValue(std::string_view section, std::string_view entry) {
   int s = FindSection(section);
   int e = FindEntry(s, entry);
-  if (e < 0) return false;
+  if (e < 0)
+    return false;
   Section& sec = sections_[size_t(s)];
   sec.names.erase(sec.names.begin() + e);
   sec.values.erase(sec.values.begin() + e);
@@ -246,7 +278,8 @@ bool CIniFile::DeleteValue(std::string_view section, std::string_view entry) {
 
 bool CIniFile::DeleteSection(std::string_view section) {
   int s = FindSection(section);
-  if (s < 0) return false;
+  if (s < 0)
+    return false;
   sections_.erase(sections_.begin() + s);
   return true;
 }
@@ -256,21 +289,26 @@ void CIniFile::Erase() {
   headerComments_.clear();
 }
 
-void CIniFile::AddHeaderComment(std::string_view text) { headerComments_.emplace_back(text); }
+void CIniFile::AddHeaderComment(std::string_view text) {
+  headerComments_.emplace_back(text);
+}
 
 std::string CIniFile::GetHeaderComment(int index) const {
-  if (index < 0 || index >= int(headerComments_.size())) return std::string();
+  if (index < 0 || index >= int(headerComments_.size()))
+    return std::string();
   return headerComments_[size_t(index)];
 }
 
 bool CIniFile::DeleteHeaderComment(int index) {
-  if (index < 0 || index >= int(headerComments_.size())) return false;
+  if (index < 0 || index >= int(headerComments_.size()))
+    return false;
   headerComments_.erase(headerComments_.begin() + index);
   return true;
 }
 
 bool CIniFile::AddSectionComment(int section, std::string_view text) {
-  if (!ValidSection(section)) return false;
+  if (!ValidSection(section))
+    return false;
   sections_[size_t(section)].comments.emplace_back(text);
   return true;
 }
@@ -280,7 +318,8 @@ bool CIniFile::AddSectionComment(std::string_view section, std::string_view text
 }
 
 std::string CIniFile::GetSectionComment(int section, int index) const {
-  if (index < 0 || index >= GetSectionCommentCount(section)) return std::string();
+  if (index < 0 || index >= GetSectionCommentCount(section))
+    return std::string();
   return sections_[size_t(section)].comments[size_t(index)];
 }
 
@@ -289,7 +328,8 @@ std::string CIniFile::GetSectionComment(std::string_view section, int index) con
 }
 
 bool CIniFile::DeleteSectionComment(int section, int index) {
-  if (index < 0 || index >= GetSectionCommentCount(section)) return false;
+  if (index < 0 || index >= GetSectionCommentCount(section))
+    return false;
   auto& comments = sections_[size_t(section)].comments;
   comments.erase(comments.begin() + index);
   return true;
@@ -300,7 +340,8 @@ bool CIniFile::DeleteSectionComment(std::string_view section, int index) {
 }
 
 bool CIniFile::DeleteSectionComments(int section) {
-  if (!ValidSection(section)) return false;
+  if (!ValidSection(section))
+    return false;
   sections_[size_t(section)].comments.clear();
   return true;
 }

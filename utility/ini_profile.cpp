@@ -13,29 +13,38 @@ namespace {
 constexpr size_t kStringBuffer = 1024;  // the text read of a value, terminator included
 constexpr size_t kFieldBuffer = 64;     // the text read of a composite value
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsBlank(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back()))
+    s.remove_suffix(1);
   return s;
 }
 
 // Compares names without regard to ASCII case; the trail byte of a double-byte GBK
 // character is compared as it is.
 bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size())
+    return false;
   for (size_t i = 0; i < a.size(); ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]);
     unsigned char y = static_cast<unsigned char>(b[i]);
     if (platform::IsGbkLeadByte(x) && i + 1 < a.size()) {
-      if (x != y || a[i + 1] != b[i + 1]) return false;
+      if (x != y || a[i + 1] != b[i + 1])
+        return false;
       ++i;
       continue;
     }
-    if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
-    if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
-    if (x != y) return false;
+    if (x >= 'A' && x <= 'Z')
+      x = x - 'A' + 'a';
+    if (y >= 'A' && y <= 'Z')
+      y = y - 'A' + 'a';
+    if (x != y)
+      return false;
   }
   return true;
 }
@@ -45,10 +54,10 @@ std::string CutToBuffer(std::string_view text, size_t limit) {
   size_t end = 0;
   while (end < text.size()) {
     size_t width =
-        platform::IsGbkLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size()
-            ? 2
-            : 1;
-    if (end + width > limit) break;
+        platform::IsGbkLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2
+                                                                                                : 1;
+    if (end + width > limit)
+      break;
     end += width;
   }
   return std::string(text.substr(0, end));
@@ -64,10 +73,12 @@ struct Line {
 Line ParseLine(std::string_view raw) {
   Line line;
   std::string_view text = TrimBlanks(raw);
-  if (text.empty() || text[0] == ';') return line;
+  if (text.empty() || text[0] == ';')
+    return line;
   if (text[0] == '[') {
     size_t close = text.rfind(']');
-    if (close == std::string_view::npos) return line;
+    if (close == std::string_view::npos)
+      return line;
     line.kind = Line::kSection;
     line.name = TrimBlanks(text.substr(1, close - 1));
     return line;
@@ -85,15 +96,19 @@ Line ParseLine(std::string_view raw) {
 
 // Splits the file into lines without their line ends; `crlf` tells whether it used "\r\n".
 std::vector<std::string_view> SplitLines(std::string_view data, bool* crlf = nullptr) {
-  if (data.size() >= 3 && data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
-  if (crlf) *crlf = data.find("\r\n") != std::string_view::npos || data.empty();
+  if (data.size() >= 3 && data.substr(0, 3) == "\xEF\xBB\xBF")
+    data.remove_prefix(3);
+  if (crlf)
+    *crlf = data.find("\r\n") != std::string_view::npos || data.empty();
   std::vector<std::string_view> lines;
   while (!data.empty()) {
     size_t nl = data.find('\n');
     std::string_view line = nl == std::string_view::npos ? data : data.substr(0, nl);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
     lines.push_back(line);
-    if (nl == std::string_view::npos) break;
+    if (nl == std::string_view::npos)
+      break;
     data.remove_prefix(nl + 1);
   }
   return lines;
@@ -102,12 +117,14 @@ std::vector<std::string_view> SplitLines(std::string_view data, bool* crlf = nul
 bool ReadValue(std::string_view section, std::string_view key, std::string_view path,
                std::string* value) {
   std::string data;
-  if (!platform::ReadWholeFile(path, &data)) return false;
+  if (!platform::ReadWholeFile(path, &data))
+    return false;
   bool inSection = false;
   for (std::string_view raw : SplitLines(data)) {
     Line line = ParseLine(raw);
     if (line.kind == Line::kSection) {
-      if (inSection) return false;  // only the first matching section counts
+      if (inSection)
+        return false;  // only the first matching section counts
       inSection = SameName(line.name, section);
     } else if (line.kind == Line::kKey && inSection && SameName(line.name, key)) {
       std::string_view v = line.value;
@@ -135,16 +152,19 @@ std::mutex g_writeMutex;
 
 std::string IniGetString(std::string_view section, std::string_view key, std::string_view path) {
   std::string value;
-  if (!ReadValue(section, key, path, &value)) return std::string();
+  if (!ReadValue(section, key, path, &value))
+    return std::string();
   return CutToBuffer(value, kStringBuffer - 1);
 }
 
 int IniGetInt(std::string_view section, std::string_view key, std::string_view path) {
   std::string value;
-  if (!ReadValue(section, key, path, &value)) return 0;
+  if (!ReadValue(section, key, path, &value))
+    return 0;
   size_t i = 0;
   bool negative = false;
-  if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
+  if (i < value.size() && (value[i] == '-' || value[i] == '+'))
+    negative = value[i++] == '-';
   uint32_t result = 0;  // wraps like the 32-bit original
   for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
     result = result * 10 + uint32_t(value[i] - '0');
@@ -154,7 +174,8 @@ int IniGetInt(std::string_view section, std::string_view key, std::string_view p
 platform::ColorRef IniGetColor(std::string_view section, std::string_view key,
                                std::string_view path) {
   std::vector<std::string> f = ReadFields(section, key, path);
-  if (f.size() != 3) return 0;
+  if (f.size() != 3)
+    return 0;
   return platform::MakeRgb(std::atoi(f[0].c_str()), std::atoi(f[1].c_str()),
                            std::atoi(f[2].c_str()));
 }
@@ -169,7 +190,8 @@ void IniGetRect(std::string_view section, std::string_view key, std::string_view
                 platform::Rect* rect) {
   *rect = platform::Rect{};
   std::vector<std::string> f = ReadFields(section, key, path);
-  if (f.size() != 4) return;
+  if (f.size() != 4)
+    return;
   *rect = platform::Rect::FromXYWH(std::atoi(f[0].c_str()), std::atoi(f[1].c_str()),
                                    std::atoi(f[2].c_str()), std::atoi(f[3].c_str()));
 }
@@ -178,7 +200,8 @@ void IniGetPoint(std::string_view section, std::string_view key, std::string_vie
                  platform::Point* point) {
   *point = platform::Point{};
   std::vector<std::string> f = ReadFields(section, key, path);
-  if (f.size() != 2) return;
+  if (f.size() != 2)
+    return;
   point->x = std::atoi(f[0].c_str());
   point->y = std::atoi(f[1].c_str());
 }
@@ -215,8 +238,10 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
   for (size_t i = 0; i < lines.size(); ++i) {
     Line line = ParseLine(lines[i]);
     if (line.kind == Line::kSection) {
-      if (sectionLine >= 0) break;
-      if (SameName(line.name, cleanSection)) sectionLine = lastEntry = int(i);
+      if (sectionLine >= 0)
+        break;
+      if (SameName(line.name, cleanSection))
+        sectionLine = lastEntry = int(i);
     } else if (sectionLine >= 0 && line.kind != Line::kOther) {
       lastEntry = int(i);
       if (line.kind == Line::kKey && keyLine < 0 && SameName(line.name, cleanKey)) {
@@ -237,6 +262,7 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
   }
   const char* eol = crlf ? "\r\n" : "\n";
   std::string text;
-  for (const std::string& line : out) text += line + eol;
+  for (const std::string& line : out)
+    text += line + eol;
   return platform::WriteWholeFile(path, text);
 }

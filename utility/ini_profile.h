@@ -30,8 +30,7 @@ void IniGetRect(std::string_view section, std::string_view key, std::string_view
 // are exactly two fields.
 void IniGetPoint(std::string_view section, std::string_view key, std::string_view path,
                  platform::Point* point);
-platform::Point IniReadPoint(std::string_view section, std::string_view key,
-                             std::string_view path);
+platform::Point IniReadPoint(std::string_view section, std::string_view key, std::string_view path);
 
 // Stores `value` under the key, creating the file, the section (at the end) and the key (at
 // the end of its section) when missing; an existing key keeps its place and spelling. The

@@ -9,7 +9,8 @@ bool IsBlank(char c) {
 }
 
 void TrimEnd(std::string& path) {
-  while (!path.empty() && IsBlank(path.back())) path.pop_back();
+  while (!path.empty() && IsBlank(path.back()))
+    path.pop_back();
 }
 
 // Positions of single-byte characters only: the trail byte of a double-byte character is
@@ -28,7 +29,8 @@ void ForEachSingleByte(std::string_view text, Visit visit) {
 size_t FindLast(std::string_view text, char wanted) {
   size_t last = std::string_view::npos;
   ForEachSingleByte(text, [&](size_t i, char c) {
-    if (c == wanted) last = i;
+    if (c == wanted)
+      last = i;
   });
   return last;
 }
@@ -36,7 +38,8 @@ size_t FindLast(std::string_view text, char wanted) {
 size_t FindFirstOf(std::string_view text, char a, char b) {
   size_t first = std::string_view::npos;
   ForEachSingleByte(text, [&](size_t i, char c) {
-    if (first == std::string_view::npos && (c == a || c == b)) first = i;
+    if (first == std::string_view::npos && (c == a || c == b))
+      first = i;
   });
   return first;
 }
@@ -48,7 +51,8 @@ bool EndsWithSingleByte(std::string_view text, char wanted) {
 std::string Replace(std::string_view text, char from, char to) {
   std::string out(text);
   ForEachSingleByte(text, [&](size_t i, char c) {
-    if (c == from) out[i] = to;
+    if (c == from)
+      out[i] = to;
   });
   return out;
 }
@@ -57,46 +61,61 @@ std::string Replace(std::string_view text, char from, char to) {
 
 void AppendSlash(std::string& path) {
   TrimEnd(path);
-  if (!EndsWithSingleByte(path, '/')) path += '/';
+  if (!EndsWithSingleByte(path, '/'))
+    path += '/';
 }
 
 void RemoveTrailingSlash(std::string& path) {
   TrimEnd(path);
-  if (EndsWithSingleByte(path, '/')) path.pop_back();
+  if (EndsWithSingleByte(path, '/'))
+    path.pop_back();
 }
 
 void AppendBackslash(std::string& path) {
   TrimEnd(path);
-  if (!EndsWithSingleByte(path, '\\')) path += '\\';
+  if (!EndsWithSingleByte(path, '\\'))
+    path += '\\';
 }
 
 void RemoveTrailingBackslash(std::string& path) {
   TrimEnd(path);
-  if (EndsWithSingleByte(path, '\\')) path.pop_back();
+  if (EndsWithSingleByte(path, '\\'))
+    path.pop_back();
 }
 
 std::string GetDirectoryPart(std::string_view path) {
   size_t pos = FindLast(path, '\\');
-  if (pos == std::string_view::npos) pos = FindLast(path, '/');
+  if (pos == std::string_view::npos)
+    pos = FindLast(path, '/');
   return pos == std::string_view::npos ? std::string() : std::string(path.substr(0, pos + 1));
 }
 
 std::string GetFileNamePart(std::string_view path) {
   size_t pos = FindLast(path, '\\');
-  if (pos == std::string_view::npos) pos = FindLast(path, '/');
+  if (pos == std::string_view::npos)
+    pos = FindLast(path, '/');
   return pos == std::string_view::npos ? std::string(path) : std::string(path.substr(pos + 1));
 }
 
-std::string ToForwardSlashes(std::string_view path) { return Replace(path, '\\', '/'); }
+std::string ToForwardSlashes(std::string_view path) {
+  return Replace(path, '\\', '/');
+}
 
-std::string ToBackslashes(std::string_view path) { return Replace(path, '/', '\\'); }
+std::string ToBackslashes(std::string_view path) {
+  return Replace(path, '/', '\\');
+}
 
-bool IsDotName(std::string_view name) { return name == "."; }
+bool IsDotName(std::string_view name) {
+  return name == ".";
+}
 
-bool IsDotDotName(std::string_view name) { return name == ".."; }
+bool IsDotDotName(std::string_view name) {
+  return name == "..";
+}
 
 std::string CombinePath(std::string_view relative, std::string_view base) {
-  if (relative.size() >= 2 && relative[1] == ':') return std::string(relative);
+  if (relative.size() >= 2 && relative[1] == ':')
+    return std::string(relative);
   bool backslash = FindLast(relative, '\\') != std::string_view::npos ||
                    FindLast(base, '\\') != std::string_view::npos;
   char sep = backslash ? '\\' : '/';
@@ -108,12 +127,14 @@ std::string CombinePath(std::string_view relative, std::string_view base) {
     drive = folder.substr(0, 2);
     folder.erase(0, 2);
   }
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += sep;
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+    folder += sep;
 
   std::string rest(relative);
   while (!folder.empty()) {
     size_t cut = FindFirstOf(rest, '\\', '/');
-    if (cut == std::string::npos) break;
+    if (cut == std::string::npos)
+      break;
     std::string component = rest.substr(0, cut);
     rest.erase(0, cut + 1);
     if (component == "..") {
@@ -121,10 +142,10 @@ std::string CombinePath(std::string_view relative, std::string_view base) {
       std::string_view inner(folder.data(), folder.size() - 1);
       size_t lastSep = std::string_view::npos;
       ForEachSingleByte(inner, [&](size_t i, char c) {
-        if (c == '\\' || c == '/') lastSep = i;
+        if (c == '\\' || c == '/')
+          lastSep = i;
       });
-      std::string_view last =
-          lastSep == std::string_view::npos ? inner : inner.substr(lastSep + 1);
+      std::string_view last = lastSep == std::string_view::npos ? inner : inner.substr(lastSep + 1);
       if (last == "..") {
         folder += "..";
         folder += sep;

@@ -30,7 +30,8 @@ std::string FormatString(const char* format, ...) {
 
 int SplitString(std::string_view text, char separator, std::vector<std::string>& out) {
   out.clear();
-  if (text.empty()) return 0;
+  if (text.empty())
+    return 0;
   size_t start = 0;
   for (;;) {
     size_t pos = text.find(separator, start);
@@ -58,7 +59,8 @@ void SplitByString(std::string_view text, std::string_view separator,
                    std::vector<std::string>& out) {
   out.clear();
   if (separator.empty()) {
-    if (!text.empty()) out.emplace_back(text);
+    if (!text.empty())
+      out.emplace_back(text);
     return;
   }
   while (!text.empty()) {
@@ -81,11 +83,15 @@ std::vector<std::pair<int, int>> ParsePairs(std::string_view text) {
   return pairs;
 }
 
-char HexDigit(int value) { return value >= 0 && value < 16 ? "0123456789ABCDEF"[value] : '?'; }
+char HexDigit(int value) {
+  return value >= 0 && value < 16 ? "0123456789ABCDEF"[value] : '?';
+}
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
   return 63;
 }
 
@@ -108,7 +114,8 @@ bool HexDecode(size_t textLength, size_t byteLimit, const char* text, unsigned c
                size_t* count) {
   size_t written = 0;
   for (size_t i = 0; i + 2 <= textLength && written < byteLimit; i += 2) {
-    if (text[i] == '\0' || text[i + 1] == '\0') break;
+    if (text[i] == '\0' || text[i + 1] == '\0')
+      break;
     out[written++] = static_cast<unsigned char>(HexValue(text[i]) * 16 + HexValue(text[i + 1]));
   }
   *count = written;

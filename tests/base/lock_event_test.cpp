@@ -19,7 +19,8 @@ TEST(CritSecTest, OwnerMayEnterAgainAndOthersAreKeptOut) {
   CAutoLock inner(&section);  // recursive entry by the owner does not deadlock
   auto other = std::async(std::launch::async, [&] {
     bool got = section.try_lock();
-    if (got) section.unlock();
+    if (got)
+      section.unlock();
     return got;
   });
   EXPECT_FALSE(other.get());
@@ -37,7 +38,8 @@ TEST(CritSecTest, AutoLockSerialisesIncrements) {
         counter = seen + 1;
       }
     });
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
   EXPECT_EQ(counter, 80000);
 }
 
@@ -64,7 +66,8 @@ TEST(EventTest, WaitTimesOutExactlyAtTheDeadlineOfTheProcessClock) {
   EXPECT_NE(waiter.wait_for(5ms), std::future_status::ready);
   clock->Advance(999);
   EXPECT_NE(waiter.wait_for(20ms), std::future_status::ready);
-  while (waiter.wait_for(1ms) != std::future_status::ready) clock->Advance(1);
+  while (waiter.wait_for(1ms) != std::future_status::ready)
+    clock->Advance(1);
   auto [set, elapsed] = waiter.get();
   EXPECT_FALSE(set);
   EXPECT_GE(elapsed, 1000u);

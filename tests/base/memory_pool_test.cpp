@@ -43,7 +43,8 @@ TEST(MemoryPoolTest, RefillsNBlocksWheneverTheListIsEmpty) {
   EXPECT_EQ(P::HeapBlockCount(), 3);
   live.push_back(new P);  // the fourth empties the list again
   EXPECT_EQ(P::HeapBlockCount(), 6);
-  for (P* p : live) delete p;
+  for (P* p : live)
+    delete p;
   EXPECT_EQ(P::HeapBlockCount(), 6);  // released blocks stay in the pool
 }
 
@@ -83,16 +84,20 @@ TEST(MemoryPoolTest, ConcurrentUsersNeverShareABlock) {
         // Keep a few objects alive at a time so that blocks move between threads.
         if (held.size() == 3 || i % 7 == 0) {
           for (P* h : held) {
-            if (h->value >> 32 != uint64_t(t)) clashes.fetch_add(1);
+            if (h->value >> 32 != uint64_t(t))
+              clashes.fetch_add(1);
             delete h;
           }
           held.clear();
         }
-        if (p->value != stamp && !held.empty()) clashes.fetch_add(1);
+        if (p->value != stamp && !held.empty())
+          clashes.fetch_add(1);
       }
-      for (P* h : held) delete h;
+      for (P* h : held)
+        delete h;
     });
-  for (auto& th : threads) th.join();
+  for (auto& th : threads)
+    th.join();
   EXPECT_EQ(clashes.load(), 0);
   // Every block came back: the pool holds no more than it ever needed at once.
   EXPECT_LE(P::HeapBlockCount(), kThreads * 3 + 5 * kThreads);

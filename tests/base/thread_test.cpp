@@ -16,7 +16,8 @@ using namespace std::chrono_literals;
 // Moves the manual clock on in steps until `future` is ready.
 template <class R>
 void AdvanceUntilReady(platform::ManualClock& clock, std::future<R>& future, uint64_t step) {
-  while (future.wait_for(1ms) != std::future_status::ready) clock.Advance(step);
+  while (future.wait_for(1ms) != std::future_status::ready)
+    clock.Advance(step);
 }
 
 class CooperativeThread : public Base::CThread {
@@ -26,7 +27,8 @@ class CooperativeThread : public Base::CThread {
   int Run() override {
     runs.fetch_add(1);
     started.Set();
-    while (IsRunning()) std::this_thread::yield();
+    while (IsRunning())
+      std::this_thread::yield();
     return 0;
   }
   std::atomic<int> runs{0};

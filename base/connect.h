@@ -1,0 +1,111 @@
+// Base::CConnect: one TCP socket of the socket layer, outgoing, accepted or listening.
+//
+// Threads: IConnect methods from any thread; everything else on the dispatcher thread,
+// either in the socket manager's readiness wait (Adopt, On*Ready, Finish: the part that
+// stands for the system's completion threads, which never calls a callback) or while
+// events are handled (Handle*, FlushFromDispatcher). One lock guards the socket, the
+// status, the send side and the close state.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "base/connect_interfaces.h"
+#include "base/lock.h"
+#include "base/memory_pool.h"
+#include "base/packet.h"
+#include "platform/net/socket.h"
+
+namespace Base {
+
+class CDispatcher;
+class CSocketManager;
+
+class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
+ public:
+  enum Role { kRoleAccepted = 1, kRoleOutgoing = 2, kRoleListening = 3 };
+  enum Status { kClosed = 0, kOpen = 1, kWaitingCallback = 2, kListening = 3 };
+  static constexpr int kBufferSize = 20480;
+
+  CConnect(CSocketManager* manager, CDispatcher* dispatcher, int role);
+  ~CConnect() override;
+
+  // IConnect, any thread.
+  void Close() override;
+  bool Send(const char* data, int len) override;
+  void SetCallback(IConnectCallback* callback) override;
+  std::string GetPeerIP() override;
+  uint32_t GetPeerAddr() override;
+
+  int Role() const { return role_; }
+
+  // Caller's thread: the blocking outgoing connect (status 2 and reading on success).
+  bool Connect(const char* ip, int port, uint64_t timeoutMs);
+  // Caller's thread (Start): opens the listening socket on 127.0.0.1.
+  bool Listen(int port);
+  // Readiness wait: takes over an accepted socket. False when it was closed at once (blocked
+  // address or no polling); the close event follows either way.
+  bool Adopt(int fd, platform::net::Ipv4Address peer);
+
+  // Readiness wait.
+  void OnReadReady();
+  void OnWriteReady();
+  // Closes the socket and returns the close packet for the dispatcher, or null when the
+  // close event must wait for the owner to claim the connection (an outgoing connection
+  // whose owner has not touched it yet) or was handed out already.
+  CPacket* Finish();
+  int ListenFd() const { return fd_; }
+
+  // Dispatcher thread.
+  void FlushFromDispatcher();
+  void HandleData(CPacket* packet);  // takes ownership
+  void HandleSetCallback(IConnectCallback* callback);
+  IConnectCallback* Callback() const { return callback_; }
+
+  // Any thread without other locks: back to the just-created state; closes the socket.
+  void Reset();
+  // Socket manager, when the pool stops with its threads gone: closes the socket at once.
+  void Abandon();
+
+ private:
+  void MarkClosedLocked(int32_t closeKind);
+  bool FlushLocked();
+  void WatchWriteLocked(bool write);
+  void DeliverLocked(CPacket* packet);
+  void RunOnMsg();
+
+  CSocketManager* const manager_;
+  CDispatcher* const dispatcher_;
+  const int role_;
+
+  CCritSec lock_;  // everything below up to the I/O-thread section
+  int fd_ = platform::net::kInvalidSocket;
+  // Written under the lock; read without it where a stale value is harmless (the reading
+  // side of the readiness wait, the dispatcher).
+  std::atomic<int> status_{kClosed};
+  int32_t closeKind_ = -1;             // PT_CLOSE_ACTIVE / PT_CLOSE_PASSIVE once closing
+  bool attention_ = false;             // queued for Finish in the readiness wait
+  std::atomic<bool> finished_{false};  // socket closed by Finish
+  bool closeHandedOut_ = false;
+  bool claimed_ = false;       // the owner called SetCallback or Close
+  bool writeWatched_ = false;  // a send is in progress (waiting for the socket)
+  bool flushPending_ = false;  // the dispatcher writes the buffer after its batch
+  char sendBuffer_[kBufferSize];
+  int32_t sendFill_ = 0;
+  PacketQueue sendQueue_;
+  bool peerCached_ = false;
+  std::string peerText_;
+  uint32_t peerAddr_ = 0;
+
+  // Readiness wait only.
+  char recvBuffer_[kBufferSize];
+
+  // Dispatcher thread only.
+  IConnectCallback* callback_ = nullptr;
+  char msgBuffer_[kBufferSize];
+  uint16_t msgFill_ = 0;
+  PacketQueue waitingData_;
+};
+
+}  // namespace Base

@@ -1,0 +1,199 @@
+#include "base/dispatcher.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/connect.h"
+#include "base/connect_pool.h"
+#include "base/socket_manager.h"
+#include "platform/clock.h"
+
+namespace Base {
+
+CDispatcher::CDispatcher() : CThread("dispatcher") {}
+
+CDispatcher::~CDispatcher() {
+  StopDispatcher(1000);
+}
+
+void CDispatcher::Attach(CConnectPool* pool, CSocketManager* sockets) {
+  pool_ = pool;
+  sockets_ = sockets;
+  lastSecond_ = platform::GetClock().TickMs() / 1000;
+}
+
+bool CDispatcher::StartDispatcher() {
+  {
+    std::lock_guard<std::mutex> guard(queueMutex_);
+    stop_ = false;
+  }
+  return Start();
+}
+
+bool CDispatcher::StopDispatcher(uint64_t timeoutMs) {
+  {
+    std::lock_guard<std::mutex> guard(queueMutex_);
+    stop_ = true;
+    WakeLocked();
+  }
+  bool stopped = Stop(timeoutMs);
+  if (stopped) {
+    std::lock_guard<std::mutex> guard(queueMutex_);
+    queue_.DeleteAll();
+  }
+  return stopped;
+}
+
+void CDispatcher::WakeLocked() {
+  if (sleeping_ && sockets_) {
+    sleeping_ = false;
+    sockets_->Wake();
+  }
+}
+
+void CDispatcher::Push(CPacket* packet) {
+  std::lock_guard<std::mutex> guard(queueMutex_);
+  queue_.Push(packet);
+  WakeLocked();
+}
+
+void CDispatcher::Push(PacketQueue& packets) {
+  if (packets.Empty())
+    return;
+  std::lock_guard<std::mutex> guard(queueMutex_);
+  queue_.Append(packets);
+  WakeLocked();
+}
+
+void CDispatcher::ForgetPendingFlush(CConnect* connection) {
+  pendingFlush_.erase(std::remove(pendingFlush_.begin(), pendingFlush_.end(), connection),
+                      pendingFlush_.end());
+}
+
+void CDispatcher::FlushPending() {
+  if (pendingFlush_.empty())
+    return;
+  std::vector<CConnect*> flush;
+  flush.swap(pendingFlush_);
+  for (CConnect* connection : flush)
+    connection->FlushFromDispatcher();
+}
+
+void CDispatcher::AddBlockedIP(const std::string& ip) {
+  CAutoLock guard(blockedLock_);
+  blocked_.insert(ip);
+}
+
+void CDispatcher::RemoveBlockedIP(const char* ip) {
+  CAutoLock guard(blockedLock_);
+  if (ip)
+    blocked_.erase(ip);
+  else
+    blocked_.clear();
+}
+
+bool CDispatcher::IsBlocked(const std::string& ip) {
+  CAutoLock guard(blockedLock_);
+  return blocked_.count(ip) != 0;
+}
+
+int CDispatcher::Run() {
+  threadId_ = std::this_thread::get_id();
+  platform::Clock& clock = platform::GetClock();
+  // A manual clock does not move in real time: have every Advance wake the wait below.
+  platform::ManualClock* manual = dynamic_cast<platform::ManualClock*>(&clock);
+  int listener = manual ? manual->AddListener([this] {
+    std::lock_guard<std::mutex> guard(queueMutex_);
+    WakeLocked();
+  })
+                        : -1;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(queueMutex_);
+      if (stop_)
+        break;
+    }
+    if (pool_->OnIdle()) {
+      // Looping again at once must not starve the sockets: look at them without waiting.
+      sockets_->PollOnce(0);
+      continue;
+    }
+    const uint64_t now = clock.TickMs();
+    if (now / 1000 != lastSecond_) {
+      lastSecond_ = now / 1000;
+      pool_->OnTimer();
+      FlushPending();
+      continue;  // back through OnIdle: the timer's work counts as a turn of the loop
+    }
+    PacketQueue batch;
+    {
+      std::lock_guard<std::mutex> guard(queueMutex_);
+      batch.Append(queue_);
+    }
+    if (!batch.Empty()) {
+      while (CPacket* packet = batch.Pop())
+        OnPacket(packet);
+      FlushPending();
+      continue;
+    }
+    FlushPending();
+    pool_->OnSleep();
+    // Nothing queued: wait for the sockets, a pushed event or the next second.
+    {
+      std::lock_guard<std::mutex> guard(queueMutex_);
+      if (stop_ || !queue_.Empty())
+        continue;
+      sleeping_ = true;
+    }
+    const uint64_t due = (lastSecond_ + 1) * 1000;
+    const uint64_t left = due > now ? due - now : 0;
+    // Real milliseconds for the system clock; a manual clock's Advance wakes us sooner.
+    sockets_->PollOnce(int(std::min<uint64_t>(left, 1000)));
+    std::lock_guard<std::mutex> guard(queueMutex_);
+    sleeping_ = false;
+  }
+  if (manual)
+    manual->RemoveListener(listener);
+  pendingFlush_.clear();
+  threadId_ = std::thread::id();
+  fprintf(stderr, "Info: dispatcher thread exit\n");
+  return 0;
+}
+
+void CDispatcher::OnPacket(CPacket* packet) {
+  CConnect* connection = packet->connect;
+  if (!connection) {
+    delete packet;
+    return;
+  }
+  switch (packet->kind) {
+    case PT_DATA:
+      connection->HandleData(packet);  // keeps or frees it
+      return;
+    case PT_ACCEPT:
+      fprintf(stderr, "Info: CPacket::PT_ACCEPT, %p\n", static_cast<void*>(connection));
+      pool_->OnAccept(connection);
+      break;
+    case PT_SETCALLBACK:
+      connection->HandleSetCallback(packet->callback);
+      break;
+    case PT_CLOSE_ACTIVE:
+    case PT_CLOSE_PASSIVE: {
+      const bool active = packet->kind == PT_CLOSE_ACTIVE;
+      IConnectCallback* callback = connection->Callback();
+      if (callback)
+        callback->OnClose(active);
+      pool_->OnClose(connection, active, callback == nullptr);
+      fprintf(stderr,
+              active ? "Info: CDispatcher::OnPacket delete socket active %p\n"
+                     : "Info: CDispatcher::OnPacket delete socket passtive %p\n",
+              static_cast<void*>(connection));
+      break;
+    }
+    default:
+      break;
+  }
+  delete packet;
+}
+
+}  // namespace Base

@@ -1,0 +1,76 @@
+// Base::CDispatcher: the thread "dispatcher" on which every callback of the socket layer
+// runs. Events arrive in one queue (from the socket manager and from callers) and are
+// handled in order; when the queue is empty the thread waits for socket readiness through
+// the socket manager, and the pool's OnTimer runs about once a second of the process clock
+// (a test's manual clock wakes the wait whenever it is advanced).
+//
+// Push and the blocked-address set are safe from any thread; Run is the worker.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/lock.h"
+#include "base/packet.h"
+#include "base/thread.h"
+
+namespace Base {
+
+class CConnect;
+class CConnectPool;
+class CSocketManager;
+
+class CDispatcher final : public CThread {
+ public:
+  CDispatcher();
+  ~CDispatcher() override;
+
+  // Before Start: the pool whose OnIdle/OnTimer/OnAccept/OnClose receive the events and
+  // the sockets to wait for; the second of the last timer call is set to now.
+  void Attach(CConnectPool* pool, CSocketManager* sockets);
+  // Starts / stops the worker (Stop wakes it first). Stop drops the events still queued.
+  bool StartDispatcher();
+  bool StopDispatcher(uint64_t timeoutMs);
+
+  // Any thread: appends packets in order and wakes the worker.
+  void Push(CPacket* packet);
+  void Push(PacketQueue& packets);
+
+  // Sends made on the dispatcher thread are written once the current batch of events is
+  // handled, so that the answers to one read leave in one write.
+  bool IsDispatcherThread() const { return std::this_thread::get_id() == threadId_.load(); }
+  // Dispatcher thread only.
+  void AddPendingFlush(CConnect* connection) { pendingFlush_.push_back(connection); }
+  void ForgetPendingFlush(CConnect* connection);
+
+  void AddBlockedIP(const std::string& ip);
+  void RemoveBlockedIP(const char* ip);  // null empties the set
+  bool IsBlocked(const std::string& ip);
+
+  int Run() override;
+
+ private:
+  void OnPacket(CPacket* packet);
+  void FlushPending();
+  void WakeLocked();
+
+  CConnectPool* pool_ = nullptr;
+  CSocketManager* sockets_ = nullptr;
+  std::mutex queueMutex_;  // the queue, stop_ and sleeping_
+  PacketQueue queue_;
+  bool stop_ = false;
+  bool sleeping_ = false;  // waiting in the socket manager: a push must wake it
+  uint64_t lastSecond_ = 0;
+  std::atomic<std::thread::id> threadId_{};
+  std::vector<CConnect*> pendingFlush_;
+
+  CCritSec blockedLock_;
+  std::set<std::string> blocked_;
+};
+
+}  // namespace Base

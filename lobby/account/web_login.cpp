@@ -1,0 +1,116 @@
+#include "lobby/account/web_login.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "base/log_thread.h"
+#include "platform/clock.h"
+#include "platform/ui/message_queue.h"
+#include "utility/base64.h"
+#include "utility/xor_scrambler.h"
+
+CWebLogin::CWebLogin(Report report, const Utility::HttpOptions& http)
+    : Base::CThread(std::string()), report_(std::move(report)), http_(http) {
+  http_.cancel = &cancel_;
+}
+
+CWebLogin::~CWebLogin() {
+  // A worker that outlives its object would report through freed members; wait for it.
+  if (!Shutdown(500))
+    Stop(Base::CEvent::kInfinite);
+}
+
+CWebLogin::Report CWebLogin::PostTo(platform::WindowHandle window) {
+  return [window](const WebLoginAnswer& answer) {
+    auto* link = new std::string(answer.link);
+    const auto wparam = static_cast<platform::WParam>(static_cast<int64_t>(answer.status));
+    if (!platform::PostMessage(window, WM_LOBBY_WEBLOGIN, wparam,
+                               reinterpret_cast<platform::LParam>(link)))
+      delete link;  // no main window: the answer is dropped
+  };
+}
+
+std::string CWebLogin::TakeLink(platform::LParam lparam) {
+  std::unique_ptr<std::string> link(reinterpret_cast<std::string*>(lparam));
+  return link ? std::move(*link) : std::string();
+}
+
+void CWebLogin::SetUrl(const std::string& url) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    pending_ = url;
+  }
+  wake_.notify_all();
+}
+
+bool CWebLogin::Shutdown(uint64_t timeoutMs) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    quit_ = true;
+  }
+  cancel_.store(true, std::memory_order_release);
+  wake_.notify_all();
+  return Stop(timeoutMs);
+}
+
+bool CWebLogin::TakeUrl(std::string* url) {
+  std::unique_lock<std::mutex> guard(lock_);
+  for (;;) {
+    if (quit_ || !IsRunning())
+      return false;
+    if (!pending_.empty()) {
+      *url = std::move(pending_);
+      pending_.clear();
+      return true;
+    }
+    platform::GetClock().WaitFor(guard, wake_, kPollMs,
+                                 [this] { return quit_ || !pending_.empty(); });
+  }
+}
+
+int CWebLogin::Run() {
+  std::string url;
+  while (TakeUrl(&url)) {
+    const Utility::HttpResponse response = Utility::HttpGet(url, http_);
+    url.clear();
+    if (cancel_.load(std::memory_order_acquire))
+      break;
+    const WebLoginAnswer answer = ReadAnswer(response);
+    Base::CLogThread::Writef(Base::CLogThread::kDebug, "CWebLogin::Run status = %d", answer.status);
+    if (report_)
+      report_(answer);
+  }
+  return 0;
+}
+
+WebLoginAnswer CWebLogin::ReadAnswer(const Utility::HttpResponse& response) {
+  const WebLoginAnswer failed{kStatusFailed, std::string()};
+  if (!response.ok || response.status >= 400)
+    return failed;
+  Json::CharReaderBuilder builder;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors;
+  const char* begin = response.body.data();
+  if (!reader->parse(begin, begin + response.body.size(), &root, &errors) || !root.isObject())
+    return failed;
+  const Json::Value& object = root;  // reading through a const value adds no members
+  const Json::Value& status = object["status"];
+  if (!status.isInt())
+    return failed;
+  WebLoginAnswer answer{status.asInt(), std::string()};
+  if (!object.isMember("url"))
+    return answer.status == 0 ? failed : answer;  // an acceptance must say where to go
+  const Json::Value& url = object["url"];
+  if (!url.isString())
+    return failed;
+  std::string decoded = Base64Decode(url.asString());
+  decoded.resize(std::min(decoded.size(), kMaxLink));
+  answer.link.assign(decoded.size(), '\0');
+  XorBuffer(decoded.size(), answer.link.data(), decoded.data(), SCRAMBLE_KEY);
+  // The link is text: it ends at its first zero byte.
+  answer.link.resize(std::min(answer.link.size(), answer.link.find('\0')));
+  return answer;
+}

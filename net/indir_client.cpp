@@ -1,0 +1,133 @@
+#include "net/indir_client.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "net/indir_pool.h"
+#include "net/link_interfaces.h"
+#include "net/link_log.h"
+#include "protocol/bin_stream.h"
+
+CIndirClient::CIndirClient(CIndirPool* pool, Base::IConnect* socket, bool accepted,
+                           int reconnectCount, const char* ip, int port)
+    : pool_(pool),
+      accepted_(accepted),
+      port_(port),
+      socket_(socket),
+      reconnectCount_(reconnectCount) {
+  if (ip)
+    strncpy(address_, ip, kMaxAddressText);
+}
+
+std::shared_ptr<const LinkKey> CIndirClient::Key() const {
+  std::lock_guard<std::mutex> guard(keyMutex_);
+  return key_;
+}
+
+void CIndirClient::SetKey(std::shared_ptr<const LinkKey> key) {
+  std::lock_guard<std::mutex> guard(keyMutex_);
+  key_ = std::move(key);  // the previous key goes when its last reader is done with it
+}
+
+void CIndirClient::OnOpen() {
+  {
+    CAutoLock guard(recvLock_);
+    stopped_ = false;
+  }
+  // An outgoing link speaks first; an accepted one waits for the peer's version.
+  if (!accepted_)
+    pool_->SendVersion(this);
+}
+
+void CIndirClient::OnClose(bool active) {
+  pool_->OnClientClosed(this, active);
+}
+
+int CIndirClient::OnMsg(const char* data, int len) {
+  CAutoLock guard(recvLock_);
+  if (stopped_)
+    return len;  // closing: what follows a fault is not read
+  std::shared_ptr<const LinkKey> key = Key();
+  if (!key)
+    return 0;
+  int consumed = 0;
+  for (;;) {
+    PacketHeader header;
+    ParseResult result = PeekPacket(data + consumed, len - consumed, &header);
+    if (result == ParseResult::kNeedMore)
+      break;
+    if (result == ParseResult::kBad) {
+      // A length no peer sends: the stream cannot be followed any further.
+      fprintf(stderr, "ERROR: CIndirClient::OnMsg bad packet length, close link\n");
+      stopped_ = true;
+      pool_->CloseClient(this);
+      return len;
+    }
+    const int bodyLength = header.length;
+    key->scrambler.Copy(recvBuffer_, data + consumed + PacketHeader::kSize, size_t(bodyLength));
+    consumed += PacketHeader::kSize + bodyLength;
+    if (header.type == LINK_VERSION) {
+      OnRecvVersion(*key, bodyLength);
+    } else if (header.type == LINK_HEARTBEAT) {
+      OnRecvCheckAct(bodyLength);
+    } else {
+      ILinkCallback* callback = Callback();
+      if (callback && IsHandshaken() &&
+          !callback->OnRecv(header.type, recvBuffer_, short(bodyLength), header.param1,
+                            header.param2)) {
+        LinkLogError("m_callback->OnMsg return false, Close连接");
+        memset(recvBuffer_, 0, size_t(bodyLength));
+        stopped_ = true;
+        pool_->CloseClient(this);
+        return len;
+      }
+    }
+    memset(recvBuffer_, 0, size_t(bodyLength));
+  }
+  return consumed;
+}
+
+void CIndirClient::OnRecvVersion(const LinkKey& key, int len) {
+  int32_t version = 0;
+  try {
+    BinStream stream(recvBuffer_, size_t(len));
+    version = stream.ReadInt32();
+  } catch (...) {
+    fprintf(stderr, "ERROR: CIndirClient::OnRecvVersion catch\n");
+    return;
+  }
+  ILinkCallback* callback = Callback();
+  if (!accepted_) {
+    // A different version is left to the handshake countdown.
+    if (version != key.version)
+      return;
+    handshaken_.store(true, std::memory_order_release);
+    if (callback)
+      callback->OnConnect(true);
+    return;
+  }
+  if (version != key.version) {
+    fprintf(stderr, "ERROR: CIndirClient::OnRecvVersion close link vision different\n");
+    stopped_ = true;
+    pool_->CloseClient(this);
+    return;
+  }
+  pool_->SendVersion(this);
+  handshaken_.store(true, std::memory_order_release);
+  if (callback)
+    callback->OnConnect(true);
+}
+
+void CIndirClient::OnRecvCheckAct(int len) {
+  try {
+    BinStream stream(recvBuffer_, size_t(len));
+    (void)stream.ReadInt16();  // the value is not used
+  } catch (...) {
+    fprintf(stderr, "ERROR: CIndirClient::OnRecvCheckAct catch\n");
+    return;
+  }
+  if (accepted_)
+    heartbeatSeen_.store(true, std::memory_order_release);
+  else
+    fprintf(stderr, "ERROR: CIndirClient::OnRecvCheckAct client recv heart\n");
+}

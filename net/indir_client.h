@@ -1,0 +1,105 @@
+// CIndirClient: one framed link of the link engine, the socket's callback. It parses the
+// packets of its socket, runs the version handshake and the heartbeat flags, and hands
+// application messages to the link's callback.
+//
+// Threads: OnOpen/OnClose/OnMsg on the dispatcher; the socket pointer and reconnect count
+// under the socket lock (any thread); the reconnect state under the engine's reconnect
+// lock; parsing under the receive lock.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "base/connect_interfaces.h"
+#include "base/lock.h"
+#include "base/memory_pool.h"
+#include "net/packet_header.h"
+
+class CIndirPool;
+class ILinkCallback;
+
+// The protocol version and scrambling key a link uses once its callback is set.
+struct LinkKey {
+  LinkKey(int32_t v, std::string k) : version(v), key(std::move(k)), scrambler(key) {}
+  int32_t version;
+  std::string key;
+  BodyScrambler scrambler;  // `key` laid out for fast scrambling
+};
+
+class CIndirClient final : public Base::IConnectCallback,
+                           public Base::CMemoryPool_Public<CIndirClient, 5> {
+ public:
+  static constexpr int kHandshakeSeconds = 60;
+  static constexpr size_t kMaxAddressText = 20;
+
+  // Where a link without a socket stands with its reconnect (engine's reconnect lock).
+  enum class Reconnect {
+    kNone,      // not waiting (has a socket, or nothing was queued)
+    kHeld,      // off the list, in the hands of the dispatcher or the reconnect worker
+    kQueued,    // on the reconnect list
+    kRemoving,  // its removal has been decided; only the decider touches it
+  };
+
+  CIndirClient(CIndirPool* pool, Base::IConnect* socket, bool accepted, int reconnectCount,
+               const char* ip, int port);
+  ~CIndirClient() override = default;
+
+  // Base::IConnectCallback, dispatcher thread.
+  void OnOpen() override;
+  void OnClose(bool active) override;
+  int OnMsg(const char* data, int len) override;
+
+  // Any thread.
+  std::shared_ptr<const LinkKey> Key() const;
+  void SetKey(std::shared_ptr<const LinkKey> key);
+  bool IsAccepted() const { return accepted_; }
+  bool IsHandshaken() const { return handshaken_.load(std::memory_order_acquire); }
+  ILinkCallback* Callback() const { return callback_.load(std::memory_order_acquire); }
+  const char* Address() const { return address_; }
+  int Port() const { return port_; }
+
+ private:
+  friend class CIndirPool;
+  friend class CLink;
+
+  void OnRecvVersion(const LinkKey& key, int len);
+  void OnRecvCheckAct(int len);
+
+  CIndirPool* const pool_;
+  const bool accepted_;
+  const int port_;
+  char address_[kMaxAddressText + 1] = {};
+
+  CCritSec socketLock_;  // socket_ and reconnectCount_
+  Base::IConnect* socket_ = nullptr;
+  int reconnectCount_ = 3;
+
+  std::atomic<ILinkCallback*> callback_{nullptr};
+  std::atomic<bool> handshaken_{false};
+  std::atomic<bool> heartbeatSeen_{true};
+  std::atomic<int> countdown_{kHandshakeSeconds};
+
+  mutable std::mutex keyMutex_;
+  std::shared_ptr<const LinkKey> key_;
+
+  // Engine's reconnect lock.
+  Reconnect reconnect_ = Reconnect::kNone;
+  bool abandoned_ = false;  // Close() came while the reconnect was held
+
+  CCritSec recvLock_;     // parsing
+  bool stopped_ = false;  // this link stopped parsing (closing after a fault)
+  char recvBuffer_[PacketHeader::kMaxBody];
+};
+
+// One queued reconnect: the attempts left are counted here, not on the link.
+struct ReConnectPacket final : public Base::CMemoryPool_Public<ReConnectPacket, 5> {
+  ReConnectPacket(CIndirClient* c, int retriesLeft)
+      : address(c->Address()), port(c->Port()), retries(retriesLeft), client(c) {}
+  const char* address;
+  int32_t port;
+  int32_t retries;
+  CIndirClient* client;
+};

@@ -1,0 +1,102 @@
+// CIndirPool: the link engine. It owns every link (a CIndirClient and its CLink), is the
+// socket pool's callback, runs the link timer on the dispatcher (handshake countdown,
+// heartbeats, heartbeat check) and the reconnect worker on its own thread.
+//
+// Locks, always taken in this order: the pool lock (the map of links), the reconnect lock
+// (the reconnect list and every client's reconnect state), a client's socket lock. None of
+// them is held across a connect or a call into the application.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "base/connect_interfaces.h"
+#include "base/lock.h"
+#include "base/thread.h"
+
+class CIndirClient;
+class CLink;
+class ILinkCallback;
+class ILinkPoolCallback;
+struct ReConnectPacket;
+
+class CIndirPool final : public Base::IConnectPoolCallback, public Base::CThread {
+ public:
+  static constexpr int kDefaultReconnectSeconds = 30;
+  static constexpr int kHandshakeCheckSeconds = 6;
+  static constexpr int kHeartbeatSeconds = 30;
+  static constexpr int kHeartbeatCheckSeconds = 180;
+
+  // `socketPool` is driven, not owned; the engine must be its callback.
+  explicit CIndirPool(Base::IConnectPool* socketPool);
+  // Stops the worker and deletes every link still in the map (the socket pool is gone).
+  ~CIndirPool() override;
+
+  Base::IConnectPool* SocketPool() const { return socketPool_; }
+
+  // Any thread.
+  void SetAppCallback(ILinkPoolCallback* callback, int reconnectSeconds);
+  bool StartWorker();
+  void StopWorker(uint64_t timeoutMs);
+  // Deletes every queued reconnect; those links then wait for nothing.
+  void ClearReconnects();
+
+  // Any thread; blocks while the socket layer connects.
+  CLink* Connect(const char* ip, int port, int reconnectCount);
+
+  // Operations of CLink, any thread.
+  bool SendPacket(CIndirClient* client, short type, const void* body, int len, int64_t param1,
+                  int64_t param2);
+  bool SendVersion(CIndirClient* client);
+  bool SendHeartbeat(CIndirClient* client);
+  void CloseClient(CIndirClient* client);
+  void SetClientCallback(CIndirClient* client, ILinkCallback* callback);
+
+  // Base::IConnectPoolCallback, dispatcher thread.
+  bool OnIdle() override;
+  void OnTimer() override;
+  void OnAccept(Base::IConnect* connection) override;
+  void OnClose(Base::IConnect* connection, bool active) override;
+
+  // A client's socket closed (dispatcher).
+  void OnClientClosed(CIndirClient* client, bool active);
+
+  // The reconnect worker.
+  int Run() override;
+
+  size_t LinkCount();
+
+ private:
+  void RemoveClient(CIndirClient* client);
+  void DoReconnectPass();
+  // Pool lock held. Closes a link the timer gave up on; links without a socket are added
+  // to `removals` for the caller to remove after the pool lock is released.
+  void CloseByTimerLocked(CIndirClient* client, std::vector<CIndirClient*>& removals);
+  void FinishRemovals(const std::vector<CIndirClient*>& removals);
+
+  Base::IConnectPool* const socketPool_;
+  std::atomic<ILinkPoolCallback*> appCallback_{nullptr};
+  std::atomic<int> reconnectSeconds_{kDefaultReconnectSeconds};
+
+  CCritSec poolLock_;
+  std::map<CIndirClient*, CLink*> links_;
+
+  std::mutex reconnectLock_;
+  std::deque<ReConnectPacket*> reconnects_;
+
+  // Dispatcher only.
+  int handshakeTicks_ = 0;
+  int heartbeatTicks_ = 0;
+  int checkTicks_ = 0;
+
+  // Reconnect worker.
+  std::mutex workerMutex_;
+  std::condition_variable workerCv_;
+  bool workerStop_ = false;
+  uint64_t lastPassSecond_;
+};

@@ -1,0 +1,308 @@
+// The socket layer over loopback: one pool connects to its own listening socket, so both
+// ends of every connection are ours.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/connect_interfaces.h"
+#include "base/connect_pool.h"
+#include "base/socket_helpers.h"
+#include "platform/clock.h"
+#include "platform/net/socket.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Pattern(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i)
+    s[i] = char((i * 7 + (i >> 10)) & 0xFF);
+  return s;
+}
+
+int FreePort() {
+  int err = 0;
+  int fd = platform::net::CreateTcpSocket(&err);
+  platform::net::ListenLoopback(fd, 0, &err);
+  platform::net::Ipv4Address local;
+  platform::net::LocalAddress(fd, &local);
+  platform::net::CloseSocket(fd);
+  return local.port;
+}
+
+// What one connection's callback saw, in order: "open", "msg:<n>", "close:<active>".
+class Recorder final : public Base::IConnectCallback {
+ public:
+  void OnOpen() override { Add("open"); }
+  void OnClose(bool active) override { Add(active ? "close:1" : "close:0"); }
+  int OnMsg(const char* data, int len) override {
+    std::lock_guard<std::mutex> g(m);
+    maxSeen = std::max(maxSeen, len);
+    if (consume) {
+      bytes.append(data, size_t(len));
+      cv.notify_all();
+      return len;
+    }
+    lengths.push_back(len);
+    cv.notify_all();
+    return 0;
+  }
+  void Add(const std::string& e) {
+    std::lock_guard<std::mutex> g(m);
+    events.push_back(e);
+    cv.notify_all();
+  }
+  template <class P>
+  bool Wait(P pred) {
+    std::unique_lock<std::mutex> lock(m);
+    return cv.wait_for(lock, 5s, pred);
+  }
+  bool WaitBytes(size_t n) {
+    return Wait([&] { return bytes.size() >= n; });
+  }
+  bool WaitEvents(size_t n) {
+    return Wait([&] { return events.size() >= n; });
+  }
+  std::vector<std::string> Events() {
+    std::lock_guard<std::mutex> g(m);
+    return events;
+  }
+
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<std::string> events;
+  std::string bytes;
+  std::vector<int> lengths;
+  int maxSeen = 0;
+  bool consume = true;
+};
+
+class PoolEvents final : public Base::IConnectPoolCallback {
+ public:
+  void OnAccept(Base::IConnect* c) override {
+    std::lock_guard<std::mutex> g(m);
+    accepted.push_back(c);
+    cv.notify_all();
+  }
+  void OnClose(Base::IConnect* c, bool active) override {
+    std::lock_guard<std::mutex> g(m);
+    closed.push_back(c);
+    cv.notify_all();
+  }
+  template <class P>
+  bool Wait(P pred, std::chrono::milliseconds t = 5s) {
+    std::unique_lock<std::mutex> lock(m);
+    return cv.wait_for(lock, t, pred);
+  }
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<Base::IConnect*> accepted;
+  std::vector<Base::IConnect*> closed;
+};
+
+class SocketLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { pool_ = Base::CreateConnectPool(); }
+  void TearDown() override { Base::ReleaseConnectPool(pool_); }
+  void StartListening(int acceptCount = 4) {
+    pool_->SetCallback(&events_);
+    port_ = FreePort();
+    ASSERT_TRUE(pool_->Start(port_, acceptCount, 8));
+  }
+  // An outgoing connection and the accepted one at its other end.
+  void Pair(Base::IConnect** out, Base::IConnect** in) {
+    size_t before = events_.accepted.size();
+    *out = pool_->Connect("127.0.0.1", port_);
+    ASSERT_NE(*out, nullptr);
+    ASSERT_TRUE(events_.Wait([&] { return events_.accepted.size() > before; }));
+    *in = events_.accepted.back();
+  }
+
+  platform::ScopedManualClock clock_;
+  Base::IConnectPool* pool_ = nullptr;
+  PoolEvents events_;
+  int port_ = 0;
+};
+
+TEST_F(SocketLayerTest, StatesAndLimits) {
+  EXPECT_EQ(pool_->Connect("127.0.0.1", 80), nullptr);  // before Start
+  pool_->SetCallback(nullptr);
+  EXPECT_FALSE(pool_->Start(0, 1, 1));  // no callback yet
+  pool_->SetCallback(&events_);
+  ASSERT_TRUE(pool_->Start(0, -5, 15000));
+  auto* pool = static_cast<Base::CConnectPool*>(pool_);
+  EXPECT_EQ(pool->AcceptCount(), 0);
+  EXPECT_EQ(pool->MaxConnects(), 10000);
+  EXPECT_FALSE(pool_->Start(0, 1, 1));
+  EXPECT_EQ(pool_->Connect(nullptr, 80), nullptr);
+  EXPECT_EQ(pool_->Connect("127.0.0.1", 0), nullptr);
+  EXPECT_EQ(pool_->Connect("127.0.0.1", 65536), nullptr);  // port 0 in its low 16 bits
+  pool_->Stop();
+  EXPECT_EQ(pool->GetState(), Base::CConnectPool::kCallbackSet);
+
+  Base::IConnectPool* other = Base::CreateConnectPool();
+  other->SetCallback(&events_);
+  ASSERT_TRUE(other->Start(0, 30000, 0));
+  EXPECT_EQ(static_cast<Base::CConnectPool*>(other)->AcceptCount(), 20000);
+  // No outgoing connection is allowed at all with a limit of 0.
+  EXPECT_EQ(other->Connect("127.0.0.1", FreePort()), nullptr);
+  Base::ReleaseConnectPool(other);
+}
+
+TEST_F(SocketLayerTest, DataBeforeTheCallbackComesRightAfterOpenInOrder) {
+  StartListening();
+  Base::IConnect *out, *in;
+  Pair(&out, &in);
+  Recorder outCb, inCb;
+  out->SetCallback(&outCb);
+  const std::string first = Pattern(3000);
+  ASSERT_TRUE(out->Send(first.data(), int(first.size())));
+  std::this_thread::sleep_for(50ms);  // let the bytes arrive while `in` has no callback
+  in->SetCallback(&inCb);
+  ASSERT_TRUE(inCb.WaitBytes(first.size()));
+  EXPECT_EQ(inCb.Events(), std::vector<std::string>{"open"});
+  EXPECT_EQ(inCb.bytes, first);
+  EXPECT_EQ(in->GetPeerIP(), "127.0.0.1");
+  uint32_t loopback = 0;
+  ASSERT_TRUE(platform::net::ParseIPv4("127.0.0.1", &loopback));
+  EXPECT_EQ(in->GetPeerAddr(), loopback);
+}
+
+TEST_F(SocketLayerTest, LargeSendsArriveWholeAndInOrder) {
+  StartListening();
+  Base::IConnect *out, *in;
+  Pair(&out, &in);
+  Recorder outCb, inCb;
+  out->SetCallback(&outCb);
+  in->SetCallback(&inCb);
+  // Beyond the 20480-byte send buffer: the rest waits in 1024-byte packets.
+  std::string expected;
+  for (size_t n : {30000u, 1u, 20480u, 70000u}) {
+    std::string part = Pattern(n + expected.size()).substr(expected.size());
+    ASSERT_TRUE(out->Send(part.data(), int(part.size())));
+    expected += part;
+  }
+  ASSERT_TRUE(inCb.WaitBytes(expected.size()));
+  EXPECT_EQ(inCb.bytes.size(), expected.size());
+  EXPECT_TRUE(inCb.bytes == expected);
+  EXPECT_FALSE(out->Send(nullptr, 5));
+  EXPECT_FALSE(out->Send("x", 0));
+}
+
+TEST_F(SocketLayerTest, OneCloseEventForEachEnd) {
+  StartListening();
+  Base::IConnect *out, *in;
+  Pair(&out, &in);
+  Recorder outCb, inCb;
+  out->SetCallback(&outCb);
+  in->SetCallback(&inCb);
+  const std::string last = "last words";
+  ASSERT_TRUE(in->Send(last.data(), int(last.size())));
+  in->Close();
+  in->Close();
+  ASSERT_TRUE(inCb.WaitEvents(2));
+  ASSERT_TRUE(outCb.WaitEvents(2));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(inCb.Events(), (std::vector<std::string>{"open", "close:1"}));
+  EXPECT_EQ(outCb.Events(), (std::vector<std::string>{"open", "close:0"}));
+  EXPECT_EQ(outCb.bytes, last);         // what was sent before Close still went out
+  EXPECT_TRUE(events_.closed.empty());  // both had callbacks
+}
+
+TEST_F(SocketLayerTest, ReassemblyBufferIsEmptiedWhenItWouldOverflow) {
+  StartListening();
+  Base::IConnect *out, *in;
+  Pair(&out, &in);
+  Recorder outCb, inCb;
+  inCb.consume = false;  // never consumes anything
+  out->SetCallback(&outCb);
+  in->SetCallback(&inCb);
+  const std::string data = Pattern(25000);
+  ASSERT_TRUE(out->Send(data.data(), int(data.size())));
+  // 25000 bytes are seen in pieces: the lengths grow up to at most 20480, drop back once
+  // the next piece would not fit, and grow again.
+  ASSERT_TRUE(inCb.Wait([&] {
+    int total = 0;
+    for (size_t i = 0; i < inCb.lengths.size(); ++i)
+      if (i + 1 == inCb.lengths.size() || inCb.lengths[i + 1] < inCb.lengths[i])
+        total += inCb.lengths[i];
+    return total >= 25000;
+  }));
+  EXPECT_LE(inCb.maxSeen, 20480);
+  int drops = 0;
+  for (size_t i = 1; i < inCb.lengths.size(); ++i)
+    drops += inCb.lengths[i] < inCb.lengths[i - 1];
+  EXPECT_EQ(drops, 1);
+}
+
+TEST_F(SocketLayerTest, BlockedPeersAreClosedBeforeTheyAreOffered) {
+  StartListening();
+  pool_->AddBlockedIP("127.0.0.1");
+  Base::IConnect* out = pool_->Connect("127.0.0.1", port_);
+  ASSERT_NE(out, nullptr);
+  Recorder outCb;
+  out->SetCallback(&outCb);
+  ASSERT_TRUE(events_.Wait([&] { return events_.closed.size() == 1; }));
+  ASSERT_TRUE(outCb.WaitEvents(2));
+  EXPECT_EQ(outCb.Events(), (std::vector<std::string>{"open", "close:0"}));
+  EXPECT_TRUE(events_.accepted.empty());
+  pool_->RemoveBlockedIP(nullptr);  // empties the whole set
+  Base::IConnect *again, *in;
+  Pair(&again, &in);
+  EXPECT_EQ(events_.accepted.size(), 1u);
+}
+
+TEST_F(SocketLayerTest, AcceptCountBoundsTheLiveAcceptedConnections) {
+  StartListening(1);
+  Base::IConnect *first, *in;
+  Pair(&first, &in);
+  Base::IConnect* second = pool_->Connect("127.0.0.1", port_);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(events_.Wait([&] { return events_.accepted.size() > 1; }, 200ms));
+  Recorder inCb;
+  in->SetCallback(&inCb);
+  in->Close();
+  // The released place takes the waiting peer.
+  EXPECT_TRUE(events_.Wait([&] { return events_.accepted.size() == 2; }));
+}
+
+TEST_F(SocketLayerTest, ListeningOnATakenPortFailsTheStart) {
+  int err = 0;
+  int holder = platform::net::CreateTcpSocket(&err);
+  ASSERT_TRUE(platform::net::ListenLoopback(holder, 0, &err));
+  platform::net::Ipv4Address taken;
+  platform::net::LocalAddress(holder, &taken);
+  pool_->SetCallback(&events_);
+  EXPECT_FALSE(pool_->Start(taken.port, 4, 4));
+  EXPECT_EQ(static_cast<Base::CConnectPool*>(pool_)->GetState(), Base::CConnectPool::kCallbackSet);
+  EXPECT_EQ(pool_->Connect("127.0.0.1", taken.port), nullptr);  // not started
+  platform::net::CloseSocket(holder);
+}
+
+TEST(SocketHelpersTest, AddressesOfSocketsAndAddresses) {
+  EXPECT_EQ(Base::GetPeerIP(-1), "0.0.0.0");
+  EXPECT_EQ(Base::GetPeerPort(-1), 0);
+  EXPECT_EQ(Base::GetPeerAddr(-1), 0u);
+  struct Case {
+    const char* text;
+  };
+  for (const char* text : {"10.1.2.3", "255.255.255.255", "0.0.0.0", "192.168.0.100"}) {
+    platform::net::Ipv4Address a;
+    ASSERT_TRUE(platform::net::ParseIPv4(text, &a.addr));
+    EXPECT_EQ(Base::SockAddrToText(a), text);
+  }
+  // Network order: the first byte of the text is the lowest byte in memory.
+  platform::net::Ipv4Address a;
+  ASSERT_TRUE(platform::net::ParseIPv4("1.2.3.4", &a.addr));
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(&a.addr);
+  EXPECT_EQ(b[0], 1);
+  EXPECT_EQ(b[3], 4);
+}
+
+}  // namespace

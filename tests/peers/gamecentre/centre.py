@@ -1,0 +1,237 @@
+"""The whole local game centre in one command: the web service (web login and the
+configuration package) and the authentication, lobby and sign-up servers answering the
+login chain. Loopback only, Python 3 standard library only.
+
+  cd tests/peers && python3 -m gamecentre.centre [--web-port N] [--auth-port N]
+                                                 [--lobby-port N] [--signup-port N]
+                                                 [--key KEY] [--areaid N]
+
+It prints "PORT <name> <n>" for web, auth, lobby and signup, then "READY", then one line
+per event:
+  "AUTH <account> <reason>"         MSGAUTHLOGIN (10001) answered with MSGAUTHLOGINRE
+  "LOBBYLOGIN <account> <code>"     MSGLSLOGIN (11001) answered with MSGRESULT
+  "SIGNUPLOGIN <user id> <code>"    MSGSSLOGIN (12001) answered with MSGRESULT
+  "RECV <server> <id> <length>"     any other message (not answered)
+  "LOGIN ..." and "GET ..."         the web service's lines
+  "CONNECTED <server>", "CLOSED <server>", "ERROR <server> <text>"
+It ends on "quit" or when its standard input closes.
+
+The servers check what the Parts give: the account and password digest against the demo
+accounts (tests/fixtures/centre/accounts.txt); the lobby and sign-up logins against the
+user id and 16-byte session token that the authentication handed out. Reasons: 0 success,
+100006 unknown account, 100007 wrong password, 110003 session unknown (with a text).
+"""
+
+import argparse
+import os
+import socket
+import socketserver
+import sys
+import threading
+
+if __package__ in (None, ""):
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    from gamecentre import link, records, webcentre  # noqa: E402
+    from gamecentre.codec import CodecError  # noqa: E402
+else:
+    from . import link, records, webcentre
+    from .codec import CodecError
+
+MSGRESULT = 10
+MSGAUTHLOGIN = 10001
+MSGAUTHLOGINRE = 10002
+MSGLSLOGIN = 11001
+MSGSSLOGIN = 12001
+
+REASON_OK = 0
+REASON_UNKNOWN_ACCOUNT = 100006
+REASON_WRONG_PASSWORD = 100007
+REASON_NO_SESSION = 110003
+
+
+def received_fields(msg_id):
+    return records.RECEIVED[msg_id][1]
+
+
+def sent_fields(msg_id):
+    return records.SENT[msg_id][1]
+
+
+class Sessions:
+    """The accounts and the sessions the authentication handed out."""
+
+    def __init__(self, accounts, areaid):
+        self.accounts = accounts  # account bytes -> (password bytes, user id)
+        self.areaid = areaid
+        self.lock = threading.Lock()
+        self.by_user = {}  # user id -> (account bytes, digest, token)
+
+    def authenticate(self, account, digest_text):
+        entry = self.accounts.get(account)
+        if entry is None:
+            return REASON_UNKNOWN_ACCOUNT, 0, b"\0" * 16
+        password, uid = entry
+        if webcentre.digest(password) != digest_text:
+            return REASON_WRONG_PASSWORD, 0, b"\0" * 16
+        token = os.urandom(16)
+        with self.lock:
+            self.by_user[uid] = (account, digest_text, token)
+        return REASON_OK, uid, token
+
+    def check(self, uid, token, account=None, digest_text=None):
+        with self.lock:
+            session = self.by_user.get(uid)
+        if session is None or session[2] != token:
+            return REASON_NO_SESSION
+        if account is not None and session[0] != account:
+            return REASON_UNKNOWN_ACCOUNT
+        if digest_text is not None and session[1] != digest_text:
+            return REASON_WRONG_PASSWORD
+        return REASON_OK
+
+
+class Centre:
+    def __init__(self, key, sessions):
+        self.key = key
+        self.sessions = sessions
+        self.lock = threading.Lock()
+
+    def emit(self, text):
+        with self.lock:
+            sys.stdout.write(text + "\n")
+            sys.stdout.flush()
+
+
+def text_of(value):
+    return value.decode("gbk", errors="replace") or "-"
+
+
+def result_body(request, code, text=b""):
+    return records.encode(received_fields(MSGRESULT), {
+        "request": request, "code": code, "value1": 0, "value2": 0, "value3": 0,
+        "text": text})
+
+
+class LinkHandler(socketserver.BaseRequestHandler):
+    """One accepted link: version handshake, heartbeats ignored, login messages answered."""
+
+    def setup(self):
+        self.centre = self.server.centre
+        self.name = self.server.name
+        self.framer = link.Framer(self.centre.key)
+
+    def send(self, msg_id, body):
+        self.request.sendall(link.packet(msg_id, body, self.centre.key))
+
+    def handle(self):
+        self.centre.emit("CONNECTED %s" % self.name)
+        try:
+            while True:
+                data = self.request.recv(65536)
+                if not data:
+                    break
+                for ptype, body, _, _ in self.framer.feed(data):
+                    self.on_packet(ptype, body)
+        except (link.BadHeader, ConnectionError, OSError) as e:
+            self.centre.emit("ERROR %s %s" % (self.name, e))
+        self.centre.emit("CLOSED %s" % self.name)
+
+    def on_packet(self, ptype, body):
+        if ptype == link.LINK_VERSION:
+            self.request.sendall(link.version_packet(self.centre.key))
+            return
+        if ptype == link.LINK_HEARTBEAT:
+            return  # a server never answers a heartbeat
+        handler = self.server.answers.get(ptype)
+        if handler is None:
+            self.centre.emit("RECV %s %d %d" % (self.name, ptype, len(body)))
+            return
+        try:
+            value, _ = records.decode(sent_fields(ptype), body)
+        except CodecError as e:
+            self.centre.emit("ERROR %s %d %s" % (self.name, ptype, e))
+            return
+        handler(self, value)
+
+    # answers ---------------------------------------------------------------------
+    def auth_login(self, value):
+        login = value["login"]
+        reason, uid, token = self.centre.sessions.authenticate(
+            login["account"], login["passwordHash"].decode("ascii", errors="replace"))
+        self.send(MSGAUTHLOGINRE, records.encode(received_fields(MSGAUTHLOGINRE), {
+            "reason": reason, "userValue": uid, "token": token, "text": b""}))
+        self.centre.emit("AUTH %s %d" % (text_of(login["account"]), reason))
+
+    def lobby_login(self, value):
+        code = self.centre.sessions.check(
+            value["userId"], value["token"], value["account"],
+            value["passwordHash"].decode("ascii", errors="replace"))
+        text = "会话无效，请重新登录".encode("gbk") if code == REASON_NO_SESSION else b""
+        self.send(MSGRESULT, result_body(MSGLSLOGIN, code, text))
+        self.centre.emit("LOBBYLOGIN %s %d" % (text_of(value["account"]), code))
+
+    def signup_login(self, value):
+        code = self.centre.sessions.check(
+            value["userId"], value["token"],
+            digest_text=value["passwordHash"].decode("ascii", errors="replace"))
+        self.send(MSGRESULT, result_body(MSGSSLOGIN, code))
+        self.centre.emit("SIGNUPLOGIN %d %d" % (value["userId"], code))
+
+
+class LinkServer(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, port, name, centre, answers):
+        super().__init__((webcentre.HOST, port), LinkHandler)
+        self.name = name
+        self.centre = centre
+        self.answers = answers
+
+
+SERVERS = (
+    ("auth", {MSGAUTHLOGIN: LinkHandler.auth_login}),
+    ("lobby", {MSGLSLOGIN: LinkHandler.lobby_login}),
+    ("signup", {MSGSSLOGIN: LinkHandler.signup_login}),
+)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--web-port", type=int, default=0)
+    parser.add_argument("--auth-port", type=int, default=0)
+    parser.add_argument("--lobby-port", type=int, default=0)
+    parser.add_argument("--signup-port", type=int, default=0)
+    parser.add_argument("--key", default=webcentre.DEFAULT_KEY)
+    parser.add_argument("--areaid", type=int, default=1)
+    parser.add_argument("--fixtures", default=webcentre.fixtures_dir())
+    args = parser.parse_args(argv)
+
+    key = args.key.encode("latin-1")
+    accounts = webcentre.load_accounts(os.path.join(args.fixtures, "accounts.txt"))
+    centre = Centre(key, Sessions(accounts, args.areaid))
+    wanted = {"auth": args.auth_port, "lobby": args.lobby_port, "signup": args.signup_port}
+    servers = []
+    for name, answers in SERVERS:
+        server = LinkServer(wanted[name], name, centre, answers)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        servers.append(server)
+    ports = {s.name: s.server_address[1] for s in servers}
+    web, web_centre = webcentre.start(args.web_port, args.key, args.fixtures, ports,
+                                      args.areaid)
+    web_centre.emit = centre.emit  # one stream of event lines
+    centre.emit("PORT web %d" % web_centre.port)
+    for s in servers:
+        centre.emit("PORT %s %d" % (s.name, s.server_address[1]))
+    centre.emit("READY")
+    for line in sys.stdin:
+        if line.strip() == "quit":
+            break
+    for s in servers + [web]:
+        s.shutdown()
+        s.server_close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,317 @@
+"""The game centre's web side, for the lobby's tests: the web login and the configuration
+package. Loopback only, Python 3 standard library only.
+
+  python3 -m gamecentre.webcentre [--port N] [--key KEY] [--fixtures DIR]
+                                  [--auth-port N] [--lobby-port N] [--signup-port N]
+                                  [--game-port N] [--areaid N]
+  python3 -m gamecentre.webcentre --write-package FILE [...]   writes updates.zip and ends
+  python3 -m gamecentre.webcentre --token HEX [HEX...]        prints the token of each text
+                                                              (given as hex bytes), one a line
+
+Serving, it prints "PORT <n>" first and then one line per event:
+  "LOGIN <account> <status>"  a web login was answered (account as UTF-8, "-" when the
+                              token could not be read)
+  "GET <path>"                any other request (path without the query)
+It ends when its standard input closes or reads "quit".
+
+Web login: GET /weblogin?t=<token>. The token is what the lobby appends to its link:
+Base64 of the text "account|digest" (GBK; digest = MD5 of the password, 32 upper-case hex
+digits) XORed with the shared 11-byte key. The answer is JSON {"status": s, "url": u}:
+status 0 and u = Base64 of the XORed package link (the lobby appends "updates.zip") when
+the account and digest match a demo account; otherwise status 1 (wrong password),
+2 (unknown account) or 3 (token unreadable) and u = "".
+
+Scripted answers for the worker's failure paths: GET /script/<mode>[/<arg>]?t=...
+  notjson        a body that is not JSON
+  nokeys         {"other": 1}
+  nostatus       {"url": <a good link>}
+  nourl          {"status": 0}
+  status/<n>     {"status": n}
+  wrongtype      {"status": "0", "url": 5}
+  array          [0, "x"]
+  slow/<ms>      waits, then the good answer for player1
+  link/<n>       status 0 with a link of exactly n bytes
+  http/<code>    the good answer's body with that HTTP status
+
+Package: GET /package/<user id>/updates.zip answers the zip built at start from the
+templates in tests/fixtures/centre/ (see its README). Pages: GET /page/... answer a small
+HTML page.
+"""
+
+import argparse
+import base64
+import hashlib
+import http.server
+import io
+import json
+import os
+import string
+import sys
+import threading
+import time
+import urllib.parse
+import zipfile
+
+DEFAULT_KEY = "$?*wm719*?$"
+HOST = "127.0.0.1"
+PACKAGE_FILES = ("config_temp.ini", "svr.ini", "gamelist.lua", "config.lua", "prop/config.lua")
+
+STATUS_OK = 0
+STATUS_WRONG_PASSWORD = 1
+STATUS_UNKNOWN_ACCOUNT = 2
+STATUS_BAD_TOKEN = 3
+
+
+def fixtures_dir():
+    here = os.path.dirname(os.path.abspath(__file__))
+    return os.path.normpath(os.path.join(here, "..", "..", "fixtures", "centre"))
+
+
+def xor(data, key):
+    """Byte i of the data XOR byte i modulo the key's length of the key."""
+    if not key:
+        return bytes(data)
+    return bytes(b ^ key[i % len(key)] for i, b in enumerate(data))
+
+
+def digest(password_gbk):
+    return hashlib.md5(password_gbk).hexdigest().upper()
+
+
+def make_token(account_gbk, digest_text, key):
+    """What the lobby appends to its web-login link."""
+    return base64.b64encode(xor(account_gbk + b"|" + digest_text.encode("ascii"), key)).decode()
+
+
+def read_token(token, key):
+    """(account bytes, digest text), or None when the token is not one."""
+    try:
+        raw = base64.b64decode(token + "=" * (-len(token) % 4), validate=True)
+    except (ValueError, TypeError):
+        return None
+    parts = xor(raw, key).split(b"|")
+    if len(parts) != 2:
+        return None
+    try:
+        return parts[0], parts[1].decode("ascii")
+    except UnicodeDecodeError:
+        return None
+
+
+def load_accounts(path):
+    """{account GBK bytes: (password GBK bytes, user id)}"""
+    accounts = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            name, password, uid = line.split()
+            accounts[name.encode("gbk")] = (password.encode("gbk"), int(uid))
+    return accounts
+
+
+def build_package(fixtures, values):
+    """updates.zip as bytes: the templates filled in and converted to GBK."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+        for name in PACKAGE_FILES:
+            with open(os.path.join(fixtures, name), encoding="utf-8") as f:
+                text = string.Template(f.read()).substitute(values)
+            info = zipfile.ZipInfo(name, date_time=(2024, 1, 2, 3, 4, 6))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, text.encode("gbk"))
+    return buffer.getvalue()
+
+
+class Centre:
+    def __init__(self, key, accounts, package):
+        self.key = key
+        self.accounts = accounts
+        self.package = package
+        self.port = 0
+        self.lock = threading.Lock()
+
+    def emit(self, text):
+        with self.lock:
+            sys.stdout.write(text + "\n")
+            sys.stdout.flush()
+
+    def package_link(self, uid):
+        return "http://%s:%d/package/%d/" % (HOST, self.port, uid)
+
+    def encoded(self, link_bytes):
+        return base64.b64encode(xor(link_bytes, self.key)).decode()
+
+    def login(self, token):
+        """(status, link bytes, account text for the event line)"""
+        read = read_token(token, self.key)
+        if read is None:
+            return STATUS_BAD_TOKEN, b"", "-"
+        account, digest_text = read
+        shown = account.decode("gbk", errors="replace")
+        entry = self.accounts.get(account)
+        if entry is None:
+            return STATUS_UNKNOWN_ACCOUNT, b"", shown
+        password, uid = entry
+        if digest(password) != digest_text:
+            return STATUS_WRONG_PASSWORD, b"", shown
+        return STATUS_OK, self.package_link(uid).encode("ascii"), shown
+
+    def answer(self, status, link_bytes):
+        return {"status": status, "url": self.encoded(link_bytes) if link_bytes else ""}
+
+
+def raw_query_value(query, name):
+    """The value of `name` in the query exactly as sent: the lobby appends its Base64 token
+    without URL-encoding it, so "+" is a plus and not a blank."""
+    for part in query.split("&"):
+        if part.startswith(name + "="):
+            return part[len(name) + 1:]
+    return ""
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    server_version = "webcentre/1"
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):  # the event lines are the log
+        pass
+
+    def send_body(self, code, body, content_type="application/json"):
+        if isinstance(body, str):
+            body = body.encode("utf-8")
+        self.send_response(code)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def send_json(self, value, code=200):
+        self.send_body(code, json.dumps(value))
+
+    def do_GET(self):
+        centre = self.server.centre
+        path, _, query = self.path.partition("?")
+        token = raw_query_value(query, "t")
+        parts = [urllib.parse.unquote(p) for p in path.split("/") if p]
+        if parts == ["weblogin"]:
+            status, link, shown = centre.login(token)
+            centre.emit("LOGIN %s %d" % (shown, status))
+            self.send_json(centre.answer(status, link))
+            return
+        centre.emit("GET %s" % path)
+        if len(parts) >= 2 and parts[0] == "script":
+            self.scripted(centre, parts[1], parts[2] if len(parts) > 2 else "")
+        elif len(parts) == 3 and parts[0] == "package" and parts[2] == "updates.zip":
+            self.send_body(200, centre.package, "application/zip")
+        elif parts and parts[0] == "page":
+            self.send_body(200, "<html><body>%s</body></html>" % "/".join(parts[1:]), "text/html")
+        else:
+            self.send_body(404, "not found", "text/plain")
+
+    def scripted(self, centre, mode, arg):
+        good = centre.answer(STATUS_OK, centre.package_link(10001).encode("ascii"))
+        if mode == "notjson":
+            self.send_body(200, "<html>not json</html>", "text/html")
+        elif mode == "nokeys":
+            self.send_json({"other": 1})
+        elif mode == "nostatus":
+            self.send_json({"url": good["url"]})
+        elif mode == "nourl":
+            self.send_json({"status": 0})
+        elif mode == "status":
+            self.send_json({"status": int(arg)})
+        elif mode == "wrongtype":
+            self.send_json({"status": "0", "url": 5})
+        elif mode == "array":
+            self.send_json([0, "x"])
+        elif mode == "slow":
+            time.sleep(int(arg) / 1000.0)
+            self.send_json(good)
+        elif mode == "link":
+            n = int(arg)
+            prefix = b"http://%s/" % HOST.encode()
+            link = (prefix + b"a" * n)[:n] if n >= len(prefix) else b"a" * n
+            self.send_json(centre.answer(STATUS_OK, link))
+        elif mode == "http":
+            self.send_json(good, code=int(arg))
+        else:
+            self.send_body(404, "no such script", "text/plain")
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def start(port=0, key=DEFAULT_KEY, fixtures=None, server_ports=None, areaid=1):
+    """Starts the service on a thread of its own; returns (server, centre). `server_ports`
+    maps "auth", "lobby", "signup" and "game" to the ports written into svr.ini and
+    gamelist.lua. Stop it with server.shutdown() and server.server_close()."""
+    fixtures = fixtures or fixtures_dir()
+    ports = dict(server_ports or {})
+    server = Server((HOST, port), Handler)
+    web_port = server.server_address[1]
+    values = {
+        "host": HOST,
+        "webport": web_port,
+        "authport": ports.get("auth", 0),
+        "lobbyport": ports.get("lobby", 0),
+        "signupport": ports.get("signup", 0),
+        "gameport": ports.get("game", 0),
+        "areaid": areaid,
+    }
+    key_bytes = key.encode("latin-1") if isinstance(key, str) else bytes(key)
+    centre = Centre(key_bytes, load_accounts(os.path.join(fixtures, "accounts.txt")),
+                    build_package(fixtures, values))
+    centre.port = web_port
+    server.centre = centre
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, centre
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--key", default=DEFAULT_KEY)
+    parser.add_argument("--fixtures", default=fixtures_dir())
+    parser.add_argument("--auth-port", type=int, default=0)
+    parser.add_argument("--lobby-port", type=int, default=0)
+    parser.add_argument("--signup-port", type=int, default=0)
+    parser.add_argument("--game-port", type=int, default=0)
+    parser.add_argument("--areaid", type=int, default=1)
+    parser.add_argument("--write-package", metavar="FILE")
+    parser.add_argument("--token", nargs="+", metavar="HEX")
+    args = parser.parse_args(argv)
+
+    if args.token:
+        key = args.key.encode("latin-1")
+        for text in args.token:
+            raw = bytes.fromhex(text)[:1024]  # at most 1024 bytes are scrambled
+            print(base64.b64encode(xor(raw, key)).decode())
+        return 0
+
+    ports = {"auth": args.auth_port, "lobby": args.lobby_port,
+             "signup": args.signup_port, "game": args.game_port}
+    server, centre = start(args.port, args.key, args.fixtures, ports, args.areaid)
+    if args.write_package:
+        server.shutdown()
+        server.server_close()
+        with open(args.write_package, "wb") as f:
+            f.write(centre.package)
+        return 0
+
+    centre.emit("PORT %d" % centre.port)
+    for line in sys.stdin:
+        if line.strip() == "quit":
+            break
+    server.shutdown()
+    server.server_close()
+    return 0
+
+
+if __name__ == "__main__":
+    if __package__ in (None, ""):
+        sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    sys.exit(main())

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "utility/ini_file.h"
+#include "utility/ini_profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class IniTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ini_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = std::string(pattern) + "/";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  std::string Write(const std::string& name, const std::string& contents) {
+    std::ofstream(root_ + name, std::ios::binary) << contents;
+    return root_ + name;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(root_ + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string root_;
+};
+
+TEST_F(IniTest, ProfileReadsLikeThePrivateProfileFunctions) {
+  std::string path = Write("skin.ini",
+                           "; comment\r\n"
+                           "[Main]\r\n"
+                           "  Title  =  \"  quoted  \"  \r\n"
+                           "single='x'\r\n"
+                           "half=\"open\r\n"
+                           "inline=a ; not a comment\r\n"
+                           "empty=\r\n"
+                           "num=  -42abc\r\n"
+                           "plus=+7\r\n"
+                           "hex=0x10\r\n"
+                           "word=abc\r\n"
+                           "dup=first\r\n"
+                           "dup=second\r\n"
+                           "\xD6\xD0\xCE\xC4=\xBD\xF1\xCC\xEC\r\n"
+                           "[main]\r\n"
+                           "later=ignored\r\n"
+                           "[ Other ]\r\n"
+                           "num=7\r\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* text;
+    int number;
+  } cases[] = {
+      {"main", "title", "  quoted  ", 0},  // blanks trimmed outside the quotes only
+      {"MAIN", "single", "x", 0},
+      {"main", "half", "\"open", 0},
+      {"main", "inline", "a ; not a comment", 0},
+      {"main", "empty", "", 0},
+      {"main", "num", "-42abc", -42},
+      {"main", "plus", "+7", 7},
+      {"main", "hex", "0x10", 0},
+      {"main", "word", "abc", 0},
+      {"main", "dup", "first", 0},  // the first key counts
+      {"main", "\xD6\xD0\xCE\xC4", "\xBD\xF1\xCC\xEC", 0},
+      {"main", "later", "", 0},  // only the first [main] is searched
+      {"other", "num", "7", 7},  // blanks inside the brackets trimmed
+      {"main", "missing", "", 0},
+      {"nosuch", "num", "", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IniGetString(c.section, c.key, path), c.text) << c.section << "/" << c.key;
+    EXPECT_EQ(IniGetInt(c.section, c.key, path), c.number) << c.section << "/" << c.key;
+  }
+  EXPECT_EQ(IniGetString("main", "title", root_ + "missing.ini"), "");
+  EXPECT_EQ(IniGetInt("main", "num", root_ + "missing.ini"), 0);
+}
+
+TEST_F(IniTest, StringValuesAreCutAt1023BytesWithoutSplittingACharacter) {
+  std::string ascii(1500, 'a');
+  std::string chinese = "x";
+  for (int i = 0; i < 700; ++i)
+    chinese += "\xD6\xD0";
+  std::string path = Write("long.ini", "[s]\nascii=" + ascii + "\nchinese=" + chinese + "\n");
+  EXPECT_EQ(IniGetString("s", "ascii", path), std::string(1023, 'a'));
+  std::string cut = IniGetString("s", "chinese", path);
+  EXPECT_EQ(cut.size(), 1023u);  // "x" and 511 whole characters
+  EXPECT_EQ(cut, chinese.substr(0, 1023));
+}
+
+TEST_F(IniTest, CompositeValues) {
+  std::string path = Write("c.ini",
+                           "[c]\n"
+                           "red=255,0,0\n"
+                           "mixed=1,2,300\n"
+                           "two=255,0\n"
+                           "four=255,0,0,0\n"
+                           "rect=10,20,100,50\n"
+                           "rect3=10,20,100\n"
+                           "rectcomma=1,2,3,\n"
+                           "point=5,6\n"
+                           "one=5\n"
+                           "pointcomma=5,\n"
+                           "toolong=1,2,3" +
+                               std::string(70, ' ') + ",4\n");
+  EXPECT_EQ(IniGetColor("c", "red", path), 255u);
+  EXPECT_EQ(IniGetColor("c", "mixed", path), platform::MakeRgb(1, 2, 300 & 0xFF));
+  EXPECT_EQ(IniGetColor("c", "two", path), 0u);
+  EXPECT_EQ(IniGetColor("c", "four", path), 0u);
+  EXPECT_EQ(IniGetColor("c", "toolong", path), platform::MakeRgb(1, 2, 3));  // cut at 63
+
+  platform::Rect r = IniGetRect("c", "rect", path);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right, 110);
+  EXPECT_EQ(r.bottom, 70);
+  platform::Rect z{1, 1, 1, 1};
+  IniGetRect("c", "rect3", path, &z);
+  EXPECT_EQ(z.left + z.top + z.right + z.bottom, 0);
+  r = IniGetRect("c", "rectcomma", path);  // four fields, the last empty: h = 0
+  EXPECT_EQ(r.right, 4);
+  EXPECT_EQ(r.bottom, 2);
+
+  platform::Point p{9, 9};
+  IniGetPoint("c", "point", path, &p);
+  EXPECT_EQ(p.x, 5);
+  EXPECT_EQ(p.y, 6);
+  IniGetPoint("c", "one", path, &p);
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(p.y, 0);
+  p = IniReadPoint("c", "pointcomma", path);
+  EXPECT_EQ(p.x, 5);
+  EXPECT_EQ(p.y, 0);
+  p = IniReadPoint("c", "missing", path);
+  EXPECT_EQ(p.x + p.y, 0);
+}
+
+TEST_F(IniTest, WriterCreatesAndUpdatesInPlace) {
+  std::string path = root_ + "user.ini";
+  EXPECT_TRUE(IniWriteString("roomset", "pwd", "abc", path));
+  EXPECT_EQ(Read("user.ini"), "[roomset]\r\npwd=abc\r\n");
+  EXPECT_TRUE(IniWriteString("ROOMSET", "Vol", "5", path));
+  EXPECT_TRUE(IniWriteString("sound", "on", "1", path));
+  EXPECT_TRUE(IniWriteString("roomset", "PWD", "xyz", path));  // keeps place and spelling
+  EXPECT_EQ(Read("user.ini"), "[roomset]\r\npwd=xyz\r\nVol=5\r\n[sound]\r\non=1\r\n");
+  EXPECT_EQ(IniGetString("roomset", "pwd", path), "xyz");
+  EXPECT_EQ(IniGetInt("ROOMSET", "vol", path), 5);
+
+  // An existing file keeps its "\n" line ends, comments and blank lines.
+  std::string unix = Write("unix.ini", "; head\n[a]\nk=1\n\n[b]\nk=2\n");
+  EXPECT_TRUE(IniWriteString("a", "new", "v", unix));
+  EXPECT_EQ(Read("unix.ini"), "; head\n[a]\nk=1\nnew=v\n\n[b]\nk=2\n");
+
+  // Nothing may smuggle in a line of its own.
+  EXPECT_FALSE(IniWriteString("a", "k", "1\r\n[evil]", unix));
+  EXPECT_FALSE(IniWriteString("a]x", "k", "1", unix));
+  EXPECT_FALSE(IniWriteString("a", "k=v", "1", unix));
+  EXPECT_FALSE(IniWriteString("a", "k", "v", root_ + "no/such/folder.ini"));
+  EXPECT_EQ(IniGetString("evil", "k", unix), "");
+}
+
+TEST_F(IniTest, IniFileReadsSectionsEntriesAndComments) {
+  Write("f.ini",
+        "; header one\n"
+        "#header two\n"
+        "a=1\n"
+        "[S]\r\n"
+        "b = 2  \r\n"
+        "; about S\n"
+        "Name=first\n"
+        "name=second\n"
+        "v=x;y#z\n"
+        "[T\n"
+        "[weird]name]\n"
+        "c=3\n"
+        "nothing here\n");
+  CIniFile ini(root_ + "f.ini");
+  ASSERT_TRUE(ini.ReadFile());
+  EXPECT_EQ(ini.GetHeaderComment(0), " header one");
+  EXPECT_EQ(ini.GetHeaderComment(1), "header two");
+  EXPECT_EQ(ini.GetHeaderComment(2), "");
+  ASSERT_EQ(ini.GetSectionCount(), 3);
+  EXPECT_EQ(ini.GetSectionName(0), "");
+  EXPECT_EQ(ini.GetValue("", "a"), "1");
+  EXPECT_EQ(ini.GetValue("s", "B"), "2");
+  EXPECT_EQ(ini.GetEntryCount("S"), 3);
+  EXPECT_EQ(ini.GetEntryName("S", 1), "Name");     // the first spelling is kept
+  EXPECT_EQ(ini.GetValue("S", "NAME"), "second");  // the later value wins
+  EXPECT_EQ(ini.GetValue("S", "v"), "x;y#z");
+  EXPECT_EQ(ini.GetSectionComment("S", 0), " about S");
+  EXPECT_EQ(ini.GetSectionName(2), "weird]name");  // up to the last ']'
+  EXPECT_EQ(ini.GetValue("weird]name", "c"), "3");
+  EXPECT_EQ(ini.GetValue("S", "missing", "dflt"), "dflt");
+  EXPECT_EQ(ini.GetValue(1, 0), "2");
+  EXPECT_EQ(ini.GetValue(1, 9), "");
+  EXPECT_EQ(ini.GetEntryName(7, 0), "");
+}
+
+TEST_F(IniTest, IniFileParseFailuresAndRepeatedSections) {
+  struct Case {
+    const char* contents;
+    bool result;
+    const char* printed;
+    int sections;
+  } cases[] = {
+      {"[S]\nk=1\n\tx=2\n", false, "Failing on char 9\n", 1},
+      {"[S]\nk=1\n\x7F\n", false, "Failing on char 127\n", 1},
+      {"[S]\n\xD6\xD0=1\n", true, "", 1},  // a GBK lead byte counts as printable
+      {"; only\n# comments\n", false, "", 0},
+      {"", false, "", 0},
+      {"[S]\na=1\n[S]\nb=2\n", true, "", 2},
+  };
+  for (const Case& c : cases) {
+    Write("p.ini", c.contents);
+    CIniFile ini(root_ + "p.ini");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ini.ReadFile(), c.result) << c.contents;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.contents;
+    EXPECT_EQ(ini.GetSectionCount(), c.sections) << c.contents;
+  }
+  // The repeated header leaves an empty section; entries went to the first.
+  CIniFile ini(root_ + "p.ini");
+  ASSERT_TRUE(ini.ReadFile());
+  EXPECT_EQ(ini.GetEntryCount(0), 2);
+  EXPECT_EQ(ini.GetEntryCount(1), 0);
+  ASSERT_TRUE(ini.WriteFile());
+  EXPECT_EQ(Read("p.ini"), "[S]\r\na=1\r\nb=2\r\n\r\n[S]\r\n\r\n");
+
+  CIniFile comments(root_ + "c.ini");
+  Write("c.ini", "; keep me\n");
+  EXPECT_FALSE(comments.ReadFile());
+  EXPECT_EQ(comments.GetHeaderComment(0), " keep me");
+  CIniFile missing(root_ + "nothing.ini");
+  EXPECT_FALSE(missing.ReadFile());
+}
+
+TEST_F(IniTest, IniFileValuesAndEditing) {
+  CIniFile ini(root_ + "e.ini");
+  EXPECT_FALSE(ini.SetValue("S", "k", "v", false));
+  EXPECT_TRUE(ini.SetValue("S", "k", "12abc"));
+  EXPECT_FALSE(ini.SetValue("S", "other", "v", false));
+  EXPECT_TRUE(ini.SetValue("s", "K", "12abc", false));
+  EXPECT_EQ(ini.GetValueI("S", "k", 5), 12);
+  EXPECT_TRUE(ini.SetValue("S", "word", "abc"));
+  EXPECT_EQ(ini.GetValueI("S", "word", 5), 0);
+  EXPECT_EQ(ini.GetValueI("S", "missing", 5), 5);
+  EXPECT_EQ(ini.GetValueF("S", "missing", 2.5), 2.5);  // "%f" always has a decimal point
+  EXPECT_TRUE(ini.SetValueF("S", "f", 1.25));
+  EXPECT_EQ(ini.GetValue("S", "f"), "1.250000");
+  EXPECT_TRUE(ini.SetValueI("New", "i", -3));
+  EXPECT_EQ(ini.GetValue("new", "i"), "-3");
+  EXPECT_TRUE(ini.SetValueV("S", "v", "%d-%s", 7, "x"));
+  int a = 0, b = 0;
+  EXPECT_TRUE(ini.SetValue("S", "pair", "3 4"));
+  EXPECT_EQ(ini.GetValueV("S", "pair", "%d %d", &a, &b), 2);
+  EXPECT_EQ(a + b, 7);
+  EXPECT_EQ(ini.GetValueV("S", "missing", "%d", &a), 0);
+  std::string huge(5000, 'q');
+  EXPECT_TRUE(ini.SetValueV("S", "huge", "%s", huge.c_str()));
+  EXPECT_EQ(ini.GetValue("S", "huge").size(), 2047u);
+
+  ini.AddHeaderComment("top");
+  EXPECT_TRUE(ini.AddSectionComment("S", "about"));
+  EXPECT_FALSE(ini.AddSectionComment("nosuch", "x"));
+  EXPECT_TRUE(ini.DeleteValue("S", "word"));
+  EXPECT_FALSE(ini.DeleteValue("S", "word"));
+  EXPECT_TRUE(ini.DeleteSection("new"));
+  EXPECT_FALSE(ini.DeleteSection("new"));
+  ASSERT_TRUE(ini.DeleteValue("S", "huge"));
+  ASSERT_TRUE(ini.WriteFile());
+  EXPECT_EQ(Read("e.ini"),
+            ";top\r\n\r\n[S]\r\n;about\r\nk=12abc\r\nf=1.250000\r\nv=7-x\r\npair=3 4\r\n\r\n");
+
+  CIniFile again(root_ + "e.ini");
+  ASSERT_TRUE(again.ReadFile());
+  EXPECT_EQ(again.GetValue("S", "v"), "7-x");
+  EXPECT_EQ(again.GetSectionComment("S", 0), "about");
+  EXPECT_TRUE(again.DeleteSectionComments("S"));
+  EXPECT_EQ(again.GetSectionCommentCount("S"), 0);
+  EXPECT_FALSE(again.DeleteHeaderComment(3));
+  EXPECT_TRUE(again.DeleteHeaderComment(0));
+  again.Erase();
+  EXPECT_EQ(again.GetSectionCount(), 0);
+  EXPECT_FALSE(CIniFile(root_ + "no/dir/x.ini").WriteFile());
+}
+
+}  // namespace
