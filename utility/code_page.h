@@ -16,3 +16,11 @@ std::string Utf8ToAnsi(std::string_view utf8);
 void Utf8ToAnsi3(std::string& out, const char* utf8, size_t length);
 // GBK to UTF-16.
 std::u16string AnsiToWide(std::string_view gbk);
+
+// The same names inside the namespace Utility, for callers that qualify them.
+namespace Utility {
+using ::AnsiToUtf8;
+using ::AnsiToWide;
+using ::Utf8ToAnsi;
+using ::Utf8ToAnsi3;
+}  // namespace Utility

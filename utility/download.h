@@ -14,3 +14,8 @@ bool DownloadUrlToFile(int attempts, std::string_view url, std::string_view path
 constexpr long kDownloadConnectTimeoutMs = 10000;
 constexpr long kDownloadStallSeconds = 30;  // abort when under 1 byte/s this long
 constexpr long kDownloadTotalTimeoutMs = 1800000;
+
+// The same names inside the namespace Utility, for callers that qualify them.
+namespace Utility {
+using ::DownloadUrlToFile;
+}  // namespace Utility

@@ -88,3 +88,30 @@ inline void ListDirectory(std::string_view folder, std::vector<std::string>& fil
                           std::vector<std::string>& folders) {
   ListFolder(folder, files, folders);
 }
+
+// The same names inside the namespace Utility, for callers that qualify them.
+namespace Utility {
+using ::CopyFolder;
+using ::CopyFolderPumping;
+using ::CreateDirectoryTree;
+using ::DeleteDirectory;
+using ::DeleteFolder;
+using ::DeleteFolderContents;
+using ::DirectoryExists;
+using ::EnsureFolder;
+using ::FileExists;
+using ::GetFileModifyTime;
+using ::GetFileSizeOf;
+using ::GetFileWriteTime;
+using ::GetFolderSize;
+using ::GetModuleDirectory;
+using ::GetModuleFilePath;
+using ::GetTempDir;
+using ::ListDirectory;
+using ::ListFolder;
+using ::MoveFolder;
+using ::PumpMessages;
+using ::RenameFile;
+using ::SetFileTimeNow;
+using ::TouchFile;
+}  // namespace Utility

@@ -89,3 +89,8 @@ class CIniFile {
   std::vector<Section> sections_;
   std::vector<std::string> headerComments_;
 };
+
+// The same names inside the namespace Utility, for callers that qualify them.
+namespace Utility {
+using ::CIniFile;
+}  // namespace Utility

@@ -39,3 +39,14 @@ platform::Point IniReadPoint(std::string_view section, std::string_view key, std
 // a name).
 bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
                     std::string_view path);
+
+// The same names inside the namespace Utility, for callers that qualify them.
+namespace Utility {
+using ::IniGetColor;
+using ::IniGetInt;
+using ::IniGetPoint;
+using ::IniGetRect;
+using ::IniGetString;
+using ::IniReadPoint;
+using ::IniWriteString;
+}  // namespace Utility

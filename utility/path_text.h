@@ -29,3 +29,18 @@ bool IsDotDotName(std::string_view name);
 // a drive letter on the base is kept, a relative text that starts with a drive is returned
 // unchanged; the separator of the result is "\" when either text has one, else "/".
 std::string CombinePath(std::string_view relative, std::string_view base);
+
+// The same names inside the namespace Utility, for callers that qualify them.
+namespace Utility {
+using ::AppendBackslash;
+using ::AppendSlash;
+using ::CombinePath;
+using ::GetDirectoryPart;
+using ::GetFileNamePart;
+using ::IsDotDotName;
+using ::IsDotName;
+using ::RemoveTrailingBackslash;
+using ::RemoveTrailingSlash;
+using ::ToBackslashes;
+using ::ToForwardSlashes;
+}  // namespace Utility

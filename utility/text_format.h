@@ -40,3 +40,16 @@ int HexValue(char c);
 // high * 16 + low (mod 256). The number of bytes written goes to `count`. Returns true.
 bool HexDecode(size_t textLength, size_t byteLimit, const char* text, unsigned char* out,
                size_t* count);
+
+// The same names inside the namespace Utility, for callers that qualify them.
+namespace Utility {
+using ::FormatString;
+using ::HexDecode;
+using ::HexDigit;
+using ::HexEncode;
+using ::HexValue;
+using ::ParsePairs;
+using ::SplitByString;
+using ::SplitString;
+using ::SplitToStringArray;
+}  // namespace Utility

@@ -32,3 +32,18 @@ std::tm TimeToTmUtc8(int64_t t);
 std::string GetNowText();
 // The process tick count in milliseconds.
 uint64_t GetTickCount64();
+
+// The same names inside the namespace Utility, for callers that qualify them.
+namespace Utility {
+using ::FormatClockTime;
+using ::FormatDate;
+using ::FormatDateTime;
+using ::FormatRelativeDay;
+using ::FormatRelativeDayEx;
+using ::FormatTimeStamp;
+using ::GetLocalTimeMs;
+using ::GetNowText;
+using ::GetTickCount64;
+using ::TimeToTmUtc8;
+using ::TmToTimeUtc8;
+}  // namespace Utility
