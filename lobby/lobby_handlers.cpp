@@ -5,18 +5,7 @@
 
 namespace lobby {
 
-void CLobbyDispatch::OnMSGRESULT(const MsgResult&, int) {}
-void CLobbyDispatch::OnMSGREQNETTYPE(int32_t) {}
-void CLobbyDispatch::OnMSGSYSSYNC(int32_t) {}
 void CLobbyDispatch::OnMSGSYSLOOTITEM(const MsgSysLootItem&) {}
-void CLobbyDispatch::OnMSGPLAYERBASEINFO(const MsgPlayerBaseInfo&) {}
-void CLobbyDispatch::OnMSGPLAYERVALUE(const MsgPlayerValue&) {}
-void CLobbyDispatch::OnMSGPLAYERGAMEINFO(const MsgPlayerGameInfo&, int) {}
-void CLobbyDispatch::OnMSGPLAYERITEMINFO(const MsgPlayerItemInfo&) {}
-void CLobbyDispatch::OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo&) {}
-void CLobbyDispatch::OnMSGPLAYERTASKINFO(const MsgPlayerTaskInfo&) {}
-void CLobbyDispatch::OnMSGPLAYERRIGHTINFO(int32_t) {}
-void CLobbyDispatch::OnMSGPLAYERRECHAGEITEM(const MsgPlayerRechageItem&) {}
 void CLobbyDispatch::OnMSGONLINE(const MsgOnline&) {}
 void CLobbyDispatch::OnMSGCHAT(const MsgChat&, int) {}
 void CLobbyDispatch::OnMSGREFRESHPLAYERITEM(const MsgRefreshPlayerItem&, int) {}
@@ -25,9 +14,7 @@ void CLobbyDispatch::OnTickDownUserMsg(const MsgTickDownUser&) {}
 void CLobbyDispatch::OnSysMsgboxMsg(const MsgSysMsgbox&) {}
 void CLobbyDispatch::OnWeiXinRegRes(const MsgWeiXinRegRes&) {}
 void CLobbyDispatch::OnMSGAUTHLOGINRE(const MsgAuthLoginRe&) {}
-void CLobbyDispatch::OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg&) {}
 void CLobbyDispatch::OnMSGRESBANKTRANSFER(const MsgResBankTransfer&) {}
-void CLobbyDispatch::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg&) {}
 void CLobbyDispatch::OnMSGLSRETICKET(const MsgLsReTicket&) {}
 void CLobbyDispatch::OnMSGLSREGETNICKNAME(const MsgLsReGetNickname&) {}
 void CLobbyDispatch::OnMSGLSROULETTETEXT(const RouletteText&) {}

@@ -1,5 +1,18 @@
+// Lobby: the game-centre client. No command line; one instance per user.
+#include "lobby/lobby_app.h"
+#include "platform/process.h"
+#include "platform/x11/display.h"
+
 int main(int argc, char** argv) {
   (void)argc;
   (void)argv;
-  return 0;
+  // Ended from outside (the updater, a second start of the session), the lobby exits 0.
+  platform::ExitZeroOnTerminate();
+  // Windows appear on the X display when there is one, and live in memory otherwise.
+  std::unique_ptr<platform::x11::Display> display = platform::x11::Display::ConnectIfPresent();
+  lobby::CLobbyApp app;
+  app.InitInstance();
+  int code = app.ExitInstance();
+  display.reset();
+  return code;
 }

@@ -1,0 +1,22 @@
+// The numbered messages the controls exchange with their owners.
+#pragma once
+
+#include <cstdint>
+
+namespace controls {
+
+// Scroll bar -> owner (sent): wparam the orientation (0 horizontal, 1 vertical), lparam the
+// new content position.
+inline constexpr uint32_t WM_SCROLLWND_POS = 11024;
+// Edit frame -> owner (sent): wparam the CMyEdit, lparam 0.
+inline constexpr uint32_t WM_EDIT_SETFOCUS = 11040;
+inline constexpr uint32_t WM_EDIT_KILLFOCUS = 11041;
+inline constexpr uint32_t WM_EDIT_CHANGE = 12039;
+// Inner edit -> edit frame (posted), wparam and lparam 0.
+inline constexpr uint32_t WM_EDIT_MOUSEMOVE = 12027;
+// Slider -> owner (sent): wparam the new position, lparam the slider's handle.
+inline constexpr uint32_t WM_HSCROLL = 0x0114;
+// Combo box -> owner (sent): wparam the combo box's id, lparam the new selection.
+inline constexpr uint32_t WM_COMBO_SELCHANGE = 12040;
+
+}  // namespace controls

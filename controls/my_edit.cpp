@@ -1,0 +1,264 @@
+#include "controls/my_edit.h"
+
+#include "controls/control_fonts.h"
+#include "controls/control_messages.h"
+#include "controls/control_notice.h"
+#include "platform/gfx/device_context.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "utility/draw.h"
+
+namespace controls {
+
+// ---- CEditEx ----------------------------------------------------------------------
+
+void CEditEx::OnSetFocus(platform::WindowHandle previous) {
+  if (Parent())
+    platform::PostMessage(Parent()->Handle(), WM_EDIT_SETFOCUS);
+  EditControl::OnSetFocus(previous);
+}
+
+void CEditEx::OnKillFocus(platform::WindowHandle next) {
+  EditControl::OnKillFocus(next);
+  if (Parent())
+    platform::PostMessage(Parent()->Handle(), WM_EDIT_KILLFOCUS);
+}
+
+void CEditEx::OnMouseMove(const platform::MouseEvent& e) {
+  if (Parent())
+    platform::PostMessage(Parent()->Handle(), WM_EDIT_MOUSEMOVE);
+  EditControl::OnMouseMove(e);
+}
+
+bool CEditEx::OnKeyDown(const platform::KeyEvent& e) {
+  if (e.key == platform::kKeyTab) {
+    frame_->OnTab();
+    return true;
+  }
+  return EditControl::OnKeyDown(e);
+}
+
+void CEditEx::OnTextChanged() {
+  EditControl::OnTextChanged();
+  frame_->OnInnerChange();
+}
+
+// ---- CMyEdit ----------------------------------------------------------------------
+
+CMyEdit::~CMyEdit() {
+  // The inner edit goes first: its focus notices must not reach a half-destroyed frame.
+  inner_.reset();
+  Destroy();
+}
+
+bool CMyEdit::CreateWnd(platform::Window* owner) {
+  owner_ = owner;
+  CreateParams p;
+  p.parent = owner;
+  p.rect = {0, 0, 1300, 20};
+  p.id = kEditFrameId;
+  p.className = "CMyEdit";
+  return Window::Create(p);
+}
+
+bool CMyEdit::Create(const MyEditStyle& style) {
+  picture_ = Utility::LoadImageFile(style.picture);
+  if (!picture_) {
+    ShowNotice(kEditPictureFailed);
+    return false;
+  }
+  inner_ = std::make_unique<CEditEx>(this);
+  platform::EditControl::Style s;
+  s.visible = (style.style & WS_VISIBLE) != 0;
+  s.password = (style.style & ES_PASSWORD) != 0;
+  s.digitsOnly = (style.style & ES_NUMBER) != 0;
+  s.readOnly = (style.style & ES_READONLY) != 0;
+  s.centered = (style.style & ES_CENTER) != 0;
+  s.multiLine = (style.style & ES_MULTILINE) != 0;
+  if (!inner_->CreateEdit(this, style.rect, kInnerEditId, s)) {
+    inner_.reset();
+    return false;
+  }
+  inner_->SetFont(GetPointFont(style.fontSize));
+  if (style.limit > 0)
+    inner_->SetLimitText(size_t(style.limit));
+  frameColor_ = style.frameColor;
+  editBackColor_ = style.editBackColor;
+  textColor_ = style.textColor;
+  inner_->SetColors(textColor_, editBackColor_);
+  prompt_ = EditPrompt{style.prompt, style.promptFont, style.promptColor, 0, style.rect, {}};
+  SetTabStop(true);
+  Move(platform::Rect{0, 0, picture_->Width(), picture_->Height() / 3});
+  return true;
+}
+
+void CMyEdit::SetSkin(const std::string& picture, platform::ColorRef frameColor,
+                      platform::ColorRef editBackColor, platform::ColorRef textColor) {
+  picture_ = Utility::LoadImageFile(picture);
+  frameColor_ = frameColor;
+  editBackColor_ = editBackColor;
+  textColor_ = textColor;
+  if (inner_)
+    inner_->SetColors(textColor_, editBackColor_);
+  InvalidateAll(true);
+}
+
+bool CMyEdit::ShowsPrompt() const {
+  return (!inner_ || !inner_->IsShown()) && !prompt_.text.empty();
+}
+
+void CMyEdit::SetText(const std::string& gbk) {
+  if (!inner_)
+    return;
+  inner_->SetText(gbk);
+  if (!gbk.empty()) {
+    inner_->Show(platform::ShowMode::kShowNoActivate);
+    inner_->SetSel(0xFFFF, 0xFFFF);
+  } else if (!inner_->HasFocus()) {
+    inner_->Show(platform::ShowMode::kHide);
+  }
+  InvalidateAll(false);
+}
+
+std::string CMyEdit::GetText() const {
+  if (!inner_)
+    return {};
+  const std::string& text = inner_->GetText();
+  return text.substr(0, platform::GbkFitPrefix(text, 1023));
+}
+
+void CMyEdit::ScrollToEnd() {
+  if (inner_)
+    inner_->SetSel(0xFFFF, 0xFFFF);
+}
+
+void CMyEdit::SetSel(long start, long end, bool noScroll) {
+  if (inner_)
+    inner_->SetSel(start, end, noScroll);
+}
+
+void CMyEdit::EnableEdit(bool on) {
+  Enable(on);
+  if (inner_)
+    inner_->Enable(on);
+}
+
+void CMyEdit::SetLook(int look) {
+  if (look_ == look)
+    return;
+  look_ = look;
+  InvalidateAll(false);
+}
+
+void CMyEdit::NotifyOwner(uint32_t id) {
+  if (owner_ && owner_->IsCreated())
+    platform::SendMessage(owner_->Handle(), id, platform::WParam(reinterpret_cast<uintptr_t>(this)),
+                          0);
+}
+
+void CMyEdit::HideInnerWhenEmpty() {
+  if (inner_ && inner_->GetText().empty() && !inner_->HasFocus())
+    inner_->Show(platform::ShowMode::kHide);
+}
+
+void CMyEdit::OnPaint(platform::DeviceContext& dc) {
+  dc.FillRect(ClientRect(), frameColor_);
+  if (picture_) {
+    const int row = picture_->Height() / 3;
+    dc.DrawSurface(picture_->surface,
+                   platform::Rect::FromXYWH(0, row * look_, picture_->Width(), row), ClientRect(),
+                   255);
+  }
+  if (ShowsPrompt())
+    Utility::DrawTextInRect(dc, prompt_.font, prompt_.rect, prompt_.format, prompt_.text,
+                            prompt_.color);
+}
+
+void CMyEdit::OnSetFocus(platform::WindowHandle) {
+  if (!inner_)
+    return;
+  inner_->Show(platform::ShowMode::kShowNoActivate);
+  inner_->SetFocus();
+  SetLook(kLookFocused);
+}
+
+void CMyEdit::OnKillFocus(platform::WindowHandle next) {
+  // Handing the focus to the inner edit is not a loss of the field's focus.
+  if (inner_ && next == inner_->Handle())
+    return;
+  HideInnerWhenEmpty();
+  if (look_ == kLookFocused)
+    SetLook(kLookNormal);
+}
+
+void CMyEdit::OnMouseMove(const platform::MouseEvent&) {
+  if (!tracked_) {
+    tracked_ = true;
+    TrackMouseLeave();
+  }
+  if (look_ == kLookNormal)
+    SetLook(kLookHover);
+}
+
+void CMyEdit::OnMouseLeave() {
+  tracked_ = false;
+  if (look_ == kLookHover)
+    SetLook(kLookNormal);
+}
+
+void CMyEdit::OnLButtonDown(const platform::MouseEvent& e) {
+  if (!inner_)
+    return;
+  inner_->Show(platform::ShowMode::kShowNoActivate);
+  inner_->SetFocus();
+  inner_->PlaceCaretAt(e.point - inner_->RectInParent().TopLeft());
+  SetLook(kLookFocused);
+}
+
+bool CMyEdit::OnSetCursor(platform::Point) {
+  platform::SetCursor(platform::Cursor::Standard(platform::StandardCursor::kIBeam));
+  return true;
+}
+
+bool CMyEdit::OnKeyDown(const platform::KeyEvent& e) {
+  if (e.key == platform::kKeyTab) {
+    OnTab();
+    return true;
+  }
+  return false;
+}
+
+void CMyEdit::OnTab() {
+  if (tabNext_ && tabNext_->IsCreated())
+    tabNext_->SetFocus();
+}
+
+void CMyEdit::OnInnerChange() {
+  NotifyOwner(WM_EDIT_CHANGE);
+}
+
+platform::LResult CMyEdit::OnMessage(uint32_t id, platform::WParam, platform::LParam) {
+  switch (id) {
+    case WM_EDIT_SETFOCUS:
+      if (inner_)
+        inner_->Show(platform::ShowMode::kShowNoActivate);
+      SetLook(kLookFocused);
+      NotifyOwner(WM_EDIT_SETFOCUS);
+      break;
+    case WM_EDIT_KILLFOCUS:
+      HideInnerWhenEmpty();
+      if (look_ == kLookFocused)
+        SetLook(kLookNormal);
+      NotifyOwner(WM_EDIT_KILLFOCUS);
+      break;
+    case WM_EDIT_MOUSEMOVE:
+      if (look_ == kLookNormal)
+        SetLook(kLookHover);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace controls

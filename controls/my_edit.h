@@ -1,0 +1,134 @@
+// The skinned single-line text field: a frame (CMyEdit) that draws a three-look background
+// picture (normal, hover, focused, stacked) and hosts a plain edit (CEditEx, child 11001).
+// While the field is empty and unfocused the inner edit is hidden and the frame shows a
+// prompt. The owner hears WM_EDIT_SETFOCUS, WM_EDIT_KILLFOCUS and WM_EDIT_CHANGE (sent, wparam
+// the CMyEdit).
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "controls/edit_prompt.h"
+#include "platform/ui/edit_control.h"
+#include "platform/ui/window.h"
+#include "utility/picture.h"
+
+namespace controls {
+
+// Edit style bits, with the values the skins' code has always used.
+enum EditStyleBits : uint32_t {
+  ES_CENTER = 0x1,
+  ES_MULTILINE = 0x4,
+  ES_PASSWORD = 0x20,
+  ES_AUTOHSCROLL = 0x80,
+  ES_READONLY = 0x800,
+  ES_NUMBER = 0x2000,
+  WS_VISIBLE = 0x10000000,
+};
+
+inline constexpr int kEditFrameId = 11000;
+inline constexpr int kInnerEditId = 11001;
+inline constexpr char kEditPictureFailed[] = "编辑框底图加载失败，请重新下载游戏客户端再试";
+
+// The creation record of a CMyEdit.
+struct MyEditStyle {
+  std::string picture;  // GBK path: three looks stacked
+  uint32_t style = WS_VISIBLE;
+  platform::Rect rect;  // of the inner edit, in the frame
+  int fontSize = 120;   // tenths of a point
+  int limit = 0;        // GBK bytes; 0 none
+  platform::ColorRef frameColor = 0;
+  platform::ColorRef editBackColor = 0;
+  platform::ColorRef textColor = 0;
+  std::string prompt;
+  platform::ColorRef promptColor = 0;
+  platform::Font promptFont;
+};
+
+class CMyEdit;
+
+// The inner edit: tells its frame about focus, mouse moves, Tab and changes.
+class CEditEx : public platform::EditControl {
+ public:
+  explicit CEditEx(CMyEdit* frame) : frame_(frame) {}
+  ~CEditEx() override { Destroy(); }
+
+ protected:
+  void OnSetFocus(platform::WindowHandle previous) override;
+  void OnKillFocus(platform::WindowHandle next) override;
+  void OnMouseMove(const platform::MouseEvent& e) override;
+  bool OnKeyDown(const platform::KeyEvent& e) override;
+  void OnTextChanged() override;
+
+ private:
+  CMyEdit* frame_;
+};
+
+class CMyEdit : public platform::Window {
+ public:
+  enum Look { kLookNormal = 0, kLookHover = 1, kLookFocused = 2 };
+
+  CMyEdit() = default;
+  ~CMyEdit() override;
+
+  // Creates the hidden frame in `owner` at (0, 0, 1300, 20), id 11000.
+  bool CreateWnd(platform::Window* owner);
+  // Loads the picture, creates the inner edit and sizes the frame to the picture's width by
+  // a third of its height. A picture that does not load: the notice kEditPictureFailed and
+  // a frame without inner edit (false).
+  bool Create(const MyEditStyle& style);
+  void SetSkin(const std::string& picture, platform::ColorRef frameColor,
+               platform::ColorRef editBackColor, platform::ColorRef textColor);
+
+  void SetText(const std::string& gbk);
+  // At most 1023 bytes, cut on a character boundary.
+  std::string GetText() const;
+  void ScrollToEnd();
+  void SetSel(long start, long end, bool noScroll = false);
+  void EnableEdit(bool on);
+  void SetTabNext(platform::Window* next) { tabNext_ = next; }
+
+  CEditEx* InnerEdit() const { return inner_.get(); }
+  int GetLook() const { return look_; }
+  const EditPrompt& Prompt() const { return prompt_; }
+  // True while the frame shows its prompt (inner edit hidden, prompt not empty).
+  bool ShowsPrompt() const;
+
+ protected:
+  friend class CEditEx;
+  bool OnEraseBackground(platform::DeviceContext&) override { return true; }
+  void OnPaint(platform::DeviceContext& dc) override;
+  void OnSetFocus(platform::WindowHandle previous) override;
+  void OnKillFocus(platform::WindowHandle next) override;
+  void OnMouseMove(const platform::MouseEvent& e) override;
+  void OnMouseLeave() override;
+  void OnLButtonDown(const platform::MouseEvent& e) override;
+  bool OnSetCursor(platform::Point client) override;
+  bool OnKeyDown(const platform::KeyEvent& e) override;
+  platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
+
+  // From the inner edit.
+  void OnTab();
+  void OnInnerChange();
+
+ private:
+  void SetLook(int look);
+  void HideInnerWhenEmpty();
+  void NotifyOwner(uint32_t id);
+
+  platform::Window* owner_ = nullptr;
+  platform::Window* tabNext_ = nullptr;
+  std::unique_ptr<CEditEx> inner_;
+  Utility::PicturePtr picture_;
+  platform::ColorRef frameColor_ = 0;
+  platform::ColorRef editBackColor_ = 0;
+  platform::ColorRef textColor_ = 0;
+  EditPrompt prompt_;
+  int look_ = kLookNormal;
+  bool tracked_ = false;
+};
+
+}  // namespace controls

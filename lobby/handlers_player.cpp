@@ -1,0 +1,346 @@
+#include "lobby/handlers_player.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "lobby/game_store.h"
+#include "lobby/lobby_core.h"
+#include "lobby/lobby_dispatch.h"
+#include "lobby/panels/msgbox.h"
+#include "lobby/session.h"
+#include "utility/fields.h"
+#include "utility/ini_profile.h"
+#include "utility/picture.h"
+#include "utility/text_format.h"
+#include "utility/time_format.h"
+
+namespace lobby {
+
+namespace {
+
+// Base-data flag bits.
+constexpr int32_t kFlagSafePassword = 0x2;
+constexpr int32_t kFlagLocked = 0x100;
+constexpr int32_t kFlagContactMail = 0x200;
+constexpr int32_t kFlagContactPhone = 0x400;
+constexpr int64_t kRemindSeconds = 604800;  // seven days
+// Lobby buttons: lock, unlock, completion reminder.
+constexpr int kBtnLock = 5, kBtnUnlock = 6, kBtnComplete = 7;
+// The special props the bag shows only with the SpeItem flag, and the prop the open games
+// are told about.
+constexpr int32_t kSpecialProp1 = 1202, kSpecialProp2 = 1206, kGameProp = 22;
+
+template <size_t N>
+void PutCut(char (&field)[N], const char* text, size_t size) {
+  const std::string cut = Utility::TruncateMbcs(std::string_view(text, strnlen(text, size)), N - 1);
+  std::memcpy(field, cut.data(), cut.size());
+  field[cut.size()] = 0;
+}
+
+int64_t NowSeconds() {
+  return GetLocalTimeMs() / 1000;
+}
+
+}  // namespace
+
+MailRecord MakeMailRecord(const MailInfo& mail) {
+  MailRecord r;
+  r.id = mail.mailId;
+  PutCut(r.title, mail.title, sizeof mail.title);
+  r.value1 = mail.value[2];
+  r.value2 = mail.value[3];
+  PutCut(r.text2, mail.sender, sizeof mail.sender);
+  r.value3 = mail.sendTime;
+  r.value4 = mail.readFlag;
+  const std::string attachments(mail.attachments,
+                                strnlen(mail.attachments, sizeof mail.attachments));
+  if (!attachments.empty()) {
+    const std::vector<std::string> parts = SplitString(attachments, ',');
+    r.attachmentCount = static_cast<int32_t>(parts.size());
+    int pair = 0;
+    for (const std::string& part : parts) {
+      if (pair >= 3)
+        break;
+      const std::vector<std::string> fields = SplitString(part, ':');
+      if (fields.size() != 3)
+        continue;
+      r.attachments[pair][0] = std::atoi(fields[1].c_str());
+      r.attachments[pair][1] = std::atoi(fields[2].c_str());
+      ++pair;
+    }
+  }
+  return r;
+}
+
+TaskUpdate MakeTaskUpdate(const TaskInfo& task, int64_t nowSeconds) {
+  TaskUpdate u;
+  u.taskId = task.task[2];
+  u.type = task.task[5] == 4 ? 2 : task.task[5];
+  u.minutesLeft = static_cast<int32_t>((int64_t(task.task[4]) - nowSeconds) / 60);
+  const int32_t kind = task.mask;
+  if (kind & 0x3) {
+    u.progress = 0;
+  } else if (kind & 0x4) {
+    const int32_t flag = task.progress[0];
+    if (flag & 0x1)
+      u.progress = task.progress[4] + task.progress[5] + task.progress[6];
+    else if (flag & 0x2)
+      u.progress = task.progress[4];
+    else if (flag & 0x4)
+      u.progress = task.progress[3];
+  } else if ((kind & 0x20) && !(kind & 0x8)) {
+    u.progress = task.bit20[4];
+  }
+  return u;
+}
+
+CPlayerDataHandler::CPlayerDataHandler(CSession& session, CGameStore& store, ILobbyWindows* windows)
+    : session_(session), store_(store), windows_(windows) {}
+
+std::string CPlayerDataHandler::Folder() const {
+  return programFolder_.empty() ? Utility::GetExeDir() : programFolder_;
+}
+
+void CPlayerDataHandler::OnMSGPLAYERBASEINFO(const MsgPlayerBaseInfo& msg) {
+  if (!session_.IsOwn(msg.areaId, msg.userId))
+    return;
+  const int32_t flags = msg.info.value[PlayerBaseInfo::kFlags];
+
+  // A new version's notes, once.
+  const std::string setLock = Folder() + "set.lock";
+  if (IniGetInt("update", "show", setLock) != 0) {
+    IniWriteString("update", "show", "0", setLock);
+    if (windows_)
+      windows_->ShowUpdateNotes();
+  }
+  // The completion reminder, at most once a week while no contact data is bound. The
+  // account names the settings file, so only a plain name is used.
+  if (!(flags & (kFlagContactMail | kFlagContactPhone)) && IsPlainPathComponent(session_.account)) {
+    const std::string ini = Folder() + "UserConfig/" + session_.account + ".ini";
+    const int64_t remind = std::strtoll(IniGetString("config", "remind", ini).c_str(), nullptr, 10);
+    if (NowSeconds() - remind > kRemindSeconds && windows_) {
+      windows_->ShowLobbyBtn(kBtnComplete, true);
+      windows_->ShowCompleteReminder();
+    }
+  }
+  const bool locked = (flags & kFlagLocked) != 0;
+  if (windows_) {
+    windows_->ShowLobbyBtn(kBtnLock, !locked);
+    windows_->ShowLobbyBtn(kBtnUnlock, locked);
+  }
+  session_.hasSafePassword = (flags & kFlagSafePassword) != 0;
+  if (windows_ && windows_->HasBankWnd())
+    windows_->SetHasSafePassword(session_.hasSafePassword);
+
+  session_.baseInfo = msg.info;
+  if (!windows_)
+    return;
+  windows_->RefreshPlayerLabels();
+  if (windows_->HasPlayerBasePage())
+    windows_->PlayerBaseSetInfo(session_);
+  const bool vip = session_.baseInfo.value[PlayerBaseInfo::kVipLevel] != 0 &&
+                   session_.baseInfo.value[PlayerBaseInfo::kVipEnd] > NowSeconds();
+  windows_->SyncTableSettings(vip);
+  windows_->LoadUserSettings();
+}
+
+void CPlayerDataHandler::OnMSGPLAYERVALUE(const MsgPlayerValue& msg) {
+  const int64_t key = CSession::MakeKey(msg.areaId, msg.userId);
+  store_.SetPlayerWealth(key, msg.values.value[PlayerValue::kGold], msg.values.value[5]);
+  if (!session_.IsOwn(msg.areaId, msg.userId))
+    return;
+  session_.values = msg.values;
+  UpdateWealthViews();
+  if (windows_)
+    windows_->SendExeGameGold(session_.values);
+}
+
+void CPlayerDataHandler::UpdateWealthViews() {
+  if (windows_) {
+    windows_->RefreshWealthLabels(session_.values);
+    if (windows_->HasPlayerBasePage())
+      windows_->PlayerBaseSetValues(session_.values);
+    if (windows_->HasBankWnd())
+      windows_->SetBankValues(session_.values);
+  }
+  const std::string bankGold = std::to_string(session_.values.value[PlayerValue::kBankGold]);
+  for (IGameDlg* dlg : store_.GetGameDlgs())
+    dlg->SetBankGoldText(bankGold);
+}
+
+void CPlayerDataHandler::OnMSGPLAYERGAMEINFO(const MsgPlayerGameInfo& msg, int32_t roomId) {
+  const int64_t key = CSession::MakeKey(msg.areaId, msg.userId);
+  store_.SetPlayerGameInfo(key, msg.info);
+  if (session_.IsOwn(msg.areaId, msg.userId))
+    session_.gameInfos[msg.info.value[PlayerGameInfo::kGameId]] = msg.info;
+
+  const UserInfo player = store_.GetRoomPlayer(roomId, key);
+  if (player.areaId == 0 && player.userId == 0)
+    return;
+  const UserInfo own = store_.GetRoomPlayer(roomId, session_.Key());
+  const int32_t state = player.gameInfo.value[PlayerGameInfo::kState];
+  if (windows_ && store_.GetRoomInfo(roomId).roomtype == 2)
+    windows_->SetSeatStatus(roomId, msg.info.value[PlayerGameInfo::kTable],
+                            msg.info.value[PlayerGameInfo::kSeat],
+                            msg.info.value[PlayerGameInfo::kState]);
+  const int32_t table = player.gameInfo.value[PlayerGameInfo::kTable];
+  if (table >= 0 && table == own.gameInfo.value[PlayerGameInfo::kTable]) {
+    IGameDlg* dlg = store_.FindGameDlg(roomId);
+    IGameWnd* game = dlg ? dlg->GameObject() : nullptr;
+    if (game && (state == 3 || state == 1 || state == 2))
+      game->SetPlayerGameInfo(key, state == 3 ? 1 : 0);
+  }
+  if (windows_)
+    windows_->UpdatePlayerRow(roomId, player);
+}
+
+void CPlayerDataHandler::OnMSGPLAYERITEMINFO(const MsgPlayerItemInfo& msg) {
+  if (!windows_ || !windows_->HasBag())
+    return;
+  const int n = std::min<int>(msg.count, MsgPlayerItemInfo::kMax);
+  for (int i = 0; i < n; ++i) {
+    const PlayerItem& item = msg.items[i];
+    const int32_t prop = item.value0;
+    if ((prop == kSpecialProp1 || prop == kSpecialProp2) && !store_.Config().SpeItem)
+      continue;
+    if (item.value5 != 0)
+      windows_->BagSetExpiry(prop, FormatDateTime(item.value5));
+    if (item.value1 > 0)
+      windows_->BagSetPropCount(prop, item.value1);
+    windows_->BagRefreshPageText();
+    if (prop == kGameProp) {
+      const int32_t count = windows_->BagPropCount(kGameProp);
+      for (IGameDlg* dlg : store_.GetGameDlgs()) {
+        IGameWnd* game = dlg->GameObject();
+        if (dlg->HasSettingsDlg() && game)
+          game->SetPropCount(kGameProp, count);
+      }
+    }
+  }
+}
+
+void CPlayerDataHandler::OnMSGPLAYERRECHAGEITEM(const MsgPlayerRechageItem& msg) {
+  const int32_t prop = msg.value[2], count = msg.value[3];
+  const PropInfo info = store_.GetPropInfo(prop);
+  if (info.id == 0 && info.name.empty())
+    return;
+  char text[256];
+  std::snprintf(text, sizeof text, "恭喜您获得 %s × %d", info.name.c_str(), count);
+  if (windows_)
+    windows_->ShowMsgBox(3, 0, 0, kMsgBtnOk, text);
+}
+
+void CPlayerDataHandler::StoreMail(const PendingMail& mail) {
+  windows_->MailAdd(mail.record);
+  windows_->MailSaveBody(mail.record.id, mail.body);
+  windows_->MailSaveRecord(mail.record);
+}
+
+void CPlayerDataHandler::OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo& msg) {
+  const int n = std::min<int>(msg.count, MsgPlayerMailInfo::kMax);
+  for (int i = 0; i < n; ++i) {
+    const MailInfo& mail = msg.mails[i];
+    PendingMail pending{MakeMailRecord(mail),
+                        std::string(mail.body, strnlen(mail.body, sizeof mail.body))};
+    // A mail that comes before its window is kept rather than lost.
+    if (windows_ && windows_->HasMailWnd()) {
+      StoreMail(pending);
+      windows_->MailSaveIndex();
+    } else {
+      pending_.push_back(std::move(pending));
+    }
+  }
+}
+
+bool CPlayerDataHandler::DeliverPendingMails() {
+  if (!windows_ || !windows_->HasMailWnd())
+    return false;
+  for (const PendingMail& mail : pending_)
+    StoreMail(mail);
+  if (!pending_.empty())
+    windows_->MailSaveIndex();
+  pending_.clear();
+  return true;
+}
+
+void CPlayerDataHandler::OnMSGPLAYERTASKINFO(const MsgPlayerTaskInfo& msg) {
+  if (!windows_ || !windows_->HasTaskWnd())
+    return;
+  const int n = std::min<int>(msg.count, MsgPlayerTaskInfo::kMax);
+  const int64_t now = NowSeconds();
+  for (int i = 0; i < n; ++i) {
+    const TaskUpdate u = MakeTaskUpdate(msg.tasks[i], now);
+    windows_->TaskUpdate(u.taskId, u.type, u.progress, u.minutesLeft);
+  }
+  windows_->TaskRelayout();
+}
+
+void CPlayerDataHandler::OnMSGPLAYERRIGHTINFO(int32_t value) {
+  session_.rights = value;
+}
+
+void CPlayerDataHandler::OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg& msg) {
+  if (windows_)
+    windows_->ShowWaitScreen(false, "");
+  for (int i = 0; i < 5; ++i)
+    session_.bankTransfer.value[i] = msg.value[i];
+  session_.bankTransfer.value5 = msg.value5;
+  session_.bankTransfer.value6 = msg.value6;
+  if (windows_ && windows_->HasBankWnd())
+    windows_->SetTransferConfig(session_.bankTransfer);
+}
+
+void CPlayerDataHandler::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg&) {
+  if (windows_ && windows_->HasBankWnd())
+    windows_->AddBankLogButton();
+}
+
+}  // namespace lobby
+
+// ---- the dispatch's handlers ----
+
+namespace lobby {
+
+void CLobbyDispatch::OnMSGPLAYERBASEINFO(const MsgPlayerBaseInfo& msg) {
+  if (LobbyCore* core = FindLobbyCore(this))
+    core->players.OnMSGPLAYERBASEINFO(msg);
+}
+void CLobbyDispatch::OnMSGPLAYERVALUE(const MsgPlayerValue& msg) {
+  if (LobbyCore* core = FindLobbyCore(this))
+    core->players.OnMSGPLAYERVALUE(msg);
+}
+void CLobbyDispatch::OnMSGPLAYERGAMEINFO(const MsgPlayerGameInfo& msg, int roomId) {
+  if (LobbyCore* core = FindLobbyCore(this))
+    core->players.OnMSGPLAYERGAMEINFO(msg, roomId);
+}
+void CLobbyDispatch::OnMSGPLAYERITEMINFO(const MsgPlayerItemInfo& msg) {
+  if (LobbyCore* core = FindLobbyCore(this))
+    core->players.OnMSGPLAYERITEMINFO(msg);
+}
+void CLobbyDispatch::OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo& msg) {
+  if (LobbyCore* core = FindLobbyCore(this))
+    core->players.OnMSGPLAYERMAILINFO(msg);
+}
+void CLobbyDispatch::OnMSGPLAYERTASKINFO(const MsgPlayerTaskInfo& msg) {
+  if (LobbyCore* core = FindLobbyCore(this))
+    core->players.OnMSGPLAYERTASKINFO(msg);
+}
+void CLobbyDispatch::OnMSGPLAYERRIGHTINFO(int32_t value) {
+  if (LobbyCore* core = FindLobbyCore(this))
+    core->players.OnMSGPLAYERRIGHTINFO(value);
+}
+void CLobbyDispatch::OnMSGPLAYERRECHAGEITEM(const MsgPlayerRechageItem& msg) {
+  if (LobbyCore* core = FindLobbyCore(this))
+    core->players.OnMSGPLAYERRECHAGEITEM(msg);
+}
+void CLobbyDispatch::OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg& msg) {
+  if (LobbyCore* core = FindLobbyCore(this))
+    core->players.OnMSGBANKTRANSFERCFG(msg);
+}
+void CLobbyDispatch::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg& msg) {
+  if (LobbyCore* core = FindLobbyCore(this))
+    core->players.OnMSGPLAYERITEMCFG(msg);
+}
+
+}  // namespace lobby

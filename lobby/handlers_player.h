@@ -1,0 +1,74 @@
+// The lobby's handlers of the player's data as the servers push it: base data, wealth
+// values, game statistics, the bag, mails, tasks, rights, recharge gifts and the bank's
+// settings. They keep the values in the session, push them into the lobby's views and
+// hand what concerns a room to the store and the game windows.
+//
+// Mails that arrive before the mail window exists are kept (with their bodies) and handed
+// over by DeliverPendingMails once it does, so the player loses none.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lobby/lobby_windows.h"
+#include "protocol/records_recv.h"
+
+namespace lobby {
+
+class CGameStore;
+struct CSession;
+
+// The mail store's record of a received mail (titles and texts bounded to their fields,
+// at most three attachment pairs).
+MailRecord MakeMailRecord(const MailInfo& mail);
+
+// What the task window gets of one task entry, at `nowSeconds`.
+struct TaskUpdate {
+  int32_t taskId = 0;
+  int32_t type = 0;
+  int32_t progress = 0;
+  int32_t minutesLeft = 0;
+};
+TaskUpdate MakeTaskUpdate(const TaskInfo& task, int64_t nowSeconds);
+
+class CPlayerDataHandler {
+ public:
+  CPlayerDataHandler(CSession& session, CGameStore& store, ILobbyWindows* windows);
+
+  // The program folder holding set.lock and UserConfig/ (GBK, ending with '/').
+  void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+
+  void OnMSGPLAYERBASEINFO(const MsgPlayerBaseInfo& msg);
+  void OnMSGPLAYERVALUE(const MsgPlayerValue& msg);
+  void OnMSGPLAYERGAMEINFO(const MsgPlayerGameInfo& msg, int32_t roomId);
+  void OnMSGPLAYERITEMINFO(const MsgPlayerItemInfo& msg);
+  void OnMSGPLAYERRECHAGEITEM(const MsgPlayerRechageItem& msg);
+  void OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo& msg);
+  void OnMSGPLAYERTASKINFO(const MsgPlayerTaskInfo& msg);
+  void OnMSGPLAYERRIGHTINFO(int32_t value);
+  void OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg& msg);
+  void OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg& msg);
+
+  // Pushes the session's values to every view.
+  void UpdateWealthViews();
+  // Hands the mails kept while the mail window did not exist to it; false when it still
+  // does not exist.
+  bool DeliverPendingMails();
+  const std::vector<PendingMail>& PendingMails() const { return pending_; }
+
+ private:
+  void StoreMail(const PendingMail& mail);
+  std::string Folder() const;
+
+  CSession& session_;
+  CGameStore& store_;
+  ILobbyWindows* windows_;
+  std::string programFolder_;
+  std::vector<PendingMail> pending_;
+};
+
+}  // namespace lobby

@@ -1,0 +1,55 @@
+// The lobby program: one instance per user, the process-wide services, and the main window
+// run modally. The whole life of the lobby happens inside InitInstance.
+//
+// Main thread only (it is also the user-interface thread of every window).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/process.h"
+
+namespace lobby {
+
+class CLobbyDlg;
+
+class CLobbyApp {
+ public:
+  // `programFolder` as for CLobbyDlg (default: the running program's folder).
+  explicit CLobbyApp(std::string programFolder = {});
+  ~CLobbyApp();
+
+  // Runs the lobby: the single-instance lock, then the main window modally, then the
+  // clean-up in reverse. Always false, like the program's own start-up, which never keeps
+  // a framework loop of its own.
+  bool InitInstance();
+  // The exit code of the program (0).
+  int ExitInstance();
+
+  // The main window while it runs.
+  CLobbyDlg* MainWindow() const { return mainWindow_; }
+  void SetMainWindow(CLobbyDlg* window) { mainWindow_ = window; }
+  const std::string& ProgramFolder() const { return programFolder_; }
+  // Whether this process holds the single-instance lock.
+  bool HoldsInstanceLock() const { return mutex_.IsHeld(); }
+
+  // Tests watch the stages of the run: "opened" (the main window is open, before its modal
+  // run), "window-destroyed", "graphics-down", "mutex-closed", "hooks-removed".
+  std::function<void(std::string_view stage)> onStage;
+
+  void ReportStage(std::string_view stage) {
+    if (onStage)
+      onStage(stage);
+  }
+
+ private:
+  std::string programFolder_;
+  platform::SingleInstanceLock mutex_;
+  CLobbyDlg* mainWindow_ = nullptr;
+};
+
+// The lock's name: one lobby per user.
+inline constexpr char kLobbyMutexName[] = "dromu游戏中心大厅";
+
+}  // namespace lobby

@@ -1,0 +1,350 @@
+#include "lobby/panels/msgbox.h"
+
+#include "controls/control_fonts.h"
+#include "platform/gfx/device_context.h"
+#include "platform/gfx/region.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "utility/draw.h"
+
+namespace lobby {
+
+namespace {
+
+using platform::Point;
+
+constexpr Point kPlaceA{20, 120};
+constexpr Point kPlaceB{125, 120};
+constexpr Point kPlaceC{230, 120};
+constexpr Point kPlaceD{60, 120};
+constexpr Point kPlaceE{200, 120};
+constexpr Point kClosePlace{325, 4};
+constexpr Point kFacePlace{25, 38};
+constexpr platform::Rect kModelessTextRect{75, 58, 315, 118};
+constexpr platform::Rect kModalTextRect{75, 58, 315, 98};
+constexpr platform::ColorRef kWhiteText = 0xFFFFFF;
+constexpr platform::ColorRef kYellowText = 0x00FFFF;
+constexpr platform::ColorRef kOutline = 0x000000;
+constexpr char kTextFont[] = "微软雅黑,20,0";
+constexpr uint32_t kTextFormat = 17;  // centred, word break
+
+struct FlagButton {
+  int32_t flag;
+  int modelessId;
+  int modalId;  // 0: the modal box does not know the flag
+  const char* picture;
+};
+// In the order the layouts hand out their places.
+constexpr FlagButton kFlagButtons[] = {
+    {kMsgBtnOk, kMsgIdOk, kModalIdOk, "btn_ok.png"},
+    {kMsgBtnRecharge, kMsgIdRecharge, kModalIdRecharge, "btn_recharge.png"},
+    {kMsgBtnAllowance, kMsgIdAllowance, kModalIdAllowance, "btn_getlow.png"},
+    {kMsgBtnBuy, kMsgIdBuy, 0, "btn_buy.png"},
+    {kMsgBtnQuitLobby, kMsgIdQuitLobby, 0, "btn_quitlobby.png"},
+    {kMsgBtnChangeAccount, kMsgIdChangeAccount, 0, "btn_chgact.png"},
+    {kMsgBtnCancel, kMsgIdCancel, kModalIdCancel, "btn_cancel.png"},
+};
+constexpr char kClosePicture[] = "../common/btn_cls.png";
+
+// The folder above "msgbox/": the skin root, "resource" for the blue skin.
+bool IsBlueSkinFolder(const std::string& folder) {
+  std::string f = folder;
+  while (!f.empty() && (f.back() == '/' || f.back() == '\\'))
+    f.pop_back();
+  const size_t cut = f.find_last_of("/\\");
+  if (cut == std::string::npos)
+    return false;
+  f.resize(cut);
+  const size_t start = f.find_last_of("/\\");
+  return f.substr(start == std::string::npos ? 0 : start + 1) == "resource";
+}
+
+}  // namespace
+
+bool IsTransferKind(int32_t kind) {
+  return kind == 21 || kind == 23;
+}
+
+std::vector<std::pair<int, Point>> MsgBoxLayout(int32_t flags, bool modal) {
+  std::vector<int> ids;
+  for (const FlagButton& b : kFlagButtons) {
+    if (!(flags & b.flag))
+      continue;
+    if (modal && b.modalId == 0)
+      continue;
+    ids.push_back(modal ? b.modalId : b.modelessId);
+  }
+  std::vector<Point> places;
+  switch (ids.size()) {
+    case 1:
+      places = {kPlaceB};
+      break;
+    case 2:
+      places = {kPlaceD, kPlaceE};
+      break;
+    case 3:
+      places = {kPlaceA, kPlaceB, kPlaceC};
+      break;
+    default:
+      return {};
+  }
+  std::vector<std::pair<int, Point>> out;
+  for (size_t i = 0; i < ids.size(); ++i)
+    out.emplace_back(ids[i], places[i]);
+  return out;
+}
+
+// ---- CMsgBoxFrame -----------------------------------------------------------------
+
+CMsgBoxFrame::~CMsgBoxFrame() = default;
+
+int CMsgBoxFrame::LoadPictures() {
+  int loaded = 0;
+  background_ = Utility::LoadImageFile(skinFolder_ + "msgbox.png");
+  loaded += background_ != nullptr;
+  face_picture_ = Utility::LoadImageFile(skinFolder_ + "face.png");
+  if (face_picture_) {
+    ++loaded;
+    faceRect_ = platform::Rect::FromXYWH(kFacePlace.x, kFacePlace.y, face_picture_->Width() / 3,
+                                         face_picture_->Height());
+  } else {
+    faceRect_ = {};
+  }
+  return loaded;
+}
+
+std::string CMsgBoxFrame::ButtonPicture(int flagOrClose) const {
+  for (const FlagButton& b : kFlagButtons)
+    if (b.flag == flagOrClose)
+      return skinFolder_ + b.picture;
+  return skinFolder_ + kClosePicture;
+}
+
+void CMsgBoxFrame::MakeGroup(int closeId, const std::vector<std::pair<int, Point>>& hidden) {
+  group_ = controls::CreateBtnGroup();
+  group_->Init(this, this, 0xFFFFFF, false);
+  group_->AddBtn(closeId, ButtonPicture(0), kClosePlace.x, kClosePlace.y, true, 0, false);
+  const bool modal = closeId == kModalIdClose;
+  for (const auto& [id, place] : hidden) {
+    int flag = 0;
+    for (const FlagButton& b : kFlagButtons)
+      if ((modal ? b.modalId : b.modelessId) == id)
+        flag = b.flag;
+    group_->AddBtn(id, ButtonPicture(flag), place.x, place.y, false, 0, false);
+  }
+}
+
+void CMsgBoxFrame::OnPaint(platform::DeviceContext& dc) {
+  if (background_)
+    dc.DrawSurface(background_->surface, background_->Bounds(), Point{0, 0}, 255);
+  if (face_picture_ && !faceRect_.IsEmpty()) {
+    const int w = faceRect_.Width();
+    dc.DrawSurface(face_picture_->surface,
+                   platform::Rect::FromXYWH(w * face_, 0, w, faceRect_.Height()),
+                   faceRect_.TopLeft(), 255);
+  }
+  if (group_)
+    group_->Draw(dc);
+  if (!text_.empty())
+    Utility::DrawOutlinedText(dc, controls::GetFont(kTextFont), kTextFormat, text_, textColor_,
+                              kOutline, textRect_);
+}
+
+void CMsgBoxFrame::OnMouseMove(const platform::MouseEvent& e) {
+  if (!tracking_) {
+    tracking_ = true;
+    TrackMouseLeave();
+  }
+  if (group_)
+    group_->OnMouseMove(e.point);
+  // The cursor is asked for before the move reaches the group: choose it again now that the
+  // hover is known.
+  OnSetCursor(e.point);
+}
+
+void CMsgBoxFrame::OnLButtonDown(const platform::MouseEvent& e) {
+  if (group_ && group_->OnLButtonDown(e.point))
+    return;
+  StartDragMove();
+}
+
+void CMsgBoxFrame::OnLButtonUp(const platform::MouseEvent& e) {
+  if (group_)
+    group_->OnLButtonUp(e.point);
+}
+
+void CMsgBoxFrame::OnMouseLeave() {
+  tracking_ = false;
+  if (group_)
+    group_->OnMouseLeave();
+}
+
+bool CMsgBoxFrame::OnSetCursor(Point) {
+  const bool overButton = group_ && group_->GetHoverBtn() != -1;
+  platform::SetCursor(platform::Cursor::Standard(overButton ? platform::StandardCursor::kHand
+                                                            : platform::StandardCursor::kArrow));
+  return true;
+}
+
+// ---- CMsgbox ----------------------------------------------------------------------
+
+CMsgbox::~CMsgbox() {
+  Destroy();
+}
+
+void CMsgbox::ChooseTextColor() {
+  // The blue skin's boxes write in white; the red skin's, and a box without main window,
+  // in yellow.
+  textColor_ = owner_ && IsBlueSkinFolder(skinFolder_) ? kWhiteText : kYellowText;
+}
+
+bool CMsgbox::Create(const std::string& skinFolder) {
+  skinFolder_ = skinFolder;
+  if (!IsCreated()) {
+    CreateParams params;
+    params.rect = {0, 0, 360, 200};
+    params.topMost = true;
+    params.toolWindow = true;
+    params.className = "CMsgbox";
+    if (!Window::Create(params))
+      return false;
+  }
+  loaded_ = LoadPictures();
+  if (background_)
+    SetSize({background_->Width() + 1, background_->Height() + 1});
+  ChooseTextColor();
+  textRect_ = kModelessTextRect;
+  MakeGroup(kMsgIdClose, {{kMsgIdOk, kPlaceD},
+                          {kMsgIdRecharge, kPlaceD},
+                          {kMsgIdCancel, kPlaceE},
+                          {kMsgIdAllowance, kPlaceE},
+                          {kMsgIdBuy, kPlaceE},
+                          {kMsgIdQuitLobby, kPlaceA},
+                          {kMsgIdChangeAccount, kPlaceB}});
+  for (int id = kMsgIdClose; id <= kMsgIdChangeAccount; ++id)
+    loaded_ += group_->GetBtnSize(id).width > 0;
+  return true;
+}
+
+void CMsgbox::ReloadSkin(const std::string& skinFolder) {
+  skinFolder_ = skinFolder;
+  if (background_)
+    background_ = Utility::LoadImageFile(skinFolder_ + "msgbox.png");
+  if (face_picture_)
+    face_picture_ = Utility::LoadImageFile(skinFolder_ + "face.png");
+  ChooseTextColor();
+  if (group_) {
+    group_->SetBtnImage(kMsgIdClose, ButtonPicture(0));
+    for (const FlagButton& b : kFlagButtons)
+      group_->SetBtnImage(b.modelessId, ButtonPicture(b.flag));
+  }
+  if (IsCreated())
+    InvalidateAll(false);
+}
+
+void CMsgbox::OnSize(platform::Size size) {
+  SetRegion(platform::Region::FromRoundRect({0, 0, size.width, size.height}, 5, 5));
+}
+
+void CMsgbox::ShowMsg(const MsgBoxContent& content) {
+  // A transfer or gift still waiting for its answer is answered as cancelled before the new
+  // message takes its place: a confirmation must not vanish unanswered.
+  if (IsShown() && IsTransferKind(request_.kind) && owner_ && owner_->IsCreated()) {
+    MsgBoxRequest replaced = request_;
+    platform::SendMessage(owner_->Handle(), WM_LOBBY_MSGBOXRESULT, kMsgIdCancel,
+                          platform::LParam(reinterpret_cast<intptr_t>(&replaced)));
+  }
+  request_ = content.request;
+  face_ = content.face;
+  if (!group_)
+    return;
+  for (const FlagButton& b : kFlagButtons)
+    group_->ShowBtn(b.modelessId, false);
+  const auto layout = MsgBoxLayout(content.buttons, false);
+  if (layout.empty())
+    return;
+  for (const auto& [id, place] : layout)
+    group_->SetBtnShowPos(id, true, place.x, place.y);
+  if (!content.text.empty())
+    text_ = content.text;
+  if (owner_ && owner_->IsCreated() && owner_->GetSize().width == 1024)
+    CenterOn(owner_);
+  else
+    CenterOnWorkArea();
+  Show(platform::ShowMode::kShowNoActivate);
+  InvalidateAll(false);
+}
+
+void CMsgbox::OnBtnClick(int id) {
+  if (owner_ && owner_->IsCreated()) {
+    // The request is copied: the main window may show another message in this very box
+    // while it handles the answer.
+    MsgBoxRequest answered = request_;
+    request_ = MsgBoxRequest{};
+    Show(platform::ShowMode::kHide);
+    platform::SendMessage(owner_->Handle(), WM_LOBBY_MSGBOXRESULT, platform::WParam(id),
+                          platform::LParam(reinterpret_cast<intptr_t>(&answered)));
+    return;
+  }
+  Show(platform::ShowMode::kHide);
+}
+
+void CMsgbox::OnOk() {
+  // Enter answers OK only when the box offers OK.
+  if (group_ && group_->IsBtnVisible(kMsgIdOk) && IsShown())
+    OnBtnClick(kMsgIdOk);
+}
+
+void CMsgbox::OnCancel() {
+  if (IsShown())
+    OnBtnClick(kMsgIdCancel);
+}
+
+void CMsgbox::OnClose() {
+  if (IsShown())
+    OnBtnClick(kMsgIdClose);
+}
+
+// ---- CModelMsgBoxDlg --------------------------------------------------------------
+
+CModelMsgBoxDlg::~CModelMsgBoxDlg() {
+  Destroy();
+}
+
+void CModelMsgBoxDlg::SetContent(const std::string& skinFolder, int face, int32_t buttons,
+                                 const std::string& text) {
+  skinFolder_ = skinFolder;
+  face_ = face;
+  buttons_ = buttons;
+  text_ = text;
+  textColor_ = kYellowText;
+  textRect_ = kModalTextRect;
+  LoadPictures();
+}
+
+int CModelMsgBoxDlg::DoModal() {
+  if (!IsCreated()) {
+    CreateParams params;
+    params.owner = parent_ && parent_->IsCreated() ? parent_ : nullptr;
+    params.rect = {0, 0, 360, 200};
+    params.className = "CModelMsgBoxDlg";
+    if (!Window::Create(params))
+      return -1;
+  }
+  if (background_)
+    SetSize(background_->surface.GetSize());
+  CenterOn(parent_);
+  MakeGroup(kModalIdClose, {{kModalIdOk, kPlaceD},
+                            {kModalIdRecharge, kPlaceD},
+                            {kModalIdCancel, kPlaceE},
+                            {kModalIdAllowance, kPlaceE}});
+  for (const auto& [id, place] : MsgBoxLayout(buttons_, true))
+    group_->SetBtnShowPos(id, true, place.x, place.y);
+  return platform::MessageQueue::Current().RunModal(*this);
+}
+
+void CModelMsgBoxDlg::OnBtnClick(int id) {
+  platform::MessageQueue::EndModal(*this, id);
+}
+
+}  // namespace lobby

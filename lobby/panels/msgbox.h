@@ -1,0 +1,177 @@
+// The lobby's two skinned message boxes. Both show a background picture, one of three faces,
+// a centred outlined text and up to three answer buttons plus a close button.
+//   - CMsgbox is modeless and pooled by the main window: ShowMsg fills it and shows it
+//     without activation; the answer goes back to the main window as WM_LOBBY_MSGBOXRESULT
+//     (sent, wparam the button id, lparam a pointer to the box's MsgBoxRequest).
+//   - CModelMsgBoxDlg runs modally on its caller's stack and returns the clicked button.
+// The pictures come from the box's skin folder: "msgbox.png", "face.png", the button strips
+// and "../common/btn_cls.png".
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controls/btn_group.h"
+#include "platform/ui/window.h"
+#include "utility/picture.h"
+
+namespace lobby {
+
+inline constexpr uint32_t WM_LOBBY_MSGBOXRESULT = 1324;
+
+// What the main window gets back with the answer; its meaning is the main window's.
+struct MsgBoxRequest {
+  int32_t kind = 0;
+  int32_t param = 0;
+  int32_t value = 0;
+  std::string text1;
+  std::string text2;
+};
+
+struct MsgBoxContent {
+  MsgBoxRequest request;
+  int32_t face = 0;     // column of the face picture: 0, 1 or 2
+  int32_t buttons = 0;  // MsgBoxFlag bits
+  std::string text;     // GBK
+};
+
+enum MsgBoxFlag : int32_t {
+  kMsgBtnOk = 0x01,
+  kMsgBtnRecharge = 0x02,
+  kMsgBtnAllowance = 0x04,
+  kMsgBtnBuy = 0x08,
+  kMsgBtnQuitLobby = 0x10,
+  kMsgBtnChangeAccount = 0x20,
+  kMsgBtnCancel = 0x80,
+};
+
+// Button ids of the modeless box.
+enum MsgBoxButton : int {
+  kMsgIdClose = 1001,
+  kMsgIdOk = 1002,
+  kMsgIdCancel = 1003,
+  kMsgIdRecharge = 1004,
+  kMsgIdAllowance = 1005,
+  kMsgIdBuy = 1006,
+  kMsgIdQuitLobby = 1007,
+  kMsgIdChangeAccount = 1008,
+};
+// Button ids of the modal box.
+enum ModalMsgBoxButton : int {
+  kModalIdClose = 1000,
+  kModalIdOk = 1001,
+  kModalIdCancel = 1002,
+  kModalIdRecharge = 1003,
+  kModalIdAllowance = 1004,
+};
+
+// Request kinds whose confirmation carries a transfer of gold (21) or a gift of props (23):
+// such a request is answered as cancelled when a new message replaces it in its box.
+bool IsTransferKind(int32_t kind);
+
+// The buttons a flag set shows and where (top-left in the box): one button at (125, 120),
+// two at (60, 120) and (200, 120), three at (20, 120), (125, 120), (230, 120). Empty when no
+// known flag or more than three are set. The modal box knows only OK, recharge, allowance
+// and cancel.
+std::vector<std::pair<int, platform::Point>> MsgBoxLayout(int32_t flags, bool modal);
+
+// What both boxes share: pictures, the button group, the text and painting, the mouse.
+class CMsgBoxFrame : public platform::Window, public controls::IBtnGroupCallback {
+ public:
+  ~CMsgBoxFrame() override;
+
+  const std::string& SkinFolder() const { return skinFolder_; }
+  const std::string& Text() const { return text_; }
+  platform::ColorRef TextColor() const { return textColor_; }
+  const platform::Rect& TextRect() const { return textRect_; }
+  const platform::Rect& FaceRect() const { return faceRect_; }
+  int Face() const { return face_; }
+  controls::IBtnGroup* BtnGroup() const { return group_.get(); }
+
+ protected:
+  // Loads the background and the face; returns how many loaded.
+  int LoadPictures();
+  void MakeGroup(int closeId, const std::vector<std::pair<int, platform::Point>>& hidden);
+  std::string ButtonPicture(int flagOrClose) const;
+
+  bool OnEraseBackground(platform::DeviceContext&) override { return true; }
+  void OnPaint(platform::DeviceContext& dc) override;
+  void OnMouseMove(const platform::MouseEvent& e) override;
+  void OnLButtonDown(const platform::MouseEvent& e) override;
+  void OnLButtonUp(const platform::MouseEvent& e) override;
+  void OnMouseLeave() override;
+  bool OnSetCursor(platform::Point client) override;
+
+  std::string skinFolder_;
+  Utility::PicturePtr background_;
+  Utility::PicturePtr face_picture_;
+  platform::Rect faceRect_;
+  int face_ = 0;
+  std::string text_;
+  platform::ColorRef textColor_ = 0x00FFFF;
+  platform::Rect textRect_;
+  std::unique_ptr<controls::IBtnGroup> group_;
+  bool tracking_ = false;
+};
+
+class CMsgbox : public CMsgBoxFrame {
+ public:
+  // `owner` is the main window (centring, answers); may be null.
+  explicit CMsgbox(platform::Window* owner) : owner_(owner) {}
+  ~CMsgbox() override;
+
+  // Creates the hidden, top-most box and builds it from `skinFolder` (ends with '/').
+  bool Create(const std::string& skinFolder);
+  void ReloadSkin(const std::string& skinFolder);
+  // Shows a message (the pool's ShowMsgBox calls it).
+  void ShowMsg(const MsgBoxContent& content);
+  // An answer: WM_LOBBY_MSGBOXRESULT to the main window, then the box hides.
+  void OnBtnClick(int id) override;
+
+  const MsgBoxRequest& Request() const { return request_; }
+  // How many of the box's ten pictures (background, faces, eight buttons) loaded.
+  int LoadedPictures() const { return loaded_; }
+
+ protected:
+  void OnSize(platform::Size size) override;
+  void OnOk() override;
+  void OnCancel() override;
+  void OnClose() override;
+
+ private:
+  void ChooseTextColor();
+
+  platform::Window* owner_;
+  MsgBoxRequest request_;
+  int loaded_ = 0;
+};
+
+class CModelMsgBoxDlg : public CMsgBoxFrame {
+ public:
+  // `parent`: the window the box centres on and disables while it runs.
+  explicit CModelMsgBoxDlg(platform::Window* parent) : parent_(parent) {}
+  ~CModelMsgBoxDlg() override;
+
+  void SetContent(const std::string& skinFolder, int face, int32_t buttons,
+                  const std::string& text);
+  // Creates the box, runs it and returns the clicked button's id (1000 close, 1001 OK, 1002
+  // cancel, 1003 recharge, 1004 allowance), or -1 when it could not run.
+  int DoModal();
+  void OnBtnClick(int id) override;
+
+ protected:
+  void OnOk() override {}
+  void OnCancel() override {}
+  void OnClose() override { OnBtnClick(kModalIdClose); }
+
+ private:
+  platform::Window* parent_;
+  int32_t buttons_ = 0;
+};
+
+}  // namespace lobby

@@ -1,0 +1,119 @@
+#include "lobby/process_helpers.h"
+
+#include <cstdio>
+
+#include "platform/process.h"
+#include "utility/md5.h"
+
+namespace lobby {
+
+pid_t FindProcessByName(std::string_view fileName) {
+  return platform::FindProcessByName(fileName);
+}
+
+std::vector<std::string> ListProcessNames() {
+  return platform::ListProcessNames();
+}
+
+bool TerminateProgram(std::string_view fileName) {
+  return platform::TerminateProcessByName(fileName);
+}
+
+std::string WaitScreenParameter(int style, std::string_view text) {
+  return std::to_string(style) + "#60#" + std::string(text);
+}
+
+int RankLevelOfHours(int onlineHours) {
+  // Upper bounds of levels 1..11; from 122880 hours on the level is 12.
+  static const int kBelow[] = {120, 240, 480, 960, 1920, 3840, 7680, 15360, 30720, 61440, 122880};
+  for (int i = 0; i < 11; ++i) {
+    if (onlineHours < kBelow[i])
+      return i + 1;
+  }
+  return 12;
+}
+
+std::string LevelIconPath(const std::string& skinRoot, int onlineMinutes) {
+  return skinRoot + "lobby/lv/" + std::to_string(RankLevelOfHours(onlineMinutes / 60)) + ".png";
+}
+
+std::string ShopTimeText(int64_t localMs, int32_t serverOffset) {
+  std::string text = std::to_string(localMs + int64_t(serverOffset));
+  return text.size() > 5 ? text.substr(0, text.size() - 5) : std::string();
+}
+
+std::string BuildShopLink(std::string_view link, std::string_view account,
+                          std::string_view passwordHash, int64_t localMs, int32_t serverOffset) {
+  std::string text = std::string(passwordHash) + "@" + ShopTimeText(localMs, serverOffset);
+  if (text.size() > 63)
+    text.resize(63);
+  std::string token = MD5HexString(text).substr(0, 20);
+  return std::string(link) + "?username=" + std::string(account) + "&token=" + token;
+}
+
+std::string WindowsVersionName(const WindowsVersion& v) {
+  const bool workstation = v.productType == 1;
+  if (v.platformId == 2) {
+    switch (v.major) {
+      case 3:
+        return "Windows NT 3.51";
+      case 4:
+        return "Windows NT 4.0";
+      case 5:
+        if (v.minor == 0)
+          return "Windows 2000";
+        if (v.minor == 1)
+          return (v.suiteMask & 0x40) ? "Windows XP Embedded" : "Windows XP";
+        if (v.minor == 2) {
+          if (workstation && v.architecture == 9)
+            return "Windows XP Pro x64 Edition";
+          return v.serverR2 ? "Windows Server 2003 R2" : "Windows Server 2003";
+        }
+        break;
+      case 6:
+        if (v.minor == 0)
+          return workstation ? "Windows Vista" : "Windows Server 2008";
+        if (v.minor == 1)
+          return workstation ? "Windows 7" : "Windows Server 2008 R2";
+        if (v.minor == 2)
+          return workstation ? "Windows 8" : "Windows Server 2012 ";
+        if (v.minor == 3)
+          return workstation ? "Windows 8.1" : "Windows Server 2012 r2";
+        break;
+      case 10:
+        if (v.minor == 0 && workstation)
+          return "Windows 10";
+        break;
+      default:
+        break;
+    }
+    return "UNKNOWN";
+  }
+  if (v.platformId == 1) {
+    if (v.minor == 0)
+      return "Windows 95";
+    if (v.minor == 10)
+      return "Windows 98";
+    if (v.minor == 90)
+      return "Windows Me";
+  }
+  return "UNKNOWN";
+}
+
+bool GetWindowsVersionName(std::string& name) {
+  (void)name;
+  return false;
+}
+
+bool IsOldWindowsName(std::string_view name) {
+  return !(name == "Windows 8" || name == "Windows 8.1" || name == "Windows 10");
+}
+
+bool IsOldWindows() {
+  std::string name;
+  if (!GetWindowsVersionName(name))
+    return true;
+  return IsOldWindowsName(name);
+}
+
+}  // namespace lobby

@@ -1,0 +1,315 @@
+#include "platform/gfx/picture_file.h"
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <vector>
+
+namespace platform {
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* data) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool SizeOk(long long w, long long h) {
+  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide;
+}
+
+// ---- PNG -----------------------------------------------------------------------------
+
+bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out) {
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size))
+    return false;
+  if (!SizeOk(image.width, image.height)) {
+    png_image_free(&image);
+    return false;
+  }
+  const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  // BGRA bytes in memory are 0xAARRGGBB as a little-endian uint32_t. 8-bit output keeps
+  // straight alpha.
+  image.format = PNG_FORMAT_BGRA;
+  Surface pixels(int(image.width), int(image.height));
+  if (!png_image_finish_read(&image, nullptr, pixels.Pixels(), pixels.Stride(), nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  out->pixels = std::move(pixels);
+  out->bitsPerPixel = alpha ? 32 : 24;
+  return true;
+}
+
+// ---- JPEG ----------------------------------------------------------------------------
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  jmp_buf jump;
+};
+
+void JpegErrorExit(j_common_ptr info) {
+  longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+void JpegSilence(j_common_ptr, int) {}
+
+// Kept free of C++ objects with destructors between setjmp and the longjmp that may follow.
+bool DecodeJpegInto(const uint8_t* data, size_t size, Surface* pixels) {
+  jpeg_decompress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = JpegErrorExit;
+  err.mgr.emit_message = JpegSilence;
+  std::vector<uint8_t>* row = new std::vector<uint8_t>;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    delete row;
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  jpeg_start_decompress(&info);
+  if (!SizeOk(info.output_width, info.output_height)) {
+    jpeg_destroy_decompress(&info);
+    delete row;
+    return false;
+  }
+  pixels->Resize(int(info.output_width), int(info.output_height));
+  row->resize(size_t(info.output_width) * 4);
+  while (info.output_scanline < info.output_height) {
+    const int y = int(info.output_scanline);
+    JSAMPROW target = cmyk ? row->data() : reinterpret_cast<JSAMPROW>(pixels->Row(y));
+    jpeg_read_scanlines(&info, &target, 1);
+    if (cmyk) {
+      // Adobe writes CMYK inverted: each byte is 255 - ink, so colour = byte * K / 255.
+      uint32_t* out = pixels->Row(y);
+      for (unsigned x = 0; x < info.output_width; ++x) {
+        const uint8_t* p = row->data() + x * 4;
+        out[x] = (0xFFu << 24) | (uint32_t(p[0] * p[3] / 255) << 16) |
+                 (uint32_t(p[1] * p[3] / 255) << 8) | uint32_t(p[2] * p[3] / 255);
+      }
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  delete row;
+  return true;
+}
+
+bool DecodeJpeg(const uint8_t* data, size_t size, DecodedPicture* out) {
+  Surface pixels;
+  if (!DecodeJpegInto(data, size, &pixels))
+    return false;
+  // Some decoders leave the filler byte alone; a JPEG is opaque.
+  for (int y = 0; y < pixels.Height(); ++y)
+    for (uint32_t& p : std::span<uint32_t>(pixels.Row(y), size_t(pixels.Width())))
+      p |= 0xFF000000u;
+  out->pixels = std::move(pixels);
+  out->bitsPerPixel = 24;
+  return true;
+}
+
+// ---- BMP -----------------------------------------------------------------------------
+
+uint32_t U32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
+
+bool DecodeBmp(const uint8_t* data, size_t size, DecodedPicture* out) {
+  if (size < 14 + 40 || data[0] != 'B' || data[1] != 'M')
+    return false;
+  const uint32_t pixelOffset = U32(data + 10);
+  const uint32_t headerSize = U32(data + 14);
+  if (headerSize < 40 || 14ull + headerSize > size)
+    return false;
+  const int32_t width = int32_t(U32(data + 18));
+  const int32_t rawHeight = int32_t(U32(data + 22));
+  const uint16_t bpp = U16(data + 28);
+  const uint32_t compression = U32(data + 30);
+  uint32_t colorsUsed = U32(data + 46);
+  const bool topDown = rawHeight < 0;
+  const long long height = topDown ? -(long long)rawHeight : rawHeight;
+  if (!SizeOk(width, height))
+    return false;
+  // Uncompressed only; 32-bit "bit fields" with the usual masks is the same layout.
+  const bool bitfields32 = compression == 3 && bpp == 32 && headerSize >= 52 &&
+                           U32(data + 54) == 0x00FF0000 && U32(data + 58) == 0x0000FF00 &&
+                           U32(data + 62) == 0x000000FF;
+  if (compression != 0 && !bitfields32)
+    return false;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+    return false;
+
+  std::vector<uint32_t> palette;
+  if (bpp <= 8) {
+    const uint32_t maxColors = 1u << bpp;
+    if (colorsUsed == 0 || colorsUsed > maxColors)
+      colorsUsed = maxColors;
+    const size_t paletteAt = 14 + headerSize;
+    if (paletteAt + size_t(colorsUsed) * 4 > size)
+      return false;
+    for (uint32_t i = 0; i < colorsUsed; ++i) {
+      const uint8_t* q = data + paletteAt + i * 4;
+      palette.push_back(0xFF000000u | (q[2] << 16) | (q[1] << 8) | q[0]);
+    }
+  }
+  const size_t rowBytes = ((size_t(width) * bpp + 31) / 32) * 4;
+  if (pixelOffset > size || rowBytes * size_t(height) > size - pixelOffset)
+    return false;
+
+  Surface pixels(width, int(height));
+  bool anyAlpha = false;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = data + pixelOffset + rowBytes * size_t(y);
+    uint32_t* dst = pixels.Row(topDown ? y : int(height) - 1 - y);
+    for (int x = 0; x < width; ++x) {
+      switch (bpp) {
+        case 32:
+          dst[x] = U32(src + x * 4);
+          anyAlpha |= (dst[x] >> 24) != 0;
+          break;
+        case 24:
+          dst[x] = 0xFF000000u | (src[x * 3 + 2] << 16) | (src[x * 3 + 1] << 8) | src[x * 3];
+          break;
+        default: {
+          const int bitPos = x * bpp;
+          const int shift = 8 - bpp - (bitPos % 8);
+          const unsigned index = (src[bitPos / 8] >> shift) & ((1u << bpp) - 1);
+          dst[x] = index < palette.size() ? palette[index] : 0xFF000000u;
+        }
+      }
+    }
+  }
+  if (bpp == 32 && !anyAlpha) {
+    // The alpha byte of most 32-bit BMPs is unused filler left at zero: they are opaque.
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        pixels.Row(y)[x] |= 0xFF000000u;
+  }
+  out->pixels = std::move(pixels);
+  out->bitsPerPixel = bpp == 32 ? 32 : 24;
+  return true;
+}
+
+}  // namespace
+
+bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out) {
+  *out = {};
+  if (!data || size < 8)
+    return false;
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  bool ok = false;
+  if (std::memcmp(data, kPng, 8) == 0)
+    ok = DecodePng(data, size, out);
+  else if (data[0] == 0xFF && data[1] == 0xD8)
+    ok = DecodeJpeg(data, size, out);
+  else if (data[0] == 'B' && data[1] == 'M')
+    ok = DecodeBmp(data, size, out);
+  if (!ok)
+    *out = {};
+  return ok;
+}
+
+bool ReadPictureFile(const std::string& diskPath, DecodedPicture* out) {
+  *out = {};
+  std::vector<uint8_t> data;
+  if (!ReadWholeFile(diskPath, &data))
+    return false;
+  return DecodePicture(data.data(), data.size(), out);
+}
+
+bool WritePngFile(const std::string& diskPath, const Surface& surface) {
+  if (surface.IsEmpty())
+    return false;
+  Surface straight(surface.Width(), surface.Height());
+  for (int y = 0; y < surface.Height(); ++y) {
+    const uint32_t* in = surface.Row(y);
+    uint32_t* o = straight.Row(y);
+    for (int x = 0; x < surface.Width(); ++x) {
+      const uint32_t p = in[x];
+      const int a = AlphaOf(p);
+      if (a == 0 || a == 255) {
+        o[x] = a == 0 ? 0 : p;
+        continue;
+      }
+      auto un = [a](int c) { return std::min(255, (c * 255 + a / 2) / a); };
+      o[x] = Argb(a, un(RedOfArgb(p)), un(GreenOfArgb(p)), un(BlueOfArgb(p)));
+    }
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(surface.Width());
+  image.height = png_uint_32(surface.Height());
+  image.format = PNG_FORMAT_BGRA;
+  const bool ok = png_image_write_to_file(&image, diskPath.c_str(), 0, straight.Pixels(),
+                                          straight.Stride(), nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+namespace {
+
+bool EncodeJpeg(FILE* file, const Surface& surface, int quality) {
+  jpeg_compress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = JpegErrorExit;
+  err.mgr.emit_message = JpegSilence;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&info);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = JDIMENSION(surface.Width());
+  info.image_height = JDIMENSION(surface.Height());
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality < 1 ? 1 : quality > 100 ? 100 : quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row =
+        reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(surface.Row(int(info.next_scanline))));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return true;
+}
+
+}  // namespace
+
+bool WriteJpegFile(const std::string& diskPath, const Surface& surface, int quality) {
+  if (surface.IsEmpty())
+    return false;
+  FILE* file = std::fopen(diskPath.c_str(), "wb");
+  if (!file)
+    return false;
+  const bool ok = EncodeJpeg(file, surface, quality);
+  const bool closed = std::fclose(file) == 0;
+  if (!ok || !closed)
+    std::remove(diskPath.c_str());
+  return ok && closed;
+}
+
+}  // namespace platform

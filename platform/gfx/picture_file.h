@@ -1,0 +1,36 @@
+// Reading and writing picture files: PNG (libpng), JPEG (libjpeg), BMP (24/32-bit and
+// palette, uncompressed). Paths here are on-disk paths (UTF-8); callers that hold GBK paths
+// resolve them first. Any thread may call these.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/gfx/surface.h"
+
+namespace platform {
+
+// A picture as read from a file. The pixels are ARGB32 like a Surface's, but with STRAIGHT
+// alpha: colour is not yet multiplied by alpha (pictures without alpha have alpha 255).
+// bitsPerPixel says what the file held: 32 when it carried alpha, 24 for colour pictures
+// without alpha (grey, palette and JPEG pictures included).
+struct DecodedPicture {
+  Surface pixels;
+  int bitsPerPixel = 0;
+};
+
+// The largest width or height accepted from a file.
+inline constexpr int kMaxPictureSide = 16384;
+
+// False when the file cannot be read or is not a picture of a known kind; `out` is then
+// left empty.
+bool ReadPictureFile(const std::string& diskPath, DecodedPicture* out);
+bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out);
+
+// Write a premultiplied surface. PNG keeps the alpha (colour divided back by alpha, rounded);
+// JPEG drops it (colour as premultiplied, i.e. over black). quality is 1-100.
+bool WritePngFile(const std::string& diskPath, const Surface& surface);
+bool WriteJpegFile(const std::string& diskPath, const Surface& surface, int quality = 90);
+
+}  // namespace platform

@@ -1,0 +1,311 @@
+#include "platform/gfx/text_engine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/encoding.h"
+
+namespace platform {
+namespace text_engine {
+namespace {
+
+// A u8 literal keeps the faces in UTF-8, which fontconfig reads, whatever the execution
+// character set of the rest of the code.
+constexpr char8_t kBuiltInConfig[] =
+    u8R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<!-- The skins name Windows faces. They are matched to the CJK face we install. Loaded on top
+     of the system's configuration before the first text is drawn. -->
+<fontconfig>
+  <alias binding="strong">
+    <family>微软雅黑</family>
+    <prefer><family>WenQuanYi Micro Hei</family></prefer>
+  </alias>
+  <alias binding="strong">
+    <family>Microsoft YaHei</family>
+    <prefer><family>WenQuanYi Micro Hei</family></prefer>
+  </alias>
+  <alias binding="strong">
+    <family>宋体</family>
+    <prefer><family>WenQuanYi Micro Hei</family></prefer>
+  </alias>
+  <alias binding="strong">
+    <family>SimSun</family>
+    <prefer><family>WenQuanYi Micro Hei</family></prefer>
+  </alias>
+  <alias binding="strong">
+    <family>新宋体</family>
+    <prefer><family>WenQuanYi Micro Hei</family></prefer>
+  </alias>
+  <alias binding="strong">
+    <family>黑体</family>
+    <prefer><family>WenQuanYi Micro Hei</family></prefer>
+  </alias>
+</fontconfig>
+)";
+
+constexpr size_t kMaxCachedLayouts = 2048;
+
+struct Engine {
+  std::mutex mutex;
+  FcConfig* config = nullptr;
+  PangoFontMap* fontMap = nullptr;
+  PangoContext* context = nullptr;
+  std::string configPath;
+  std::map<std::string, double> cellRatio;  // face (UTF-8) -> em size / (ascent + descent)
+  std::unordered_map<std::string, PangoLayout*> layouts;
+};
+
+std::string ExeDir() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0)
+    return {};
+  std::string path(buf, size_t(n));
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Loads the system's fontconfig setup plus our fonts.conf: the copy next to the program when
+// there is one (so an installation can adjust it), else the built-in copy.
+FcConfig* LoadConfig(std::string* loadedPath) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config)
+    config = FcConfigCreate();
+  const std::string path = ExeDir() + "fonts.conf";
+  if (access(path.c_str(), R_OK) == 0 &&
+      FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse)) {
+    *loadedPath = path;
+  } else {
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kBuiltInConfig),
+                                   FcFalse);
+  }
+  return config;
+}
+
+Engine& Get() {
+  static Engine* engine = [] {
+    auto* e = new Engine;  // lives as long as the process; pango objects are never torn down
+    e->config = LoadConfig(&e->configPath);
+    e->fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (!e->fontMap)
+      e->fontMap = pango_cairo_font_map_new();
+    if (PANGO_IS_FC_FONT_MAP(e->fontMap))
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(e->fontMap), e->config);
+    e->context = pango_font_map_create_context(e->fontMap);
+    cairo_font_options_t* options = cairo_font_options_create();
+    // Grey anti-aliasing: surfaces may be layered windows blended over anything, where
+    // sub-pixel colour fringes would show.
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(e->context, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(e->context, 96);
+    return e;
+  }();
+  return *engine;
+}
+
+std::atomic<uint64_t> nextSerial{1};
+
+// Em size / cell height of a face, measured once.
+double CellRatio(Engine& e, const std::string& family) {
+  auto it = e.cellRatio.find(family);
+  if (it != e.cellRatio.end())
+    return it->second;
+  PangoFontDescription* d = pango_font_description_new();
+  pango_font_description_set_family(d, family.c_str());
+  pango_font_description_set_absolute_size(d, 1000.0 * PANGO_SCALE);
+  double ratio = 1.0;
+  if (PangoFont* font = pango_context_load_font(e.context, d)) {
+    PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+    const int cell = pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m);
+    if (cell > 0)
+      ratio = 1000.0 * PANGO_SCALE / cell;
+    pango_font_metrics_unref(m);
+    g_object_unref(font);
+  }
+  pango_font_description_free(d);
+  e.cellRatio.emplace(family, ratio);
+  return ratio;
+}
+
+// Removes the '&' markers: "&&" stays as one '&', "&x" becomes x underlined.
+std::string StripPrefixes(const std::string& utf8, PangoAttrList* attrs) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] != '&') {
+      out.push_back(utf8[i]);
+      continue;
+    }
+    if (i + 1 >= utf8.size())
+      break;
+    if (utf8[i + 1] == '&') {
+      out.push_back('&');
+      ++i;
+      continue;
+    }
+    // Underline the next character (one UTF-8 sequence).
+    size_t len = 1;
+    const unsigned char c = static_cast<unsigned char>(utf8[i + 1]);
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
+    PangoAttribute* a = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+    a->start_index = unsigned(out.size());
+    a->end_index = unsigned(out.size() + len);
+    pango_attr_list_insert(attrs, a);
+  }
+  return out;
+}
+
+std::string CacheKey(const LayoutRequest& r, uint64_t serial) {
+  std::string key;
+  key.reserve(r.gbkText.size() + 48);
+  char head[96];
+  int n = snprintf(head, sizeof(head), "%llu|%d|%d|%d%d%d%d|%d|", (unsigned long long)serial,
+                   r.width, r.height, r.wrap, r.ellipsize, r.singleLine, r.prefixes, r.alignment);
+  key.append(head, size_t(n));
+  key.append(r.gbkText);
+  return key;
+}
+
+}  // namespace
+
+std::unique_lock<std::mutex> Lock() {
+  return std::unique_lock<std::mutex>(Get().mutex);
+}
+
+std::string LoadedConfigPath() {
+  auto lock = Lock();
+  return Get().configPath;
+}
+
+std::string_view BuiltInConfig() {
+  return {reinterpret_cast<const char*>(kBuiltInConfig), sizeof(kBuiltInConfig) - 1};
+}
+
+void Describe(FontImpl& font) {
+  Engine& e = Get();
+  std::lock_guard<std::mutex> lock(e.mutex);
+  std::string family = GbkToUtf8(font.face);
+  // A family list cannot hold commas inside a name.
+  for (char& c : family)
+    if (c == ',')
+      c = ' ';
+  // The requested face first; when it is not installed fontconfig falls through to ours.
+  const std::string families =
+      family.empty() ? std::string(kFallbackFamily) : family + "," + kFallbackFamily;
+  if (font.height < 0)
+    font.pixelSize = -double(font.height);
+  else if (font.height > 0)
+    font.pixelSize = font.height * CellRatio(e, families);
+  else
+    font.pixelSize = 12;
+  font.description = pango_font_description_new();
+  pango_font_description_set_family(font.description, families.c_str());
+  pango_font_description_set_absolute_size(font.description, font.pixelSize * PANGO_SCALE);
+  pango_font_description_set_weight(font.description,
+                                    PangoWeight(std::clamp(font.weight, 100, 1000)));
+  pango_font_description_set_style(font.description,
+                                   font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  font.serial = nextSerial++;
+}
+
+std::string ResolvedFamily(const FontImpl& font) {
+  Engine& e = Get();
+  std::lock_guard<std::mutex> lock(e.mutex);
+  std::string family;
+  if (PangoFont* f = pango_context_load_font(e.context, font.description)) {
+    PangoFontDescription* d = pango_font_describe(f);
+    if (const char* name = pango_font_description_get_family(d))
+      family = name;
+    pango_font_description_free(d);
+    g_object_unref(f);
+  }
+  return family;
+}
+
+PangoLayout* GetLayout(const LayoutRequest& r) {
+  Engine& e = Get();
+  const std::string key = CacheKey(r, r.font ? r.font->serial : 0);
+  auto it = e.layouts.find(key);
+  if (it != e.layouts.end())
+    return it->second;
+  if (e.layouts.size() >= kMaxCachedLayouts) {
+    for (auto& [k, layout] : e.layouts)
+      g_object_unref(layout);
+    e.layouts.clear();
+  }
+
+  PangoLayout* layout = pango_layout_new(e.context);
+  if (r.font && r.font->description)
+    pango_layout_set_font_description(layout, r.font->description);
+  PangoAttrList* attrs = pango_attr_list_new();
+  std::string text = GbkToUtf8(r.gbkText);
+  if (r.singleLine) {
+    for (char& c : text)
+      if (c == '\r' || c == '\n')
+        c = ' ';
+  }
+  if (r.prefixes)
+    text = StripPrefixes(text, attrs);
+  if (r.font && r.font->underline) {
+    PangoAttribute* a = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+    pango_attr_list_insert(attrs, a);  // whole text
+  }
+  pango_layout_set_text(layout, text.c_str(), int(text.size()));
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  if (r.singleLine)
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+  if (r.width >= 0 && (r.wrap || r.ellipsize)) {
+    pango_layout_set_width(layout, r.width * PANGO_SCALE);
+    if (r.wrap)
+      pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    if (r.ellipsize) {
+      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+      if (r.wrap && !r.singleLine && r.height >= 0)
+        pango_layout_set_height(layout, r.height * PANGO_SCALE);
+      else
+        pango_layout_set_height(layout, -1);  // one line per paragraph
+    }
+  }
+  pango_layout_set_alignment(layout, r.alignment == 1   ? PANGO_ALIGN_CENTER
+                                     : r.alignment == 2 ? PANGO_ALIGN_RIGHT
+                                                        : PANGO_ALIGN_LEFT);
+  e.layouts.emplace(key, layout);
+  return layout;
+}
+
+void LayoutPixelSize(PangoLayout* layout, int* width, int* height) {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  *width = PANGO_PIXELS_CEIL(logical.width);
+  *height = PANGO_PIXELS_CEIL(logical.height);
+}
+
+}  // namespace text_engine
+
+FontImpl::~FontImpl() {
+  if (description)
+    pango_font_description_free(description);
+}
+
+}  // namespace platform

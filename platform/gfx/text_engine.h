@@ -1,0 +1,70 @@
+// The process-wide text engine behind Font and DeviceContext: fontconfig with our
+// fonts.conf, one pango font map and context, and a cache of laid-out texts.
+// Internal to platform/gfx; other code uses Font and DeviceContext.
+//
+// Thread-safety: every function here may be called from any thread; the engine serialises
+// its use of pango with one lock (Lock()). Layouts returned by GetLayout may only be used
+// while that lock is held.
+#pragma once
+
+#include <pango/pango.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct FontImpl {
+  std::string face;  // GBK, as created
+  int height = 0;
+  int weight = 400;
+  bool italic = false;
+  bool underline = false;
+  double pixelSize = 12;
+  PangoFontDescription* description = nullptr;  // owned
+  uint64_t serial = 0;                          // unique per font, keys the layout cache
+  ~FontImpl();
+};
+
+namespace text_engine {
+
+// The family name every face falls back to.
+inline constexpr const char* kFallbackFamily = "WenQuanYi Micro Hei";
+
+std::unique_lock<std::mutex> Lock();
+
+// Fills description and pixelSize of a font from its face and height. Takes the lock.
+void Describe(FontImpl& font);
+
+// How a text is laid out: one cache entry per distinct request.
+struct LayoutRequest {
+  const FontImpl* font = nullptr;
+  std::string_view gbkText;
+  int width = -1;     // pixels; -1: no width (no wrapping, no ellipsis)
+  int height = -1;    // pixels; -1: no height limit (only used with wrapping + ellipsis)
+  bool wrap = false;  // break at words to fit the width
+  bool ellipsize = false;
+  bool singleLine = false;
+  bool prefixes = false;  // '&' marks the next character (underlined); "&&" shows '&'
+  int alignment = 0;      // 0 left, 1 centre, 2 right (lines within the width)
+};
+
+// A layout for the request, from the cache or new. The lock must be held; the layout stays
+// valid while it is held.
+PangoLayout* GetLayout(const LayoutRequest& request);
+
+// The text's logical size in pixels (rounded up).
+void LayoutPixelSize(PangoLayout* layout, int* width, int* height);
+
+// The family of the installed face that a font resolves to (UTF-8). Takes the lock.
+std::string ResolvedFamily(const FontImpl& font);
+
+// Path of our fonts.conf that was loaded, empty when the built-in copy was used.
+std::string LoadedConfigPath();
+// Our fonts.conf as built in (kept equal to platform/gfx/fonts.conf by a test).
+std::string_view BuiltInConfig();
+
+}  // namespace text_engine
+}  // namespace platform

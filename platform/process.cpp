@@ -1,0 +1,329 @@
+#include "platform/process.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "platform/encoding.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+std::string ReadLink(const std::string& path) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
+  if (n <= 0)
+    return {};
+  return std::string(buf, size_t(n));
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The canonical form of a folder with a trailing '/', so that it compares with the
+// folders the kernel reports for executables; empty when it does not exist.
+std::string CanonicalFolder(const std::string& folder) {
+  if (folder.empty())
+    return {};
+  char buf[PATH_MAX];
+  if (!realpath(folder.c_str(), buf))
+    return {};
+  std::string out(buf);
+  if (out.back() != '/')
+    out += '/';
+  return out;
+}
+
+// Process ids listed in /proc, ascending.
+std::vector<pid_t> ListPids() {
+  std::vector<pid_t> pids;
+  DIR* dir = opendir("/proc");
+  if (!dir)
+    return pids;
+  while (dirent* e = readdir(dir)) {
+    char* end = nullptr;
+    long v = strtol(e->d_name, &end, 10);
+    if (end && *end == '\0' && v > 0)
+      pids.push_back(pid_t(v));
+  }
+  closedir(dir);
+  std::sort(pids.begin(), pids.end());
+  return pids;
+}
+
+int PidfdOpen(pid_t pid) {
+  return int(syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Ensures `path` is a folder owned by us and closed to everyone else.
+bool IsPrivateFolder(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0)
+    return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // Locks and sockets of ours must not live on in the child (a wait screen holding the
+  // lobby's single-instance lock would block the next lobby).
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : 0;
+}
+
+void OnTerminate(int) {
+  _exit(0);
+}
+
+}  // namespace
+
+std::string ExecutablePath() {
+  return ReadLink("/proc/self/exe");
+}
+
+std::string ExecutableFolder() {
+  return FolderOf(ExecutablePath());
+}
+
+std::string UserRuntimeFolder() {
+  std::string base;
+  const char* xdg = getenv("XDG_RUNTIME_DIR");
+  struct stat st;
+  if (xdg && *xdg && stat(xdg, &st) == 0 && S_ISDIR(st.st_mode)) {
+    base = std::string(xdg) + "/gamecentre";
+  } else {
+    base = "/tmp/gamecentre-" + std::to_string(getuid());
+  }
+  if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
+    return {};
+  if (!IsPrivateFolder(base))
+    return {};
+  return base + "/";
+}
+
+std::string StripExeSuffix(std::string_view name) {
+  constexpr std::string_view kExe = ".exe";
+  if (name.size() > kExe.size()) {
+    std::string_view tail = name.substr(name.size() - kExe.size());
+    bool same = std::equal(tail.begin(), tail.end(), kExe.begin(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+    if (same)
+      return std::string(name.substr(0, name.size() - kExe.size()));
+  }
+  return std::string(name);
+}
+
+pid_t StartProcess(const std::string& program, const std::vector<std::string>& args) {
+  if (program.empty())
+    return 0;
+  return Spawn(program, args);
+}
+
+pid_t StartDetachedProcess(const std::string& program, const std::vector<std::string>& args) {
+  pid_t pid = StartProcess(program, args);
+  if (pid > 0) {
+    std::thread([pid] {
+      int status;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  }
+  return pid;
+}
+
+std::optional<int> WaitProcess(pid_t pid, int timeoutMs) {
+  if (pid <= 0)
+    return std::nullopt;
+  int fd = PidfdOpen(pid);
+  if (fd < 0)
+    return std::nullopt;
+  pollfd p{fd, POLLIN, 0};
+  int rc;
+  do {
+    rc = poll(&p, 1, timeoutMs);
+  } while (rc < 0 && errno == EINTR);
+  close(fd);
+  if (rc <= 0)
+    return std::nullopt;
+  int status = 0;
+  pid_t r;
+  do {
+    r = waitpid(pid, &status, 0);
+  } while (r < 0 && errno == EINTR);
+  if (r != pid)
+    return std::nullopt;
+  if (WIFEXITED(status))
+    return WEXITSTATUS(status);
+  if (WIFSIGNALED(status))
+    return 128 + WTERMSIG(status);
+  return std::nullopt;
+}
+
+std::string ProcessExecutable(pid_t pid) {
+  if (pid <= 0)
+    return {};
+  return ReadLink("/proc/" + std::to_string(pid) + "/exe");
+}
+
+pid_t FindProcessByName(std::string_view name) {
+  return FindProcessByName(name, ExecutableFolder());
+}
+
+pid_t FindProcessByName(std::string_view name, const std::string& folder) {
+  std::string want = StripExeSuffix(name);
+  std::string dir = CanonicalFolder(folder);
+  if (want.empty() || dir.empty())
+    return 0;
+  for (pid_t pid : ListPids()) {
+    std::string exe = ProcessExecutable(pid);
+    if (exe.empty() || FolderOf(exe) != dir)
+      continue;
+    if (FileNameOf(exe).find(want) != std::string::npos)
+      return pid;
+  }
+  return 0;
+}
+
+std::vector<std::string> ListProcessNames() {
+  std::vector<std::string> names;
+  for (pid_t pid : ListPids()) {
+    std::string exe = ProcessExecutable(pid);
+    if (!exe.empty()) {
+      names.push_back(FileNameOf(exe));
+      continue;
+    }
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string line;
+    if (comm && std::getline(comm, line) && !line.empty())
+      names.push_back(line);
+  }
+  return names;
+}
+
+bool TerminateOurProcess(pid_t pid) {
+  return TerminateOurProcess(pid, ExecutableFolder());
+}
+
+bool TerminateOurProcess(pid_t pid, const std::string& folder) {
+  std::string dir = CanonicalFolder(folder);
+  if (pid <= 0 || pid == getpid() || dir.empty())
+    return false;
+  // Hold the process by a descriptor while we look at it, so that the signal cannot reach
+  // another process that took over the id in between.
+  int fd = PidfdOpen(pid);
+  if (fd < 0)
+    return false;
+  bool sent = false;
+  std::string exe = ProcessExecutable(pid);
+  if (!exe.empty() && FolderOf(exe) == dir) {
+    sent = syscall(SYS_pidfd_send_signal, fd, SIGTERM, nullptr, 0) == 0;
+  }
+  close(fd);
+  return sent;
+}
+
+bool TerminateProcessByName(std::string_view name) {
+  return TerminateProcessByName(name, ExecutableFolder());
+}
+
+bool TerminateProcessByName(std::string_view name, const std::string& folder) {
+  pid_t pid = FindProcessByName(name, folder);
+  return pid > 0 && TerminateOurProcess(pid, folder);
+}
+
+void ExitZeroOnTerminate() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnTerminate;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+void ExitProcessNow(int code) {
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+std::string SingleInstanceLock::LockPathFor(std::string_view name) {
+  std::string folder = UserRuntimeFolder();
+  if (folder.empty() || name.empty())
+    return {};
+  std::string file = GbkToUtf8(name);
+  // The name is one path component whatever it holds.
+  std::replace(file.begin(), file.end(), '/', '_');
+  if (file == "." || file == "..")
+    file = "_" + file;
+  return folder + file + ".lock";
+}
+
+bool SingleInstanceLock::Acquire(std::string_view name) {
+  if (fd_ >= 0)
+    return true;
+  std::string path = LockPathFor(name);
+  if (path.empty())
+    return false;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0)
+    return false;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void SingleInstanceLock::Release() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+}  // namespace platform

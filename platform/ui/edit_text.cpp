@@ -1,0 +1,207 @@
+#include "platform/ui/edit_text.h"
+
+namespace platform {
+
+namespace {
+bool IsLead(unsigned char c) {
+  return c >= 0x81 && c <= 0xFE;
+}
+bool IsTrail(unsigned char c) {
+  return c >= 0x40 && c <= 0xFE && c != 0x7F;
+}
+}  // namespace
+
+size_t GbkCharLength(std::string_view text, size_t pos) {
+  if (pos >= text.size())
+    return 0;
+  if (IsLead(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() &&
+      IsTrail(static_cast<unsigned char>(text[pos + 1])))
+    return 2;
+  return 1;
+}
+
+size_t GbkFloorBoundary(std::string_view text, size_t pos) {
+  if (pos >= text.size())
+    return text.size();
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t n = GbkCharLength(text, i);
+    if (i + n > pos)
+      return i;
+    i += n;
+  }
+  return text.size();
+}
+
+size_t GbkFitPrefix(std::string_view text, size_t maxBytes) {
+  if (maxBytes >= text.size())
+    return text.size();
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t n = GbkCharLength(text, i);
+    if (i + n > maxBytes)
+      break;
+    i += n;
+  }
+  return i;
+}
+
+size_t GbkCharCount(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); i += GbkCharLength(text, i))
+    ++count;
+  return count;
+}
+
+void EditText::SetText(std::string_view gbk) {
+  text_.assign(gbk);
+  caret_ = anchor_ = 0;
+}
+
+void EditText::Clamp() {
+  caret_ = GbkFloorBoundary(text_, caret_);
+  anchor_ = GbkFloorBoundary(text_, anchor_);
+}
+
+void EditText::SetSel(long start, long end) {
+  const long size = long(text_.size());
+  if (start < 0) {
+    anchor_ = caret_;
+    return;
+  }
+  if (end < 0 || end > size)
+    end = size;
+  if (start > size)
+    start = size;
+  anchor_ = size_t(start);
+  caret_ = size_t(end);
+  Clamp();
+}
+
+void EditText::MoveCaret(size_t pos, bool extend) {
+  caret_ = GbkFloorBoundary(text_, pos);
+  if (!extend)
+    anchor_ = caret_;
+}
+
+void EditText::Left(bool extend) {
+  if (!extend && HasSelection()) {
+    MoveCaret(SelStart(), false);
+    return;
+  }
+  if (caret_ == 0) {
+    MoveCaret(0, extend);
+    return;
+  }
+  // The boundary before the caret.
+  size_t prev = 0;
+  for (size_t i = 0; i < caret_; i += GbkCharLength(text_, i))
+    prev = i;
+  MoveCaret(prev, extend);
+}
+
+void EditText::Right(bool extend) {
+  if (!extend && HasSelection()) {
+    MoveCaret(SelEnd(), false);
+    return;
+  }
+  MoveCaret(caret_ + GbkCharLength(text_, caret_), extend);
+}
+
+size_t EditText::LineStart(size_t pos) const {
+  if (!multiLine_)
+    return 0;
+  size_t p = text_.rfind('\n', pos == 0 ? std::string::npos : pos - 1);
+  if (pos == 0)
+    return 0;
+  return p == std::string::npos ? 0 : p + 1;
+}
+
+size_t EditText::LineEnd(size_t pos) const {
+  if (!multiLine_)
+    return text_.size();
+  size_t p = text_.find('\n', pos);
+  return p == std::string::npos ? text_.size() : p;
+}
+
+void EditText::Home(bool extend) {
+  MoveCaret(LineStart(caret_), extend);
+}
+void EditText::End(bool extend) {
+  MoveCaret(LineEnd(caret_), extend);
+}
+
+bool EditText::Insert(std::string_view gbk) {
+  if (readOnly_)
+    return false;
+  std::string clean;
+  clean.reserve(gbk.size());
+  for (size_t i = 0; i < gbk.size();) {
+    size_t n = GbkCharLength(gbk, i);
+    unsigned char c = static_cast<unsigned char>(gbk[i]);
+    if (n == 1 && c < 0x20) {
+      if (c == '\n' && multiLine_)
+        clean += '\n';
+      i += n;
+      continue;
+    }
+    if (n == 1 && c >= 0x80) {
+      // Not GBK: a broken lead byte, or a four-byte GB18030 character (lead, digit, lead,
+      // digit) that GBK text cannot hold. Neither is stored.
+      const bool fourByte = i + 3 < gbk.size() && gbk[i + 1] >= '0' && gbk[i + 1] <= '9' &&
+                            gbk[i + 3] >= '0' && gbk[i + 3] <= '9';
+      i += fourByte ? 4 : 1;
+      continue;
+    }
+    if (digitsOnly_ && !(n == 1 && c >= '0' && c <= '9'))
+      return false;
+    clean.append(gbk.substr(i, n));
+    i += n;
+  }
+  if (clean.empty())
+    return false;
+  const size_t kept = text_.size() - (SelEnd() - SelStart());
+  if (limit_ > 0) {
+    const size_t room = kept >= limit_ ? 0 : limit_ - kept;
+    clean.resize(GbkFitPrefix(clean, room));
+    if (clean.empty())
+      return false;
+  }
+  const size_t start = SelStart();
+  text_.replace(start, SelEnd() - start, clean);
+  caret_ = anchor_ = start + clean.size();
+  return true;
+}
+
+bool EditText::DeleteSelection() {
+  if (readOnly_ || !HasSelection())
+    return false;
+  const size_t start = SelStart();
+  text_.erase(start, SelEnd() - start);
+  caret_ = anchor_ = start;
+  return true;
+}
+
+bool EditText::Backspace() {
+  if (readOnly_)
+    return false;
+  if (HasSelection())
+    return DeleteSelection();
+  if (caret_ == 0)
+    return false;
+  Left(true);
+  return DeleteSelection();
+}
+
+bool EditText::Delete() {
+  if (readOnly_)
+    return false;
+  if (HasSelection())
+    return DeleteSelection();
+  if (caret_ >= text_.size())
+    return false;
+  Right(true);
+  return DeleteSelection();
+}
+
+}  // namespace platform

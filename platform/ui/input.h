@@ -1,0 +1,77 @@
+// The desktop the windows live on: the virtual screen, the cursor, focus, activation and
+// capture queries, and the input entry points. Tests drive the windows through
+// platform::Input exactly as the display backend will forward the player's mouse and
+// keyboard; both call them on the user-interface thread.
+//
+// Routing: mouse input goes to the capture window when there is one, else to the top-most
+// visible top-level window under the point (its shape region respected, and a per-pixel-
+// alpha window's fully transparent pixels let the point through; a disabled window
+// swallows the input), then down to the deepest visible, enabled child under the point.
+// The window the mouse leaves gets OnMouseLeave when it asked for it (TrackMouseLeave).
+// A left press on a kCaption point, or after StartDragMove, drags the top-level window.
+// Keys and typed text go to the focus window (the active window when nothing has focus);
+// Tab, Enter and Escape that it does not take move the focus to the next tab stop or call
+// the top-level window's OnOk / OnCancel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/ui/types.h"
+
+namespace platform {
+
+class Window;
+
+// ---- the virtual screen (any thread) ----
+Size ScreenSize();
+// The screen less the task bar: where windows are centred.
+Rect WorkArea();
+// Tests and the display backend set the screen; the default is 1920 x 1080 with a
+// 40-pixel task bar at the bottom.
+void SetScreen(Size size, const Rect& workArea);
+
+// ---- queries (any thread) ----
+// The cursor position in screen coordinates. Always true here (the callers keep their
+// "cannot be read" branch).
+bool GetCursorPos(Point& screen);
+WindowHandle GetFocus();
+WindowHandle GetActiveWindow();
+WindowHandle GetCapture();
+// Top-level windows, top first.
+std::vector<WindowHandle> TopLevelWindows();
+// The window that mouse input at the point would reach, ignoring capture (null when none).
+// User-interface thread.
+Window* WindowFromPoint(Point screen);
+
+// ---- cursor ----
+// Makes `cursor` the one shown; the display backend reads CurrentCursor.
+void SetCursor(const Cursor& cursor);
+Cursor CurrentCursor();
+
+namespace Input {
+
+void MouseMove(Point screen);
+void ButtonDown(MouseButton button, Point screen);
+void ButtonUp(MouseButton button, Point screen);
+// The second press of a double click (the first press and release come before it, the
+// release after it); a window created without double clicks gets a plain press.
+void DoubleClick(MouseButton button, Point screen);
+// Down and up at one point.
+void Click(Point screen, MouseButton button = MouseButton::kLeft);
+// delta: 120 per notch, positive away from the user.
+void Wheel(Point screen, int delta);
+void KeyDown(uint32_t key);
+void KeyUp(uint32_t key);
+// Typed text in GBK (the display backend converts what the keyboard gives it).
+void Char(const std::string& gbkText);
+// The modifier keys held (KeyModifiers).
+void SetModifiers(uint32_t modifiers);
+// Forgets buttons, modifiers, capture, a drag and the focus and active windows, and puts
+// the cursor at (0, 0) (test set-up).
+void Reset();
+
+}  // namespace Input
+
+}  // namespace platform

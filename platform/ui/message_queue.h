@@ -1,0 +1,97 @@
+// The message queue of a user-interface thread, and the post / send functions.
+//
+// Every thread that creates windows has one queue (MessageQueue::Current()). A window
+// belongs to the thread that created it; its handlers always run on that thread.
+//   - PostMessage (any thread) appends to the owning queue and returns at once.
+//   - SendMessage on the owning thread is a direct call of the handler. From another thread
+//     it blocks until the owning thread has run the handler and returns its result; while
+//     it waits, the sending thread still serves sends addressed to it, so two threads that
+//     send to each other do not deadlock.
+//   - Run / RunModal / PumpPending serve, in this order: sends from other threads, posted
+//     messages, painting of invalid windows, timers and hover notices that fell due on
+//     platform::GetClock(). A thread waiting in a modal run or in its own send still serves
+//     sends from other threads.
+//   - PostQuit ends every running loop of the queue with the quit code; the quit stays in
+//     force, so loops entered later end at once too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/ui/types.h"
+
+namespace platform {
+
+class Window;
+namespace detail {
+struct QueueState;
+}
+
+class MessageQueue {
+ public:
+  // The calling thread's queue, created on first use. Lives until the thread ends.
+  static MessageQueue& Current();
+
+  ~MessageQueue();
+  MessageQueue(const MessageQueue&) = delete;
+  MessageQueue& operator=(const MessageQueue&) = delete;
+
+  // Serves messages until a quit; returns the quit code. Owning thread only.
+  int Run();
+  // Shows `window` (activated) and serves messages until EndModal(window, code), the
+  // window's destruction (-1) or a quit (the quit code). While it runs the window's owner is
+  // disabled; afterwards the owner is enabled and activated again and `window` is hidden.
+  // Runs nest. Owning thread only.
+  int RunModal(Window& window);
+  // Ends the modal run of `window` after the message being handled; works also when called
+  // before the run starts (the run then returns at once). Owning thread only.
+  static void EndModal(Window& window, int code);
+  // Handles everything that is due now without waiting; returns how many items it handled.
+  // Tests call it after moving the ManualClock. Owning thread only.
+  size_t PumpPending();
+
+  // Runs `task` on this queue's thread, in order with the posted messages. False when the
+  // thread has ended. Any thread (the display backend forwards its input so).
+  bool PostTask(std::function<void()> task);
+
+  // Called on the owning thread after a paint pass put new pixels into a top-level window's
+  // surface (Window::TakeDamage tells where). One hook per process: the display backend.
+  using PresentHook = std::function<void(Window& topLevel)>;
+  static void SetPresentHook(PresentHook hook);
+
+  // Ends the loops of this queue (any thread).
+  void PostQuit(int code);
+  bool QuitPosted() const;
+  int QuitCode() const;
+  // Takes back a quit (test set-up; a program does not need it). Owning thread only.
+  void ClearQuit();
+
+  // Depth of the running modal runs (0 outside of any).
+  int ModalDepth() const;
+
+  const std::shared_ptr<detail::QueueState>& State() const { return state_; }
+
+ private:
+  MessageQueue();
+  // Handles one item; false when nothing was due.
+  bool HandleOne();
+  // Waits until something may be due.
+  void Wait();
+
+  std::shared_ptr<detail::QueueState> state_;
+};
+
+// Appends a message to the queue of the window's thread. False when the window is gone.
+// Any thread.
+bool PostMessage(WindowHandle window, uint32_t id, WParam wparam = 0, LParam lparam = 0);
+// Calls the window's handler on its thread and returns the result; 0 when the window is
+// gone. Any thread.
+LResult SendMessage(WindowHandle window, uint32_t id, WParam wparam = 0, LParam lparam = 0);
+// True while the handle names a live window. Any thread.
+bool IsWindow(WindowHandle window);
+// PostQuit on the calling thread's queue.
+void PostQuitMessage(int code);
+
+}  // namespace platform

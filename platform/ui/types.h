@@ -1,0 +1,131 @@
+// The small value types every window, message and input event uses: window handles,
+// message parameters, mouse and key events, cursors and the layer's own message ids.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/geometry.h"
+
+namespace platform {
+
+// Identifies a window for as long as it lives. 0 is "no window". The high 32 bits are the
+// id of the process that owns the window, so a handle handed to another of our processes
+// (on a command line, in a copy-data message) tells it where to send.
+using WindowHandle = uint64_t;
+constexpr WindowHandle kNoWindow = 0;
+inline uint32_t ProcessOfHandle(WindowHandle handle) {
+  return uint32_t(handle >> 32);
+}
+
+// The two parameters of a message and its result. Wide enough to carry a pointer.
+using WParam = uint64_t;
+using LParam = int64_t;
+using LResult = int64_t;
+
+// Message ids the layer itself uses. The programs' own ids (1025, 11043, 9913, ...) are
+// all below 0x10000, so these can never meet them.
+enum SystemMessage : uint32_t {
+  kMsgClose = 0x10001,       // ask the window to close: OnClose
+  kMsgSysCommand = 0x10002,  // wparam: kSysCommandMove or kSysCommandClose
+  kMsgMouseLeave = 0x10003,  // internal: a leave notice that was queued
+  kMsgMouseHover = 0x10004,  // internal
+};
+// System commands (values as the skins' code has always used them).
+constexpr WParam kSysCommandMove = 0xF012;   // start dragging the window with the mouse
+constexpr WParam kSysCommandClose = 0xF060;  // same as kMsgClose
+
+// Mouse buttons and modifier keys held during a mouse event (MouseEvent::keys).
+enum MouseKeys : uint32_t {
+  kMouseLeft = 0x01,
+  kMouseRight = 0x02,
+  kMouseShift = 0x04,
+  kMouseControl = 0x08,
+  kMouseMiddle = 0x10,
+};
+
+enum class MouseButton { kLeft, kRight, kMiddle };
+
+struct MouseEvent {
+  Point point;        // in the receiving window's client coordinates
+  Point screen;       // on the screen
+  uint32_t keys = 0;  // MouseKeys held, after the event
+};
+
+// Virtual key codes, with the numbers the skins' code knows them by.
+enum Key : uint32_t {
+  kKeyBack = 0x08,
+  kKeyTab = 0x09,
+  kKeyEnter = 0x0D,
+  kKeyShift = 0x10,
+  kKeyControl = 0x11,
+  kKeyAlt = 0x12,
+  kKeyEscape = 0x1B,
+  kKeySpace = 0x20,
+  kKeyPageUp = 0x21,
+  kKeyPageDown = 0x22,
+  kKeyEnd = 0x23,
+  kKeyHome = 0x24,
+  kKeyLeft = 0x25,
+  kKeyUp = 0x26,
+  kKeyRight = 0x27,
+  kKeyDown = 0x28,
+  kKeyDelete = 0x2E,
+  kKeyF1 = 0x70,
+};
+
+// Modifier keys held with a key event.
+enum KeyModifiers : uint32_t {
+  kModShift = 0x1,
+  kModControl = 0x2,
+  kModAlt = 0x4,
+};
+
+struct KeyEvent {
+  uint32_t key = 0;        // a Key value or an ASCII letter / digit in upper case
+  uint32_t modifiers = 0;  // KeyModifiers
+  bool repeat = false;
+};
+
+// What a point of a window is, as the window itself answers (OnHitTest).
+enum class HitTest {
+  kClient,   // ordinary content: mouse messages
+  kCaption,  // pressing the left button here drags the window
+};
+
+// How to show a window.
+enum class ShowMode {
+  kHide,
+  kShow,            // show and activate (a top-level window)
+  kShowNoActivate,  // show and leave the active window as it is
+};
+
+// The standard cursor shapes.
+enum class StandardCursor { kArrow, kHand, kIBeam, kWait, kCross, kSizeAll, kSizeWE, kSizeNS, kNo };
+
+// A cursor: a standard shape or one loaded from a cursor file. The layer records which is
+// current; the display backend shows it.
+class Cursor {
+ public:
+  Cursor() = default;  // the arrow
+  static Cursor Standard(StandardCursor shape) {
+    Cursor c;
+    c.shape_ = shape;
+    return c;
+  }
+  // A cursor from a file (GBK path). Null (IsNull) when the file cannot be read.
+  static Cursor FromFile(const std::string& gbkPath);
+
+  bool IsNull() const { return null_; }
+  bool IsFromFile() const { return !file_.empty(); }
+  StandardCursor Shape() const { return shape_; }
+  const std::string& File() const { return file_; }
+  friend bool operator==(const Cursor&, const Cursor&) = default;
+
+ private:
+  StandardCursor shape_ = StandardCursor::kArrow;
+  std::string file_;
+  bool null_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,749 @@
+#include "platform/x11/display.h"
+
+#include <dlfcn.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/encoding.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/queue_state.h"
+#include "platform/ui/window.h"
+
+// Xlib last: its macros (None, Success, True, ...) must not meet the layer's headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/shape.h>
+#include <X11/keysym.h>
+
+namespace platform::x11 {
+namespace {
+
+// The pump window's own ids (it is never shown and receives nothing else).
+constexpr uint32_t kWakeMessage = 0x7F01;
+constexpr uint32_t kSyncTimer = 1;
+constexpr uint32_t kSyncMs = 15;
+constexpr int kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 4;
+
+// Errors of requests on windows that went away meanwhile are expected; the default handler
+// would end the program.
+int IgnoreXError(::Display*, XErrorEvent*) {
+  return 0;
+}
+
+// The SHAPE extension, when the library is installed.
+struct ShapeApi {
+  decltype(&XShapeCombineRectangles) combineRectangles = nullptr;
+  decltype(&XShapeCombineMask) combineMask = nullptr;
+  decltype(&XShapeQueryExtension) queryExtension = nullptr;
+  bool Load() {
+    void* lib = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+      return false;
+    combineRectangles =
+        reinterpret_cast<decltype(combineRectangles)>(dlsym(lib, "XShapeCombineRectangles"));
+    combineMask = reinterpret_cast<decltype(combineMask)>(dlsym(lib, "XShapeCombineMask"));
+    queryExtension = reinterpret_cast<decltype(queryExtension)>(dlsym(lib, "XShapeQueryExtension"));
+    return combineRectangles && combineMask && queryExtension;
+  }
+};
+
+unsigned int CursorShapeOf(StandardCursor shape) {
+  switch (shape) {
+    case StandardCursor::kArrow:
+      return XC_left_ptr;
+    case StandardCursor::kHand:
+      return XC_hand2;
+    case StandardCursor::kIBeam:
+      return XC_xterm;
+    case StandardCursor::kWait:
+      return XC_watch;
+    case StandardCursor::kCross:
+      return XC_crosshair;
+    case StandardCursor::kSizeAll:
+      return XC_fleur;
+    case StandardCursor::kSizeWE:
+      return XC_sb_h_double_arrow;
+    case StandardCursor::kSizeNS:
+      return XC_sb_v_double_arrow;
+    case StandardCursor::kNo:
+      return XC_X_cursor;
+  }
+  return XC_left_ptr;
+}
+
+// The layer's key code of an X key; 0 for keys the programs do not know.
+uint32_t KeyOf(KeySym sym) {
+  switch (sym) {
+    case XK_BackSpace:
+      return kKeyBack;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+      return kKeyTab;
+    case XK_Return:
+    case XK_KP_Enter:
+      return kKeyEnter;
+    case XK_Shift_L:
+    case XK_Shift_R:
+      return kKeyShift;
+    case XK_Control_L:
+    case XK_Control_R:
+      return kKeyControl;
+    case XK_Alt_L:
+    case XK_Alt_R:
+      return kKeyAlt;
+    case XK_Escape:
+      return kKeyEscape;
+    case XK_space:
+      return kKeySpace;
+    case XK_Page_Up:
+      return kKeyPageUp;
+    case XK_Page_Down:
+      return kKeyPageDown;
+    case XK_End:
+      return kKeyEnd;
+    case XK_Home:
+      return kKeyHome;
+    case XK_Left:
+      return kKeyLeft;
+    case XK_Up:
+      return kKeyUp;
+    case XK_Right:
+      return kKeyRight;
+    case XK_Down:
+      return kKeyDown;
+    case XK_Delete:
+      return kKeyDelete;
+    default:
+      break;
+  }
+  if (sym >= XK_F1 && sym <= XK_F12)
+    return kKeyF1 + uint32_t(sym - XK_F1);
+  if (sym >= XK_a && sym <= XK_z)
+    return 'A' + uint32_t(sym - XK_a);
+  if (sym >= XK_A && sym <= XK_Z)
+    return 'A' + uint32_t(sym - XK_A);
+  if (sym >= XK_0 && sym <= XK_9)
+    return '0' + uint32_t(sym - XK_0);
+  return 0;
+}
+
+uint32_t ModifiersOf(unsigned int state) {
+  uint32_t m = 0;
+  if (state & ShiftMask)
+    m |= kModShift;
+  if (state & ControlMask)
+    m |= kModControl;
+  if (state & Mod1Mask)
+    m |= kModAlt;
+  return m;
+}
+
+}  // namespace
+
+struct Display::Impl {
+  // What we last told the server about one top-level window.
+  struct XWindowState {
+    ::Window xwin = 0;
+    Rect rect;
+    bool mapped = false;
+    bool fullDamage = true;
+    bool hasShape = false;
+    Region shape;
+    int opacity = -1;
+    bool topMost = false;
+  };
+
+  // A hidden window of the layer whose timer and wake message run the backend on the
+  // user-interface thread.
+  class Pump : public platform::Window {
+   public:
+    explicit Pump(Impl* impl) : impl_(impl) {}
+    ~Pump() override { Destroy(); }
+
+   protected:
+    void OnTimer(uint32_t id) override {
+      if (id == kSyncTimer)
+        impl_->Sync();
+    }
+    LResult OnMessage(uint32_t id, WParam, LParam) override {
+      if (id == kWakeMessage)
+        impl_->SyncNow();
+      return 0;
+    }
+
+   private:
+    Impl* impl_;
+  };
+
+  ::Display* dpy = nullptr;
+  int screen = 0;
+  ::Window root = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  bool directPixels = false;  // the visual takes our 0x00RRGGBB words as they are
+  GC gc = nullptr;
+  ShapeApi shapeApi;
+  bool hasShape = false;
+  std::map<WindowHandle, XWindowState> windows;
+  std::map<::Window, WindowHandle> byXWindow;
+  std::vector<::Window> lastStack;
+  Cursor lastCursor;
+  bool cursorSet = false;
+  std::map<int, ::Cursor> xcursors;
+  WindowHandle lastActive = kNoWindow;
+  // Double-click detection.
+  unsigned int lastButton = 0;
+  Time lastPressTime = 0;
+  Point lastPressPoint;
+  bool lastWasDouble = false;
+
+  Atom wmProtocols = 0, wmDeleteWindow = 0, motifHints = 0, netWmState = 0, netWmStateAbove = 0,
+       netWmStateSkipTaskbar = 0, netWmWindowType = 0, netWmWindowTypeUtility = 0, netWmName = 0,
+       utf8String = 0, netWmOpacity = 0, netWmUserTime = 0, netWorkArea = 0;
+
+  std::unique_ptr<Pump> pump;
+  std::thread watcher;
+  int stopPipe[2] = {-1, -1};
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool wakePending = false;
+  bool stopping = false;
+
+  ~Impl() {
+    if (stopPipe[1] >= 0) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+      }
+      cv.notify_all();
+      char c = 0;
+      (void)!write(stopPipe[1], &c, 1);
+    }
+    if (watcher.joinable())
+      watcher.join();
+    pump.reset();
+    if (dpy) {
+      for (auto& [handle, state] : windows) {
+        if (state.xwin)
+          XDestroyWindow(dpy, state.xwin);
+      }
+      for (auto& [shape, cursor] : xcursors)
+        XFreeCursor(dpy, cursor);
+      if (gc)
+        XFreeGC(dpy, gc);
+      XCloseDisplay(dpy);
+    }
+    if (stopPipe[0] >= 0)
+      close(stopPipe[0]);
+    if (stopPipe[1] >= 0)
+      close(stopPipe[1]);
+  }
+
+  bool Open(const std::string& name) {
+    dpy = XOpenDisplay(name.c_str());
+    if (!dpy)
+      return false;
+    XSetErrorHandler(IgnoreXError);
+    screen = DefaultScreen(dpy);
+    root = RootWindow(dpy, screen);
+    visual = DefaultVisual(dpy, screen);
+    depth = DefaultDepth(dpy, screen);
+    directPixels = visual->c_class == TrueColor && visual->red_mask == 0xFF0000 &&
+                   visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF &&
+                   (depth == 24 || depth == 32);
+    gc = XCreateGC(dpy, root, 0, nullptr);
+    int eventBase = 0, errorBase = 0;
+    hasShape = shapeApi.Load() && shapeApi.queryExtension(dpy, &eventBase, &errorBase);
+    auto atom = [this](const char* n) { return XInternAtom(dpy, n, False); };
+    wmProtocols = atom("WM_PROTOCOLS");
+    wmDeleteWindow = atom("WM_DELETE_WINDOW");
+    motifHints = atom("_MOTIF_WM_HINTS");
+    netWmState = atom("_NET_WM_STATE");
+    netWmStateAbove = atom("_NET_WM_STATE_ABOVE");
+    netWmStateSkipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    netWmWindowType = atom("_NET_WM_WINDOW_TYPE");
+    netWmWindowTypeUtility = atom("_NET_WM_WINDOW_TYPE_UTILITY");
+    netWmName = atom("_NET_WM_NAME");
+    utf8String = atom("UTF8_STRING");
+    netWmOpacity = atom("_NET_WM_WINDOW_OPACITY");
+    netWmUserTime = atom("_NET_WM_USER_TIME");
+    netWorkArea = atom("_NET_WORKAREA");
+
+    Size size{DisplayWidth(dpy, screen), DisplayHeight(dpy, screen)};
+    SetScreen(size, ReadWorkArea(size));
+
+    pump = std::make_unique<Pump>(this);
+    platform::Window::CreateParams params;
+    params.className = "X11Pump";
+    if (!pump->Create(params))
+      return false;
+    pump->SetTimer(kSyncTimer, kSyncMs);
+
+    if (pipe(stopPipe) != 0)
+      return false;
+    WindowHandle pumpHandle = pump->Handle();
+    int xfd = ConnectionNumber(dpy);
+    watcher = std::thread([this, pumpHandle, xfd] { Watch(pumpHandle, xfd); });
+    XFlush(dpy);
+    return true;
+  }
+
+  Rect ReadWorkArea(Size screenSize) {
+    Rect area{0, 0, screenSize.width, screenSize.height};
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, root, netWorkArea, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32 && count >= 4) {
+      long* v = reinterpret_cast<long*>(data);
+      Rect r = Rect::FromXYWH(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+      if (!r.IsEmpty())
+        area = r;
+    }
+    if (data)
+      XFree(data);
+    return area;
+  }
+
+  // The watcher thread: wakes the user-interface thread when the server has sent something,
+  // once per drain, so a busy connection cannot flood the queue.
+  void Watch(WindowHandle pumpHandle, int xfd) {
+    for (;;) {
+      pollfd fds[2] = {{xfd, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
+      int rc = poll(fds, 2, -1);
+      if (rc < 0)
+        continue;
+      if (fds[1].revents)
+        return;
+      if (fds[0].revents & (POLLERR | POLLHUP))
+        return;
+      std::unique_lock<std::mutex> lock(mutex);
+      if (stopping)
+        return;
+      wakePending = true;
+      lock.unlock();
+      if (!PostMessage(pumpHandle, kWakeMessage))
+        return;
+      lock.lock();
+      cv.wait(lock, [this] { return !wakePending || stopping; });
+      if (stopping)
+        return;
+    }
+  }
+
+  void SyncNow() {
+    DrainEvents();
+    Sync();
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      wakePending = false;
+    }
+    cv.notify_all();
+  }
+
+  // ---- windows to the server ---------------------------------------------------------
+
+  ::Window CreateXWindow(platform::Window& w, const Rect& rect) {
+    XSetWindowAttributes attrs{};
+    attrs.background_pixel = BlackPixel(dpy, screen);
+    attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                       KeyPressMask | KeyReleaseMask | StructureNotifyMask | LeaveWindowMask |
+                       EnterWindowMask | FocusChangeMask;
+    attrs.bit_gravity = NorthWestGravity;
+    ::Window xwin = XCreateWindow(dpy, root, rect.left, rect.top, unsigned(rect.Width()),
+                                  unsigned(rect.Height()), 0, CopyFromParent, InputOutput,
+                                  CopyFromParent, CWBackPixel | CWEventMask | CWBitGravity, &attrs);
+    // Owner-drawn windows have no frame of the window manager's.
+    long motif[5] = {2 /* decorations */, 0, 0, 0, 0};
+    XChangeProperty(dpy, xwin, motifHints, motifHints, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(motif), 5);
+    XSetWMProtocols(dpy, xwin, &wmDeleteWindow, 1);
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition | USSize | PSize;
+    hints.x = rect.left;
+    hints.y = rect.top;
+    hints.width = rect.Width();
+    hints.height = rect.Height();
+    XSetWMNormalHints(dpy, xwin, &hints);
+    XWMHints wmHints{};
+    wmHints.flags = InputHint;
+    wmHints.input = w.IsNoActivate() ? False : True;
+    XSetWMHints(dpy, xwin, &wmHints);
+    std::string title = GbkToUtf8(w.Title());
+    XChangeProperty(dpy, xwin, netWmName, utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+    XStoreName(dpy, xwin, title.c_str());
+    std::string cls = w.ClassName().empty() ? std::string("GameCentre") : w.ClassName();
+    XClassHint classHint{const_cast<char*>(cls.c_str()), const_cast<char*>("GameCentre")};
+    XSetClassHint(dpy, xwin, &classHint);
+    std::vector<Atom> states;
+    if (w.IsTopMost())
+      states.push_back(netWmStateAbove);
+    if (w.IsToolWindow()) {
+      states.push_back(netWmStateSkipTaskbar);
+      XChangeProperty(dpy, xwin, netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&netWmWindowTypeUtility), 1);
+    }
+    if (!states.empty()) {
+      XChangeProperty(dpy, xwin, netWmState, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(states.data()), int(states.size()));
+    }
+    if (platform::Window* owner = w.Owner()) {
+      auto it = windows.find(owner->TopLevel()->Handle());
+      if (it != windows.end() && it->second.xwin)
+        XSetTransientForHint(dpy, xwin, it->second.xwin);
+    }
+    byXWindow[xwin] = w.Handle();
+    return xwin;
+  }
+
+  void ApplyShape(XWindowState& s, const Region& region, bool has) {
+    if (!hasShape)
+      return;
+    if (has == s.hasShape && (!has || region == s.shape))
+      return;
+    if (!has) {
+      shapeApi.combineMask(dpy, s.xwin, ShapeBounding, 0, 0, None, ShapeSet);
+    } else {
+      std::vector<XRectangle> rects;
+      rects.reserve(region.Rects().size());
+      for (const Rect& r : region.Rects()) {
+        rects.push_back(XRectangle{short(r.left), short(r.top), (unsigned short)r.Width(),
+                                   (unsigned short)r.Height()});
+      }
+      shapeApi.combineRectangles(dpy, s.xwin, ShapeBounding, 0, 0, rects.data(), int(rects.size()),
+                                 ShapeSet, YXBanded);
+    }
+    s.hasShape = has;
+    s.shape = region;
+  }
+
+  void Present(platform::Window& w, XWindowState& s, Region damage) {
+    const Surface& surface = w.GetSurface();
+    if (surface.IsEmpty() || !directPixels) {
+      s.fullDamage = false;
+      return;
+    }
+    if (s.fullDamage)
+      damage = Region::FromRect(surface.Bounds());
+    s.fullDamage = false;
+    if (damage.IsEmpty())
+      return;
+    // The surface's premultiplied words are taken as they are: alpha is dropped, which is
+    // the picture composed on black.
+    XImage* image =
+        XCreateImage(dpy, visual, unsigned(depth), ZPixmap, 0,
+                     reinterpret_cast<char*>(const_cast<uint32_t*>(surface.Pixels())),
+                     unsigned(surface.Width()), unsigned(surface.Height()), 32, surface.Stride());
+    if (!image)
+      return;
+    for (const Rect& r0 : damage.Rects()) {
+      Rect r = r0.Intersected(surface.Bounds());
+      if (r.IsEmpty())
+        continue;
+      XPutImage(dpy, s.xwin, gc, image, r.left, r.top, r.left, r.top, unsigned(r.Width()),
+                unsigned(r.Height()));
+    }
+    image->data = nullptr;  // the pixels stay the surface's
+    XDestroyImage(image);
+  }
+
+  ::Cursor XCursorFor(const Cursor& c) {
+    int shape = int(CursorShapeOf(c.IsFromFile() ? StandardCursor::kArrow : c.Shape()));
+    auto it = xcursors.find(shape);
+    if (it != xcursors.end())
+      return it->second;
+    ::Cursor xc = XCreateFontCursor(dpy, unsigned(shape));
+    xcursors[shape] = xc;
+    return xc;
+  }
+
+  void Sync() {
+    if (!dpy)
+      return;
+    std::vector<WindowHandle> order = TopLevelWindows();  // top first
+    std::map<WindowHandle, bool> alive;
+    std::vector<::Window> stack;
+    for (WindowHandle handle : order) {
+      if (pump && handle == pump->Handle())
+        continue;
+      platform::Window* w = detail::LookupWindow(handle);
+      if (!w)
+        continue;
+      alive[handle] = true;
+      XWindowState& s = windows[handle];
+      Rect rect = w->WindowRect();
+      bool wanted = w->IsShown() && !rect.IsEmpty();
+      if (!wanted) {
+        if (s.mapped) {
+          XUnmapWindow(dpy, s.xwin);
+          s.mapped = false;
+        }
+        w->TakeDamage();
+        continue;
+      }
+      if (!s.xwin) {
+        s.xwin = CreateXWindow(*w, rect);
+        s.rect = rect;
+        s.topMost = w->IsTopMost();
+        s.fullDamage = true;
+      }
+      if (rect != s.rect) {
+        XMoveResizeWindow(dpy, s.xwin, rect.left, rect.top, unsigned(rect.Width()),
+                          unsigned(rect.Height()));
+        if (rect.GetSize() != s.rect.GetSize())
+          s.fullDamage = true;
+        s.rect = rect;
+      }
+      Region damage = w->TakeDamage();
+      // Shape: the window region, or the opaque pixels of a per-pixel-alpha window (looked
+      // at again only when something was painted).
+      if (w->HasRegion()) {
+        ApplyShape(s, w->GetRegion(), true);
+      } else if (w->GetLayeredMode() == LayeredMode::kPerPixelAlpha) {
+        if (!damage.IsEmpty() || s.fullDamage || !s.hasShape) {
+          ApplyShape(s, Region::FromAlpha(w->GetSurface(), 0), true);
+        }
+      } else {
+        ApplyShape(s, Region(), false);
+      }
+      int opacity = w->GetLayeredMode() == LayeredMode::kConstantAlpha ? w->LayeredAlpha() : 255;
+      if (opacity != s.opacity) {
+        if (opacity >= 255) {
+          XDeleteProperty(dpy, s.xwin, netWmOpacity);
+        } else {
+          unsigned long value = (unsigned long)(0xFFFFFFFFull * unsigned(opacity) / 255u);
+          XChangeProperty(dpy, s.xwin, netWmOpacity, XA_CARDINAL, 32, PropModeReplace,
+                          reinterpret_cast<unsigned char*>(&value), 1);
+        }
+        s.opacity = opacity;
+      }
+      if (!s.mapped) {
+        if (GetActiveWindow() != handle) {
+          // Shown without activation: a window manager leaves the focus where it is.
+          unsigned long zero = 0;
+          XChangeProperty(dpy, s.xwin, netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+                          reinterpret_cast<unsigned char*>(&zero), 1);
+        }
+        XMapWindow(dpy, s.xwin);
+        s.mapped = true;
+        s.fullDamage = true;
+      }
+      Present(*w, s, std::move(damage));
+      stack.push_back(s.xwin);
+    }
+    // The layer's z-order (top-most windows first) is the stacking order.
+    if (stack != lastStack && !stack.empty()) {
+      XRaiseWindow(dpy, stack.front());
+      XRestackWindows(dpy, stack.data(), int(stack.size()));
+      lastStack = stack;
+    }
+    // Windows that are gone.
+    for (auto it = windows.begin(); it != windows.end();) {
+      if (alive.count(it->first)) {
+        ++it;
+        continue;
+      }
+      if (it->second.xwin) {
+        byXWindow.erase(it->second.xwin);
+        XDestroyWindow(dpy, it->second.xwin);
+      }
+      it = windows.erase(it);
+    }
+    // The cursor.
+    Cursor cursor = CurrentCursor();
+    if (!cursorSet || !(cursor == lastCursor)) {
+      ::Cursor xc = XCursorFor(cursor);
+      for (auto& [handle, s] : windows) {
+        if (s.xwin)
+          XDefineCursor(dpy, s.xwin, xc);
+      }
+      lastCursor = cursor;
+      cursorSet = true;
+    }
+    // Keyboard focus follows the active window.
+    WindowHandle active = GetActiveWindow();
+    if (active != lastActive) {
+      auto it = windows.find(active);
+      if (it != windows.end() && it->second.mapped) {
+        XSetInputFocus(dpy, it->second.xwin, RevertToParent, CurrentTime);
+      }
+      lastActive = active;
+    }
+    XFlush(dpy);
+  }
+
+  // ---- the server's events to the layer ----------------------------------------------
+
+  WindowHandle HandleOf(::Window xwin) {
+    auto it = byXWindow.find(xwin);
+    return it == byXWindow.end() ? kNoWindow : it->second;
+  }
+
+  void DrainEvents() {
+    if (!dpy)
+      return;
+    while (XPending(dpy) > 0) {
+      XEvent e;
+      XNextEvent(dpy, &e);
+      Handle(e);
+    }
+  }
+
+  void Handle(XEvent& e) {
+    WindowHandle handle = HandleOf(e.xany.window);
+    switch (e.type) {
+      case Expose: {
+        auto it = windows.find(handle);
+        if (it != windows.end())
+          it->second.fullDamage = true;
+        break;
+      }
+      case MotionNotify: {
+        // Only the latest position of a run of moves matters.
+        XEvent next;
+        while (XCheckTypedWindowEvent(dpy, e.xmotion.window, MotionNotify, &next))
+          e = next;
+        Input::SetModifiers(ModifiersOf(e.xmotion.state));
+        Input::MouseMove({e.xmotion.x_root, e.xmotion.y_root});
+        break;
+      }
+      case ButtonPress: {
+        Point at{e.xbutton.x_root, e.xbutton.y_root};
+        Input::SetModifiers(ModifiersOf(e.xbutton.state));
+        unsigned int b = e.xbutton.button;
+        if (b == Button4 || b == Button5) {
+          Input::Wheel(at, b == Button4 ? 120 : -120);
+          break;
+        }
+        MouseButton button = b == Button1   ? MouseButton::kLeft
+                             : b == Button3 ? MouseButton::kRight
+                                            : MouseButton::kMiddle;
+        if (b > Button3)
+          break;
+        bool dbl = !lastWasDouble && b == lastButton &&
+                   e.xbutton.time - lastPressTime <= Time(kDoubleClickMs) &&
+                   std::abs(at.x - lastPressPoint.x) <= kDoubleClickSlop &&
+                   std::abs(at.y - lastPressPoint.y) <= kDoubleClickSlop;
+        if (dbl) {
+          Input::DoubleClick(button, at);
+        } else {
+          Input::ButtonDown(button, at);
+        }
+        lastWasDouble = dbl;
+        lastButton = b;
+        lastPressTime = e.xbutton.time;
+        lastPressPoint = at;
+        break;
+      }
+      case ButtonRelease: {
+        unsigned int b = e.xbutton.button;
+        if (b > Button3)
+          break;
+        MouseButton button = b == Button1   ? MouseButton::kLeft
+                             : b == Button3 ? MouseButton::kRight
+                                            : MouseButton::kMiddle;
+        Input::SetModifiers(ModifiersOf(e.xbutton.state));
+        Input::ButtonUp(button, {e.xbutton.x_root, e.xbutton.y_root});
+        break;
+      }
+      case LeaveNotify: {
+        // Left for something that is not ours, with no button held: no window has the mouse.
+        constexpr unsigned int kButtons = Button1Mask | Button2Mask | Button3Mask;
+        if (e.xcrossing.mode == NotifyNormal && !(e.xcrossing.state & kButtons) &&
+            e.xcrossing.detail != NotifyInferior) {
+          ::Window rootRet, child;
+          int rx, ry, wx, wy;
+          unsigned int mask;
+          if (XQueryPointer(dpy, root, &rootRet, &child, &rx, &ry, &wx, &wy, &mask) &&
+              HandleOf(child) == kNoWindow) {
+            Input::MouseMove({-0x4000000, -0x4000000});
+          }
+        }
+        break;
+      }
+      case KeyPress:
+      case KeyRelease: {
+        char text[32] = {};
+        KeySym sym = 0;
+        int n = XLookupString(&e.xkey, text, sizeof text - 1, &sym, nullptr);
+        Input::SetModifiers(ModifiersOf(e.xkey.state));
+        uint32_t key = KeyOf(sym);
+        if (e.type == KeyPress) {
+          if (key)
+            Input::KeyDown(key);
+          bool control = e.xkey.state & ControlMask;
+          if (n == 1 && !control && static_cast<unsigned char>(text[0]) >= 0x20 &&
+              static_cast<unsigned char>(text[0]) < 0x7F) {
+            Input::Char(std::string(text, 1));
+          }
+        } else if (key) {
+          Input::KeyUp(key);
+        }
+        break;
+      }
+      case ClientMessage:
+        if (e.xclient.message_type == wmProtocols && Atom(e.xclient.data.l[0]) == wmDeleteWindow &&
+            handle != kNoWindow) {
+          PostMessage(handle, kMsgClose);
+        }
+        break;
+      case ConfigureNotify: {
+        // A window manager may place a window elsewhere than asked: the layer follows, so
+        // that input and drawing agree with the screen.
+        platform::Window* w = detail::LookupWindow(handle);
+        auto it = windows.find(handle);
+        if (!w || it == windows.end())
+          break;
+        int x = 0, y = 0;
+        ::Window child;
+        XTranslateCoordinates(dpy, e.xconfigure.window, root, 0, 0, &x, &y, &child);
+        Rect rect = w->WindowRect();
+        if ((x != rect.left || y != rect.top) && it->second.mapped) {
+          it->second.rect = Rect::FromXYWH(x, y, rect.Width(), rect.Height());
+          w->SetPosition({x, y});
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+};
+
+Display::Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Display::~Display() = default;
+
+std::unique_ptr<Display> Display::ConnectIfPresent() {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name)
+    return nullptr;
+  return Connect(name);
+}
+
+std::unique_ptr<Display> Display::Connect(const std::string& name) {
+  auto impl = std::make_unique<Impl>();
+  if (!impl->Open(name))
+    return nullptr;
+  return std::unique_ptr<Display>(new Display(std::move(impl)));
+}
+
+void Display::SyncNow() {
+  impl_->SyncNow();
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,48 @@
+// The X11 display backend: top-level windows of the layer appear as X windows, their
+// surfaces are presented, and the X server's mouse, wheel and keyboard events reach the
+// windows through platform::Input. Without a display the programs run headless and nothing
+// here is used.
+//
+// What it honours, as far as the server allows:
+//   - position, size, visibility and z-order (top-most windows above the rest);
+//   - the window region (SHAPE extension, loaded at run time when present); a per-pixel-
+//     alpha window without a region gets the shape of its opaque pixels, and its pixels are
+//     composed on black (no compositing manager is assumed); a constant alpha is handed to a
+//     compositing manager through _NET_WM_WINDOW_OPACITY;
+//   - borderless windows, tool windows without a task-bar entry, windows that do not take
+//     the focus when shown (show-without-activation and no-activate windows);
+//   - the standard cursor shapes (cursor files show the arrow);
+//   - keyboard input as keys and ASCII characters (no input method).
+//
+// All of it runs on the user-interface thread that connects; a helper thread only watches
+// the connection and wakes that thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform::x11 {
+
+class Display {
+ public:
+  // Connects to $DISPLAY when it is set and answers; null otherwise (headless).
+  // User-interface thread.
+  static std::unique_ptr<Display> ConnectIfPresent();
+  // Connects to the named display (":99"); null when it cannot.
+  static std::unique_ptr<Display> Connect(const std::string& name);
+
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  // Handles the X events waiting and presents every change of the windows now (the
+  // backend also does this by itself every 15 ms and whenever X events arrive).
+  void SyncNow();
+
+ private:
+  struct Impl;
+  explicit Display(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,411 @@
+// Writes the default skin: every picture and INI file the programs read from their skin
+// folders, drawn in flat colours with clear state changes and Chinese labels in the bundled
+// font. Run by the build with the program folder as its argument:
+//   SkinGen <program folder>
+// To add a picture, add a row to kPictures (and, for a new shape, a Draw function).
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/device_context.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/picture_file.h"
+#include "platform/gfx/surface.h"
+
+namespace fs = std::filesystem;
+using platform::ColorRef;
+using platform::DeviceContext;
+using platform::Font;
+using platform::MakeRgb;
+using platform::Point;
+using platform::Rect;
+using platform::Surface;
+
+namespace {
+
+// ---- colours ------------------------------------------------------------------------
+
+struct Scheme {
+  ColorRef face;   // panels
+  ColorRef bar;    // title bars and normal buttons
+  ColorRef hover;  // hovered buttons
+  ColorRef press;  // pressed buttons
+  ColorRef line;   // frames
+  ColorRef text;   // text on bars and buttons
+  ColorRef ink;    // text on panels
+};
+
+// The blue scheme of the default skin ("resource/") and the red one of the wait screen's
+// second look.
+constexpr Scheme kBlue{MakeRgb(236, 242, 250), MakeRgb(40, 110, 200),  MakeRgb(70, 145, 235),
+                       MakeRgb(25, 80, 150),   MakeRgb(150, 175, 210), MakeRgb(255, 255, 255),
+                       MakeRgb(40, 50, 70)};
+constexpr Scheme kRed{MakeRgb(60, 20, 20),   MakeRgb(170, 40, 40),  MakeRgb(205, 70, 60),
+                      MakeRgb(120, 25, 25),  MakeRgb(220, 150, 90), MakeRgb(255, 240, 200),
+                      MakeRgb(255, 240, 200)};
+constexpr ColorRef kDisabledFace = MakeRgb(190, 190, 190);
+constexpr ColorRef kDisabledText = MakeRgb(120, 120, 120);
+constexpr ColorRef kWhite = MakeRgb(255, 255, 255);
+
+Font LabelFont(int height, bool bold = false) {
+  return Font::Create("微软雅黑", height, bold ? platform::kFontWeightBold : 400);
+}
+
+void CentredText(DeviceContext& dc, const std::string& text, const Rect& r, ColorRef color,
+                 const Font& font) {
+  if (text.empty())
+    return;
+  dc.DrawText(text, font, r,
+              platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine, color);
+}
+
+void Rounded(DeviceContext& dc, const Rect& r, int radius, ColorRef fill, ColorRef frame) {
+  DeviceContext::RoundRectStyle style;
+  style.hasFill = true;
+  style.fill = fill;
+  style.hasFrame = true;
+  style.frame = frame;
+  dc.RoundRect(r, radius, radius, style);
+}
+
+// ---- shapes -------------------------------------------------------------------------
+
+struct Row {
+  const char* path;  // below the program folder
+  int cellWidth;     // one cell (one state) of the picture
+  int cellHeight;
+  const char* label;  // GBK; for cell strips the labels of the cells joined by '|'
+  const Scheme* scheme;
+  void (*draw)(DeviceContext&, const Row&);
+  int columns = 1;  // cells side by side
+  int rows = 1;     // cells one below the other
+};
+
+std::vector<std::string> Labels(const Row& row) {
+  std::vector<std::string> out;
+  std::string all = row.label ? row.label : "";
+  size_t start = 0;
+  for (;;) {
+    size_t bar = all.find('|', start);
+    out.push_back(all.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos)
+      break;
+    start = bar + 1;
+  }
+  return out;
+}
+
+// A button strip of four states side by side: normal, hover, pressed, disabled.
+void DrawButton4(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const int w = row.cellWidth, h = row.cellHeight;
+  const ColorRef faces[4] = {s.bar, s.hover, s.press, kDisabledFace};
+  const ColorRef texts[4] = {s.text, s.text, s.text, kDisabledText};
+  // The label's height follows the button's, and shrinks until the word fits its width
+  // (a double-byte character is about as wide as the font is high).
+  int size = h >= 36 ? 20 : (h >= 26 ? 16 : 14);
+  const int columns = std::max<int>(1, int(std::string(row.label ? row.label : "").size()) / 2);
+  while (size > 11 && size * columns > w - 12)
+    --size;
+  Font font = LabelFont(size, h >= 36);
+  for (int i = 0; i < 4; ++i) {
+    Rect cell = Rect::FromXYWH(i * w, 0, w, h);
+    Rounded(dc, cell.Inflated(-1, -1), 6, faces[i], i == 1 ? kWhite : s.line);
+    Rect text = cell;
+    if (i == 2)
+      text = text.Translated(1, 1);
+    std::string label = row.label ? row.label : "";
+    if (label == "X") {
+      // A close cross instead of a word.
+      Rect c = text.Inflated(-w / 3, -h / 3);
+      dc.Line({c.left, c.top}, {c.right, c.bottom}, texts[i], 2);
+      dc.Line({c.right, c.top}, {c.left, c.bottom}, texts[i], 2);
+    } else {
+      CentredText(dc, label, text, texts[i], font);
+    }
+  }
+}
+
+// A check box strip: four states across, unchecked in row 0 and checked in row 1.
+void DrawCheck4x2(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const int w = row.cellWidth, h = row.cellHeight;
+  const ColorRef frames[4] = {s.line, s.hover, s.press, kDisabledText};
+  for (int checked = 0; checked < 2; ++checked) {
+    for (int i = 0; i < 4; ++i) {
+      Rect box = Rect::FromXYWH(i * w + 1, checked * h + 1, w - 2, h - 2);
+      dc.FillRect(box, i == 3 ? kDisabledFace : kWhite);
+      dc.FrameRect(box, frames[i], 2);
+      if (checked) {
+        ColorRef tick = i == 3 ? kDisabledText : s.bar;
+        Point a{box.left + 3, box.top + box.Height() / 2};
+        Point b{box.left + box.Width() / 2 - 1, box.bottom - 4};
+        Point c{box.right - 3, box.top + 3};
+        dc.Line(a, b, tick, 2);
+        dc.Line(b, c, tick, 2);
+      }
+    }
+  }
+}
+
+// An edit background of three states one below the other: normal, hover, focus.
+void DrawEdit1x3(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const int w = row.cellWidth, h = row.cellHeight;
+  const ColorRef frames[3] = {s.line, s.hover, s.bar};
+  for (int i = 0; i < 3; ++i) {
+    Rect cell = Rect::FromXYWH(0, i * h, w, h).Inflated(-1, -1);
+    Rounded(dc, cell, 6, kWhite, frames[i]);
+    if (i == 2)
+      dc.FrameRect(cell.Inflated(-1, -1), frames[i], 1);
+    // The label is the field's icon text at the left (e.g. 帐号).
+    if (row.label && *row.label) {
+      CentredText(dc, row.label, Rect{cell.left + 2, cell.top, cell.left + 38, cell.bottom}, s.line,
+                  LabelFont(14));
+    }
+  }
+}
+
+// Cells side by side, each a rounded badge with its own label.
+void DrawBadges(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  std::vector<std::string> labels = Labels(row);
+  const ColorRef fills[3] = {s.bar, MakeRgb(230, 170, 30), kDisabledFace};
+  for (int i = 0; i < row.columns; ++i) {
+    Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
+    Rounded(dc, cell.Inflated(-1, -1), 8, fills[i % 3], s.line);
+    CentredText(dc, i < int(labels.size()) ? labels[i] : "", cell,
+                i % 3 == 2 ? kDisabledText : kWhite,
+                LabelFont(row.cellHeight >= 40 ? 24 : 13, true));
+  }
+}
+
+// A window background: a panel with a title bar that carries the label.
+void DrawPanel(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.face);
+  const int bar = row.cellHeight >= 600 ? 30 : 36;
+  dc.FillRect(Rect{0, 0, all.right, bar}, s.bar);
+  dc.FrameRect(all, s.line, 1);
+  if (row.label && *row.label) {
+    dc.DrawText(row.label, LabelFont(18, true), Rect{12, 0, all.right - 12, bar},
+                platform::kTextVCenter | platform::kTextSingleLine, s.text);
+  }
+}
+
+// The login panel's background: a header band that carries the link buttons (y 21 to 49)
+// and the close button, the advertisement's place and the field area below.
+void DrawLoginPanel(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.face);
+  dc.FillRect(Rect{0, 0, all.right, 56}, s.bar);
+  dc.FillRect(Rect{5, 60, 444, 283}, kWhite);
+  dc.FrameRect(Rect{5, 60, 444, 283}, s.line, 1);
+  if (row.label && *row.label) {
+    dc.DrawText(row.label, LabelFont(18, true), Rect{456, 60, all.right - 10, 283},
+                platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine, s.bar);
+  }
+  dc.FrameRect(all, s.line, 1);
+}
+
+// The wait screen's picture: a rounded bar with a ring of dots at the left; the caption is
+// drawn by the program into (90, 25, 330, 47).
+void DrawWaitBar(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.bar);
+  dc.FrameRect(all, s.line, 1);
+  Rounded(dc, Rect{80, 18, all.right - 14, all.bottom - 18}, 10, s.press, s.press);
+  static const int kDx[8] = {0, 10, 14, 10, 0, -10, -14, -10};
+  static const int kDy[8] = {-14, -10, 0, 10, 14, 10, 0, -10};
+  const int cx = 42, cy = all.bottom / 2;
+  for (int i = 0; i < 8; ++i) {
+    Rect dot = Rect::FromXYWH(cx + kDx[i] - 3, cy + kDy[i] - 3, 7, 7);
+    Rounded(dc, dot, 7, i < 3 ? kWhite : s.hover, i < 3 ? kWhite : s.hover);
+  }
+}
+
+// A plain frame (the avatar frame, the left items' background).
+void DrawFrame(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FrameRect(all, s.hover, 3);
+  dc.FrameRect(all.Inflated(-3, -3), kWhite, 1);
+}
+
+void DrawStripe(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.face);
+  dc.FillRect(Rect{0, 0, 4, all.bottom}, s.bar);
+  dc.Line({0, all.bottom - 1}, {all.right, all.bottom - 1}, s.line);
+}
+
+// A default avatar: a head and shoulders.
+void DrawAvatar(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const int w = row.cellWidth, h = row.cellHeight;
+  dc.FillRect(Rect{0, 0, w, h}, s.line);
+  Rounded(dc, Rect{w / 2 - w / 6, h / 6, w / 2 + w / 6, h / 6 + w / 3}, w / 3, kWhite, kWhite);
+  Rounded(dc, Rect{w / 5, h / 2 + 4, w - w / 5, h + w / 5}, w / 3, kWhite, kWhite);
+}
+
+// A text-only picture (the logo).
+void DrawWord(DeviceContext& dc, const Row& row) {
+  CentredText(dc, row.label, Rect{0, 0, row.cellWidth, row.cellHeight}, row.scheme->bar,
+              LabelFont(row.cellHeight - 12, true));
+}
+
+// One tile of a face strip: three faces (success, failure, question).
+void DrawFaces(DeviceContext& dc, const Row& row) {
+  const ColorRef fills[3] = {MakeRgb(60, 170, 80), MakeRgb(210, 60, 50), MakeRgb(40, 110, 200)};
+  const char* marks[3] = {"√", "×", "?"};
+  for (int i = 0; i < 3; ++i) {
+    Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
+    Rounded(dc, cell.Inflated(-2, -2), row.cellWidth, fills[i], fills[i]);
+    CentredText(dc, marks[i], cell, kWhite, LabelFont(row.cellHeight - 16, true));
+  }
+}
+
+// ---- the table ----------------------------------------------------------------------
+
+// Every picture of the default skin. cellWidth x cellHeight is one cell; the picture is
+// columns x rows cells.
+const Row kPictures[] = {
+    // The wait screen (program folder + "otherres/").
+    {"otherres/bkg_wait.png", 440, 72, "", &kBlue, DrawWaitBar},
+    {"otherres/bkg_wait_a.png", 440, 72, "", &kRed, DrawWaitBar},
+
+    // Avatars beside the program (head picture 0 is the default one).
+    {"head/0.png", 80, 80, "", &kBlue, DrawAvatar},
+
+    // The main window.
+    {"resource/lobby/bkg.png", 1227, 909, "dromu游戏中心", &kBlue, DrawPanel},
+    {"resource/lobby/bkg_small.png", 1024, 728, "dromu游戏中心", &kBlue, DrawPanel},
+    {"resource/lobby/headbox.png", 88, 88, "", &kBlue, DrawFrame},
+    {"resource/lobby/LeftItembk.png", 200, 40, "", &kBlue, DrawStripe},
+    {"resource/common/vip.png", 40, 20, "VIP|VIP|VIP", &kBlue, DrawBadges, 3},
+    {"resource/lobby/lv/1.png", 24, 24, "1", &kBlue, DrawBadges},
+    {"resource/lobby/lv/2.png", 24, 24, "2", &kBlue, DrawBadges},
+    {"resource/lobby/lv/3.png", 24, 24, "3", &kBlue, DrawBadges},
+    {"resource/lobby/lv/4.png", 24, 24, "4", &kBlue, DrawBadges},
+    {"resource/lobby/lv/5.png", 24, 24, "5", &kBlue, DrawBadges},
+    {"resource/lobby/lv/6.png", 24, 24, "6", &kBlue, DrawBadges},
+    {"resource/lobby/lv/7.png", 24, 24, "7", &kBlue, DrawBadges},
+    {"resource/lobby/lv/8.png", 24, 24, "8", &kBlue, DrawBadges},
+    {"resource/lobby/lv/9.png", 24, 24, "9", &kBlue, DrawBadges},
+    {"resource/lobby/lv/10.png", 24, 24, "10", &kBlue, DrawBadges},
+    {"resource/lobby/lv/11.png", 24, 24, "11", &kBlue, DrawBadges},
+    {"resource/lobby/lv/12.png", 24, 24, "12", &kBlue, DrawBadges},
+
+    // The login panel ("login/").
+    {"resource/login/bkg.png", 600, 440, "游戏中心", &kBlue, DrawLoginPanel},
+    {"resource/login/logo.png", 160, 40, "游戏中心", &kBlue, DrawWord},
+    {"resource/login/btn_close.png", 32, 28, "X", &kBlue, DrawButton4, 4},
+    {"resource/login/btn_login.png", 140, 40, "登  录", &kBlue, DrawButton4, 4},
+    {"resource/login/btn_regist.png", 80, 26, "注册帐号", &kBlue, DrawButton4, 4},
+    {"resource/login/btn_find.png", 64, 26, "找回密码", &kBlue, DrawButton4, 4},
+    {"resource/login/btn_main.png", 72, 28, "官方网站", &kBlue, DrawButton4, 4},
+    {"resource/login/btn_recharge.png", 72, 28, "充值中心", &kBlue, DrawButton4, 4},
+    {"resource/login/btn_news.png", 72, 28, "新闻公告", &kBlue, DrawButton4, 4},
+    {"resource/login/btn_repair.png", 72, 28, "修复大厅", &kBlue, DrawButton4, 4},
+    {"resource/login/btn_cmbx.png", 22, 22, "▼", &kBlue, DrawButton4, 4},
+    {"resource/login/editbkg.png", 244, 36, "帐号", &kBlue, DrawEdit1x3, 1, 3},
+    {"resource/login/editbkg_a.png", 244, 36, "密码", &kBlue, DrawEdit1x3, 1, 3},
+    {"resource/login/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},
+
+    // The pooled message box ("msgbox/") and the shared close button ("common/").
+    {"resource/msgbox/msgbox.png", 360, 200, "提示", &kBlue, DrawPanel},
+    {"resource/msgbox/face.png", 48, 48, "", &kBlue, DrawFaces, 3},
+    {"resource/common/btn_cls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
+    {"resource/msgbox/btn_ok.png", 80, 30, "确定", &kBlue, DrawButton4, 4},
+    {"resource/msgbox/btn_cancel.png", 80, 30, "取消", &kBlue, DrawButton4, 4},
+    {"resource/msgbox/btn_recharge.png", 80, 30, "充值", &kBlue, DrawButton4, 4},
+    {"resource/msgbox/btn_getlow.png", 80, 30, "领取低保", &kBlue, DrawButton4, 4},
+    {"resource/msgbox/btn_buy.png", 80, 30, "购买", &kBlue, DrawButton4, 4},
+    {"resource/msgbox/btn_quitlobby.png", 80, 30, "退出大厅", &kBlue, DrawButton4, 4},
+    {"resource/msgbox/btn_chgact.png", 80, 30, "切换帐号", &kBlue, DrawButton4, 4},
+};
+
+// INI files of the skin set: {file, section, key, value}, written in table order.
+struct IniRow {
+  const char* path;
+  const char* section;
+  const char* key;
+  const char* value;
+};
+const IniRow kIniValues[] = {
+    // The skin folders the lobby and the game windows use.
+    {"set.lock", "lobby", "respath", "resource\\"},
+    {"set.lock", "game", "respath", "game\\resource\\"},
+};
+
+// ---- output -------------------------------------------------------------------------
+
+// Pictures are written with the platform's own PNG writer, as straight-alpha RGBA.
+bool WritePng(const Surface& s, const fs::path& path) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  return platform::WritePngFile(path.string(), s);
+}
+
+bool WriteIniFiles(const fs::path& root) {
+  std::map<std::string, std::vector<const IniRow*>> files;
+  std::vector<std::string> order;
+  for (const IniRow& row : kIniValues) {
+    if (!files.count(row.path))
+      order.push_back(row.path);
+    files[row.path].push_back(&row);
+  }
+  for (const std::string& file : order) {
+    std::string text;
+    std::string section;
+    for (const IniRow* row : files[file]) {
+      if (row->section != section) {
+        if (!section.empty())
+          text += "\r\n";
+        section = row->section;
+        text += "[" + section + "]\r\n";
+      }
+      text += std::string(row->key) + "=" + row->value + "\r\n";
+    }
+    fs::create_directories((root / file).parent_path());
+    std::ofstream out(root / file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: SkinGen <program folder>\n");
+    return 2;
+  }
+  const fs::path root = argv[1];
+  int failures = 0;
+  for (const Row& row : kPictures) {
+    Surface surface(row.cellWidth * row.columns, row.cellHeight * row.rows);
+    DeviceContext dc(surface);
+    row.draw(dc, row);
+    if (!WritePng(surface, root / row.path)) {
+      std::fprintf(stderr, "SkinGen: cannot write %s\n", row.path);
+      ++failures;
+    }
+  }
+  if (!WriteIniFiles(root)) {
+    std::fprintf(stderr, "SkinGen: cannot write the INI files\n");
+    ++failures;
+  }
+  return failures == 0 ? 0 : 1;
+}

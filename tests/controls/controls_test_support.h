@@ -1,0 +1,116 @@
+// Shared set-up of the control tests: a scratch folder with state pictures drawn in known
+// colours, an owner window that records what it is told, and a desktop reset per test.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/gfx/device_context.h"
+#include "platform/gfx/picture_file.h"
+#include "platform/gfx/surface.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window.h"
+
+namespace controls::testing {
+
+// A scratch folder removed at the end of the test.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("controls-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string Path(const std::string& name) const { return (path_ / name).string(); }
+  std::string Folder() const { return path_.string() + "/"; }
+
+ private:
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  std::filesystem::path path_;
+};
+
+// Opaque ARGB colour of cell i of a strip: distinct, easy to tell apart.
+inline uint32_t CellColor(int i) {
+  static const uint32_t kColors[] = {0xFF1020C0, 0xFF20C010, 0xFFC02010, 0xFF808080,
+                                     0xFF00C0C0, 0xFFC000C0, 0xFFC0C000, 0xFF404040};
+  return kColors[i % 8];
+}
+
+// Writes a picture of columns x rows cells of cellW x cellH, cell (c, r) filled with
+// CellColor(firstColor + r * columns + c).
+inline void WriteGrid(const std::string& path, int cellW, int cellH, int columns, int rows,
+                      int firstColor = 0) {
+  platform::Surface s(cellW * columns, cellH * rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      for (int y = 0; y < cellH; ++y)
+        for (int x = 0; x < cellW; ++x)
+          s.SetPixel(c * cellW + x, r * cellH + y, CellColor(firstColor + r * columns + c));
+  ASSERT_TRUE(platform::WritePngFile(path, s)) << path;
+}
+
+// An owner window that records the numbered messages it receives.
+class RecordingOwner : public platform::Window {
+ public:
+  struct Msg {
+    uint32_t id;
+    platform::WParam w;
+    platform::LParam l;
+  };
+  void Make(const platform::Rect& rect) {
+    CreateParams p;
+    p.rect = rect;
+    p.visible = true;
+    p.className = "TestOwner";
+    ASSERT_TRUE(Create(p));
+  }
+  std::vector<Msg> messages;
+  std::function<void(uint32_t, platform::WParam, platform::LParam)> onMessage;
+  std::vector<Msg> Of(uint32_t id) const {
+    std::vector<Msg> out;
+    for (const Msg& m : messages)
+      if (m.id == id)
+        out.push_back(m);
+    return out;
+  }
+
+ protected:
+  platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override {
+    messages.push_back({id, w, l});
+    if (onMessage)
+      onMessage(id, w, l);
+    return 0;
+  }
+};
+
+class UiFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Input::Reset();
+    platform::MessageQueue::Current().ClearQuit();
+    platform::SetScreen({1920, 1080}, {0, 0, 1920, 1040});
+  }
+  void TearDown() override {
+    platform::MessageQueue::Current().PumpPending();
+    platform::MessageQueue::Current().ClearQuit();
+  }
+  size_t Pump() { return platform::MessageQueue::Current().PumpPending(); }
+  ScratchDir dir;
+};
+
+}  // namespace controls::testing

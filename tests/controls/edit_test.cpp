@@ -1,0 +1,326 @@
+// The edit: the text model (GBK boundaries, limit in bytes, digits, read-only), the plain
+// edit control driven by keys, mouse and clipboard, and the skinned frame with its prompt
+// and notices.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "controls/control_messages.h"
+#include "controls/control_notice.h"
+#include "controls/my_edit.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/edit_text.h"
+#include "tests/controls/controls_test_support.h"
+
+namespace controls::testing {
+namespace {
+
+namespace Input = platform::Input;
+using platform::EditText;
+
+TEST(EditTextTest, InsertionRulesAsTable) {
+  struct Case {
+    const char* name;
+    const char* start;
+    size_t limit;
+    bool digits;
+    bool readOnly;
+    const char* typed;
+    const char* expected;
+    bool changed;
+  } cases[] = {
+      {"ascii within limit", "abc", 6, false, false, "def", "abcdef", true},
+      {"seventh byte refused", "abcdef", 6, false, false, "g", "abcdef", false},
+      {"double-byte fits exactly", "中文a", 6, false, false, "b", "中文ab", true},
+      {"double-byte does not split", "中文a", 6, false, false, "中", "中文a", false},
+      {"paste cut at a boundary", "中文", 7, false, false, "x中y", "中文x中", true},
+      {"paste cut before a double-byte", "abcde", 6, false, false, "中x", "abcde", false},
+      {"no limit", "", 0, false, false, "一二三四五六七八", "一二三四五六七八", true},
+      {"digits accept digits", "12", 0, true, false, "34", "1234", true},
+      {"digits refuse letters", "12", 0, true, false, "3a", "12", false},
+      {"digits refuse double-byte", "12", 0, true, false, "１", "12", false},
+      {"read-only refuses", "abc", 0, false, true, "d", "abc", false},
+      {"control characters dropped", "a", 0, false, false, "b\tc\r\n", "abc", true},
+      {"four-byte GB18030 character dropped", "a", 0, false, false,
+       "\x81\x30\x81\x30"
+       "b",
+       "ab", true},
+      {"broken lead byte dropped", "a", 0, false, false, "\x81", "a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditText t;
+    t.SetText(c.start);
+    t.SetLimit(c.limit);
+    t.SetDigitsOnly(c.digits);
+    t.SetReadOnly(c.readOnly);
+    t.End(false);
+    EXPECT_EQ(t.Insert(c.typed), c.changed);
+    EXPECT_EQ(t.Text(), c.expected);
+    EXPECT_EQ(t.Caret(), c.changed ? t.Text().size() : std::string(c.start).size());
+  }
+}
+
+TEST(EditTextTest, CaretAndSelectionStayOnCharacterBoundaries) {
+  EditText t;
+  t.SetText("a中b文");  // a(1) 中(2) b(1) 文(2) = 6 bytes
+  t.End(false);
+  t.Left(true);
+  EXPECT_EQ(t.SelectedText(), "文");
+  t.Left(true);
+  t.Left(true);
+  EXPECT_EQ(t.SelectedText(), "中b文");
+  EXPECT_TRUE(t.Backspace());
+  EXPECT_EQ(t.Text(), "a");
+  t.SetText("中文");
+  t.SetSel(1, 3);  // a selection inside characters snaps to the boundary before
+  EXPECT_EQ(t.SelStart(), 0u);
+  EXPECT_EQ(t.SelEnd(), 2u);
+  t.SetSel(0, -1);
+  EXPECT_EQ(t.SelectedText(), "中文");
+  t.SetSel(-1, 0);
+  EXPECT_FALSE(t.HasSelection());
+  t.SetSel(0xFFFF, 0xFFFF);
+  EXPECT_EQ(t.Caret(), 4u);
+  EXPECT_TRUE(t.Backspace());
+  EXPECT_EQ(t.Text(), "中");
+  t.Home(false);
+  EXPECT_TRUE(t.Delete());
+  EXPECT_EQ(t.Text(), "");
+  // A replaced selection frees its bytes for the limit.
+  t.SetText("abcdef");
+  t.SetLimit(6);
+  t.SetSel(2, 4);
+  EXPECT_TRUE(t.Insert("中"));
+  EXPECT_EQ(t.Text(), "ab中ef");
+}
+
+class EditWindowTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    WriteGrid(dir.Path("editbkg.png"), 200, 30, 1, 3);  // 200 x 90: three looks
+    owner.Make({100, 100, 600, 400});
+    owner.Activate();
+    platform::ClearClipboard();
+    SetNoticeFunction([this](const std::string& text) { notices.push_back(text); });
+  }
+  void TearDown() override {
+    SetNoticeFunction(nullptr);
+    UiFixture::TearDown();
+  }
+  MyEditStyle Style(uint32_t bits = WS_VISIBLE, int limit = 0) {
+    MyEditStyle s;
+    s.picture = dir.Path("editbkg.png");
+    s.style = bits;
+    s.rect = {10, 5, 190, 25};
+    s.limit = limit;
+    s.textColor = platform::MakeRgb(0, 0, 0);
+    s.editBackColor = platform::MakeRgb(255, 255, 255);
+    s.prompt = "请输入帐号";
+    s.promptColor = platform::MakeRgb(128, 128, 128);
+    s.promptFont = platform::Font::Create("微软雅黑", 16);
+    return s;
+  }
+  void MakeEdit(CMyEdit& edit, const MyEditStyle& style, int x, int y) {
+    ASSERT_TRUE(edit.CreateWnd(&owner));
+    ASSERT_TRUE(edit.Create(style));
+    edit.SetPosition({x, y});
+    edit.Show(platform::ShowMode::kShowNoActivate);
+    Pump();
+  }
+  platform::Point Screen(const CMyEdit& e, int x, int y) {
+    return e.ClientToScreen(platform::Point{x, y});
+  }
+  std::vector<std::string> notices;
+  RecordingOwner owner;
+};
+
+TEST_F(EditWindowTest, PromptFocusAndChangeNotices) {
+  CMyEdit edit;
+  MakeEdit(edit, Style(WS_VISIBLE), 20, 20);
+  CMyEdit other;
+  MakeEdit(other, Style(WS_VISIBLE), 20, 80);
+  edit.SetTabNext(&other);
+  EXPECT_EQ(edit.GetSize(), (platform::Size{200, 30}));
+  // Empty at start: the inner edit shows until the first focus loss; SetText("") hides it.
+  edit.SetText("");
+  EXPECT_TRUE(edit.ShowsPrompt());
+  ASSERT_EQ(owner.Of(WM_EDIT_CHANGE).size(), 1u) << "the program's SetText notifies too";
+  owner.messages.clear();
+  // Click: the inner edit shows with the caret, and the owner hears 11040 once.
+  Input::Click(Screen(edit, 100, 15));
+  Pump();
+  EXPECT_FALSE(edit.ShowsPrompt());
+  EXPECT_TRUE(edit.InnerEdit()->HasFocus());
+  EXPECT_EQ(edit.GetLook(), CMyEdit::kLookFocused);
+  ASSERT_EQ(owner.Of(WM_EDIT_SETFOCUS).size(), 1u);
+  EXPECT_EQ(owner.Of(WM_EDIT_SETFOCUS)[0].w, platform::WParam(reinterpret_cast<uintptr_t>(&edit)));
+  // Typing: one change notice per character, the frame as wparam.
+  Input::Char("a");
+  Input::Char("中");
+  Pump();
+  EXPECT_EQ(edit.GetText(), "a中");
+  ASSERT_EQ(owner.Of(WM_EDIT_CHANGE).size(), 2u);
+  EXPECT_EQ(owner.Of(WM_EDIT_CHANGE)[1].w, platform::WParam(reinterpret_cast<uintptr_t>(&edit)));
+  // Emptied and tabbed away: prompt again and 11041.
+  Input::KeyDown(platform::kKeyBack);
+  Input::KeyDown(platform::kKeyBack);
+  Input::KeyDown(platform::kKeyTab);
+  Pump();
+  EXPECT_TRUE(other.InnerEdit()->HasFocus());
+  EXPECT_TRUE(edit.ShowsPrompt());
+  EXPECT_EQ(edit.GetLook(), CMyEdit::kLookNormal);
+  EXPECT_EQ(owner.Of(WM_EDIT_KILLFOCUS).size(), 1u);
+  EXPECT_EQ(owner.Of(WM_EDIT_SETFOCUS).size(), 2u);  // the other field's
+  // Tab without a Tab-next window keeps the focus where it is.
+  Input::KeyDown(platform::kKeyTab);
+  Pump();
+  EXPECT_TRUE(other.InnerEdit()->HasFocus());
+  // The program's SetText notifies too, and a non-empty text shows the inner edit.
+  const size_t changes = owner.Of(WM_EDIT_CHANGE).size();
+  edit.SetText("abc");
+  EXPECT_EQ(owner.Of(WM_EDIT_CHANGE).size(), changes + 1);
+  EXPECT_FALSE(edit.ShowsPrompt());
+  EXPECT_EQ(edit.InnerEdit()->CaretPos(), 3u);
+}
+
+TEST_F(EditWindowTest, PasswordDigitsLimitAndClipboard) {
+  CMyEdit pass, amount;
+  MakeEdit(pass, Style(WS_VISIBLE | ES_PASSWORD, 6), 20, 20);
+  MakeEdit(amount, Style(WS_VISIBLE | ES_NUMBER), 20, 80);
+  pass.InnerEdit()->SetFocus();
+  for (const char* c : {"a", "中", "b", "文", "c"})
+    Input::Char(c);
+  EXPECT_EQ(pass.GetText(), "a中b文");  // "c" would be the seventh byte
+  EXPECT_EQ(pass.InnerEdit()->DisplayText(), "****");
+  // A password field neither copies nor cuts.
+  platform::SetClipboardText("keep");
+  Input::SetModifiers(platform::kModControl);
+  Input::KeyDown('A');
+  Input::KeyDown('C');
+  Input::KeyDown('X');
+  Input::SetModifiers(0);
+  EXPECT_EQ(platform::GetClipboardText(), "keep");
+  EXPECT_EQ(pass.GetText(), "a中b文");
+  // Digits only: letters and a pasted text with letters are refused, digits pass.
+  amount.InnerEdit()->SetFocus();
+  Input::Char("1");
+  Input::Char("x");
+  platform::SetClipboardText("2a");
+  Input::SetModifiers(platform::kModControl);
+  Input::KeyDown('V');
+  platform::SetClipboardText("23");
+  Input::KeyDown('V');
+  // Copy and cut with shift-arrow selections.
+  Input::SetModifiers(platform::kModShift);
+  Input::KeyDown(platform::kKeyLeft);
+  Input::KeyDown(platform::kKeyLeft);
+  Input::SetModifiers(platform::kModControl);
+  Input::KeyDown('X');
+  Input::SetModifiers(0);
+  EXPECT_EQ(amount.GetText(), "1");
+  EXPECT_EQ(platform::GetClipboardText(), "23");
+}
+
+TEST_F(EditWindowTest, MouseDragSelectsAndMissingPictureGivesTheNotice) {
+  CMyEdit edit;
+  MakeEdit(edit, Style(WS_VISIBLE), 20, 20);
+  edit.SetText("abcdefgh");
+  platform::EditControl* inner = edit.InnerEdit();
+  const platform::Point from = inner->ClientToScreen(platform::Point{0, 10});
+  const platform::Point to = inner->ClientToScreen(platform::Point{170, 10});
+  Input::MouseMove(from);
+  Input::ButtonDown(platform::MouseButton::kLeft, from);
+  Input::MouseMove(to);
+  Input::ButtonUp(platform::MouseButton::kLeft, to);
+  EXPECT_EQ(inner->SelStart(), 0u);
+  EXPECT_EQ(inner->SelEnd(), 8u);
+  // The picture is the field's frame: without it the field has no inner edit.
+  CMyEdit broken;
+  ASSERT_TRUE(broken.CreateWnd(&owner));
+  MyEditStyle s = Style();
+  s.picture = dir.Path("missing.png");
+  EXPECT_FALSE(broken.Create(s));
+  EXPECT_EQ(notices, std::vector<std::string>{kEditPictureFailed});
+  EXPECT_EQ(broken.InnerEdit(), nullptr);
+  broken.SetText("x");
+  EXPECT_EQ(broken.GetText(), "");
+}
+
+}  // namespace
+}  // namespace controls::testing
+
+namespace controls::testing {
+namespace {
+
+TEST_F(UiFixture, MultiLineEditMovesBetweenLinesAndScrolls) {
+  RecordingOwner owner;
+  owner.Make({0, 0, 400, 300});
+  owner.Activate();
+  platform::EditControl edit;
+  platform::EditControl::Style style;
+  style.multiLine = true;
+  ASSERT_TRUE(edit.CreateEdit(&owner, {10, 10, 210, 10 + 3 * 20}, 5, style));
+  edit.SetFont(platform::Font::Create("微软雅黑", 16));
+  int changes = 0;
+  edit.onTextChanged = [&] { ++changes; };
+  edit.SetFocus();
+  for (const char* line : {"第一行", "second", "第三行", "fourth line"}) {
+    Input::Char(line);
+    Input::KeyDown(platform::kKeyEnter);
+  }
+  Input::KeyDown(platform::kKeyBack);  // drop the last line break
+  EXPECT_EQ(edit.GetText(), "第一行\nsecond\n第三行\nfourth line");
+  EXPECT_EQ(changes, 9);
+  const int visible = 60 / edit.LineHeight();
+  EXPECT_EQ(edit.FirstLine(), 5 - visible) << "scrolled for the fifth line, kept after it went";
+  // Up from the end of line 3 lands in line 2; Home/End stay within the line.
+  Input::KeyDown(platform::kKeyUp);
+  Input::KeyDown(platform::kKeyHome);
+  EXPECT_EQ(edit.CaretPos(), std::string("第一行\nsecond\n").size());
+  Input::KeyDown(platform::kKeyEnd);
+  EXPECT_EQ(edit.CaretPos(), std::string("第一行\nsecond\n第三行").size());
+  Input::SetModifiers(platform::kModControl);
+  Input::KeyDown(platform::kKeyHome);
+  Input::SetModifiers(0);
+  EXPECT_EQ(edit.CaretPos(), 0u);
+  EXPECT_EQ(edit.FirstLine(), 0);
+  Input::KeyDown(platform::kKeyDown);
+  EXPECT_EQ(edit.CaretPos(), std::string("第一行\n").size());
+}
+
+}  // namespace
+}  // namespace controls::testing
+
+namespace controls::testing {
+namespace {
+
+TEST_F(UiFixture, PlainEditsTabOnwardAndReadOnlyStillCopies) {
+  RecordingOwner owner;
+  owner.Make({0, 0, 400, 300});
+  owner.Activate();
+  platform::EditControl first, second;
+  platform::EditControl::Style style;
+  ASSERT_TRUE(first.CreateEdit(&owner, {10, 10, 200, 30}, 1, style));
+  style.readOnly = true;
+  ASSERT_TRUE(second.CreateEdit(&owner, {10, 40, 200, 60}, 2, style));
+  second.SetText("只读文本");
+  first.SetFocus();
+  Input::KeyDown(platform::kKeyTab);
+  EXPECT_TRUE(second.HasFocus()) << "Tab is left to the dialog: the next tab stop";
+  Input::Char("x");
+  Input::KeyDown(platform::kKeyBack);
+  EXPECT_EQ(second.GetText(), "只读文本");
+  platform::ClearClipboard();
+  Input::SetModifiers(platform::kModControl);
+  Input::KeyDown('A');
+  Input::KeyDown('X');  // cut: refused, nothing copied either
+  EXPECT_FALSE(platform::ClipboardHasText());
+  Input::KeyDown('C');
+  Input::SetModifiers(0);
+  EXPECT_EQ(platform::GetClipboardText(), "只读文本");
+  EXPECT_EQ(second.GetText(), "只读文本");
+}
+
+}  // namespace
+}  // namespace controls::testing

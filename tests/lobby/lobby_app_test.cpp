@@ -1,0 +1,126 @@
+// The lobby program: one instance per user, the main window run modally, and the way out
+// (the end of the modal run) with its clean-up order and exit code 0.
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "lobby/account/login_dlg.h"
+#include "lobby/guard_run.h"
+#include "lobby/lobby_app.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby_test_support.h"
+#include "platform/process.h"
+
+namespace lobby {
+namespace {
+
+using Stages = std::vector<std::string>;
+
+// Whether process `pid` holds a flock on `path`, read from /proc/locks (taking the lock to
+// find out would race with the process starting).
+bool HoldsFlock(pid_t pid, const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0)
+    return false;
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+  const std::string owner = " " + std::to_string(pid) + " ";
+  while (std::getline(locks, line)) {
+    if (line.find("FLOCK") != std::string::npos && line.find(owner) != std::string::npos &&
+        line.find(inode) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+class LobbyAppTest : public lobby_test::WindowTest {};
+
+TEST_F(LobbyAppTest, PostedQuitEndsTheRunAndUndoesTheStartInOrder) {
+  CLobbyApp app(scratch_.Program());
+  Stages stages;
+  bool lockedWhileOpen = false;
+  std::string guardFolder;
+  app.onStage = [&](std::string_view stage) {
+    stages.emplace_back(stage);
+    if (stage == "opened") {
+      platform::SingleInstanceLock other;
+      lockedWhileOpen = !other.Acquire(kLobbyMutexName);
+      guardFolder = app.MainWindow()->CrashGuard()->GetDumpSubfolder();
+      platform::PostQuitMessage(0);
+    }
+  };
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_TRUE(lockedWhileOpen);
+  EXPECT_EQ(guardFolder, "LobbyDump");
+  EXPECT_EQ(stages, (Stages{"opened", "window-destroyed", "graphics-down", "mutex-closed",
+                            "hooks-removed"}));
+  EXPECT_EQ(GetMainWnd(), nullptr);
+  // The lock is free again: a restarted lobby can start at once.
+  platform::SingleInstanceLock next;
+  EXPECT_TRUE(next.Acquire(kLobbyMutexName));
+}
+
+TEST_F(LobbyAppTest, ClosingTheLoginPanelQuitsTheLobby) {
+  CLobbyApp app(scratch_.Program());
+  Stages stages;
+  app.onStage = [&](std::string_view stage) {
+    stages.emplace_back(stage);
+    if (stage != "opened")
+      return;
+    // The player clicks the login panel's close button.
+    CLoginDlg* login = app.MainWindow()->LoginDlg();
+    platform::Point at =
+        login->ClientToScreen(login->CloseButtonRect().TopLeft()) + platform::Point{3, 3};
+    platform::Input::MouseMove(at);
+    platform::Input::Click(at);
+  };
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_EQ(stages.front(), "opened");
+  EXPECT_EQ(stages.back(), "hooks-removed");
+}
+
+TEST_F(LobbyAppTest, SecondLobbyEndsSilently) {
+  platform::SingleInstanceLock first;
+  ASSERT_TRUE(first.Acquire(kLobbyMutexName));
+  CLobbyApp second(scratch_.Program());
+  Stages stages;
+  second.onStage = [&](std::string_view stage) { stages.emplace_back(stage); };
+  EXPECT_FALSE(second.InitInstance());
+  EXPECT_TRUE(stages.empty());  // no window was made
+  EXPECT_EQ(GetMainWnd(), nullptr);
+  EXPECT_EQ(platform::TopLevelWindows().size(), 0u);
+}
+
+// Two real lobby processes (headless: no display).
+TEST_F(LobbyAppTest, OnlyOneLobbyProcessRuns) {
+  std::string lobby = scratch_.Link("Lobby");
+  const char* display = std::getenv("DISPLAY");
+  std::string oldDisplay = display ? display : "";
+  unsetenv("DISPLAY");
+  pid_t first = platform::StartProcess(lobby, {});
+  ASSERT_GT(first, 0);
+  // Wait until the first holds the lock.
+  const std::string lockFile = platform::SingleInstanceLock::LockPathFor(kLobbyMutexName);
+  bool held = false;
+  for (int i = 0; i < 500 && !(held = HoldsFlock(first, lockFile)); ++i)
+    usleep(10000);
+  ASSERT_TRUE(held);
+  pid_t second = platform::StartProcess(lobby, {});
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(platform::WaitProcess(second, 5000), std::optional<int>(0));
+  // The first one runs on until it is ended from outside, then exits with code 0.
+  EXPECT_FALSE(platform::WaitProcess(first, 100).has_value());
+  EXPECT_TRUE(platform::TerminateOurProcess(first, scratch_.Program()));
+  EXPECT_EQ(platform::WaitProcess(first, 5000), std::optional<int>(0));
+  if (!oldDisplay.empty())
+    setenv("DISPLAY", oldDisplay.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace lobby

@@ -1,0 +1,357 @@
+// The main window: its size from the screen, its opening sequence, its timers 1004 and
+// 1012, its keys and its drag bar.
+#include <algorithm>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "lobby/account/login_dlg.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby/main_window_layout.h"
+#include "lobby/panels/msgbox.h"
+#include "lobby/panels/text_tip_dlg.h"
+#include "lobby_test_support.h"
+#include "platform/process.h"
+#include "utility/picture.h"
+
+namespace lobby {
+namespace {
+
+using lobby_test::fs::path;
+using platform::Rect;
+
+TEST(MainWindowLayout, SizeFromTheScreen) {
+  struct Case {
+    int w, h;
+    bool small;
+  } cases[] = {{1280, 1024, false}, {1227, 960, false}, {1920, 1080, false}, {1366, 768, true},
+               {1920, 900, true},   {1226, 1024, true}, {1227, 959, true},   {800, 600, true}};
+  for (const Case& c : cases) {
+    MainWindowLayout l = ChooseMainWindowLayout({c.w, c.h});
+    EXPECT_EQ(l.smallLayout, c.small) << c.w << "x" << c.h;
+    EXPECT_EQ(l.width, c.small ? 1024 : 1227) << c.w << "x" << c.h;
+    EXPECT_EQ(l.height, c.small ? 728 : 909) << c.w << "x" << c.h;
+    EXPECT_EQ(l.screenWidth, c.w);
+    EXPECT_EQ(l.screenHeight, c.h);
+  }
+}
+
+// A main window that records what the tests look at.
+class RecordingLobbyDlg : public CLobbyDlg {
+ public:
+  using CLobbyDlg::CLobbyDlg;
+  struct Snapshot {
+    int step;
+    bool loginExists;
+    bool loginShown;
+    bool hasTitle;
+    bool waitScreenRunning;
+    bool timersRunning;
+    std::string skinRoot;
+  };
+  std::vector<Snapshot> steps;
+  std::vector<int> closedRooms;
+  std::vector<int> buttons;
+  std::function<bool()> waitScreenRunning = [] { return false; };
+
+  void OnBtnClick(int id) override { buttons.push_back(id); }
+
+ protected:
+  void OnOpeningStep(int step) override {
+    steps.push_back({step, LoginDlg() != nullptr, LoginDlg() && LoginDlg()->IsShown(),
+                     Title() == kLobbyWindowText, waitScreenRunning(),
+                     HasTimer(kTimerShowAdvert) && HasTimer(kTimerDelayedClose), SkinRoot()});
+  }
+  void CloseGameClient(int roomId) override { closedRooms.push_back(roomId); }
+};
+
+class LobbyDlgTest : public lobby_test::WindowTest {
+ protected:
+  // Starts a copy of `sleep` under `name` in `folder`: a stand-in for one of our programs.
+  pid_t StartStandIn(const path& folder, const std::string& name) {
+    lobby_test::fs::create_directories(folder);
+    path target = folder / name;
+    lobby_test::fs::copy_file("/bin/sleep", target,
+                              lobby_test::fs::copy_options::overwrite_existing);
+    pid_t pid = platform::StartProcess(target.string(), {"30"});
+    EXPECT_GT(pid, 0);
+    for (int i = 0; i < 200 && platform::ProcessExecutable(pid) != target.string(); ++i) {
+      usleep(5000);
+    }
+    started_.push_back(pid);
+    return pid;
+  }
+  void TearDown() override {
+    for (pid_t pid : started_) {
+      kill(pid, SIGKILL);
+      platform::WaitProcess(pid, 2000);
+    }
+    WindowTest::TearDown();
+  }
+  std::vector<pid_t> started_;
+};
+
+TEST_F(LobbyDlgTest, OpeningRunsItsStepsInOrder) {
+  pid_t waitScreen = StartStandIn(path(scratch_.Program()), "Splashy");
+  pid_t glimwort = StartStandIn(path(scratch_.Program()), "Glimwort");
+  pid_t stranger = StartStandIn(scratch_.Root() / "elsewhere", "Splashy");
+
+  RecordingLobbyDlg dlg(scratch_.Program());
+  dlg.waitScreenRunning = [&] { return platform::ProcessExecutable(waitScreen) != ""; };
+  ASSERT_TRUE(dlg.CreateDialog());
+
+  std::vector<int> order;
+  for (const auto& s : dlg.steps)
+    order.push_back(s.step);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+  auto at = [&](int step) { return dlg.steps.at(size_t(step - 1)); };
+  // The skin root is known before the login panel is built from it.
+  EXPECT_EQ(at(3).skinRoot, "");
+  EXPECT_EQ(at(4).skinRoot, scratch_.Program() + "resource/");
+  EXPECT_FALSE(at(6).loginExists);
+  EXPECT_TRUE(at(7).loginExists);
+  EXPECT_FALSE(at(7).loginShown);
+  // The caption is set, then the panel shown, then the wait screen ended, then the timers.
+  EXPECT_FALSE(at(9).hasTitle);
+  EXPECT_TRUE(at(10).hasTitle);
+  EXPECT_FALSE(at(10).loginShown);
+  EXPECT_TRUE(at(11).loginShown);
+  EXPECT_TRUE(at(11).waitScreenRunning);
+  EXPECT_FALSE(at(12).timersRunning);
+  EXPECT_TRUE(at(13).timersRunning);
+
+  // The wait screen and "Glimwort" of our folder were ended; the stranger runs on.
+  EXPECT_TRUE(platform::WaitProcess(waitScreen, 5000).has_value());
+  EXPECT_TRUE(platform::WaitProcess(glimwort, 5000).has_value());
+  EXPECT_FALSE(platform::WaitProcess(stranger, 50).has_value());
+}
+
+TEST_F(LobbyDlgTest, OpeningLeavesTheWindowUnplacedAndTheLoginPanelCentred) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  EXPECT_EQ(GetMainWnd(), &dlg);
+  EXPECT_EQ(dlg.WindowRect(), (Rect{0, 0, 0, 0}));
+  EXPECT_EQ(dlg.Title(), "dromu游戏中心");
+  EXPECT_EQ(GetMainWindowLayout().width, 1227);
+  EXPECT_FALSE(GetMainWindowLayout().smallLayout);
+
+  // set.lock was made with both skin folders; the default one gives skin flag 0.
+  std::ifstream lock(scratch_.Program() + "set.lock");
+  std::string text((std::istreambuf_iterator<char>(lock)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[lobby]"), std::string::npos);
+  EXPECT_NE(text.find("respath=resource\\"), std::string::npos);
+  EXPECT_NE(text.find("[game]"), std::string::npos);
+  EXPECT_NE(text.find("respath=game\\resource\\"), std::string::npos);
+  EXPECT_EQ(dlg.SkinFlag(), 0);
+
+  // The login panel: its background's size, centred on the work area while the main
+  // window is hidden, its advertisement still hidden.
+  CLoginDlg* login = dlg.LoginDlg();
+  ASSERT_NE(login, nullptr);
+  Utility::PicturePtr bkg = Utility::LoadImageFile(dlg.SkinRoot() + "login/bkg.png");
+  ASSERT_TRUE(bkg);
+  EXPECT_TRUE(login->IsShown());
+  EXPECT_EQ(login->WindowRect(),
+            Rect::FromXYWH((1280 - bkg->Width()) / 2, (984 - bkg->Height()) / 2, bkg->Width(),
+                           bkg->Height()));
+  EXPECT_EQ(login->Owner(), &dlg);
+  ASSERT_NE(login->AdvertView(), nullptr);
+  EXPECT_FALSE(login->AdvertView()->IsShown());
+  EXPECT_EQ(login->AdvertView()->RectInParent(), (Rect{6, 61, 443, 282}));
+
+  // The text tip and one pooled message box, both hidden.
+  ASSERT_NE(dlg.TextTip(), nullptr);
+  EXPECT_FALSE(dlg.TextTip()->IsShown());
+  EXPECT_TRUE(dlg.TextTip()->IsTopMost());
+  EXPECT_EQ(dlg.TextTip()->Color(0), 0x0F0F0Fu);
+  EXPECT_EQ(dlg.TextTip()->Color(1), 0xCCFFFFu);
+  ASSERT_EQ(dlg.MsgBoxPool().size(), 1u);
+  EXPECT_FALSE(dlg.MsgBoxPool()[0]->IsShown());
+  EXPECT_EQ(dlg.MsgBoxPool()[0]->LoadedPictures(), 10);
+
+  // The login panel shows its skin: the background's pixels away from the buttons.
+  Pump();
+  const platform::Surface& s = login->GetSurface();
+  for (platform::Point p : {platform::Point{300, 2}, platform::Point{500, 300}}) {
+    EXPECT_EQ(s.PixelAt(p.x, p.y), bkg->surface.PixelAt(p.x, p.y)) << p.x << "," << p.y;
+  }
+}
+
+TEST_F(LobbyDlgTest, SkinFolderFromSetLock) {
+  struct Case {
+    const char* respath;
+    int flag;
+    const char* root;
+  } cases[] = {{"resource\\", 0, "resource/"},
+               {"resource", 1, "resource"},
+               {"res\\", 1, "res/"},
+               {"", 1, ""}};
+  for (const Case& c : cases) {
+    std::ofstream(scratch_.Program() + "set.lock", std::ios::trunc)
+        << "[lobby]\r\nrespath=" << c.respath << "\r\n";
+    CLobbyDlg dlg(scratch_.Program());
+    ASSERT_TRUE(dlg.CreateDialog());
+    EXPECT_EQ(dlg.SkinFlag(), c.flag) << c.respath;
+    EXPECT_EQ(dlg.SkinRoot(), scratch_.Program() + c.root) << c.respath;
+    EXPECT_EQ(dlg.TextTip()->Color(0), c.flag ? 0x079487u : 0x0F0F0Fu);
+  }
+}
+
+TEST_F(LobbyDlgTest, SmallScreenGivesTheSmallLayout) {
+  platform::SetScreen({1366, 768}, Rect{0, 0, 1366, 728});
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  EXPECT_TRUE(GetMainWindowLayout().smallLayout);
+  EXPECT_EQ(GetMainWindowLayout().width, 1024);
+  EXPECT_EQ(GetMainWindowLayout().height, 728);
+  EXPECT_EQ(GetMainWindowLayout().screenWidth, 1366);
+}
+
+TEST_F(LobbyDlgTest, Timer1004ShowsTheAdvertisementOnce) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  platform::Window* advert = dlg.LoginDlg()->AdvertView();
+  Advance(199);
+  EXPECT_FALSE(advert->IsShown());
+  EXPECT_TRUE(dlg.HasTimer(kTimerShowAdvert));
+  Advance(1);
+  EXPECT_TRUE(advert->IsShown());
+  EXPECT_FALSE(dlg.HasTimer(kTimerShowAdvert));
+  // Hidden again, it stays hidden: the timer does not come back.
+  advert->Show(platform::ShowMode::kHide);
+  Advance(1000);
+  EXPECT_FALSE(advert->IsShown());
+}
+
+TEST_F(LobbyDlgTest, Timer1012AgesTheDelayedCloseList) {
+  RecordingLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  // A room left twice within one tick queues two entries; another with more ticks.
+  dlg.QueueDelayedClose(7);
+  dlg.QueueDelayedClose(7);
+  dlg.QueueDelayedClose(8, 3);
+  dlg.QueueDelayedClose(9, 0);
+  Advance(499);
+  EXPECT_TRUE(dlg.closedRooms.empty());
+  Advance(1);  // first tick: an entry at 0 or below is closed at once
+  EXPECT_EQ(dlg.closedRooms, std::vector<int>{9});
+  EXPECT_EQ(dlg.DelayedCloseList(), (std::vector<std::pair<int, int>>{{7, 1}, {7, 1}, {8, 2}}));
+  Advance(500);
+  EXPECT_EQ(dlg.closedRooms, (std::vector<int>{9, 7, 7}));
+  EXPECT_EQ(dlg.DelayedCloseList(), (std::vector<std::pair<int, int>>{{8, 1}}));
+  Advance(500);
+  EXPECT_EQ(dlg.closedRooms, (std::vector<int>{9, 7, 7, 8}));
+  EXPECT_TRUE(dlg.DelayedCloseList().empty());
+  EXPECT_TRUE(dlg.HasTimer(kTimerDelayedClose));  // it keeps running
+}
+
+TEST_F(LobbyDlgTest, EnterDoesNothingEscapeIsTheCloseButton) {
+  RecordingLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  dlg.Move(Rect::FromXYWH(0, 0, 1227, 909));
+  dlg.Show(platform::ShowMode::kShow);
+  dlg.Activate();
+  dlg.SetFocus();
+  platform::Input::KeyDown(platform::kKeyEnter);
+  Pump();
+  EXPECT_TRUE(dlg.buttons.empty());
+  EXPECT_TRUE(dlg.IsShown());
+  platform::Input::KeyDown(platform::kKeyEscape);
+  Pump();
+  EXPECT_EQ(dlg.buttons, std::vector<int>{0});
+  platform::PostMessage(dlg.Handle(), platform::kMsgClose);
+  Pump();
+  EXPECT_EQ(dlg.buttons, (std::vector<int>{0, 0}));
+  EXPECT_TRUE(dlg.IsCreated());
+}
+
+TEST_F(LobbyDlgTest, TheTop30PixelsDragTheWindow) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  dlg.LoginDlg()->Show(platform::ShowMode::kHide);
+  struct Case {
+    int y;
+    bool drags;
+  } cases[] = {{0, true}, {30, true}, {31, false}, {200, false}};
+  for (const Case& c : cases) {
+    dlg.Move(Rect::FromXYWH(10, 20, 1024, 728));
+    dlg.Show(platform::ShowMode::kShow);
+    platform::Point press{10 + 400, 20 + c.y};
+    platform::Input::MouseMove(press);
+    platform::Input::ButtonDown(platform::MouseButton::kLeft, press);
+    platform::Input::MouseMove(press + platform::Point{50, 40});
+    platform::Input::ButtonUp(platform::MouseButton::kLeft, press + platform::Point{50, 40});
+    Pump();
+    platform::Point expected = c.drags ? platform::Point{60, 60} : platform::Point{10, 20};
+    EXPECT_EQ(dlg.WindowRect().TopLeft(), expected) << "y=" << c.y;
+  }
+}
+
+TEST_F(LobbyDlgTest, WaitScreenIsStartedWithItsParameterAndEndedByName) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  // The real wait screen, linked into the scratch program folder.
+  scratch_.Link("Splashy");
+  dlg.ShowWaitScreen(true, "正在进入房间");
+  pid_t pid = 0;
+  for (int i = 0;
+       i < 400 && !(pid = platform::FindProcessByName("Splashy.exe", scratch_.Program())); ++i) {
+    usleep(5000);
+  }
+  ASSERT_GT(pid, 0);
+  std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+  EXPECT_NE(args.find(std::string("0#60#正在进入房间") + '\0'), std::string::npos);
+  dlg.ShowWaitScreen(false, "");
+  bool gone = false;
+  for (int i = 0; i < 400 && !(gone = platform::ProcessExecutable(pid).empty()); ++i) {
+    usleep(5000);
+  }
+  EXPECT_TRUE(gone);
+}
+
+TEST_F(LobbyDlgTest, LevelIconFollowsTheOnlineTime) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  struct Case {
+    int minutes;
+    const char* file;
+  } cases[] = {{0, "1.png"}, {7199, "1.png"}, {7200, "2.png"}, {130000 * 60, "12.png"}};
+  for (const Case& c : cases) {
+    dlg.SetOnlineMinutes(c.minutes);
+    dlg.UpdateLevelIcon();
+    Utility::PicturePtr expected =
+        Utility::LoadImageFile(scratch_.Program() + "resource/lobby/lv/" + c.file);
+    ASSERT_TRUE(expected);
+    ASSERT_NE(dlg.LevelIcon(), nullptr) << c.minutes;
+    EXPECT_EQ(dlg.LevelIcon()->surface.GetSize(), expected->surface.GetSize());
+    EXPECT_TRUE(std::equal(expected->surface.Pixels(),
+                           expected->surface.Pixels() + expected->Width() * expected->Height(),
+                           dlg.LevelIcon()->surface.Pixels()))
+        << c.minutes;
+  }
+}
+
+TEST_F(LobbyDlgTest, ShopLinkCarriesAccountAndTimedToken) {
+  std::ofstream(scratch_.Program() + "config.ini")
+      << "[main]\r\nshoplink=http://shop.example/mall\r\n";
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  const std::string hash = "E10ADC3949BA59ABBE56E057F20F883E";
+  dlg.SetSessionAccount("player01", hash);
+  dlg.SetServerClockOffset(123456);
+  // The test clock reads 1700000000000; with the offset 1700000123456, cut to 17000001.
+  EXPECT_EQ(dlg.GetShopLink(), "http://shop.example/mall?username=player01&token=" +
+                                   lobby_test::PythonMd5Upper(hash + "@17000001").substr(0, 20));
+}
+
+TEST_F(LobbyDlgTest, OldWindowsIsAlwaysSetHere) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  EXPECT_FALSE(dlg.OldWindows());
+  EXPECT_TRUE(dlg.CheckOldWindows());
+  EXPECT_TRUE(dlg.OldWindows());
+}
+
+}  // namespace
+}  // namespace lobby

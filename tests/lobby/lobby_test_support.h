@@ -1,0 +1,117 @@
+// Shared set-up of the lobby's window tests: a scratch program folder that sees the
+// default skin, the test clock, a known screen and a private runtime folder.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+
+namespace lobby_test {
+
+namespace fs = std::filesystem;
+
+// MD5 by Python's hashlib: an oracle that shares no code with ours.
+inline std::string PythonMd5Upper(const std::string& text) {
+  std::string hex;
+  for (unsigned char c : text) {
+    char b[3];
+    std::snprintf(b, sizeof b, "%02x", c);
+    hex += b;
+  }
+  std::string cmd = "python3 -c \"import hashlib;print(hashlib.md5(bytes.fromhex('" + hex +
+                    "')).hexdigest().upper())\"";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p)
+    return {};
+  char out[64] = {};
+  size_t n = fread(out, 1, sizeof out - 1, p);
+  pclose(p);
+  std::string s(out, n);
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+    s.pop_back();
+  return s;
+}
+
+inline fs::path BinFolder() {
+  return fs::path(TEST_BINARY_DIR) / "bin";
+}
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::path(TEST_BINARY_DIR) / "lobby_test" /
+            (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "run");
+    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories(root_ / "prog");
+    for (const char* skin : {"resource", "otherres", "head"}) {
+      fs::create_directory_symlink(BinFolder() / skin, root_ / "prog" / skin);
+    }
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    if (old)
+      oldXdg_ = old;
+    setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+  }
+  ~ScratchFolder() {
+    if (oldXdg_) {
+      setenv("XDG_RUNTIME_DIR", oldXdg_->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  // The program folder, with a trailing '/'.
+  std::string Program() const { return (root_ / "prog").string() + "/"; }
+  const fs::path& Root() const { return root_; }
+  // One of the built programs, hard-linked into the scratch folder (so that it takes the
+  // scratch folder as its own).
+  std::string Link(const std::string& program, const std::string& as = {}) const {
+    fs::path target = root_ / "prog" / (as.empty() ? program : as);
+    if (link((BinFolder() / program).c_str(), target.c_str()) != 0) {
+      fs::copy_file(BinFolder() / program, target);
+    }
+    return target.string();
+  }
+
+ private:
+  fs::path root_;
+  std::optional<std::string> oldXdg_;
+};
+
+// Screen, input and queue in a known state; the test clock installed.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
+    platform::Input::Reset();
+    platform::MessageQueue::Current().ClearQuit();
+  }
+  void TearDown() override {
+    platform::MessageQueue::Current().PumpPending();
+    platform::MessageQueue::Current().ClearQuit();
+  }
+  void Pump() { platform::MessageQueue::Current().PumpPending(); }
+  void Advance(uint64_t ms) {
+    clock_->Advance(ms);
+    Pump();
+  }
+
+  platform::ScopedManualClock clock_;
+  ScratchFolder scratch_;
+};
+
+}  // namespace lobby_test

@@ -1,0 +1,302 @@
+// The message boxes: button layouts by flags, showing and replacing a message, answers and
+// keys, centring, the modal box's run, and the pool's choice of box.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "lobby/panels/msgbox.h"
+#include "lobby/panels/msgbox_pool.h"
+#include "tests/controls/controls_test_support.h"
+
+namespace lobby {
+namespace {
+
+namespace Input = platform::Input;
+using controls::testing::RecordingOwner;
+using controls::testing::WriteGrid;
+using platform::Point;
+
+// A skin folder "resource/msgbox/" (blue) or "res/msgbox/" (red) with every picture.
+std::string MakeSkin(const controls::testing::ScratchDir& dir, const std::string& root) {
+  const std::string folder = dir.Folder() + root + "/msgbox/";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(dir.Folder() + root + "/common");
+  WriteGrid(folder + "msgbox.png", 360, 200, 1, 1, 3);
+  WriteGrid(folder + "face.png", 48, 48, 3, 1, 4);
+  WriteGrid(dir.Folder() + root + "/common/btn_cls.png", 28, 28, 4, 1);
+  for (const char* name : {"btn_ok.png", "btn_cancel.png", "btn_recharge.png", "btn_getlow.png",
+                           "btn_buy.png", "btn_quitlobby.png", "btn_chgact.png"})
+    WriteGrid(folder + name, 80, 30, 4, 1);
+  return folder;
+}
+
+using Layout = std::vector<std::pair<int, Point>>;
+
+TEST(MsgBoxLayoutTest, ButtonsByFlags) {
+  const Point A{20, 120}, B{125, 120}, C{230, 120}, D{60, 120}, E{200, 120};
+  struct Case {
+    int32_t flags;
+    Layout modeless;
+    Layout modal;
+  } cases[] = {
+      {0x01, {{1002, B}}, {{1001, B}}},
+      {0x81, {{1002, D}, {1003, E}}, {{1001, D}, {1002, E}}},
+      {0x06, {{1004, D}, {1005, E}}, {{1003, D}, {1004, E}}},
+      {0x88, {{1006, D}, {1003, E}}, {{1002, B}}},
+      {0x83, {{1002, A}, {1004, B}, {1003, C}}, {{1001, A}, {1003, B}, {1002, C}}},
+      {0x30, {{1007, D}, {1008, E}}, {}},
+      {0x08, {{1006, B}}, {}},
+      {0x40, {}, {}},
+      {0x41, {{1002, B}}, {{1001, B}}},
+      {0x0F, {}, {{1001, A}, {1003, B}, {1004, C}}},
+      {0x00, {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MsgBoxLayout(c.flags, false), c.modeless) << std::hex << c.flags;
+    EXPECT_EQ(MsgBoxLayout(c.flags, true), c.modal) << std::hex << c.flags;
+  }
+}
+
+class MsgBoxTest : public controls::testing::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    skin = MakeSkin(dir, "resource");
+    main.Make({0, 0, 1227, 909});
+    main.onMessage = [this](uint32_t id, platform::WParam w, platform::LParam l) {
+      if (id == WM_LOBBY_MSGBOXRESULT)
+        answers.push_back({int(w), *reinterpret_cast<const MsgBoxRequest*>(l)});
+      if (onAnswer)
+        onAnswer();
+    };
+  }
+  MsgBoxContent Content(int kind, int buttons, const std::string& text, int param = 0) {
+    MsgBoxContent c;
+    c.request = {kind, param, 0, "t1", "t2"};
+    c.buttons = buttons;
+    c.text = text;
+    return c;
+  }
+  void ClickButton(CMsgbox& box, int id) {
+    const platform::Rect r = box.BtnGroup()->GetBtnRect(id);
+    const Point at = box.ClientToScreen(Point{r.left + 5, r.top + 5});
+    Input::MouseMove(at);
+    Input::Click(at);
+    Pump();
+  }
+  struct Answer {
+    int button;
+    MsgBoxRequest request;
+  };
+  std::string skin;
+  RecordingOwner main;
+  std::vector<Answer> answers;
+  std::function<void()> onAnswer;
+};
+
+TEST_F(MsgBoxTest, CreatesHiddenAndShowsTheFlaggedButtons) {
+  CMsgbox box(&main);
+  ASSERT_TRUE(box.Create(skin));
+  EXPECT_EQ(box.LoadedPictures(), 10);
+  EXPECT_FALSE(box.IsShown());
+  EXPECT_TRUE(box.IsTopMost());
+  EXPECT_EQ(box.GetSize(), (platform::Size{361, 201}));
+  EXPECT_EQ(box.TextColor(), 0xFFFFFFu) << "blue skin";
+  EXPECT_EQ(box.FaceRect(), (platform::Rect{25, 38, 73, 86}));
+  box.ShowMsg(Content(3, 0x81, "确定吗？"));
+  EXPECT_TRUE(box.IsShown());
+  EXPECT_FALSE(box.IsActive()) << "shown without activation";
+  EXPECT_EQ(box.BtnGroup()->GetBtnRect(1002).TopLeft(), (Point{60, 120}));
+  EXPECT_EQ(box.BtnGroup()->GetBtnRect(1003).TopLeft(), (Point{200, 120}));
+  for (int id = 1001; id <= 1008; ++id)
+    EXPECT_EQ(box.BtnGroup()->IsBtnVisible(id), id <= 1003) << id;
+  // Four buttons, or only the ignored flag: not shown, but the request is stored.
+  CMsgbox other(&main);
+  ASSERT_TRUE(other.Create(skin));
+  for (int flags : {0x0F, 0x40}) {
+    other.ShowMsg(Content(7, flags, "x"));
+    EXPECT_FALSE(other.IsShown()) << flags;
+    EXPECT_EQ(other.Request().kind, 7);
+  }
+  // A red skin writes in yellow, and so does a box without main window.
+  CMsgbox red(&main), orphan(nullptr);
+  ASSERT_TRUE(red.Create(MakeSkin(dir, "res")));
+  ASSERT_TRUE(orphan.Create(skin));
+  EXPECT_EQ(red.TextColor(), 0x00FFFFu);
+  EXPECT_EQ(orphan.TextColor(), 0x00FFFFu);
+}
+
+TEST_F(MsgBoxTest, AnswersKeysAndReplacement) {
+  CMsgbox box(&main);
+  ASSERT_TRUE(box.Create(skin));
+  box.ShowMsg(Content(9, 0x81, "离开？", 77));
+  ClickButton(box, 1002);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].button, 1002);
+  EXPECT_EQ(answers[0].request.kind, 9);
+  EXPECT_EQ(answers[0].request.param, 77);
+  EXPECT_EQ(answers[0].request.text2, "t2");
+  EXPECT_FALSE(box.IsShown());
+  // Keys reach the box once the player has clicked it (activated it).
+  struct KeyCase {
+    int buttons;
+    uint32_t key;
+    int answered;  // 0: no answer
+  } keys[] = {{0x01, platform::kKeyEnter, 1002},
+              {0x08, platform::kKeyEnter, 0},
+              {0x88, platform::kKeyEscape, 1003},
+              {0x01, platform::kKeyEscape, 1003}};
+  for (const KeyCase& k : keys) {
+    answers.clear();
+    box.ShowMsg(Content(17, k.buttons, "x"));
+    box.Activate();
+    Input::KeyDown(k.key);
+    Pump();
+    if (k.answered == 0) {
+      EXPECT_TRUE(answers.empty()) << k.buttons;
+      EXPECT_TRUE(box.IsShown());
+    } else {
+      ASSERT_EQ(answers.size(), 1u) << k.buttons;
+      EXPECT_EQ(answers[0].button, k.answered);
+      EXPECT_FALSE(box.IsShown());
+    }
+  }
+  // A second message replaces text, buttons and request; a plain one without an answer,
+  // a pending transfer as cancelled.
+  answers.clear();
+  box.ShowMsg(Content(3, 0x81, "第一条"));
+  box.ShowMsg(Content(3, 0x01, "第二条"));
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(box.Text(), "第二条");
+  EXPECT_FALSE(box.BtnGroup()->IsBtnVisible(1003));
+  box.ShowMsg(Content(21, 0x81, "确定赠送？", 12345));
+  box.ShowMsg(Content(3, 0x01, ""));
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].button, 1003);
+  EXPECT_EQ(answers[0].request.kind, 21);
+  EXPECT_EQ(answers[0].request.param, 12345);
+  EXPECT_EQ(box.Text(), "确定赠送？") << "an empty text keeps the previous one";
+  EXPECT_EQ(box.Request().kind, 3);
+}
+
+TEST_F(MsgBoxTest, HandOverButtonsAndDragElsewhere) {
+  CMsgbox box(&main);
+  ASSERT_TRUE(box.Create(skin));
+  box.ShowMsg(Content(3, 0x01, "x"));
+  const platform::Rect ok = box.BtnGroup()->GetBtnRect(1002);
+  Input::MouseMove(box.ClientToScreen(Point{ok.left + 3, ok.top + 3}));
+  EXPECT_EQ(platform::CurrentCursor(), platform::Cursor::Standard(platform::StandardCursor::kHand));
+  const Point grip = box.ClientToScreen(Point{150, 20});
+  Input::MouseMove(grip);
+  EXPECT_EQ(platform::CurrentCursor(),
+            platform::Cursor::Standard(platform::StandardCursor::kArrow));
+  const Point before = box.WindowRect().TopLeft();
+  Input::ButtonDown(platform::MouseButton::kLeft, grip);
+  Input::MouseMove({grip.x + 40, grip.y + 30});
+  Input::ButtonUp(platform::MouseButton::kLeft, {grip.x + 40, grip.y + 30});
+  EXPECT_EQ(box.WindowRect().TopLeft(), (Point{before.x + 40, before.y + 30}));
+  EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(MsgBoxTest, AMessageShownWhileAnsweringStaysVisible) {
+  CMsgBoxPool pool;
+  pool.Boxes().push_back(std::make_unique<CMsgbox>(&main));
+  ASSERT_TRUE(pool.Boxes()[0]->Create(skin));
+  pool.ShowMsgBox(12, 3, 0, 0x81, "邀请");
+  onAnswer = [&] {
+    onAnswer = nullptr;
+    pool.ShowMsgBox(3, 0, 2, 0x01, "您正在游戏中，不能接受邀请");
+  };
+  ClickButton(*pool.Boxes()[0], 1002);
+  EXPECT_TRUE(pool.Boxes()[0]->IsShown());
+  EXPECT_EQ(pool.Boxes()[0]->Text(), "您正在游戏中，不能接受邀请");
+}
+
+TEST_F(MsgBoxTest, CentresOnA1024WideMainWindowElseOnTheWorkArea) {
+  struct Case {
+    platform::Rect main;
+    Point expected;
+  } cases[] = {{{100, 50, 1124, 778}, {100 + (1024 - 361) / 2, 50 + (728 - 201) / 2}},
+               {{100, 50, 1327, 959}, {(1920 - 361) / 2, (1040 - 201) / 2}}};
+  for (const Case& c : cases) {
+    main.Move(c.main);
+    CMsgbox box(&main);
+    ASSERT_TRUE(box.Create(skin));
+    box.ShowMsg(Content(3, 0x01, "x"));
+    EXPECT_EQ(box.WindowRect().TopLeft(), c.expected);
+  }
+}
+
+TEST_F(MsgBoxTest, ModalBoxReturnsTheClickedButton) {
+  struct Case {
+    int32_t flags;
+    int click;
+    int expected;
+  } cases[] = {{0x08, 1000, 1000}, {0x81, 1001, 1001}, {0x81, 1002, 1002}, {0x06, 1004, 1004}};
+  for (const Case& c : cases) {
+    CModelMsgBoxDlg dlg(&main);
+    dlg.SetContent(skin, 1, c.flags, "余额不足");
+    platform::MessageQueue::Current().PostTask([&] {
+      EXPECT_FALSE(main.IsEnabled());
+      EXPECT_EQ(dlg.GetSize(), (platform::Size{360, 200}));
+      if (c.flags == 0x08) {
+        for (int id = 1001; id <= 1004; ++id)
+          EXPECT_FALSE(dlg.BtnGroup()->IsBtnVisible(id));
+      }
+      // Enter and Escape do nothing in the modal box.
+      Input::KeyDown(platform::kKeyEnter);
+      Input::KeyDown(platform::kKeyEscape);
+      const platform::Rect r = dlg.BtnGroup()->GetBtnRect(c.click);
+      const Point at = dlg.ClientToScreen(Point{r.left + 5, r.top + 5});
+      Input::MouseMove(at);
+      Input::Click(at);
+    });
+    EXPECT_EQ(dlg.DoModal(), c.expected) << std::hex << c.flags;
+    EXPECT_EQ(dlg.TextColor(), 0x00FFFFu);
+    EXPECT_TRUE(main.IsEnabled());
+  }
+}
+
+TEST(MsgBoxPoolTest, ChoiceOfBox) {
+  // Visibility is what the choice reads; boxes are real windows here.
+  platform::Input::Reset();
+  std::vector<std::unique_ptr<CMsgbox>> boxes;
+  for (int i = 0; i < 3; ++i) {
+    boxes.push_back(std::make_unique<CMsgbox>(nullptr));
+    ASSERT_TRUE(boxes.back()->Create("/nonexistent/msgbox/"));
+  }
+  struct Case {
+    std::vector<bool> visible;
+    int lastUsed;
+    int expected;
+  } cases[] = {
+      {{false, false, false}, 2, 0}, {{false, true, false}, 1, 2}, {{false, true, true}, 2, 0},
+      {{true, true, true}, 2, 0},    {{true, true, true}, 0, 1},   {{true, false, true}, 0, 1},
+      {{true, false, false}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<const CMsgbox*> view;
+    for (size_t i = 0; i < 3; ++i) {
+      boxes[i]->Show(c.visible[i] ? platform::ShowMode::kShowNoActivate
+                                  : platform::ShowMode::kHide);
+      view.push_back(boxes[i].get());
+    }
+    EXPECT_EQ(CMsgBoxPool::ChooseBox(view, c.lastUsed), c.expected);
+  }
+  EXPECT_EQ(CMsgBoxPool::ChooseBox({}, 0), -1);
+  EXPECT_EQ(CMsgBoxPool::ChooseBox({nullptr, boxes[1].get()}, 0), -1) << "slot 0 empty";
+  // One box: the second message replaces the first.
+  CMsgBoxPool pool;
+  pool.Boxes().push_back(std::move(boxes[0]));
+  pool.Boxes()[0]->Show(platform::ShowMode::kHide);
+  EXPECT_EQ(pool.ShowMsgBox(3, 0, 0, 0x01, "一"), 0);
+  EXPECT_EQ(pool.ShowMsgBox(3, 0, 0, 0x01, "二"), 0);
+  EXPECT_EQ(pool.Boxes()[0]->Text(), "二");
+  // No box for 0x0F, but the last used index has moved.
+  EXPECT_EQ(pool.ShowMsgBox(3, 0, 0, 0x0F, "三"), 0);
+  EXPECT_EQ(pool.Boxes()[0]->Text(), "二");
+}
+
+}  // namespace
+}  // namespace lobby

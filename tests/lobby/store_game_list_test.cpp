@@ -1,0 +1,374 @@
+// The store of games, rooms and matches: reading gamelist.lua (classes, rooms, match
+// entries, LobbyConfig with its "acitivity" key, listed players), the refusal of module keys
+// that are not one plain name, copies handed out by value, room players and their tables,
+// and the shielded-word filter.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lobby/game_store.h"
+#include "lobby/lobby_windows.h"
+#include "lobby/session.h"
+#include "platform/gfx/picture_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lobby;
+
+fs::path Fixture(const char* name) {
+  return fs::path(TEST_SOURCE_DIR) / "tests/fixtures/gamelist" / name;
+}
+
+class RecordingWindows : public ILobbyWindows {
+ public:
+  std::vector<std::pair<int32_t, std::string>> hotGames;
+  std::vector<std::pair<int32_t, UserInfo>> rows;
+  std::vector<std::string> updated;
+  int wealthRefreshes = 0;
+  void AddHotGame(int32_t id, const std::string& name) override { hotGames.emplace_back(id, name); }
+  void UpdatePlayerRow(int32_t roomId, const UserInfo& p) override { rows.emplace_back(roomId, p); }
+  void MarkClassUpdated(const std::string& key) override { updated.push_back(key); }
+  void RefreshWealthLabels(const PlayerValue&) override { ++wealthRefreshes; }
+};
+
+class RecordingGameDlg : public IGameDlg, public IGameWnd {
+ public:
+  bool hasGame = true;
+  std::vector<UserInfo> updates;
+  std::vector<RoomInfo> roomInfos;
+  int destroyed = 0;
+  IGameWnd* GameObject() override { return hasGame ? this : nullptr; }
+  void UpdatePlayer(const UserInfo& p) override { updates.push_back(p); }
+  void SetRoomInfo(const RoomInfo& r) override { roomInfos.push_back(r); }
+  void Destroy() override { ++destroyed; }
+};
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::path(TEST_BINARY_DIR) / "store_test" / info->name();
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "skin/gamepics");
+    fs::create_directories(root_ / "games/ddz");
+    fs::copy_file(Fixture("gamelist.lua"), root_ / "gamelist.lua");
+    // Two pictures of different sizes tell which file a class took.
+    ASSERT_TRUE(
+        platform::WritePngFile((root_ / "skin/gamepics/Lq.png").string(), platform::Surface(7, 3)));
+    ASSERT_TRUE(
+        platform::WritePngFile((root_ / "skin/gamepics/q.png").string(), platform::Surface(5, 2)));
+    ASSERT_TRUE(platform::WritePngFile((root_ / "skin/gamepics/quvo.png").string(),
+                                       platform::Surface(4, 4)));
+    store_.SetLogSink([this](int level, const std::string& line) { log_.push_back(line); });
+    store_.SetHostResolver([](const std::string& host) {
+      return host == "alias.host" ? std::string("192.0.2.7") : host;
+    });
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string Program() const { return root_.string() + "/"; }
+  std::string Skin() const { return (root_ / "skin").string() + "/"; }
+  int LogCount(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& line : log_)
+      n += line.rfind(prefix, 0) == 0;
+    return n;
+  }
+
+  fs::path root_;
+  CSession session_;
+  RecordingWindows windows_;
+  CGameStore store_{session_, &windows_};
+  std::vector<std::string> log_;
+};
+
+TEST_F(StoreTest, LobbyConfigReadsItsTenFlagsKeepingDefaultsForMissingOrMistypedKeys) {
+  ASSERT_TRUE(store_.LoadLobbyConfig(Program()));
+  const LobbyConfig& c = store_.Config();
+  // The file sets help, task, acitivity, quvo to false and SpeItem to true; kscz holds a
+  // string and keeps its default; lsg is set to its default; bag, mall, ldb are missing.
+  EXPECT_FALSE(c.help);
+  EXPECT_TRUE(c.lsg);
+  EXPECT_TRUE(c.kscz);
+  EXPECT_TRUE(c.bag);
+  EXPECT_TRUE(c.mall);
+  EXPECT_TRUE(c.ldb);
+  EXPECT_FALSE(c.task);
+  EXPECT_FALSE(c.acitivity);
+  EXPECT_FALSE(c.quvo);
+  EXPECT_TRUE(c.SpeItem);
+
+  CGameStore missing(session_, nullptr);
+  EXPECT_FALSE(missing.LoadLobbyConfig(Program() + "nowhere/"));
+  EXPECT_TRUE(missing.Config().acitivity);
+  EXPECT_FALSE(missing.Config().SpeItem);
+}
+
+TEST_F(StoreTest, GameListFillsClassesRoomsAndMatchesAsTheFileSays) {
+  ASSERT_TRUE(store_.LoadLobbyConfig(Program()));
+  ASSERT_TRUE(store_.InitGameList(Program(), Skin()));
+  EXPECT_EQ(store_.Version(), "3.2.1");
+
+  // Match entries: only roomtype 0 is kept, under its item id, all keys read in order.
+  const RoomInfo match = store_.GetRoomInfo(901);
+  EXPECT_EQ(match.itemid, 901);
+  EXPECT_EQ(match.roomname, "Daily Cup");
+  EXPECT_EQ(match.gameid, 31);
+  EXPECT_EQ(match.filetype, 2);
+  EXPECT_EQ(match.gamekey, "ddz");
+  EXPECT_EQ(match.gamename, "Doudizhu");
+  EXPECT_EQ(match.matchtype, 4);
+  EXPECT_TRUE(match.broot);
+  EXPECT_FALSE(match.bhot);
+  EXPECT_EQ(match.tally, 7);
+  EXPECT_EQ(match.ratio, "1:1");
+  EXPECT_EQ(match.needgold, "5000");
+  EXPECT_EQ(match.tablenum, 10);
+  EXPECT_EQ(match.playernum, 3);
+  EXPECT_EQ(match.total, 300);
+  EXPECT_EQ(match.matchdetailedlink, "http://m/901");
+  EXPECT_EQ(match.roomsvrip, "10.0.0.9");
+  EXPECT_EQ(match.roomsvrport, 7001);
+  EXPECT_EQ(match.welcome, "hi");
+  EXPECT_TRUE(match.activity);
+  EXPECT_EQ(match.number, 0);
+  EXPECT_FALSE(match.bsignup);
+  EXPECT_FALSE(store_.HasRoomInfo(902)) << "a match entry of roomtype 2 is dropped";
+  EXPECT_FALSE(store_.HasRoomInfo(903)) << "a match whose key leaves its folder is refused";
+
+  // Rooms of class 11: types 1 to 3 listed and stored; 0 and 4 neither.
+  EXPECT_EQ(store_.GetGameRoomIds(11), (std::vector<int32_t>{101, 102, 105}));
+  EXPECT_FALSE(store_.HasRoomInfo(103));
+  EXPECT_FALSE(store_.HasRoomInfo(104));
+  const RoomInfo novice = store_.GetRoomInfo(101);
+  EXPECT_EQ(novice.roomname, "Novice");
+  EXPECT_EQ(novice.roomsvrip, "192.0.2.7") << "hosts pass through the alias lookup";
+  EXPECT_EQ(novice.total, 0) << "a text where a number belongs leaves the default";
+  EXPECT_FALSE(novice.broot) << "a number where a flag belongs leaves the default";
+
+  // Two classes list room 101: the first record stays, both list it, one error line.
+  EXPECT_EQ(store_.GetGameRoomIds(13), (std::vector<int32_t>{101}));
+  EXPECT_EQ(LogCount("CLobbyDlg::AddRoomInfo 房间/比赛已经存在 id = 101"), 1);
+
+  // Type 3: no rooms and no match items even though the file lists them.
+  const GameInfo separate = store_.GetGameInfo(12);
+  EXPECT_EQ(separate.srvinfo, "srv:1");
+  EXPECT_TRUE(separate.matchitemids.empty());
+  EXPECT_TRUE(store_.GetGameRoomIds(12).empty());
+  EXPECT_FALSE(store_.HasRoomInfo(201));
+
+  // Match items: "3,,5" gives 3, 0, 5; an empty text none.
+  EXPECT_EQ(store_.GetGameInfo(11).matchitemids, (std::vector<int32_t>{3, 0, 5}));
+  EXPECT_TRUE(store_.GetGameInfo(13).matchitemids.empty());
+
+  // Installed: the module folder exists (11), id 2501, opentype 1; not otherwise (13).
+  struct Case {
+    int32_t id;
+    bool installed;
+  };
+  for (const Case& c : {Case{11, true}, Case{2501, true}, Case{16, true}, Case{13, false}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(store_.GetGameInfo(c.id).installed, c.installed);
+  }
+
+  // Pictures: with quvo false the "quvo" class takes the L-file; others the plain name.
+  ASSERT_NE(store_.GetGameInfo(15).picture, nullptr);
+  EXPECT_EQ(store_.GetGameInfo(15).picture->Width(), 7);
+  ASSERT_NE(store_.GetGameInfo(16).picture, nullptr);
+  EXPECT_EQ(store_.GetGameInfo(16).picture->Width(), 5);
+  EXPECT_EQ(store_.GetGameInfo(11).picture, nullptr) << "missing picture file";
+
+  // Only classnum classes; hot classes reach the hot-games panel.
+  EXPECT_EQ(store_.GetGameInfo(17).id, 0);
+  EXPECT_EQ(store_.GetGameInfos().size(), 6u);
+  ASSERT_EQ(windows_.hotGames.size(), 1u);
+  EXPECT_EQ(windows_.hotGames[0], (std::pair<int32_t, std::string>{11, "Doudizhu"}));
+}
+
+TEST_F(StoreTest, ModuleKeysThatAreNotOnePlainNameAreRefused) {
+  fs::copy_file(Fixture("evilkey.lua"), root_ / "gamelist.lua",
+                fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(store_.InitGameList(Program(), Skin()));
+  EXPECT_EQ(store_.GetGameInfo(1).id, 0);
+  EXPECT_FALSE(store_.HasRoomInfo(1));
+  EXPECT_EQ(store_.GetGameInfo(2).id, 0);
+  EXPECT_EQ(store_.GetGameInfo(3).id, 3);
+  EXPECT_FALSE(store_.HasRoomInfo(3)) << "a room whose key has a separator is refused";
+
+  struct Case {
+    const char* key;
+    bool plain;
+  };
+  const Case cases[] = {{"ddz", true},     {"", false},     {".", false},   {"..", false},
+                        {"a/b", false},    {"a\\b", false}, {"c:x", false}, {"..x", true},
+                        {"\xB1\x5C", true}};  // a GBK character whose second byte is '\'
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(IsPlainPathComponent(c.key), c.plain);
+  }
+}
+
+TEST_F(StoreTest, MissingGameListLeavesTheStoreEmptyAndLogsThePath) {
+  EXPECT_FALSE(store_.InitGameList(Program() + "nowhere/", Skin()));
+  EXPECT_TRUE(store_.GetGameInfos().empty());
+  EXPECT_EQ(LogCount("CLobbyDlg::InitGameList 加载文件失败config = " + Program() +
+                     "nowhere/gamelist.lua"),
+            1);
+}
+
+TEST_F(StoreTest, AccessorsHandOutCopiesAndUpdatesGoThroughUpdateRoomInfo) {
+  ASSERT_TRUE(store_.InitGameList(Program(), Skin()));
+  RoomInfo copy = store_.GetRoomInfo(101);
+  copy.number = 42;
+  EXPECT_EQ(store_.GetRoomInfo(101).number, 0) << "changing a copy leaves the store alone";
+  GameInfo game = store_.GetGameInfo(11);
+  game.matchitemids.push_back(99);
+  EXPECT_EQ(store_.GetGameInfo(11).matchitemids.size(), 3u);
+
+  auto dlg = std::make_unique<RecordingGameDlg>();
+  RecordingGameDlg* raw = dlg.get();
+  store_.AddGameDlg(101, std::move(dlg));
+  store_.UpdateRoomInfo(101, copy);
+  EXPECT_EQ(store_.GetRoomInfo(101).number, 42);
+  ASSERT_EQ(raw->roomInfos.size(), 1u) << "the room's game object gets the new record";
+  EXPECT_EQ(raw->roomInfos[0].number, 42);
+
+  store_.UpdateRoomInfo(555, copy);
+  store_.UpdateRoomInfo(555, copy);
+  EXPECT_FALSE(store_.HasRoomInfo(555)) << "updating a missing id creates nothing";
+  EXPECT_EQ(LogCount("CLobbyDlg::UpdateRoomInfo 房间/比赛不存在 id = 555"), 2);
+
+  store_.CloseRoomGame(101);
+  EXPECT_EQ(store_.FindGameDlg(101), nullptr);
+}
+
+TEST_F(StoreTest, ListedPlayersReachThePlayerListWithoutBeingStored) {
+  store_.ShowListedPlayers(Program(), 77);
+  ASSERT_EQ(windows_.rows.size(), 2u);
+  EXPECT_EQ(windows_.rows[0].first, 77);
+  EXPECT_EQ(windows_.rows[0].second.userId, 5001);
+  EXPECT_EQ(windows_.rows[0].second.areaId, 0);
+  EXPECT_EQ(windows_.rows[0].second.value[UserInfo::kVipLevel], 3);
+  EXPECT_EQ(windows_.rows[0].second.value[UserInfo::kGold], 12345);
+  EXPECT_STREQ(windows_.rows[0].second.nickname, "Alpha");
+  EXPECT_EQ(std::string(windows_.rows[1].second.nickname).size(), 20u) << "cut to its field";
+  EXPECT_EQ(store_.GetRoomPlayer(77, 5001).userId, 0);
+}
+
+UserInfo Player(int32_t area, int32_t user, int32_t table, int32_t room) {
+  UserInfo p;
+  p.areaId = area;
+  p.userId = user;
+  p.gameInfo.value[PlayerGameInfo::kTable] = table;
+  p.gameInfo.value[PlayerGameInfo::kSeat] = 0;
+  p.gameInfo.value[PlayerGameInfo::kRoomId] = room;
+  p.seat[UserInfo::kSeatMatchTable] = table;
+  p.seat[UserInfo::kSeatRoomId] = room;
+  return p;
+}
+
+TEST_F(StoreTest, RoomPlayersFollowTheOwnTableAndTheOwnGold) {
+  ASSERT_TRUE(store_.InitGameList(Program(), Skin()));
+  session_.areaId = 3;
+  session_.userId = 9;
+  auto dlg = std::make_unique<RecordingGameDlg>();
+  RecordingGameDlg* raw = dlg.get();
+  store_.AddGameDlg(101, std::move(dlg));
+
+  UserInfo own = Player(3, 9, 4, 101);
+  own.value[UserInfo::kGold] = 800;
+  own.value[UserInfo::kWealth2] = 12;
+  store_.SetRoomPlayer(101, session_.Key(), own);
+  EXPECT_EQ(session_.values.value[PlayerValue::kGold], 800) << "own record in a table room";
+  EXPECT_EQ(session_.values.value[5], 12);
+  EXPECT_EQ(windows_.wealthRefreshes, 1);
+
+  const int64_t mate = CSession::MakeKey(3, 10), stranger = CSession::MakeKey(3, 11);
+  store_.SetRoomPlayer(101, mate, Player(3, 10, 4, 101));
+  store_.SetRoomPlayer(101, stranger, Player(3, 11, 5, 101));
+
+  store_.SetPlayerWealth(mate, 1000, 1);
+  store_.SetPlayerWealth(stranger, 2000, 2);
+  EXPECT_EQ(store_.GetRoomPlayer(101, stranger).value[UserInfo::kGold], 2000);
+  ASSERT_EQ(raw->updates.size(), 1u) << "only the player at the own table reaches the game";
+  EXPECT_EQ(raw->updates[0].userId, 10);
+  EXPECT_EQ(windows_.rows.size(), 2u) << "both rows refreshed";
+
+  EXPECT_EQ(store_.GetTablePlayers(101, 4).size(), 2u);
+  store_.ResetRoomSeats(101);
+  EXPECT_EQ(store_.GetRoomPlayer(101, mate).gameInfo.value[PlayerGameInfo::kTable], -1);
+  const UserInfo none = store_.GetRoomPlayer(101, CSession::MakeKey(1, 1));
+  EXPECT_EQ(none.userId, 0);
+  EXPECT_EQ(none.gameInfo.value[PlayerGameInfo::kSeat], -1);
+
+  // Match rooms use the seat block's table.
+  store_.SetRoomPlayer(901, mate, Player(3, 10, 8, 901));
+  EXPECT_EQ(store_.GetTablePlayers(901, 8).size(), 1u);
+}
+
+TEST_F(StoreTest, MatchRoomsAreFoundByItemInKeyOrder) {
+  store_.SetMatchRoom(30, 7);
+  store_.SetMatchRoom(10, 7);
+  store_.SetMatchRoom(20, 8);
+  int32_t room = 0;
+  ASSERT_TRUE(store_.FindMatchRoom(7, room));
+  EXPECT_EQ(room, 10);
+  EXPECT_FALSE(store_.FindMatchRoom(9, room));
+  store_.EraseMatchRoomsOfItem(7);
+  EXPECT_EQ(store_.GetMatchRoomIds(), (std::vector<int32_t>{20}));
+}
+
+// The filter works on UTF-8 texts; the sources' narrow literals are GB18030, so the texts
+// here are UTF-8 literals.
+std::string U8(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
+
+TEST(ShieldedWords, FilterReplacesEachHitByHalfItsBytesInAsterisks) {
+  const std::vector<std::string> words = {"", U8(u8"坏蛋"), U8(u8"猪"), "x"};
+  struct Case {
+    std::string text;
+    std::string expected;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {U8(u8"你是坏蛋吗"), U8(u8"你是***吗"), true},  // two characters, six bytes
+      {U8(u8"坏蛋和坏蛋"), U8(u8"***和***"), true},   // every occurrence
+      {U8(u8"小猪"), U8(u8"小*"), true},              // one character, three bytes
+      {"axb", "ab", true},                            // a one-byte word disappears
+      {U8(u8"你好"), U8(u8"你好"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::string text = c.text;
+    EXPECT_EQ(FilterShieldedWords(words, text), c.replaced);
+    EXPECT_EQ(text, c.expected);
+  }
+}
+
+TEST(MatchDisplay, StatusRulesFollowTheFlags) {
+  struct Shown {
+    int32_t status;
+    uint8_t flags;
+    bool signedUp;
+    bool shown;
+  };
+  const Shown shown[] = {{0, 0x01, false, true}, {0, 0x02, false, false}, {1, 0x02, false, true},
+                         {2, 0x00, true, true},  {2, 0x04, false, true},  {2, 0x03, false, false},
+                         {3, 0x08, false, true}, {4, 0xFF, true, false}};
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.status);
+    EXPECT_EQ(MatchStatusShown(s.status, s.flags, s.signedUp), s.shown);
+  }
+  EXPECT_EQ(MatchStatusState(1, true, true), 3);
+  EXPECT_EQ(MatchStatusState(1, false, true), 2);
+  EXPECT_EQ(MatchStatusState(1, false, false), 1);
+  EXPECT_EQ(MatchStatusState(2, false, false), 4);
+  EXPECT_EQ(MatchStatusState(3, false, false), 3);
+  EXPECT_EQ(MatchStatusState(0, true, true), 0);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "platform/gfx/picture_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "gfx_test_png.h"
+
+namespace platform {
+namespace {
+
+class GfxPictureFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/gfx_picture_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const char* name) const { return dir_ + "/" + name; }
+  std::string dir_;
+};
+
+void PutLe(std::vector<uint8_t>& v, uint32_t x, int bytes) {
+  for (int i = 0; i < bytes; ++i)
+    v.push_back(uint8_t(x >> (8 * i)));
+}
+
+// A BMP with the given rows (top row first in `rows`), bottom-up unless topDown.
+std::vector<uint8_t> MakeBmp(int w, int h, int bpp, const std::vector<std::vector<uint8_t>>& rows,
+                             bool topDown, const std::vector<uint32_t>& palette = {}) {
+  const size_t rowBytes = ((size_t(w) * bpp + 31) / 32) * 4;
+  const uint32_t offset = 14 + 40 + uint32_t(palette.size()) * 4;
+  std::vector<uint8_t> v = {'B', 'M'};
+  PutLe(v, offset + uint32_t(rowBytes * h), 4);
+  PutLe(v, 0, 4);
+  PutLe(v, offset, 4);
+  PutLe(v, 40, 4);
+  PutLe(v, uint32_t(w), 4);
+  PutLe(v, uint32_t(topDown ? -h : h), 4);
+  PutLe(v, 1, 2);
+  PutLe(v, uint32_t(bpp), 2);
+  PutLe(v, 0, 4);  // uncompressed
+  PutLe(v, uint32_t(rowBytes * h), 4);
+  PutLe(v, 2835, 4);
+  PutLe(v, 2835, 4);
+  PutLe(v, uint32_t(palette.size()), 4);
+  PutLe(v, 0, 4);
+  for (uint32_t c : palette)
+    PutLe(v, c, 4);
+  for (int i = 0; i < h; ++i) {
+    std::vector<uint8_t> row = rows[size_t(topDown ? i : h - 1 - i)];
+    row.resize(rowBytes, 0);
+    v.insert(v.end(), row.begin(), row.end());
+  }
+  return v;
+}
+
+TEST_F(GfxPictureFile, PngKeepsStraightAlphaAndReportsDepth) {
+  const std::vector<gfx_test::Rgba> px = {
+      {50, 100, 200, 128}, {255, 255, 255, 0}, {1, 2, 3, 255}, {90, 80, 70, 1}};
+  DecodedPicture d;
+  const auto rgba = gfx_test::EncodePng(2, 2, px, true);
+  ASSERT_TRUE(DecodePicture(rgba.data(), rgba.size(), &d));
+  EXPECT_EQ(d.bitsPerPixel, 32);
+  ASSERT_EQ(d.pixels.GetSize(), (Size{2, 2}));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(d.pixels.PixelAt(i % 2, i / 2), Argb(px[i].a, px[i].r, px[i].g, px[i].b)) << i;
+  const auto rgb = gfx_test::EncodePng(2, 2, px, false);
+  gfx_test::WriteFile(Path("rgb.png"), rgb);
+  ASSERT_TRUE(ReadPictureFile(Path("rgb.png"), &d));
+  EXPECT_EQ(d.bitsPerPixel, 24);
+  EXPECT_EQ(d.pixels.PixelAt(0, 0), Argb(255, 50, 100, 200));
+  EXPECT_EQ(d.pixels.PixelAt(1, 0), Argb(255, 255, 255, 255));
+}
+
+TEST_F(GfxPictureFile, BmpVariants) {
+  DecodedPicture d;
+  // 24-bit, 3 pixels wide (rows padded to 12 bytes), bottom-up; bytes are blue, green, red.
+  const auto b24 =
+      MakeBmp(3, 2, 24, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}}, false);
+  ASSERT_TRUE(DecodePicture(b24.data(), b24.size(), &d));
+  EXPECT_EQ(d.bitsPerPixel, 24);
+  EXPECT_EQ(d.pixels.PixelAt(0, 0), Argb(255, 3, 2, 1));
+  EXPECT_EQ(d.pixels.PixelAt(2, 0), Argb(255, 9, 8, 7));
+  EXPECT_EQ(d.pixels.PixelAt(1, 1), Argb(255, 15, 14, 13));
+  // 32-bit top-down with alpha; and one whose alpha bytes are all zero counts as opaque.
+  const auto b32 = MakeBmp(1, 2, 32, {{1, 2, 3, 128}, {4, 5, 6, 0}}, true);
+  ASSERT_TRUE(DecodePicture(b32.data(), b32.size(), &d));
+  EXPECT_EQ(d.bitsPerPixel, 32);
+  EXPECT_EQ(d.pixels.PixelAt(0, 0), Argb(128, 3, 2, 1));
+  EXPECT_EQ(d.pixels.PixelAt(0, 1), Argb(0, 6, 5, 4));
+  const auto b32opaque = MakeBmp(1, 1, 32, {{1, 2, 3, 0}}, true);
+  ASSERT_TRUE(DecodePicture(b32opaque.data(), b32opaque.size(), &d));
+  EXPECT_EQ(d.pixels.PixelAt(0, 0), Argb(255, 3, 2, 1));
+  // 8-bit palette.
+  const auto b8 = MakeBmp(2, 1, 8, {{1, 0}}, false, {0x00112233, 0x00445566});
+  ASSERT_TRUE(DecodePicture(b8.data(), b8.size(), &d));
+  EXPECT_EQ(d.pixels.PixelAt(0, 0), Argb(255, 0x44, 0x55, 0x66));
+  EXPECT_EQ(d.pixels.PixelAt(1, 0), Argb(255, 0x11, 0x22, 0x33));
+}
+
+TEST_F(GfxPictureFile, RejectsBrokenInput) {
+  DecodedPicture d;
+  auto bmp =
+      MakeBmp(4, 4, 24, std::vector<std::vector<uint8_t>>(4, std::vector<uint8_t>(12, 7)), false);
+  const auto png = gfx_test::EncodePng(3, 3, std::vector<gfx_test::Rgba>(9, {1, 2, 3, 4}), true);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases = {
+      {"empty", {}},
+      {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
+      {"bmp cut short", std::vector<uint8_t>(bmp.begin(), bmp.end() - 5)},
+      {"png cut short", std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2)},
+      {"jpeg header only", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0}},
+  };
+  auto huge = bmp;
+  huge[18] = 0xFF, huge[19] = 0xFF, huge[20] = 0xFF, huge[21] = 0x00;  // 16 million wide
+  cases.push_back({"bmp too wide", huge});
+  auto rle = bmp;
+  rle[30] = 1;  // compressed
+  cases.push_back({"bmp compressed", rle});
+  for (const Case& c : cases) {
+    EXPECT_FALSE(DecodePicture(c.bytes.data(), c.bytes.size(), &d)) << c.what;
+    EXPECT_TRUE(d.pixels.IsEmpty()) << c.what;
+  }
+  EXPECT_FALSE(ReadPictureFile(Path("missing.png"), &d));
+}
+
+TEST_F(GfxPictureFile, WritePngAndJpeg) {
+  Surface s(3, 2);
+  s.SetPixel(0, 0, Argb(128, 25, 50, 100));  // premultiplied
+  s.SetPixel(1, 0, Argb(255, 1, 2, 3));
+  s.SetPixel(2, 0, 0);
+  s.SetPixel(0, 1, Argb(64, 64, 0, 32));
+  ASSERT_TRUE(WritePngFile(Path("out.png"), s));
+  DecodedPicture d;
+  ASSERT_TRUE(ReadPictureFile(Path("out.png"), &d));
+  EXPECT_EQ(d.bitsPerPixel, 32);
+  EXPECT_EQ(d.pixels.PixelAt(0, 0), Argb(128, 50, 100, 199));  // divided back by alpha, rounded
+  EXPECT_EQ(d.pixels.PixelAt(1, 0), Argb(255, 1, 2, 3));
+  EXPECT_EQ(AlphaOf(d.pixels.PixelAt(2, 0)), 0);
+  EXPECT_EQ(d.pixels.PixelAt(0, 1), Argb(64, 255, 0, 128));
+
+  Surface photo(16, 16);
+  photo.Fill(Argb(255, 200, 120, 40));
+  ASSERT_TRUE(WriteJpegFile(Path("out.jpg"), photo, 95));
+  ASSERT_TRUE(ReadPictureFile(Path("out.jpg"), &d));
+  EXPECT_EQ(d.bitsPerPixel, 24);
+  ASSERT_EQ(d.pixels.GetSize(), (Size{16, 16}));
+  const uint32_t p = d.pixels.PixelAt(7, 7);
+  EXPECT_EQ(AlphaOf(p), 255);
+  EXPECT_NEAR(RedOfArgb(p), 200, 3);
+  EXPECT_NEAR(GreenOfArgb(p), 120, 3);
+  EXPECT_NEAR(BlueOfArgb(p), 40, 3);
+  EXPECT_FALSE(WritePngFile(Path("no/such/dir/x.png"), s));
+  EXPECT_FALSE(WriteJpegFile(Path("no/such/dir/x.jpg"), s));
+  EXPECT_FALSE(WritePngFile(Path("empty.png"), Surface()));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gfx/device_context.h"
+#include "platform/gfx/text_engine.h"
+
+namespace platform {
+namespace {
+
+// The bounding box of every pixel with some alpha; empty when there is none.
+Rect InkBox(const Surface& s) {
+  Rect box;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x)
+      if (AlphaOf(s.PixelAt(x, y)) > 0)
+        box = box.United(Rect{x, y, x + 1, y + 1});
+  return box;
+}
+
+int InkCount(const Surface& s) {
+  int n = 0;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x)
+      n += AlphaOf(s.PixelAt(x, y)) > 0;
+  return n;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.United(outer) == outer;
+}
+
+inline constexpr char kChinese[] = "中文测试：欢迎来到游戏中心";  // GBK in the program
+
+TEST(GfxText, FacesResolveToTheCjkFace) {
+  for (const char* face : {"微软雅黑", "宋体", "NoSuchFaceAnywhere", ""}) {
+    const Font f = Font::Create(face, 16);
+    EXPECT_EQ(text_engine::ResolvedFamily(*f.Impl()), text_engine::kFallbackFamily) << face;
+  }
+}
+
+TEST(GfxText, ShippedFontsConfMatchesBuiltInCopy) {
+  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/platform/gfx/fonts.conf", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), text_engine::BuiltInConfig());
+}
+
+TEST(GfxText, CjkTextInksOnlyInsideItsRectangle) {
+  Surface s(300, 80);
+  DeviceContext dc(s);
+  const Font font = Font::Create("微软雅黑", 16);
+  const Rect rect{10, 10, 290, 40};
+  dc.DrawText(kChinese, font, rect, kTextLeft, MakeRgb(255, 0, 0));
+  const Rect ink = InkBox(s);
+  ASSERT_FALSE(ink.IsEmpty());
+  EXPECT_TRUE(Inside(ink, rect)) << ink.left << "," << ink.top << "," << ink.right << ","
+                                 << ink.bottom;
+  EXPECT_GT(ink.Width(), 13 * 12);  // thirteen full-width characters of about 14 pixels
+  EXPECT_GT(InkCount(s), 400);
+  // Red text: every inked pixel is premultiplied pure red, many of them solid.
+  int solidRed = 0;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x) {
+      const uint32_t p = s.PixelAt(x, y);
+      ASSERT_TRUE(GreenOfArgb(p) == 0 && BlueOfArgb(p) == 0 && RedOfArgb(p) == AlphaOf(p));
+      solidRed += p == Argb(255, 255, 0, 0);
+    }
+  EXPECT_GT(solidRed, 20);
+  // A rectangle too small for the text clips it, unless kTextNoClip.
+  s.Fill(0);
+  const Rect small{10, 10, 60, 20};
+  dc.DrawText(kChinese, font, small, kTextLeft, MakeRgb(0, 0, 0));
+  EXPECT_TRUE(Inside(InkBox(s), small));
+  s.Fill(0);
+  dc.DrawText(kChinese, font, small, kTextLeft | kTextNoClip, MakeRgb(0, 0, 0));
+  EXPECT_GT(InkBox(s).right, 100);
+}
+
+TEST(GfxText, AlignmentFlags) {
+  const Font font = Font::Create("宋体", -14);
+  const Rect rect{0, 0, 200, 60};
+  struct Case {
+    uint32_t format;
+    int wantLeft, wantRight;  // -1: not checked
+    bool vcentre;
+  };
+  const Size size = [&] {
+    Surface probe(1, 1);
+    return DeviceContext(probe).MeasureText("中文ABC", font);
+  }();
+  const Case cases[] = {
+      {kTextLeft | kTextSingleLine, 0, -1, false},
+      {kTextRight | kTextSingleLine, -1, 200, false},
+      {kTextCenter | kTextSingleLine | kTextVCenter, (200 - size.width) / 2, -1, true},
+  };
+  for (const Case& c : cases) {
+    Surface s(200, 60);
+    DeviceContext dc(s);
+    dc.DrawText("中文ABC", font, rect, c.format, 0);
+    const Rect ink = InkBox(s);
+    ASSERT_FALSE(ink.IsEmpty());
+    if (c.wantLeft >= 0)
+      EXPECT_NEAR(ink.left, c.wantLeft, 3) << c.format;
+    if (c.wantRight >= 0)
+      EXPECT_NEAR(ink.right, c.wantRight, 3) << c.format;
+    if (c.vcentre)
+      EXPECT_NEAR(ink.top + ink.Height() / 2, 30, 3);
+    else
+      EXPECT_LT(ink.top, 8);
+  }
+}
+
+TEST(GfxText, FontHeights) {
+  // Negative heights are the em size, positive ones the cell height (ascent + descent).
+  EXPECT_DOUBLE_EQ(Font::Create("微软雅黑", -16).PixelSize(), 16);
+  Surface probe(1, 1);
+  DeviceContext dc(probe);
+  for (int h : {12, 16, 20, 24}) {
+    const Size line = dc.MeasureText("中文Ag", Font::Create("微软雅黑", h));
+    EXPECT_NEAR(line.height, h, 1) << h;
+  }
+  EXPECT_GT(dc.MeasureText("中文", Font::Create("微软雅黑", 24)).width,
+            dc.MeasureText("中文", Font::Create("微软雅黑", 12)).width);
+  EXPECT_GT(Font::Create("宋体", 0).PixelSize(), 0);
+}
+
+TEST(GfxText, WordBreakEllipsisAndCalcRect) {
+  Surface s(120, 200);
+  DeviceContext dc(s);
+  const Font font = Font::Create("微软雅黑", 16);
+  const std::string text = std::string(kChinese) + kChinese;
+  // Measuring: one line is wide; broken at 100 pixels it is several lines, none wider.
+  Rect one{0, 0, 100, 0};
+  const int h1 = dc.DrawText(text, font, one, kTextSingleLine | kTextCalcRect, 0);
+  EXPECT_GT(one.Width(), 300);
+  EXPECT_EQ(one.Height(), h1);
+  Rect wrapped{0, 0, 100, 0};
+  const int h2 = dc.DrawText(text, font, wrapped, kTextWordBreak | kTextCalcRect, 0);
+  EXPECT_GE(h2, 3 * h1);
+  EXPECT_LE(wrapped.Width(), 100);
+  EXPECT_EQ(InkCount(s), 0) << "measuring draws nothing";
+  // Drawn with word break, the ink stays within the width.
+  dc.DrawText(text, font, Rect{0, 0, 100, 200}, kTextWordBreak, 0);
+  EXPECT_LE(InkBox(s).right, 100);
+  EXPECT_GE(InkBox(s).Height(), 2 * h1);
+  // The format 0xA834 (single line, end ellipsis ...) keeps one line that ends in "...".
+  s.Fill(0);
+  const Rect box{0, 0, 100, 30};
+  dc.DrawText(text, font, box, 0xA834, 0);
+  const Rect ink = InkBox(s);
+  EXPECT_LE(ink.bottom - ink.top, h1);
+  EXPECT_GT(ink.right, 80);  // the text plus the ellipsis fills the width
+  // MeasureText agrees with kTextCalcRect.
+  EXPECT_EQ(dc.MeasureText(text, font).width, one.Width());
+}
+
+TEST(GfxText, PrefixCharacters) {
+  Surface probe(1, 1);
+  DeviceContext dc(probe);
+  const Font font = Font::Create("宋体", 14);
+  auto width = [&](const char* t, uint32_t f) {
+    Rect r{0, 0, 500, 0};
+    dc.DrawText(t, font, r, f | kTextCalcRect | kTextSingleLine, 0);
+    return r.Width();
+  };
+  EXPECT_EQ(width("&File", 0), width("File", kTextNoPrefix));
+  EXPECT_EQ(width("A&&B", 0), width("A&B", kTextNoPrefix));
+  EXPECT_GT(width("&File", kTextNoPrefix), width("File", kTextNoPrefix));
+}
+
+TEST(GfxText, CurrentFontAndTextColour) {
+  Surface a(100, 40), b(100, 40);
+  DeviceContext da(a), db(b);
+  const Font font = Font::Create("微软雅黑", 20);
+  db.SelectFont(font);
+  db.SetTextColor(MakeRgb(0, 0, 255));
+  da.DrawText("中文", font, Rect{0, 0, 100, 40}, 0, MakeRgb(0, 0, 255));
+  Rect r{0, 0, 100, 40};
+  db.DrawText("中文", Font(), r, 0);
+  EXPECT_EQ(InkBox(a), InkBox(b));
+  EXPECT_EQ(InkCount(a), InkCount(b));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Painting threads share the text engine: text drawn on several threads at once comes out as
+// it does on one.
+TEST(GfxText, ThreadsDrawTextAtOnce) {
+  auto paint = [](Surface* s, int round) {
+    DeviceContext dc(*s);
+    const Font font = Font::Create(round % 2 ? "微软雅黑" : "宋体", 14 + round % 3);
+    dc.DrawText(kChinese, font, Rect{0, 0, 240, 30}, kTextSingleLine, MakeRgb(10, 20, 30));
+  };
+  std::vector<Surface> expected(6, Surface(240, 30));
+  for (int r = 0; r < 6; ++r)
+    paint(&expected[size_t(r)], r);
+  std::vector<std::thread> threads;
+  std::vector<std::vector<Surface>> got(4, std::vector<Surface>(6, Surface(240, 30)));
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int r = 0; r < 6; ++r)
+        paint(&got[size_t(t)][size_t(r)], r);
+    });
+  for (std::thread& th : threads)
+    th.join();
+  for (int t = 0; t < 4; ++t)
+    for (int r = 0; r < 6; ++r)
+      EXPECT_TRUE(std::equal(expected[size_t(r)].Pixels(), expected[size_t(r)].Pixels() + 240 * 30,
+                             got[size_t(t)][size_t(r)].Pixels()))
+          << t << "/" << r;
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Laid-out texts are cached: a cached layout must never be reused for another font, even one
+// created where a freed font used to live, nor for other flags or widths.
+TEST(GfxText, LayoutCacheKeepsFontsAndFlagsApart) {
+  Surface probe(1, 1);
+  DeviceContext dc(probe);
+  std::vector<int> widths;
+  for (int h : {12, 20, 12, 28, 20}) {
+    const Font f = Font::Create("微软雅黑", h);  // freed at the end of each round
+    widths.push_back(dc.MeasureText(kChinese, f).width);
+  }
+  EXPECT_LT(widths[0], widths[1]);
+  EXPECT_LT(widths[1], widths[3]);
+  EXPECT_EQ(widths[0], widths[2]);
+  EXPECT_EQ(widths[1], widths[4]);
+  const Font f = Font::Create("微软雅黑", 16);
+  const Size line = dc.MeasureText(kChinese, f);
+  EXPECT_GT(dc.MeasureText(kChinese, f, 60).height, line.height);
+  EXPECT_EQ(dc.MeasureText(kChinese, f).height, line.height);
+  EXPECT_GT(dc.MeasureText(kChinese, f, 30).height, dc.MeasureText(kChinese, f, 60).height);
+}
+
+}  // namespace
+}  // namespace platform

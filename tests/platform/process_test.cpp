@@ -1,0 +1,290 @@
+// Starting, finding and ending our programs, and the per-user single-instance lock.
+// The child processes are this test binary itself, hard-linked under other names into
+// scratch folders and started with a role in argv[1].
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+// The role of a child copy of this binary: "--child-sleep <ready-file>" installs the
+// terminate handler, creates the ready file and waits; "--child-args <out-file> ..."
+// writes its arguments NUL-separated; "--child-lock <name>" exits 0 when it gets the lock
+// and 1 when not. Runs before main, so gtest never sees these arguments.
+std::vector<std::string> OwnArgs() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i] == '\0') {
+      out.push_back(all.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+int RunChildRole() {
+  std::vector<std::string> a = OwnArgs();
+  if (a.size() < 3)
+    return 0;
+  if (a[1] == "--child-sleep") {
+    ExitZeroOnTerminate();
+    std::ofstream(a[2]) << getpid();
+    for (int i = 0; i < 300; ++i)
+      usleep(100 * 1000);
+    _exit(3);
+  }
+  if (a[1] == "--child-args") {
+    std::ofstream out(a[2], std::ios::binary);
+    for (size_t i = 3; i < a.size(); ++i)
+      out << a[i] << '\0';
+    out.close();
+    _exit(0);
+  }
+  if (a[1] == "--child-lock") {
+    SingleInstanceLock lock;
+    _exit(lock.Acquire(a[2]) ? 0 : 1);
+  }
+  return 0;
+}
+const int kChildRole = RunChildRole();
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(TEST_BINARY_DIR) / "process_test" /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    // Locks of the tests must not meet a real lobby's locks.
+    const char* old = getenv("XDG_RUNTIME_DIR");
+    oldXdg_ = old ? std::optional<std::string>(old) : std::nullopt;
+    fs::create_directories(root_ / "run");
+    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+  }
+  void TearDown() override {
+    for (pid_t pid : started_) {
+      kill(pid, SIGKILL);
+      WaitProcess(pid, 2000);
+    }
+    if (oldXdg_) {
+      setenv("XDG_RUNTIME_DIR", oldXdg_->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+    fs::remove_all(root_);
+  }
+
+  // This binary under `name` in folder `sub` of the scratch folder.
+  std::string Program(const std::string& sub, const std::string& name) {
+    fs::create_directories(root_ / sub);
+    fs::path target = root_ / sub / name;
+    if (link(ExecutablePath().c_str(), target.c_str()) != 0) {
+      fs::copy_file(ExecutablePath(), target);
+    }
+    return target.string();
+  }
+
+  // Starts `program` sleeping and waits until it can be terminated cleanly.
+  pid_t StartSleeper(const std::string& program) {
+    std::string ready = program + ".ready";
+    pid_t pid = StartProcess(program, {"--child-sleep", ready});
+    EXPECT_GT(pid, 0);
+    if (pid > 0)
+      started_.push_back(pid);
+    for (int i = 0; i < 500 && !fs::exists(ready); ++i)
+      usleep(10 * 1000);
+    EXPECT_TRUE(fs::exists(ready)) << program;
+    return pid;
+  }
+
+  std::string Folder(const std::string& sub) { return (root_ / sub).string() + "/"; }
+
+  void Forget(pid_t pid) { std::erase(started_, pid); }
+
+  fs::path root_;
+  std::optional<std::string> oldXdg_;
+  std::vector<pid_t> started_;
+};
+
+TEST(ProcessNames, ExeSuffixIsDropped) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"Splashy.exe", "Splashy"}, {"Stowkeep.EXE", "Stowkeep"}, {"Splashy", "Splashy"},
+               {".exe", ".exe"},           {"a.exe.exe", "a.exe"},       {"", ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(StripExeSuffix(c.in), c.out) << c.in;
+}
+
+TEST(ProcessNames, OwnExecutableIsKnown) {
+  std::string exe = ExecutablePath();
+  ASSERT_FALSE(exe.empty());
+  EXPECT_EQ(ExecutableFolder() + fs::path(exe).filename().string(), exe);
+  EXPECT_EQ(ProcessExecutable(getpid()), exe);
+  // The listing holds this process under its file name.
+  std::vector<std::string> names = ListProcessNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), fs::path(exe).filename().string()), names.end());
+}
+
+TEST_F(ProcessTest, FindsOnlyInTheGivenFolderByFileNameSubstring) {
+  pid_t mine = StartSleeper(Program("ours", "MySplashy"));
+  pid_t stranger = StartSleeper(Program("elsewhere", "Splashy"));
+  ASSERT_GT(mine, 0);
+  ASSERT_GT(stranger, 0);
+
+  EXPECT_EQ(FindProcessByName("Splashy.exe", Folder("ours")), mine);
+  EXPECT_EQ(FindProcessByName("Splashy", Folder("ours")), mine);
+  EXPECT_EQ(FindProcessByName("Splashy.exe", Folder("elsewhere")), stranger);
+  // Case matters, and another name or folder finds nothing.
+  EXPECT_EQ(FindProcessByName("splashy.exe", Folder("ours")), 0);
+  EXPECT_EQ(FindProcessByName("Stowkeep.exe", Folder("ours")), 0);
+  fs::create_directories(root_ / "empty");
+  EXPECT_EQ(FindProcessByName("Splashy.exe", Folder("empty")), 0);
+  // The process's folder must be the folder itself, not a parent of it.
+  EXPECT_EQ(FindProcessByName("Splashy.exe", root_.string()), 0);
+}
+
+TEST_F(ProcessTest, FindReturnsTheLowestIdOfSeveral) {
+  pid_t a = StartSleeper(Program("ours", "Splashy"));
+  pid_t b = StartSleeper(Program("ours", "MySplashy"));
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  EXPECT_EQ(FindProcessByName("Splashy.exe", Folder("ours")), std::min(a, b));
+}
+
+TEST_F(ProcessTest, TerminateEndsOurProgramWithExitCodeZeroAndSparesStrangers) {
+  pid_t mine = StartSleeper(Program("ours", "Splashy"));
+  pid_t stranger = StartSleeper(Program("elsewhere", "Splashy"));
+  ASSERT_GT(mine, 0);
+  ASSERT_GT(stranger, 0);
+
+  // A process outside the folder is never signalled, even by its id.
+  EXPECT_FALSE(TerminateOurProcess(stranger, Folder("ours")));
+  EXPECT_FALSE(TerminateOurProcess(getpid(), ExecutableFolder()));
+
+  EXPECT_TRUE(TerminateProcessByName("Splashy.exe", Folder("ours")));
+  EXPECT_EQ(WaitProcess(mine, 5000), std::optional<int>(0));
+  Forget(mine);
+  // The stranger still runs; nothing is left to find in our folder.
+  EXPECT_FALSE(WaitProcess(stranger, 50).has_value());
+  EXPECT_FALSE(TerminateProcessByName("Splashy.exe", Folder("ours")));
+}
+
+TEST_F(ProcessTest, ArgumentsArriveByteForByte) {
+  std::string out = (root_ / "args.out").string();
+  // GBK text, '#' separators, blanks, shell characters and an empty argument.
+  std::vector<std::string> args = {
+      "--child-args", out, "1#60#\xD5\xFD\xD4\xDA\xBC\xD3\xD4\xD8", "a b", "$(touch x);'\"", ""};
+  pid_t pid = StartProcess(Program("ours", "Splashy"), args);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(WaitProcess(pid, 5000), std::optional<int>(0));
+  std::ifstream in(out, std::ios::binary);
+  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string want;
+  for (size_t i = 2; i < args.size(); ++i)
+    want += args[i] + '\0';
+  EXPECT_EQ(got, want);
+  EXPECT_FALSE(fs::exists(root_ / "x"));
+}
+
+TEST_F(ProcessTest, StartOfAMissingProgramFails) {
+  EXPECT_EQ(StartProcess((root_ / "nothere").string(), {}), 0);
+  EXPECT_EQ(StartProcess("", {}), 0);
+}
+
+TEST_F(ProcessTest, SingleInstanceAcrossProcesses) {
+  const std::string name = "dromu游戏中心大厅";  // GBK bytes, as the lobby names it
+  std::string child = Program("ours", "Lobby");
+  SingleInstanceLock first;
+  ASSERT_TRUE(first.Acquire(name));
+  EXPECT_TRUE(first.IsHeld());
+  // The lock file lives in the private runtime folder under the UTF-8 name.
+  EXPECT_EQ(SingleInstanceLock::LockPathFor(name),
+            (root_ / "run" / "gamecentre").string() + "/" + Utf8(u8"dromu游戏中心大厅.lock"));
+
+  // A second holder in this process and a second process are both refused.
+  SingleInstanceLock second;
+  EXPECT_FALSE(second.Acquire(name));
+  pid_t pid = StartProcess(child, {"--child-lock", name});
+  EXPECT_EQ(WaitProcess(pid, 5000), std::optional<int>(1));
+  // Another name is free.
+  pid = StartProcess(child, {"--child-lock", "other"});
+  EXPECT_EQ(WaitProcess(pid, 5000), std::optional<int>(0));
+
+  // A child started while the lock is held does not keep it after the holder lets go
+  // (the restart path: release, then start the new lobby).
+  pid_t sleeper = StartSleeper(Program("ours", "Splashy"));
+  first.Release();
+  EXPECT_FALSE(first.IsHeld());
+  pid = StartProcess(child, {"--child-lock", name});
+  EXPECT_EQ(WaitProcess(pid, 5000), std::optional<int>(0));
+  EXPECT_TRUE(second.Acquire(name));
+  (void)sleeper;
+}
+
+TEST_F(ProcessTest, LockIsReleasedWhenTheHolderDies) {
+  const std::string name = "held-by-child";
+  // A forked holder that is killed: the kernel frees the lock, nobody cleans up.
+  pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    SingleInstanceLock lock;
+    if (!lock.Acquire(name))
+      _exit(2);
+    std::ofstream((root_ / "held").string()) << 1;
+    pause();
+    _exit(0);
+  }
+  started_.push_back(holder);
+  for (int i = 0; i < 500 && !fs::exists(root_ / "held"); ++i)
+    usleep(10 * 1000);
+  ASSERT_TRUE(fs::exists(root_ / "held"));
+  SingleInstanceLock mine;
+  EXPECT_FALSE(mine.Acquire(name));
+  kill(holder, SIGKILL);
+  WaitProcess(holder, 5000);
+  Forget(holder);
+  EXPECT_TRUE(mine.Acquire(name));
+}
+
+TEST_F(ProcessTest, RuntimeFolderMustBePrivate) {
+  std::string folder = UserRuntimeFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder, (root_ / "run" / "gamecentre").string() + "/");
+  struct stat st;
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // Opened to others, or replaced by a link, it is refused and no lock is made there.
+  chmod(folder.c_str(), 0777);
+  EXPECT_EQ(UserRuntimeFolder(), "");
+  SingleInstanceLock lock;
+  EXPECT_FALSE(lock.Acquire("x"));
+  fs::remove_all(folder);
+  fs::create_directories(root_ / "real");
+  fs::permissions(root_ / "real", fs::perms::owner_all, fs::perm_options::replace);
+  fs::create_directory_symlink(root_ / "real", root_ / "run" / "gamecentre");
+  EXPECT_EQ(UserRuntimeFolder(), "");
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The X11 backend under Xvfb: windows appear where and as the layer has them, with their
+// shapes and stacking, and the server's pointer and keys reach them. Skipped when Xvfb is
+// not installed.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/gfx/device_context.h"
+#include "platform/process.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window.h"
+#include "platform/x11/display.h"
+#include "x11_test_support.h"
+
+// Xlib last (its macros).
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+using namespace platform;
+using x11_test::kXvfb;
+using x11_test::Screenshot;
+using x11_test::Shot;
+using x11_test::Xvfb;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kBlack = 0;
+
+// A window painted in one colour with a blue square at (10, 10); it records its input.
+class Painted : public platform::Window {
+ public:
+  explicit Painted(ColorRef color) : color_(color) {}
+  ~Painted() override { Destroy(); }
+  std::vector<Point> moves, presses;
+  std::vector<uint32_t> keys;
+
+ protected:
+  void OnPaint(DeviceContext& dc) override {
+    dc.FillRect(ClientRect(), color_);
+    dc.FillRect(Rect::FromXYWH(10, 10, 20, 20), MakeRgb(0, 0, 255));
+  }
+  void OnMouseMove(const MouseEvent& e) override { moves.push_back(e.point); }
+  void OnLButtonDown(const MouseEvent& e) override { presses.push_back(e.point); }
+  bool OnKeyDown(const KeyEvent& e) override {
+    keys.push_back(e.key);
+    return true;
+  }
+
+ private:
+  ColorRef color_;
+};
+
+class X11DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(kXvfb, X_OK) != 0)
+      GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(xvfb_.Start());
+    Input::Reset();
+    MessageQueue::Current().ClearQuit();
+    display_ = x11::Display::Connect(xvfb_.Name());
+    ASSERT_NE(display_, nullptr);
+  }
+  void TearDown() override {
+    windows_.clear();
+    if (display_)
+      display_->SyncNow();
+    display_.reset();
+  }
+
+  Painted& Make(Rect rect, ColorRef color, bool topMost = false) {
+    windows_.push_back(std::make_unique<Painted>(color));
+    platform::Window::CreateParams p;
+    p.rect = rect;
+    p.topMost = topMost;
+    p.className = "X11Test";
+    EXPECT_TRUE(windows_.back()->Create(p));
+    return *windows_.back();
+  }
+
+  // Lets the layer paint and the backend present until `ready` holds (or 5 s passed).
+  bool Until(const std::function<bool(const Shot&)>& ready) {
+    for (int i = 0; i < 100; ++i) {
+      MessageQueue::Current().PumpPending();
+      display_->SyncNow();
+      shot_ = Screenshot(xvfb_.Name());
+      if (shot_.width > 0 && ready(shot_))
+        return true;
+      usleep(50 * 1000);
+    }
+    return false;
+  }
+
+  Xvfb xvfb_;
+  std::unique_ptr<x11::Display> display_;
+  std::vector<std::unique_ptr<Painted>> windows_;
+  Shot shot_;
+};
+
+TEST_F(X11DisplayTest, WindowAppearsWhereAndAsLargeAsTheLayerHasIt) {
+  EXPECT_EQ(ScreenSize(), (Size{1280, 1024}));
+  Painted& w = Make(Rect::FromXYWH(100, 50, 200, 100), MakeRgb(255, 0, 0));
+  w.Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(250, 140) == kRed; }));
+  // Its corners and its square, and nothing around it.
+  EXPECT_EQ(shot_.At(100, 50), kRed);
+  EXPECT_EQ(shot_.At(299, 149), kRed);
+  EXPECT_EQ(shot_.At(115, 65), kBlue);
+  EXPECT_EQ(shot_.At(99, 50), kBlack);
+  EXPECT_EQ(shot_.At(100, 49), kBlack);
+  EXPECT_EQ(shot_.At(300, 149), kBlack);
+  EXPECT_EQ(shot_.At(299, 150), kBlack);
+
+  // Moved and hidden as the layer says.
+  w.Move(Rect::FromXYWH(400, 300, 100, 60));
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(450, 330) == kRed; }));
+  EXPECT_EQ(shot_.At(250, 140), kBlack);
+  EXPECT_EQ(shot_.At(500, 330), kBlack);
+  w.Show(ShowMode::kHide);
+  EXPECT_TRUE(Until([](const Shot& s) { return s.At(450, 330) == kBlack; }));
+}
+
+TEST_F(X11DisplayTest, WindowRegionShapesTheWindow) {
+  Painted& w = Make(Rect::FromXYWH(200, 200, 120, 80), MakeRgb(255, 0, 0));
+  w.SetRegion(Region::FromRoundRect(w.ClientRect(), 40, 40));
+  w.Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(260, 240) == kRed; }));
+  EXPECT_EQ(shot_.At(200, 200), kBlack);  // the rounded corners are not the window's
+  EXPECT_EQ(shot_.At(319, 279), kBlack);
+  EXPECT_EQ(shot_.At(260, 200), kRed);  // the straight edge is
+}
+
+// A window that paints premultiplied pixels of its own: clear, a half-transparent band and an
+// opaque red square.
+class PerPixel : public platform::Window {
+ public:
+  ~PerPixel() override { Destroy(); }
+
+ protected:
+  void OnPaint(DeviceContext& dc) override {
+    dc.FillArgb(ClientRect(), 0);
+    dc.FillArgb(Rect{10, 10, 90, 20}, Argb(128, 128, 0, 0));
+    dc.FillArgb(Rect{20, 20, 80, 80}, Argb(255, 255, 0, 0));
+  }
+};
+
+TEST_F(X11DisplayTest, PerPixelAlphaWindowIsCutToItsPixelsAndComposedOnBlack) {
+  Painted& below = Make(Rect::FromXYWH(500, 500, 100, 100), MakeRgb(0, 255, 0));
+  below.Show(ShowMode::kShow);
+  PerPixel layered;
+  platform::Window::CreateParams p;
+  p.rect = Rect::FromXYWH(500, 500, 100, 100);
+  p.topMost = true;
+  ASSERT_TRUE(layered.Create(p));
+  layered.SetLayered(LayeredMode::kPerPixelAlpha);
+  layered.Show(ShowMode::kShowNoActivate);
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(550, 550) == kRed; }));
+  EXPECT_EQ(shot_.At(502, 502), kGreen);     // transparent: the window below shows
+  EXPECT_EQ(shot_.At(550, 515), 0x800000u);  // half alpha: its colour over black
+  EXPECT_EQ(shot_.At(550, 595), kGreen);
+}
+
+TEST_F(X11DisplayTest, TopMostStaysAboveAndZOrderFollowsTheLayer) {
+  Painted& top = Make(Rect::FromXYWH(100, 100, 200, 200), MakeRgb(0, 255, 0), true);
+  Painted& a = Make(Rect::FromXYWH(150, 150, 200, 200), MakeRgb(255, 0, 0));
+  top.Show(ShowMode::kShowNoActivate);
+  a.Show(ShowMode::kShow);
+  a.Activate();
+  // The overlap shows the top-most window although the other one was activated last.
+  ASSERT_TRUE(
+      Until([](const Shot& s) { return s.At(200, 200) == kGreen && s.At(320, 320) == kRed; }));
+  Painted& b = Make(Rect::FromXYWH(250, 250, 100, 100), MakeRgb(0, 0, 255));
+  b.Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(320, 320) == kBlue; }));
+  a.BringToTop();
+  EXPECT_TRUE(
+      Until([](const Shot& s) { return s.At(320, 320) == kRed && s.At(200, 200) == kGreen; }));
+}
+
+TEST_F(X11DisplayTest, PointerAndKeysReachTheWindow) {
+  Painted& w = Make(Rect::FromXYWH(100, 100, 200, 100), MakeRgb(255, 0, 0));
+  w.Show(ShowMode::kShow);
+  w.Activate();
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(200, 150) == kRed; }));
+
+  // Another client moves the pointer over the window and sends it a press and a key.
+  ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
+  ASSERT_NE(other, nullptr);
+  ::Window root = DefaultRootWindow(other);
+  XWarpPointer(other, None, root, 0, 0, 0, 0, 150, 130);
+  XSync(other, False);
+  ::Window rootRet, child;
+  int rx, ry, wx, wy;
+  unsigned int mask;
+  XQueryPointer(other, root, &rootRet, &child, &rx, &ry, &wx, &wy, &mask);
+  ASSERT_NE(child, 0u);
+  XEvent press{};
+  press.xbutton.type = ButtonPress;
+  press.xbutton.display = other;
+  press.xbutton.window = child;
+  press.xbutton.root = root;
+  press.xbutton.x = 50;
+  press.xbutton.y = 30;
+  press.xbutton.x_root = 150;
+  press.xbutton.y_root = 130;
+  press.xbutton.button = Button1;
+  press.xbutton.same_screen = True;
+  XSendEvent(other, child, True, ButtonPressMask, &press);
+  XEvent key{};
+  key.xkey.type = KeyPress;
+  key.xkey.display = other;
+  key.xkey.window = child;
+  key.xkey.root = root;
+  key.xkey.keycode = XKeysymToKeycode(other, XK_a);
+  key.xkey.same_screen = True;
+  XSendEvent(other, child, True, KeyPressMask, &key);
+  XSync(other, False);
+  XCloseDisplay(other);
+
+  for (int i = 0; i < 100 && (w.moves.empty() || w.presses.empty() || w.keys.empty()); ++i) {
+    display_->SyncNow();
+    MessageQueue::Current().PumpPending();
+    usleep(20 * 1000);
+  }
+  ASSERT_FALSE(w.moves.empty());
+  EXPECT_EQ(w.moves.back(), (Point{50, 30}));
+  EXPECT_EQ(w.presses, std::vector<Point>{(Point{50, 30})});
+  EXPECT_EQ(w.keys, std::vector<uint32_t>{'A'});
+}
+
+}  // namespace
