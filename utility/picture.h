@@ -33,7 +33,7 @@ using PicturePtr = std::unique_ptr<Picture>;
 std::string GetExeDir();
 
 // Loads a PNG, JPEG or BMP file; null when there is no such file or it is not a picture.
-// The path is GBK, with '/' or '\\' separators, and is found without regard to ASCII case.
+// The path is GBK, with '/' or '\' separators, and is found without regard to ASCII case.
 // A 32-bit result has gone through PremultiplyAlpha. The caller owns it.
 PicturePtr LoadImageFile(std::string_view gbkPath);
 

@@ -1,0 +1,137 @@
+#include "utility/download_queue.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/ui/message_queue.h"
+#include "utility/http.h"
+#include "utility/time_format.h"
+
+namespace {
+
+// The worker looks at the queue at least this often (it is also woken by AddTask).
+constexpr uint64_t kIdleWaitMs = 200;
+constexpr uint64_t kStopWaitMs = 500;
+
+// One plain name: a job's file name must not lead out of its folder.
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..")
+    return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x81 && c <= 0xFE && i + 1 < name.size()) {
+      ++i;  // the second byte of a GBK character may be 0x5C
+      continue;
+    }
+    if (c == '/' || c == '\\' || c < 0x20)
+      return false;
+  }
+  return true;
+}
+
+bool IsWebAddress(const std::string& address) {
+  auto starts = [&](const char* prefix) {
+    const std::string p(prefix);
+    if (address.size() < p.size())
+      return false;
+    for (size_t i = 0; i < p.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(address[i])) != p[i])
+        return false;
+    }
+    return true;
+  };
+  return starts("http://") || starts("https://");
+}
+
+}  // namespace
+
+CDownFile::CDownFile()
+    : Base::CThread("downfile"), download_([](const std::string& address, const std::string& path) {
+        return Utility::DownloadFileCurl(address, path);
+      }) {}
+
+CDownFile::~CDownFile() {
+  StopWorker(kStopWaitMs);
+}
+
+bool CDownFile::Start(platform::WindowHandle owner) {
+  owner_ = owner;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    quit_ = false;
+  }
+  return Base::CThread::Start();
+}
+
+void CDownFile::AddTask(const DownloadJob& job) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    jobs_.push_back(job);
+  }
+  wake_.notify_all();
+}
+
+bool CDownFile::StopWorker(uint64_t ms) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  return Stop(ms);
+}
+
+size_t CDownFile::QueuedCount() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return jobs_.size();
+}
+
+bool CDownFile::RunJob(const DownloadJob& job) {
+  if (!IsPlainName(job.fileName) || !IsWebAddress(job.address))
+    return false;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%lld.temp", static_cast<long long>(GetLocalTimeMs()));
+  const std::string temp = job.folder + stamp;
+  const std::string target = job.folder + job.fileName;
+  if (!download_ || !download_(job.address, temp)) {
+    platform::RemoveFile(temp);
+    return false;
+  }
+  // Renaming replaces an earlier file in one step, so that file stays when the rename
+  // fails; a failed rename is a failed job.
+  if (platform::RenamePath(temp, target) != 0) {
+    platform::RemoveFile(temp);
+    return false;
+  }
+  return true;
+}
+
+int CDownFile::Run() {
+  while (IsRunning()) {
+    std::vector<DownloadJob> batch;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (quit_)
+        break;
+      batch.swap(jobs_);
+    }
+    for (const DownloadJob& job : batch) {
+      const bool ok = RunJob(job);
+      if (owner_ != platform::kNoWindow) {
+        DownloadResult result{job.id, job.address};
+        platform::SendMessage(owner_, WM_DOWNFILE_DONE, ok ? 1 : 0,
+                              reinterpret_cast<platform::LParam>(&result));
+      }
+      std::lock_guard<std::mutex> guard(lock_);
+      if (quit_)
+        return 0;
+    }
+    std::unique_lock<std::mutex> guard(lock_);
+    platform::GetClock().WaitFor(guard, wake_, kIdleWaitMs,
+                                 [this] { return quit_ || !jobs_.empty(); });
+    if (quit_)
+      break;
+  }
+  return 0;
+}
