@@ -206,6 +206,12 @@ bool GetCursorPos(Point& screen) {
   return true;
 }
 
+uint32_t GetModifiers() {
+  auto& d = GetDesktop();
+  std::lock_guard<std::mutex> guard(d.mutex);
+  return d.modifiers;
+}
+
 WindowHandle GetFocus() {
   auto& d = GetDesktop();
   std::lock_guard<std::mutex> guard(d.mutex);

@@ -36,6 +36,8 @@ void SetScreen(Size size, const Rect& workArea);
 // The cursor position in screen coordinates. Always true here (the callers keep their
 // "cannot be read" branch).
 bool GetCursorPos(Point& screen);
+// The modifier keys held now (KeyModifiers).
+uint32_t GetModifiers();
 WindowHandle GetFocus();
 WindowHandle GetActiveWindow();
 WindowHandle GetCapture();
