@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -113,12 +114,12 @@ bool Deliver(WindowHandle target, WindowHandle sender, uint64_t tag, std::vector
 
 struct Listener {
   std::mutex mutex;
-  std::condition_variable idle;
   bool started = false;
   bool ok = false;
   int fd = -1;
   int wake[2] = {-1, -1};
-  int connections = 0;
+  std::atomic<int> connections{0};
+  std::shared_ptr<detail::QueueState> stopper;  // the thread waiting in Stop, if any
   std::string path;
   std::thread thread;
 };
@@ -175,21 +176,21 @@ void AcceptLoop(int listenFd, int wakeFd) {
     int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)
       continue;
-    {
-      std::lock_guard<std::mutex> guard(l.mutex);
-      ++l.connections;
-    }
+    ++l.connections;
     // One thread per message: a handler that sends back to its sender's process, which
     // then sends to us again, must not wait behind itself.
     std::thread([fd] {
       ServeConnection(fd);
       close(fd);
       Listener& l = GetListener();
+      --l.connections;
+      std::shared_ptr<detail::QueueState> stopper;
       {
         std::lock_guard<std::mutex> guard(l.mutex);
-        --l.connections;
+        stopper = l.stopper;
       }
-      l.idle.notify_all();
+      if (stopper)
+        detail::WakeQueue(*stopper);
     }).detach();
   }
 }
@@ -298,8 +299,15 @@ void StopCopyDataListener() {
     thread = std::move(l.thread);
   }
   thread.join();
-  std::unique_lock<std::mutex> lock(l.mutex);
-  l.idle.wait(lock, [&] { return l.connections == 0; });
+  // A message may be on its way to a window of this very thread: keep serving it while
+  // the last connections finish.
+  {
+    std::lock_guard<std::mutex> guard(l.mutex);
+    l.stopper = detail::CurrentQueueState();
+  }
+  detail::WaitServingSends([&] { return l.connections.load() == 0; });
+  std::lock_guard<std::mutex> guard(l.mutex);
+  l.stopper.reset();
   close(l.fd);
   close(l.wake[0]);
   close(l.wake[1]);

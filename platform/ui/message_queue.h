@@ -48,8 +48,9 @@ class MessageQueue {
   // Ends the modal run of `window` after the message being handled; works also when called
   // before the run starts (the run then returns at once). Owning thread only.
   static void EndModal(Window& window, int code);
-  // Handles everything that is due now without waiting; returns how many items it handled.
-  // Tests call it after moving the ManualClock. Owning thread only.
+  // Handles everything that is due now without waiting, including what the handlers post
+  // meanwhile (a handler that always posts to itself again keeps it going); returns how many
+  // items it handled. Tests call it after moving the ManualClock. Owning thread only.
   size_t PumpPending();
 
   // Runs `task` on this queue's thread, in order with the posted messages. False when the

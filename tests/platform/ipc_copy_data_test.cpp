@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 
 #include "platform/ipc/copy_data.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/queue_state.h"
 #include "platform/ui/window.h"
 
 extern char** environ;
@@ -294,6 +296,40 @@ TEST_F(CopyDataTest, TheListenerDeliversNothingFromAMalformedOrForeignFrame) {
   }
   MessageQueue::Current().PumpPending();
   EXPECT_TRUE(receiver.received.empty());
+}
+
+TEST_F(CopyDataTest, StoppingTheListenerStillDeliversAMessageOnItsWayToThisThread) {
+  ASSERT_TRUE(ipc::StartCopyDataListener());
+  std::vector<uint8_t> frame = Header(0x44434347, receiver.Handle(), 5, 156, 3);
+  frame.insert(frame.end(), {1, 2, 3});
+  auto answer = std::async(std::launch::async, [&] { return Exchange(frame); });
+  // Wait (bounded) until the message waits for this thread.
+  auto queue = detail::CurrentQueueState();
+  for (int i = 0; i < 5000; ++i) {
+    {
+      std::lock_guard<std::mutex> guard(queue->mutex);
+      if (!queue->sends.empty())
+        break;
+    }
+    usleep(1000);
+  }
+  std::atomic<bool> stopped{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 10000 && !stopped; ++i)
+      usleep(1000);
+    if (!stopped) {
+      std::fprintf(stderr, "StopCopyDataListener is stuck behind its own thread\n");
+      std::abort();
+    }
+  });
+  ipc::StopCopyDataListener();
+  stopped = true;
+  watchdog.join();
+  std::vector<uint8_t> reply = answer.get();
+  ASSERT_EQ(reply.size(), 16u);
+  EXPECT_EQ(reply[4], 0);  // delivered
+  ASSERT_EQ(receiver.received.size(), 1u);
+  EXPECT_EQ(receiver.received[0].data, (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST_F(CopyDataTest, AProcessOfAnotherUserIsNotListenedTo) {

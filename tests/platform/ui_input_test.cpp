@@ -276,6 +276,7 @@ TEST_F(InputTest, KeysGoToTheFocusWindowAndTabWalksTheVisibleEnabledTabStops) {
   }
   EXPECT_THAT(visited, ElementsAre(e2.Handle(), e3.Handle(), e1.Handle(), e2.Handle()));
   Input::SetModifiers(kModShift);
+  EXPECT_EQ(GetModifiers(), kModShift);
   Input::KeyDown(kKeyTab);
   EXPECT_EQ(GetFocus(), e1.Handle());
   Input::SetModifiers(0);

@@ -122,16 +122,11 @@ TEST_F(MessageQueueTest, TwoThreadsSendingToEachOtherDoNotDeadlock) {
   };
   // a's thread (this one) sends 1 to b: b sends 2 to a, a sends 3 to b.
   LResult r = SendMessage(bh, 1, 1, 0);
-  // 1 -> (w=1) b sends 2 with 2 -> a sends 3 with 3 -> b returns 6; a returns 106; b returns 1106.
+  // b gets w=1 and sends w=2 to a, a sends w=3 to b, b answers 6, a 106, b 1106.
   EXPECT_EQ(r, ((1 + 1 + 1) * 2 + 100) + 1000);
   PostMessage(bh, 9);
   b.join();
 }
-
-class ModalDialog : public LogWindow {
- public:
-  using LogWindow::LogWindow;
-};
 
 TEST_F(MessageQueueTest, SendFromAWorkerIsServedWhileTheThreadSitsInAModalRun) {
   LogWindow main("main", &log);
