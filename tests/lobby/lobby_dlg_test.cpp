@@ -299,8 +299,15 @@ TEST_F(LobbyDlgTest, WaitScreenIsStartedWithItsParameterAndEndedByName) {
     usleep(5000);
   }
   ASSERT_GT(pid, 0);
-  std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-  std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+  // The new program's arguments appear a moment after its executable does: the kernel
+  // switches the executable first and lays out the argument area afterwards.
+  std::string args;
+  for (int i = 0; i < 400 && args.empty(); ++i) {
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    args.assign(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>());
+    if (args.empty())
+      usleep(5000);
+  }
   EXPECT_NE(args.find(std::string("0#60#正在进入房间") + '\0'), std::string::npos);
   dlg.ShowWaitScreen(false, "");
   bool gone = false;
