@@ -57,6 +57,24 @@ int32_t PlayerTable(const UserInfo& player, bool matchRoom) {
                    : player.gameInfo.value[PlayerGameInfo::kTable];
 }
 
+// The value kept under `key`, or a value-initialised one when there is none.
+template <typename Map>
+typename Map::mapped_type ValueOrEmpty(const Map& map, const typename Map::key_type& key) {
+  auto it = map.find(key);
+  return it == map.end() ? typename Map::mapped_type{} : it->second;
+}
+
+// Player `key` in the players of room `roomId` (rooms -> key -> player), or null.
+template <typename Rooms>
+auto FindRoomPlayer(Rooms& rooms, int32_t roomId, int64_t key)
+    -> decltype(&rooms.begin()->second.begin()->second) {
+  auto room = rooms.find(roomId);
+  if (room == rooms.end())
+    return nullptr;
+  auto it = room->second.find(key);
+  return it == room->second.end() ? nullptr : &it->second;
+}
+
 }  // namespace
 
 bool IsPlainPathComponent(const std::string& key) {
@@ -306,13 +324,11 @@ void CGameStore::UpdateRoomInfo(int32_t id, const RoomInfo& room) {
 }
 
 RoomInfo CGameStore::GetRoomInfo(int32_t id) const {
-  auto it = rooms_.find(id);
-  return it == rooms_.end() ? RoomInfo{} : it->second;
+  return ValueOrEmpty(rooms_, id);
 }
 
 GameInfo CGameStore::GetGameInfo(int32_t classId) const {
-  auto it = classes_.find(classId);
-  return it == classes_.end() ? GameInfo{} : it->second;
+  return ValueOrEmpty(classes_, classId);
 }
 
 std::vector<GameInfo> CGameStore::GetGameInfos() const {
@@ -323,8 +339,7 @@ std::vector<GameInfo> CGameStore::GetGameInfos() const {
 }
 
 std::vector<int32_t> CGameStore::GetGameRoomIds(int32_t classId) const {
-  auto it = classRooms_.find(classId);
-  return it == classRooms_.end() ? std::vector<int32_t>{} : it->second;
+  return ValueOrEmpty(classRooms_, classId);
 }
 
 void CGameStore::MarkGameInstalled(const std::string& gameKey) {
@@ -368,12 +383,8 @@ void CGameStore::SetRoomPlayer(int32_t roomId, int64_t key, const UserInfo& play
 }
 
 UserInfo CGameStore::GetRoomPlayer(int32_t roomId, int64_t key) const {
-  auto room = roomPlayers_.find(roomId);
-  if (room != roomPlayers_.end()) {
-    auto it = room->second.find(key);
-    if (it != room->second.end())
-      return it->second;
-  }
+  if (const UserInfo* player = FindRoomPlayer(roomPlayers_, roomId, key))
+    return *player;
   UserInfo empty;
   empty.gameInfo.value[PlayerGameInfo::kTable] = -1;
   empty.gameInfo.value[PlayerGameInfo::kSeat] = -1;
@@ -425,14 +436,11 @@ void CGameStore::SetPlayerWealth(int64_t key, int32_t gold, int32_t second) {
 
 void CGameStore::SetPlayerGameInfo(int64_t key, const PlayerGameInfo& info) {
   const int32_t roomId = info.value[PlayerGameInfo::kRoomId];
-  auto room = roomPlayers_.find(roomId);
-  if (room == roomPlayers_.end())
+  UserInfo* stored = FindRoomPlayer(roomPlayers_, roomId, key);
+  if (!stored)
     return;
-  auto it = room->second.find(key);
-  if (it == room->second.end())
-    return;
-  it->second.gameInfo = info;
-  const UserInfo player = it->second;
+  stored->gameInfo = info;
+  const UserInfo player = *stored;
   if (IsOwnTable(roomId, player)) {
     if (IGameDlg* dlg = FindGameDlg(roomId))
       dlg->UpdatePlayer(player);
@@ -441,14 +449,11 @@ void CGameStore::SetPlayerGameInfo(int64_t key, const PlayerGameInfo& info) {
 
 void CGameStore::SetPlayerSeatBlock(int64_t key, const int32_t seat[6]) {
   const int32_t roomId = seat[UserInfo::kSeatRoomId];
-  auto room = roomPlayers_.find(roomId);
-  if (room == roomPlayers_.end())
+  UserInfo* stored = FindRoomPlayer(roomPlayers_, roomId, key);
+  if (!stored)
     return;
-  auto it = room->second.find(key);
-  if (it == room->second.end())
-    return;
-  std::memcpy(it->second.seat, seat, sizeof it->second.seat);
-  const UserInfo player = it->second;
+  std::memcpy(stored->seat, seat, sizeof stored->seat);
+  const UserInfo player = *stored;
   const bool match = GetRoomInfo(roomId).roomtype == 0;
   if (match || IsOwnTable(roomId, player)) {
     if (IGameDlg* dlg = FindGameDlg(roomId))
@@ -470,13 +475,11 @@ std::vector<UserInfo> CGameStore::GetTablePlayers(int32_t roomId, int32_t table)
 }
 
 PropInfo CGameStore::GetPropInfo(int32_t propId) const {
-  auto it = props_.find(propId);
-  return it == props_.end() ? PropInfo{} : it->second;
+  return ValueOrEmpty(props_, propId);
 }
 
 GoodsInfo CGameStore::GetGoodsInfo(int32_t goodsId) const {
-  auto it = goods_.find(goodsId);
-  return it == goods_.end() ? GoodsInfo{} : it->second;
+  return ValueOrEmpty(goods_, goodsId);
 }
 
 void CGameStore::AddGameDlg(int32_t roomId, std::unique_ptr<IGameDlg> dlg) {

@@ -58,6 +58,19 @@ bool IsCreateProp(int32_t id) {
   return id == 1401 || id == 1402 || id == 1403 || id == 105 || id == 106 || id == 107;
 }
 
+// A game-master operation of kind 2 on one player; the user operation and the added right
+// differ only in `subOperation`.
+bool SendGmPlayerOperation(IMsgClient& client, int32_t areaId, int32_t subOperation,
+                           int32_t targetId, int32_t value) {
+  MsgGmOperate m;
+  m.kind = 2;
+  m.subOperation = subOperation;
+  m.areaId = areaId;
+  m.targetId = targetId;
+  m.value = value;
+  return SendMsgGmOperate(client, m);
+}
+
 }  // namespace
 
 // ---- links over the registry ----
@@ -521,24 +534,12 @@ bool CLobbyRequests::RequestGmOperate(int32_t days, const GmOperation& op) {
 
 bool CLobbyRequests::RequestGmUserOp(int32_t targetId, int32_t value) {
   LOBBY_CLIENT();
-  MsgGmOperate m;
-  m.kind = 2;
-  m.subOperation = 3;
-  m.areaId = session_.areaId;
-  m.targetId = targetId;
-  m.value = value;
-  return SendMsgGmOperate(*client, m);
+  return SendGmPlayerOperation(*client, session_.areaId, 3, targetId, value);
 }
 
 bool CLobbyRequests::RequestGmAddRight(int32_t targetId, int32_t value) {
   LOBBY_CLIENT();
-  MsgGmOperate m;
-  m.kind = 2;
-  m.subOperation = 2;
-  m.areaId = session_.areaId;
-  m.targetId = targetId;
-  m.value = value;
-  return SendMsgGmOperate(*client, m);
+  return SendGmPlayerOperation(*client, session_.areaId, 2, targetId, value);
 }
 
 bool CLobbyRequests::RequestTreasureLog(int32_t hours, int32_t value) {

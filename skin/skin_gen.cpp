@@ -274,6 +274,61 @@ void DrawFaces(DeviceContext& dc, const Row& row) {
   }
 }
 
+// The scroll bar: 7 columns (up, down, vertical thumb, track, left, right, horizontal thumb)
+// by 3 rows (normal, hover, pressed) of square cells. The track column holds the vertical
+// groove in row 0 and the horizontal one in row 1. Thumbs and grooves look the same along
+// their length, so the bar can stretch them by tiling the middle between 4-pixel caps.
+void DrawScrollBar(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const int w = row.cellWidth, h = row.cellHeight;
+  const ColorRef looks[3] = {s.line, s.hover, s.bar};
+  // A solid triangle pointing up (0), down (1), left (2) or right (3), drawn as stacked lines.
+  auto arrow = [&](int column, int rowIndex, int direction) {
+    const Rect cell = Rect::FromXYWH(column * w, rowIndex * h, w, h);
+    const ColorRef fills[3] = {s.face, kWhite, s.bar};
+    const ColorRef marks[3] = {s.line, s.hover, kWhite};
+    const ColorRef mark = marks[rowIndex];
+    Rounded(dc, cell.Inflated(-1, -1), 4, fills[rowIndex], looks[rowIndex]);
+    const int cx = cell.left + w / 2, cy = cell.top + h / 2;
+    const int depth = std::max(2, std::min(w, h) / 3);
+    for (int i = 0; i < depth; ++i) {
+      // i: distance from the tip; the line widens by one pixel on each side per step.
+      const int tip = depth / 2;
+      switch (direction) {
+        case 0:
+          dc.FillRect(Rect{cx - i, cy - tip + i, cx + i + 1, cy - tip + i + 1}, mark);
+          break;
+        case 1:
+          dc.FillRect(Rect{cx - i, cy + tip - i, cx + i + 1, cy + tip - i + 1}, mark);
+          break;
+        case 2:
+          dc.FillRect(Rect{cx - tip + i, cy - i, cx - tip + i + 1, cy + i + 1}, mark);
+          break;
+        default:
+          dc.FillRect(Rect{cx + tip - i, cy - i, cx + tip - i + 1, cy + i + 1}, mark);
+          break;
+      }
+    }
+  };
+  for (int r = 0; r < 3; ++r) {
+    arrow(0, r, 0);
+    arrow(1, r, 1);
+    arrow(4, r, 2);
+    arrow(5, r, 3);
+    // Thumbs: a bar across the cell's middle, full length so that tiling joins up.
+    const Rect vertical = Rect::FromXYWH(2 * w, r * h, w, h);
+    dc.FillRect(Rect{vertical.left + 3, vertical.top, vertical.right - 3, vertical.bottom},
+                looks[r]);
+    const Rect horizontal = Rect::FromXYWH(6 * w, r * h, w, h);
+    dc.FillRect(Rect{horizontal.left, horizontal.top + 3, horizontal.right, horizontal.bottom - 3},
+                looks[r]);
+  }
+  // The grooves the thumbs run in, drawn only while the pointer is over the bar.
+  const ColorRef groove = MakeRgb(100, 104, 110);
+  dc.FillRect(Rect{3 * w + w / 2 - 1, 0, 3 * w + w / 2 + 1, h}, groove);
+  dc.FillRect(Rect{3 * w, h + h / 2 - 1, 4 * w, h + h / 2 + 1}, groove);
+}
+
 // ---- the table ----------------------------------------------------------------------
 
 // Every picture of the default skin. cellWidth x cellHeight is one cell; the picture is
@@ -332,6 +387,22 @@ const Row kPictures[] = {
     {"resource/msgbox/btn_buy.png", 80, 30, "购买", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_quitlobby.png", 80, 30, "退出大厅", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_chgact.png", 80, 30, "切换帐号", &kBlue, DrawButton4, 4},
+
+    // The same message box in the red skin ("res/"), which the skin switch turns to.
+    {"res/msgbox/msgbox.png", 360, 200, "提示", &kRed, DrawPanel},
+    {"res/msgbox/face.png", 48, 48, "", &kRed, DrawFaces, 3},
+    {"res/common/btn_cls.png", 28, 28, "X", &kRed, DrawButton4, 4},
+    {"res/msgbox/btn_ok.png", 80, 30, "确定", &kRed, DrawButton4, 4},
+    {"res/msgbox/btn_cancel.png", 80, 30, "取消", &kRed, DrawButton4, 4},
+    {"res/msgbox/btn_recharge.png", 80, 30, "充值", &kRed, DrawButton4, 4},
+    {"res/msgbox/btn_getlow.png", 80, 30, "领取低保", &kRed, DrawButton4, 4},
+    {"res/msgbox/btn_buy.png", 80, 30, "购买", &kRed, DrawButton4, 4},
+    {"res/msgbox/btn_quitlobby.png", 80, 30, "退出大厅", &kRed, DrawButton4, 4},
+    {"res/msgbox/btn_chgact.png", 80, 30, "切换帐号", &kRed, DrawButton4, 4},
+
+    // The scroll bar of the list views: 14-pixel cells to fill the views' 14-pixel strip.
+    {"resource/common/scrollbar.png", 14, 14, "", &kBlue, DrawScrollBar, 7, 3},
+    {"res/common/scrollbar.png", 14, 14, "", &kRed, DrawScrollBar, 7, 3},
 };
 
 // INI files of the skin set: {file, section, key, value}, written in table order.

@@ -55,10 +55,13 @@ bool MakeParentFolders(const std::string& path) {
   return true;
 }
 
-bool ReadAll(int fd, unsigned char* data, size_t size) {
+// Calls `step(done)` (a read or write of the bytes from `done` on) until `size` bytes have
+// gone through; false on an error or when the file ends first.
+template <typename Step>
+bool TransferAll(size_t size, Step step) {
   size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::read(fd, data + done, size - done);
+    const ssize_t n = step(done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
@@ -68,17 +71,12 @@ bool ReadAll(int fd, unsigned char* data, size_t size) {
   return true;
 }
 
+bool ReadAll(int fd, unsigned char* data, size_t size) {
+  return TransferAll(size, [&](size_t done) { return ::read(fd, data + done, size - done); });
+}
+
 bool WriteAll(int fd, const unsigned char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return TransferAll(size, [&](size_t done) { return ::write(fd, data + done, size - done); });
 }
 
 enum class ReadResult { kRead, kMissing, kRefused };

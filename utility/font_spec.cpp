@@ -3,6 +3,8 @@
 #include <climits>
 #include <vector>
 
+#include "utility/gbk_text.h"
+
 namespace Utility {
 namespace {
 
@@ -41,18 +43,6 @@ int ReadInt(std::string_view s) {
   if (value > INT_MAX)
     value = INT_MAX;
   return int(value);
-}
-
-// At most `limit` bytes of GBK text, never ending in the first byte of a two-byte character.
-std::string CutGbk(std::string_view text, size_t limit) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t len = static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size() ? 2 : 1;
-    if (i + len > limit)
-      break;
-    i += len;
-  }
-  return std::string(text.substr(0, i));
 }
 
 }  // namespace

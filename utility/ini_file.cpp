@@ -5,33 +5,13 @@
 #include <cstdlib>
 
 #include "platform/files.h"
+#include "utility/gbk_text.h"
 
 namespace {
 
-// Folds ASCII letters only; the trail byte of a double-byte GBK character keeps its value,
-// so two different Chinese names never compare equal.
+// Case folding, when asked for, touches ASCII letters only (see GbkEqualsNoCase).
 bool SameName(std::string_view a, std::string_view b, bool caseInsensitive) {
-  if (a.size() != b.size())
-    return false;
-  if (!caseInsensitive)
-    return a == b;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (platform::IsGbkLeadByte(x) && i + 1 < a.size()) {
-      if (x != y || a[i + 1] != b[i + 1])
-        return false;
-      ++i;
-      continue;
-    }
-    if (x >= 'A' && x <= 'Z')
-      x = x - 'A' + 'a';
-    if (y >= 'A' && y <= 'Z')
-      y = y - 'A' + 'a';
-    if (x != y)
-      return false;
-  }
-  return true;
+  return caseInsensitive ? Utility::GbkEqualsNoCase(a, b) : a == b;
 }
 
 std::string TrimSpaces(std::string_view s) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "utility/gbk_text.h"
 #include "utility/text_format.h"
 
 namespace {
@@ -23,44 +24,6 @@ std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && IsBlank(s.back()))
     s.remove_suffix(1);
   return s;
-}
-
-// Compares names without regard to ASCII case; the trail byte of a double-byte GBK
-// character is compared as it is.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (platform::IsGbkLeadByte(x) && i + 1 < a.size()) {
-      if (x != y || a[i + 1] != b[i + 1])
-        return false;
-      ++i;
-      continue;
-    }
-    if (x >= 'A' && x <= 'Z')
-      x = x - 'A' + 'a';
-    if (y >= 'A' && y <= 'Z')
-      y = y - 'A' + 'a';
-    if (x != y)
-      return false;
-  }
-  return true;
-}
-
-// Cuts `text` to at most `limit` bytes without splitting a double-byte character.
-std::string CutToBuffer(std::string_view text, size_t limit) {
-  size_t end = 0;
-  while (end < text.size()) {
-    size_t width =
-        platform::IsGbkLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2
-                                                                                                : 1;
-    if (end + width > limit)
-      break;
-    end += width;
-  }
-  return std::string(text.substr(0, end));
 }
 
 // One line of the file as the profile reader sees it.
@@ -125,8 +88,8 @@ bool ReadValue(std::string_view section, std::string_view key, std::string_view 
     if (line.kind == Line::kSection) {
       if (inSection)
         return false;  // only the first matching section counts
-      inSection = SameName(line.name, section);
-    } else if (line.kind == Line::kKey && inSection && SameName(line.name, key)) {
+      inSection = Utility::GbkEqualsNoCase(line.name, section);
+    } else if (line.kind == Line::kKey && inSection && Utility::GbkEqualsNoCase(line.name, key)) {
       std::string_view v = line.value;
       if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
@@ -142,7 +105,7 @@ std::vector<std::string> ReadFields(std::string_view section, std::string_view k
   std::string value;
   ReadValue(section, key, path, &value);
   std::vector<std::string> fields;
-  SplitString(CutToBuffer(value, kFieldBuffer - 1), ',', fields);
+  SplitString(Utility::CutGbk(value, kFieldBuffer - 1), ',', fields);
   return fields;
 }
 
@@ -154,7 +117,7 @@ std::string IniGetString(std::string_view section, std::string_view key, std::st
   std::string value;
   if (!ReadValue(section, key, path, &value))
     return std::string();
-  return CutToBuffer(value, kStringBuffer - 1);
+  return Utility::CutGbk(value, kStringBuffer - 1);
 }
 
 int IniGetInt(std::string_view section, std::string_view key, std::string_view path) {
@@ -240,11 +203,11 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
     if (line.kind == Line::kSection) {
       if (sectionLine >= 0)
         break;
-      if (SameName(line.name, cleanSection))
+      if (Utility::GbkEqualsNoCase(line.name, cleanSection))
         sectionLine = lastEntry = int(i);
     } else if (sectionLine >= 0 && line.kind != Line::kOther) {
       lastEntry = int(i);
-      if (line.kind == Line::kKey && keyLine < 0 && SameName(line.name, cleanKey)) {
+      if (line.kind == Line::kKey && keyLine < 0 && Utility::GbkEqualsNoCase(line.name, cleanKey)) {
         keyLine = int(i);
         entry = std::string(line.name) + "=" + std::string(value);
       }

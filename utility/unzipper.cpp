@@ -14,6 +14,7 @@ extern "C" {
 #include "base/log_thread.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "utility/gbk_text.h"
 
 namespace {
 
@@ -25,35 +26,8 @@ unzFile Archive(void* p) {
   return static_cast<unzFile>(p);
 }
 
-bool IsGbkLead(unsigned char c) {
-  return platform::IsGbkLeadByte(c);
-}
-
 std::string ToSlashes(const std::string& text) {
   return platform::BackslashesToSlashes(text);
-}
-
-// ASCII letters compared without case; the trail bytes of double-byte characters exactly.
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (IsGbkLead(x) && i + 1 < a.size()) {
-      if (x != y || a[i + 1] != b[i + 1])
-        return false;
-      ++i;
-      continue;
-    }
-    if (x >= 'A' && x <= 'Z')
-      x = x - 'A' + 'a';
-    if (y >= 'A' && y <= 'Z')
-      y = y - 'A' + 'a';
-    if (x != y)
-      return false;
-  }
-  return true;
 }
 
 std::string FileNamePart(const std::string& name) {
@@ -241,7 +215,7 @@ bool CUnzipper::LocateEntry(const std::string& rawName, bool ignoreFolders) {
       if (!GetCurrentEntryInfo(info))
         return false;
       const std::string candidate = pass == 0 ? info.name : FileNamePart(info.name);
-      if (EqualsNoCase(candidate, name))
+      if (Utility::GbkEqualsNoCase(candidate, name))
         return true;
     }
   }

@@ -30,6 +30,35 @@ bool SetIntOption(int fd, int level, int name, int value) {
   return setsockopt(fd, level, name, &value, sizeof(value)) == 0;
 }
 
+// Runs a receive or send again while a signal interrupts it. A failure reports its errno
+// in `err`, EWOULDBLOCK as EAGAIN so callers test one value.
+template <typename Transfer>
+long RetryInterrupted(Transfer transfer, int* err) {
+  for (;;) {
+    const ssize_t n = transfer();
+    if (n >= 0)
+      return long(n);
+    if (errno == EINTR)
+      continue;
+    if (err)
+      *err = (errno == EWOULDBLOCK) ? EAGAIN : errno;
+    return -1;
+  }
+}
+
+// The IPv4 address getpeername or getsockname gives for `fd`; false for any other family.
+bool QueryAddress(int (*query)(int, sockaddr*, socklen_t*), int fd, Ipv4Address* out) {
+  if (fd < 0)
+    return false;
+  sockaddr_in sa{};
+  socklen_t len = sizeof(sa);
+  if (query(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0 || sa.sin_family != AF_INET)
+    return false;
+  out->addr = sa.sin_addr.s_addr;
+  out->port = ntohs(sa.sin_port);
+  return true;
+}
+
 }  // namespace
 
 int CreateTcpSocket(int* err) {
@@ -180,53 +209,19 @@ int AcceptNonBlocking(int listenFd, Ipv4Address* peer, int* err) {
 }
 
 long Receive(int fd, void* buffer, size_t size, int* err) {
-  for (;;) {
-    ssize_t n = recv(fd, buffer, size, 0);
-    if (n >= 0)
-      return long(n);
-    if (errno == EINTR)
-      continue;
-    if (err)
-      *err = (errno == EWOULDBLOCK) ? EAGAIN : errno;
-    return -1;
-  }
+  return RetryInterrupted([&] { return recv(fd, buffer, size, 0); }, err);
 }
 
 long Send(int fd, const void* data, size_t size, int* err) {
-  for (;;) {
-    ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-    if (n >= 0)
-      return long(n);
-    if (errno == EINTR)
-      continue;
-    if (err)
-      *err = (errno == EWOULDBLOCK) ? EAGAIN : errno;
-    return -1;
-  }
+  return RetryInterrupted([&] { return send(fd, data, size, MSG_NOSIGNAL); }, err);
 }
 
 bool PeerAddress(int fd, Ipv4Address* out) {
-  if (fd < 0)
-    return false;
-  sockaddr_in sa{};
-  socklen_t len = sizeof(sa);
-  if (getpeername(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0 || sa.sin_family != AF_INET)
-    return false;
-  out->addr = sa.sin_addr.s_addr;
-  out->port = ntohs(sa.sin_port);
-  return true;
+  return QueryAddress(getpeername, fd, out);
 }
 
 bool LocalAddress(int fd, Ipv4Address* out) {
-  if (fd < 0)
-    return false;
-  sockaddr_in sa{};
-  socklen_t len = sizeof(sa);
-  if (getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0 || sa.sin_family != AF_INET)
-    return false;
-  out->addr = sa.sin_addr.s_addr;
-  out->port = ntohs(sa.sin_port);
-  return true;
+  return QueryAddress(getsockname, fd, out);
 }
 
 }  // namespace platform::net

@@ -14,6 +14,7 @@
 #include "base/socket_helpers.h"
 #include "platform/clock.h"
 #include "platform/net/socket.h"
+#include "tests/support/python_peer.h"
 
 namespace {
 
@@ -26,15 +27,7 @@ std::string Pattern(size_t n) {
   return s;
 }
 
-int FreePort() {
-  int err = 0;
-  int fd = platform::net::CreateTcpSocket(&err);
-  platform::net::ListenLoopback(fd, 0, &err);
-  platform::net::Ipv4Address local;
-  platform::net::LocalAddress(fd, &local);
-  platform::net::CloseSocket(fd);
-  return local.port;
-}
+using testsupport::FreePort;
 
 // What one connection's callback saw, in order: "open", "msg:<n>", "close:<active>".
 class Recorder final : public Base::IConnectCallback {

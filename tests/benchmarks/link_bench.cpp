@@ -15,6 +15,7 @@
 #include "net/link_interfaces.h"
 #include "net/packet_header.h"
 #include "platform/net/socket.h"
+#include "tests/support/python_peer.h"
 
 namespace {
 
@@ -139,15 +140,7 @@ class NoPoolEvents final : public ILinkPoolCallback {
   void OnAccept(ILink* link) override { link->Close(); }
 };
 
-int FreePort() {
-  int err = 0;
-  int fd = platform::net::CreateTcpSocket(&err);
-  platform::net::ListenLoopback(fd, 0, &err);
-  platform::net::Ipv4Address local;
-  platform::net::LocalAddress(fd, &local);
-  platform::net::CloseSocket(fd);
-  return local.port;
-}
+using testsupport::FreePort;
 
 void BM_Link(benchmark::State& state) {
   const int body = int(state.range(0));

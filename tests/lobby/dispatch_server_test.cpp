@@ -17,9 +17,10 @@
 #include "protocol/bin_stream.h"
 #include "protocol/senders.h"
 #include "tests/lobby/dispatch_recorder_test.h"
+#include "tests/lobby/server_link_test.h"
+#include "tests/protocol/encode.h"
 #include "tests/protocol/peer.h"
-// The link peer's runner of the network tests, built into this test program too.
-#include "tests/net/peer_process.cpp"
+#include "tests/support/peer_process.h"
 
 namespace {
 
@@ -31,29 +32,9 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
   return testing_records::Hex(bytes.data(), bytes.size());
 }
 
-template <typename R>
-std::vector<uint8_t> Encode(const R& record) {
-  std::vector<uint8_t> buf(10200);
-  BinStream s;
-  s.Attach(buf.data(), buf.size());
-  record.Write(s);
-  buf.resize(s.Written());
-  return buf;
-}
+using testing_records::Encode;
 
-// Serves this thread's messages until `pred` holds (real time: sockets and the peer run on
-// it). False after `timeout`.
-template <typename P>
-bool PumpUntil(P pred, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    platform::MessageQueue::Current().PumpPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using lobby_test::PumpUntil;
 
 // The main window as far as these tests need it: the dispatch plus the connection events
 // the lobby's connection handler turns into registry calls.
@@ -90,27 +71,10 @@ class DispatchServerTest : public ::testing::Test {
   void SetUp() override {
     window_ = std::make_unique<TestMainWindow>(registry_);
     registry_.SetNotifyWindow(window_->Handle());
-    pool_ = CreateLinkPool();
-    ASSERT_NE(pool_, nullptr);
-    pool_->SetCallback(&registry_, 15);
-    ASSERT_TRUE(pool_->Start(0, 0, 16));
-    window_->SetLinkPool(pool_);
-    worker_ = std::make_unique<CConnectSvr>(window_.get(), &registry_);
-    ASSERT_TRUE(worker_->Start());
+    ASSERT_NO_FATAL_FAILURE(lobby_test::StartServerLinks(registry_, *window_, pool_, worker_));
   }
   void TearDown() override {
-    worker_.reset();
-    // Links report their close to the window while the pool stops: this thread keeps
-    // serving them until the pool is gone.
-    if (pool_) {
-      std::atomic<bool> released{false};
-      std::thread stopper([&] {
-        ReleaseLinkPool(pool_);
-        released = true;
-      });
-      EXPECT_TRUE(PumpUntil([&] { return released.load(); }, std::chrono::seconds(10)));
-      stopper.join();
-    }
+    lobby_test::StopServerLinks(pool_, worker_);
     window_.reset();
   }
 
@@ -129,12 +93,7 @@ class DispatchServerTest : public ::testing::Test {
 
   // Waits for the peer's next line with `prefix` while serving the window.
   std::string PeerLine(nettest::PeerProcess& peer, const std::string& prefix) {
-    std::string line;
-    PumpUntil([&] {
-      line = peer.WaitFor(prefix, std::chrono::milliseconds(5));
-      return !line.empty();
-    });
-    return line;
+    return lobby_test::PumpPeerLine(peer, prefix);
   }
 
   CPool registry_;

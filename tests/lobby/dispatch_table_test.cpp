@@ -11,6 +11,7 @@
 #include "platform/ui/message_queue.h"
 #include "protocol/bin_stream.h"
 #include "tests/lobby/dispatch_recorder_test.h"
+#include "tests/protocol/encode.h"
 #include "tests/protocol/peer.h"
 
 namespace {
@@ -41,15 +42,7 @@ void Deliver(RecordingDispatch& d, int32_t id, const std::vector<uint8_t>& body,
             0);
 }
 
-template <typename R>
-std::vector<uint8_t> Encode(const R& record) {
-  std::vector<uint8_t> buf(10200);
-  BinStream s;
-  s.Attach(buf.data(), buf.size());
-  record.Write(s);
-  buf.resize(s.Written());
-  return buf;
-}
+using testing_records::Encode;
 
 const std::vector<PeerBlock>& Samples() {
   static std::vector<PeerBlock> blocks = [] {

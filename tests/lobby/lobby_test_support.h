@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "tests/support/command_output.h"
 
 namespace lobby_test {
 
@@ -29,15 +30,9 @@ inline std::string PythonMd5Upper(const std::string& text) {
     std::snprintf(b, sizeof b, "%02x", c);
     hex += b;
   }
-  std::string cmd = "python3 -c \"import hashlib;print(hashlib.md5(bytes.fromhex('" + hex +
-                    "')).hexdigest().upper())\"";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p)
-    return {};
-  char out[64] = {};
-  size_t n = fread(out, 1, sizeof out - 1, p);
-  pclose(p);
-  std::string s(out, n);
+  std::string s =
+      testsupport::CommandOutput("python3 -c \"import hashlib;print(hashlib.md5(bytes.fromhex('" +
+                                 hex + "')).hexdigest().upper())\"");
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
     s.pop_back();
   return s;

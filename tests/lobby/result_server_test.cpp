@@ -20,25 +20,17 @@
 #include "net/connect_svr.h"
 #include "net/link_interfaces.h"
 #include "platform/ui/message_queue.h"
-#include "tests/net/peer_process.h"
+#include "tests/lobby/server_link_test.h"
 #include "tests/protocol/peer.h"
+#include "tests/support/command_output.h"
+#include "tests/support/peer_process.h"
 
 namespace {
 
 using namespace lobby;
 using testing_records::PeerBlock;
 
-template <typename P>
-bool PumpUntil(P pred, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    platform::MessageQueue::Current().PumpPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using lobby_test::PumpUntil;
 
 // A server message body encoded by the test centre from a value it builds itself:
 // `python` adjusts `v`, the blank value of message `id`.
@@ -54,14 +46,7 @@ std::string CentreBody(int id, const std::string& python) {
                  TEST_SOURCE_DIR, id, python.c_str(), id);
     std::fclose(f);
   }
-  FILE* pipe = ::popen(("python3 " + script).c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while (pipe && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-    out.append(buf, n);
-  if (pipe)
-    ::pclose(pipe);
+  std::string out = testsupport::CommandOutput("python3 " + script);
   std::remove(script.c_str());
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
     out.pop_back();
@@ -148,36 +133,16 @@ class ResultServerTest : public ::testing::Test {
     window_ = std::make_unique<CentreWindow>(core_);
     AttachLobbyCore(window_.get(), &core_);
     registry_.SetNotifyWindow(window_->Handle());
-    pool_ = CreateLinkPool();
-    ASSERT_NE(pool_, nullptr);
-    pool_->SetCallback(&registry_, 15);
-    ASSERT_TRUE(pool_->Start(0, 0, 16));
-    window_->SetLinkPool(pool_);
-    worker_ = std::make_unique<CConnectSvr>(window_.get(), &registry_);
-    ASSERT_TRUE(worker_->Start());
+    ASSERT_NO_FATAL_FAILURE(lobby_test::StartServerLinks(registry_, *window_, pool_, worker_));
   }
   void TearDown() override {
-    worker_.reset();
-    if (pool_) {
-      std::atomic<bool> released{false};
-      std::thread stopper([&] {
-        ReleaseLinkPool(pool_);
-        released = true;
-      });
-      EXPECT_TRUE(PumpUntil([&] { return released.load(); }, std::chrono::seconds(10)));
-      stopper.join();
-    }
+    lobby_test::StopServerLinks(pool_, worker_);
     AttachLobbyCore(window_.get(), nullptr);
     window_.reset();
   }
 
   std::string PeerLine(nettest::PeerProcess& peer, const std::string& prefix) {
-    std::string line;
-    PumpUntil([&] {
-      line = peer.WaitFor(prefix, std::chrono::milliseconds(5));
-      return !line.empty();
-    });
-    return line;
+    return lobby_test::PumpPeerLine(peer, prefix);
   }
 
   CPool registry_;

@@ -108,7 +108,7 @@ TEST_F(WebLoginTest, EveryAnswerGivesOneReport) {
       {base + "/script/array?t=x", CWebLogin::kStatusFailed, ""},
       {base + "/script/http/500?t=x", CWebLogin::kStatusFailed, ""},
       {base + "/nothing/here", CWebLogin::kStatusFailed, ""},
-      {"http://127.0.0.1:" + std::to_string(webtest::UnusedPort()) + good, CWebLogin::kStatusFailed,
+      {"http://127.0.0.1:" + std::to_string(webtest::FreePort()) + good, CWebLogin::kStatusFailed,
        ""},
       {"file:///etc/passwd", CWebLogin::kStatusFailed, ""},
   };

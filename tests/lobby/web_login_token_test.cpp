@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "lobby/account/web_link_token.h"
+#include "tests/support/command_output.h"
 #include "utility/base64.h"
 #include "utility/xor_scrambler.h"
 
@@ -29,17 +31,13 @@ std::vector<std::string> CentreTokens(const std::vector<std::string>& texts) {
   for (const std::string& text : texts)
     command += " " + (text.empty() ? std::string("''") : Hex(text));
   std::vector<std::string> tokens;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe)
-    return tokens;
-  char line[8192];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string token(line);
-    while (!token.empty() && (token.back() == '\n' || token.back() == '\r'))
+  std::istringstream lines(testsupport::CommandOutput(command));
+  std::string token;
+  while (std::getline(lines, token)) {
+    if (!token.empty() && token.back() == '\r')
       token.pop_back();
     tokens.push_back(token);
   }
-  pclose(pipe);
   return tokens;
 }
 

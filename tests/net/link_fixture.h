@@ -19,8 +19,8 @@
 #include "net/indir_pool.h"
 #include "net/link_interfaces.h"
 #include "net/link_pool.h"
-#include "peer_process.h"
 #include "platform/clock.h"
+#include "tests/support/peer_process.h"
 
 namespace nettest {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/protocol/peer.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -55,15 +56,10 @@ TEST(BinStreamText, LengthFormsMatchThePeerAndReadBack) {
   std::string args = "text-prefix";
   for (size_t n : lengths)
     args += " " + std::to_string(n);
-  FILE* pipe =
-      ::popen(("python3 " TEST_SOURCE_DIR "/tests/peers/gamecentre/cli.py " + args).c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buf[4096];
-  size_t got;
-  while ((got = fread(buf, 1, sizeof buf, pipe)) > 0)
-    out.append(buf, got);
-  ASSERT_EQ(::pclose(pipe), 0);
+  int status = -1;
+  const std::string out = testsupport::CommandOutput(
+      "python3 " TEST_SOURCE_DIR "/tests/peers/gamecentre/cli.py " + args, {}, &status);
+  ASSERT_EQ(status, 0);
   std::istringstream lines(out);
 
   for (size_t n : lengths) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/protocol/record_walkers.h"
+#include "tests/support/command_output.h"
 
 namespace testing_records {
 
@@ -37,25 +38,9 @@ inline std::vector<uint8_t> FromHex(const std::string& hex) {
 // Returns false when the command failed.
 inline bool RunPeer(const std::string& args, const std::string& input,
                     std::vector<PeerBlock>& blocks) {
-  std::string cmd = "python3 " TEST_SOURCE_DIR "/tests/peers/gamecentre/cli.py " + args;
-  std::string inPath;
-  if (!input.empty()) {
-    inPath = std::string(TEST_BINARY_DIR) + "/protocol_peer_input_" + std::to_string(::getpid()) +
-             ".txt";
-    std::ofstream(inPath) << input;
-    cmd += " < " + inPath;
-  }
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe)
-    return false;
-  std::string out;
-  char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-    out.append(buf, n);
-  int status = ::pclose(pipe);
-  if (!inPath.empty())
-    std::remove(inPath.c_str());
+  int status = -1;
+  const std::string out = testsupport::CommandOutput(
+      "python3 " TEST_SOURCE_DIR "/tests/peers/gamecentre/cli.py " + args, input, &status);
   if (status != 0)
     return false;
 

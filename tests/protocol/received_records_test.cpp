@@ -10,6 +10,7 @@
 #include "protocol/records_recv.h"
 #include "tests/protocol/peer.h"
 #include "tests/protocol/record_walkers.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -220,14 +221,10 @@ namespace {
 // The peer's own encoder and decoder agree on every record (its samples and requests), so a
 // mismatch above points at our side or at a field both read differently, not at the peer.
 TEST(PeerCodec, EncodesAndDecodesEveryRecordConsistently) {
-  FILE* pipe = ::popen("python3 " TEST_SOURCE_DIR "/tests/peers/gamecentre/cli.py selftest", "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-    out.append(buf, n);
-  EXPECT_EQ(::pclose(pipe), 0) << out;
+  int status = -1;
+  const std::string out = testsupport::CommandOutput(
+      "python3 " TEST_SOURCE_DIR "/tests/peers/gamecentre/cli.py selftest", {}, &status);
+  EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("selftest ok"), std::string::npos) << out;
 }
 

@@ -7,18 +7,11 @@
 
 #include "protocol/records_recv.h"
 #include "protocol/records_sent.h"
+#include "tests/protocol/encode.h"
 
 namespace {
 
-template <typename R>
-std::vector<uint8_t> Encode(const R& r) {
-  std::vector<uint8_t> buf(20000);
-  BinStream s;
-  s.Attach(buf.data(), buf.size());
-  r.Write(s);
-  buf.resize(s.Written());
-  return buf;
-}
+using testing_records::Encode;
 
 // A record read again holds nothing of its previous message: the layout the new body does
 // not carry (statistics and rule of kind 0, seat block of other kinds, optional groups)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_output.h"
 #include "utility/base64.h"
 #include "utility/data_scrambler.h"
 #include "utility/data_scrambler_keys.h"
@@ -32,22 +33,7 @@ std::string ToHex(std::string_view bytes) {
 // Runs a Python expression over `input` (fed on stdin as bytes) and returns its stdout:
 // an independent implementation to compare against.
 std::string Python(const std::string& program, const std::string& input) {
-  char path[] = "/tmp/codecs_inXXXXXX";
-  int fd = mkstemp(path);
-  EXPECT_GE(fd, 0);
-  EXPECT_EQ(write(fd, input.data(), input.size()), ssize_t(input.size()));
-  close(fd);
-  std::string command = "python3 -c '" + program + "' < " + path;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  if (pipe)
-    pclose(pipe);
-  unlink(path);
-  return out;
+  return testsupport::CommandOutput("python3 -c '" + program + "'", input);
 }
 
 TEST(MD5Test, Rfc1321Vectors) {

@@ -1,43 +1,23 @@
 #include "utility/download.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 
 #include "platform/clock.h"
-
-extern char** environ;
+#include "tests/support/python_peer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A port on 127.0.0.1 that nothing listens on: bound once, then released.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
+using testsupport::FreePort;
 
 class DownloadTest : public testing::Test {
  protected:
@@ -47,59 +27,30 @@ class DownloadTest : public testing::Test {
     root_ = std::string(pattern) + "/";
   }
   void TearDown() override {
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
+    server_.reset();
     fs::remove_all(root_);
   }
-  // Serves `folder` over HTTP on 127.0.0.1 with Python's own server; returns the port.
+  // Serves `folder` over HTTP on 127.0.0.1 with Python's own server until the test ends;
+  // returns the port, 0 when the server did not start.
   int Serve(const std::string& folder) {
-    int pipeFd[2];
-    if (pipe2(pipeFd, O_CLOEXEC) != 0)
-      return 0;
     const std::string script =
-        "import http.server,functools,sys\n"
+        "import http.server,functools,sys,threading\n"
         "h=functools.partial(http.server.SimpleHTTPRequestHandler,directory=sys.argv[1])\n"
         "h.func.log_message=lambda *a:None\n"
         "s=http.server.HTTPServer(('127.0.0.1',0),h)\n"
-        "print(s.server_address[1],flush=True)\n"
-        "s.serve_forever()\n";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
-    const char* argv[] = {"python3", "-c", script.c_str(), folder.c_str(), nullptr};
-    int rc =
-        posix_spawnp(&server_, "python3", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFd[1]);
-    if (rc != 0) {
-      server_ = 0;
-      close(pipeFd[0]);
-      return 0;
-    }
-    // The server prints its port on one line once it listens.
-    std::string line;
-    char c;
-    for (;;) {
-      ssize_t n = read(pipeFd[0], &c, 1);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0 || c == '\n')
-        break;
-      line += c;
-    }
-    close(pipeFd[0]);
-    return atoi(line.c_str());
+        "threading.Thread(target=s.serve_forever,daemon=True).start()\n"
+        "print('PORT',s.server_address[1],flush=True)\n"
+        "sys.stdin.read()\n";  // serves until the test closes its input
+    server_ = std::make_unique<testsupport::PythonPeer>();
+    return server_->StartPython({"-c", script, folder}, true) ? server_->Port() : 0;
   }
   std::string root_;
-  pid_t server_ = 0;
+  std::unique_ptr<testsupport::PythonPeer> server_;
 };
 
 TEST_F(DownloadTest, UnreachableAddressFailsAfterEveryAttemptWithAPauseOnTheClock) {
   platform::ScopedManualClock clock;
-  std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/file.bin";
+  std::string url = "http://127.0.0.1:" + std::to_string(FreePort()) + "/file.bin";
   std::string target = root_ + "file.bin";
   uint64_t start = clock->TickMs();
   auto result = std::async(std::launch::async, [&] { return DownloadUrlToFile(3, url, target); });

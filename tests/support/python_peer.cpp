@@ -1,23 +1,25 @@
-#include "web_login_centre.h"
+#include "tests/support/python_peer.h"
 
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include "platform/net/socket.h"
+
 extern char** environ;
 
-namespace webtest {
+namespace testsupport {
 
-WebCentre::~WebCentre() {
+PythonPeer::~PythonPeer() {
+  // The scripts end when their input closes; no "quit" is written, as a write to a child
+  // that is already gone would raise SIGPIPE in the test.
   if (toChild_ >= 0)
-    close(toChild_);  // the service ends when its input closes
+    close(toChild_);
   if (pid_ > 0) {
     int status = 0;
     bool ended = false;
@@ -35,7 +37,14 @@ WebCentre::~WebCentre() {
     close(fromChild_);
 }
 
-bool WebCentre::Start(const std::vector<std::string>& extraArgs) {
+bool PythonPeer::Start(const std::string& script, const std::vector<std::string>& args,
+                       bool readPort) {
+  std::vector<std::string> pythonArgs = {std::string(TEST_SOURCE_DIR) + "/" + script};
+  pythonArgs.insert(pythonArgs.end(), args.begin(), args.end());
+  return StartPython(pythonArgs, readPort);
+}
+
+bool PythonPeer::StartPython(const std::vector<std::string>& pythonArgs, bool readPort) {
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0)
     return false;
@@ -48,9 +57,8 @@ bool WebCentre::Start(const std::vector<std::string>& extraArgs) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  std::string script = std::string(TEST_SOURCE_DIR) + "/tests/peers/gamecentre/webcentre.py";
-  std::vector<std::string> argv = {"python3", "-u", script};
-  argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+  std::vector<std::string> argv = {"python3", "-u"};
+  argv.insert(argv.end(), pythonArgs.begin(), pythonArgs.end());
   std::vector<char*> raw;
   for (auto& a : argv)
     raw.push_back(a.data());
@@ -65,17 +73,31 @@ bool WebCentre::Start(const std::vector<std::string>& extraArgs) {
     pid_ = -1;
     return false;
   }
+  if (!readPort)
+    return true;
   const std::string line = WaitFor("PORT ", std::chrono::seconds(10));
   port_ = line.empty() ? 0 : std::atoi(line.c_str() + 5);
   return port_ > 0;
 }
 
-bool WebCentre::ReadLine(std::string* line, std::chrono::steady_clock::time_point deadline) {
+void PythonPeer::Command(const std::string& line) {
+  const std::string text = line + "\n";
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(toChild_, text.data() + done, text.size() - done);
+    if (n <= 0)
+      return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+bool PythonPeer::ReadLine(std::string* line, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
     const size_t newline = buffer_.find('\n');
     if (newline != std::string::npos) {
       *line = buffer_.substr(0, newline);
       buffer_.erase(0, newline + 1);
+      seen_.push_back(*line);
       return true;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -84,8 +106,8 @@ bool WebCentre::ReadLine(std::string* line, std::chrono::steady_clock::time_poin
       return false;
     pollfd p{fromChild_, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
-      return false;
-    char chunk[4096];
+      continue;  // interrupted, or the time is up: the deadline decides
+    char chunk[65536];
     const ssize_t n = read(fromChild_, chunk, sizeof chunk);
     if (n <= 0)
       return false;
@@ -93,14 +115,16 @@ bool WebCentre::ReadLine(std::string* line, std::chrono::steady_clock::time_poin
   }
 }
 
-std::string WebCentre::WaitFor(const std::string& prefix, std::chrono::milliseconds timeout) {
-  for (; scanned_ < seen_.size(); ++scanned_)
-    if (seen_[scanned_].rfind(prefix, 0) == 0)
-      return seen_[scanned_++];
+std::string PythonPeer::WaitFor(const std::string& prefix, std::chrono::milliseconds timeout) {
+  // Lines already read but not yet looked at come first.
+  while (scanned_ < seen_.size()) {
+    const std::string& line = seen_[scanned_++];
+    if (line.rfind(prefix, 0) == 0)
+      return line;
+  }
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::string line;
   while (ReadLine(&line, deadline)) {
-    seen_.push_back(line);
     scanned_ = seen_.size();
     if (line.rfind(prefix, 0) == 0)
       return line;
@@ -108,25 +132,31 @@ std::string WebCentre::WaitFor(const std::string& prefix, std::chrono::milliseco
   return std::string();
 }
 
-void WebCentre::Drain(std::chrono::milliseconds wait) {
+void PythonPeer::Drain(std::chrono::milliseconds wait) {
   const auto deadline = std::chrono::steady_clock::now() + wait;
   std::string line;
-  while (ReadLine(&line, deadline))
-    seen_.push_back(line);
+  while (ReadLine(&line, deadline)) {
+  }
 }
 
-int UnusedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  close(fd);
-  return port;
+int PythonPeer::CountSeen(const std::string& prefix) const {
+  int n = 0;
+  for (const auto& line : seen_)
+    if (line.rfind(prefix, 0) == 0)
+      ++n;
+  return n;
 }
 
-}  // namespace webtest
+int FreePort() {
+  int err = 0;
+  const int fd = platform::net::CreateTcpSocket(&err);
+  if (fd < 0)
+    return 0;
+  platform::net::Ipv4Address local;
+  const bool bound =
+      platform::net::ListenLoopback(fd, 0, &err) && platform::net::LocalAddress(fd, &local);
+  platform::net::CloseSocket(fd);
+  return bound ? local.port : 0;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,178 @@
+// The default skin's pictures for the control kit: every picture a control or the message
+// box loads exists beside the program, is cut into the grid of equal cells its loader
+// expects, and shows its states as different looks; the red skin's copies fit the same
+// layouts as the blue ones.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/pic_wnd.h"
+#include "lobby/panels/msgbox.h"
+#include "tests/controls/controls_test_support.h"
+#include "tests/lobby/lobby_test_support.h"
+#include "utility/picture.h"
+
+namespace lobby {
+namespace {
+
+using platform::Rect;
+
+std::string Generated(const std::string& path) {
+  return (lobby_test::BinFolder() / path).string();
+}
+
+bool CellHasPixels(const Utility::Picture& p, const Rect& cell) {
+  for (int y = cell.top; y < cell.bottom; ++y)
+    for (int x = cell.left; x < cell.right; ++x)
+      if (platform::AlphaOf(p.surface.PixelAt(x, y)) != 0)
+        return true;
+  return false;
+}
+
+bool SameCells(const Utility::Picture& p, const Rect& a, const Rect& b) {
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (p.surface.PixelAt(a.left + x, a.top + y) != p.surface.PixelAt(b.left + x, b.top + y))
+        return false;
+  return true;
+}
+
+bool SamePictures(const Utility::Picture& a, const Utility::Picture& b) {
+  if (a.surface.GetSize() != b.surface.GetSize())
+    return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.surface.PixelAt(x, y) != b.surface.PixelAt(x, y))
+        return false;
+  return true;
+}
+
+struct Grid {
+  std::string path;
+  int columns;
+  int rows;
+  // Cells (column, row) that must carry a look, and groups of cells that are the same part
+  // in different states, which must all look different.
+  std::vector<std::pair<int, int>> drawn;
+  std::vector<std::vector<std::pair<int, int>>> states;
+};
+
+const std::vector<std::pair<int, int>> kStripCells = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+const std::vector<std::vector<std::pair<int, int>>> kStripStates = {kStripCells};
+
+std::vector<Grid> ButtonStrips(const std::string& root) {
+  std::vector<Grid> out;
+  for (const char* name :
+       {"msgbox/btn_ok.png", "msgbox/btn_cancel.png", "msgbox/btn_recharge.png",
+        "msgbox/btn_getlow.png", "msgbox/btn_buy.png", "msgbox/btn_quitlobby.png",
+        "msgbox/btn_chgact.png", "common/btn_cls.png"}) {
+    out.push_back({root + name, 4, 1, kStripCells, kStripStates});
+  }
+  return out;
+}
+
+// Arrows (columns 0, 1, 4, 5) and thumbs (2, 6) in three states; the track column has the
+// vertical groove in row 0 and the horizontal one in row 1.
+Grid ScrollBar(const char* path) {
+  Grid g{path, 7, 3, {{3, 0}, {3, 1}}, {}};
+  for (int column : {0, 1, 2, 4, 5, 6}) {
+    g.states.push_back({{column, 0}, {column, 1}, {column, 2}});
+    for (int row = 0; row < 3; ++row)
+      g.drawn.push_back({column, row});
+  }
+  return g;
+}
+
+std::vector<Grid> AllGrids() {
+  std::vector<Grid> grids = {
+      ScrollBar("resource/common/scrollbar.png"),
+      ScrollBar("res/common/scrollbar.png"),
+      {"resource/msgbox/msgbox.png", 1, 1, {{0, 0}}, {}},
+      {"res/msgbox/msgbox.png", 1, 1, {{0, 0}}, {}},
+      {"resource/msgbox/face.png", 3, 1, {{0, 0}, {1, 0}, {2, 0}}, {{{0, 0}, {1, 0}, {2, 0}}}},
+      {"res/msgbox/face.png", 3, 1, {{0, 0}, {1, 0}, {2, 0}}, {{{0, 0}, {1, 0}, {2, 0}}}},
+  };
+  for (const char* root : {"resource/", "res/"})
+    for (Grid& g : ButtonStrips(root))
+      grids.push_back(g);
+  return grids;
+}
+
+TEST(SkinControlsTest, EveryPictureHasTheCellsItsLoaderExpects) {
+  for (const Grid& g : AllGrids()) {
+    SCOPED_TRACE(g.path);
+    Utility::PicturePtr p = Utility::LoadImageFile(Generated(g.path));
+    ASSERT_NE(p, nullptr);
+    ASSERT_GT(p->Width(), 0);
+    EXPECT_EQ(p->Width() % g.columns, 0);
+    EXPECT_EQ(p->Height() % g.rows, 0);
+    auto cell = [&](std::pair<int, int> c) {
+      return Utility::CellRect(p->surface.GetSize(), g.columns, g.rows, c.first, c.second);
+    };
+    for (const auto& c : g.drawn)
+      EXPECT_TRUE(CellHasPixels(*p, cell(c))) << "cell " << c.first << "," << c.second;
+    for (const auto& group : g.states)
+      for (size_t i = 0; i < group.size(); ++i)
+        for (size_t j = i + 1; j < group.size(); ++j)
+          EXPECT_FALSE(SameCells(*p, cell(group[i]), cell(group[j])))
+              << "cells " << group[i].first << "," << group[i].second << " and " << group[j].first
+              << "," << group[j].second << " look the same";
+  }
+}
+
+TEST(SkinControlsTest, ScrollBarCellsFitTheViewsStrip) {
+  for (const char* path : {"resource/common/scrollbar.png", "res/common/scrollbar.png"}) {
+    Utility::PicturePtr p = Utility::LoadImageFile(Generated(path));
+    ASSERT_NE(p, nullptr) << path;
+    // The thumb's thickness is the cell width; the views give the bar a strip this wide.
+    EXPECT_EQ(p->Width() / 7, controls::CPicWnd::kBarWidth) << path;
+    // Thumb and track keep a 4-pixel cap at each end and tile what lies between.
+    EXPECT_GT(p->Height() / 3, 8) << path;
+    EXPECT_GT(p->Width() / 7, 8) << path;
+  }
+}
+
+TEST(SkinControlsTest, RedCopiesFitTheBlueLayoutsWithTheirOwnLook) {
+  for (const char* name :
+       {"msgbox/msgbox.png", "msgbox/face.png", "msgbox/btn_ok.png", "msgbox/btn_cancel.png",
+        "msgbox/btn_recharge.png", "msgbox/btn_getlow.png", "msgbox/btn_buy.png",
+        "msgbox/btn_quitlobby.png", "msgbox/btn_chgact.png", "common/btn_cls.png",
+        "common/scrollbar.png"}) {
+    SCOPED_TRACE(name);
+    Utility::PicturePtr blue = Utility::LoadImageFile(Generated(std::string("resource/") + name));
+    Utility::PicturePtr red = Utility::LoadImageFile(Generated(std::string("res/") + name));
+    ASSERT_NE(blue, nullptr);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->surface.GetSize(), blue->surface.GetSize());
+    // The faces are the same in both skins; everything else takes the skin's colours.
+    if (std::string(name) != "msgbox/face.png")
+      EXPECT_FALSE(SamePictures(*red, *blue));
+  }
+}
+
+class SkinMsgBoxTest : public controls::testing::UiFixture {};
+
+TEST_F(SkinMsgBoxTest, BothSkinsBuildAWholeMessageBox) {
+  controls::testing::RecordingOwner main;
+  main.Make({0, 0, 1227, 909});
+  struct Case {
+    const char* root;
+    platform::ColorRef text;
+  } cases[] = {{"resource/", 0xFFFFFF}, {"res/", 0x00FFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    CMsgbox box(&main);
+    ASSERT_TRUE(box.Create(Generated(std::string(c.root) + "msgbox/")));
+    EXPECT_EQ(box.LoadedPictures(), 10);
+    EXPECT_EQ(box.TextColor(), c.text);
+    EXPECT_FALSE(box.BtnGroup()->GetBtnRect(kMsgIdClose).IsEmpty());
+    box.ShowMsg({{3, 0, 0, "", ""}, 0, kMsgBtnOk | kMsgBtnCancel, "确定吗？"});
+    EXPECT_TRUE(box.BtnGroup()->IsBtnVisible(kMsgIdOk));
+    EXPECT_TRUE(box.BtnGroup()->IsBtnVisible(kMsgIdCancel));
+    EXPECT_FALSE(box.BtnGroup()->GetBtnRect(kMsgIdCancel).IsEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace lobby

@@ -1,0 +1,21 @@
+// Byte-level helpers over GBK texts that must respect double-byte characters: a name compare
+// that folds only ASCII letters, and cutting a text to a byte limit. Pure functions, any
+// thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Utility {
+
+// True when the texts are equal without regard to ASCII case. The second byte of a
+// double-byte character (which may lie in 'A'-'Z') is compared as it is, so two different
+// Chinese names never compare equal.
+bool GbkEqualsNoCase(std::string_view a, std::string_view b);
+
+// At most `limit` bytes of `text`, never ending between the two bytes of a double-byte
+// character.
+std::string CutGbk(std::string_view text, size_t limit);
+
+}  // namespace Utility
