@@ -44,6 +44,11 @@ class Reader {
     static_assert(N > 0);
     s_.ReadString(field, std::min(bound, N));
   }
+  // A text that a sender may let fill its whole field; read like any text of that field.
+  template <size_t N>
+  void FullText(const char* name, char (&field)[N]) {
+    Text(name, field);
+  }
   template <size_t N>
   void Raw(const char*, uint8_t (&field)[N]) {
     s_.ReadRaw(field, N);
@@ -102,6 +107,11 @@ class Writer {
   template <size_t N>
   void Text(const char*, const char (&field)[N], size_t bound = N, int = -1) {
     s_.WriteString(field, std::min(bound, N) - 1);
+  }
+  // A text that may fill its whole field without a terminator: up to N bytes go out.
+  template <size_t N>
+  void FullText(const char*, const char (&field)[N]) {
+    s_.WriteString(field, N);
   }
   // Fixed blocks such as the session token go out byte by byte.
   template <size_t N>

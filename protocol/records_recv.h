@@ -132,14 +132,12 @@ struct MsgPlayerMailInfo : Record<MsgPlayerMailInfo> {
   static constexpr int kMax = 2;
   int32_t areaId = 0;
   int32_t userId = 0;
-  int32_t value = 0;
   int32_t count = 0;  // within 0..2
   MailInfo mails[kMax];
   template <typename Io, typename Self>
   static void Serialize(Io& io, Self& r) {
     io.I32("areaId", r.areaId);
     io.I32("userId", r.userId);
-    io.I32("value", r.value);
     int32_t n = io.Count32Within("count", r.count, kMax);
     for (int32_t i = 0; i < n; ++i)
       io.Sub("mails", r.mails[i], i);

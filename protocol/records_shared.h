@@ -56,7 +56,9 @@ struct PlayerGameInfo : Record<PlayerGameInfo> {
   }
 };
 
-// A player's table settings, received inside UserInfo and sent with MSG13100.
+// A player's table settings, received inside UserInfo and sent with MSG13100. A table
+// password may be 16 bytes and then fills its field without a terminator: the request sends
+// all 16, while a rule read back from a server keeps the terminator (at most 15).
 struct TableRule : Record<TableRule> {
   int32_t flags = 0;
   uint8_t option[3] = {};
@@ -71,7 +73,7 @@ struct TableRule : Record<TableRule> {
       io.U8("option", r.option[i], i);
     for (int i = 0; i < 4; ++i)
       io.I32("limit", r.limit[i], i);
-    io.Text("password", r.password);
+    io.FullText("password", r.password);
     for (int i = 0; i < 3; ++i)
       io.I32("extra", r.extra[i], i);
   }

@@ -38,6 +38,10 @@ class Dumper {
     Put(name, i, Hex(reinterpret_cast<const uint8_t*>(f), strnlen(f, N)));
   }
   template <size_t N>
+  void FullText(const char* name, const char (&f)[N]) {
+    Text(name, f);
+  }
+  template <size_t N>
   void Raw(const char* name, const uint8_t (&f)[N]) {
     Put(name, -1, Hex(f, N));
   }
@@ -101,12 +105,12 @@ class Filler {
   void I64Raw(const char*, int64_t& v) { v = static_cast<int64_t>(Next() * 0x100000001ULL); }
   template <size_t N>
   void Text(const char*, char (&f)[N], size_t bound = N, int = -1) {
-    static const char kPattern[] = "\xd3\xce\xcf\xb7\xd6\xd0\xd0\xc4-abc 019";  // GBK bytes
-    size_t limit = std::min(bound, N) - 1;
-    size_t n = style_ == 0 ? (++k_ * 7) % (limit + 1) : limit;
-    std::memset(f, 0, N);
-    for (size_t i = 0; i < n; ++i)
-      f[i] = kPattern[(k_ + i) % (sizeof kPattern - 1)];
+    Fill(f, std::min(bound, N) - 1);
+  }
+  // Style 1 fills the whole field, leaving no terminator.
+  template <size_t N>
+  void FullText(const char*, char (&f)[N]) {
+    Fill(f, N);
   }
   template <size_t N>
   void Raw(const char*, uint8_t (&f)[N]) {
@@ -138,6 +142,14 @@ class Filler {
     int32_t n = Count(v, max, clamped);
     c = static_cast<int16_t>(v);
     return n;
+  }
+  template <size_t N>
+  void Fill(char (&f)[N], size_t limit) {
+    static const char kPattern[] = "\xd3\xce\xcf\xb7\xd6\xd0\xd0\xc4-abc 019";  // GBK bytes
+    size_t n = style_ == 0 ? (++k_ * 7) % (limit + 1) : limit;
+    std::memset(f, 0, N);
+    for (size_t i = 0; i < n; ++i)
+      f[i] = kPattern[(k_ + i) % (sizeof kPattern - 1)];
   }
 
   int style_;

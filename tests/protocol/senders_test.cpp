@@ -147,6 +147,14 @@ TEST(Senders, CountsAndTextsAreCut) {
          return SendMsgVerifyCode(c, m);
        },
        1 + 6, 0, 6, 1},
+      // A table password may fill its 16-byte field; all 16 bytes go out.
+      {"table password of 16 bytes",
+       [](RecordingClient& c) {
+         Msg13100 m;
+         std::memcpy(m.rule.password, "0123456789abcdef", 16);
+         return SendMsg13100(c, m);
+       },
+       3 * 4 + 4 + 3 + 4 * 4 + 1 + 16 + 3 * 4, 3 * 4 + 4 + 3 + 4 * 4, 16, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

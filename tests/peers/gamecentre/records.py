@@ -83,6 +83,11 @@ PLAYER_VALUE = [Ints("value", 9, order=[0, 1, 2, 3, 5, 6, 4, 7, 8])]
 PLAYER_GAME_INFO = [Ints("value", 17)]
 TABLE_RULE = [I32("flags"), U8("option[0]"), U8("option[1]"), U8("option[2]"),
               Ints("limit", 4), Text("password", 16), Ints("extra", 3)]
+# The rule the lobby sends keeps its password in a 16-byte field that a 16-byte password
+# fills without a terminator; the request carries the bytes up to the first zero, at most
+# 16. A rule read back from a server stays a 16-byte field with its terminator.
+TABLE_RULE_SENT = [f if getattr(f, "name", "") != "password" else Text("password", 17)
+                   for f in TABLE_RULE]
 USER_INFO = [
     I32("areaId"), I32("userId"), Text("nickname", 21), U8("sex"), Ints("value", 5),
     U8("kind", choose=0),
@@ -164,7 +169,7 @@ RECEIVED = {
                  I32("value5")])],
          [{}, {"count": 200}, {"count": 0}]),
     25: ("MSGPLAYERMAILINFO",
-         [I32("areaId"), I32("userId"), I32("value"),
+         [I32("areaId"), I32("userId"),
           Array("count", "i32", "within", 2, "mails", MAIL_INFO)],
          [{}, {"*text": "max"}]),
     27: ("MSGPLAYERTASKINFO", [Array("count", "i32", "within", 20, "tasks", TASK_INFO)],
@@ -281,6 +286,8 @@ REFUSED = {
     "MSGGAMERESULT_3801": (13180, {"length": 3801}),
     "MSGGAMERESULT_NEG": (13180, {"length": -5}),
     "MSGRESULT_255": (10, {"*text": 255}),
+    # A rule read from a server keeps its terminator: a 16-byte table password is too long.
+    "MSGPLAYERINFOROOM_PASSWORD_16": (13070, {"*text": 16}),
 }
 
 # --------------------------------------------------------------------- sent by the lobby
@@ -352,7 +359,8 @@ SENT = {
     13091: ("MSG13091", [I32("roomId"), I32("table"), I32("value"), I32("areaId"),
                          I32("userId")]),
     13092: ("MSG13092", [I32("roomId"), I32("table")]),
-    13100: ("MSG13100", [I32("value"), I32("areaId"), I32("userId"), Sub("rule", TABLE_RULE)]),
+    13100: ("MSG13100", [I32("value"), I32("areaId"), I32("userId"),
+                         Sub("rule", TABLE_RULE_SENT)]),
     13110: ("MSGPLAYERACT", PLAYER_ACT),
     13130: ("MSG13130", [I32("roomId")]),
 }
