@@ -61,6 +61,26 @@ TEST_F(LinkTest, HandshakeThenMessagesBothWaysWithParameters) {
   EXPECT_EQ(cb.Connects(), 1);
 }
 
+TEST_F(LinkTest, PeerWithItsOwnCopyOfTheKeyUnderstandsUs) {
+  // The other link tests hand the peer our key; here it uses the one it knows itself, so a
+  // wrong key on our side shows as a garbled version or body.
+  testsupport::PythonPeer own;
+  ASSERT_TRUE(own.Start("tests/peers/gamecentre/linkserver.py", {"--answer", "100:101"}, true));
+  StartPool();
+  RecordingLink cb;
+  ILink* link = pool_->Connect("127.0.0.1", own.Port(), 0);
+  ASSERT_NE(link, nullptr);
+  link->SetCallback(&cb);
+  ASSERT_EQ(own.WaitFor("VERSION "), "VERSION 278520");
+  ASSERT_TRUE(cb.WaitConnects(1));
+  const std::string body = "player1|" + Pattern(30, 11);  // more than two turns of the key
+  ASSERT_TRUE(link->Send(100, body.data(), int(body.size()), 0, 0));
+  EXPECT_EQ(own.WaitFor("RECV "), "RECV 100 " + std::to_string(body.size()) + " 0 0 " + Hex(body));
+  ASSERT_TRUE(cb.WaitReceived(1));
+  EXPECT_EQ(cb.Messages()[0].type, 101);
+  EXPECT_EQ(cb.Messages()[0].body, body);
+}
+
 TEST_F(LinkTest, SendIsRefusedBeforeTheHandshakeAndAboveTheLargestBody) {
   ASSERT_TRUE(peer().Start({"--silent"}));
   StartPool();
@@ -76,8 +96,10 @@ TEST_F(LinkTest, SendIsRefusedBeforeTheHandshakeAndAboveTheLargestBody) {
   std::string big = Pattern(10201, 4);
   EXPECT_FALSE(link->Send(100, big.data(), 10201, 0, 0));
   EXPECT_TRUE(link->Send(100, "y", 1, 0, 0));
-  // The refused body never reached the wire: the next thing the peer sees is "y".
+  // The refused bodies never reached the wire: the next thing the peer sees is "y", and
+  // nothing came before the handshake.
   EXPECT_EQ(peer().WaitFor("RECV "), "RECV 100 1 0 0 79");
+  EXPECT_EQ(peer().CountSeen("EARLY"), 0);
 }
 
 TEST_F(LinkTest, ConnectArgumentsAndClosedPorts) {

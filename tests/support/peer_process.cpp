@@ -1,13 +1,11 @@
 #include "tests/support/peer_process.h"
 
-#include "utility/xor_scrambler.h"
-
 namespace nettest {
 
+// The peer scrambles with its own copy of the shared key, so every link test also checks
+// ours against it.
 bool PeerProcess::Start(const std::vector<std::string>& args, bool listening) {
-  std::vector<std::string> all = {"--key", SCRAMBLE_KEY};
-  all.insert(all.end(), args.begin(), args.end());
-  return PythonPeer::Start("tests/peers/gamecentre/linkserver.py", all, listening);
+  return PythonPeer::Start("tests/peers/gamecentre/linkserver.py", args, listening);
 }
 
 bool PeerProcess::Sync() {

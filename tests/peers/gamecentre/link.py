@@ -3,7 +3,10 @@ then the body XOR-ed with the protocol key (position restarts at 0 for every bod
 
 Header: int16 body length (0..10200), int16 type, param1 as int32 low + int32 high,
 param2 the same. Type 1 is the version packet (one int32, the protocol version 278520),
-type 2 the heartbeat (one int16, 180); any other type is an application message."""
+type 2 the heartbeat (one int16, 180); any other type is an application message.
+
+Both ends must use the same 11-character key; SCRAMBLE_KEY is the centre's own copy of it, so
+a peer started without a key checks the lobby's key instead of repeating it."""
 
 import struct
 
@@ -15,6 +18,7 @@ LINK_VERSION = 1
 LINK_HEARTBEAT = 2
 PROTOCOL_VERSION = 278520
 HEARTBEAT_VALUE = 180
+SCRAMBLE_KEY = "$?*wm719*?$"
 
 
 def scramble(body, key):
@@ -57,6 +61,16 @@ def version_packet(key, version=PROTOCOL_VERSION):
 
 def heartbeat_packet(key, value=HEARTBEAT_VALUE):
     return packet(LINK_HEARTBEAT, struct.pack("<h", value), key)
+
+
+def read_version(body):
+    """The int32 of a version body, or None when the body is too short to hold one."""
+    return struct.unpack_from("<i", body)[0] if len(body) >= 4 else None
+
+
+def read_heartbeat(body):
+    """The int16 of a heartbeat body, or None when the body is too short to hold one."""
+    return struct.unpack_from("<h", body)[0] if len(body) >= 2 else None
 
 
 class BadHeader(Exception):

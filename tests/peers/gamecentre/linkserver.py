@@ -1,18 +1,27 @@
 """A scripted peer of the lobby's links, for the C++ tests.
 
-  python3 linkserver.py --key KEY [--port N] [options]        listen on 127.0.0.1
-  python3 linkserver.py --key KEY --connect PORT [options]    connect to 127.0.0.1:PORT
+  python3 linkserver.py [--key KEY] [--port N] [options]        listen on 127.0.0.1
+  python3 linkserver.py [--key KEY] --connect PORT [options]    connect to 127.0.0.1:PORT
 
-Listening, it prints "PORT <n>" first. It is the server end of an outgoing link: a version
-packet from the lobby is answered with --version (default 278520) unless --silent.
+The key defaults to the centre's own copy of the protocol key (link.SCRAMBLE_KEY).
+
+Listening, it prints "PORT <n>" first. It is the server end of an outgoing link and acts as
+the accepting side of the handshake: a version packet from the lobby that carries 278520 is
+answered with --version (default 278520; another value plays a peer that answers wrongly)
+unless --silent; any other version closes the connection at once; a version body too short
+to read is reported as "BADVERSION len" and otherwise ignored.
 Connecting, it is the client end of a link the lobby accepted and speaks only when told.
+
+A connection is handshaken once it has both sent a version packet and received one carrying
+278520. Application messages that arrive before that are reported as "EARLY type len" (the
+lobby must not send them yet) and are neither answered nor dropped on.
 
 Options: --answer X:Y (reply to message X with type Y, same body and parameters),
 --drop-on X (close the connection when message X arrives), --drop-on-accept.
 
 Events on stdout, one per line: "PORT n", "ACCEPTED id", "CONNECTED id", "VERSION v",
-"HEARTBEAT v", "RECV type len param1 param2 hex", "BADHEADER len", "CLOSED id",
-"PONG", "ERROR text".
+"BADVERSION len", "HEARTBEAT v", "RECV type len param1 param2 hex", "EARLY type len",
+"BADHEADER len", "CLOSED id", "PONG", "ERROR text".
 
 Commands on stdin, applied to the newest connection: "send TYPE HEX [P1 P2]",
 "version [N]", "heartbeat [V]", "raw HEX", "queue TYPE HEX", "queueversion [N]",
@@ -51,6 +60,12 @@ class Connection:
         self.sock = sock
         self.framer = link.Framer(key)
         self.open = True
+        self.sent_version = False  # a version packet went out (answer or command)
+        self.got_version = False   # a version carrying PROTOCOL_VERSION came in
+
+    @property
+    def handshaken(self):
+        return self.sent_version and self.got_version
 
 
 class Peer:
@@ -137,14 +152,27 @@ class Peer:
 
     def on_packet(self, conn, ptype, body, p1, p2):
         if ptype == link.LINK_VERSION:
-            value = struct.unpack("<i", body[:4])[0] if len(body) >= 4 else -1
+            value = link.read_version(body)
+            if value is None:
+                emit("BADVERSION %d" % len(body))
+                return
             emit("VERSION %d" % value)
-            if self.listener is not None and not self.args.silent:
-                self.write(link.version_packet(self.key, self.args.version), conn)
+            if value == link.PROTOCOL_VERSION:
+                conn.got_version = True
+            if self.listener is None:
+                return  # the client end only notes the answer
+            if value != link.PROTOCOL_VERSION:
+                self.close(conn)  # the accepting side refuses another version at once
+                return
+            if not self.args.silent:
+                self.send_version(self.args.version, conn)
             return
         if ptype == link.LINK_HEARTBEAT:
-            value = struct.unpack("<h", body[:2])[0] if len(body) >= 2 else -1
-            emit("HEARTBEAT %d" % value)
+            value = link.read_heartbeat(body)
+            emit("HEARTBEAT %d" % (-1 if value is None else value))
+            return
+        if not conn.handshaken:
+            emit("EARLY %d %d" % (ptype, len(body)))
             return
         emit("RECV %d %d %d %d %s" % (ptype, len(body), p1, p2, body.hex() or "-"))
         if ptype in self.drop_on:
@@ -152,6 +180,16 @@ class Peer:
             return
         if ptype in self.answers:
             self.write(link.packet(self.answers[ptype], body, self.key, p1, p2), conn)
+
+    def send_version(self, value, conn=None, queue=False):
+        data = link.version_packet(self.key, value)
+        if queue:
+            self.queued += data
+            conn = self.current()
+        else:
+            conn = self.write(data, conn)
+        if conn is not None:
+            conn.sent_version = True
 
     # commands ----------------------------------------------------------------
     def command(self, line):
@@ -166,7 +204,7 @@ class Peer:
                 self.write(link.packet(int(rest[0]), unhex(rest[1]), self.key, p1, p2))
             elif op == "version":
                 v = int(rest[0]) if rest else link.PROTOCOL_VERSION
-                self.write(link.version_packet(self.key, v))
+                self.send_version(v)
             elif op == "heartbeat":
                 v = int(rest[0]) if rest else link.HEARTBEAT_VALUE
                 self.write(link.heartbeat_packet(self.key, v))
@@ -176,7 +214,7 @@ class Peer:
                 self.queued += link.packet(int(rest[0]), unhex(rest[1]), self.key)
             elif op == "queueversion":
                 v = int(rest[0]) if rest else link.PROTOCOL_VERSION
-                self.queued += link.version_packet(self.key, v)
+                self.send_version(v, queue=True)
             elif op == "queueraw":
                 self.queued += unhex(rest[0])
             elif op == "flush":
@@ -208,7 +246,7 @@ class Peer:
                 self.running = False
             else:
                 emit("ERROR unknown command %s" % op)
-        except (IndexError, ValueError) as e:
+        except (IndexError, ValueError, struct.error) as e:  # struct: a field out of range
             emit("ERROR bad command %r: %s" % (line, e))
 
     # main loop ---------------------------------------------------------------
@@ -253,7 +291,8 @@ class Peer:
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--key", required=True, help="the protocol's scrambling key")
+    parser.add_argument("--key", default=link.SCRAMBLE_KEY,
+                        help="the protocol's scrambling key (default: the centre's own copy)")
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--connect", type=int, default=None)
     parser.add_argument("--version", type=int, default=link.PROTOCOL_VERSION)

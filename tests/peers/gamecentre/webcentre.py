@@ -84,12 +84,17 @@ def make_token(account_gbk, digest_text, key):
 
 
 def read_token(token, key):
-    """(account bytes, digest text), or None when the token is not one."""
+    """(account bytes, digest text), or None when the token is not one. The lobby's Base64
+    is the standard one with "=" padding to a multiple of 4 characters: a token without its
+    padding, or with characters of another alphabet, is not one."""
+    if len(token) % 4 != 0:
+        return None
     try:
-        raw = base64.b64decode(token + "=" * (-len(token) % 4), validate=True)
+        raw = base64.b64decode(token, validate=True)
     except (ValueError, TypeError):
         return None
-    parts = xor(raw, key).split(b"|")
+    # The digest is hexadecimal, so the last "|" is the separator.
+    parts = xor(raw, key).rsplit(b"|", 1)
     if len(parts) != 2:
         return None
     try:
