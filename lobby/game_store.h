@@ -178,6 +178,8 @@ class CGameStore {
   void EraseRoomPlayers(int32_t roomId) { roomPlayers_.erase(roomId); }
 
   // ---- catalogues ----
+  // Whether the prop catalogue knows the prop.
+  bool HasPropInfo(int32_t propId) const { return props_.count(propId) != 0; }
   PropInfo GetPropInfo(int32_t propId) const;
   void AddPropInfo(int32_t propId, const PropInfo& prop) { props_[propId] = prop; }
   GoodsInfo GetGoodsInfo(int32_t goodsId) const;

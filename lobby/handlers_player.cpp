@@ -184,8 +184,7 @@ void CPlayerDataHandler::OnMSGPLAYERGAMEINFO(const MsgPlayerGameInfo& msg, int32
     windows_->SetSeatStatus(roomId, msg.info.value[PlayerGameInfo::kTable],
                             msg.info.value[PlayerGameInfo::kSeat],
                             msg.info.value[PlayerGameInfo::kState]);
-  const int32_t table = player.gameInfo.value[PlayerGameInfo::kTable];
-  if (table >= 0 && table == own.gameInfo.value[PlayerGameInfo::kTable]) {
+  if (player.gameInfo.value[PlayerGameInfo::kTable] == own.gameInfo.value[PlayerGameInfo::kTable]) {
     IGameDlg* dlg = store_.FindGameDlg(roomId);
     IGameWnd* game = dlg ? dlg->GameObject() : nullptr;
     if (game && (state == 3 || state == 1 || state == 2))
@@ -222,9 +221,9 @@ void CPlayerDataHandler::OnMSGPLAYERITEMINFO(const MsgPlayerItemInfo& msg) {
 
 void CPlayerDataHandler::OnMSGPLAYERRECHAGEITEM(const MsgPlayerRechageItem& msg) {
   const int32_t prop = msg.value[2], count = msg.value[3];
-  const PropInfo info = store_.GetPropInfo(prop);
-  if (info.id == 0 && info.name.empty())
+  if (!store_.HasPropInfo(prop))
     return;
+  const PropInfo info = store_.GetPropInfo(prop);
   char text[256];
   std::snprintf(text, sizeof text, "恭喜您获得 %s × %d", info.name.c_str(), count);
   if (windows_)
@@ -341,6 +340,16 @@ void CLobbyDispatch::OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg& msg) {
 void CLobbyDispatch::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg& msg) {
   if (LobbyCore* core = FindLobbyCore(this))
     core->players.OnMSGPLAYERITEMCFG(msg);
+}
+
+void CLobbyDispatch::SetExperience(int32_t experience) {
+  if (LobbyCore* core = FindLobbyCore(this))
+    core->session.baseInfo.value[PlayerBaseInfo::kExperience] = experience;
+  RefreshLevelPicture();
+}
+int32_t CLobbyDispatch::Experience() const {
+  const LobbyCore* core = FindLobbyCore(this);
+  return core ? core->session.baseInfo.value[PlayerBaseInfo::kExperience] : 0;
 }
 
 }  // namespace lobby

@@ -333,8 +333,7 @@ platform::LResult CLobbyDispatch::OnMsg(platform::WParam headerParam, platform::
 void CLobbyDispatch::InlineMSGONLINETIME(const MsgOnlineTime& msg) {
   if (msg.value[0] != 0)
     return;
-  experience_ = msg.value[1];
-  RefreshLevelPicture();
+  SetExperience(msg.value[1]);
 }
 
 void CLobbyDispatch::InlineMSGLSSINGUPCFG(const MsgLsSingUpCfg& msg) {

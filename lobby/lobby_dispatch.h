@@ -61,8 +61,11 @@ class CLobbyDispatch : public platform::Window, public IConnectHost {
   void EndWaitScreen() override;
 
   // ---- values the inline cases keep ----
-  // The experience value of the session (MSGONLINETIME).
-  int32_t Experience() const { return experience_; }
+  // The experience value behind the level picture: the seventh value of the session's
+  // base data (MSGONLINETIME and the base data write it). Setting it refreshes the level
+  // picture; without an attached lobby core there is no session, and it reads 0.
+  void SetExperience(int32_t experience);
+  int32_t Experience() const;
   ReliefConfig& Relief() { return relief_; }
   const ReliefConfig& Relief() const { return relief_; }
 
@@ -151,7 +154,6 @@ class CLobbyDispatch : public platform::Window, public IConnectHost {
   mutable CCritSec connectLock_;
   std::set<int> connecting_;
   std::atomic<ILinkPool*> linkPool_{nullptr};
-  int32_t experience_ = 0;
   ReliefConfig relief_;
 };
 

@@ -205,7 +205,9 @@ bool CLobbyRequests::RequestAuth10040(int32_t value, const std::string& text) {
   return false
 
 bool CLobbyRequests::RequestLobbyLogin() {
-  IMsgClient* client = links_.HasRegistry() ? links_.Lobby() : nullptr;
+  if (!links_.HasRegistry())
+    return false;
+  IMsgClient* client = links_.Lobby();
   if (!client) {
     if (windows_) {
       windows_->ResetLoginButton();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 
+#include "lobby/lobby_core.h"
 #include "net/clients.h"
 #include "platform/ui/message_queue.h"
 #include "protocol/bin_stream.h"
@@ -165,8 +166,20 @@ TEST(Dispatch, UnknownIdsOnlyLogAndRequestNetTypeReadsNothing) {
   }
 }
 
-TEST(DispatchInline, OnlineTimeStoresTheExperienceOnlyWhenTheFirstValueIsZero) {
+// Attaches a lobby core (the session) to a dispatch for the length of a scope.
+struct AttachedCore {
+  explicit AttachedCore(lobby::CLobbyDispatch& d) : dispatch(d) {
+    lobby::AttachLobbyCore(&d, &core);
+  }
+  ~AttachedCore() { lobby::AttachLobbyCore(&dispatch, nullptr); }
+  lobby::CLobbyDispatch& dispatch;
+  lobby::LobbyCore core;
+};
+
+TEST(DispatchInline, OnlineTimeStoresTheSessionsExperienceOnlyWhenTheFirstValueIsZero) {
   RecordingDispatch d;
+  AttachedCore attached(d);
+  const auto& experience = attached.core.session.baseInfo.value[PlayerBaseInfo::kExperience];
   struct Case {
     int32_t a, b;
     int32_t expectExperience;
@@ -180,6 +193,7 @@ TEST(DispatchInline, OnlineTimeStoresTheExperienceOnlyWhenTheFirstValueIsZero) {
     m.value[2] = 7;
     m.value[3] = 8;
     Deliver(d, MSGONLINETIME, Encode(m), 0);
+    EXPECT_EQ(experience, c.expectExperience) << "the level picture reads the session's value";
     EXPECT_EQ(d.Experience(), c.expectExperience);
     EXPECT_EQ(d.levelRefreshes, c.expectRefreshes);
   }

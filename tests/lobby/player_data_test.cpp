@@ -257,6 +257,17 @@ TEST_F(PlayerDataTest, GameStatisticsReachSessionSeatAndTheGameAtTheOwnTable) {
     EXPECT_EQ(game->gameInfos, c.told);
     EXPECT_TRUE(Called("seat " + std::to_string(c.table) + "/1 " + std::to_string(c.state)));
   }
+  // Equal table numbers are what counts: with neither player seated (-1) the game is told.
+  store_.SetRoomPlayer(40, session_.Key(), make(1234, -1, 1));
+  store_.SetRoomPlayer(40, CSession::MakeKey(7, 77), make(77, -1, 1));
+  game->gameInfos.clear();
+  MsgPlayerGameInfo unseated;
+  unseated.areaId = 7;
+  unseated.userId = 77;
+  unseated.info = make(77, -1, 3).gameInfo;
+  handler_.OnMSGPLAYERGAMEINFO(unseated, 40);
+  EXPECT_EQ(game->gameInfos, (std::vector<std::pair<int64_t, int>>{{CSession::MakeKey(7, 77), 1}}));
+
   MsgPlayerGameInfo own;
   own.areaId = 7;
   own.userId = 1234;

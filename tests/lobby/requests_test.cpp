@@ -128,6 +128,7 @@ struct RequestCase {
   std::function<RecordingClient&(FakeLinks&)> client;
   int32_t id;
   std::map<std::string, std::string> fields;  // a subset of the decoded fields
+  const char* log = nullptr;                  // the debug line written after sending
 };
 
 TEST_F(RequestsTest, RecordsCarryTheSessionAndTheArgumentsWhereTheCentreReadsThem) {
@@ -331,6 +332,211 @@ TEST_F(RequestsTest, RecordsCarryTheSessionAndTheArgumentsWhereTheCentreReadsThe
        room55,
        13030,
        {{"roomId", "55"}, {"length", "3"}, {"data", Hx("abc")}}},
+      {"auth 10020",
+       [](auto& r) { return r.RequestAuth10020(5, "t1", "t2", "t3", "t4", "t5", "t6"); },
+       auth,
+       10020,
+       {{"value", "5"},
+        {"text1", Hx("t1")},
+        {"text2", Hx("t2")},
+        {"areaId", "9"},
+        {"value16", "0"},
+        {"text3", Hx("t3")},
+        {"flag", "48"},
+        {"machineCode", mac},
+        {"value1", "0"},
+        {"text41", "-"},
+        {"value2", "0"},
+        {"value3", "0"},
+        {"text6", Hx("t6")},
+        {"text4", Hx("t4")},
+        {"text5", Hx("t5")}}},
+      {"auth 10030",
+       [](auto& r) { return r.RequestAuth10030(6, "x"); },
+       auth,
+       10030,
+       {{"value", "6"}, {"areaId", "9"}, {"text", Hx("x")}}},
+      {"auth 10040",
+       [](auto& r) { return r.RequestAuth10040(8, "y"); },
+       auth,
+       10040,
+       {{"value", "8"}, {"text", Hx("y")}}},
+      {"roulette text",
+       [](auto& r) { return r.RequestRouletteText(); },
+       lobby,
+       11162,
+       {{"areaId", "7"}, {"userId", "1234"}}},
+      {"modify password",
+       [](auto& r) { return r.RequestModifyPassword(1, "OLD", "NEW"); },
+       lobby,
+       40,
+       {{"areaId", "7"},
+        {"userId", "1234"},
+        {"kind", "1"},
+        {"oldPassword", Hx("OLD")},
+        {"newPassword", Hx("NEW")}},
+       "CLobbyDlg::RequestModifyPassword send MSGMODIFYPASSWORD"},
+      {"bank in/out",
+       [](auto& r) { return r.RequestBankInOut(0, 500, "SAFE"); },
+       lobby,
+       42,
+       {{"areaId", "7"},
+        {"userId", "1234"},
+        {"password", Hx("SAFE")},
+        {"kind", "0"},
+        {"amount", "500"}},
+       "CLobbyDlg::RequestBankInOut send MSGBANKINOUT"},
+      {"bank transfer",
+       [](auto& r) { return r.RequestBankTransfer(3, 4, 5, "SAFE", "bob"); },
+       lobby,
+       11053,
+       {{"value[0]", "3"},
+        {"value[1]", "7"},
+        {"value[2]", "1234"},
+        {"value[3]", "7"},
+        {"value[4]", "4"},
+        {"value[5]", "5"},
+        {"nickname", Hx("bob")}},
+       "CLobbyDlg::RequestBankTransfer send MSGBANKTRANSFER"},
+      {"allowance",
+       [](auto& r) { return r.RequestGetLow(); },
+       lobby,
+       11091,
+       {{"areaId", "7"}, {"userId", "1234"}},
+       "CLobbyDlg::RequestGetLow send MSGLSSINGUP"},
+      {"card code",
+       [](auto& r) { return r.RequestCDKey("K1", "K2"); },
+       lobby,
+       11120,
+       {{"areaId", "7"}, {"userId", "1234"}, {"text1", Hx("K1")}, {"text2", Hx("K2")}},
+       "CLobbyDlg::RequestCDKey send MSGLSCDKEY"},
+      {"mark mail, log",
+       [](auto& r) { return r.RequestMarkMail(56, 1); },
+       lobby,
+       26,
+       {{"value", "1"}, {"userId", "1234"}, {"mailId", "56"}},
+       "CLobbyDlg::RequestMarkMail send MSGMARKMAIL"},
+      {"lobby prop",
+       [this](auto& r) {
+         windows_.bag[21] = 5;
+         return r.RequestLobbyUseProp(21, 2, 4, 5, 6);
+       },
+       lobby,
+       100,
+       {{"areaId", "7"},
+        {"userId", "1234"},
+        {"propId", "21"},
+        {"value[0]", "2"},
+        {"value[1]", "4"},
+        {"value[2]", "5"},
+        {"value[3]", "6"}},
+       "CLobbyDlg::RequestLobbyUseProp send MSGPLAYERITEMACT"},
+      {"gift bag",
+       [](auto& r) { return r.RequestOpenGiftBag(); },
+       lobby,
+       11093,
+       {{"areaId", "7"}, {"userId", "1234"}}},
+      {"notify lobby room",
+       [](auto& r) { return r.RequestNotifyLobbyRoom(55); },
+       lobby,
+       125,
+       {{"roomId", "55"}, {"areaId", "7"}, {"userId", "1234"}}},
+      {"get verify code",
+       [](auto& r) { return r.RequestGetVerifyCode(512); },
+       lobby,
+       11140,
+       {{"value", "1"}, {"channel", "512"}}},
+      {"verify code",
+       [](auto& r) { return r.RequestVerifyCode("123456"); },
+       lobby,
+       80,
+       {{"code", Hx("123456")}}},
+      {"tickets to gold",
+       [](auto& r) { return r.RequestTicketToGold(9); },
+       lobby,
+       11131,
+       {{"areaId", "7"}, {"userId", "1234"}, {"count", "9"}}},
+      {"gm query player",
+       [](auto& r) { return r.RequestGmQueryPlayer(3, "a", "b"); },
+       lobby,
+       11210,
+       {{"areaId", "7"}, {"value", "3"}, {"text1", Hx("a")}, {"text2", Hx("b")}}},
+      {"gm balance score",
+       [](auto& r) { return r.RequestGmBalanceScore(99); },
+       lobby,
+       11220,
+       {{"targetId", "99"}, {"areaId", "7"}, {"value", "0"}}},
+      {"gm set balance score",
+       [](auto& r) { return r.RequestGmSetBalanceScore(99, 10, 11, 12); },
+       lobby,
+       11222,
+       {{"areaId", "7"}, {"targetId", "99"}, {"score", "10"}, {"rounds", "11"}, {"seconds", "12"}}},
+      {"match io",
+       [](auto& r) { return r.RequestMatchIO(71, 2); },
+       signUp,
+       12040,
+       {{"matchItemId", "901"}, {"roomId", "71"}, {"value", "2"}}},
+      {"login gs, log",
+       [](auto& r) { return r.RequestLoginGS(56); },
+       [](FakeLinks& l) -> RecordingClient& { return l.Game(56, false); },
+       13010,
+       {{"roomId", "56"}, {"areaId", "7"}},
+       "CLobbyDlg::RequestLoginGS send MSGGSCLIENTENTER roomid = 56"},
+      {"get data",
+       [](auto& r) { return r.RequestGetDate(55, 8); },
+       room55,
+       13020,
+       {{"roomId", "55"}, {"value", "8"}, {"zero[0]", "0"}, {"zero[2]", "0"}},
+       "CLobbyDlg::RequestGetDate send MSGGSGETDATA pid = 8"},
+      {"bank out",
+       [](auto& r) { return r.RequestBankOut(55, 300, "SAFE"); },
+       room55,
+       42,
+       {{"areaId", "7"},
+        {"userId", "1234"},
+        {"password", Hx("SAFE")},
+        {"kind", "1"},
+        {"amount", "300"}},
+       "CLobbyDlg::RequestBankOut send MSGBANKINOUT"},
+      {"table setting",
+       [](auto& r) { return r.RequestTableSetting(55, TableRule{}); },
+       room55,
+       13100,
+       {{"value", "0"}, {"areaId", "7"}, {"userId", "1234"}}},
+      {"room chat",
+       [](auto& r) { return r.RequestChatMsg(55, 2, "nick", 9, "hi", 7, 1234, 7, 88); },
+       room55,
+       70,
+       {{"roomId", "55"},
+        {"value1", "0"},
+        {"kind", "2"},
+        {"senderAreaId", "7"},
+        {"senderUserId", "1234"},
+        {"senderNickname", Hx("nick")},
+        {"receiverAreaId", "7"},
+        {"receiverUserId", "88"},
+        {"value2", "9"},
+        {"text", Hx("hi")}},
+       "CLobbyDlg::RequestChatMsg send MSGGSCHAT roomid = 55"},
+      {"13092",
+       [](auto& r) { return r.Request13092(55, 6); },
+       room55,
+       13092,
+       {{"roomId", "55"}, {"table", "6"}}},
+      {"game loaded",
+       [](auto& r) { return r.RequestLeaveRoom(55); },
+       room55,
+       13130,
+       {{"roomId", "55"}}},
+      {"room prop",
+       [this](auto& r) {
+         windows_.bag[22] = 1;
+         return r.RequestRoomUseProp(55, 22, 4, 5, 6);
+       },
+       room55,
+       100,
+       {{"areaId", "7"}, {"userId", "1234"}, {"propId", "22"}},
+       "CLobbyDlg::RequestRoomUseProp send MSGPLAYERITEMACT"},
   };
 
   // The own record of room 55: table 4, seat 3, state 6 (read by sit-down and table oper).
@@ -341,6 +547,11 @@ TEST_F(RequestsTest, RecordsCarryTheSessionAndTheArgumentsWhereTheCentreReadsThe
   own.gameInfo.value[PlayerGameInfo::kSeat] = 3;
   own.gameInfo.value[PlayerGameInfo::kState] = 6;
   store_.SetRoomPlayer(55, session_.Key(), own);
+  // A match room (type 0) for the match entry.
+  RoomInfo match;
+  match.roomid = 71;
+  match.itemid = 901;
+  store_.AddRoomInfo(71, match);
 
   std::string input;
   std::vector<std::pair<int32_t, std::vector<uint8_t>>> packets;
@@ -348,8 +559,13 @@ TEST_F(RequestsTest, RecordsCarryTheSessionAndTheArgumentsWhereTheCentreReadsThe
     SCOPED_TRACE(c.what);
     RecordingClient& client = c.client(links_);
     const size_t before = client.sent.size();
+    log_.clear();
     EXPECT_TRUE(c.send(requests_));
     ASSERT_EQ(client.sent.size(), before + 1);
+    if (c.log) {
+      ASSERT_EQ(log_.size(), 1u);
+      EXPECT_EQ(log_[0], c.log);
+    }
     const auto& p = client.sent.back();
     packets.emplace_back(p.id, p.body);
     input += std::to_string(p.id) + " " + testing_records::Hex(p.body.data(), p.body.size()) + "\n";
@@ -393,7 +609,8 @@ TEST_F(RequestsTest, NothingIsSentWithoutAClientAndTheLoginsTellThePlayer) {
   EXPECT_EQ(windows_.boxes.size(), 2u);
   links_.registry = false;
   EXPECT_FALSE(requests_.RequestAuthLogin("a", "b"));
-  EXPECT_EQ(windows_.boxes.size(), 2u) << "without a registry the login returns at once";
+  EXPECT_FALSE(requests_.RequestLobbyLogin());
+  EXPECT_EQ(windows_.boxes.size(), 2u) << "without a registry the logins return at once";
   EXPECT_EQ(links_.TotalSent(), 0u);
 }
 

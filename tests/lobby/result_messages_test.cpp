@@ -364,6 +364,60 @@ TEST_F(ResultTest, EveryBranchShowsItsBoxOrNone) {
   }
 }
 
+// Which answers write "<text> reason = <code>" (and the other lines some write), and which
+// write nothing at all.
+TEST_F(ResultTest, OnlyTheLoggedAnswersWriteTheirReasonLine) {
+  struct Case {
+    int32_t request, code, v1, room;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {40, 100032, 0, 0, {"密码错误 reason = 100032"}},
+      {40, 100033, 0, 0, {}},
+      {42, 100042, 0, 0, {"存入失败，金币不足 reason = 100042"}},
+      {11001, 100006, 0, 0, {"认证失败，帐号错误 reason = 100006"}},
+      {12001, 0, 0, 0, {"报名服务认证成功"}},
+      {12001, 100007, 0, 0, {"报名服务认证失败", "认证失败，密码错误 reason = 100007"}},
+      {11020, 110011, 0, 0, {"修改失败，注册昵称已经存在 reason = 110011"}},
+      {11030, 0, 1, 0, {"帐号锁定成功！ reason = 0"}},
+      {11091, 111051, 120, 0, {"离下次领低保时间还有2分钟 reason = 111051"}},
+      {13010,
+       113004,
+       0,
+       301,
+       {"recv MSGGSCLIENTENTER reason = 113004, roomid = 301", "房间人满 reason = 113004"}},
+      {13010,
+       113007,
+       0,
+       301,
+       {"recv MSGGSCLIENTENTER reason = 113007, roomid = 301", " reason = 113007"}},
+      {13010, 113016, 0, 301, {"recv MSGGSCLIENTENTER reason = 113016, roomid = 301"}},
+      {13080, 113010, 0, 0, {"您正在游戏中 reason = 113010"}},
+      {13080, 113032, 0, 0, {}},
+      {13080, 113016, 0, 0, {}},
+      {13130, 113001, 0, 301, {"不在玩家列表中 reason = 113001"}},
+      {13110, 113040, 0, 0, {"玩家设置拒绝任何人邀请 reason = 113040"}},
+      {26, 100070, 0, 0, {}},
+      {41, 100012, 0, 0, {}},
+      {80, 1, 0, 0, {}},
+      {11140, 1, 0, 0, {}},
+      {15, 1, 0, 0, {}},
+      {110, 100060, 0, 0, {}},
+      {100, 100050, 0, 0, {}},
+      {120, 100100, 0, 0, {}},
+      {11093, 111070, 0, 0, {}},
+      {11120, 111060, 0, 0, {}},
+      {11130, 111080, 0, 0, {}},
+      {11130, 100053, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.request) + " code " + std::to_string(c.code));
+    log_.clear();
+    Send(c.request, c.code, c.v1, 0, 0, "", c.room);
+    EXPECT_EQ(log_, c.lines);
+  }
+}
+
 TEST_F(ResultTest, MaskedAddressesAndTheGameStateWordingOfWithdrawals) {
   Send(11140, 0, 1024, 0, 0, "abcdef@x.com");
   ASSERT_EQ(windows_.boxes.size(), 1u);
