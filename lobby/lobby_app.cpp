@@ -1,9 +1,53 @@
 #include "lobby/lobby_app.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "lobby/guard_run.h"
 #include "lobby/lobby_dlg.h"
 
 namespace lobby {
+
+namespace {
+
+CLobbyApp* g_app = nullptr;
+
+// Ends the process with exit code 0 unless the guard is destroyed within the limit. The wait is in
+// real time on purpose: it guards against a real hang, not a modelled one.
+class CleanupGuard {
+ public:
+  explicit CleanupGuard(int limitMs)
+      : thread_([this, limitMs] {
+          std::unique_lock<std::mutex> lock(lock_);
+          if (!done_cv_.wait_for(lock, std::chrono::milliseconds(limitMs),
+                                 [this] { return done_; }))
+            ::_exit(0);
+        }) {}
+  ~CleanupGuard() {
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      done_ = true;
+    }
+    done_cv_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
+CLobbyApp* GetLobbyApp() {
+  return g_app;
+}
 
 CLobbyApp::CLobbyApp(std::string programFolder) : programFolder_(std::move(programFolder)) {}
 
@@ -17,10 +61,12 @@ bool CLobbyApp::InitInstance() {
   // graphics library need no start-up here: the platform layer provides them.
   // 6. The main window, guarded.
   CGuardRun guard("dump", "untyped");
+  g_app = this;
   RunGuarded(&guard, this);
+  g_app = nullptr;
   // 7. The graphics library has nothing to shut down.
   ReportStage("graphics-down");
-  // 8.
+  // 8. (Already released when the lobby restarted itself.)
   mutex_.Release();
   ReportStage("mutex-closed");
   // 9.
@@ -42,6 +88,7 @@ void CGuardRun::Run(void* application) {
     app->ReportStage("opened");
     dlg.DoModal();
   }
+  CleanupGuard limit(CLobbyApp::kCleanupLimitMs);
   dlg.Destroy();
   app->SetMainWindow(nullptr);
   app->ReportStage("window-destroyed");

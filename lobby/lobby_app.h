@@ -33,6 +33,12 @@ class CLobbyApp {
   const std::string& ProgramFolder() const { return programFolder_; }
   // Whether this process holds the single-instance lock.
   bool HoldsInstanceLock() const { return mutex_.IsHeld(); }
+  // Lets go of the lock early, so that a restarted lobby can start (the restart).
+  void ReleaseInstanceLock() { mutex_.Release(); }
+
+  // How long the clean-up after the main window's run may take before the process ends
+  // itself with exit code 0 (a quit must end the lobby even if a link does not let go).
+  static constexpr int kCleanupLimitMs = 10000;
 
   // Tests watch the stages of the run: "opened" (the main window is open, before its modal
   // run), "window-destroyed", "graphics-down", "mutex-closed", "hooks-removed".
@@ -48,6 +54,9 @@ class CLobbyApp {
   platform::SingleInstanceLock mutex_;
   CLobbyDlg* mainWindow_ = nullptr;
 };
+
+// The application object of this run; null outside InitInstance.
+CLobbyApp* GetLobbyApp();
 
 // The lock's name: one lobby per user.
 inline constexpr char kLobbyMutexName[] = "dromu游戏中心大厅";

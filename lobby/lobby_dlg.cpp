@@ -2,17 +2,24 @@
 
 #include "base/log_thread.h"
 #include "lobby/account/login_dlg.h"
+#include "lobby/account/web_login.h"
+#include "lobby/caches.h"
 #include "lobby/guard_run.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/process_helpers.h"
+#include "net/client_pool.h"
+#include "net/connect_svr.h"
+#include "platform/encoding.h"
 #include "platform/gfx/device_context.h"
 #include "platform/process.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "utility/download_queue.h"
 #include "utility/file_system.h"
 #include "utility/ini_profile.h"
 #include "utility/path_text.h"
+#include "utility/text_format.h"
 #include "utility/time_format.h"
 
 namespace lobby {
@@ -85,10 +92,13 @@ bool CLobbyDlg::OnInitDialog() {
   // 5. Placed and sized when the lobby is entered.
   Move(platform::Rect{0, 0, 0, 0});
   OnOpeningStep(5);
-  // 6. The texts and the shielded words come with the skin issue.
+  // 6. The caches read the pictures of this program folder.
+  SetCacheProgramFolder(programFolder_);
+  InitTexts();
+  LoadShieldedWords();
   OnOpeningStep(6);
   // 7. The login panel, the focus, the text tip and the message-box pool.
-  login_ = std::make_unique<CLoginDlg>(this);
+  login_ = std::make_unique<CLoginDlg>(this, this);
   login_->Init(skinRoot_ + "login/");
   SetFocus();
   Activate();
@@ -100,9 +110,15 @@ bool CLobbyDlg::OnInitDialog() {
   }
   auto box = std::make_unique<CMsgbox>(this);
   box->Create(skinRoot_ + "msgbox/");
-  msgBoxes_.push_back(std::move(box));
+  msgBoxPool_.Boxes().push_back(std::move(box));
   OnOpeningStep(7);
-  // 8. The network, the download worker and the web logins come with the session issue.
+  // 8. The session's data, the network, the download worker and the web logins.
+  AttachLobbyCore(this, &core_);
+  core_.requests.SetProgramFolder(programFolder_);
+  core_.store.SetHostResolver([this](const std::string& host) { return ResolveHost(host); });
+  InitNet();
+  StartDownloadWorker();
+  CreateWebLogins();
   OnOpeningStep(8);
   // 9. A running "Glimwort" of ours is ended.
   platform::TerminateProcessByName(kGlimwortProgram, programFolder_);
@@ -123,6 +139,74 @@ bool CLobbyDlg::OnInitDialog() {
   return true;
 }
 
+namespace {
+
+// The most bytes of the shielded-word list that are read.
+constexpr size_t kMaxShieldedText = 39999;
+
+struct TextItemRow {
+  TextItem MainWindowPaint::*item;
+  const char* font;
+  uint32_t format;
+  platform::Rect rect;
+  platform::ColorRef color[2];  // by skin flag
+};
+const TextItemRow kTextItems[] = {
+    {&MainWindowPaint::title, "微软雅黑,17,1", 2, {918, 120, 1218, 137}, {0xD9BE33, 0x0179B7}},
+    {&MainWindowPaint::id, "宋体,14,0", 0, {321, 47, 441, 65}, {0xFFFFFF, 0xFAFAFA}},
+    {&MainWindowPaint::nickname, "宋体,14,0", 0, {140, 46, 260, 64}, {0xFFFFFF, 0xFAFAFA}},
+    {&MainWindowPaint::ingots, "宋体,14,0", 0, {290, 78, 410, 96}, {0xFFFFFF, 0xFAFAFA}},
+    {&MainWindowPaint::gold, "宋体,14,0", 0, {108, 78, 228, 96}, {0xFFFFFF, 0xFAFAFA}},
+    {&MainWindowPaint::tickets, "宋体,14,0", 0, {108, 108, 228, 128}, {0xFFFFFF, 0xFAFAFA}},
+    {&MainWindowPaint::online, "宋体,14,0", 0, {18, 140, 183, 160}, {0x000000, 0xE8DAB2}},
+};
+
+}  // namespace
+
+void SetLobbyChatColors() {
+  for (int32_t key : {0, 1, 3, 4})
+    SetChatColor(key, 0xE2D06F);
+  for (int32_t key : {5, 6, 7, 8, 11})
+    SetChatColor(key, 0xFAFAFA);
+  SetChatColor(2, 0x38386C);
+}
+
+void CLobbyDlg::InitTexts() {
+  // 1.
+  const std::string title = IniGetString("main", "windowtext", programFolder_ + "config.ini");
+  SetTitle(title);
+  // 2.
+  SetLobbyChatColors();
+  // 3.
+  const int scheme = skinFlag_ == 0 ? 0 : 1;
+  for (const TextItemRow& row : kTextItems) {
+    TextItem& item = paint_.*row.item;
+    item.font = GetFont(row.font);
+    item.format = row.format;
+    item.rect = row.rect;
+    item.color = row.color[scheme];
+  }
+  paint_.title.text = title;
+  // 4.-6.
+  avatarFrame_ = Utility::LoadImageFile(skinRoot_ + "lobby/headbox.png");
+  paint_.avatarFrame = PlaceAt(avatarFrame_.get(), kAvatarFrameAt);
+  paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
+  leftItemBackground_ = Utility::LoadImageFile(skinRoot_ + "lobby/LeftItembk.png");
+  paint_.leftItemBackground = leftItemBackground_.get();
+  vipStrip_ = Utility::LoadImageFile(skinRoot_ + "common/vip.png");
+  paint_.vip = PlaceVipStrip(vipStrip_.get());
+}
+
+void CLobbyDlg::LoadShieldedWords() {
+  std::string text = IniGetString("config", "text", programFolder_ + "shieldingtext.sec");
+  if (text.size() > kMaxShieldedText)
+    text.resize(kMaxShieldedText);
+  std::vector<std::string> words = Utility::SplitString(text, ',');
+  for (std::string& word : words)
+    word = platform::GbkToUtf8(word);
+  core_.store.SetShieldedWords(std::move(words));
+}
+
 void CLobbyDlg::ShowWaitScreen(bool show, const std::string& text) {
   if (show) {
     platform::StartDetachedProcess(programFolder_ + platform::StripExeSuffix(kWaitScreenProgram),
@@ -139,12 +223,18 @@ void CLobbyDlg::UpdateLevelIcon() {
 
 std::string CLobbyDlg::GetShopLink() const {
   std::string link = IniGetString("main", "shoplink", programFolder_ + "config.ini");
-  return BuildShopLink(link, account_, passwordHash_, GetLocalTimeMs(), serverClockOffset_);
+  return BuildShopLink(link, core_.session.account, core_.session.passwordHash, GetLocalTimeMs(),
+                       serverClockOffset_);
 }
 
 bool CLobbyDlg::CheckOldWindows() {
   oldWindows_ = IsOldWindows();
   return oldWindows_;
+}
+
+void CLobbyDlg::CloseGameClient(int roomId) {
+  if (registry_)
+    registry_->CloseGameClient(roomId);
 }
 
 void CLobbyDlg::QueueDelayedClose(int roomId, int ticks) {
@@ -157,6 +247,13 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       if (login_)
         login_->ShowAdvert();
       KillTimer(kTimerShowAdvert);
+      break;
+    case kTimerLoginTimeout:
+      // The login got no answer in time (a silent server, no web-login worker): the
+      // player may try again.
+      KillTimer(kTimerLoginTimeout);
+      if (!enteredLobby_)
+        ReturnToLoginPanel("网络异常，请尝试重新登录");
       break;
     case kTimerDelayedClose:
       for (size_t i = 0; i < delayedClose_.size();) {
@@ -181,31 +278,62 @@ void CLobbyDlg::OnLButtonDown(const platform::MouseEvent& e) {
 }
 
 void CLobbyDlg::OnPaint(platform::DeviceContext& dc) {
-  // The main window's own drawing comes with the lobby; until it is entered the window has
-  // no size.
+  // Until the game list brings the background picture, a plain colour lies under the rest.
   dc.FillRect(ClientRect(), platform::MakeRgb(236, 242, 250));
+  paint_.level = levelIcon_.get();
+  DrawMainWindow(dc, paint_);
 }
 
 platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
                                        platform::LParam lparam) {
-  // The login panel was closed: the lobby quits. (Stand-in for the quit of the connection
-  // issue: it ends the modal run, and the application ends with exit code 0.)
-  if (id == WM_LOBBY_LOGINCMD && wparam == 1001) {
-    platform::PostQuitMessage(0);
+  switch (id) {
+    case WM_LOBBY_LOGINCMD:
+      OnLoginCmd(wparam, reinterpret_cast<const LoginInfo*>(lparam));
+      return 0;
+    case WM_LOBBY_WEBLOGIN: {
+      // The link is taken (and freed) whatever happens to it.
+      const std::string link = CWebLogin::TakeLink(lparam);
+      OnWebLoginResult(static_cast<int>(wparam), link);
+      return 0;
+    }
+    case WM_LOBBY_CONFIGREADY:
+      OnConfigReady(static_cast<int>(wparam));
+      return 0;
+    case WM_LOBBY_NETEVENT:
+      if (lparam)
+        OnNetEvent(static_cast<int>(wparam), *reinterpret_cast<const NetEventInfo*>(lparam));
+      return 0;
+    case WM_LOBBY_QUIT:
+      OnQuit();
+      return 0;
+    case WM_LOBBY_CONNECTFAIL:
+      CLobbyDispatch::OnMessage(id, wparam, lparam);
+      // A failed authentication connect would leave the login waiting for good: the
+      // panel comes back (a failed lobby connect does so in the dispatch).
+      if (static_cast<int>(wparam) == CLIENT_AUTH)
+        ShowLoginButton();
+      return 0;
+    default:
+      return CLobbyDispatch::OnMessage(id, wparam, lparam);
   }
-  return CLobbyDispatch::OnMessage(id, wparam, lparam);
 }
 
 void CLobbyDlg::OnDestroy() {
   // 1.
   KillTimer(kTimerShowAdvert);
   KillTimer(kTimerDelayedClose);
+  KillTimer(kTimerLoginTimeout);
+  // The workers and the network go before the windows they report to.
+  StopWebLogins();
+  configDownload_.Stop();
+  StopNetwork();
+  AttachLobbyCore(this, nullptr);
   // 5.
   Base::CLogThread::Stop();
   // 8. and 9.
   login_.reset();
   textTip_.reset();
-  msgBoxes_.clear();
+  msgBoxPool_.Clear();
   if (g_mainWnd == this)
     g_mainWnd = nullptr;
 }

@@ -1,23 +1,37 @@
 // The lobby's main window: a borderless owner-drawn window that runs modally for the whole
-// life of the program and owns every other window. This file holds its construction, its
-// opening sequence, its frame handlers and its timers; the server, button and sub-window
-// messages come with their own issues.
+// life of the program and owns every other window. lobby_dlg.cpp holds its construction,
+// its opening sequence, its frame handlers and its timers; session_chain.cpp the network
+// start and the login chain; connection_events.cpp the link events, the quit and the
+// restart; auth_answer.cpp the authentication answer.
 //
 // User-interface thread only.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "lobby/account/login_dlg.h"
+#include "lobby/lobby_core.h"
 #include "lobby/lobby_dispatch.h"
+#include "lobby/lobby_windows.h"
 #include "lobby/main_window_layout.h"
+#include "lobby/main_window_paint.h"
+#include "lobby/panels/msgbox_pool.h"
+#include "lobby/session_chain.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/window.h"
 #include "update/novate_proxy.h"
 #include "utility/picture.h"
+
+class CConnectSvr;
+class CDownFile;
+class CPool;
+class CWebLogin;
+class ILinkPool;
 
 namespace lobby {
 
@@ -25,6 +39,11 @@ class CGuardRun;
 class CLoginDlg;
 class CMsgbox;
 class CTextTipDlg;
+}  // namespace lobby
+namespace controls {
+class CMyComboBox;
+}
+namespace lobby {
 
 // Timer ids of the main window.
 enum LobbyTimer : uint32_t {
@@ -32,7 +51,24 @@ enum LobbyTimer : uint32_t {
   kTimerDelayedClose = 1012,  // every 500 ms: ages the delayed-close list
 };
 
-class CLobbyDlg : public CLobbyDispatch, public Novate::INovateListener {
+// Timers the login chain starts once the lobby is entered (their work comes with the
+// lobby's own issues).
+enum LobbySessionTimer : uint32_t {
+  kTimerSession1001 = 1001,  // 120000 ms
+  kTimerSession1002 = 1002,  // 1200000 ms
+  kTimerSession1003 = 1003,  // 60000 ms
+  kTimerRefresh = 1005,      // the refresh spacing
+  kTimerSession1010 = 1010,  // 300 ms
+  kTimerSession1013 = 1013,  // 5000 ms
+};
+
+// Posted to the main window to quit the lobby (both parameters ignored).
+inline constexpr uint32_t WM_LOBBY_QUIT = 1028;
+
+class CLobbyDlg : public CLobbyDispatch,
+                  public ILobbyWindows,
+                  public ILoginHost,
+                  public Novate::INovateListener {
  public:
   // `programFolder` (ending with '/') is where the skin, the settings and our other
   // programs lie; the default is the running program's folder.
@@ -50,7 +86,7 @@ class CLobbyDlg : public CLobbyDispatch, public Novate::INovateListener {
 
   // Shows (starts "Splashy" from the program folder with "<style>#60#<text>") or hides
   // (ends the running one) the wait screen.
-  void ShowWaitScreen(bool show, const std::string& text);
+  void ShowWaitScreen(bool show, const std::string& text) override;
 
   // Loads the level icon for the online minutes ("lobby/lv/<level>.png" of the skin).
   void UpdateLevelIcon();
@@ -62,8 +98,8 @@ class CLobbyDlg : public CLobbyDispatch, public Novate::INovateListener {
   std::string GetShopLink() const;
   // The session values the shop link reads (filled by the session when the player logs in).
   void SetSessionAccount(const std::string& account, const std::string& passwordHash) {
-    account_ = account;
-    passwordHash_ = passwordHash;
+    core_.session.account = account;
+    core_.session.passwordHash = passwordHash;
   }
   // Server milliseconds minus local milliseconds, modulo 2^32 (set by the time sync).
   void SetServerClockOffset(int32_t offset) { serverClockOffset_ = offset; }
@@ -75,13 +111,21 @@ class CLobbyDlg : public CLobbyDispatch, public Novate::INovateListener {
   void QueueDelayedClose(int roomId, int ticks = 2);
   const std::vector<std::pair<int, int>>& DelayedCloseList() const { return delayedClose_; }
 
+  // The window text, the seven text items, the chat colours and the pictures of the main
+  // window (opening step 6).
+  void InitTexts();
+  // The shielded words of shieldingtext.sec, as UTF-8, into the store (opening step 6).
+  void LoadShieldedWords();
+  // What the paint handler draws.
+  const MainWindowPaint& PaintState() const { return paint_; }
+
   // Read-outs.
   const std::string& ProgramFolder() const { return programFolder_; }
   const std::string& SkinRoot() const { return skinRoot_; }
   int SkinFlag() const { return skinFlag_; }
   CLoginDlg* LoginDlg() const { return login_.get(); }
   CTextTipDlg* TextTip() const { return textTip_.get(); }
-  const std::vector<std::unique_ptr<CMsgbox>>& MsgBoxPool() const { return msgBoxes_; }
+  const std::vector<std::unique_ptr<CMsgbox>>& MsgBoxPool() const { return msgBoxPool_.Boxes(); }
 
   // Novate::INovateListener (the update issue fills them in).
   void OnUpdateFinished(const std::vector<Novate::UpdateResult>& results) override {}
@@ -91,14 +135,99 @@ class CLobbyDlg : public CLobbyDispatch, public Novate::INovateListener {
   // actions come with the lobby-buttons issue.
   virtual void OnBtnClick(int id) {}
 
+  // ---- the session and the login chain (session_chain.cpp) ----
+  LobbyCore& Core() { return core_; }
+  CSession& Session() { return core_.session; }
+  CPool* Registry() const { return registry_.get(); }
+  ILinkPool* LinkPool() const { return linkPool_; }
+  CConnectSvr* ConnectWorker() const { return connect_.get(); }
+  Novate::INovateProxy* UpdateClient() const { return novate_.get(); }
+  size_t WebLoginCount() const { return webLogins_.size(); }
+  int WebLoginAnswers() const { return webAnswers_; }
+  const std::string& WebLoginLink() const { return webLoginLink_; }
+  int RefreshSpacing() const { return refreshSpacing_; }
+  int OpenBigWheel() const { return openBigWheel_; }
+  const std::string& MatchDescriptionLink() const { return matchDspLink_; }
+  bool LobbyEntered() const { return enteredLobby_; }
+  // Whether a web login of this process has succeeded (process-wide).
+  static bool WebLoginSucceeded();
+  // Forgets it, as at the start of a new run (tests run several lobbies in one process).
+  static void ResetWebLoginSucceeded();
+  // The host-alias lookup (the table starts empty).
+  std::string ResolveHost(const std::string& host) const;
+
+  void InitNet();
+  void StartDownloadWorker();
+  void CreateWebLogins();
+  void StartWebLogin(size_t index);
+  void StopWebLogins();
+  // The web-login answer (message 2424): status and the plain link.
+  void OnWebLoginResult(int status, const std::string& link);
+  // Starts the package download off this thread; the chain goes on when it is done.
+  void DownloadConfig(const std::string& url);
+  // The package worker is done: apply what came, then the authentication server.
+  void OnConfigReady(int result);
+  // False when svr.ini gives no usable address (nothing is queued).
+  bool ConnectAuthServer();
+  bool CheckLobbyVersion(const std::string& expected);
+  void StartSelfUpdate();
+  void ChooseLobbyServer();
+  void EnterLobby() override;
+  void PlaceAndFillClasses();
+  void ConnectSignUpAndStart();
+
+  // ---- connection events, quit and restart (connection_events.cpp) ----
+  void OnNetEvent(int kind, const NetEventInfo& info);
+  // Message 1028: closes the server links and game windows, hides every window, ends the
+  // wait screen, the save manager and the game programs, then ends the lobby (EndProcess).
+  void OnQuit();
+  void RestartLobby() override;
+
+  // ---- ILobbyWindows ----
+  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
+                  const std::string& text) override;
+  void SaveAccounts(const std::string& account, const std::string& hash) override;
+  bool HasLoginPanel() override { return login_ != nullptr; }
+  bool IsRememberChecked() override;
+  void ResetLoginButton() override;
+  void ShowLoginPanel() override;
+  void EndWaitScreenProgram() override { ShowWaitScreen(false, {}); }
+  // ILoginHost: the login panel's notices, its saved accounts (filled into its combo; the
+  // last account and its digest returned) and its skin set.
+  void ShowLoginNotice(const std::string& text) override;
+  std::pair<std::string, std::string> LoadSavedAccountsInto(controls::CMyComboBox* combo) override;
+  bool RedSkin() const override { return skinFlag_ != 0; }
+  void OpenLoginLink(const std::string& key) override;
+  void RepairLobby() override;
+  void HideTextTip() override;
+  // Hands an http or https link to the system's browser; any other link is refused.
+  void OpenLink(const std::string& url) override;
+
  protected:
   // The opening sequence, in order.
   virtual bool OnInitDialog();
   // Closes the game client of a room whose delayed close fell due (when the client
   // registry exists).
-  virtual void CloseGameClient(int roomId) {}
+  virtual void CloseGameClient(int roomId);
   // Called after each numbered step of the opening sequence (tests watch the order).
   virtual void OnOpeningStep(int step) {}
+  // The lobby's panels (built when the lobby is entered; they come with their own issue).
+  virtual void BuildPanels() {}
+  // Ends the lobby with exit code `code`: the modal run ends and the application closes
+  // down (ending the process itself should that not finish in time). Tests record it.
+  virtual void EndProcess(int code);
+  // Starts a program of the program folder (the restart's new lobby).
+  virtual bool StartProgram(const std::string& name);
+  // Starts the system's opener of web links with `url` as its only argument.
+  virtual bool StartLinkOpener(const std::string& url);
+  // The login chain stopped without reaching the lobby: the wait screen goes, the login
+  // panel comes back with its button usable, and the player sees `text` (none when empty).
+  void ReturnToLoginPanel(const std::string& text);
+
+  // CLobbyDispatch: the player's notices of failed connects.
+  void ShowNetworkFailure(const std::string& text) override;
+  void ShowLoginButton() override;
+  void OnMSGAUTHLOGINRE(const MsgAuthLoginRe& msg) override;
 
   bool OnCreate() override { return OnInitDialog(); }
   void OnDestroy() override;
@@ -114,6 +243,10 @@ class CLobbyDlg : public CLobbyDispatch, public Novate::INovateListener {
 
  private:
   void ReadResPath();
+  void OnLoginCmd(platform::WParam command, const LoginInfo* info);
+  void StopNetwork();
+  std::string ConfigPath() const { return programFolder_ + "config.ini"; }
+  std::string ServerListPath() const { return programFolder_ + "svr.ini"; }
 
   std::string programFolder_;
   CGuardRun* guard_ = nullptr;
@@ -123,15 +256,40 @@ class CLobbyDlg : public CLobbyDispatch, public Novate::INovateListener {
   std::string skinRoot_;
   std::unique_ptr<CLoginDlg> login_;
   std::unique_ptr<CTextTipDlg> textTip_;
-  std::vector<std::unique_ptr<CMsgbox>> msgBoxes_;
+  CMsgBoxPool msgBoxPool_;
   std::vector<std::pair<int, int>> delayedClose_;  // {room id, ticks left}
   int onlineMinutes_ = 0;
   Utility::PicturePtr levelIcon_;
-  std::string account_;       // GBK
-  std::string passwordHash_;  // 32 upper-case hex digits
   int32_t serverClockOffset_ = 0;
+  MainWindowPaint paint_;
+  Utility::PicturePtr avatarFrame_;
+  Utility::PicturePtr leftItemBackground_;
+  Utility::PicturePtr vipStrip_;
   bool oldWindows_ = false;
+
+  // The session's data and conversation (J's core), the network and the login chain.
+  LobbyCore core_{this, nullptr};
+  ILinkPool* linkPool_ = nullptr;
+  std::unique_ptr<CPool> registry_;
+  std::unique_ptr<CConnectSvr> connect_;
+  std::unique_ptr<CDownFile> downFile_;
+  std::vector<std::unique_ptr<CWebLogin>> webLogins_;
+  int webAnswers_ = 0;
+  std::string webLoginLink_;  // holds the player's token: never logged
+  CConfigDownload configDownload_;
+  std::unique_ptr<Novate::INovateProxy> novate_;
+  int refreshSpacing_ = 0;
+  int openBigWheel_ = 0;
+  std::string matchDspLink_;
+  std::map<std::string, std::string> hostAlias_;
+  bool enteredLobby_ = false;
 };
+
+// Puts the main window's chat colours into the process-wide table.
+void SetLobbyChatColors();
+
+// True for an http:// or https:// link (any case) with something after the scheme.
+bool IsWebLink(const std::string& url);
 
 // The main window of this run; null before it opens and after it is destroyed.
 CLobbyDlg* GetMainWnd();

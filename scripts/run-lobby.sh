@@ -1,19 +1,49 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the programs and starts the lobby.
+# Installs what is missing, builds the programs, starts the local game centre (loopback
+# only) and the lobby, which signs in against it (demo accounts in
+# tests/fixtures/centre/accounts.txt, e.g. player1 / 123456).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
 build="${BUILD_DIR:-$root/build}"
+bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "$(nproc)" --target Lobby Novate Stowkeep Splashy
+
+# The game centre: web login, configuration package, authentication, lobby and sign-up
+# servers (no exec below: the centre runs until the lobby has ended). Its event lines go
+# to gamecentre.log.
+coproc CENTRE { cd "$root/tests/peers" && exec python3 -u -m gamecentre.centre; }
+centre_in=${CENTRE[1]}
+trap 'echo quit >&"$centre_in" 2>/dev/null || true' EXIT
+web_port=""
+while read -r tag name port <&"${CENTRE[0]}"; do
+  if [ "$tag" = PORT ] && [ "$name" = web ]; then web_port=$port; fi
+  if [ "$tag" = READY ]; then break; fi
+done
+[ -n "$web_port" ] || { echo "the game centre did not start" >&2; exit 1; }
+exec 3<&"${CENTRE[0]}"
+cat <&3 >"$build/gamecentre.log" &
+# The lobby's starting configuration: where its web login is. The package it downloads
+# after the login replaces it.
+cat >"$build/bin/config.ini" <<INI
+[config]
+areaid=1
+port=0
+clientcnt=0
+connectcnt=16
+linknum=1
+link0=http://127.0.0.1:$web_port/weblogin?t=
+INI
+
 if [ -z "${DISPLAY:-}" ]; then
   # No display: the lobby runs on a private Xvfb screen, which is photographed after a
   # few seconds (LOBBY_SECONDS, default 3) into LOBBY_SCREENSHOT.
   shot="${LOBBY_SCREENSHOT:-$build/lobby-screenshot.png}"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -br -nolisten tcp" bash -c '
+  xvfb-run -a -s "-screen 0 1280x1024x24 -br -nolisten tcp" bash -c '
     "$1" & lobby=$!
     sleep "${LOBBY_SECONDS:-3}"
     import -window root "$2" && echo "screenshot written to $2"
     kill "$lobby"; wait "$lobby"' run-lobby "$build/bin/Lobby" "$shot"
+else
+  "$build/bin/Lobby" "$@"
 fi
-exec "$build/bin/Lobby" "$@"

@@ -1,7 +1,17 @@
 #include "lobby/account/login_dlg.h"
 
+#include <cstring>
+
+#include "controls/combo_box.h"
+#include "controls/control_messages.h"
+#include "controls/my_edit.h"
 #include "platform/gfx/device_context.h"
+#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "utility/data_scrambler.h"
+#include "utility/font_spec.h"
+#include "utility/ini_profile.h"
+#include "utility/md5.h"
 #include "utility/picture.h"
 
 namespace lobby {
@@ -11,6 +21,10 @@ using platform::Rect;
 
 namespace {
 
+constexpr size_t kMinAccountBytes = 6;
+constexpr size_t kMinPasswordBytes = 6;
+constexpr size_t kMaxRememberedHash = 63;
+
 // The advertisement page's place until web views exist: a white area.
 class AdvertPlaceholder : public platform::Window {
  protected:
@@ -19,23 +33,98 @@ class AdvertPlaceholder : public platform::Window {
   }
 };
 
+struct ButtonRow {
+  int id;
+  const char* picture;
+  Point at;
+};
+constexpr ButtonRow kButtons[] = {
+    {kLoginBtnClose, "btn_close.png", {560, 5}},
+    {kLoginBtnLogin, "btn_login.png", {416, 322}},
+    {kLoginBtnRegister, "btn_regist.png", {316, 404}},
+    {kLoginBtnFind, "btn_find.png", {250, 401}},
+    {kLoginBtnMain, "btn_main.png", {35, 21}},
+    {kLoginBtnRecharge, "btn_recharge.png", {115, 21}},
+    {kLoginBtnRepair, "btn_repair.png", {465, 21}},
+    {kLoginBtnNews, "btn_news.png", {385, 21}},
+};
+
+// The block of the credential store.
+unsigned char g_credentials[96] = {};
+bool g_credentialsScrambled = false;
+
 }  // namespace
 
-CLoginDlg::CLoginDlg(platform::Window* owner) : owner_(owner) {}
-
-CLoginDlg::~CLoginDlg() {
-  advert_.reset();
-  Destroy();
+LoginCheck CheckLogin(const std::string& account, const std::string& password,
+                      const std::string& rememberedAccount, const std::string& rememberedHash) {
+  LoginCheck check;
+  if (account.size() < kMinAccountBytes) {
+    check.error = kLoginAccountError;
+    return check;
+  }
+  if (account == rememberedAccount && !rememberedHash.empty()) {
+    check.hash = rememberedHash.substr(0, kMaxRememberedHash);
+    return check;
+  }
+  if (password.size() < kMinPasswordBytes) {
+    check.error = kLoginPasswordError;
+    return check;
+  }
+  check.hash = MD5HexString(password);
+  return check;
 }
 
-void CLoginDlg::LoadPicture(const char* file, Point at, int columns, int rows) {
-  Picture p;
-  p.picture = Utility::LoadImageFile(skinFolder_ + file);
-  p.at = at;
-  p.columns = columns;
-  p.rows = rows;
-  if (p.picture)
-    pictures_.push_back(std::move(p));
+namespace CredentialStore {
+
+void Write(const std::string& account, const std::string& hash) {
+  if (g_credentialsScrambled)
+    UnscrambleData(g_credentials, sizeof g_credentials);
+  // Bytes behind each terminator keep what they held.
+  const size_t a = std::min<size_t>(account.size(), 31);
+  std::memcpy(g_credentials, account.data(), a);
+  g_credentials[a] = 0;
+  const size_t h = std::min<size_t>(hash.size(), 63);
+  std::memcpy(g_credentials + 32, hash.data(), h);
+  g_credentials[32 + h] = 0;
+  ScrambleData(g_credentials, sizeof g_credentials);
+  g_credentialsScrambled = true;
+}
+
+std::pair<std::string, std::string> Read() {
+  if (!g_credentialsScrambled)
+    return {};
+  UnscrambleData(g_credentials, sizeof g_credentials);
+  const char* block = reinterpret_cast<const char*>(g_credentials);
+  std::pair<std::string, std::string> out{std::string(block, strnlen(block, 32)),
+                                          std::string(block + 32, strnlen(block + 32, 64))};
+  ScrambleData(g_credentials, sizeof g_credentials);
+  return out;
+}
+
+}  // namespace CredentialStore
+
+const char* LoginLinkKey(int buttonId) {
+  switch (buttonId) {
+    case kLoginBtnFind:
+      return "findlink";
+    case kLoginBtnMain:
+      return "mainlink";
+    case kLoginBtnRecharge:
+      return "rechargelink";
+    case kLoginBtnNews:
+      return "newslink";
+    default:
+      return "";
+  }
+}
+
+CLoginDlg::CLoginDlg(platform::Window* owner, ILoginHost* host) : owner_(owner), host_(host) {}
+
+CLoginDlg::~CLoginDlg() {
+  combo_.reset();
+  password_.reset();
+  advert_.reset();
+  Destroy();
 }
 
 bool CLoginDlg::Init(const std::string& skinFolder) {
@@ -45,12 +134,16 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
   params.className = "CLoginDlg";
   if (!IsCreated() && !Create(params))
     return false;
+  const bool red = !host_ || host_->RedSkin();
 
+  // 1.
   background_ = Utility::LoadImageFile(skinFolder_ + "bkg.png");
   if (background_)
     SetSize(background_->surface.GetSize());
   CenterOnOwner();
+  logo_ = Utility::LoadImageFile(skinFolder_ + "logo.png");
 
+  // 2. The advert page (a placeholder until web views exist).
   advert_ = std::make_unique<AdvertPlaceholder>();
   CreateParams advert;
   advert.parent = this;
@@ -58,20 +151,81 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
   advert.id = 1001;
   advert_->Create(advert);
 
-  // What the panel shows of its controls until they exist: the edit backgrounds, the
-  // remember box and the normal state of each button, at their places.
-  LoadPicture("editbkg.png", {156, 319}, 1, 3);
-  LoadPicture("editbkg_a.png", {153, 360}, 1, 3);
-  LoadPicture("check.png", {166, 406}, 4, 2);
-  LoadPicture("btn_close.png", {560, 5}, 4, 1);
-  LoadPicture("btn_login.png", {416, 322}, 4, 1);
-  LoadPicture("btn_regist.png", {316, 404}, 4, 1);
-  LoadPicture("btn_find.png", {250, 401}, 4, 1);
-  LoadPicture("btn_main.png", {35, 21}, 4, 1);
-  LoadPicture("btn_recharge.png", {115, 21}, 4, 1);
-  LoadPicture("btn_repair.png", {465, 21}, 4, 1);
-  LoadPicture("btn_news.png", {385, 21}, 4, 1);
+  // 4. The account combo.
+  combo_ = std::make_unique<controls::CMyComboBox>();
+  combo_->Create(this, kLoginAccountCombo);
+  combo_->Init(skinFolder_, "btn_cmbx.png", 0xFFFFFF, 0x000000, true, true);
+  combo_->Move(Rect::FromXYWH(193, 325, 200, 20));
+
+  // 5.-6. The password field.
+  password_ = std::make_unique<controls::CMyEdit>();
+  password_->CreateWnd(this);
+  controls::MyEditStyle style;
+  style.picture = skinFolder_ + "editbkg_a.png";
+  style.style = controls::ES_AUTOHSCROLL | controls::ES_PASSWORD;
+  style.rect = Rect{40, 9, 235, 29};
+  style.fontSize = 110;
+  style.limit = 16;
+  style.frameColor = red ? 0x2D221D : 0xFFFFFF;
+  style.editBackColor = red ? 0x04042F : 0xFFFFFF;
+  style.textColor = red ? 0xFFFFFF : 0x000000;
+  password_->Create(style);
+  password_->Move(
+      Rect::FromXYWH(153, 360, password_->ClientRect().Width(), password_->ClientRect().Height()));
+  password_->Show(platform::ShowMode::kShowNoActivate);
+  combo_->SetTabNext(password_.get());
+  password_->SetTabNext(combo_.get());
+
+  // 7. The remember box.
+  auto checks = std::make_unique<controls::CCheckGroup>();
+  checks->Init(this, this, skinFolder_ + "check.png", 0x6A6A6A,
+               Utility::CreateFontFromSpec("微软雅黑,20,0"), false, 0);
+  checks->AddItem(kLoginCheckRemember, "", Rect{166, 403, 246, 428}, false, true);
+  checks_ = std::move(checks);
+
+  // 8. The buttons.
+  auto buttons = std::make_unique<controls::CBtnGoup>();
+  buttons->Init(this, this, 0xFFFFFF, false);
+  for (const ButtonRow& b : kButtons)
+    buttons->AddBtn(b.id, skinFolder_ + b.picture, b.at.x, b.at.y, true, 0, false);
+  buttons_ = std::move(buttons);
+
+  // 9. The remembered account.
+  if (host_) {
+    auto [account, hash] = host_->LoadSavedAccountsInto(combo_.get());
+    if (combo_->GetCount() > 0)
+      combo_->SetCurSel(0);
+    if (!account.empty()) {
+      accountHolder_ = account;
+      rememberedAccount_ = account;
+      if (!hash.empty()) {
+        password_->SetText(kRememberedPasswordMark);
+        rememberedHash_ = hash;
+        checks_->SetCheck(kLoginCheckRemember, true);
+      }
+    }
+  }
   return true;
+}
+
+void CLoginDlg::ReloadSkin(const std::string& skinFolder) {
+  skinFolder_ = skinFolder;
+  if (background_)
+    background_ = Utility::LoadImageFile(skinFolder_ + "bkg.png");
+  if (logo_)
+    logo_ = Utility::LoadImageFile(skinFolder_ + "logo.png");
+  if (buttons_) {
+    for (const ButtonRow& b : kButtons)
+      buttons_->SetBtnImage(b.id, skinFolder_ + b.picture);
+  }
+  if (checks_)
+    checks_->SetSkin(skinFolder_ + "check.png", 0x6A6A6A);
+  const bool red = !host_ || host_->RedSkin();
+  if (password_) {
+    password_->SetSkin(skinFolder_ + "editbkg_a.png", red ? 0x2D221D : 0xFFFFFF,
+                       red ? 0x04042F : 0xFFFFFF, red ? 0xFFFFFF : 0x000000);
+  }
+  InvalidateAll(false);
 }
 
 void CLoginDlg::ShowAdvert() {
@@ -80,12 +234,84 @@ void CLoginDlg::ShowAdvert() {
 }
 
 Rect CLoginDlg::CloseButtonRect() const {
-  for (const Picture& p : pictures_) {
-    if (p.at == Point{560, 5}) {
-      return Rect::FromXYWH(560, 5, p.picture->Width() / p.columns, p.picture->Height() / p.rows);
-    }
+  return buttons_ ? buttons_->GetBtnRect(kLoginBtnClose) : Rect{};
+}
+
+bool CLoginDlg::IsRememberChecked() const {
+  return checks_ && checks_->IsChecked(kLoginCheckRemember);
+}
+
+void CLoginDlg::ResetLoginButton() {
+  if (buttons_)
+    buttons_->SetBtnState(kLoginBtnLogin, 0);
+}
+
+void CLoginDlg::SetAccountText(const std::string& account) {
+  accountHolder_ = account;
+  if (accountHolder_ != rememberedAccount_)
+    ClearPassword();
+}
+
+void CLoginDlg::ClearPassword() {
+  if (password_)
+    password_->SetText("");
+  rememberedHash_.clear();
+}
+
+void CLoginDlg::Notice(const std::string& text) {
+  if (host_)
+    host_->ShowLoginNotice(text);
+}
+
+void CLoginDlg::Login() {
+  // 1.
+  const std::string account = combo_ ? combo_->GetWindowText() : std::string();
+  const std::string password = password_ ? password_->GetText() : std::string();
+  // 2.-3.
+  const LoginCheck check = CheckLogin(account, password, rememberedAccount_, rememberedHash_);
+  if (check.error) {
+    Notice(check.error);
+    return;
   }
-  return Rect{};
+  // 4.
+  if (buttons_)
+    buttons_->SetBtnState(kLoginBtnLogin, 3);
+  // 5.
+  if (host_ && owner_ && owner_->IsCreated()) {
+    LoginInfo info{account, check.hash};
+    platform::SendMessage(owner_->Handle(), WM_LOBBY_LOGINCMD, kLoginBtnLogin,
+                          reinterpret_cast<platform::LParam>(&info));
+  }
+  // 6.
+  CredentialStore::Write(account, check.hash);
+  // 7.
+  Show(platform::ShowMode::kHide);
+}
+
+void CLoginDlg::OnBtnClick(int id) {
+  switch (id) {
+    case kLoginBtnClose:
+      OnCancel();
+      break;
+    case kLoginBtnLogin:
+      Login();
+      break;
+    case kLoginBtnFind:
+    case kLoginBtnMain:
+    case kLoginBtnRecharge:
+    case kLoginBtnNews:
+      if (host_)
+        host_->OpenLoginLink(LoginLinkKey(id));
+      break;
+    case kLoginBtnRepair:
+      // The repair notice itself comes with the account pages.
+      if (host_)
+        host_->RepairLobby();
+      break;
+    default:
+      // Registration comes with the account pages; 1003 and 1005 do nothing.
+      break;
+  }
 }
 
 void CLoginDlg::OnPaint(platform::DeviceContext& dc) {
@@ -95,28 +321,83 @@ void CLoginDlg::OnPaint(platform::DeviceContext& dc) {
   } else {
     dc.FillRect(ClientRect(), platform::MakeRgb(236, 242, 250));
   }
-  for (const Picture& p : pictures_) {
-    Rect cell = Utility::CellRect(p.picture->surface.GetSize(), p.columns, p.rows, 0, 0);
-    dc.DrawSurface(p.picture->surface, cell, p.at);
+  if (logo_)
+    dc.DrawSurface(logo_->surface, logo_->Bounds(), Point{198, 8});
+  if (buttons_)
+    buttons_->Draw(dc);
+  if (checks_)
+    checks_->Draw(dc);
+}
+
+void CLoginDlg::OnMouseMove(const platform::MouseEvent& e) {
+  if (!tracking_) {
+    tracking_ = true;
+    TrackMouseLeave();
   }
+  if (buttons_)
+    buttons_->OnMouseMove(e.point);
+  if (checks_)
+    checks_->OnMouseMove(e.point);
+  const int hover = buttons_ ? buttons_->GetHoverBtn() : -1;
+  if (hover != -1 && buttons_->IsBtnVisible(hover) && buttons_->GetBtnState(hover) != 3) {
+    TrackMouseHover(200);
+  } else if (host_) {
+    host_->HideTextTip();
+  }
+  // The cursor was chosen before the group knew the hover: choose it again.
+  OnSetCursor(e.point);
+}
+
+void CLoginDlg::OnMouseLeave() {
+  tracking_ = false;
+  if (buttons_)
+    buttons_->OnMouseLeave();
+  if (host_)
+    host_->HideTextTip();
+}
+
+bool CLoginDlg::OnSetCursor(platform::Point) {
+  const bool overButton = buttons_ && buttons_->GetHoverBtn() != -1;
+  platform::SetCursor(platform::Cursor::Standard(overButton ? platform::StandardCursor::kHand
+                                                            : platform::StandardCursor::kArrow));
+  return true;
 }
 
 void CLoginDlg::OnLButtonDown(const platform::MouseEvent& e) {
-  closePressed_ = CloseButtonRect().Contains(e.point);
+  bool hit = buttons_ && buttons_->OnLButtonDown(e.point);
+  if (checks_)
+    hit = checks_->OnLButtonDown(e.point) || hit;
+  if (!hit && e.point.y <= 55)
+    StartDragMove();
 }
 
 void CLoginDlg::OnLButtonUp(const platform::MouseEvent& e) {
-  bool click = closePressed_ && CloseButtonRect().Contains(e.point);
-  closePressed_ = false;
-  if (click)
-    OnCancel();
+  if (buttons_)
+    buttons_->OnLButtonUp(e.point);
+  if (checks_)
+    checks_->OnLButtonUp(e.point);
 }
 
 void CLoginDlg::OnCancel() {
   // Closing the panel asks the main window to quit the program.
-  if (owner_ && owner_->IsCreated()) {
-    platform::PostMessage(owner_->Handle(), WM_LOBBY_LOGINCMD, 1001, 0);
+  if (owner_ && owner_->IsCreated())
+    platform::PostMessage(owner_->Handle(), WM_LOBBY_LOGINCMD, kLoginBtnClose, 0);
+}
+
+platform::LResult CLoginDlg::OnMessage(uint32_t id, platform::WParam wparam,
+                                       platform::LParam lparam) {
+  if (id == controls::WM_EDIT_CHANGE &&
+      reinterpret_cast<controls::CMyEdit*>(wparam) == password_.get()) {
+    // Any change of the password field drops the remembered digest.
+    rememberedHash_.clear();
+    return 0;
   }
+  if (id == controls::WM_COMBO_SELCHANGE && static_cast<int>(wparam) == kLoginAccountCombo) {
+    if (static_cast<int>(lparam) != 0)
+      ClearPassword();
+    return 0;
+  }
+  return platform::Window::OnMessage(id, wparam, lparam);
 }
 
 }  // namespace lobby

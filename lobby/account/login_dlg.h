@@ -1,33 +1,116 @@
-// The login panel, as far as the main window's opening needs it: built from its skin
-// folder, sized to its background and centred, with its advertisement view shown later by
-// the main window, and a close that asks the main window to quit. The account and password
-// fields, the button group and the log-in itself come with the login issue.
+// The login panel: the first window the player sees. It checks the account and password
+// typed, turns the password into its MD5 digest (or reuses the digest remembered from an
+// earlier run), hands both to the main window with WM_LOBBY_LOGINCMD 1002, keeps a scrambled
+// copy in the process-wide credential store and hides itself. The main window shows it
+// again when the login fails.
 //
 // User-interface thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
+#include "controls/btn_group.h"
+#include "controls/check_group.h"
 #include "platform/ui/window.h"
 #include "utility/picture.h"
+
+namespace controls {
+class CMyComboBox;
+class CMyEdit;
+}  // namespace controls
 
 namespace lobby {
 
 // The message the login panel sends its main window (wParam 1001: closed, 1002: log in).
 inline constexpr uint32_t WM_LOBBY_LOGINCMD = 1124;
 
-class CLoginDlg : public platform::Window {
+// What the panel hands the main window with WM_LOBBY_LOGINCMD 1002 (valid during the send
+// only).
+struct LoginInfo {
+  std::string account;       // GBK, as typed
+  std::string passwordHash;  // 32 upper-case hex digits
+};
+
+// The controls and items of the panel.
+enum LoginDlgId : int {
+  kLoginBtnClose = 1001,
+  kLoginBtnLogin = 1002,
+  kLoginBtnRegister = 1004,
+  kLoginBtnFind = 1006,
+  kLoginBtnMain = 1007,
+  kLoginBtnRecharge = 1008,
+  kLoginBtnRepair = 1009,
+  kLoginBtnNews = 1010,
+  kLoginCheckRemember = 500,
+  kLoginAccountCombo = 1184,
+};
+
+inline constexpr char kLoginAccountError[] = "帐号输入有误，请您重新输入";
+inline constexpr char kLoginPasswordError[] = "密码输入有误，请您重新输入";
+// What the password field shows for a remembered digest.
+inline constexpr char kRememberedPasswordMark[] = "******";
+
+// The outcome of the login checks: an error text, or the digest to send.
+struct LoginCheck {
+  const char* error = nullptr;  // kLoginAccountError, kLoginPasswordError or null
+  std::string hash;             // 32 upper-case hex digits when error is null
+};
+
+// The checks of a login: an account of at least 6 bytes; the remembered digest (up to 63
+// bytes) when the account is the remembered one byte for byte and a digest is remembered;
+// otherwise a password of at least 6 bytes, whose MD5 digest is sent.
+LoginCheck CheckLogin(const std::string& account, const std::string& password,
+                      const std::string& rememberedAccount, const std::string& rememberedHash);
+
+// The process-wide credential block (96 bytes: account at 0, at most 31 bytes and a zero;
+// digest at 32, NUL-terminated), kept scrambled between two operations.
+namespace CredentialStore {
+void Write(const std::string& account, const std::string& hash);
+// {account, digest}, read through a short unscrambled moment.
+std::pair<std::string, std::string> Read();
+}  // namespace CredentialStore
+
+// The config.ini [login] key of a link button (1006, 1007, 1008, 1010); empty otherwise.
+const char* LoginLinkKey(int buttonId);
+
+// What the panel needs of the main window.
+class ILoginHost {
  public:
-  // `owner` is the main window; the panel is a top-level window it owns.
-  explicit CLoginDlg(platform::Window* owner);
+  virtual ~ILoginHost() = default;
+  // The pooled notice (kind 3, parameter 0, OK).
+  virtual void ShowLoginNotice(const std::string& text) = 0;
+  // Fills the combo with the saved accounts; returns the last account and its digest.
+  virtual std::pair<std::string, std::string> LoadSavedAccountsInto(
+      controls::CMyComboBox* combo) = 0;
+  // The red skin set (else blue).
+  virtual bool RedSkin() const = 0;
+  // Opens the web page of config.ini [login] `key` in the system's browser.
+  virtual void OpenLoginLink(const std::string& key) = 0;
+  // The repair: the record of installed versions goes, so that the update client fetches
+  // every module again at its next check.
+  virtual void RepairLobby() = 0;
+  // Hides the lobby's text tip when it shows.
+  virtual void HideTextTip() {}
+};
+
+class CLoginDlg : public platform::Window,
+                  public controls::IBtnGroupCallback,
+                  public controls::ICheckGroupCallback {
+ public:
+  // `owner` is the main window (the messages go to it); `host` may be null (no main
+  // window: no login is sent and no notice shown).
+  explicit CLoginDlg(platform::Window* owner, ILoginHost* host = nullptr);
   ~CLoginDlg() override;
 
-  // Creates the hidden panel and builds it from `skinFolder` (ends with '/'): the
-  // background gives the size, the panel is centred over its owner (or the work area while
-  // the owner is hidden), the advertisement view is created hidden.
+  // Creates the hidden panel and builds it from `skinFolder` (ends with '/').
   bool Init(const std::string& skinFolder);
+
+  // After a skin change: every picture and the edit colours from `skinFolder`, then a
+  // repaint. The advertisement page keeps the skin it was opened with.
+  void ReloadSkin(const std::string& skinFolder);
 
   // The advertisement web view (a plain child until web views exist).
   platform::Window* AdvertView() const { return advert_.get(); }
@@ -35,34 +118,57 @@ class CLoginDlg : public platform::Window {
 
   const std::string& SkinFolder() const { return skinFolder_; }
   bool HasBackground() const { return background_ != nullptr; }
-
-  // The close button's place (id 1001 at (560, 5)).
   platform::Rect CloseButtonRect() const;
+
+  bool IsRememberChecked() const;
+  void ResetLoginButton();
+  void SetAccountText(const std::string& account);
+  // The login of button 1002 and Enter.
+  void Login();
+
+  controls::CMyComboBox* AccountCombo() const { return combo_.get(); }
+  controls::CMyEdit* PasswordEdit() const { return password_.get(); }
+  controls::IBtnGroup* BtnGroup() const { return buttons_.get(); }
+  controls::ICheckGroup* CheckGroup() const { return checks_.get(); }
+  const std::string& RememberedAccount() const { return rememberedAccount_; }
+  bool HasRememberedHash() const { return !rememberedHash_.empty(); }
+
+  // IBtnGroupCallback / ICheckGroupCallback.
+  void OnBtnClick(int id) override;
+  void OnCheckClick(int id, bool checked) override {}
 
  protected:
   void OnPaint(platform::DeviceContext& dc) override;
   bool OnEraseBackground(platform::DeviceContext& dc) override { return true; }
+  void OnMouseMove(const platform::MouseEvent& e) override;
+  void OnMouseLeave() override;
+  bool OnSetCursor(platform::Point client) override;
   void OnLButtonDown(const platform::MouseEvent& e) override;
   void OnLButtonUp(const platform::MouseEvent& e) override;
-  void OnOk() override {}
+  void OnOk() override { Login(); }
   void OnCancel() override;
   void OnClose() override { OnCancel(); }
+  platform::LResult OnMessage(uint32_t id, platform::WParam wparam,
+                              platform::LParam lparam) override;
 
  private:
-  struct Picture {
-    Utility::PicturePtr picture;
-    platform::Point at;
-    int columns = 1;
-    int rows = 1;
-  };
-  void LoadPicture(const char* file, platform::Point at, int columns, int rows);
+  void Notice(const std::string& text);
+  void ClearPassword();
 
   platform::Window* owner_;
+  ILoginHost* host_;
   std::string skinFolder_;
   Utility::PicturePtr background_;
-  std::vector<Picture> pictures_;
+  Utility::PicturePtr logo_;
+  std::unique_ptr<controls::IBtnGroup> buttons_;
+  std::unique_ptr<controls::ICheckGroup> checks_;
   std::unique_ptr<platform::Window> advert_;
-  bool closePressed_ = false;
+  std::unique_ptr<controls::CMyEdit> password_;
+  std::unique_ptr<controls::CMyComboBox> combo_;
+  std::string accountHolder_;  // the never-shown account holder of SetAccountText
+  std::string rememberedAccount_;
+  std::string rememberedHash_;
+  bool tracking_ = false;  // leave tracking requested since the pointer entered
 };
 
 }  // namespace lobby

@@ -14,7 +14,15 @@ per event:
   "RECV <server> <id> <length>"     any other message (not answered)
   "LOGIN ..." and "GET ..."         the web service's lines
   "CONNECTED <server>", "CLOSED <server>", "ERROR <server> <text>"
-It ends on "quit" or when its standard input closes.
+It ends on "quit" or when its standard input closes. Other commands on its input, each
+answered with "OK <command>" once done:
+  "stop <server>"     the server (auth, lobby or signup) closes its port and its links
+  "start <server>"    the server listens again on the same port
+  "package damaged"   the package is served cut short (not a readable zip)
+  "package noareaid"  the package's config_temp.ini has no area id
+  "package good"      the package as built at start
+  "refuse <account> <reason>"  the authentication refuses the account with that reason
+                               (after checking its password; reason 0 accepts it again)
 
 The servers check what the Parts give: the account and password digest against the demo
 accounts (tests/fixtures/centre/accounts.txt); the lobby and sign-up logins against the
@@ -23,11 +31,13 @@ user id and 16-byte session token that the authentication handed out. Reasons: 0
 """
 
 import argparse
+import io
 import os
 import socket
 import socketserver
 import sys
 import threading
+import zipfile
 
 if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -65,6 +75,7 @@ class Sessions:
         self.areaid = areaid
         self.lock = threading.Lock()
         self.by_user = {}  # user id -> (account bytes, digest, token)
+        self.refusals = {}  # account bytes -> reason
 
     def authenticate(self, account, digest_text):
         entry = self.accounts.get(account)
@@ -73,6 +84,10 @@ class Sessions:
         password, uid = entry
         if webcentre.digest(password) != digest_text:
             return REASON_WRONG_PASSWORD, 0, b"\0" * 16
+        with self.lock:
+            refusal = self.refusals.get(account, REASON_OK)
+        if refusal != REASON_OK:
+            return refusal, 0, b"\0" * 16
         token = os.urandom(16)
         with self.lock:
             self.by_user[uid] = (account, digest_text, token)
@@ -187,6 +202,51 @@ class LinkServer(socketserver.ThreadingTCPServer):
         self.name = name
         self.centre = centre
         self.answers = answers
+        self.links = set()
+        self.links_lock = threading.Lock()
+
+    def process_request_thread(self, request, client_address):
+        with self.links_lock:
+            self.links.add(request)
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            with self.links_lock:
+                self.links.discard(request)
+
+    def stop(self):
+        """Closes the port and every open link."""
+        self.shutdown()
+        self.server_close()
+        with self.links_lock:
+            links = list(self.links)
+        for request in links:
+            try:
+                request.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+
+def start_server(port, name, centre, answers):
+    server = LinkServer(port, name, centre, answers)
+    # A short poll keeps "stop" quick.
+    threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05},
+                     daemon=True).start()
+    return server
+
+
+def without_areaid(package):
+    """The package with config_temp.ini's areaid line taken out."""
+    source = zipfile.ZipFile(io.BytesIO(package))
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for info in source.infolist():
+            data = source.read(info.filename)
+            if info.filename == "config_temp.ini":
+                data = b"".join(line for line in data.splitlines(True)
+                                if not line.lower().startswith(b"areaid"))
+            z.writestr(info, data)
+    return out.getvalue()
 
 
 SERVERS = (
@@ -211,25 +271,49 @@ def main(argv=None):
     accounts = webcentre.load_accounts(os.path.join(args.fixtures, "accounts.txt"))
     centre = Centre(key, Sessions(accounts, args.areaid))
     wanted = {"auth": args.auth_port, "lobby": args.lobby_port, "signup": args.signup_port}
-    servers = []
+    servers = {}
     for name, answers in SERVERS:
-        server = LinkServer(wanted[name], name, centre, answers)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        servers.append(server)
-    ports = {s.name: s.server_address[1] for s in servers}
+        servers[name] = start_server(wanted[name], name, centre, answers)
+    ports = {name: s.server_address[1] for name, s in servers.items()}
     web, web_centre = webcentre.start(args.web_port, args.key, args.fixtures, ports,
                                       args.areaid)
     web_centre.emit = centre.emit  # one stream of event lines
     centre.emit("PORT web %d" % web_centre.port)
-    for s in servers:
-        centre.emit("PORT %s %d" % (s.name, s.server_address[1]))
+    for name, _ in SERVERS:
+        centre.emit("PORT %s %d" % (name, ports[name]))
     centre.emit("READY")
+    good_package = web_centre.package
+    answers = dict(SERVERS)
     for line in sys.stdin:
-        if line.strip() == "quit":
+        words = line.split()
+        if words == ["quit"]:
             break
-    for s in servers + [web]:
-        s.shutdown()
-        s.server_close()
+        if len(words) == 2 and words[0] == "stop" and words[1] in servers:
+            if servers[words[1]] is not None:
+                servers[words[1]].stop()
+                servers[words[1]] = None
+        elif len(words) == 2 and words[0] == "start" and words[1] in servers:
+            if servers[words[1]] is None:
+                servers[words[1]] = start_server(ports[words[1]], words[1], centre,
+                                                 answers[words[1]])
+        elif words == ["package", "damaged"]:
+            web_centre.package = good_package[:len(good_package) // 2]
+        elif words == ["package", "noareaid"]:
+            web_centre.package = without_areaid(good_package)
+        elif words == ["package", "good"]:
+            web_centre.package = good_package
+        elif len(words) == 3 and words[0] == "refuse" and words[2].lstrip("-").isdigit():
+            with centre.sessions.lock:
+                centre.sessions.refusals[words[1].encode("gbk")] = int(words[2])
+        else:
+            centre.emit("ERROR centre unknown command %s" % line.strip())
+            continue
+        centre.emit("OK %s" % " ".join(words))
+    # The serving threads are daemons: closing the ports is enough, the process ends with
+    # this function.
+    for s in list(servers.values()) + [web]:
+        if s is not None:
+            s.server_close()
     return 0
 
 

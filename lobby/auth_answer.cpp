@@ -1,0 +1,74 @@
+#include "lobby/auth_answer.h"
+
+#include <cstring>
+
+#include "base/log_thread.h"
+#include "lobby/account/login_dlg.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby/panels/msgbox.h"
+#include "net/client_pool.h"
+#include "utility/text_format.h"
+
+namespace lobby {
+
+std::string AuthFailureText(int32_t reason, const std::string& answerText) {
+  switch (reason) {
+    case 100006:
+      return "您输入的帐号不存在";
+    case 100007:
+      return "您输入的密码有误，请重新输入";
+    case 110001:
+      return "帐号已绑定机器，请先解绑";
+    case 110002:
+      return "尚未登陆";
+    case 100015:
+    case 100016:
+    case 100017:
+      return "验证失败";
+    case 110003:
+      return answerText.empty() ? "验证失败" : answerText;
+    case 100037:
+      return "已在电脑端登录,请退出后再试";
+    case 100038:
+      return "已在安卓端登录,请退出后再试";
+    case 100039:
+      return "已在苹果端登录,请退出后再试";
+    case 100035:
+      return answerText.empty() ? "帐号被封，请联系客服了解相关信息" : answerText;
+    default:
+      return Utility::FormatString("登录失败，其他错误 reason = %d", reason);
+  }
+}
+
+void CLobbyDlg::OnMSGAUTHLOGINRE(const MsgAuthLoginRe& msg) {
+  CSession& session = core_.session;
+  if (msg.reason == kAuthReasonOk) {
+    // 1.
+    session.areaId = registry_ ? registry_->AreaId() : 0;
+    session.userId = msg.userValue;
+    std::memcpy(session.token, msg.token, sizeof session.token);
+    // 2.
+    ChooseLobbyServer();
+    // 3.
+    SaveAccounts(session.account, IsRememberChecked() ? session.passwordHash : std::string());
+    // 4.
+    Base::CLogThread::Writef(Base::CLogThread::kInfo, "登录成功 username = %s, uid = %d",
+                             session.account.c_str(), session.userId);
+    return;
+  }
+  const std::string text =
+      AuthFailureText(msg.reason, std::string(msg.text, strnlen(msg.text, sizeof msg.text)));
+  // 1.-2.
+  ShowWaitScreen(false, {});
+  KillTimer(kTimerLoginTimeout);
+  if (login_) {
+    ResetLoginButton();
+    ShowLoginPanel();
+  }
+  // 3.
+  ShowMsgBox(24, 0, 0, kMsgBtnOk, text);
+  // 4.
+  Base::CLogThread::Writef(Base::CLogThread::kDebug, "%s reason = %d", text.c_str(), msg.reason);
+}
+
+}  // namespace lobby

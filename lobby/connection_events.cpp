@@ -1,0 +1,200 @@
+// The main window's handling of its server links' connects and closes, the quit and the
+// restart.
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+
+#include "base/log_thread.h"
+#include "lobby/account/login_dlg.h"
+#include "lobby/lobby_app.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby/panels/msgbox.h"
+#include "lobby/panels/text_tip_dlg.h"
+#include "net/client_pool.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/ui/message_queue.h"
+#include "utility/ini_profile.h"
+
+namespace lobby {
+
+namespace {
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+  if (text.size() < prefix.size())
+    return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+      return false;
+  return true;
+}
+
+constexpr char kLostConnectionText[] = "与服务器失去连接";
+constexpr char kSaveManagerProgram[] = "Stowkeep.exe";
+constexpr char kLobbyProgram[] = "Lobby.exe";
+
+}  // namespace
+
+bool IsWebLink(const std::string& url) {
+  return (StartsWithNoCase(url, "http://") && url.size() > 7) ||
+         (StartsWithNoCase(url, "https://") && url.size() > 8);
+}
+
+void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
+  if (!registry_)
+    return;
+  CServerClient* client = nullptr;
+  switch (kind) {
+    case CLIENT_AUTH:
+      client = registry_->GetAuthClient();
+      break;
+    case CLIENT_LOBBY:
+      client = registry_->GetLobbyClient();
+      break;
+    case CLIENT_SIGNUP:
+      client = registry_->GetSignUpClient();
+      break;
+    case CLIENT_GAME:
+      client = registry_->GetGameClient(info.roomId);
+      break;
+    default:
+      return;
+  }
+  if (!client)
+    return;
+
+  if (info.connected) {
+    switch (kind) {
+      case CLIENT_AUTH:
+        registry_->GetAuthClient()->FlushPending();
+        if (CheckLobbyVersion(core_.store.Version())) {
+          StartSelfUpdate();
+        } else {
+          core_.requests.RequestAuthLogin(core_.session.account, core_.session.passwordHash);
+        }
+        break;
+      case CLIENT_LOBBY:
+        core_.requests.RequestLobbyLogin();
+        break;
+      case CLIENT_GAME:
+        core_.requests.RequestLoginGS(info.roomId);
+        break;
+      case CLIENT_SIGNUP:
+        core_.requests.RequestSignUpLogin();
+        break;
+    }
+    return;
+  }
+
+  // A close.
+  if (kind == CLIENT_AUTH) {
+    if (!info.reconnect) {
+      client->SetLink(nullptr);
+      registry_->RemoveAuthClient();
+    }
+    return;
+  }
+  if (!info.active) {
+    // 1. A link that comes back logs in again on its connect.
+    if (info.reconnect)
+      return;
+    ShowMsgBox(3, 0, 0, kMsgBtnOk, kLostConnectionText);
+  }
+  if (info.reconnect)
+    return;
+  // 2. The link is gone for good: the client is forgotten (only the one whose link ended).
+  client->SetLink(nullptr);
+  switch (kind) {
+    case CLIENT_LOBBY:
+      registry_->RemoveLobbyClient();
+      break;
+    case CLIENT_SIGNUP:
+      registry_->RemoveSignUpClient();
+      break;
+    case CLIENT_GAME:
+      registry_->RemoveGameClient(info.roomId);
+      platform::PostMessage(Handle(), WM_LOBBY_ROOMACTION,
+                            static_cast<platform::WParam>(info.roomId), 1);
+      break;
+  }
+}
+
+void CLobbyDlg::OnQuit() {
+  // 1.
+  const std::vector<IGameDlg*> games = core_.store.GetGameDlgs();
+  // 2.
+  if (registry_) {
+    registry_->CloseLobbyClient();
+    registry_->CloseSignUpClient();
+    for (CGameClient* game : registry_->GetGameClients())
+      registry_->CloseGameClient(game->RoomId());
+    for (IGameDlg* game : games) {
+      if (IGameWnd* object = game->GameObject())
+        object->Show(false);
+      game->Destroy();
+    }
+  }
+  // 3.
+  if (login_)
+    login_->Show(platform::ShowMode::kHide);
+  for (const auto& box : msgBoxPool_.Boxes())
+    box->Show(platform::ShowMode::kHide);
+  Show(platform::ShowMode::kHide);
+  // 4.
+  platform::TerminateProcessByName(kWaitScreenProgram, programFolder_);
+  platform::TerminateProcessByName(kSaveManagerProgram, programFolder_);
+  // 5.
+  core_.store.KillGamePrograms();
+  // 6.
+  Base::CLogThread::Write(Base::CLogThread::kInfo, "CLobbyDlg::OnQuit");
+  EndProcess(0);
+}
+
+void CLobbyDlg::EndProcess(int code) {
+  // The modal run ends and the application closes the lobby down; the program's exit code
+  // is 0. (The application ends the process should that clean-up not finish in time.)
+  platform::PostQuitMessage(code);
+}
+
+bool CLobbyDlg::StartProgram(const std::string& name) {
+  return platform::StartDetachedProcess(programFolder_ + platform::StripExeSuffix(name), {}) > 0;
+}
+
+bool CLobbyDlg::StartLinkOpener(const std::string& url) {
+  return platform::StartDetachedProcess("/usr/bin/xdg-open", {url}) > 0;
+}
+
+void CLobbyDlg::OpenLink(const std::string& url) {
+  // Only web pages: a link from a configuration file must not open a local file or run a
+  // program. The link is not logged (some carry the player's token).
+  if (!IsWebLink(url)) {
+    Base::CLogThread::Write(Base::CLogThread::kWarning, "OpenLink refused: not an http(s) link");
+    return;
+  }
+  StartLinkOpener(url);
+}
+
+void CLobbyDlg::OpenLoginLink(const std::string& key) {
+  OpenLink(IniGetString("login", key, ConfigPath()));
+}
+
+void CLobbyDlg::HideTextTip() {
+  if (textTip_ && textTip_->IsShown())
+    textTip_->HideTip();
+}
+
+void CLobbyDlg::RepairLobby() {
+  platform::RemoveFile(programFolder_ + "config/versions.dat");
+}
+
+void CLobbyDlg::RestartLobby() {
+  // 1. The new lobby must be able to take the single-instance lock.
+  if (CLobbyApp* app = GetLobbyApp())
+    app->ReleaseInstanceLock();
+  // 2.
+  platform::PostMessage(Handle(), WM_LOBBY_QUIT, 0, 0);
+  // 3.
+  StartProgram(kLobbyProgram);
+}
+
+}  // namespace lobby

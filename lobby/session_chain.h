@@ -1,0 +1,86 @@
+// The pieces of the login chain that stand apart from the main window: reading a server
+// address, the configuration package's download worker and the step that makes a
+// downloaded configuration the lobby's own. The chain itself is a set of CLobbyDlg
+// operations (session_chain.cpp).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "platform/ui/types.h"
+
+namespace lobby {
+
+// Posted by the package worker to the main window when it is done: wParam one of
+// ConfigPackageResult. The main window goes on with the chain on its own thread.
+inline constexpr uint32_t WM_LOBBY_CONFIGREADY = 2425;
+
+// Login chain timers of the main window.
+inline constexpr uint32_t kTimerLoginTimeout = 1020;
+// How long a login may wait for its next answer before the login panel comes back.
+inline constexpr uint32_t kLoginTimeoutMs = 60000;
+
+// A server address "host:port": exactly one ':' (two parts); the port is the decimal value
+// of the second part as atoi reads it. False (nothing set) otherwise.
+bool SplitServerAddress(const std::string& address, std::string* host, int* port);
+
+// The svr.ini [lobbysvr] key of lobby server `index` ("adress0", "adress10", ...).
+std::string LobbyServerKey(int index);
+
+// The refresh spacing in milliseconds from config.ini [config] refreshspace (tenths of a
+// second; a missing key gives 0).
+int RefreshSpacingMs(int tenths);
+
+// Makes a downloaded configuration the lobby's own: when config_temp.ini of
+// `programFolder` has a non-zero [config] areaid, config.ini is replaced by it and true is
+// returned; otherwise config_temp.ini is deleted and false is returned (config.ini stays).
+bool ApplyConfigTemp(const std::string& programFolder);
+
+enum ConfigPackageResult : int {
+  kPackageApplied = 0,     // downloaded and unpacked whole into the program folder
+  kPackageDownloadFailed,  // no package (transfer failed, timed out, HTTP error)
+  kPackageDamaged,         // not a readable archive, or an entry refused or unreadable
+};
+
+// Downloads `link` + "updates.zip" into the program folder as "updates.zip" and unpacks
+// it: first into a staging folder, and only when every entry came out whole are the files
+// copied over the program folder's, so a damaged package changes nothing. Runs on a thread
+// of its own and posts WM_LOBBY_CONFIGREADY to the window when done.
+//
+// Start and the destructor run on the user-interface thread. The link carries the player's
+// token: it is never logged.
+class CConfigDownload {
+ public:
+  // The whole transfer is given up after this long.
+  static constexpr long kTransferTimeoutMs = 120000;
+  // A longer package is refused.
+  static constexpr size_t kMaxPackageBytes = 64u << 20;
+
+  CConfigDownload() = default;
+  ~CConfigDownload();
+  CConfigDownload(const CConfigDownload&) = delete;
+  CConfigDownload& operator=(const CConfigDownload&) = delete;
+
+  // False when a download is already running.
+  bool Start(const std::string& link, const std::string& programFolder,
+             platform::WindowHandle window);
+  // Abandons a transfer in flight and waits for the thread.
+  void Stop();
+
+  // Unpacks `archive` into the program folder through the staging folder: kPackageApplied
+  // when every entry came out whole and was copied over, else kPackageDamaged with the
+  // program folder unchanged.
+  static ConfigPackageResult Unpack(const std::string& archive, const std::string& programFolder);
+
+  // The work itself, on the calling thread (the worker's body; tests call it directly).
+  static ConfigPackageResult Fetch(const std::string& link, const std::string& programFolder,
+                                   const std::atomic<bool>* cancel = nullptr);
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> cancel_{false};
+};
+
+}  // namespace lobby

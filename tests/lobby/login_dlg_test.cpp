@@ -1,0 +1,353 @@
+// The login panel: the checks of a login as a table, and the panel driven as the player
+// does (typed fields, remembered digest, drop-down choice, the message to the main window,
+// the credential store).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/check_group.h"
+#include "controls/combo_box.h"
+#include "controls/control_messages.h"
+#include "controls/my_edit.h"
+#include "lobby/account/login_dlg.h"
+#include "lobby_test_support.h"
+#include "platform/ui/message_queue.h"
+
+namespace lobby {
+namespace {
+
+using lobby_test::PythonMd5Upper;
+
+TEST(LoginChecks, Table) {
+  const std::string remembered = "0123456789ABCDEF0123456789ABCDEF";
+  const std::string longHash(70, 'A');
+  struct Case {
+    const char* name;
+    std::string account, password, rememberedAccount, rememberedHash;
+    const char* error;
+    std::string hashOf;     // the password whose MD5 is sent, when `sent` is empty
+    std::string sent = {};  // a digest sent as it is
+  };
+  const std::vector<Case> cases = {
+      {"5-byte account", "abcde", "123456", "", "", kLoginAccountError, ""},
+      {"6-byte account", "abcdef", "123456", "", "", nullptr, "123456"},
+      {"2-character Chinese account is 4 bytes", "玩家", "123456", "", "", kLoginAccountError, ""},
+      {"3-character Chinese account is 6 bytes", "玩家一", "abc123", "", "", nullptr, "abc123"},
+      {"5-byte password", "abcdef", "12345", "", "", kLoginPasswordError, ""},
+      {"account error comes first", "abc", "1", "", "", kLoginAccountError, ""},
+      {"remembered digest, field not looked at", "player1", "", "player1", remembered, nullptr, "",
+       remembered},
+      {"remembered digest with the mark", "player1", "******", "player1", remembered, nullptr, "",
+       remembered},
+      {"other account: the mark is hashed", "player2", "******", "player1", remembered, nullptr,
+       "******"},
+      {"account differing in case only", "Player1", "******", "player1", remembered, nullptr,
+       "******"},
+      {"no remembered digest", "player1", "******", "player1", "", nullptr, "******"},
+      {"remembered digest cut to 63 bytes", "player1", "", "player1", longHash, nullptr, "",
+       std::string(63, 'A')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LoginCheck check =
+        CheckLogin(c.account, c.password, c.rememberedAccount, c.rememberedHash);
+    if (c.error) {
+      EXPECT_EQ(check.error, c.error);
+      EXPECT_TRUE(check.hash.empty());
+      continue;
+    }
+    EXPECT_EQ(check.error, nullptr);
+    EXPECT_EQ(check.hash, c.sent.empty() ? PythonMd5Upper(c.hashOf) : c.sent);
+  }
+}
+
+TEST(CredentialStore, KeepsTheLatestAttemptScrambled) {
+  CredentialStore::Write(std::string(40, 'x'), PythonMd5Upper("123456"));
+  auto [account, hash] = CredentialStore::Read();
+  EXPECT_EQ(account, std::string(31, 'x'));
+  EXPECT_EQ(hash, PythonMd5Upper("123456"));
+  // A second attempt overwrites the first; a reader finds the latest.
+  CredentialStore::Write("player2", PythonMd5Upper("654321"));
+  EXPECT_EQ(CredentialStore::Read(),
+            std::make_pair(std::string("player2"), PythonMd5Upper("654321")));
+  // Reading twice gives the same (the block is scrambled again after each read).
+  EXPECT_EQ(CredentialStore::Read().first, "player2");
+}
+
+// The main window as the panel sees it: records notices and logins.
+class FakeOwner : public platform::Window, public ILoginHost {
+ public:
+  std::vector<std::string> notices;
+  std::vector<LoginInfo> logins;
+  int quits = 0;
+  std::string savedAccount, savedHash;
+  std::vector<std::string> comboItems;
+  bool red = false;
+
+  FakeOwner() {
+    CreateParams p;
+    p.className = "FakeOwner";
+    p.rect = platform::Rect{0, 0, 800, 600};
+    Create(p);
+  }
+  ~FakeOwner() override { Destroy(); }
+
+  void ShowLoginNotice(const std::string& text) override { notices.push_back(text); }
+  std::pair<std::string, std::string> LoadSavedAccountsInto(controls::CMyComboBox* combo) override {
+    for (const std::string& item : comboItems)
+      combo->AddString(item);
+    return {savedAccount, savedHash};
+  }
+  bool RedSkin() const override { return red; }
+  void OpenLoginLink(const std::string& key) override { links.push_back(key); }
+  void RepairLobby() override { ++repairs; }
+  void HideTextTip() override { ++tipHides; }
+  int tipHides = 0;
+  std::vector<std::string> links;
+  int repairs = 0;
+
+ protected:
+  platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override {
+    if (id == WM_LOBBY_LOGINCMD && w == kLoginBtnLogin)
+      logins.push_back(*reinterpret_cast<const LoginInfo*>(l));
+    if (id == WM_LOBBY_LOGINCMD && w == kLoginBtnClose)
+      ++quits;
+    return platform::Window::OnMessage(id, w, l);
+  }
+};
+
+class LoginDlgTest : public lobby_test::WindowTest {
+ protected:
+  void Open(const std::string& account = {}, const std::string& hash = {},
+            std::vector<std::string> items = {}) {
+    owner_.savedAccount = account;
+    owner_.savedHash = hash;
+    owner_.comboItems = std::move(items);
+    dlg_.emplace(&owner_, &owner_);
+    ASSERT_TRUE(dlg_->Init(scratch_.Program() + "resource/login/"));
+    dlg_->Show(platform::ShowMode::kShow);
+  }
+  void Type(const std::string& account, const std::string& password) {
+    dlg_->AccountCombo()->Edit().SetText(account);
+    dlg_->PasswordEdit()->SetText(password);
+  }
+  void PressLogin() {
+    dlg_->OnBtnClick(kLoginBtnLogin);
+    Pump();
+  }
+
+  FakeOwner owner_;
+  std::optional<CLoginDlg> dlg_;
+};
+
+TEST_F(LoginDlgTest, TypedLoginGoesToTheMainWindowAndHidesThePanel) {
+  Open();
+  Type("player1", "123456");
+  PressLogin();
+  ASSERT_EQ(owner_.logins.size(), 1u);
+  EXPECT_EQ(owner_.logins[0].account, "player1");
+  EXPECT_EQ(owner_.logins[0].passwordHash, PythonMd5Upper("123456"));
+  EXPECT_FALSE(dlg_->IsShown());
+  EXPECT_EQ(dlg_->BtnGroup()->GetBtnState(kLoginBtnLogin), 3);
+  EXPECT_EQ(CredentialStore::Read().first, "player1");
+  dlg_->ResetLoginButton();
+  EXPECT_EQ(dlg_->BtnGroup()->GetBtnState(kLoginBtnLogin), 0);
+}
+
+TEST_F(LoginDlgTest, RefusedChecksChangeNothing) {
+  struct Case {
+    std::string account, password;
+    const char* notice;
+  } cases[] = {{"abcde", "123456", kLoginAccountError}, {"abcdef", "12345", kLoginPasswordError}};
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    owner_.notices.clear();
+    Type(c.account, c.password);
+    PressLogin();
+    EXPECT_EQ(owner_.notices, std::vector<std::string>{c.notice});
+    EXPECT_TRUE(owner_.logins.empty());
+    EXPECT_TRUE(dlg_->IsShown());
+    EXPECT_EQ(dlg_->BtnGroup()->GetBtnState(kLoginBtnLogin), 0);
+    EXPECT_EQ(dlg_->AccountCombo()->GetWindowText(), c.account);
+    EXPECT_EQ(dlg_->PasswordEdit()->GetText(), c.password);
+  }
+}
+
+TEST_F(LoginDlgTest, RememberedDigestIsSentUntilThePasswordIsTouched) {
+  const std::string digest = PythonMd5Upper("secret1");
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::optional<std::string> sent;  // nullopt: refused with the password notice
+  };
+  const std::vector<Case> cases = {
+      {"pressed at once", [] {}, digest},
+      {"one character typed and deleted",
+       [this] {
+         dlg_->PasswordEdit()->SetText("******1");
+         dlg_->PasswordEdit()->SetText("******");
+       },
+       PythonMd5Upper("******")},
+      {"one asterisk deleted", [this] { dlg_->PasswordEdit()->SetText("*****"); }, std::nullopt},
+      {"another account typed", [this] { dlg_->AccountCombo()->Edit().SetText("player2"); },
+       PythonMd5Upper("******")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    owner_.logins.clear();
+    owner_.notices.clear();
+    dlg_.reset();
+    Open("player1", digest, {"player1", "player2"});
+    EXPECT_EQ(dlg_->PasswordEdit()->GetText(), kRememberedPasswordMark);
+    EXPECT_TRUE(dlg_->IsRememberChecked());
+    EXPECT_EQ(dlg_->AccountCombo()->GetWindowText(), "player1");
+    c.act();
+    PressLogin();
+    if (!c.sent) {
+      EXPECT_EQ(owner_.notices, std::vector<std::string>{kLoginPasswordError});
+      EXPECT_TRUE(owner_.logins.empty());
+      continue;
+    }
+    ASSERT_EQ(owner_.logins.size(), 1u);
+    EXPECT_EQ(owner_.logins[0].passwordHash, *c.sent);
+  }
+}
+
+TEST_F(LoginDlgTest, ChoosingAnotherSavedAccountEmptiesThePassword) {
+  const std::string digest = PythonMd5Upper("secret1");
+  for (int chosen : {0, 1}) {
+    SCOPED_TRACE(chosen);
+    dlg_.reset();
+    Open("player1", digest, {"player1", "player2"});
+    platform::SendMessage(dlg_->Handle(), controls::WM_COMBO_SELCHANGE, kLoginAccountCombo, chosen);
+    EXPECT_EQ(dlg_->PasswordEdit()->GetText(), chosen == 0 ? kRememberedPasswordMark : "");
+    EXPECT_EQ(dlg_->HasRememberedHash(), chosen == 0);
+  }
+}
+
+TEST_F(LoginDlgTest, AccountFromTheRegistrationComparesWithTheRemembered) {
+  const std::string digest = PythonMd5Upper("secret1");
+  Open("player1", digest, {"player1"});
+  dlg_->SetAccountText("player1");
+  EXPECT_TRUE(dlg_->HasRememberedHash());
+  dlg_->SetAccountText("newplayer");
+  EXPECT_FALSE(dlg_->HasRememberedHash());
+  EXPECT_EQ(dlg_->PasswordEdit()->GetText(), "");
+  // The combo's text is not changed.
+  EXPECT_EQ(dlg_->AccountCombo()->GetWindowText(), "player1");
+}
+
+TEST_F(LoginDlgTest, LongAccountIsSentWholeAndStoredCut) {
+  Open();
+  const std::string account(40, 'a');
+  Type(account, "123456");
+  PressLogin();
+  ASSERT_EQ(owner_.logins.size(), 1u);
+  EXPECT_EQ(owner_.logins[0].account, account);
+  EXPECT_EQ(CredentialStore::Read().first, std::string(31, 'a'));
+}
+
+TEST_F(LoginDlgTest, LinkButtonsOpenTheirConfiguredPages) {
+  Open();
+  struct Case {
+    int id;
+    std::vector<std::string> links;
+    int repairs;
+  } cases[] = {
+      {kLoginBtnFind, {"findlink"}, 0},
+      {kLoginBtnMain, {"mainlink"}, 0},
+      {kLoginBtnRecharge, {"rechargelink"}, 0},
+      {kLoginBtnNews, {"newslink"}, 0},
+      {kLoginBtnRepair, {}, 1},
+      {1003, {}, 0},
+      {1005, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    owner_.links.clear();
+    owner_.repairs = 0;
+    dlg_->OnBtnClick(c.id);
+    EXPECT_EQ(owner_.links, c.links);
+    EXPECT_EQ(owner_.repairs, c.repairs);
+    EXPECT_TRUE(owner_.logins.empty());
+  }
+}
+
+TEST_F(LoginDlgTest, PointerOverButtonsAndTheDragBar) {
+  Open();
+  using platform::Cursor;
+  namespace Input = platform::Input;
+  using platform::Point;
+  using platform::StandardCursor;
+  const platform::Rect login = dlg_->BtnGroup()->GetBtnRect(kLoginBtnLogin);
+  Input::MouseMove(dlg_->ClientToScreen(Point{login.left + 3, login.top + 3}));
+  EXPECT_EQ(platform::CurrentCursor(), Cursor::Standard(StandardCursor::kHand));
+  EXPECT_EQ(owner_.tipHides, 0);
+  // Off the buttons: the arrow, and the lobby's text tip goes.
+  Input::MouseMove(dlg_->ClientToScreen(Point{300, 40}));
+  EXPECT_EQ(platform::CurrentCursor(), Cursor::Standard(StandardCursor::kArrow));
+  EXPECT_EQ(owner_.tipHides, 1);
+  // A press in the top 55 pixels away from the buttons drags the panel; lower it does not.
+  struct Case {
+    int y;
+    bool drags;
+  } cases[] = {{40, true}, {55, true}, {56, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    const Point grip = dlg_->ClientToScreen(Point{300, c.y});
+    const Point before = dlg_->WindowRect().TopLeft();
+    Input::MouseMove(grip);
+    Input::ButtonDown(platform::MouseButton::kLeft, grip);
+    Input::MouseMove({grip.x + 20, grip.y + 10});
+    Input::ButtonUp(platform::MouseButton::kLeft, {grip.x + 20, grip.y + 10});
+    const Point expected = c.drags ? Point{before.x + 20, before.y + 10} : before;
+    EXPECT_EQ(dlg_->WindowRect().TopLeft(), expected);
+  }
+}
+
+TEST_F(LoginDlgTest, ReloadedSkinGivesTheButtonsTheirNewPictures) {
+  Open();
+  const platform::Size before = dlg_->BtnGroup()->GetBtnSize(kLoginBtnLogin);
+  // A skin whose login button is drawn from another picture (the close button's).
+  const std::string source = scratch_.Program() + "resource/login/";
+  const std::string other = scratch_.Program() + "otherskin/";
+  lobby_test::fs::create_directories(other);
+  for (const auto& entry : lobby_test::fs::directory_iterator(source))
+    lobby_test::fs::copy_file(entry.path(), other + entry.path().filename().string());
+  lobby_test::fs::copy_file(source + "btn_close.png", other + "btn_login.png",
+                            lobby_test::fs::copy_options::overwrite_existing);
+  dlg_->ReloadSkin(other);
+  EXPECT_EQ(dlg_->SkinFolder(), other);
+  EXPECT_NE(dlg_->BtnGroup()->GetBtnSize(kLoginBtnLogin), before);
+  EXPECT_EQ(dlg_->BtnGroup()->GetBtnSize(kLoginBtnLogin),
+            dlg_->BtnGroup()->GetBtnSize(kLoginBtnClose));
+}
+
+TEST_F(LoginDlgTest, CloseAsksTheMainWindowToQuit) {
+  Open();
+  dlg_->OnBtnClick(kLoginBtnClose);
+  Pump();
+  EXPECT_EQ(owner_.quits, 1);
+  EXPECT_TRUE(dlg_->IsShown());  // the panel does not end itself
+}
+
+TEST_F(LoginDlgTest, WithoutAMainWindowNothingIsSentOrShown) {
+  dlg_.emplace(nullptr, nullptr);
+  ASSERT_TRUE(dlg_->Init(scratch_.Program() + "resource/login/"));
+  Type("player1", "1");
+  dlg_->OnBtnClick(kLoginBtnLogin);
+  Type("player1", "123456");
+  dlg_->OnBtnClick(kLoginBtnLogin);
+  Pump();
+  EXPECT_TRUE(owner_.notices.empty());
+  EXPECT_TRUE(owner_.logins.empty());
+  // The attempt still reaches the credential store.
+  EXPECT_EQ(CredentialStore::Read().second, PythonMd5Upper("123456"));
+}
+
+}  // namespace
+}  // namespace lobby

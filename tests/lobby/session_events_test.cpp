@@ -1,0 +1,504 @@
+// The main window's side of its server links: the login each link sends when it comes up,
+// what a close shows and forgets, the authentication answer, the version check, the login
+// time-out and the quit. The clients report through their own code paths (a recording link
+// underneath them), so the messages cross exactly as from the network.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lobby/account/login_dlg.h"
+#include "lobby/auth_answer.h"
+#include "lobby/handlers_result.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby/saved_accounts.h"
+#include "lobby_test_support.h"
+#include "net/client_pool.h"
+#include "net/clients.h"
+#include "protocol/msg_ids.h"
+#include "tests/net/client_test_support.h"
+#include "update/novate_proxy.h"
+#include "utility/ini_profile.h"
+
+namespace lobby {
+namespace {
+
+using clienttest::FakeLink;
+
+class EventsLobbyDlg : public CLobbyDlg {
+ public:
+  using CLobbyDlg::CLobbyDlg;
+  std::vector<std::string> boxes;
+  std::vector<std::pair<int, int>> boxKinds;  // {kind, face}
+  std::vector<std::pair<int64_t, int64_t>> roomActions;
+  std::vector<int> endedWith;
+  std::vector<std::string> started;
+  std::vector<std::string> opened;
+
+  void ShowWaitScreen(bool show, const std::string& text) override {}
+  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
+                  const std::string& text) override {
+    boxes.push_back(text);
+    boxKinds.emplace_back(kind, face);
+  }
+  void Auth(const MsgAuthLoginRe& msg) { OnMSGAUTHLOGINRE(msg); }
+  void Result(const MsgResult& msg) { OnMSGRESULT(msg, 0); }
+
+ protected:
+  void EndProcess(int code) override { endedWith.push_back(code); }
+  bool StartLinkOpener(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  bool StartProgram(const std::string& name) override {
+    started.push_back(name);
+    return true;
+  }
+  platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override {
+    if (id == WM_LOBBY_ROOMACTION) {
+      roomActions.emplace_back(int64_t(w), int64_t(l));
+      return 0;
+    }
+    return CLobbyDlg::OnMessage(id, w, l);
+  }
+};
+
+class SessionEventsTest : public lobby_test::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    CLobbyDlg::ResetWebLoginSucceeded();
+  }
+  void TearDown() override {
+    for (auto& c : clients_)
+      c->SetLink(nullptr);
+    dlg_.reset();
+    Novate::SetNovateProxyFactory({});
+    CLobbyDlg::ResetWebLoginSucceeded();
+    WindowTest::TearDown();
+  }
+  void Open(const std::string& config = "[config]\nareaid=7\nconnectcnt=4\n") {
+    std::ofstream(scratch_.Program() + "config.ini") << config;
+    dlg_ = std::make_unique<EventsLobbyDlg>(scratch_.Program());
+    ASSERT_TRUE(dlg_->CreateDialog());
+    dlg_->SetSessionAccount("player1", "0123456789ABCDEF0123456789ABCDEF");
+    dlg_->Core().requests.SetMachineCode([] { return std::string("00-11-22-33-44-55"); });
+  }
+  // A client of `kind` registered with a recording link under it.
+  template <typename T>
+  T* Register(int roomId = 0) {
+    CPool* pool = dlg_->Registry();
+    std::shared_ptr<T> client;
+    if constexpr (std::is_same_v<T, CGameClient>) {
+      client = std::make_shared<T>(pool, dlg_->Handle(), roomId);
+    } else {
+      client = std::make_shared<T>(pool, dlg_->Handle());
+    }
+    auto link = std::make_unique<FakeLink>();
+    link->SetCallback(client.get());
+    client->SetLink(link.get());
+    client->Adopt(client);
+    if constexpr (std::is_same_v<T, CAuthClient>)
+      pool->SetAuthClient(client);
+    else if constexpr (std::is_same_v<T, CLobbyClient>)
+      pool->SetLobbyClient(client);
+    else if constexpr (std::is_same_v<T, CSignUpClient>)
+      pool->SetSignUpClient(client);
+    else
+      pool->AddGameClient(client);
+    links_.push_back(std::move(link));
+    clients_.push_back(client);
+    return client.get();
+  }
+  FakeLink& LastLink() { return *links_.back(); }
+
+  std::unique_ptr<EventsLobbyDlg> dlg_;
+  std::vector<std::unique_ptr<FakeLink>> links_;
+  std::vector<std::shared_ptr<CServerClient>> clients_;
+};
+
+TEST_F(SessionEventsTest, EachLinkSendsItsLoginWhenItComesUp) {
+  struct Case {
+    int kind;
+    int32_t loginId;
+  } cases[] = {
+      {CLIENT_AUTH, MSGAUTHLOGIN}, {CLIENT_LOBBY, MSGLSLOGIN}, {CLIENT_SIGNUP, MSGSSLOGIN}};
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    CServerClient* client = nullptr;
+    if (c.kind == CLIENT_AUTH)
+      client = Register<CAuthClient>();
+    else if (c.kind == CLIENT_LOBBY)
+      client = Register<CLobbyClient>();
+    else
+      client = Register<CSignUpClient>();
+    client->OnConnect(true);
+    const auto sent = LastLink().Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, c.loginId);
+  }
+}
+
+TEST_F(SessionEventsTest, ClosesShowAndForgetAsTheyShould) {
+  struct Case {
+    const char* name;
+    int kind;
+    bool active, reconnect;
+    bool box, forgotten, roomAction;
+  } cases[] = {
+      {"lobby dropped, reconnect queued", CLIENT_LOBBY, false, true, false, false, false},
+      {"lobby dropped for good", CLIENT_LOBBY, false, false, true, true, false},
+      {"lobby closed by us", CLIENT_LOBBY, true, false, false, true, false},
+      {"sign-up dropped for good", CLIENT_SIGNUP, false, false, true, true, false},
+      {"game dropped", CLIENT_GAME, false, false, true, true, true},
+      {"game left by us", CLIENT_GAME, true, false, false, true, true},
+      {"authentication dropped", CLIENT_AUTH, false, false, false, true, false},
+  };
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dlg_->boxes.clear();
+    dlg_->roomActions.clear();
+    CServerClient* client = nullptr;
+    std::function<bool()> registered;
+    CPool* pool = dlg_->Registry();
+    switch (c.kind) {
+      case CLIENT_LOBBY:
+        client = Register<CLobbyClient>();
+        registered = [pool] { return pool->GetLobbyClient() != nullptr; };
+        break;
+      case CLIENT_SIGNUP:
+        client = Register<CSignUpClient>();
+        registered = [pool] { return pool->GetSignUpClient() != nullptr; };
+        break;
+      case CLIENT_AUTH:
+        client = Register<CAuthClient>();
+        registered = [pool] { return pool->GetAuthClient() != nullptr; };
+        break;
+      default:
+        client = Register<CGameClient>(7);
+        registered = [pool] { return pool->GetGameClient(7) != nullptr; };
+        break;
+    }
+    client->OnConnect(true);
+    client->OnClose(c.active, c.reconnect);
+    Pump();
+    EXPECT_EQ(dlg_->boxes,
+              c.box ? std::vector<std::string>{"与服务器失去连接"} : std::vector<std::string>{});
+    EXPECT_EQ(registered(), !c.forgotten);
+    using Actions = std::vector<std::pair<int64_t, int64_t>>;
+    const Actions expected = c.roomAction ? Actions{{7, 1}} : Actions{};
+    EXPECT_EQ(dlg_->roomActions, expected);
+    if (c.reconnect)
+      client->OnClose(true, false);  // ends the waiting link before the next case
+  }
+}
+
+TEST_F(SessionEventsTest, EventForAnUnregisteredRoomIsIgnored) {
+  Open();
+  CGameClient* client = Register<CGameClient>(7);
+  dlg_->Registry()->RemoveGameClient(7);  // not finished: stays
+  ASSERT_NE(dlg_->Registry()->GetGameClient(7), nullptr);
+  NetEventInfo info;
+  info.roomId = 8;
+  platform::SendMessage(dlg_->Handle(), WM_LOBBY_NETEVENT, CLIENT_GAME,
+                        reinterpret_cast<platform::LParam>(&info));
+  Pump();
+  EXPECT_TRUE(dlg_->boxes.empty());
+  EXPECT_TRUE(dlg_->roomActions.empty());
+  EXPECT_TRUE(LastLink().Sent().empty());
+  client->OnClose(true, false);
+}
+
+TEST(AuthFailureTexts, Table) {
+  struct Case {
+    int32_t reason;
+    std::string text, shown;
+  } cases[] = {
+      {100006, "", "您输入的帐号不存在"},
+      {100007, "x", "您输入的密码有误，请重新输入"},
+      {110001, "", "帐号已绑定机器，请先解绑"},
+      {110002, "", "尚未登陆"},
+      {100015, "", "验证失败"},
+      {100016, "", "验证失败"},
+      {100017, "ignored", "验证失败"},
+      {110003, "", "验证失败"},
+      {110003, "会话无效", "会话无效"},
+      {100037, "", "已在电脑端登录,请退出后再试"},
+      {100038, "", "已在安卓端登录,请退出后再试"},
+      {100039, "", "已在苹果端登录,请退出后再试"},
+      {100035, "", "帐号被封，请联系客服了解相关信息"},
+      {100035, "封停七天", "封停七天"},
+      {123, "text", "登录失败，其他错误 reason = 123"},
+      {-5, "", "登录失败，其他错误 reason = -5"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AuthFailureText(c.reason, c.text), c.shown) << c.reason << " " << c.text;
+}
+
+TEST_F(SessionEventsTest, RefusedAuthenticationBringsThePanelBack) {
+  Open();
+  dlg_->LoginDlg()->Show(platform::ShowMode::kHide);
+  dlg_->LoginDlg()->BtnGroup()->SetBtnState(kLoginBtnLogin, 3);
+  MsgAuthLoginRe msg;
+  msg.reason = 100007;
+  dlg_->Auth(msg);
+  EXPECT_EQ(dlg_->boxes, std::vector<std::string>{"您输入的密码有误，请重新输入"});
+  EXPECT_EQ(dlg_->boxKinds[0].first, 24);
+  EXPECT_TRUE(dlg_->LoginDlg()->IsShown());
+  EXPECT_EQ(dlg_->LoginDlg()->BtnGroup()->GetBtnState(kLoginBtnLogin), 0);
+  EXPECT_EQ(dlg_->Session().userId, 0);
+}
+
+TEST_F(SessionEventsTest, AcceptedAuthenticationFillsTheSessionAndSavesTheAccount) {
+  for (bool remember : {false, true}) {
+    SCOPED_TRACE(remember);
+    Open("[config]\nareaid=7\nconnectcnt=4\n");
+    std::ofstream(scratch_.Program() + "svr.ini") << "[lobbysvr]\nlobbynum=1\nadress0=nocolon\n";
+    CAuthClient* auth = Register<CAuthClient>();
+    dlg_->LoginDlg()->CheckGroup()->SetCheck(kLoginCheckRemember, remember);
+    MsgAuthLoginRe msg;
+    msg.reason = 0;
+    msg.userValue = 10001;
+    for (int i = 0; i < 16; ++i)
+      msg.token[i] = uint8_t(i + 1);
+    dlg_->Auth(msg);
+    const CSession& s = dlg_->Session();
+    EXPECT_EQ(s.areaId, 7);
+    EXPECT_EQ(s.userId, 10001);
+    EXPECT_EQ(s.token[15], 16);
+    // The authentication link is closed.
+    EXPECT_EQ(LastLink().Closes(), 1);
+    const SavedAccounts::Loaded saved = SavedAccounts::Load(scratch_.Program());
+    EXPECT_EQ(saved.account, "player1");
+    EXPECT_EQ(saved.passwordHash, remember ? "0123456789ABCDEF0123456789ABCDEF" : "");
+    // A lobby address without a colon connects nothing: the player may try again.
+    EXPECT_EQ(dlg_->boxes, std::vector<std::string>{kNetworkFailureText});
+    auth->OnClose(true, false);
+    TearDown();
+    SetUp();
+  }
+}
+
+// An update client whose answers the test chooses.
+class FakeNovate : public Novate::INovateProxy {
+ public:
+  struct Calls {
+    std::vector<std::pair<std::string, int>> lobbyUpdates;  // {version, mode}
+  };
+  FakeNovate(std::optional<std::string> version, bool pending, Calls* calls)
+      : version_(std::move(version)), pending_(pending), calls_(calls) {}
+  bool Init() override { return true; }
+  void SetListener(Novate::INovateListener*) override {}
+  void SetLowerCaseKeys(int) override {}
+  bool LoadVersionCombine(const std::string&) override { return true; }
+  void AddServer(const std::string&, int, int) override {}
+  bool IsLobbyInstallPending() override { return pending_; }
+  bool GetLocalVersion(const std::string& key, std::string* version, std::string*) override {
+    if (key != "Lobby" || !version_)
+      return false;
+    *version = *version_;
+    return true;
+  }
+  bool StartLobbyUpdate(int, const std::string& version, int mode, int) override {
+    calls_->lobbyUpdates.emplace_back(version, mode);
+    return true;
+  }
+  int GetActiveCount() override { return 0; }
+  void CloseUpdater(int) override {}
+
+ private:
+  std::optional<std::string> version_;
+  bool pending_;
+  Calls* calls_;
+};
+
+TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> installed;
+    bool pending;
+    bool loginSent;
+    std::vector<std::pair<std::string, int>> updates;
+    bool quitPosted;
+  } cases[] = {
+      {"same version", "1.0.0.1", false, true, {}, false},
+      {"unknown module", std::nullopt, false, true, {}, false},
+      {"other version", "1.0.0.2", false, false, {{"1.0.0.1", 1}}, false},
+      {"differs in case only", "1.0.0.1A", false, false, {{"1.0.0.1", 1}}, false},
+      {"install pending", "1.0.0.1", true, true, {{"", 2}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeNovate::Calls calls;
+    Novate::SetNovateProxyFactory(
+        [&] { return std::make_unique<FakeNovate>(c.installed, c.pending, &calls); });
+    std::filesystem::remove(scratch_.Program() + "set.lock");
+    Open();
+    std::ofstream(scratch_.Program() + "gamelist.lua") << "version = \"1.0.0.1\"\nclassnum = 0\n";
+    std::ofstream(scratch_.Program() + "config_temp.ini") << "[config]\nareaid=3\n";
+    // The package has come: the update client is made, the game list read.
+    platform::SendMessage(dlg_->Handle(), WM_LOBBY_CONFIGREADY, kPackageApplied);
+    ASSERT_NE(dlg_->UpdateClient(), nullptr);
+    ASSERT_EQ(dlg_->Core().store.Version(), "1.0.0.1");
+    Register<CAuthClient>()->OnConnect(true);
+    EXPECT_EQ(LastLink().Sent().size(), c.loginSent ? 1u : 0u);
+    EXPECT_EQ(calls.lobbyUpdates, c.updates);
+    EXPECT_EQ(IniGetString("update", "show", scratch_.Program() + "set.lock"),
+              c.loginSent ? "" : "1");
+    EXPECT_EQ(platform::MessageQueue::Current().QuitPosted(), c.quitPosted);
+    clients_.back()->OnClose(true, false);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(SessionEventsTest, LoginWithoutAnyAnswerTimesOut) {
+  // No web-login worker: nobody answers the login.
+  Open("[config]\nlinknum=0\n");
+  ASSERT_EQ(dlg_->WebLoginCount(), 0u);
+  LoginInfo info{"player1", "0123456789ABCDEF0123456789ABCDEF"};
+  dlg_->LoginDlg()->Show(platform::ShowMode::kHide);
+  platform::SendMessage(dlg_->Handle(), WM_LOBBY_LOGINCMD, kLoginBtnLogin,
+                        reinterpret_cast<platform::LParam>(&info));
+  Advance(kLoginTimeoutMs - 1);
+  EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
+  EXPECT_TRUE(dlg_->boxes.empty());
+  Advance(1);
+  EXPECT_TRUE(dlg_->LoginDlg()->IsShown());
+  EXPECT_EQ(dlg_->boxes, std::vector<std::string>{"网络异常，请尝试重新登录"});
+  Advance(kLoginTimeoutMs);
+  EXPECT_EQ(dlg_->boxes.size(), 1u);  // once
+}
+
+TEST_F(SessionEventsTest, RefusedLobbyLoginEndsTheWaitForAnAnswer) {
+  Open("[config]\nlinknum=0\n");
+  LoginInfo info{"player1", "0123456789ABCDEF0123456789ABCDEF"};
+  platform::SendMessage(dlg_->Handle(), WM_LOBBY_LOGINCMD, kLoginBtnLogin,
+                        reinterpret_cast<platform::LParam>(&info));
+  dlg_->LoginDlg()->Show(platform::ShowMode::kHide);
+  MsgResult refused;
+  refused.request = MSGLSLOGIN;
+  refused.code = 110003;
+  dlg_->Result(refused);
+  EXPECT_TRUE(dlg_->LoginDlg()->IsShown());
+  EXPECT_EQ(dlg_->boxes, std::vector<std::string>{"验证失败"});
+  // The panel is back: the time-out has nothing left to say.
+  Advance(kLoginTimeoutMs);
+  EXPECT_EQ(dlg_->boxes.size(), 1u);
+  EXPECT_FALSE(dlg_->LobbyEntered());
+}
+
+TEST_F(SessionEventsTest, ClosingTheLoginPanelQuits) {
+  Open();
+  Register<CLobbyClient>();
+  FakeLink& lobbyLink = LastLink();
+  Register<CSignUpClient>();
+  FakeLink& signUpLink = LastLink();
+  platform::PostMessage(dlg_->Handle(), WM_LOBBY_LOGINCMD, kLoginBtnClose, 0);
+  Pump();
+  EXPECT_EQ(dlg_->endedWith, std::vector<int>{0});
+  EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
+  EXPECT_FALSE(dlg_->IsShown());
+  EXPECT_EQ(lobbyLink.Closes(), 1);
+  EXPECT_EQ(signUpLink.Closes(), 1);
+  EXPECT_EQ(dlg_->Registry()->GetLobbyClient(), nullptr);
+  EXPECT_EQ(dlg_->Registry()->GetSignUpClient(), nullptr);
+}
+
+TEST_F(SessionEventsTest, RestartStartsANewLobbyAndQuits) {
+  Open();
+  dlg_->RestartLobby();
+  EXPECT_EQ(dlg_->started, std::vector<std::string>{"Lobby.exe"});
+  EXPECT_TRUE(dlg_->endedWith.empty());  // the quit is posted
+  Pump();
+  EXPECT_EQ(dlg_->endedWith, std::vector<int>{0});
+}
+
+TEST_F(SessionEventsTest, OnlyWebLinksReachTheBrowser) {
+  Open(
+      "[config]\n[login]\nfindlink=https://127.0.0.1/find?x=1\nmainlink=file:///etc/passwd\n"
+      "newslink=HTTP://127.0.0.1/news\nrechargelink=\n");
+  struct Case {
+    const char* key;
+    bool opened;
+  } cases[] = {{"findlink", true},
+               {"mainlink", false},
+               {"newslink", true},
+               {"rechargelink", false},
+               {"nosuchkey", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    dlg_->opened.clear();
+    dlg_->OpenLoginLink(c.key);
+    EXPECT_EQ(dlg_->opened.size(), c.opened ? 1u : 0u);
+  }
+  dlg_->opened.clear();
+  for (const char* url : {"javascript:alert(1)", "http://", "https:/x", "/usr/bin/xterm", "-e x"})
+    dlg_->OpenLink(url);
+  EXPECT_TRUE(dlg_->opened.empty());
+  dlg_->OpenLink("https://127.0.0.1/page?t=abc");
+  EXPECT_EQ(dlg_->opened, std::vector<std::string>{"https://127.0.0.1/page?t=abc"});
+}
+
+TEST_F(SessionEventsTest, RepairForgetsTheInstalledVersions) {
+  Open();
+  std::filesystem::create_directories(scratch_.Program() + "config");
+  std::ofstream(scratch_.Program() + "config/versions.dat") << "x";
+  dlg_->RepairLobby();
+  EXPECT_FALSE(std::filesystem::exists(scratch_.Program() + "config/versions.dat"));
+  dlg_->RepairLobby();  // nothing left: still fine
+}
+
+TEST_F(SessionEventsTest, EnteringTheLobbyPlacesTheWindowOnce) {
+  struct Case {
+    platform::Size screen;
+    platform::Rect placed;
+  } cases[] = {
+      // Large layout 1227 x 909, centred (halves rounded toward zero).
+      {{1280, 1024}, platform::Rect::FromXYWH(26, 57, 1227, 909)},
+      {{1921, 1081}, platform::Rect::FromXYWH(347, 86, 1227, 909)},
+      // Small layout 1024 x 728 on a screen lower than 800: at the top.
+      {{1366, 768}, platform::Rect::FromXYWH(171, 0, 1024, 728)},
+      // Small layout on a taller screen: centred.
+      {{1100, 1024}, platform::Rect::FromXYWH(38, 148, 1024, 728)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen.width);
+    platform::SetScreen(c.screen, platform::Rect{0, 0, c.screen.width, c.screen.height - 40});
+    Open();
+    dlg_->EnterLobby();
+    EXPECT_TRUE(dlg_->LobbyEntered());
+    EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
+    EXPECT_EQ(dlg_->WindowRect(), c.placed);
+    EXPECT_TRUE(dlg_->HasTimer(kTimerSession1001));
+    EXPECT_TRUE(dlg_->HasTimer(kTimerRefresh));
+    // A second entry changes nothing.
+    dlg_->Move(platform::Rect::FromXYWH(1, 2, 3, 4));
+    dlg_->EnterLobby();
+    EXPECT_EQ(dlg_->WindowRect(), platform::Rect::FromXYWH(1, 2, 3, 4));
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(SessionEventsTest, LeftRoomsLinkClosesTwoTicksLater) {
+  Open();
+  Register<CGameClient>(7);
+  FakeLink& link = LastLink();
+  dlg_->QueueDelayedClose(7);
+  Advance(500);
+  EXPECT_EQ(link.Closes(), 0);
+  EXPECT_NE(dlg_->Registry()->GetGameClient(7), nullptr);
+  Advance(500);
+  EXPECT_EQ(link.Closes(), 1);
+  EXPECT_EQ(dlg_->Registry()->GetGameClient(7), nullptr);
+}
+
+}  // namespace
+}  // namespace lobby

@@ -1,0 +1,325 @@
+// Signing in end to end against the local game centre: the login panel, the web login, the
+// configuration package, the authentication, lobby and sign-up servers. Headless; the
+// sockets and the centre run in real time, so the tests serve the window's messages until
+// what they wait for has happened.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "controls/combo_box.h"
+#include "controls/my_edit.h"
+#include "lobby/account/login_dlg.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby_test_support.h"
+#include "net/client_pool.h"
+#include "signin_centre.h"
+#include "utility/file_system.h"
+#include "utility/ini_profile.h"
+
+namespace lobby {
+namespace {
+
+using signintest::GameCentre;
+
+template <typename P>
+bool PumpUntil(P pred, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end)
+      return false;
+    platform::MessageQueue::Current().PumpPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// A main window whose wait screen, message boxes and process end are recorded.
+class SigninLobbyDlg : public CLobbyDlg {
+ public:
+  using CLobbyDlg::CLobbyDlg;
+  struct Box {
+    int kind, face;
+    std::string text;
+  };
+  std::vector<Box> boxes;
+  std::vector<std::string> waitScreen;  // "show <text>" / "hide"
+  std::vector<int> endedWith;
+
+  void ShowWaitScreen(bool show, const std::string& text) override {
+    waitScreen.push_back(show ? "show " + text : "hide");
+  }
+  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
+                  const std::string& text) override {
+    boxes.push_back({kind, face, text});
+    CLobbyDlg::ShowMsgBox(kind, param, face, buttons, text);
+  }
+
+ protected:
+  void EndProcess(int code) override { endedWith.push_back(code); }
+};
+
+class SigninChainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
+    platform::Input::Reset();
+    platform::MessageQueue::Current().ClearQuit();
+    CLobbyDlg::ResetWebLoginSucceeded();
+    ASSERT_TRUE(centre_.Start());
+  }
+  void TearDown() override {
+    dlg_.reset();
+    platform::MessageQueue::Current().PumpPending();
+    platform::MessageQueue::Current().ClearQuit();
+    CLobbyDlg::ResetWebLoginSucceeded();
+  }
+
+  std::string Program() const { return scratch_->Program(); }
+  // A fresh program folder and no main window, as for another run of the lobby.
+  void NewRun() {
+    TearDown();
+    scratch_.reset();
+    scratch_.emplace();
+  }
+
+  // config.ini before any package: the web-login links and the network values.
+  void WriteConfig(const std::vector<std::string>& links) {
+    std::ofstream out(Program() + "config.ini");
+    out << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nmarker=before\n"
+        << "refreshspace=30\n"
+        << "linknum=" << links.size() << "\n";
+    for (size_t i = 0; i < links.size(); ++i)
+      out << "link" << i << "=" << links[i] << "\n";
+  }
+  // A server list left from an earlier run.
+  void WriteServerList() {
+    std::ofstream out(Program() + "svr.ini");
+    out << "[authsvr]\nadress=127.0.0.1:" << centre_.Port("auth") << "\n"
+        << "[lobbysvr]\nlobbynum=1\nadress0=127.0.0.1:" << centre_.Port("lobby") << "\n"
+        << "[signupsvr]\nadress=127.0.0.1:" << centre_.Port("signup") << "\n";
+  }
+  std::string WebLoginLink() const { return centre_.WebBase() + "/weblogin?t="; }
+
+  void Open() {
+    dlg_ = std::make_unique<SigninLobbyDlg>(Program());
+    ASSERT_TRUE(dlg_->CreateDialog());
+  }
+  // The player types and presses the login button.
+  void LogIn(const std::string& account, const std::string& password) {
+    CLoginDlg* login = dlg_->LoginDlg();
+    login->AccountCombo()->Edit().SetText(account);
+    login->PasswordEdit()->SetText(password);
+    login->OnBtnClick(kLoginBtnLogin);
+  }
+  bool LoginPanelBack() {
+    return dlg_->LoginDlg()->IsShown() &&
+           dlg_->LoginDlg()->BtnGroup()->GetBtnState(kLoginBtnLogin) == 0;
+  }
+  // Waits for the centre's event line while this thread serves the window's messages (the
+  // links' events wait for it).
+  bool CentreSaw(const std::string& prefix) {
+    return PumpUntil(
+        [&] { return !centre_.WaitFor(prefix, std::chrono::milliseconds(5)).empty(); });
+  }
+  int BoxesWith(const std::string& text) const {
+    int n = 0;
+    for (const auto& b : dlg_->boxes)
+      n += b.text == text;
+    return n;
+  }
+
+  std::optional<lobby_test::ScratchFolder> scratch_{std::in_place};
+  GameCentre centre_;
+  std::unique_ptr<SigninLobbyDlg> dlg_;
+};
+
+TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
+  WriteConfig({WebLoginLink()});
+  Open();
+  ASSERT_EQ(dlg_->WebLoginCount(), 1u);
+  LogIn("player1", "123456");
+  EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
+  EXPECT_EQ(dlg_->LoginDlg()->BtnGroup()->GetBtnState(kLoginBtnLogin), 3);
+
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }))
+      << ::testing::PrintToString(centre_.Seen());
+  const CSession& s = dlg_->Session();
+  EXPECT_EQ(s.account, "player1");
+  EXPECT_EQ(s.passwordHash, lobby_test::PythonMd5Upper("123456"));
+  EXPECT_EQ(s.areaId, 1);
+  EXPECT_EQ(s.userId, 10001);
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(s.token), 16), std::string(16, '\0'));
+  EXPECT_TRUE(CentreSaw("AUTH player1 0"));
+  EXPECT_TRUE(CentreSaw("LOBBYLOGIN player1 0"));
+  // The sign-up server accepts the session the authentication handed out.
+  // The wheel winners' list is asked for with area id and user id (8 bytes).
+  EXPECT_TRUE(CentreSaw("RECV lobby 11162 8"));
+  EXPECT_TRUE(CentreSaw("SIGNUPLOGIN 10001 0")) << ::testing::PrintToString(centre_.Seen());
+  // The package was applied and the update client made.
+  EXPECT_EQ(IniGetString("main", "windowtext", Program() + "config.ini"), "dromu游戏中心");
+  EXPECT_EQ(IniGetString("config", "marker", Program() + "config.ini"), "");
+  EXPECT_FALSE(Utility::FileExists(Program() + "config_temp.ini"));
+  EXPECT_NE(dlg_->UpdateClient(), nullptr);
+  // Read before the package replaced config.ini (which says 50).
+  EXPECT_EQ(dlg_->RefreshSpacing(), 3000);
+  // The authentication link is not kept.
+  EXPECT_TRUE(PumpUntil([&] { return dlg_->Registry()->GetAuthClient() == nullptr; }));
+  EXPECT_EQ(dlg_->WebLoginCount(), 0u);
+  EXPECT_EQ(dlg_->waitScreen.front(), "show 正在验证，请稍候");
+  EXPECT_TRUE(dlg_->boxes.empty());
+  EXPECT_TRUE(dlg_->HasTimer(kTimerSession1013));
+  EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
+
+  // Quitting closes the lobby and sign-up links before the process ends.
+  platform::PostMessage(dlg_->Handle(), WM_LOBBY_QUIT, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !dlg_->endedWith.empty(); }));
+  EXPECT_EQ(dlg_->endedWith, std::vector<int>{0});
+  EXPECT_TRUE(PumpUntil([&] {
+    centre_.Drain(std::chrono::milliseconds(5));
+    return centre_.Saw("CLOSED lobby") && centre_.Saw("CLOSED signup");
+  }));
+  EXPECT_FALSE(dlg_->IsShown());
+}
+
+TEST_F(SigninChainTest, WrongPasswordBringsThePanelBack) {
+  WriteConfig({WebLoginLink()});
+  Open();
+  LogIn("player1", "654321");
+  ASSERT_TRUE(PumpUntil([&] { return !dlg_->boxes.empty(); }));
+  EXPECT_EQ(BoxesWith("登录失败，请重新输入您的帐号和密码"), 1);
+  EXPECT_EQ(dlg_->boxes[0].kind, 3);
+  EXPECT_EQ(dlg_->boxes[0].face, 1);
+  EXPECT_TRUE(LoginPanelBack());
+  EXPECT_EQ(dlg_->waitScreen.back(), "hide");
+  EXPECT_FALSE(centre_.Saw("AUTH"));
+  // The panel works again: the right password gets in.
+  LogIn("player1", "123456");
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+  EXPECT_EQ(dlg_->Session().userId, 10001);
+}
+
+TEST_F(SigninChainTest, EveryWebLoginWorkerFailing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> links;
+  };
+  const std::string base = centre_.WebBase();
+  const std::string refused =
+      "http://127.0.0.1:" + std::to_string(testsupport::FreePort()) + "/?t=";
+  const Case cases[] = {
+      {"two refusals", {base + "/script/status/5?t=", base + "/script/status/2?t="}},
+      {"not JSON and no keys", {base + "/script/notjson?t=", base + "/script/nokeys?t="}},
+      {"no service", {refused}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewRun();
+    WriteConfig(c.links);
+    Open();
+    LogIn("player1", "123456");
+    ASSERT_TRUE(PumpUntil([&] { return !dlg_->boxes.empty(); }));
+    // One answer per worker, and the message only after the last.
+    EXPECT_EQ(dlg_->WebLoginAnswers(), static_cast<int>(c.links.size()));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(BoxesWith("登录失败，请重新输入您的帐号和密码"), 1);
+    EXPECT_EQ(dlg_->boxes.size(), 1u);
+    EXPECT_TRUE(LoginPanelBack());
+    EXPECT_EQ(dlg_->waitScreen.back(), "hide");
+    EXPECT_FALSE(dlg_->LobbyEntered());
+  }
+}
+
+TEST_F(SigninChainTest, OneWorkerFailingAndAnotherSucceedingShowsNothing) {
+  WriteConfig({centre_.WebBase() + "/script/status/5?t=", WebLoginLink()});
+  Open();
+  ASSERT_EQ(dlg_->WebLoginCount(), 2u);
+  LogIn("player1", "123456");
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+  PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_TRUE(dlg_->boxes.empty());
+  // The chain ran once: one package, one authentication.
+  EXPECT_TRUE(CentreSaw("LOBBYLOGIN player1 0"));
+  EXPECT_EQ(centre_.CountSeen("GET /package/"), 1);
+  EXPECT_EQ(centre_.CountSeen("AUTH "), 1);
+}
+
+TEST_F(SigninChainTest, AuthenticationServerDownAndComingBack) {
+  WriteConfig({WebLoginLink()});
+  Open();
+  ASSERT_TRUE(centre_.Order("stop auth"));
+  LogIn("player1", "123456");
+  ASSERT_TRUE(PumpUntil([&] { return !dlg_->boxes.empty(); }));
+  EXPECT_EQ(dlg_->boxes[0].text, kNetworkFailureText);
+  EXPECT_TRUE(PumpUntil([&] { return LoginPanelBack(); }));
+  EXPECT_FALSE(dlg_->LobbyEntered());
+  EXPECT_TRUE(CLobbyDlg::WebLoginSucceeded());
+
+  ASSERT_TRUE(centre_.Order("start auth"));
+  LogIn("player1", "123456");
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+  EXPECT_EQ(dlg_->Session().userId, 10001);
+  EXPECT_TRUE(CentreSaw("AUTH player1 0"));
+}
+
+TEST_F(SigninChainTest, RefusedAuthenticationThenAnotherAccountGetsIn) {
+  WriteConfig({WebLoginLink()});
+  ASSERT_TRUE(centre_.Order("refuse refused 100035"));
+  Open();
+  LogIn("refused", "secret");
+  ASSERT_TRUE(PumpUntil([&] { return !dlg_->boxes.empty(); }));
+  EXPECT_EQ(dlg_->boxes[0].text, "帐号被封，请联系客服了解相关信息");
+  EXPECT_EQ(dlg_->boxes[0].kind, 24);
+  EXPECT_TRUE(LoginPanelBack());
+  EXPECT_EQ(dlg_->Session().userId, 0);
+  // The web login is done for this run: the next attempt goes to the authentication
+  // server, over the link that is still up.
+  LogIn("player2", "654321");
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+  EXPECT_EQ(dlg_->Session().userId, 10002);
+  EXPECT_EQ(dlg_->Session().account, "player2");
+  EXPECT_TRUE(CentreSaw("AUTH player2 0"));
+  EXPECT_EQ(centre_.CountSeen("LOGIN "), 1);  // one web login
+  EXPECT_EQ(centre_.CountSeen("CONNECTED auth"), 1);
+}
+
+TEST_F(SigninChainTest, DamagedPackageKeepsTheConfigurationAndTheLoginGoesOn) {
+  struct Case {
+    const char* command;
+    bool keepsServerList;  // the package never reached the folder
+  };
+  for (const Case& c : {Case{"package damaged", true}, Case{"package noareaid", false}}) {
+    SCOPED_TRACE(c.command);
+    NewRun();
+    WriteConfig({WebLoginLink()});
+    WriteServerList();
+    ASSERT_TRUE(centre_.Order(c.command));
+    Open();
+    LogIn("player1", "123456");
+    ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+    EXPECT_EQ(IniGetString("config", "marker", Program() + "config.ini"), "before");
+    EXPECT_FALSE(Utility::FileExists(Program() + "config_temp.ini"));
+    EXPECT_FALSE(Utility::DirectoryExists(Program() + "updates.unpack"));
+    EXPECT_EQ(dlg_->UpdateClient(), nullptr);
+    EXPECT_EQ(Utility::FileExists(Program() + "gamelist.lua"), !c.keepsServerList);
+  }
+  ASSERT_TRUE(centre_.Order("package good"));
+}
+
+TEST_F(SigninChainTest, DamagedPackageWithoutServerListReturnsToThePanel) {
+  WriteConfig({WebLoginLink()});
+  ASSERT_TRUE(centre_.Order("package damaged"));
+  Open();
+  LogIn("player1", "123456");
+  ASSERT_TRUE(PumpUntil([&] { return !dlg_->boxes.empty(); }));
+  EXPECT_EQ(dlg_->boxes[0].text, kNetworkFailureText);
+  EXPECT_TRUE(LoginPanelBack());
+  ASSERT_TRUE(centre_.Order("package good"));
+}
+
+}  // namespace
+}  // namespace lobby
