@@ -48,7 +48,7 @@ bool IsWebAddress(const std::string& address) {
 }  // namespace
 
 CDownFile::CDownFile()
-    : Base::CThread("downfile"), download_([](const std::string& address, const std::string& path) {
+    : Base::CThread(""), download_([](const std::string& address, const std::string& path) {
         return Utility::DownloadFileCurl(address, path);
       }) {}
 

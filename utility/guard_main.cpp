@@ -27,6 +27,9 @@ void CGuardMain::Prepare() {
   std::string root = platform::BackslashesToSlashes(dumpRoot_);
   while (root.size() > 1 && root.back() == '/')
     root.pop_back();
+  // A relative root is taken from the program's folder, not the current directory: the
+  // original is started in its own folder, while a Linux desktop or shell may start the
+  // program anywhere (often the home folder), where a "dump" folder would be lost.
   if (root.empty() || root[0] != '/')
     root = platform::ProgramFolder() + root;
   std::string folder = root + "/" + subfolder_;

@@ -31,6 +31,9 @@ const std::string kEmpty;
 
 }  // namespace
 
+// The process's locale is left alone: making the user's locale global from here would
+// change how every later printf and scanf of the program writes and reads numbers (a
+// decimal comma in many locales), including the "%f" values of these very files.
 CIniFile::CIniFile(std::string_view path) : path_(path) {}
 
 CIniFile::~CIniFile() = default;

@@ -22,7 +22,9 @@ std::string FormatDate(int64_t t);
 // Local time of day as "hh:mm:ss"; "00:00:00" for 0 and times before 1970.
 std::string FormatClockTime(int64_t t);
 
-// The current time in milliseconds since 1970 UTC.
+// The current time in milliseconds since 1970 UTC. It is the true time in any zone: reading
+// the machine's wall clock as UTC+8 would be off by the zone difference everywhere but in
+// China, and the callers want the real instant (time stamps, the server clock offset).
 int64_t GetLocalTimeMs();
 // UTC+8 wall time to seconds since 1970 UTC (fills the day of the year and of the week;
 // out-of-range fields are normalised in UTC+8), and back.

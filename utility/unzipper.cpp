@@ -297,11 +297,10 @@ bool CUnzipper::UnzipFile(const std::string& folderIn, bool ignoreFolders) {
     return false;
   }
 
-  if (info.isFolder) {
-    if (ignoreFolders)
-      return true;  // its files land in the target folder itself
+  // A folder entry is made under the target folder whether or not folder parts are
+  // dropped: the flag only shortens the names of file entries.
+  if (info.isFolder)
     return CreateFolderChain(JoinPath(folder, info.name));
-  }
   std::string name = ignoreFolders ? FileNamePart(info.name) : info.name;
   std::string target = JoinPath(folder, name);
   if (!CreateParentFolders(target))
@@ -419,9 +418,13 @@ bool CUnzipper::CreateFolderChain(const std::string& path) {
     return false;
   if (IsFolder(path))
     return true;
+  // A file of that name is no folder: reporting success would only move the failure to
+  // the first file written below it.
   if (PathExists(path))
-    return false;  // a file stands in the way
+    return false;
   size_t slash = path.find_last_of('/');
+  // A single name is made too (relative to the current directory) rather than reported
+  // as made when nothing was created.
   if (slash == std::string::npos)
     return MakeFolder(path);
   if (slash > 0 && !CreateFolderChain(path.substr(0, slash)))

@@ -173,3 +173,13 @@ TEST_F(DownloadQueueTest, StoppingAnIdleWorkerDoesNotWaitForTheClock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DownloadQueueThreadTest, TheWorkerIsAnUnnamedThread) {
+  // The name shows in the thread's diagnostic lines; the download worker has none.
+  CDownFile queue;
+  EXPECT_EQ(queue.Name(), "");
+}
+
+}  // namespace

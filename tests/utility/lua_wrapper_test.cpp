@@ -341,6 +341,30 @@ TEST_F(LuaWrapperTest, GlobalsAndNativeFunctions) {
   EXPECT_TRUE(ok);
 }
 
+TEST_F(LuaWrapperTest, DumpStackPrintsEverySlotAndTableEntries) {
+  lua_State* L = lua_.State();
+  lua_pushstring(L, "text");
+  lua_pushboolean(L, 1);
+  lua_pushnil(L);
+  lua_newtable(L);
+  lua_pushstring(L, "v");
+  lua_setfield(L, -2, "k");
+  testing::internal::CaptureStdout();
+  lua_.DumpStack();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "---------STACK[1]: type=LUA_TSTRING; value=text\n"
+            "---------STACK[2]: type=LUA_TBOOLEAN; value=true\n"
+            "---------STACK[3]: type=LUA_TNIL\n"
+            "---------STACK[4]: type=LUA_TTABLE\n"
+            "---------STACK[4:1]: type=LUA_TSTRING; k = v\n");
+  testing::internal::CaptureStdout();
+  lua_.DumpStackEntry(-3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "---------STACK[-3]: type=LUA_TBOOLEAN; value=true\n");
+  EXPECT_EQ(lua_gettop(L), 4);  // dumping leaves the stack as it was
+  lua_settop(L, 0);
+}
+
 TEST(LuaWrapperClosedTest, EverythingFailsWithoutAState) {
   CLuaWrapper lua;
   int value = 0;

@@ -21,13 +21,15 @@ TEST(RandomTest, BoundedValues) {
   random.SetSeed(12345);
   for (int i = 0; i < 1000; ++i)
     EXPECT_EQ(random.Next(1), 0);
-  Utility::CRandom a, b;
+  Utility::CRandom a, b, unbounded;
   a.SetSeed(99);
   b.SetSeed(99);
+  unbounded.SetSeed(99);
   for (int n : {2, 3, 7, 100, 32768, 1000000}) {
     for (int i = 0; i < 200; ++i) {
       int x = a.Next(n);
       EXPECT_EQ(x, b.Next(n));
+      EXPECT_EQ(x, unbounded.Next() % n);  // the same step, then the 15-bit value modulo n
       EXPECT_GE(x, 0);
       EXPECT_LT(x, n);
       EXPECT_LE(x, 32767);

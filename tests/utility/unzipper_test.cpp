@@ -184,6 +184,17 @@ TEST_F(UnzipperTest, GbkNamesBackslashesLookupAndFlatExtraction) {
   EXPECT_EQ(ReadFile(top), "top");
 }
 
+TEST_F(UnzipperTest, FlatExtractionStillMakesTheFolderEntries) {
+  // The flag shortens the names of files only; a folder entry is made under the target.
+  std::string zip =
+      MakeZip("folders.zip", {{"config/", "", true}, {"config/a.ini", "x=1"}, {"b.txt", "b"}});
+  ASSERT_TRUE(CUnzipper::UnzipArchive(zip, (root_ / "flat").string(), true));
+  EXPECT_TRUE(fs::is_directory(root_ / "flat" / "config"));
+  EXPECT_EQ(ReadFile(root_ / "flat" / "a.ini"), "x=1");
+  EXPECT_FALSE(fs::exists(root_ / "flat" / "config" / "a.ini"));
+  EXPECT_EQ(ReadFile(root_ / "flat" / "b.txt"), "b");
+}
+
 TEST_F(UnzipperTest, ExistingFoldersAreReusedWhateverTheirCase) {
   fs::create_directories(root_ / "out" / "Config");
   std::string zip = MakeZip("case.zip", {{"config/", "", true}, {"CONFIG/a.ini", "x=1"}});
