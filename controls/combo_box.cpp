@@ -169,10 +169,9 @@ void CMyComboBox::OnPaint(platform::DeviceContext& dc) {
   dc.FillRect(ClientRect(), background_);
   if (arrow_) {
     const int cell = arrow_->Width() / 4;
-    const int state = IsEnabled() ? arrowState_ : 3;
     dc.DrawSurface(arrow_->surface,
-                   platform::Rect::FromXYWH(cell * state, 0, cell, arrow_->Height()), ArrowRect(),
-                   255);
+                   platform::Rect::FromXYWH(cell * arrowState_, 0, cell, arrow_->Height()),
+                   ArrowRect(), 255);
   }
 }
 

@@ -94,7 +94,9 @@ bool CMyEdit::Create(const MyEditStyle& style) {
 
 void CMyEdit::SetSkin(const std::string& picture, platform::ColorRef frameColor,
                       platform::ColorRef editBackColor, platform::ColorRef textColor) {
-  picture_ = Utility::LoadImageFile(picture);
+  // A frame whose picture never loaded stays without one.
+  if (picture_)
+    picture_ = Utility::LoadImageFile(picture);
   frameColor_ = frameColor;
   editBackColor_ = editBackColor;
   textColor_ = textColor;
@@ -209,6 +211,7 @@ void CMyEdit::OnMouseLeave() {
 void CMyEdit::OnLButtonDown(const platform::MouseEvent& e) {
   if (!inner_)
     return;
+  platform::PostMessage(Handle(), WM_EDIT_SETFOCUS);
   inner_->Show(platform::ShowMode::kShowNoActivate);
   inner_->SetFocus();
   inner_->PlaceCaretAt(e.point - inner_->RectInParent().TopLeft());

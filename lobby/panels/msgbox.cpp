@@ -290,7 +290,8 @@ void CMsgbox::OnBtnClick(int id) {
 }
 
 void CMsgbox::OnOk() {
-  // Enter answers OK only when the box offers OK.
+  // Enter answers OK only when the box offers OK: an answer for a button the player
+  // cannot see would act on a choice the player was never offered.
   if (group_ && group_->IsBtnVisible(kMsgIdOk) && IsShown())
     OnBtnClick(kMsgIdOk);
 }

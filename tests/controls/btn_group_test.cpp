@@ -225,6 +225,32 @@ TEST_F(BtnGroupTest, DrawsTheCellOfTheStateAndBadgesByRule) {
   EXPECT_EQ(surface.PixelAt(12, 22), 0u);
 }
 
+TEST_F(BtnGroupTest, BadgeShowsItsNumber) {
+  // The width of the white number over the badge picture: "12" is wider than "0".
+  auto inkColumns = [&](int badge) {
+    CBtnGoup g;
+    g.Init(&owner, &clicks, platform::MakeRgb(255, 255, 255), true);
+    g.AddBadgeBtn(5, dir.Path("btn.png"), dir.Path("badge.png"), 10, 20, 70, 5, true, 0, badge,
+                  false);
+    platform::Surface surface(400, 300);
+    surface.Fill(0);
+    platform::DeviceContext dc(surface);
+    g.Draw(dc);
+    int columns = 0;
+    for (int x = 80; x < 100; ++x) {
+      bool ink = false;
+      for (int y = 25; y < 45; ++y)
+        ink = ink || platform::RedOfArgb(surface.PixelAt(x, y)) > 100;
+      columns += ink;
+    }
+    return columns;
+  };
+  const int zero = inkColumns(0);
+  const int twelve = inkColumns(12);
+  EXPECT_GT(zero, 0);
+  EXPECT_GE(twelve, zero + 4);
+}
+
 TEST_F(BtnGroupTest, SaveManagerBuildReportsDisabledButtonsAndHitTestsForHover) {
   CBtnGoup g(BtnGroupVariant::kSaveManager);
   g.Init(&owner, &clicks, 0, false);

@@ -147,14 +147,16 @@ TEST_F(EditWindowTest, PromptFocusAndChangeNotices) {
   EXPECT_TRUE(edit.ShowsPrompt());
   ASSERT_EQ(owner.Of(WM_EDIT_CHANGE).size(), 1u) << "the program's SetText notifies too";
   owner.messages.clear();
-  // Click: the inner edit shows with the caret, and the owner hears 11040 once.
+  // Click on the frame: the inner edit shows with the caret; the owner hears 11040 from the
+  // frame's own notice for the press and again from the inner edit taking the focus.
   Input::Click(Screen(edit, 100, 15));
   Pump();
   EXPECT_FALSE(edit.ShowsPrompt());
   EXPECT_TRUE(edit.InnerEdit()->HasFocus());
   EXPECT_EQ(edit.GetLook(), CMyEdit::kLookFocused);
-  ASSERT_EQ(owner.Of(WM_EDIT_SETFOCUS).size(), 1u);
-  EXPECT_EQ(owner.Of(WM_EDIT_SETFOCUS)[0].w, platform::WParam(reinterpret_cast<uintptr_t>(&edit)));
+  ASSERT_EQ(owner.Of(WM_EDIT_SETFOCUS).size(), 2u);
+  for (const auto& m : owner.Of(WM_EDIT_SETFOCUS))
+    EXPECT_EQ(m.w, platform::WParam(reinterpret_cast<uintptr_t>(&edit)));
   // Typing: one change notice per character, the frame as wparam.
   Input::Char("a");
   Input::Char("中");
@@ -171,7 +173,7 @@ TEST_F(EditWindowTest, PromptFocusAndChangeNotices) {
   EXPECT_TRUE(edit.ShowsPrompt());
   EXPECT_EQ(edit.GetLook(), CMyEdit::kLookNormal);
   EXPECT_EQ(owner.Of(WM_EDIT_KILLFOCUS).size(), 1u);
-  EXPECT_EQ(owner.Of(WM_EDIT_SETFOCUS).size(), 2u);  // the other field's
+  EXPECT_EQ(owner.Of(WM_EDIT_SETFOCUS).size(), 3u);  // the third is the other field's
   // Tab without a Tab-next window keeps the focus where it is.
   Input::KeyDown(platform::kKeyTab);
   Pump();
@@ -245,6 +247,16 @@ TEST_F(EditWindowTest, MouseDragSelectsAndMissingPictureGivesTheNotice) {
   EXPECT_EQ(broken.InnerEdit(), nullptr);
   broken.SetText("x");
   EXPECT_EQ(broken.GetText(), "");
+  // A new skin replaces a picture the frame holds; a frame without one stays without and
+  // paints only its frame colour.
+  WriteGrid(dir.Path("editbkg2.png"), 200, 30, 1, 3, 4);
+  broken.Show(platform::ShowMode::kShowNoActivate);
+  broken.SetSkin(dir.Path("editbkg2.png"), platform::MakeRgb(1, 2, 3), 0, 0);
+  edit.SetSkin(dir.Path("editbkg2.png"), 0, platform::MakeRgb(255, 255, 255), 0);
+  Pump();
+  owner.UpdateNow();
+  EXPECT_EQ(owner.GetSurface().PixelAt(5, 5), 0xFF010203u);
+  EXPECT_EQ(owner.GetSurface().PixelAt(22, 22), controls::testing::CellColor(4 + edit.GetLook()));
 }
 
 }  // namespace

@@ -246,6 +246,13 @@ TEST_F(ViewsTest, ComboBoxChoosesFiltersKeysAndHopsOnTab) {
   EXPECT_EQ(locked.GetCurSel(), -1);
   Input::KeyDown(platform::kKeyTab);
   EXPECT_TRUE(next.HasFocus());
+  // The arrow shows the cell of its state (normal, hover or pressed), a disabled box too.
+  combo.Enable(false);
+  combo.InvalidateAll(false);
+  owner.UpdateNow();
+  const Point corner = combo.RectInParent().TopLeft();
+  EXPECT_EQ(owner.GetSurface().PixelAt(corner.x + 145, corner.y + 10),
+            CellColor(combo.ArrowState()));
 }
 
 }  // namespace
