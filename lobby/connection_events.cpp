@@ -174,8 +174,12 @@ void CLobbyDlg::OpenLink(const std::string& url) {
   StartLinkOpener(url);
 }
 
+std::string CLobbyDlg::LoginConfigText(const std::string& key) const {
+  return IniGetString("login", key, ConfigPath());
+}
+
 void CLobbyDlg::OpenLoginLink(const std::string& key) {
-  OpenLink(IniGetString("login", key, ConfigPath()));
+  OpenLink(LoginConfigText(key));
 }
 
 void CLobbyDlg::HideTextTip() {

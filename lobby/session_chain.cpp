@@ -260,7 +260,9 @@ void CLobbyDlg::DownloadConfig(const std::string& url) {
   refreshSpacing_ = RefreshSpacingMs(IniGetInt("config", "refreshspace", ConfigPath()));
   openBigWheel_ = IniGetInt("config", "openbigwheel", ConfigPath());
   ShowWaitScreen(true, "正在更新配置，请稍候");
-  // 4.-5. off this thread; OnConfigReady goes on.
+  // 4.-5. off this thread; OnConfigReady goes on. The transfer has its own time-out, longer
+  // than the login's: the wait for the next answer starts again when the package is in.
+  KillTimer(kTimerLoginTimeout);
   configDownload_.Start(url, programFolder_, Handle());
 }
 
@@ -276,10 +278,13 @@ void CLobbyDlg::OnConfigReady(int result) {
       novate_->AddServer(webLoginLink_, 1, 0);
     }
   } else {
-    CLogThread::Writef(CLogThread::kError, "DownloadConfig failed, result = %d", result);
+    CLogThread::Writef(CLogThread::kError, "CLobbyDlg::DownloadConfig failed, result = %d", result);
   }
-  // The chain goes on with the configuration the folder holds.
-  if (!ConnectAuthServer())
+  // The chain goes on with the configuration the folder holds. A login never waits for
+  // good: without a usable address, or without an answer in time, the panel comes back.
+  if (ConnectAuthServer())
+    SetTimer(kTimerLoginTimeout, kLoginTimeoutMs);
+  else
     ReturnToLoginPanel(kNetworkFailureText);
   core_.store.LoadLobbyConfig(programFolder_);
   core_.store.InitGameList(programFolder_, skinRoot_);
@@ -337,7 +342,8 @@ void CLobbyDlg::ChooseLobbyServer() {
   Utility::CRandom random;
   random.Randomize();
   const int k = random.Next(count);
-  // 3.
+  // 3. An unusable address connects nothing; rather than leave the login waiting for good,
+  // the panel comes back with the network notice.
   std::string host;
   int port = 0;
   if (!SplitServerAddress(IniGetString("lobbysvr", LobbyServerKey(k), ServerListPath()), &host,
@@ -348,6 +354,8 @@ void CLobbyDlg::ChooseLobbyServer() {
   }
   ShowWaitScreen(true, "正在加载数据，请稍候");
   connect_->AddConnect(CLIENT_LOBBY, ResolveHost(host), port, 0);
+  // The lobby login gets its own time to answer.
+  SetTimer(kTimerLoginTimeout, kLoginTimeoutMs);
 }
 
 void CLobbyDlg::EnterLobby() {

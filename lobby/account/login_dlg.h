@@ -87,6 +87,8 @@ class ILoginHost {
       controls::CMyComboBox* combo) = 0;
   // The red skin set (else blue).
   virtual bool RedSkin() const = 0;
+  // The text of config.ini [login] `key` of the program folder (empty when missing).
+  virtual std::string LoginConfigText(const std::string& key) const = 0;
   // Opens the web page of config.ini [login] `key` in the system's browser.
   virtual void OpenLoginLink(const std::string& key) = 0;
   // The repair: the record of installed versions goes, so that the update client fetches
@@ -114,6 +116,9 @@ class CLoginDlg : public platform::Window,
 
   // The advertisement web view (a plain child until web views exist).
   platform::Window* AdvertView() const { return advert_.get(); }
+  // The page the advertisement view is opened with: config.ini [login] advertlink followed
+  // by the skin set's suffix ("&skin=red" also when there is no main window).
+  const std::string& AdvertLink() const { return advertLink_; }
   void ShowAdvert();
 
   const std::string& SkinFolder() const { return skinFolder_; }
@@ -163,6 +168,7 @@ class CLoginDlg : public platform::Window,
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<controls::ICheckGroup> checks_;
   std::unique_ptr<platform::Window> advert_;
+  std::string advertLink_;
   std::unique_ptr<controls::CMyEdit> password_;
   std::unique_ptr<controls::CMyComboBox> combo_;
   std::string accountHolder_;  // the never-shown account holder of SetAccountText

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,6 +103,11 @@ class FakeOwner : public platform::Window, public ILoginHost {
     return {savedAccount, savedHash};
   }
   bool RedSkin() const override { return red; }
+  std::string LoginConfigText(const std::string& key) const override {
+    auto it = loginConfig.find(key);
+    return it == loginConfig.end() ? std::string() : it->second;
+  }
+  std::map<std::string, std::string> loginConfig;  // config.ini [login]
   void OpenLoginLink(const std::string& key) override { links.push_back(key); }
   void RepairLobby() override { ++repairs; }
   void HideTextTip() override { ++tipHides; }
@@ -155,6 +161,61 @@ TEST_F(LoginDlgTest, TypedLoginGoesToTheMainWindowAndHidesThePanel) {
   EXPECT_EQ(CredentialStore::Read().first, "player1");
   dlg_->ResetLoginButton();
   EXPECT_EQ(dlg_->BtnGroup()->GetBtnState(kLoginBtnLogin), 0);
+}
+
+TEST_F(LoginDlgTest, ControlsSitWhereTheyBelong) {
+  Open();
+  struct Case {
+    int id;
+    platform::Point at;
+  } buttons[] = {{kLoginBtnClose, {560, 5}},      {kLoginBtnLogin, {416, 322}},
+                 {kLoginBtnRegister, {316, 404}}, {kLoginBtnFind, {250, 401}},
+                 {kLoginBtnMain, {35, 21}},       {kLoginBtnRecharge, {115, 21}},
+                 {kLoginBtnRepair, {465, 21}},    {kLoginBtnNews, {385, 21}}};
+  for (const Case& c : buttons) {
+    SCOPED_TRACE(c.id);
+    EXPECT_TRUE(dlg_->BtnGroup()->IsBtnVisible(c.id));
+    EXPECT_EQ(dlg_->BtnGroup()->GetBtnState(c.id), 0);
+    EXPECT_EQ(dlg_->BtnGroup()->GetBtnRect(c.id).TopLeft(), c.at);
+  }
+  const auto inDialog = [&](const platform::Window* child) {
+    return dlg_->ScreenToClient(child->WindowRect());
+  };
+  EXPECT_EQ(inDialog(dlg_->PasswordEdit()).TopLeft(), (platform::Point{153, 360}));
+  const platform::Rect combo = inDialog(dlg_->AccountCombo());
+  EXPECT_EQ(combo.TopLeft(), (platform::Point{193, 325}));
+  EXPECT_EQ(combo.Width(), 200);
+  EXPECT_EQ(inDialog(dlg_->AdvertView()), (platform::Rect{6, 61, 443, 282}));
+  EXPECT_EQ(dlg_->CheckGroup()->GetItemRect(kLoginCheckRemember),
+            (platform::Rect{166, 403, 246, 428}));
+  EXPECT_FALSE(dlg_->IsRememberChecked());
+}
+
+TEST_F(LoginDlgTest, AdvertPageCarriesTheSkinSet) {
+  struct Case {
+    const char* link;  // null: no advertlink key
+    bool red;
+    std::string opened;
+  } cases[] = {
+      {"http://ad.example/login?a=1", false, "http://ad.example/login?a=1&skin=blue"},
+      {"http://ad.example/login?a=1", true, "http://ad.example/login?a=1&skin=red"},
+      {nullptr, false, "&skin=blue"},  // a missing key leaves the suffix alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opened);
+    owner_.loginConfig.clear();
+    if (c.link)
+      owner_.loginConfig["advertlink"] = c.link;
+    owner_.red = c.red;
+    dlg_.reset();
+    Open();
+    EXPECT_EQ(dlg_->AdvertLink(), c.opened);
+  }
+  // Without a main window the red set's suffix is used.
+  dlg_.emplace(nullptr, nullptr);
+  ASSERT_TRUE(dlg_->Init(scratch_.Program() + "resource/login/"));
+  const std::string link = dlg_->AdvertLink();
+  EXPECT_EQ(link.substr(link.size() - 9), "&skin=red");
 }
 
 TEST_F(LoginDlgTest, RefusedChecksChangeNothing) {

@@ -4,11 +4,13 @@
 // underneath them), so the messages cross exactly as from the network.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lobby/account/login_dlg.h"
@@ -20,6 +22,7 @@
 #include "net/client_pool.h"
 #include "net/clients.h"
 #include "protocol/msg_ids.h"
+#include "tests/lobby/web_login_centre.h"
 #include "tests/net/client_test_support.h"
 #include "update/novate_proxy.h"
 #include "utility/ini_profile.h"
@@ -163,6 +166,7 @@ TEST_F(SessionEventsTest, ClosesShowAndForgetAsTheyShould) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dlg_->boxes.clear();
+    dlg_->boxKinds.clear();
     dlg_->roomActions.clear();
     CServerClient* client = nullptr;
     std::function<bool()> registered;
@@ -190,6 +194,9 @@ TEST_F(SessionEventsTest, ClosesShowAndForgetAsTheyShould) {
     Pump();
     EXPECT_EQ(dlg_->boxes,
               c.box ? std::vector<std::string>{"与服务器失去连接"} : std::vector<std::string>{});
+    // A plain notice (kind 3) with face 0.
+    if (c.box)
+      EXPECT_EQ(dlg_->boxKinds, (std::vector<std::pair<int, int>>{{3, 0}}));
     EXPECT_EQ(registered(), !c.forgotten);
     using Actions = std::vector<std::pair<int64_t, int64_t>>;
     const Actions expected = c.roomAction ? Actions{{7, 1}} : Actions{};
@@ -249,7 +256,8 @@ TEST_F(SessionEventsTest, RefusedAuthenticationBringsThePanelBack) {
   msg.reason = 100007;
   dlg_->Auth(msg);
   EXPECT_EQ(dlg_->boxes, std::vector<std::string>{"您输入的密码有误，请重新输入"});
-  EXPECT_EQ(dlg_->boxKinds[0].first, 24);
+  // Kind 24 with face 0 (not the failure face).
+  EXPECT_EQ(dlg_->boxKinds[0], std::make_pair(24, 0));
   EXPECT_TRUE(dlg_->LoginDlg()->IsShown());
   EXPECT_EQ(dlg_->LoginDlg()->BtnGroup()->GetBtnState(kLoginBtnLogin), 0);
   EXPECT_EQ(dlg_->Session().userId, 0);
@@ -327,11 +335,11 @@ TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
     std::vector<std::pair<std::string, int>> updates;
     bool quitPosted;
   } cases[] = {
-      {"same version", "1.0.0.1", false, true, {}, false},
+      {"same version", "1.0.0.1b", false, true, {}, false},
       {"unknown module", std::nullopt, false, true, {}, false},
-      {"other version", "1.0.0.2", false, false, {{"1.0.0.1", 1}}, false},
-      {"differs in case only", "1.0.0.1A", false, false, {{"1.0.0.1", 1}}, false},
-      {"install pending", "1.0.0.1", true, true, {{"", 2}}, true},
+      {"other version", "1.0.0.2b", false, false, {{"1.0.0.1b", 1}}, false},
+      {"differs in case only", "1.0.0.1B", false, false, {{"1.0.0.1b", 1}}, false},
+      {"install pending", "1.0.0.1b", true, true, {{"", 2}}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,12 +348,12 @@ TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
         [&] { return std::make_unique<FakeNovate>(c.installed, c.pending, &calls); });
     std::filesystem::remove(scratch_.Program() + "set.lock");
     Open();
-    std::ofstream(scratch_.Program() + "gamelist.lua") << "version = \"1.0.0.1\"\nclassnum = 0\n";
+    std::ofstream(scratch_.Program() + "gamelist.lua") << "version = \"1.0.0.1b\"\nclassnum = 0\n";
     std::ofstream(scratch_.Program() + "config_temp.ini") << "[config]\nareaid=3\n";
     // The package has come: the update client is made, the game list read.
     platform::SendMessage(dlg_->Handle(), WM_LOBBY_CONFIGREADY, kPackageApplied);
     ASSERT_NE(dlg_->UpdateClient(), nullptr);
-    ASSERT_EQ(dlg_->Core().store.Version(), "1.0.0.1");
+    ASSERT_EQ(dlg_->Core().store.Version(), "1.0.0.1b");
     Register<CAuthClient>()->OnConnect(true);
     EXPECT_EQ(LastLink().Sent().size(), c.loginSent ? 1u : 0u);
     EXPECT_EQ(calls.lobbyUpdates, c.updates);
@@ -374,6 +382,52 @@ TEST_F(SessionEventsTest, LoginWithoutAnyAnswerTimesOut) {
   EXPECT_EQ(dlg_->boxes, std::vector<std::string>{"网络异常，请尝试重新登录"});
   Advance(kLoginTimeoutMs);
   EXPECT_EQ(dlg_->boxes.size(), 1u);  // once
+}
+
+TEST_F(SessionEventsTest, PackageDownloadIsNotCutShortByTheLoginWait) {
+  webtest::WebCentre web;
+  ASSERT_TRUE(web.Start());
+  Open("[config]\nlinknum=0\n");
+  LoginInfo info{"player1", "0123456789ABCDEF0123456789ABCDEF"};
+  dlg_->LoginDlg()->Show(platform::ShowMode::kHide);
+  platform::SendMessage(dlg_->Handle(), WM_LOBBY_LOGINCMD, kLoginBtnLogin,
+                        reinterpret_cast<platform::LParam>(&info));
+  Advance(kLoginTimeoutMs - 1000);
+  // The web login succeeded late; the package then takes longer than the wait had left.
+  dlg_->DownloadConfig(web.Base() + "/script/slow/1500/");
+  EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
+  Advance(2000);
+  EXPECT_TRUE(dlg_->boxes.empty());
+  EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
+  // When the package is in (not an archive here) the chain goes on to the authentication
+  // server, whose address this folder lacks: that failure is what the player sees.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (dlg_->boxes.empty() && std::chrono::steady_clock::now() < end) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(dlg_->boxes, std::vector<std::string>{kNetworkFailureText});
+  EXPECT_TRUE(dlg_->LoginDlg()->IsShown());
+}
+
+TEST_F(SessionEventsTest, EachServerGetsItsOwnTimeToAnswer) {
+  Open();
+  std::ofstream(scratch_.Program() + "svr.ini")
+      << "[authsvr]\nadress=127.0.0.1:" << webtest::FreePort()
+      << "\n[lobbysvr]\nlobbynum=1\nadress0=127.0.0.1:" << webtest::FreePort() << "\n";
+  // The package step is done: the authentication server is asked, and waited for.
+  platform::SendMessage(dlg_->Handle(), WM_LOBBY_CONFIGREADY, kPackageDownloadFailed);
+  ASSERT_NE(dlg_->ConnectWorker(), nullptr);
+  EXPECT_TRUE(dlg_->HasTimer(kTimerLoginTimeout));
+  // The authentication answer: the lobby server is asked, and waited for afresh.
+  dlg_->KillTimer(kTimerLoginTimeout);
+  CAuthClient* auth = Register<CAuthClient>();
+  MsgAuthLoginRe accepted;
+  accepted.userValue = 10001;
+  dlg_->Auth(accepted);
+  EXPECT_TRUE(dlg_->boxes.empty());
+  EXPECT_TRUE(dlg_->HasTimer(kTimerLoginTimeout));
+  auth->OnClose(true, false);
 }
 
 TEST_F(SessionEventsTest, RefusedLobbyLoginEndsTheWaitForAnAnswer) {
@@ -409,6 +463,53 @@ TEST_F(SessionEventsTest, ClosingTheLoginPanelQuits) {
   EXPECT_EQ(signUpLink.Closes(), 1);
   EXPECT_EQ(dlg_->Registry()->GetLobbyClient(), nullptr);
   EXPECT_EQ(dlg_->Registry()->GetSignUpClient(), nullptr);
+}
+
+// An in-process game window and its game object, recording what the quit does to them.
+class QuitGameWnd : public IGameWnd {
+ public:
+  explicit QuitGameWnd(std::vector<std::string>* log, int room) : log_(log), room_(room) {}
+  void Show(bool show) override {
+    log_->push_back("show " + std::to_string(room_) + (show ? " true" : " false"));
+  }
+
+ private:
+  std::vector<std::string>* log_;
+  int room_;
+};
+class QuitGameDlg : public IGameDlg {
+ public:
+  QuitGameDlg(std::vector<std::string>* log, int room) : log_(log), room_(room), game_(log, room) {}
+  IGameWnd* GameObject() override { return &game_; }
+  void Destroy() override { log_->push_back("destroy " + std::to_string(room_)); }
+
+ private:
+  std::vector<std::string>* log_;
+  int room_;
+  QuitGameWnd game_;
+};
+
+TEST_F(SessionEventsTest, QuitWithTwoGameWindowsClosesAndDestroysBoth) {
+  Open();
+  std::vector<std::string> log;
+  std::vector<FakeLink*> gameLinks;
+  for (int room : {7, 9}) {
+    Register<CGameClient>(room);
+    gameLinks.push_back(&LastLink());
+    dlg_->Core().store.AddGameDlg(room, std::make_unique<QuitGameDlg>(&log, room));
+  }
+  platform::PostMessage(dlg_->Handle(), WM_LOBBY_QUIT, 0, 0);
+  Pump();
+  for (FakeLink* link : gameLinks)
+    EXPECT_EQ(link->Closes(), 1);
+  EXPECT_EQ(dlg_->Registry()->GetGameClient(7), nullptr);
+  EXPECT_EQ(dlg_->Registry()->GetGameClient(9), nullptr);
+  // Each game object is hidden before it is destroyed.
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"show 7 false", "destroy 7", "show 9 false", "destroy 9"}));
+  EXPECT_EQ(dlg_->endedWith, std::vector<int>{0});
+  // The windows go while the log they write to still exists.
+  dlg_->Core().store.DestroyGameDlgs();
 }
 
 TEST_F(SessionEventsTest, RestartStartsANewLobbyAndQuits) {
