@@ -20,6 +20,10 @@
 #include <new>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace Base {
 
 namespace pool_detail {
@@ -80,15 +84,20 @@ class CMemoryPool_Public {
   // A block for one T; never null (it refills for as long as it takes).
   static void* Alloc() {
     for (;;) {
-      if (void* block = Pop())
+      if (void* block = Pop()) {
+        Unpoison(block);
         return block;
+      }
       Refill();
       if (!Peek())
         std::this_thread::yield();  // the heap refused every block: try again
     }
   }
   // Puts a block taken by Alloc back on the list (the object's destructor has run).
-  static void Free(void* block) { Push(block); }
+  static void Free(void* block) {
+    Poison(block);
+    Push(block);
+  }
   // Adds N new blocks from the heap to the list; a block the heap refuses is skipped.
   static void Refill() {
     for (int i = 0; i < N; ++i) {
@@ -96,6 +105,7 @@ class CMemoryPool_Public {
       if (!block)
         continue;
       heapBlocks_.fetch_add(1, std::memory_order_relaxed);
+      Poison(block);
       Push(block);
     }
   }
@@ -120,7 +130,25 @@ class CMemoryPool_Public {
   static void** Link(void* block) {
     return reinterpret_cast<void**>(static_cast<char*>(block) + kLinkOffset);
   }
-  static void* Peek() { return __atomic_load_n(&head_.block, __ATOMIC_ACQUIRE); }
+  // Under AddressSanitizer a block on the list is poisoned up to its link, so that a use of
+  // a released object is reported like a use of freed heap memory.
+  static void Poison(void* block) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(block, kLinkOffset);
+#else
+    (void)block;
+#endif
+  }
+  static void Unpoison(void* block) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(block, kLinkOffset);
+#else
+    (void)block;
+#endif
+  }
+  static void* Peek() {
+    return __atomic_load_n(&head_.block, __ATOMIC_ACQUIRE);
+  }
 
   static void* Pop() {
     static_assert(alignof(T) <= alignof(std::max_align_t), "over-aligned pooled type");

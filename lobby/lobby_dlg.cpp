@@ -1,6 +1,7 @@
 #include "lobby/lobby_dlg.h"
 
 #include "base/log_thread.h"
+#include "controls/control_notice.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/account/web_login.h"
 #include "lobby/caches.h"
@@ -111,6 +112,9 @@ bool CLobbyDlg::OnInitDialog() {
   auto box = std::make_unique<CMsgbox>(this);
   box->Create(skinRoot_ + "msgbox/");
   msgBoxPool_.Boxes().push_back(std::move(box));
+  // A control that cannot load its own skin tells the player through the same boxes.
+  controls::SetNoticeFunction(
+      [this](const std::string& text) { ShowMsgBox(3, 0, 1, kMsgBtnOk, text); });
   OnOpeningStep(7);
   // 8. The session's data, the network, the download worker and the web logins.
   AttachLobbyCore(this, &core_);
@@ -218,13 +222,28 @@ void CLobbyDlg::ShowWaitScreen(bool show, const std::string& text) {
 
 void CLobbyDlg::UpdateLevelIcon() {
   // A picture that does not load leaves the window without a level icon.
-  levelIcon_ = Utility::LoadImageFile(LevelIconPath(skinRoot_, onlineMinutes_));
+  levelIcon_ = Utility::LoadImageFile(LevelIconPath(skinRoot_, OnlineMinutes()));
+}
+
+void CLobbyDlg::RefreshLevelPicture() {
+  // The badge's place is redrawn at the size of the old and of the new picture.
+  auto badgeRect = [](const Utility::Picture* icon) {
+    return icon ? platform::Rect::FromXYWH(kLevelAt.x, kLevelAt.y, icon->Width(), icon->Height())
+                : platform::Rect{};
+  };
+  const platform::Rect before = badgeRect(levelIcon_.get());
+  UpdateLevelIcon();
+  const platform::Rect after = badgeRect(levelIcon_.get());
+  if (!before.IsEmpty())
+    Invalidate(before);
+  if (!after.IsEmpty())
+    Invalidate(after);
 }
 
 std::string CLobbyDlg::GetShopLink() const {
   std::string link = IniGetString("main", "shoplink", programFolder_ + "config.ini");
   return BuildShopLink(link, core_.session.account, core_.session.passwordHash, GetLocalTimeMs(),
-                       serverClockOffset_);
+                       core_.requests.ServerClockOffset());
 }
 
 bool CLobbyDlg::CheckOldWindows() {
@@ -243,6 +262,25 @@ void CLobbyDlg::QueueDelayedClose(int roomId, int ticks) {
 
 void CLobbyDlg::OnTimer(uint32_t id) {
   switch (id) {
+    case kTimerSession1001:
+      core_.requests.RequestRefreshInfo(1024, 0);
+      break;
+    case kTimerSession1002:
+      core_.requests.RequestRefreshInfo(2048, 0);
+      break;
+    case kTimerSession1003:
+      // One more minute online, counted as 60 (wrapping like the 32-bit value it is).
+      SetExperience(static_cast<int32_t>(static_cast<uint32_t>(Experience()) + 60u));
+      break;
+    case kTimerRefresh:
+      // Once: lobby button 12 (refresh), disabled while the refresh ran, goes back to
+      // normal when the button group exists.
+      KillTimer(kTimerRefresh);
+      break;
+    case kTimerGiftBag:
+      // Once: the gift-bag pop-up, when it exists, is placed and shown.
+      KillTimer(kTimerGiftBag);
+      break;
     case kTimerShowAdvert:
       if (login_)
         login_->ShowAdvert();
@@ -319,7 +357,10 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
 }
 
 void CLobbyDlg::OnDestroy() {
+  controls::SetNoticeFunction(nullptr);
   // 1.
+  KillTimer(kTimerSession1001);
+  KillTimer(kTimerSession1002);
   KillTimer(kTimerShowAdvert);
   KillTimer(kTimerDelayedClose);
   KillTimer(kTimerLoginTimeout);

@@ -51,13 +51,13 @@ enum LobbyTimer : uint32_t {
   kTimerDelayedClose = 1012,  // every 500 ms: ages the delayed-close list
 };
 
-// Timers the login chain starts once the lobby is entered (their work comes with the
-// lobby's own issues).
+// Timers the login chain starts once the lobby is entered. The blink of the lobby buttons
+// (1010) and the web view's refresh (1013) come with those windows.
 enum LobbySessionTimer : uint32_t {
-  kTimerSession1001 = 1001,  // 120000 ms
-  kTimerSession1002 = 1002,  // 1200000 ms
-  kTimerSession1003 = 1003,  // 60000 ms
-  kTimerRefresh = 1005,      // the refresh spacing
+  kTimerSession1001 = 1001,  // 120000 ms: refresh request, mask 1024
+  kTimerSession1002 = 1002,  // 1200000 ms: refresh request, mask 2048
+  kTimerSession1003 = 1003,  // 60000 ms: 60 more online, then the level icon
+  kTimerRefresh = 1005,      // the refresh spacing: once, re-enables the refresh button
   kTimerSession1010 = 1010,  // 300 ms
   kTimerSession1013 = 1013,  // 5000 ms
 };
@@ -73,6 +73,10 @@ class CLobbyDlg : public CLobbyDispatch,
   // `programFolder` (ending with '/') is where the skin, the settings and our other
   // programs lie; the default is the running program's folder.
   explicit CLobbyDlg(std::string programFolder = {});
+  // Destroys the window, which stops the network. A class derived from this one must call
+  // Destroy() in its own destructor (or its owner before deleting it): the network's workers
+  // call into the window until it is destroyed, and by the time this destructor runs the
+  // derived part is already gone.
   ~CLobbyDlg() override;
 
   // Creates the window; its opening sequence (OnInitDialog) runs inside.
@@ -90,19 +94,19 @@ class CLobbyDlg : public CLobbyDispatch,
 
   // Loads the level icon for the online minutes ("lobby/lv/<level>.png" of the skin).
   void UpdateLevelIcon();
-  void SetOnlineMinutes(int minutes) { onlineMinutes_ = minutes; }
-  int OnlineMinutes() const { return onlineMinutes_; }
+  // The online minutes are the session's experience value: MSGONLINETIME sets it and timer
+  // 1003 advances it. Setting it refreshes the level icon.
+  void SetOnlineMinutes(int minutes) { SetExperience(minutes); }
+  int OnlineMinutes() const { return Experience(); }
   const Utility::Picture* LevelIcon() const { return levelIcon_.get(); }
   // The shop link of config.ini [main] shoplink with the account and a token that changes
-  // every 100 seconds of server time.
+  // every 100 seconds of server time (the offset kept by the time sync, MSGSYSSYNC).
   std::string GetShopLink() const;
   // The session values the shop link reads (filled by the session when the player logs in).
   void SetSessionAccount(const std::string& account, const std::string& passwordHash) {
     core_.session.account = account;
     core_.session.passwordHash = passwordHash;
   }
-  // Server milliseconds minus local milliseconds, modulo 2^32 (set by the time sync).
-  void SetServerClockOffset(int32_t offset) { serverClockOffset_ = offset; }
   // Keeps and returns whether Windows is older than 8 (always true here: no version).
   bool CheckOldWindows();
   bool OldWindows() const { return oldWindows_; }
@@ -197,6 +201,7 @@ class CLobbyDlg : public CLobbyDispatch,
   void ShowLoginNotice(const std::string& text) override;
   std::pair<std::string, std::string> LoadSavedAccountsInto(controls::CMyComboBox* combo) override;
   bool RedSkin() const override { return skinFlag_ != 0; }
+  std::string LoginConfigText(const std::string& key) const override;
   void OpenLoginLink(const std::string& key) override;
   void RepairLobby() override;
   void HideTextTip() override;
@@ -228,6 +233,7 @@ class CLobbyDlg : public CLobbyDispatch,
   void ShowNetworkFailure(const std::string& text) override;
   void ShowLoginButton() override;
   void OnMSGAUTHLOGINRE(const MsgAuthLoginRe& msg) override;
+  void RefreshLevelPicture() override;
 
   bool OnCreate() override { return OnInitDialog(); }
   void OnDestroy() override;
@@ -258,9 +264,7 @@ class CLobbyDlg : public CLobbyDispatch,
   std::unique_ptr<CTextTipDlg> textTip_;
   CMsgBoxPool msgBoxPool_;
   std::vector<std::pair<int, int>> delayedClose_;  // {room id, ticks left}
-  int onlineMinutes_ = 0;
   Utility::PicturePtr levelIcon_;
-  int32_t serverClockOffset_ = 0;
   MainWindowPaint paint_;
   Utility::PicturePtr avatarFrame_;
   Utility::PicturePtr leftItemBackground_;
@@ -278,7 +282,7 @@ class CLobbyDlg : public CLobbyDispatch,
   std::string webLoginLink_;  // holds the player's token: never logged
   CConfigDownload configDownload_;
   std::unique_ptr<Novate::INovateProxy> novate_;
-  int refreshSpacing_ = 0;
+  int refreshSpacing_ = 30000;  // until config.ini gives its own
   int openBigWheel_ = 0;
   std::string matchDspLink_;
   std::map<std::string, std::string> hostAlias_;

@@ -11,12 +11,27 @@ using Base::CLogThread;
 }  // namespace
 
 CPool::~CPool() {
-  // Clients whose links still run keep themselves; the registry only lets go of its share.
-  CAutoLock lock(lock_);
-  auth_.reset();
-  lobby_.reset();
-  signUp_.reset();
-  games_.clear();
+  std::vector<std::weak_ptr<CServerClient>> registered;
+  {
+    CAutoLock lock(lock_);
+    auth_.reset();
+    lobby_.reset();
+    signUp_.reset();
+    games_.clear();
+    registered.swap(registered_);
+  }
+  // The link pool has gone before the registry, and deleted the links still open (or
+  // waiting for a reconnect) without a final close: nothing will call these clients again,
+  // so the share each keeps of itself is let go here.
+  for (const auto& weak : registered) {
+    if (std::shared_ptr<CServerClient> client = weak.lock())
+      client->Release();
+  }
+}
+
+void CPool::TrackLocked(const std::shared_ptr<CServerClient>& client) {
+  std::erase_if(registered_, [](const auto& weak) { return weak.expired(); });
+  registered_.push_back(client);
 }
 
 void CPool::SetNotifyWindow(platform::WindowHandle window) {
@@ -34,6 +49,8 @@ void CPool::ReplaceSingle(std::shared_ptr<T>& slot, std::shared_ptr<T> client) {
   std::shared_ptr<T> previous;
   {
     CAutoLock lock(lock_);
+    if (client)
+      TrackLocked(client);
     previous = std::exchange(slot, std::move(client));
   }
   // The registry forgot it: its link must not go on reporting for the lobby.
@@ -59,6 +76,7 @@ void CPool::AddGameClient(std::shared_ptr<CGameClient> client) {
   std::shared_ptr<CGameClient> previous;
   {
     CAutoLock lock(lock_);
+    TrackLocked(client);
     std::shared_ptr<CGameClient>& slot = games_[client->RoomId()];
     previous = std::exchange(slot, std::move(client));
   }

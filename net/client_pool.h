@@ -6,6 +6,11 @@
 // pointers and the map; a link is never closed while it is held, so a link that reports
 // its close on the closing thread finds the registry free.
 //
+// The registry must outlive the link pool whose links report to its clients (they call
+// Forget on it). When it goes, no link can reach a client any more: it then lets go of
+// every client it registered that still keeps itself for a link the pool deleted without a
+// final close.
+//
 // A client handed out by a getter stays valid on the user-interface thread for as long as
 // that thread does not return to its message loop: a registered client only goes after its
 // final close message (1026) has been handled there. Other threads hold clients through
@@ -90,12 +95,15 @@ class CPool : public ILinkPoolCallback {
   void RemoveSingle(std::shared_ptr<T>& slot);
   template <typename T>
   void ReplaceSingle(std::shared_ptr<T>& slot, std::shared_ptr<T> client);
+  // Lock held. Remembers a registered client until it is gone.
+  void TrackLocked(const std::shared_ptr<CServerClient>& client);
 
   mutable CCritSec lock_;
   std::shared_ptr<CAuthClient> auth_;
   std::shared_ptr<CLobbyClient> lobby_;
   std::shared_ptr<CSignUpClient> signUp_;
   std::map<int32_t, std::shared_ptr<CGameClient>> games_;
+  std::vector<std::weak_ptr<CServerClient>> registered_;  // every client registered, alive
   int32_t areaId_ = 0;
   platform::WindowHandle window_ = platform::kNoWindow;
 };

@@ -90,7 +90,9 @@ TEST(MemoryPoolTest, ConcurrentUsersNeverShareABlock) {
           }
           held.clear();
         }
-        if (p->value != stamp && !held.empty())
+        // p is still ours only while the list above kept it (it was just released
+        // otherwise, and another thread may already own its block).
+        if (!held.empty() && p->value != stamp)
           clashes.fetch_add(1);
       }
       for (P* h : held)

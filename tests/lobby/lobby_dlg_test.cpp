@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/control_notice.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/main_window_layout.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby_test_support.h"
+#include "net/clients.h"
 #include "platform/process.h"
 #include "utility/picture.h"
 
@@ -19,6 +21,22 @@ namespace {
 
 using lobby_test::fs::path;
 using platform::Rect;
+
+// Hands the main window a server message whose body is `values`, little-endian int32 one
+// after the other, as the lobby link would (message 1025).
+void DeliverInts(CLobbyDlg& dlg, int32_t id, const std::vector<int32_t>& values) {
+  std::vector<uint8_t> body;
+  for (int32_t v : values) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8)
+      body.push_back(static_cast<uint8_t>(u >> shift));
+  }
+  NetMsgHeader header;
+  header.id = id;
+  header.len = int32_t(body.size());
+  dlg.OnMsg(reinterpret_cast<platform::WParam>(&header),
+            reinterpret_cast<platform::LParam>(body.data()));
+}
 
 TEST(MainWindowLayout, SizeFromTheScreen) {
   struct Case {
@@ -339,6 +357,78 @@ TEST_F(LobbyDlgTest, LevelIconFollowsTheOnlineTime) {
   }
 }
 
+// Whether the main window's level icon is the picture of `file` in lobby/lv/.
+::testing::AssertionResult LevelIconIs(const CLobbyDlg& dlg, const std::string& folder,
+                                       const char* file) {
+  Utility::PicturePtr expected = Utility::LoadImageFile(folder + "resource/lobby/lv/" + file);
+  if (!expected)
+    return ::testing::AssertionFailure() << "no " << file;
+  const Utility::Picture* icon = dlg.LevelIcon();
+  if (!icon)
+    return ::testing::AssertionFailure() << "no level icon";
+  if (icon->surface.GetSize() != expected->surface.GetSize() ||
+      !std::equal(expected->surface.Pixels(),
+                  expected->surface.Pixels() + expected->Width() * expected->Height(),
+                  icon->surface.Pixels()))
+    return ::testing::AssertionFailure() << "another picture than " << file;
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(LobbyDlgTest, OnlineTimeMessageAndTimer1003MoveTheLevelIcon) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  // MSGONLINETIME {0, 7200, ...}: 120 hours, level 2.
+  DeliverInts(dlg, 55, {0, 7200, 0, 0});
+  EXPECT_EQ(dlg.OnlineMinutes(), 7200);
+  EXPECT_TRUE(LevelIconIs(dlg, scratch_.Program(), "2.png"));
+  // A first value other than 0 changes nothing.
+  DeliverInts(dlg, 55, {1, 0, 0, 0});
+  EXPECT_EQ(dlg.OnlineMinutes(), 7200);
+  EXPECT_TRUE(LevelIconIs(dlg, scratch_.Program(), "2.png"));
+
+  // One tick of the one-minute timer adds 60 and picks the icon again.
+  DeliverInts(dlg, 55, {0, 7140, 0, 0});
+  EXPECT_TRUE(LevelIconIs(dlg, scratch_.Program(), "1.png"));
+  dlg.Move(Rect::FromXYWH(0, 0, 1227, 909));
+  dlg.LoginDlg()->Show(platform::ShowMode::kHide);
+  dlg.Show(platform::ShowMode::kShow);
+  Pump();
+  const platform::Surface before = dlg.GetSurface();
+  dlg.SetTimer(kTimerSession1003, 60000);
+  Advance(59999);
+  EXPECT_EQ(dlg.OnlineMinutes(), 7140);
+  Advance(1);
+  EXPECT_EQ(dlg.OnlineMinutes(), 7200);
+  EXPECT_TRUE(LevelIconIs(dlg, scratch_.Program(), "2.png"));
+  // The badge was drawn again with the new picture.
+  const Rect badge =
+      Rect::FromXYWH(kLevelAt.x, kLevelAt.y, dlg.LevelIcon()->Width(), dlg.LevelIcon()->Height());
+  int changed = 0;
+  for (int y = badge.top; y < badge.bottom; ++y)
+    for (int x = badge.left; x < badge.right; ++x)
+      changed += before.PixelAt(x, y) != dlg.GetSurface().PixelAt(x, y);
+  EXPECT_GT(changed, 0);
+  Advance(60000);
+  EXPECT_EQ(dlg.OnlineMinutes(), 7260);
+  EXPECT_TRUE(dlg.HasTimer(kTimerSession1003));
+}
+
+TEST_F(LobbyDlgTest, RefreshAndGiftBagTimersFireOnce) {
+  CLobbyDlg dlg(scratch_.Program());
+  // Until config.ini gives its own, a refresh button stays disabled for 30 s.
+  EXPECT_EQ(dlg.RefreshSpacing(), 30000);
+  ASSERT_TRUE(dlg.CreateDialog());
+  dlg.SetTimer(kTimerRefresh, 3000);
+  dlg.SetTimer(kTimerGiftBag, 500);
+  Advance(499);
+  EXPECT_TRUE(dlg.HasTimer(kTimerGiftBag));
+  Advance(1);
+  EXPECT_FALSE(dlg.HasTimer(kTimerGiftBag));
+  EXPECT_TRUE(dlg.HasTimer(kTimerRefresh));
+  Advance(2500);
+  EXPECT_FALSE(dlg.HasTimer(kTimerRefresh));
+}
+
 TEST_F(LobbyDlgTest, ShopLinkCarriesAccountAndTimedToken) {
   std::ofstream(scratch_.Program() + "config.ini")
       << "[main]\r\nshoplink=http://shop.example/mall\r\n";
@@ -346,10 +436,19 @@ TEST_F(LobbyDlgTest, ShopLinkCarriesAccountAndTimedToken) {
   ASSERT_TRUE(dlg.CreateDialog());
   const std::string hash = "E10ADC3949BA59ABBE56E057F20F883E";
   dlg.SetSessionAccount("player01", hash);
-  dlg.SetServerClockOffset(123456);
-  // The test clock reads 1700000000000; with the offset 1700000123456, cut to 17000001.
-  EXPECT_EQ(dlg.GetShopLink(), "http://shop.example/mall?username=player01&token=" +
-                                   lobby_test::PythonMd5Upper(hash + "@17000001").substr(0, 20));
+  auto link = [&](const char* time) {
+    return "http://shop.example/mall?username=player01&token=" +
+           lobby_test::PythonMd5Upper(hash + "@" + time).substr(0, 20);
+  };
+  // The test clock reads 1700000000000; before any time sync the offset is 0.
+  EXPECT_EQ(dlg.GetShopLink(), link("17000000"));
+  // The server's time sync (MSGSYSSYNC, server seconds) moves the token's clock: the
+  // server is 123 s ahead, 1700000123000 is cut to 17000001.
+  DeliverInts(dlg, 14, {1700000123});
+  EXPECT_EQ(dlg.GetShopLink(), link("17000001"));
+  // A server behind the local clock gives a negative offset.
+  DeliverInts(dlg, 14, {1699999000});
+  EXPECT_EQ(dlg.GetShopLink(), link("16999990"));
 }
 
 TEST_F(LobbyDlgTest, OldWindowsIsAlwaysSetHere) {
@@ -358,6 +457,21 @@ TEST_F(LobbyDlgTest, OldWindowsIsAlwaysSetHere) {
   EXPECT_FALSE(dlg.OldWindows());
   EXPECT_TRUE(dlg.CheckOldWindows());
   EXPECT_TRUE(dlg.OldWindows());
+}
+
+TEST_F(LobbyDlgTest, AControlsOwnFailureIsShownInThePooledBox) {
+  {
+    CLobbyDlg dlg(scratch_.Program());
+    ASSERT_TRUE(dlg.CreateDialog());
+    ASSERT_EQ(dlg.MsgBoxPool().size(), 1u);
+    controls::ShowNotice("编辑框底图加载失败，请重新下载游戏客户端再试");
+    EXPECT_TRUE(dlg.MsgBoxPool()[0]->IsShown());
+    EXPECT_EQ(dlg.MsgBoxPool()[0]->Request().kind, 3);
+    dlg.MsgBoxPool()[0]->OnBtnClick(1002);
+    dlg.Destroy();
+  }
+  // With the main window gone, a notice goes nowhere near its freed boxes.
+  controls::ShowNotice("编辑框底图加载失败，请重新下载游戏客户端再试");
 }
 
 }  // namespace

@@ -79,6 +79,10 @@ class SessionEventsTest : public lobby_test::WindowTest {
   void TearDown() override {
     for (auto& c : clients_)
       c->SetLink(nullptr);
+    // Stop the network while the whole window still exists: the connect worker calls
+    // into it until then.
+    if (dlg_)
+      dlg_->Destroy();
     dlg_.reset();
     Novate::SetNovateProxyFactory({});
     CLobbyDlg::ResetWebLoginSucceeded();

@@ -73,6 +73,10 @@ class SigninChainTest : public ::testing::Test {
     ASSERT_TRUE(centre_.Start());
   }
   void TearDown() override {
+    // Stop the network while the whole window still exists: the connect worker calls
+    // into it until then.
+    if (dlg_)
+      dlg_->Destroy();
     dlg_.reset();
     platform::MessageQueue::Current().PumpPending();
     platform::MessageQueue::Current().ClearQuit();

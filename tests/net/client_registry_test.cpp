@@ -289,6 +289,28 @@ TEST(Registry, ClosingALinkThatReportsOnTheClosingThreadReentersSafely) {
   EXPECT_TRUE(watch.expired());
 }
 
+TEST(Registry, ClientsWhoseLinksNeverEndedGoWithTheRegistry) {
+  // The link pool goes before the registry and deletes the links still open without a
+  // final close; the clients that keep themselves for those links must not outlive it.
+  NetWindow window;
+  FakeLink links[5];
+  std::vector<std::weak_ptr<CServerClient>> watches;
+  {
+    CPool pool;
+    watches.push_back(MakeRegistered(pool, CLIENT_AUTH, 0, links[0], window.Handle()));
+    watches.push_back(MakeRegistered(pool, CLIENT_LOBBY, 0, links[1], window.Handle()));
+    watches.push_back(MakeRegistered(pool, CLIENT_SIGNUP, 0, links[2], window.Handle()));
+    watches.push_back(MakeRegistered(pool, CLIENT_GAME, 4, links[3], window.Handle()));
+    // Replaced: no longer registered, its closed link never reported back either.
+    watches.push_back(MakeRegistered(pool, CLIENT_GAME, 4, links[4], window.Handle()));
+    EXPECT_EQ(links[3].Closes(), 1);
+    for (const auto& w : watches)
+      EXPECT_FALSE(w.expired()) << "a client whose link may still call it stays";
+  }
+  for (size_t i = 0; i < watches.size(); ++i)
+    EXPECT_TRUE(watches[i].expired()) << i;
+}
+
 TEST(AuthClient, QueuedMessagesGoOutInOrderOnConnectAndAreDroppedWhenTheLinkIsDown) {
   for (bool connectFirst : {true, false}) {
     SCOPED_TRACE(connectFirst);

@@ -79,6 +79,9 @@ TEST_F(LinkTest, PeerWithItsOwnCopyOfTheKeyUnderstandsUs) {
   ASSERT_TRUE(cb.WaitReceived(1));
   EXPECT_EQ(cb.Messages()[0].type, 101);
   EXPECT_EQ(cb.Messages()[0].body, body);
+  // This peer ends with the test body, and its link would then report the close to `cb`,
+  // which goes first: stop the pool while both still exist.
+  TearDown();
 }
 
 TEST_F(LinkTest, SendIsRefusedBeforeTheHandshakeAndAboveTheLargestBody) {

@@ -25,6 +25,16 @@ enum class Crash { None, NullWrite, Abort, DivideByZero, Trap, StackOverflow };
 
 volatile int g_zero = 0;
 
+// The crashes below are on purpose: the undefined-behaviour checks of a sanitizer run would
+// stop them with their own report before the signal the guard is there to catch.
+__attribute__((no_sanitize("null"))) void WriteThroughNull() {
+  *static_cast<volatile int*>(nullptr) = 1;
+}
+
+__attribute__((no_sanitize("integer-divide-by-zero"))) void DivideByZero() {
+  g_zero = 10 / g_zero;
+}
+
 int Recurse(int depth) {
   if (depth < 0)
     return 0;  // never: the depth only grows
@@ -44,12 +54,12 @@ class CrashingGuard : public CGuardMain {
       case Crash::None:
         return;
       case Crash::NullWrite:
-        *static_cast<volatile int*>(nullptr) = 1;
+        WriteThroughNull();
         break;
       case Crash::Abort:
         std::abort();
       case Crash::DivideByZero:
-        g_zero = 10 / g_zero;
+        DivideByZero();
         break;
       case Crash::Trap:
         __builtin_trap();
@@ -169,14 +179,18 @@ TEST_F(GuardMainTest, AnUnwritablePlaceStillLetsTheCrashThrough) {
 
 TEST_F(GuardMainTest, ANormalRunLeavesNothingBehind) {
   fs::path dumpRoot = root_ / "dump";
+  // Usually the default; a sanitizer run has its own handler in place already.
+  struct sigaction before;
+  sigaction(SIGSEGV, nullptr, &before);
   CrashingGuard guard(dumpRoot.string(), Crash::None);
   RunGuarded(&guard, nullptr);
   EXPECT_FALSE(fs::exists(dumpRoot));
   EXPECT_EQ(guard.GetDumpSubfolder(), "LobbyDump");
-  // The handler is gone again: the signal disposition is back to the default.
+  // The handler is gone again: the signal disposition is back to what it was.
   struct sigaction current;
   sigaction(SIGSEGV, nullptr, &current);
-  EXPECT_EQ(current.sa_handler, SIG_DFL);
+  EXPECT_EQ(current.sa_handler, before.sa_handler);
+  EXPECT_EQ(current.sa_flags & SA_SIGINFO, before.sa_flags & SA_SIGINFO);
 }
 
 TEST_F(GuardMainTest, RelativeRootIsUnderTheProgramFolder) {
