@@ -32,5 +32,6 @@ function(folder_tests name)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TZ=America/New_York;PYTHONDONTWRITEBYTECODE=1")
+    PROPERTIES ENVIRONMENT
+      "TZ=America/New_York;PYTHONDONTWRITEBYTECODE=1;${SANITIZER_ENV}")
 endfunction()

@@ -420,8 +420,9 @@ void CLobbyDlg::StopNetwork() {
   }
   SetLinkPool(nullptr);
   if (linkPool_) {
-    // Links report their close to this thread synchronously while the pool stops: the pool
-    // is stopped on a thread of its own while this one keeps serving them.
+    // A link caught in a reconnect attempt may still report its close to this thread
+    // synchronously while the pool stops: the pool is stopped on a thread of its own while
+    // this one keeps serving messages.
     ILinkPool* pool = linkPool_;
     linkPool_ = nullptr;
     std::atomic<bool> released{false};
