@@ -62,6 +62,8 @@ bool CConnect::Listen(int port) {
   }
   if (!platform::net::SetNoDelay(fd))
     fprintf(stderr, "Error: CConnect::Listen setnodelay failed\n");
+  // As for outgoing sockets, the kernel's buffers keep their self-tuning sizes (accepted
+  // sockets inherit them from here).
   // Before bind, so that a restarted lobby can take its port back at once.
   if (!platform::net::SetReuseAddress(fd))
     fprintf(stderr, "Error: CConnect::Listen setreuseport failed\n");
@@ -149,6 +151,8 @@ bool CConnect::Send(const char* data, int len) {
     int err = 0;
     long n = platform::net::Send(fd_, data, size_t(len), &err);
     if (n < 0 && err != EAGAIN) {
+      // A refused write is the caller's failure too, not only the close event's.
+      fprintf(stderr, "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d\n", err);
       MarkClosedLocked(PT_CLOSE_PASSIVE);
       return false;
     }
@@ -214,8 +218,12 @@ bool CConnect::FlushLocked() {
       return true;
     int err = 0;
     long n = platform::net::Send(fd_, sendBuffer_, size_t(sendFill_), &err);
-    if (n < 0)
-      return err == EAGAIN;
+    if (n < 0) {
+      if (err == EAGAIN)
+        return true;
+      fprintf(stderr, "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d\n", err);
+      return false;
+    }
     memmove(sendBuffer_, sendBuffer_ + n, size_t(sendFill_ - n));
     sendFill_ -= int32_t(n);
     if (sendFill_ > 0)

@@ -38,6 +38,13 @@ bool CSocketManager::Open(int listenPort, int acceptCount, int maxConnects) {
   CAutoLock guard(lock_);
   listen_ = listen;
   SetListenWatched(acceptCount_ > 0);
+  if (acceptCount_ > 0 && !listenWatched_) {
+    // Accepts could never be served: the open fails as a failed completion binding does.
+    fprintf(stderr, "Error: CConnect::Listen set BindIoCompletionCallback failed\n");
+    listen_ = nullptr;
+    delete listen;
+    return false;
+  }
   return true;
 }
 

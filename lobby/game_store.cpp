@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/log_thread.h"
+#include "utility/fields.h"
 #include "utility/file_system.h"
 #include "utility/lua_wrapper.h"
 #include "utility/text_format.h"
@@ -263,6 +264,7 @@ bool CGameStore::InitGameList(const std::string& programFolder, const std::strin
     }
     game.installed = game.gamekey.empty() || game.id == kBuiltInClassId || game.opentype == 1 ||
                      DirectoryExists(programFolder + "games/" + game.gamekey);
+    // The picture name comes from a downloaded list: it may only name a file in gamepics/.
     if (IsPlainPathComponent(game.pic)) {
       const bool large = !config_.quvo && game.gamekey == "quvo";
       const std::string picPath = skinFolder + (large ? "gamepics/L" : "gamepics/") + game.pic;
@@ -289,8 +291,10 @@ void CGameStore::ShowListedPlayers(const std::string& programFolder, int32_t roo
     player.userId = ReadInt(lua, t + ".uid");
     player.value[UserInfo::kVipLevel] = ReadInt(lua, t + ".vipLevel");
     player.value[UserInfo::kGold] = ReadInt(lua, t + ".gold");
-    const std::string nick = ReadText(lua, t + ".nickname");
-    std::memcpy(player.nickname, nick.data(), std::min(nick.size(), sizeof player.nickname - 1));
+    // A longer nickname is cut to its field without splitting a double-byte character.
+    const std::string nick =
+        Utility::TruncateMbcs(ReadText(lua, t + ".nickname"), sizeof player.nickname - 1);
+    std::memcpy(player.nickname, nick.data(), nick.size());
     if (windows_)
       windows_->UpdatePlayerRow(roomId, player);
   }

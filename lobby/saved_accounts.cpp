@@ -34,11 +34,11 @@ std::string Join(const std::vector<std::string>& items) {
 void SaveUserFile(std::string_view programFolder, std::string_view account,
                   std::string_view passwordHash) {
   const std::string text = std::string(account) + "," + std::string(passwordHash);
-  if (text.size() > kMaxUserText)
-    return;
   std::string sealed;
-  if (!ProtectData(text, &sealed))
-    return;
+  // What cannot be remembered leaves the file empty: the previous account and its digest
+  // must not come back for someone else's sign-in.
+  if (text.size() > kMaxUserText || !ProtectData(text, &sealed))
+    sealed.clear();
   platform::WriteWholeFile(FilePath(programFolder, kUserFile), sealed);
 }
 

@@ -8,7 +8,10 @@
 //
 // Files that cannot be opened or read are skipped without a message; a user.data that
 // cannot be opened as a sealed block (an older scrambled one, another user's, a damaged
-// one) counts as no saved account. The digest never reaches the log.
+// one) counts as no saved account. The older scrambled form is not read back: its key is
+// the one shared with the servers, so anyone who can write the folder could plant an
+// account and digest the lobby would sign in with, and no earlier version of this program
+// ever wrote it. The digest never reaches the log.
 //
 // Plain functions over files; call them from the user-interface thread (they are not
 // guarded against two writers in one process).

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
+#include "platform/ui/clipboard.h"
 
 namespace {
 
@@ -245,6 +246,12 @@ platform::Size MeasureTextLines(platform::DeviceContext& dc, const platform::Fon
   if (font)
     dc.SelectFont(previous);
   return total;
+}
+
+bool CopyTextToClipboard(std::string_view text) {
+  platform::ClearClipboard();
+  platform::SetClipboardText(text);
+  return true;
 }
 
 // ---- field checks ------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Text, number and field helpers over narrow GBK texts: amounts with separators and in
 // Chinese capital numerals, dotted IPv4 addresses, hex digits, cutting a text without
 // splitting a double-byte character, masking what the player typed, URL encoding, the
-// checks of the input fields and the size of a multi-line text.
+// checks of the input fields, the size of a multi-line text and copying to the clipboard.
 //
 // None keeps state; every function is safe to call from any thread (MeasureTextLines on the
 // thread that owns the device context).
@@ -71,6 +71,10 @@ std::string GetUrlHost(std::string_view text);
 // as one empty line.
 platform::Size MeasureTextLines(platform::DeviceContext& dc, const platform::Font* font,
                                 std::string_view text);
+
+// Empties the clipboard and puts the text on it as plain GBK text. The result says whether
+// the clipboard could be taken; the process's own clipboard always can, so it is true.
+bool CopyTextToClipboard(std::string_view text);
 
 // ---- field checks (bytes above 0x7F belong to GBK characters) ----------------------------
 

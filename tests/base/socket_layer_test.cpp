@@ -78,6 +78,11 @@ class Recorder final : public Base::IConnectCallback {
 
 class PoolEvents final : public Base::IConnectPoolCallback {
  public:
+  void OnTimer() override {
+    std::lock_guard<std::mutex> g(m);
+    ++timers;
+    cv.notify_all();
+  }
   void OnAccept(Base::IConnect* c) override {
     std::lock_guard<std::mutex> g(m);
     accepted.push_back(c);
@@ -97,6 +102,7 @@ class PoolEvents final : public Base::IConnectPoolCallback {
   std::condition_variable cv;
   std::vector<Base::IConnect*> accepted;
   std::vector<Base::IConnect*> closed;
+  int timers = 0;
 };
 
 class SocketLayerTest : public ::testing::Test {
@@ -199,6 +205,13 @@ TEST_F(SocketLayerTest, OneCloseEventForEachEnd) {
   ASSERT_TRUE(in->Send(last.data(), int(last.size())));
   in->Close();
   in->Close();
+  // Closed: nothing more is taken, and the refusal is written where it can be seen.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(in->Send(last.data(), int(last.size())));
+  const std::string warning = testing::internal::GetCapturedStderr();
+  EXPECT_NE(warning.find("Warning: CConnect::Send send message at invalid m_status\n"),
+            std::string::npos)
+      << warning;
   ASSERT_TRUE(inCb.WaitEvents(2));
   ASSERT_TRUE(outCb.WaitEvents(2));
   std::this_thread::sleep_for(50ms);
@@ -217,6 +230,7 @@ TEST_F(SocketLayerTest, ReassemblyBufferIsEmptiedWhenItWouldOverflow) {
   out->SetCallback(&outCb);
   in->SetCallback(&inCb);
   const std::string data = Pattern(25000);
+  testing::internal::CaptureStderr();
   ASSERT_TRUE(out->Send(data.data(), int(data.size())));
   // 25000 bytes are seen in pieces: the lengths grow up to at most 20480, drop back once
   // the next piece would not fit, and grow again.
@@ -228,10 +242,25 @@ TEST_F(SocketLayerTest, ReassemblyBufferIsEmptiedWhenItWouldOverflow) {
     return total >= 25000;
   }));
   EXPECT_LE(inCb.maxSeen, 20480);
+  const std::string errors = testing::internal::GetCapturedStderr();
   int drops = 0;
-  for (size_t i = 1; i < inCb.lengths.size(); ++i)
-    drops += inCb.lengths[i] < inCb.lengths[i - 1];
+  int oldFill = -1;
+  {
+    std::lock_guard<std::mutex> g(inCb.m);
+    for (size_t i = 1; i < inCb.lengths.size(); ++i) {
+      if (inCb.lengths[i] < inCb.lengths[i - 1]) {
+        ++drops;
+        oldFill = inCb.lengths[i - 1];  // nothing was consumed: the fill before the append
+      }
+    }
+  }
   EXPECT_EQ(drops, 1);
+  // The line names the fill that was thrown away, once.
+  const std::string line = "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=" +
+                           std::to_string(oldFill) + "\n";
+  const size_t at = errors.find(line);
+  EXPECT_NE(at, std::string::npos) << errors;
+  EXPECT_EQ(errors.find("deal errmsglen=", at + line.size()), std::string::npos) << errors;
 }
 
 TEST_F(SocketLayerTest, BlockedPeersAreClosedBeforeTheyAreOffered) {
@@ -249,6 +278,43 @@ TEST_F(SocketLayerTest, BlockedPeersAreClosedBeforeTheyAreOffered) {
   Base::IConnect *again, *in;
   Pair(&again, &in);
   EXPECT_EQ(events_.accepted.size(), 1u);
+
+  // Removing another address leaves this one blocked; removing it by name frees it.
+  pool_->AddBlockedIP(nullptr);  // nothing to add
+  pool_->AddBlockedIP("127.0.0.1");
+  pool_->RemoveBlockedIP("10.0.0.1");
+  Base::IConnect* refused = pool_->Connect("127.0.0.1", port_);
+  ASSERT_NE(refused, nullptr);
+  Recorder refusedCb;
+  refused->SetCallback(&refusedCb);
+  ASSERT_TRUE(events_.Wait([&] { return events_.closed.size() == 2; }));
+  ASSERT_TRUE(refusedCb.WaitEvents(2));
+  EXPECT_EQ(events_.accepted.size(), 1u);
+  pool_->RemoveBlockedIP("127.0.0.1");
+  Base::IConnect *third, *thirdIn;
+  Pair(&third, &thirdIn);
+  EXPECT_EQ(events_.accepted.size(), 2u);
+}
+
+TEST_F(SocketLayerTest, TheTimerRunsOncePerSecondOfTheClock) {
+  StartListening();
+  auto timers = [&] {
+    std::lock_guard<std::mutex> g(events_.m);
+    return events_.timers;
+  };
+  ASSERT_EQ(timers(), 0);
+  for (int second = 1; second <= 3; ++second) {
+    clock_->Advance(1000);
+    ASSERT_TRUE(events_.Wait([&] { return events_.timers >= second; })) << second;
+  }
+  // A clock that stands still brings no further call, and a jump of several seconds only
+  // one: the call follows the change of the second, not the seconds missed.
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(timers(), 3);
+  clock_->Advance(5000);
+  ASSERT_TRUE(events_.Wait([&] { return events_.timers >= 4; }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(timers(), 4);
 }
 
 TEST_F(SocketLayerTest, AcceptCountBoundsTheLiveAcceptedConnections) {

@@ -28,15 +28,34 @@ TEST(Caches, FontsAreCachedBySpecAndAFailedSpecIsNotRetried) {
   EXPECT_EQ(FontCacheSize(), 0u);
 }
 
+TEST(Caches, PointFontsAreTheFaceAtTheirSizeAndCached) {
+  FreePointFonts();
+  const platform::Font twelve = GetPointFont(120);
+  ASSERT_FALSE(twelve.IsNull());
+  EXPECT_EQ(twelve.Face(), "微软雅黑");
+  EXPECT_EQ(twelve.Height(), -16) << "12 points at 96 pixels per inch";
+  EXPECT_TRUE(GetPointFont(120) == twelve);
+  EXPECT_EQ(GetPointFont(90).Height(), -12);
+  FreePointFonts();
+}
+
 TEST(Caches, PicturesAndModulesAreLoadedOnceAndMissingOnesStayNull) {
   const fs::path root = fs::path(TEST_BINARY_DIR) / "caches_test";
   fs::remove_all(root);
   fs::create_directories(root / "head");
+  fs::create_directories(root / "prop");
   ASSERT_TRUE(platform::WritePngFile((root / "head/3.png").string(), platform::Surface(6, 6)));
+  ASSERT_TRUE(platform::WritePngFile((root / "prop/3.png").string(), platform::Surface(9, 1)));
   SetCacheProgramFolder(root.string() + "/");
   FreeHeadImages();
+  FreePropImages();
   FreeGameDlls();
 
+  const Utility::Picture* prop = GetPropImage(3);
+  ASSERT_NE(prop, nullptr);
+  EXPECT_EQ(prop->Width(), 9) << "props come from prop/, not head/";
+  EXPECT_EQ(GetPropImage(3), prop);
+  FreePropImages();
   const Utility::Picture* head = GetHeadImage(3);
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->Width(), 6);

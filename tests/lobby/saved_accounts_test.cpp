@@ -128,6 +128,16 @@ TEST_F(SavedAccountsTest, UnusableUserFilesLeaveTheCallersValues) {
   EXPECT_EQ(foreign.passwordHash, "");
 }
 
+TEST_F(SavedAccountsTest, AnAccountTooLongToRememberForgetsThePreviousOne) {
+  SavedAccounts::Save(program_, "previous", "HASH");
+  const std::string longAccount(SavedAccounts::kMaxUserText, 'a');  // with "," one too many
+  SavedAccounts::Save(program_, longAccount, "");
+  const SavedAccounts::Loaded loaded = SavedAccounts::Load(program_, "typed", "digest");
+  EXPECT_EQ(loaded.account, "typed");
+  EXPECT_EQ(loaded.passwordHash, "digest");
+  EXPECT_EQ(SavedAccounts::ReadAccountList(program_).front(), longAccount);
+}
+
 TEST_F(SavedAccountsTest, FirstRunLeavesOutputsAndCreatesAnEmptyList) {
   fs::create_directories(Folder());
   const SavedAccounts::Loaded loaded = SavedAccounts::Load(program_);

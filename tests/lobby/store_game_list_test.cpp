@@ -174,18 +174,42 @@ TEST_F(StoreTest, GameListFillsClassesRoomsAndMatchesAsTheFileSays) {
     EXPECT_EQ(store_.GetGameInfo(c.id).installed, c.installed);
   }
 
-  // Pictures: with quvo false the "quvo" class takes the L-file; others the plain name.
-  ASSERT_NE(store_.GetGameInfo(15).picture, nullptr);
-  EXPECT_EQ(store_.GetGameInfo(15).picture->Width(), 7);
-  ASSERT_NE(store_.GetGameInfo(16).picture, nullptr);
-  EXPECT_EQ(store_.GetGameInfo(16).picture->Width(), 5);
+  // Pictures: with quvo false the "quvo" class takes the L-file; others the plain name,
+  // also a key that only begins with "quvo".
+  struct Picture {
+    int32_t id;
+    int width;
+  };
+  for (const Picture& p : {Picture{15, 7}, Picture{16, 5}, Picture{18, 5}, Picture{2501, 4}}) {
+    SCOPED_TRACE(p.id);
+    ASSERT_NE(store_.GetGameInfo(p.id).picture, nullptr);
+    EXPECT_EQ(store_.GetGameInfo(p.id).picture->Width(), p.width);
+  }
   EXPECT_EQ(store_.GetGameInfo(11).picture, nullptr) << "missing picture file";
 
   // Only classnum classes; hot classes reach the hot-games panel.
   EXPECT_EQ(store_.GetGameInfo(17).id, 0);
-  EXPECT_EQ(store_.GetGameInfos().size(), 6u);
+  EXPECT_EQ(store_.GetGameInfos().size(), 7u);
   ASSERT_EQ(windows_.hotGames.size(), 1u);
   EXPECT_EQ(windows_.hotGames[0], (std::pair<int32_t, std::string>{11, "Doudizhu"}));
+}
+
+TEST_F(StoreTest, WithQuvoSetTheQuvoClassTakesThePlainPicture) {
+  ASSERT_TRUE(store_.Config().quvo) << "the default";
+  ASSERT_TRUE(store_.InitGameList(Program(), Skin()));
+  ASSERT_NE(store_.GetGameInfo(15).picture, nullptr);
+  EXPECT_EQ(store_.GetGameInfo(15).picture->Width(), 5);
+}
+
+TEST_F(StoreTest, MarkGameInstalledMarksOnlyTheExactKey) {
+  ASSERT_TRUE(store_.InitGameList(Program(), Skin()));
+  ASSERT_FALSE(store_.GetGameInfo(13).installed);
+  store_.MarkGameInstalled("cop");
+  EXPECT_FALSE(store_.GetGameInfo(13).installed);
+  store_.MarkGameInstalled("copy");
+  EXPECT_TRUE(store_.GetGameInfo(13).installed);
+  EXPECT_FALSE(store_.GetGameInfo(18).installed);
+  EXPECT_EQ(windows_.updated, (std::vector<std::string>{"cop", "copy"}));
 }
 
 TEST_F(StoreTest, ModuleKeysThatAreNotOnePlainNameAreRefused) {
@@ -247,7 +271,7 @@ TEST_F(StoreTest, AccessorsHandOutCopiesAndUpdatesGoThroughUpdateRoomInfo) {
 
 TEST_F(StoreTest, ListedPlayersReachThePlayerListWithoutBeingStored) {
   store_.ShowListedPlayers(Program(), 77);
-  ASSERT_EQ(windows_.rows.size(), 2u);
+  ASSERT_EQ(windows_.rows.size(), 3u);
   EXPECT_EQ(windows_.rows[0].first, 77);
   EXPECT_EQ(windows_.rows[0].second.userId, 5001);
   EXPECT_EQ(windows_.rows[0].second.areaId, 0);
@@ -255,6 +279,8 @@ TEST_F(StoreTest, ListedPlayersReachThePlayerListWithoutBeingStored) {
   EXPECT_EQ(windows_.rows[0].second.value[UserInfo::kGold], 12345);
   EXPECT_STREQ(windows_.rows[0].second.nickname, "Alpha");
   EXPECT_EQ(std::string(windows_.rows[1].second.nickname).size(), 20u) << "cut to its field";
+  EXPECT_STREQ(windows_.rows[2].second.nickname, "abcdefghijklmnopqrs")
+      << "a double-byte character that does not fit is left out whole";
   EXPECT_EQ(store_.GetRoomPlayer(77, 5001).userId, 0);
 }
 
@@ -307,6 +333,41 @@ TEST_F(StoreTest, RoomPlayersFollowTheOwnTableAndTheOwnGold) {
   // Match rooms use the seat block's table.
   store_.SetRoomPlayer(901, mate, Player(3, 10, 8, 901));
   EXPECT_EQ(store_.GetTablePlayers(901, 8).size(), 1u);
+}
+
+TEST_F(StoreTest, MatchRoomsLeaveTheOwnGoldAndAlwaysPassSeatBlocks) {
+  ASSERT_TRUE(store_.InitGameList(Program(), Skin()));  // 901 is a match, 101 a table room
+  session_.areaId = 3;
+  session_.userId = 9;
+  UserInfo own = Player(3, 9, 4, 901);
+  own.value[UserInfo::kGold] = 800;
+  store_.SetRoomPlayer(901, session_.Key(), own);
+  EXPECT_EQ(session_.values.value[PlayerValue::kGold], 0) << "a match room's record is no wealth";
+  EXPECT_EQ(windows_.wealthRefreshes, 0);
+
+  const int64_t other = CSession::MakeKey(3, 10);
+  auto matchDlg = std::make_unique<RecordingGameDlg>();
+  RecordingGameDlg* match = matchDlg.get();
+  store_.AddGameDlg(901, std::move(matchDlg));
+  store_.SetRoomPlayer(901, other, Player(3, 10, 6, 901));
+  const int32_t seat[6] = {0, 0, 0, 901, 7, 2};
+  store_.SetPlayerSeatBlock(other, seat);
+  EXPECT_EQ(store_.GetRoomPlayer(901, other).seat[5], 2);
+  ASSERT_EQ(match->updates.size(), 1u) << "a match room's game gets every seat block";
+  EXPECT_EQ(match->updates[0].seat[UserInfo::kSeatMatchTable], 7);
+
+  auto tableDlg = std::make_unique<RecordingGameDlg>();
+  RecordingGameDlg* table = tableDlg.get();
+  store_.AddGameDlg(101, std::move(tableDlg));
+  store_.SetRoomPlayer(101, session_.Key(), Player(3, 9, 4, 101));
+  store_.SetRoomPlayer(101, other, Player(3, 10, 5, 101));
+  const int32_t away[6] = {0, 0, 0, 101, 0, 0};
+  store_.SetPlayerSeatBlock(other, away);
+  EXPECT_TRUE(table->updates.empty()) << "another table of a table room";
+  PlayerGameInfo sitDown = Player(3, 10, 4, 101).gameInfo;
+  store_.SetPlayerGameInfo(other, sitDown);
+  store_.SetPlayerSeatBlock(other, away);
+  EXPECT_EQ(table->updates.size(), 2u) << "statistics and seat block at the own table";
 }
 
 TEST_F(StoreTest, MatchRoomsAreFoundByItemInKeyOrder) {

@@ -3,12 +3,21 @@
 // clients, and the authentication client's queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
+#include "base/base_util.h"
+#include "base/log_thread.h"
 #include "client_test_support.h"
 #include "net/client_pool.h"
 #include "net/clients.h"
+#include "platform/clock.h"
 #include "protocol/msg_ids.h"
 #include "protocol/senders.h"
 
@@ -350,6 +359,75 @@ TEST(AuthClient, QueuedMessagesGoOutInOrderOnConnectAndAreDroppedWhenTheLinkIsDo
       EXPECT_EQ(s.param2, 0);
     }
   }
+}
+
+TEST(ClientLog, ClosesOfClientsAndRegistryAreLoggedAtDebugLevel) {
+  // The process-wide writer, on a day no other test writes: its file lies beside the
+  // program and is removed again.
+  std::tm day{};
+  day.tm_year = 2031 - 1900;
+  day.tm_mon = 1;
+  day.tm_mday = 3;
+  day.tm_hour = 2;  // 10:00 in China
+  platform::ScopedManualClock clock(int64_t(timegm(&day)) * 1000);
+  const std::filesystem::path folder = Base::GetAppDir() + "log/2031-2";
+  const std::filesystem::path file = folder / "Lobby_2031-02-03.log";
+  std::filesystem::remove_all(folder);
+  Base::CLogThread::Start();
+  Base::CLogThread::SetLevel(Base::CLogThread::kDebug);
+
+  NetWindow window;
+  {
+    CPool pool;
+    FakeLink links[4];
+    auto auth = MakeRegistered(pool, CLIENT_AUTH, 0, links[0], window.Handle());
+    auto lobby = MakeRegistered(pool, CLIENT_LOBBY, 0, links[1], window.Handle());
+    auto signUp = MakeRegistered(pool, CLIENT_SIGNUP, 0, links[2], window.Handle());
+    auto game = MakeRegistered(pool, CLIENT_GAME, 7, links[3], window.Handle());
+    RunOnWorker(window, [&] {
+      links[0].Callback()->OnClose(true, false);
+      links[1].Callback()->OnClose(false, true);
+      links[2].Callback()->OnClose(false, false);
+      links[3].Callback()->OnClose(true, false);
+    });
+    pool.CloseAuthClient();
+    pool.CloseLobbyClient();
+    pool.CloseSignUpClient();
+    pool.CloseGameClient(7);
+    pool.RemoveGameClient(8);  // the same text as a close
+  }
+  const std::vector<std::string> expected = {
+      "CAuthClient::OnClose bactive = 1, reconnect = 0",
+      "CLobbyClient::OnClose bactive = 0, reconnect = 1",
+      "CSignUpClient::OnClose bactive = 0, reconnect = 0",
+      "CGameClient::OnClose bactive = 1, reconnect = 0",
+      "CPool::CloseAuthClient",
+      "CPool::CloseLobbyClient",
+      "CPool::CloseSignUpClient",
+      "CPool::CloseGameClient roomid = 7",
+      "CPool::CloseGameClient roomid = 8",
+  };
+  // The worker writes when the tick count moves; the wall time stays put.
+  std::string text;
+  for (int i = 0; i < 3000; ++i) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    if (size_t(std::count(text.begin(), text.end(), '\n')) >= expected.size())
+      break;
+    if (i % 20 == 0) {
+      clock->SetWallMs(clock->WallMs() - 200);
+      clock->Advance(200);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Base::CLogThread::Stop();
+  std::filesystem::remove_all(folder);
+  std::string want;
+  for (const std::string& line : expected)
+    want += "2031-02-03 10:00:00 [DEBUG] " + line + "\r\n";
+  EXPECT_EQ(text, want);
 }
 
 TEST(AuthClient, ABodyLargerThanALinkCarriesIsNotQueued) {

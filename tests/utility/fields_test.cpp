@@ -9,6 +9,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/surface.h"
+#include "platform/ui/clipboard.h"
 
 namespace {
 
@@ -271,6 +272,14 @@ TEST(FieldsChecks, IdNumbers) {
   EXPECT_FALSE(IsValidIdNumber(plain + CheckCharacter(plain)));
   EXPECT_TRUE(IsValidIdNumber(leap + CheckCharacter(leap)));
   EXPECT_FALSE(IsValidIdNumber(plain + CheckCharacter(plain)));
+}
+
+TEST(FieldsTexts, CopyTextToClipboardReplacesWhatWasThere) {
+  platform::SetClipboardText("older text");
+  EXPECT_TRUE(CopyTextToClipboard("中文 id 123"));
+  EXPECT_TRUE(platform::ClipboardHasText());
+  EXPECT_EQ(platform::GetClipboardText(), "中文 id 123");
+  platform::ClearClipboard();
 }
 
 TEST(FieldsMeasure, LinesAddHeightsAndTakeWidestLine) {
