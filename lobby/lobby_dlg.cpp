@@ -201,6 +201,28 @@ void CLobbyDlg::InitTexts() {
   paint_.vip = PlaceVipStrip(vipStrip_.get());
 }
 
+void CLobbyDlg::LoadLobbyConfig() {
+  core_.store.LoadLobbyConfig(programFolder_);
+  paint_.quvo = core_.store.Config().quvo;
+  background_ = Utility::LoadImageFile(
+      skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
+  paint_.background = background_.get();
+  paint_.wages.text.clear();
+  paint_.wages.font = GetFont("宋体,14,0");
+  paint_.wages.color = skinFlag_ != 0 ? 0xFAFAFA : 0xFFFFFF;
+  paint_.wages.format = 0;
+  paint_.wages.rect = {290, 108, 410, 128};
+  InvalidateAll();
+}
+
+void CLobbyDlg::InitGameList() {
+  if (!core_.store.InitGameList(programFolder_, skinRoot_))
+    return;
+  paint_.title.text =
+      Utility::FormatString("%s %s", paint_.title.text.c_str(), core_.store.Version().c_str());
+  InvalidateAll();
+}
+
 void CLobbyDlg::LoadShieldedWords() {
   std::string text = IniGetString("config", "text", programFolder_ + "shieldingtext.sec");
   if (text.size() > kMaxShieldedText)
@@ -317,7 +339,8 @@ void CLobbyDlg::OnLButtonDown(const platform::MouseEvent& e) {
 
 void CLobbyDlg::OnPaint(platform::DeviceContext& dc) {
   // Until the game list brings the background picture, a plain colour lies under the rest.
-  dc.FillRect(ClientRect(), platform::MakeRgb(236, 242, 250));
+  if (!paint_.background)
+    dc.FillRect(ClientRect(), platform::MakeRgb(236, 242, 250));
   paint_.level = levelIcon_.get();
   DrawMainWindow(dc, paint_);
 }

@@ -120,6 +120,11 @@ class CLobbyDlg : public CLobbyDispatch,
   void InitTexts();
   // The shielded words of shieldingtext.sec, as UTF-8, into the store (opening step 6).
   void LoadShieldedWords();
+  // Once per run, after the first successful web login: the LobbyConfig flags, then the
+  // layout's lobby background and the wages item reset.
+  void LoadLobbyConfig();
+  // Then the game list into the store; its version is added to the title item.
+  void InitGameList();
   // What the paint handler draws.
   const MainWindowPaint& PaintState() const { return paint_; }
 
@@ -269,6 +274,7 @@ class CLobbyDlg : public CLobbyDispatch,
   Utility::PicturePtr avatarFrame_;
   Utility::PicturePtr leftItemBackground_;
   Utility::PicturePtr vipStrip_;
+  Utility::PicturePtr background_;
   bool oldWindows_ = false;
 
   // The session's data and conversation (J's core), the network and the login chain.

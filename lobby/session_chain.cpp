@@ -286,8 +286,8 @@ void CLobbyDlg::OnConfigReady(int result) {
     SetTimer(kTimerLoginTimeout, kLoginTimeoutMs);
   else
     ReturnToLoginPanel(kNetworkFailureText);
-  core_.store.LoadLobbyConfig(programFolder_);
-  core_.store.InitGameList(programFolder_, skinRoot_);
+  LoadLobbyConfig();
+  InitGameList();
 }
 
 bool CLobbyDlg::ConnectAuthServer() {

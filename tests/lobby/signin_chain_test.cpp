@@ -178,6 +178,14 @@ TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   EXPECT_TRUE(dlg_->boxes.empty());
   EXPECT_TRUE(dlg_->HasTimer(kTimerSession1013));
   EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
+  // The game list: the layout's lobby background, the list's version after the title, the
+  // wages item reset.
+  const MainWindowPaint& paint = dlg_->PaintState();
+  EXPECT_NE(paint.background, nullptr);
+  EXPECT_TRUE(paint.title.text.ends_with(" 1.0.0.1")) << paint.title.text;
+  EXPECT_TRUE(paint.wages.text.empty());
+  EXPECT_EQ(paint.wages.rect, (platform::Rect{290, 108, 410, 128}));
+  EXPECT_FALSE(paint.wages.font.IsNull());
 
   // Quitting closes the lobby and sign-up links before the process ends.
   platform::PostMessage(dlg_->Handle(), WM_LOBBY_QUIT, 0, 0);
