@@ -7,6 +7,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
 #include "platform/ui/clipboard.h"
+#include "utility/gbk_text.h"
 
 namespace {
 
@@ -137,11 +138,10 @@ std::string TruncateMbcs(std::string_view text, size_t n) {
     return std::string();
   if (text.size() < n)
     return std::string(text);
-  if (!IsHighByte(text[n - 1]))
-    return std::string(text.substr(0, n));
-  const size_t high = static_cast<size_t>(
-      std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), IsHighByte));
-  return std::string(text.substr(0, high % 2 == 1 ? n - 1 : n));
+  // Walks the characters rather than counting bytes above 0x7F: a GBK character whose second
+  // byte is ASCII (such as "丂", 0x81 0x40) would otherwise throw the count off and the cut
+  // would split the character after it.
+  return CutGbk(text, n);
 }
 
 std::string ToLowerAscii(std::string_view text) {

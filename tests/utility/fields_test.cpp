@@ -111,6 +111,7 @@ TEST(FieldsTexts, TruncateMbcs) {
       {two, 4, two},
       {mixed, 2, "a"},
       {mixed, 3, mixed.substr(0, 3)},
+      {"丂中", 3, "丂"},  // the first character's second byte is ASCII
   };
   for (const auto& c : cases)
     EXPECT_EQ(TruncateMbcs(c.text, c.n), c.expected) << c.text << " " << c.n;
