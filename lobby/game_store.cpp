@@ -78,21 +78,6 @@ auto FindRoomPlayer(Rooms& rooms, int32_t roomId, int64_t key)
 
 }  // namespace
 
-bool IsPlainPathComponent(const std::string& key) {
-  if (key.empty() || key == "." || key == "..")
-    return false;
-  for (size_t i = 0; i < key.size(); ++i) {
-    const auto c = static_cast<unsigned char>(key[i]);
-    if (c >= 0x81 && c <= 0xFE && i + 1 < key.size()) {
-      ++i;  // a GBK pair: its second byte may be 0x5C without being a separator
-      continue;
-    }
-    if (c == '/' || c == '\\' || c == ':' || c == 0 || c < 0x20)
-      return false;
-  }
-  return true;
-}
-
 bool MatchStatusShown(int32_t status, uint8_t showFlags, bool signedUp) {
   switch (status) {
     case 0:

@@ -18,6 +18,7 @@
 #include "lobby/lobby_windows.h"
 #include "lobby/session.h"
 #include "protocol/records_shared.h"
+#include "utility/gbk_text.h"
 #include "utility/picture.h"
 
 class CLuaWrapper;
@@ -108,9 +109,7 @@ struct LobbyConfig {
   bool SpeItem = false;
 };
 
-// True when `key` names exactly one path component: not empty, not "." or "..", and
-// without '/', '\\' or ':' outside the second byte of a GBK character.
-bool IsPlainPathComponent(const std::string& key);
+using Utility::IsPlainPathComponent;
 
 // Match display rules shared by the sign-up answers and the match views.
 bool MatchStatusShown(int32_t status, uint8_t showFlags, bool signedUp);

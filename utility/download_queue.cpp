@@ -1,5 +1,7 @@
 #include "utility/download_queue.h"
 
+#include "utility/gbk_text.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -14,22 +16,6 @@ namespace {
 // The worker looks at the queue at least this often (it is also woken by AddTask).
 constexpr uint64_t kIdleWaitMs = 200;
 constexpr uint64_t kStopWaitMs = 500;
-
-// One plain name: a job's file name must not lead out of its folder.
-bool IsPlainName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..")
-    return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (c >= 0x81 && c <= 0xFE && i + 1 < name.size()) {
-      ++i;  // the second byte of a GBK character may be 0x5C
-      continue;
-    }
-    if (c == '/' || c == '\\' || c < 0x20)
-      return false;
-  }
-  return true;
-}
 
 bool IsWebAddress(const std::string& address) {
   auto starts = [&](const char* prefix) {
@@ -88,7 +74,8 @@ size_t CDownFile::QueuedCount() const {
 }
 
 bool CDownFile::RunJob(const DownloadJob& job) {
-  if (!IsPlainName(job.fileName) || !IsWebAddress(job.address))
+  // A job's file name must not lead out of its folder.
+  if (!Utility::IsPlainPathComponent(job.fileName) || !IsWebAddress(job.address))
     return false;
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%lld.temp", static_cast<long long>(GetLocalTimeMs()));

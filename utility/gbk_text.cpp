@@ -43,4 +43,19 @@ std::string CutGbk(std::string_view text, size_t limit) {
   return std::string(text.substr(0, end));
 }
 
+bool IsPlainPathComponent(std::string_view name) {
+  if (name.empty() || name == "." || name == "..")
+    return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (platform::IsGbkLeadByte(c) && i + 1 < name.size()) {
+      ++i;
+      continue;
+    }
+    if (c == '/' || c == '\\' || c == ':' || c < 0x20)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace Utility

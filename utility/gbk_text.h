@@ -18,4 +18,10 @@ bool GbkEqualsNoCase(std::string_view a, std::string_view b);
 // character.
 std::string CutGbk(std::string_view text, size_t limit);
 
+// True when `name` is exactly one path component: not empty, not "." or "..", and without
+// '/', '\', ':' or control bytes outside the second byte of a double-byte character (which
+// may be 0x5C without being a separator). Texts from servers or downloaded files that end up
+// in a path are checked with it.
+bool IsPlainPathComponent(std::string_view name);
+
 }  // namespace Utility
