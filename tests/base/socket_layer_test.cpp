@@ -2,6 +2,7 @@
 // ends of every connection are ours.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -256,8 +257,8 @@ TEST_F(SocketLayerTest, ReassemblyBufferIsEmptiedWhenItWouldOverflow) {
   }
   EXPECT_EQ(drops, 1);
   // The line names the fill that was thrown away, once.
-  const std::string line = "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=" +
-                           std::to_string(oldFill) + "\n";
+  const std::string line =
+      "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=" + std::to_string(oldFill) + "\n";
   const size_t at = errors.find(line);
   EXPECT_NE(at, std::string::npos) << errors;
   EXPECT_EQ(errors.find("deal errmsglen=", at + line.size()), std::string::npos) << errors;
@@ -331,6 +332,29 @@ TEST_F(SocketLayerTest, AcceptCountBoundsTheLiveAcceptedConnections) {
   EXPECT_TRUE(events_.Wait([&] { return events_.accepted.size() == 2; }));
 }
 
+TEST_F(SocketLayerTest, TheOutgoingLimitCountsOpenConnections) {
+  pool_->SetCallback(&events_);
+  port_ = FreePort();
+  ASSERT_TRUE(pool_->Start(port_, 4, 2));
+  Base::IConnect *first, *firstIn, *second, *secondIn;
+  Pair(&first, &firstIn);
+  Pair(&second, &secondIn);
+  EXPECT_EQ(pool_->Connect("127.0.0.1", port_), nullptr) << "a third one passes the limit";
+  Recorder firstCb;
+  first->SetCallback(&firstCb);
+  first->Close();
+  ASSERT_TRUE(firstCb.WaitEvents(2));
+  // The place is given back once the close event has been handled.
+  Base::IConnect* third = nullptr;
+  for (int i = 0; i < 500 && !third; ++i) {
+    third = pool_->Connect("127.0.0.1", port_);
+    if (!third)
+      std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_NE(third, nullptr);
+  EXPECT_EQ(pool_->Connect("127.0.0.1", port_), nullptr);
+}
+
 TEST_F(SocketLayerTest, ListeningOnATakenPortFailsTheStart) {
   int err = 0;
   int holder = platform::net::CreateTcpSocket(&err);
@@ -338,10 +362,32 @@ TEST_F(SocketLayerTest, ListeningOnATakenPortFailsTheStart) {
   platform::net::Ipv4Address taken;
   platform::net::LocalAddress(holder, &taken);
   pool_->SetCallback(&events_);
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(pool_->Start(taken.port, 4, 4));
+  const std::string written = testing::internal::GetCapturedStderr();
+  EXPECT_NE(written.find(
+                "Error: CConnect::Listen socket绑定失败 err=" + std::to_string(EADDRINUSE) + "\n"),
+            std::string::npos)
+      << written;
   EXPECT_EQ(static_cast<Base::CConnectPool*>(pool_)->GetState(), Base::CConnectPool::kCallbackSet);
   EXPECT_EQ(pool_->Connect("127.0.0.1", taken.port), nullptr);  // not started
   platform::net::CloseSocket(holder);
+}
+
+TEST_F(SocketLayerTest, ARefusedConnectIsNullAndWritesItsLine) {
+  StartListening();
+  const int closed = FreePort();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(pool_->Connect("127.0.0.1", closed), nullptr);
+  const std::string written = testing::internal::GetCapturedStderr();
+  EXPECT_NE(written.find("Error: CConnect::Connect socket连接失败 err=" +
+                         std::to_string(ECONNREFUSED) + "\n"),
+            std::string::npos)
+      << written;
+  // The failed connect gave its place back: the limit of 8 still allows 8.
+  for (int i = 0; i < 8; ++i)
+    EXPECT_NE(pool_->Connect("127.0.0.1", port_), nullptr) << i;
+  EXPECT_EQ(pool_->Connect("127.0.0.1", port_), nullptr);
 }
 
 TEST(SocketHelpersTest, AddressesOfSocketsAndAddresses) {

@@ -136,10 +136,12 @@ TEST(ClientEvents, LobbyClientLivesThroughAReconnectAndGoesAfterTheFinalClose) {
     CPool pool;
     FakeLink link;
     std::weak_ptr<CServerClient> watch;
+    CServerClient* original = nullptr;
     CServerClient* during = nullptr;
     {
       auto client = MakeRegistered(pool, kind, 0, link, window.Handle());
       watch = client;
+      original = client.get();
     }
     ASSERT_FALSE(watch.expired()) << "a client whose link runs must keep itself";
     window.onEvent = [&](const NetEvent& e) {
@@ -160,7 +162,8 @@ TEST(ClientEvents, LobbyClientLivesThroughAReconnectAndGoesAfterTheFinalClose) {
       EXPECT_EQ(window.events[i].kind, kind);
       EXPECT_TRUE(SameEvent(window.events[i].info, expected[i])) << i;
     }
-    EXPECT_NE(during, nullptr) << "the client stays registered while its link reconnects";
+    EXPECT_EQ(during, original) << "the same client stays registered while its link reconnects";
+    EXPECT_EQ(link.Callback(), static_cast<ILinkCallback*>(original));
     EXPECT_EQ(Registered(pool, kind, 0), nullptr);
     EXPECT_TRUE(watch.expired());
   }

@@ -13,7 +13,9 @@
 #include "client_test_support.h"
 #include "net/client_pool.h"
 #include "net/connect_svr.h"
+#include "net/link_pool.h"
 #include "platform/clock.h"
+#include "tests/support/python_peer.h"
 
 namespace {
 
@@ -179,6 +181,41 @@ TEST_F(ConnectWorkerTest, AFailedConnectIsHandedToTheWindowAndFreesTheRoom) {
   EXPECT_EQ(registry_.GetLobbyClient(), nullptr);
   EXPECT_TRUE(registry_.GetGameClients().empty());
   EXPECT_TRUE(window_.events.empty()) << "a failed connect sends no connection event";
+}
+
+TEST_F(ConnectWorkerTest, OverARealPoolOnlyLinksWithoutReconnectFailAtOnce) {
+  // Closed ports: the lobby link (reconnect count 5) is returned waiting for its retries and
+  // registered; the game link (count 0) fails at once and frees its room.
+  ILinkPool* pool = CreateLinkPool();
+  ASSERT_NE(pool, nullptr);
+  pool->SetCallback(&registry_, 15);
+  ASSERT_TRUE(pool->Start(0, 0, 16));
+  host_.pool = pool;
+  {
+    CConnectSvr worker(&host_, &registry_);
+    ASSERT_TRUE(worker.Start());
+    worker.AddConnect(CLIENT_LOBBY, "127.0.0.1", testsupport::FreePort(), 0);
+    worker.AddConnect(CLIENT_GAME, "127.0.0.1", testsupport::FreePort(), 31);
+    for (int i = 0; i < 5000 && host_.waitScreenEnds.load() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(worker.StopWorker(500));
+  }
+  EXPECT_EQ(host_.waitScreenEnds, 1) << "only the game connect failed";
+  EXPECT_EQ(host_.erased, std::vector<int>{31});
+  EXPECT_EQ(registry_.GetGameClient(31), nullptr);
+  CLobbyClient* lobby = registry_.GetLobbyClient();
+  ASSERT_NE(lobby, nullptr) << "a lobby link waiting for its retries is registered";
+  EXPECT_NE(lobby->Link(), nullptr);
+  EXPECT_FALSE(lobby->Connected());
+  platform::MessageQueue::Current().PumpPending();
+  ASSERT_EQ(window_.postedIds.size(), 1u);
+  EXPECT_EQ(window_.postedIds[0], WM_LOBBY_CONNECTFAIL);
+  EXPECT_EQ(int(window_.posted[0].first), CLIENT_GAME);
+  EXPECT_EQ(int(window_.posted[0].second), 31);
+  EXPECT_TRUE(window_.events.empty()) << "no connection event for either";
+  // The pool goes before the registry, as in the lobby.
+  ReleaseLinkPool(pool);
+  host_.pool = nullptr;
 }
 
 TEST_F(ConnectWorkerTest, KindZeroAndRequestsWithoutALinkPoolAreDroppedSilently) {

@@ -124,6 +124,15 @@ TEST_F(LinkTest, ConnectArgumentsAndClosedPorts) {
   EXPECT_EQ(cb.Closes()[0], std::make_pair(true, false));
   EXPECT_EQ(cb.closeThreads[0], std::this_thread::get_id());
   EXPECT_TRUE(WaitLinkCount(0));
+  // Twenty characters are still an address to try (it waits for its reconnect here).
+  RecordingLink cb20;
+  ILink* twenty = pool_->Connect("127.000.000.00000001", FreePort(), 5);
+  ASSERT_NE(twenty, nullptr);
+  EXPECT_EQ(counting_->Attempts(), 3);
+  twenty->SetCallback(&cb20);
+  twenty->Close();
+  EXPECT_EQ(cb20.Closes().size(), 1u);
+  EXPECT_TRUE(WaitLinkCount(0));
 }
 
 TEST_F(LinkTest, ThreePacketsInOneReadBeforeTheHandshake) {
@@ -307,7 +316,7 @@ TEST_F(AcceptedLinkTest, LinkWithoutACallbackIsClosedByTheCountdown) {
 }
 
 TEST_F(LinkTest, ReconnectCountsAttemptsPerInterval) {
-  for (int count : {3, -1}) {
+  for (int count : {5, -1}) {
     SCOPED_TRACE(count);
     Reset();
     StartPool();
