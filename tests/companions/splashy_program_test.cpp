@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSplashy = std::string(TEST_BINARY_DIR) + "/bin/Splashy";
+const std::string kBuiltSplashy = std::string(TEST_BINARY_DIR) + "/bin/Splashy";
 
 // Whether process `pid` holds a flock on `path`, read from /proc/locks.
 bool HoldsFlock(pid_t pid, const std::string& path) {
@@ -48,6 +48,11 @@ class SplashyProgramTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "run");
     fs::permissions(root_ / "run", fs::perms::owner_all);
+    // A program folder of its own: a lobby started by another test ends the wait screens
+    // that run from the build's program folder.
+    fs::create_directories(root_ / "bin");
+    fs::copy_file(kBuiltSplashy, root_ / "bin" / "Splashy");
+    splashy_ = (root_ / "bin" / "Splashy").string();
     Save("XDG_RUNTIME_DIR", &oldXdg_);
     Save("DISPLAY", &oldDisplay_);
     setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
@@ -74,7 +79,7 @@ class SplashyProgramTest : public ::testing::Test {
       unsetenv(name);
   }
   pid_t Start(const std::vector<std::string>& args) {
-    pid_t pid = platform::StartProcess(kSplashy, args);
+    pid_t pid = platform::StartProcess(splashy_, args);
     EXPECT_GT(pid, 0);
     started_.push_back(pid);
     return pid;
@@ -92,6 +97,7 @@ class SplashyProgramTest : public ::testing::Test {
   }
 
   fs::path root_;
+  std::string splashy_;
   std::optional<std::string> oldXdg_, oldDisplay_;
   std::vector<pid_t> started_;
 };
@@ -106,7 +112,7 @@ TEST_F(SplashyProgramTest, SecondCopyEndsAtOnceAndTheFirstRunsOn) {
   EXPECT_TRUE(
       HoldsFlock(first, platform::SingleInstanceLock::LockPathFor(companions::kSplashyMutexName)));
   // Ended from outside, as the lobby does, it exits with code 0.
-  EXPECT_TRUE(platform::TerminateOurProcess(first, std::string(TEST_BINARY_DIR) + "/bin/"));
+  EXPECT_TRUE(platform::TerminateOurProcess(first, (root_ / "bin").string() + "/"));
   EXPECT_EQ(platform::WaitProcess(first, 5000), std::optional<int>(0));
 }
 
