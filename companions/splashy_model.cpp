@@ -6,23 +6,6 @@
 
 namespace companions {
 
-std::vector<std::string> SplitString(std::string_view text, char separator) {
-  std::vector<std::string> pieces;
-  if (text.empty())
-    return pieces;
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) {
-      pieces.emplace_back(text.substr(start));
-      break;
-    }
-    pieces.emplace_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  return pieces;
-}
-
 int LeadingInt(std::string_view text) {
   std::string copy(text);
   errno = 0;

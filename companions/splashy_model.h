@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "utility/text_format.h"
 
 namespace companions {
 
@@ -19,9 +20,9 @@ struct SplashyArgs {
   std::string text;  // GBK caption, byte for byte; may be empty
 };
 
-// Splits `text` at every `separator` the way the support library does: the separator is
-// appended first so the last piece counts, empty pieces stay, an empty text gives none.
-std::vector<std::string> SplitString(std::string_view text, char separator);
+// Splits `text` at every `separator` (the support library's: empty pieces stay, the last
+// piece counts, an empty text gives none).
+using ::SplitString;
 
 // The decimal value at the start of `text` ("12abc" 12, "abc" 0, "-3" -3), clamped to int.
 int LeadingInt(std::string_view text);

@@ -1,5 +1,6 @@
 #include "controls/control_fonts.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,34 +11,58 @@
 namespace controls {
 namespace {
 
-std::mutex& CacheMutex() {
-  static std::mutex m;
-  return m;
+struct Caches {
+  std::mutex mutex;
+  Utility::FontCache fonts;
+  std::map<std::pair<std::string, int>, platform::Font> pointFonts;
+};
+
+Caches& TheCaches() {
+  static Caches caches;
+  return caches;
 }
 
 }  // namespace
 
 platform::Font GetFont(std::string_view spec) {
-  static Utility::FontCache cache;
-  std::lock_guard<std::mutex> lock(CacheMutex());
-  return cache.Get(spec);
+  Caches& c = TheCaches();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  return c.fonts.Get(spec);
 }
 
 int PointSizeToHeight(int tenthsOfPoint) {
   // Points to pixels at 96 dots per inch, rounded, as an em size.
-  return -((tenthsOfPoint * 96 + 360) / 720);
+  return -static_cast<int>((static_cast<int64_t>(tenthsOfPoint) * 96 + 360) / 720);
 }
 
 platform::Font GetPointFont(int tenthsOfPoint, std::string_view gbkFace) {
-  static std::map<std::pair<std::string, int>, platform::Font> cache;
-  std::lock_guard<std::mutex> lock(CacheMutex());
+  Caches& c = TheCaches();
+  std::lock_guard<std::mutex> lock(c.mutex);
   auto key = std::make_pair(std::string(gbkFace), tenthsOfPoint);
-  auto it = cache.find(key);
-  if (it != cache.end())
+  auto it = c.pointFonts.find(key);
+  if (it != c.pointFonts.end())
     return it->second;
   platform::Font font = platform::Font::Create(gbkFace, PointSizeToHeight(tenthsOfPoint));
-  cache.emplace(key, font);
+  c.pointFonts.emplace(key, font);
   return font;
+}
+
+void FreeFonts() {
+  Caches& c = TheCaches();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.fonts.Clear();
+}
+
+void FreePointFonts() {
+  Caches& c = TheCaches();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.pointFonts.clear();
+}
+
+size_t FontCacheSize() {
+  Caches& c = TheCaches();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  return c.fonts.Size();
 }
 
 }  // namespace controls

@@ -1,8 +1,10 @@
-// The fonts the controls draw with, created once per spec and shared: the kit's view of the
-// lobby's font cache. User-interface thread (the cache itself is locked, so a stray call
-// from another thread is harmless).
+// The process-wide font caches: fonts by spec and point fonts, each created once and shared
+// by the controls and the lobby (which frees them when its main window goes). A failed spec
+// is kept as the null font and not tried again. User-interface thread (the caches are
+// locked, so a stray call from another thread is harmless).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/gfx/font.h"
@@ -16,5 +18,11 @@ platform::Font GetFont(std::string_view spec);
 platform::Font GetPointFont(int tenthsOfPoint, std::string_view gbkFace = "微软雅黑");
 // The pixel height (negative: em size) of a point size in tenths, as a point font gets it.
 int PointSizeToHeight(int tenthsOfPoint);
+
+// Drop the cached fonts (fonts already handed out stay valid).
+void FreeFonts();
+void FreePointFonts();
+// How many specs the font cache holds (kept failures included).
+size_t FontCacheSize();
 
 }  // namespace controls

@@ -7,7 +7,6 @@
 
 #include "lobby/game_store.h"
 #include "platform/files.h"
-#include "utility/font_spec.h"
 #include "utility/picture.h"
 
 namespace lobby {
@@ -23,8 +22,6 @@ struct ModuleCloser {
 
 struct Caches {
   std::string folder;
-  std::map<std::string, platform::Font, std::less<>> fonts;
-  std::map<int32_t, platform::Font> pointFonts;
   std::map<int32_t, Utility::PicturePtr> heads;
   std::map<int32_t, Utility::PicturePtr> props;
   std::map<std::string, std::unique_ptr<void, ModuleCloser>> modules;
@@ -42,8 +39,6 @@ const std::string& Folder() {
     c.folder = Utility::GetExeDir();
   return c.folder;
 }
-
-constexpr char kPointFontFace[] = "微软雅黑";
 
 struct RankRow {
   int below;
@@ -76,25 +71,6 @@ constexpr char kTopScoreTitle[] = "千古一圣";
 
 void SetCacheProgramFolder(const std::string& folder) {
   Get().folder = folder;
-}
-
-platform::Font GetFont(std::string_view spec) {
-  auto& fonts = Get().fonts;
-  auto it = fonts.find(spec);
-  if (it == fonts.end())
-    it = fonts.emplace(std::string(spec), Utility::CreateFontFromSpec(spec)).first;
-  return it->second;
-}
-
-platform::Font GetPointFont(int32_t tenths) {
-  auto& fonts = Get().pointFonts;
-  auto it = fonts.find(tenths);
-  if (it == fonts.end()) {
-    // Tenths of a point at 96 pixels per inch, as an em height.
-    const int height = -static_cast<int>((static_cast<int64_t>(tenths) * 96 + 360) / 720);
-    it = fonts.emplace(tenths, platform::Font::Create(kPointFontFace, height)).first;
-  }
-  return it->second;
 }
 
 const Utility::Picture* GetHeadImage(int32_t number) {
@@ -146,12 +122,6 @@ void ClearChatColors() {
   Get().chatColors.clear();
 }
 
-void FreeFonts() {
-  Get().fonts.clear();
-}
-void FreePointFonts() {
-  Get().pointFonts.clear();
-}
 void FreeHeadImages() {
   Get().heads.clear();
 }
@@ -162,9 +132,6 @@ void FreeGameDlls() {
   Get().modules.clear();
 }
 
-size_t FontCacheSize() {
-  return Get().fonts.size();
-}
 size_t HeadImageCacheSize() {
   return Get().heads.size();
 }

@@ -5,13 +5,14 @@
 // failed (a failed key is not retried), owned by the cache and released by the Free
 // functions when the main window is destroyed.
 //
-// User-interface thread only; the caches have no lock.
+// User-interface thread only; the caches have no lock (the font caches have one).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "controls/control_fonts.h"
 #include "platform/geometry.h"
 #include "platform/gfx/font.h"
 #include "protocol/records_shared.h"
@@ -26,8 +27,12 @@ namespace lobby {
 // program's folder until set.
 void SetCacheProgramFolder(const std::string& folder);
 
-platform::Font GetFont(std::string_view spec);
-platform::Font GetPointFont(int32_t tenthsOfPoint);
+// The fonts by spec and the 微软雅黑 point fonts are the controls' process-wide caches.
+using controls::FontCacheSize;
+using controls::FreeFonts;
+using controls::FreePointFonts;
+using controls::GetFont;
+using controls::GetPointFont;
 // "head/<n>.png" and "prop/<id>.png" of the program folder; null when they cannot be read.
 const Utility::Picture* GetHeadImage(int32_t number);
 const Utility::Picture* GetPropImage(int32_t propId);
@@ -40,14 +45,11 @@ platform::ColorRef GetChatColor(int32_t kind);
 void SetChatColor(int32_t kind, platform::ColorRef colour);
 void ClearChatColors();
 
-void FreeFonts();
-void FreePointFonts();
 void FreeHeadImages();
 void FreePropImages();
 void FreeGameDlls();
 
 // How many entries a cache holds (kept failures included).
-size_t FontCacheSize();
 size_t HeadImageCacheSize();
 size_t GameDllCacheSize();
 

@@ -1,8 +1,6 @@
 // The main window's handling of its server links' connects and closes, the quit and the
 // restart.
-#include <cctype>
 #include <cstdlib>
-#include <string_view>
 
 #include "base/log_thread.h"
 #include "lobby/account/login_dlg.h"
@@ -10,6 +8,7 @@
 #include "lobby/lobby_dlg.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/text_tip_dlg.h"
+#include "lobby/panels/tip_card_link.h"
 #include "net/client_pool.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -20,25 +19,11 @@ namespace lobby {
 
 namespace {
 
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-  if (text.size() < prefix.size())
-    return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-      return false;
-  return true;
-}
-
 constexpr char kLostConnectionText[] = "与服务器失去连接";
 constexpr char kSaveManagerProgram[] = "Stowkeep.exe";
 constexpr char kLobbyProgram[] = "Lobby.exe";
 
 }  // namespace
-
-bool IsWebLink(const std::string& url) {
-  return (StartsWithNoCase(url, "http://") && url.size() > 7) ||
-         (StartsWithNoCase(url, "https://") && url.size() > 8);
-}
 
 void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
   if (!registry_)
@@ -161,13 +146,13 @@ bool CLobbyDlg::StartProgram(const std::string& name) {
 }
 
 bool CLobbyDlg::StartLinkOpener(const std::string& url) {
-  return platform::StartDetachedProcess("/usr/bin/xdg-open", {url}) > 0;
+  return lobby::OpenLink(url);
 }
 
 void CLobbyDlg::OpenLink(const std::string& url) {
   // Only web pages: a link from a configuration file must not open a local file or run a
   // program. The link is not logged (some carry the player's token).
-  if (!IsWebLink(url)) {
+  if (!IsOpenableLink(url)) {
     Base::CLogThread::Write(Base::CLogThread::kWarning, "OpenLink refused: not an http(s) link");
     return;
   }

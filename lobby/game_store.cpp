@@ -129,10 +129,7 @@ CGameStore::~CGameStore() {
 }
 
 void CGameStore::Log(int level, const std::string& line) const {
-  if (log_)
-    log_(level, line);
-  else
-    CLogThread::Write(level, line.c_str());
+  WriteLog(log_, level, line);
 }
 
 bool CGameStore::LoadLobbyConfig(const std::string& programFolder) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lobby/lobby_windows.h"
+#include "lobby/log_sink.h"
 #include "lobby/session.h"
 #include "protocol/records_shared.h"
 #include "utility/gbk_text.h"
@@ -121,7 +122,6 @@ bool FilterShieldedWords(const std::vector<std::string>& words, std::string& tex
 
 class CGameStore {
  public:
-  using LogSink = std::function<void(int level, const std::string& line)>;
   using HostResolver = std::function<std::string(const std::string&)>;
 
   // `session` gives the own key and takes the own gold; `windows` may be null.

@@ -207,10 +207,7 @@ CResultHandler::CResultHandler(CSession& session, CGameStore& store, ILobbyWindo
     : session_(session), store_(store), windows_(windows), requests_(requests) {}
 
 void CResultHandler::Log(int level, const std::string& line) {
-  if (log_)
-    log_(level, line);
-  else
-    CLogThread::Write(level, line.c_str());
+  WriteLog(log_, level, line);
 }
 
 void CResultHandler::Notice(int32_t face, const std::string& text) {

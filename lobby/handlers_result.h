@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "lobby/log_sink.h"
 #include "platform/ui/types.h"
 #include "protocol/records_recv.h"
 
@@ -56,8 +57,6 @@ inline constexpr uint32_t WM_LOBBY_ROOMACTION = 11031;
 
 class CResultHandler {
  public:
-  using LogSink = std::function<void(int level, const std::string& line)>;
-
   CResultHandler(CSession& session, CGameStore& store, ILobbyWindows* windows,
                  CLobbyRequests& requests);
 

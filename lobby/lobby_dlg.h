@@ -228,7 +228,7 @@ class CLobbyDlg : public CLobbyDispatch,
   virtual void EndProcess(int code);
   // Starts a program of the program folder (the restart's new lobby).
   virtual bool StartProgram(const std::string& name);
-  // Starts the system's opener of web links with `url` as its only argument.
+  // Hands `url` to the system's opener of web links (see OpenLink) as its only argument.
   virtual bool StartLinkOpener(const std::string& url);
   // The login chain stopped without reaching the lobby: the wait screen goes, the login
   // panel comes back with its button usable, and the player sees `text` (none when empty).
@@ -297,9 +297,6 @@ class CLobbyDlg : public CLobbyDispatch,
 
 // Puts the main window's chat colours into the process-wide table.
 void SetLobbyChatColors();
-
-// True for an http:// or https:// link (any case) with something after the scheme.
-bool IsWebLink(const std::string& url);
 
 // The main window of this run; null before it opens and after it is destroyed.
 CLobbyDlg* GetMainWnd();

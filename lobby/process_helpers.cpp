@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "lobby/caches.h"
 #include "platform/process.h"
 #include "utility/md5.h"
 
@@ -24,13 +25,7 @@ std::string WaitScreenParameter(int style, std::string_view text) {
 }
 
 int RankLevelOfHours(int onlineHours) {
-  // Upper bounds of levels 1..11; from 122880 hours on the level is 12.
-  static const int kBelow[] = {120, 240, 480, 960, 1920, 3840, 7680, 15360, 30720, 61440, 122880};
-  for (int i = 0; i < 11; ++i) {
-    if (onlineHours < kBelow[i])
-      return i + 1;
-  }
-  return 12;
+  return GetRankLevel(onlineHours).level;
 }
 
 std::string LevelIconPath(const std::string& skinRoot, int onlineMinutes) {

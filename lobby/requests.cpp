@@ -9,6 +9,7 @@
 #include "lobby/lobby_dispatch.h"
 #include "lobby/lobby_windows.h"
 #include "lobby/panels/msgbox.h"
+#include "lobby/panels/tip_card_link.h"
 #include "lobby/session.h"
 #include "net/client_pool.h"
 #include "platform/clock.h"
@@ -44,12 +45,6 @@ int32_t NowSeconds() {
 constexpr char kWheelTicketsShort[] = "很抱歉，您的幸运券不足\n现在是否去道具商城购买？";
 constexpr int32_t kLuckyTicket = 200;
 constexpr int32_t kClearScoreProp = 23;
-
-// Only http and https pages are handed to the system's opener.
-bool IsWebLink(const std::string& url) {
-  const std::string lower = Utility::ToLowerAscii(url.substr(0, 8));
-  return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-}
 
 bool IsPhoneCharge(int32_t id) {
   return id >= 1300 && id <= 1304;
@@ -113,10 +108,7 @@ CLobbyRequests::CLobbyRequests(CSession& session, CGameStore& store, ILobbyWindo
       scrambleKey_(SCRAMBLE_KEY) {}
 
 void CLobbyRequests::Log(int level, const std::string& line) {
-  if (log_)
-    log_(level, line);
-  else
-    CLogThread::Write(level, line.c_str());
+  WriteLog(log_, level, line);
 }
 
 bool CLobbyRequests::Refused(const char* request) {
@@ -377,7 +369,7 @@ std::string CLobbyRequests::WebToken() const {
 }
 
 void CLobbyRequests::OpenWebPage(const std::string& url) {
-  if (windows_ && IsWebLink(url))
+  if (windows_ && IsOpenableLink(url))
     windows_->OpenLink(url);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/log_sink.h"
 #include "protocol/msg_client.h"
 #include "protocol/records_recv.h"
 #include "protocol/records_shared.h"
@@ -80,8 +81,6 @@ bool IsLobbyUsableProp(int32_t propId);
 
 class CLobbyRequests {
  public:
-  using LogSink = std::function<void(int level, const std::string& line)>;
-
   CLobbyRequests(CSession& session, CGameStore& store, ILobbyWindows* windows,
                  IRequestLinks& links);
 

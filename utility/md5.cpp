@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "utility/text_format.h"
+
 namespace {
 
 constexpr uint32_t kInitialState[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
@@ -108,12 +110,7 @@ void MD5Final(uint8_t digest[16], MD5Context* context) {
 }
 
 void HexEncode(const void* data, size_t count, char* output) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < count; ++i) {
-    output[i * 2] = kDigits[bytes[i] >> 4];
-    output[i * 2 + 1] = kDigits[bytes[i] & 0x0f];
-  }
+  HexEncode(output, data, count);
 }
 
 bool MD5String(char* buffer, size_t size) {

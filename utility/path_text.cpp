@@ -98,7 +98,7 @@ std::string GetFileNamePart(std::string_view path) {
 }
 
 std::string ToForwardSlashes(std::string_view path) {
-  return Replace(path, '\\', '/');
+  return platform::BackslashesToSlashes(path);
 }
 
 std::string ToBackslashes(std::string_view path) {

@@ -7,7 +7,6 @@
 #include "controls/my_edit.h"
 #include "lobby/account/web_link_token.h"
 #include "platform/gfx/device_context.h"
-#include "platform/process.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "utility/data_scrambler.h"
@@ -146,10 +145,9 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
   logo_ = Utility::LoadImageFile(skinFolder_ + "logo.png");
 
   // 2. The advert page (a placeholder until web views exist: the link is kept for it).
-  advertLink_ =
-      (host_ ? host_->LoginConfigText("advertlink")
-             : IniGetString("login", "advertlink", platform::ExecutableFolder() + "config.ini")) +
-      WebLink::SkinSuffix(red);
+  advertLink_ = (host_ ? host_->LoginConfigText("advertlink")
+                       : IniGetString("login", "advertlink", Utility::GetExeDir() + "config.ini")) +
+                WebLink::SkinSuffix(red);
   advert_ = std::make_unique<AdvertPlaceholder>();
   CreateParams advert;
   advert.parent = this;

@@ -1,11 +1,10 @@
 #include "platform/ui/edit_text.h"
 
+#include "platform/files.h"
+
 namespace platform {
 
 namespace {
-bool IsLead(unsigned char c) {
-  return c >= 0x81 && c <= 0xFE;
-}
 bool IsTrail(unsigned char c) {
   return c >= 0x40 && c <= 0xFE && c != 0x7F;
 }
@@ -14,7 +13,7 @@ bool IsTrail(unsigned char c) {
 size_t GbkCharLength(std::string_view text, size_t pos) {
   if (pos >= text.size())
     return 0;
-  if (IsLead(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() &&
+  if (IsGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() &&
       IsTrail(static_cast<unsigned char>(text[pos + 1])))
     return 2;
   return 1;

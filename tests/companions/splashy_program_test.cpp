@@ -1,12 +1,10 @@
 // The wait-screen program itself (headless: no display): one copy per user, a command line
 // that is not three "#" fields ends it at once, and being ended from outside gives exit
 // code 0.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -14,6 +12,7 @@
 
 #include "companions/splashy_model.h"
 #include "platform/process.h"
+#include "tests/support/process_locks.h"
 
 namespace {
 
@@ -21,22 +20,7 @@ namespace fs = std::filesystem;
 
 const std::string kBuiltSplashy = std::string(TEST_BINARY_DIR) + "/bin/Splashy";
 
-// Whether process `pid` holds a flock on `path`, read from /proc/locks.
-bool HoldsFlock(pid_t pid, const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0)
-    return false;
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
-  const std::string owner = " " + std::to_string(pid) + " ";
-  while (std::getline(locks, line)) {
-    if (line.find("FLOCK") != std::string::npos && line.find(owner) != std::string::npos &&
-        line.find(inode) != std::string::npos)
-      return true;
-  }
-  return false;
-}
+using testsupport::HoldsFlock;
 
 // A private runtime folder (so that the lock is ours alone) and no display.
 class SplashyProgramTest : public ::testing::Test {

@@ -1,8 +1,5 @@
 // The lobby program: one instance per user, the main window run modally, and the way out
 // (the end of the modal run) with its clean-up order and exit code 0.
-#include <sys/stat.h>
-
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -12,30 +9,14 @@
 #include "lobby/lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "platform/process.h"
+#include "tests/support/process_locks.h"
 
 namespace lobby {
 namespace {
 
 using Stages = std::vector<std::string>;
 
-// Whether process `pid` holds a flock on `path`, read from /proc/locks (taking the lock to
-// find out would race with the process starting).
-bool HoldsFlock(pid_t pid, const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0)
-    return false;
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
-  const std::string owner = " " + std::to_string(pid) + " ";
-  while (std::getline(locks, line)) {
-    if (line.find("FLOCK") != std::string::npos && line.find(owner) != std::string::npos &&
-        line.find(inode) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
-}
+using testsupport::HoldsFlock;
 
 class LobbyAppTest : public lobby_test::WindowTest {};
 

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,20 @@ inline std::string PythonMd5Upper(const std::string& text) {
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
     s.pop_back();
   return s;
+}
+
+// Serves this thread's messages (its windows, sockets and timers) until `pred` holds, waiting
+// in real time for the peers. False after `timeout`.
+template <typename P>
+bool PumpUntil(P pred, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end)
+      return false;
+    platform::MessageQueue::Current().PumpPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 inline fs::path BinFolder() {

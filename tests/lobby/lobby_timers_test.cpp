@@ -20,17 +20,7 @@
 namespace lobby {
 namespace {
 
-template <typename P>
-bool ServeUntil(P pred, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    platform::MessageQueue::Current().PumpPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+using lobby_test::PumpUntil;
 
 // The wait screen is not started for real here.
 class QuietLobbyDlg : public CLobbyDlg {
@@ -62,7 +52,7 @@ TEST(LobbyTimers, RefreshTimersSendRefreshRequests) {
     login->AccountCombo()->Edit().SetText("player1");
     login->PasswordEdit()->SetText("123456");
     login->OnBtnClick(kLoginBtnLogin);
-    ASSERT_TRUE(ServeUntil([&] { return dlg->LobbyEntered(); }));
+    ASSERT_TRUE(PumpUntil([&] { return dlg->LobbyEntered(); }));
 
     const std::string refresh = "RECV lobby " + std::to_string(MSGREFRESHINFO) + " ";
     auto refreshes = [&] {
@@ -70,7 +60,7 @@ TEST(LobbyTimers, RefreshTimersSendRefreshRequests) {
       return centre.CountSeen(refresh);
     };
     // Entering the lobby asks once.
-    ASSERT_TRUE(ServeUntil([&] { return refreshes() == 1; }, std::chrono::seconds(3)))
+    ASSERT_TRUE(PumpUntil([&] { return refreshes() == 1; }, std::chrono::seconds(3)))
         << ::testing::PrintToString(centre.Seen());
     ASSERT_TRUE(dlg->HasTimer(kTimerSession1001));
     ASSERT_TRUE(dlg->HasTimer(kTimerSession1002));
@@ -78,7 +68,7 @@ TEST(LobbyTimers, RefreshTimersSendRefreshRequests) {
     for (uint32_t timer : {kTimerSession1001, kTimerSession1002}) {
       const int before = refreshes();
       dlg->SetTimer(timer, 10);
-      EXPECT_TRUE(ServeUntil([&] { return refreshes() >= before + 2; })) << timer;
+      EXPECT_TRUE(PumpUntil([&] { return refreshes() >= before + 2; })) << timer;
       dlg->KillTimer(timer);
     }
   }

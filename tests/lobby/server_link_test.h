@@ -16,22 +16,10 @@
 #include "net/connect_svr.h"
 #include "net/link_interfaces.h"
 #include "platform/ui/message_queue.h"
+#include "tests/lobby/lobby_test_support.h"
 #include "tests/support/peer_process.h"
 
 namespace lobby_test {
-
-// Serves this thread's messages until `pred` holds. False after `timeout`.
-template <typename P>
-bool PumpUntil(P pred, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    platform::MessageQueue::Current().PumpPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 // The peer's next line with `prefix`, waited for while this thread's windows are served;
 // empty when none came.

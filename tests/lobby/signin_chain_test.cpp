@@ -26,17 +26,7 @@ namespace {
 
 using signintest::GameCentre;
 
-template <typename P>
-bool PumpUntil(P pred, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    platform::MessageQueue::Current().PumpPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+using lobby_test::PumpUntil;
 
 // A main window whose wait screen, message boxes and process end are recorded.
 class SigninLobbyDlg : public CLobbyDlg {
