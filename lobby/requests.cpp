@@ -382,6 +382,19 @@ void CLobbyRequests::ShowBuyPrompt(int32_t param, int32_t propId) {
   windows_->ShowMsgBox(17, param, 1, kMsgBtnBuy | kMsgBtnCancel, text);
 }
 
+MsgPlayerItemAct CLobbyRequests::MakeItemAct(int32_t propId,
+                                             std::initializer_list<int32_t> values) const {
+  MsgPlayerItemAct m;
+  m.areaId = session_.areaId;
+  m.userId = session_.userId;
+  m.propId = propId;
+  size_t i = 0;
+  for (int32_t v : values)
+    if (i < std::size(m.value))
+      m.value[i++] = v;
+  return m;
+}
+
 bool CLobbyRequests::RequestLobbyUseProp(int32_t propId, int32_t count, int32_t v1, int32_t v2,
                                          int32_t v3) {
   if (propId == 1 || IsLobbyUsableProp(propId)) {
@@ -391,15 +404,7 @@ bool CLobbyRequests::RequestLobbyUseProp(int32_t propId, int32_t count, int32_t 
       return false;
     }
     LOBBY_CLIENT();
-    MsgPlayerItemAct m;
-    m.areaId = session_.areaId;
-    m.userId = session_.userId;
-    m.propId = propId;
-    m.value[0] = count;
-    m.value[1] = v1;
-    m.value[2] = v2;
-    m.value[3] = v3;
-    const bool sent = SendMsgPlayerItemAct(*client, m);
+    const bool sent = SendMsgPlayerItemAct(*client, MakeItemAct(propId, {count, v1, v2, v3}));
     Log(CLogThread::kDebug, "CLobbyDlg::RequestLobbyUseProp send MSGPLAYERITEMACT");
     return sent;
   }
@@ -824,14 +829,7 @@ bool CLobbyRequests::RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t 
       }
     }
     GAME_CLIENT(roomId);
-    MsgPlayerItemAct m;
-    m.areaId = session_.areaId;
-    m.userId = session_.userId;
-    m.propId = propId;
-    m.value[0] = v1;
-    m.value[1] = v2;
-    m.value[2] = v3;
-    const bool sent = SendMsgPlayerItemAct(*client, m);
+    const bool sent = SendMsgPlayerItemAct(*client, MakeItemAct(propId, {v1, v2, v3}));
     Log(CLogThread::kDebug, "CLobbyDlg::RequestRoomUseProp send MSGPLAYERITEMACT");
     return sent;
   }

@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "lobby/log_sink.h"
 #include "protocol/msg_client.h"
 #include "protocol/records_recv.h"
+#include "protocol/records_sent.h"
 #include "protocol/records_shared.h"
 
 class CPool;
@@ -182,6 +184,8 @@ class CLobbyRequests {
   std::string MachineCode() const;
   std::string ConfigLink(const char* key) const;
   void ShowBuyPrompt(int32_t param, int32_t propId);
+  // The item-use record of the own player for `propId` with `values` in order.
+  MsgPlayerItemAct MakeItemAct(int32_t propId, std::initializer_list<int32_t> values) const;
   void OpenWebPage(const std::string& url);
 
   CSession& session_;
