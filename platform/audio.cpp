@@ -147,6 +147,29 @@ int FreeChannelLocked(Layer& l) {
   return first;
 }
 
+// Runs `action(layer, entry)` under the table lock; `unknown` for a stream not made.
+template <class Result, class Action>
+Result WithStream(Stream stream, Result unknown, Action action) {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  auto it = l.streams.find(stream);
+  return it == l.streams.end() ? unknown : action(l, it->second);
+}
+
+// Pauses a playing stream or resumes a paused one; false when it is in neither state.
+bool SetPaused(Stream stream, bool pause) {
+  return WithStream(stream, false, [pause](Layer& l, StreamEntry& entry) {
+    const int live = LiveChannel(l, entry);
+    if (live < 0 || !Mix_Playing(live) || (Mix_Paused(live) != 0) == pause)
+      return false;
+    if (pause)
+      Mix_Pause(live);
+    else
+      Mix_Resume(live);
+    return true;
+  });
+}
+
 }  // namespace
 
 bool Open(int frequency) {
@@ -224,14 +247,17 @@ void SetEndHandler(EndHandler handler) {
 Stream CreateStream(std::string_view gbkPath) {
   Layer& l = L();
   const std::string diskPath = ResolvePath(gbkPath);
-  if (diskPath.empty() || !IsRegularFile(gbkPath))
+  if (diskPath.empty() || !IsRegularFile(gbkPath) || !IsOpen())
     return kNoStream;
-  std::lock_guard<std::mutex> guard(l.lock);
-  if (!l.open)
-    return kNoStream;
+  // Decoding takes a while; the notifier and the other callers need not wait for it.
   Mix_Chunk* chunk = Mix_LoadWAV(diskPath.c_str());
   if (!chunk)
     return kNoStream;
+  std::lock_guard<std::mutex> guard(l.lock);
+  if (!l.open) {  // closed meanwhile
+    Mix_FreeChunk(chunk);
+    return kNoStream;
+  }
   Stream id = l.nextStream++;
   if (id == kNoStream)
     id = l.nextStream++;
@@ -251,82 +277,54 @@ bool FreeStream(Stream stream) {
   return true;
 }
 
-bool Play(Stream stream, bool notifyEnd) {
-  Layer& l = L();
-  std::lock_guard<std::mutex> guard(l.lock);
-  auto it = l.streams.find(stream);
-  if (it == l.streams.end())
-    return false;
-  StreamEntry& entry = it->second;
-  const int live = LiveChannel(l, entry);
-  if (live >= 0 && Mix_Playing(live)) {
-    if (Mix_Paused(live))
-      Mix_Resume(live);
-    l.channels[size_t(live)].notify = l.channels[size_t(live)].notify || notifyEnd;
-    return true;
-  }
-  // Ended (its finish notice may still be queued) or never played: start it anew.
-  if (entry.channel >= 0)
-    l.channels[size_t(entry.channel)].halted = true;
-  const int channel = FreeChannelLocked(l);
-  if (channel < 0)
-    return false;
-  l.channels[size_t(channel)] = ChannelEntry{true, stream, notifyEnd, false};
-  if (Mix_PlayChannel(channel, entry.chunk, 0) != channel) {
-    l.channels[size_t(channel)] = ChannelEntry{};
-    entry.channel = -1;
-    return false;
-  }
-  entry.channel = channel;
-  return true;
-}
-
 bool Pause(Stream stream) {
-  Layer& l = L();
-  std::lock_guard<std::mutex> guard(l.lock);
-  auto it = l.streams.find(stream);
-  if (it == l.streams.end())
-    return false;
-  const int live = LiveChannel(l, it->second);
-  if (live < 0 || !Mix_Playing(live) || Mix_Paused(live))
-    return false;
-  Mix_Pause(live);
-  return true;
+  return SetPaused(stream, true);
 }
 
 bool Resume(Stream stream) {
-  Layer& l = L();
-  std::lock_guard<std::mutex> guard(l.lock);
-  auto it = l.streams.find(stream);
-  if (it == l.streams.end())
-    return false;
-  const int live = LiveChannel(l, it->second);
-  if (live < 0 || !Mix_Playing(live) || !Mix_Paused(live))
-    return false;
-  Mix_Resume(live);
-  return true;
+  return SetPaused(stream, false);
 }
 
 bool Stop(Stream stream) {
-  Layer& l = L();
-  std::lock_guard<std::mutex> guard(l.lock);
-  auto it = l.streams.find(stream);
-  if (it == l.streams.end())
-    return false;
-  HaltLocked(l, it->second);
-  return true;
+  return WithStream(stream, false, [](Layer& l, StreamEntry& entry) {
+    HaltLocked(l, entry);
+    return true;
+  });
 }
 
 StreamState GetState(Stream stream) {
-  Layer& l = L();
-  std::lock_guard<std::mutex> guard(l.lock);
-  auto it = l.streams.find(stream);
-  if (it == l.streams.end())
-    return StreamState::kStopped;
-  const int live = LiveChannel(l, it->second);
-  if (live < 0 || !Mix_Playing(live))
-    return StreamState::kStopped;
-  return Mix_Paused(live) ? StreamState::kPaused : StreamState::kPlaying;
+  return WithStream(stream, StreamState::kStopped, [](Layer& l, StreamEntry& entry) {
+    const int live = LiveChannel(l, entry);
+    if (live < 0 || !Mix_Playing(live))
+      return StreamState::kStopped;
+    return Mix_Paused(live) ? StreamState::kPaused : StreamState::kPlaying;
+  });
+}
+
+bool Play(Stream stream, bool notifyEnd) {
+  return WithStream(stream, false, [stream, notifyEnd](Layer& l, StreamEntry& entry) {
+    const int live = LiveChannel(l, entry);
+    if (live >= 0 && Mix_Playing(live)) {
+      if (Mix_Paused(live))
+        Mix_Resume(live);
+      l.channels[size_t(live)].notify = l.channels[size_t(live)].notify || notifyEnd;
+      return true;
+    }
+    // Ended (its finish notice may still be queued) or never played: start it anew.
+    if (entry.channel >= 0)
+      l.channels[size_t(entry.channel)].halted = true;
+    const int channel = FreeChannelLocked(l);
+    if (channel < 0)
+      return false;
+    l.channels[size_t(channel)] = ChannelEntry{true, stream, notifyEnd, false};
+    if (Mix_PlayChannel(channel, entry.chunk, 0) != channel) {
+      l.channels[size_t(channel)] = ChannelEntry{};
+      entry.channel = -1;
+      return false;
+    }
+    entry.channel = channel;
+    return true;
+  });
 }
 
 int StreamCount() {

@@ -3,14 +3,15 @@
 // stop, free, a state query, one global volume and a one-time notice when a stream that
 // asked for it plays to its end.
 //
-// A stream is decoded when it is made, so playing it never waits for the disk.
+// A stream is decoded whole when it is made, so playing it never waits for the disk; it
+// then holds about 10 MB per minute of sound (44100 Hz, 16-bit stereo).
 //
-// Threads: every function may be called from any thread; the layer keeps its tables under
-// one lock. End notices are not run on SDL's mixing thread, which holds the device lock
-// while it mixes (a handler there that waited for a lock held by a thread that is calling
-// into the mixer would never return): the mixing thread only queues the finished channel,
-// and the layer's own notifier thread runs the end handler, holding none of the layer's
-// locks, so the handler may call back into this layer.
+// Threads: every function may be called from any thread except Open and Close, which the
+// thread that owns the device calls; the layer keeps its tables under one lock. End notices are not
+// run on SDL's mixing thread, which holds the device lock while it mixes (a handler there that
+// waited for a lock held by a thread that is calling into the mixer would never return): the mixing
+// thread only queues the finished channel, and the layer's own notifier thread runs the end
+// handler, holding none of the layer's locks, so the handler may call back into this layer.
 #pragma once
 
 #include <cstdint>

@@ -32,10 +32,6 @@ constexpr Default kDefaults[] = {
     {kRoomSet, "sameip", "1"},  {kRoomSet, "invite", "0"},
 };
 
-// The keys of section "set" by SettingKey.
-constexpr const char* kSetKeys[] = {"music", "sound",    "volume",  "autosave",
-                                    "watch", "savepath", "cutpath", "fee"};
-
 std::string DefaultText() {
   std::string text;
   const char* section = nullptr;
@@ -71,16 +67,58 @@ bool ReadsAsIni(std::string_view path) {
   return false;
 }
 
-bool Flag(std::string_view section, std::string_view key, std::string_view path) {
-  return IniGetInt(section, key, path) != 0;
+// One key of a section: a flag, an integer or a text member of the options.
+template <class Options>
+struct Key {
+  const char* name;
+  bool Options::*flag = nullptr;
+  int Options::*number = nullptr;
+  std::string Options::*text = nullptr;
+};
+
+// Section "set" by SettingKey.
+const Key<SetOptions> kSetKeys[] = {
+    {.name = "music", .flag = &SetOptions::music},
+    {.name = "sound", .flag = &SetOptions::sound},
+    {.name = "volume", .number = &SetOptions::volume},
+    {.name = "autosave", .flag = &SetOptions::autosave},
+    {.name = "watch", .flag = &SetOptions::watch},
+    {.name = "savepath", .text = &SetOptions::savePath},
+    {.name = "cutpath", .text = &SetOptions::cutPath},
+    {.name = "fee", .flag = &SetOptions::fee},
+};
+
+// Section "roomset" in the order the table settings save it.
+const Key<RoomOptions> kRoomKeys[] = {
+    {.name = "psd", .flag = &RoomOptions::psd},
+    {.name = "flagnet", .flag = &RoomOptions::flagNet},
+    {.name = "password", .text = &RoomOptions::password},
+    {.name = "net", .number = &RoomOptions::net},
+    {.name = "flaggold", .flag = &RoomOptions::flagGold},
+    {.name = "gold", .number = &RoomOptions::gold},
+    {.name = "flagscore", .flag = &RoomOptions::flagScore},
+    {.name = "score", .number = &RoomOptions::score},
+    {.name = "invite", .number = &RoomOptions::invite},
+};
+
+// Flags read as on when not 0; a missing key reads 0 or empty.
+template <class Options>
+void ReadKey(const char* section, const Key<Options>& key, Options& o, std::string_view path) {
+  if (key.flag)
+    o.*key.flag = IniGetInt(section, key.name, path) != 0;
+  else if (key.number)
+    o.*key.number = IniGetInt(section, key.name, path);
+  else
+    o.*key.text = IniGetString(section, key.name, path);
 }
 
-bool WriteFlag(std::string_view section, std::string_view key, bool on, std::string_view path) {
-  return IniWriteString(section, key, on ? "1" : "0", path);
-}
-
-bool WriteInt(std::string_view section, std::string_view key, int value, std::string_view path) {
-  return IniWriteString(section, key, std::to_string(value), path);
+template <class Options>
+bool WriteKey(const char* section, const Key<Options>& key, const Options& o,
+              std::string_view path) {
+  const std::string value = key.flag     ? (o.*key.flag ? "1" : "0")
+                            : key.number ? std::to_string(o.*key.number)
+                                         : o.*key.text;
+  return IniWriteString(section, key.name, value, path);
 }
 
 // A made folder, or one that is there already.
@@ -130,38 +168,13 @@ Prepared Prepare(std::string_view programFolder, std::string_view account) {
 
 SetOptions ReadSetOptions(std::string_view path) {
   SetOptions o;
-  o.music = Flag(kSet, "music", path);
-  o.sound = Flag(kSet, "sound", path);
-  o.volume = IniGetInt(kSet, "volume", path);
-  o.watch = Flag(kSet, "watch", path);
-  o.fee = Flag(kSet, "fee", path);
-  o.autosave = Flag(kSet, "autosave", path);
-  o.savePath = IniGetString(kSet, "savepath", path);
-  o.cutPath = IniGetString(kSet, "cutpath", path);
+  for (const Key<SetOptions>& key : kSetKeys)
+    ReadKey(kSet, key, o, path);
   return o;
 }
 
 bool WriteSetting(std::string_view path, SettingKey key, const SetOptions& o) {
-  const char* name = kSetKeys[key];
-  switch (key) {
-    case kMusic:
-      return WriteFlag(kSet, name, o.music, path);
-    case kSound:
-      return WriteFlag(kSet, name, o.sound, path);
-    case kVolume:
-      return WriteInt(kSet, name, o.volume, path);
-    case kAutosave:
-      return WriteFlag(kSet, name, o.autosave, path);
-    case kWatch:
-      return WriteFlag(kSet, name, o.watch, path);
-    case kSavePath:
-      return IniWriteString(kSet, name, o.savePath, path);
-    case kCutPath:
-      return IniWriteString(kSet, name, o.cutPath, path);
-    case kFee:
-      return WriteFlag(kSet, name, o.fee, path);
-  }
-  return false;
+  return WriteKey(kSet, kSetKeys[key], o, path);
 }
 
 DefaultFolders ResetDefaultFolders(std::string_view programFolder, std::string_view account) {
@@ -171,42 +184,30 @@ DefaultFolders ResetDefaultFolders(std::string_view programFolder, std::string_v
     return folders;
   folders.savePath = DefaultFolder(programFolder, "save", account);
   folders.cutPath = DefaultFolder(programFolder, "cut", account);
-  IniWriteString(kSet, kSetKeys[kSavePath], folders.savePath, path);
-  IniWriteString(kSet, kSetKeys[kCutPath], folders.cutPath, path);
+  IniWriteString(kSet, kSetKeys[kSavePath].name, folders.savePath, path);
+  IniWriteString(kSet, kSetKeys[kCutPath].name, folders.cutPath, path);
   return folders;
 }
 
 RoomOptions ReadRoomOptions(std::string_view path) {
   RoomOptions o;
-  o.psd = Flag(kRoomSet, "psd", path);
-  o.flagNet = Flag(kRoomSet, "flagnet", path);
-  o.password = OpenPassword(IniGetString(kRoomSet, "password", path));
-  o.net = IniGetInt(kRoomSet, "net", path);
-  o.flagGold = Flag(kRoomSet, "flaggold", path);
-  o.gold = IniGetInt(kRoomSet, "gold", path);
-  o.flagScore = Flag(kRoomSet, "flagscore", path);
-  o.score = IniGetInt(kRoomSet, "score", path);
-  o.invite = IniGetInt(kRoomSet, "invite", path);
+  for (const Key<RoomOptions>& key : kRoomKeys)
+    ReadKey(kRoomSet, key, o, path);
+  o.password = OpenPassword(o.password);
   return o;
 }
 
-bool WriteRoomOptions(std::string_view path, const RoomOptions& o) {
-  std::string stored;
-  if (!o.password.empty()) {
+bool WriteRoomOptions(std::string_view path, const RoomOptions& options) {
+  RoomOptions stored = options;
+  if (!options.password.empty()) {
     std::string sealed;
-    if (!ProtectData(o.password, &sealed))
+    if (!ProtectData(options.password, &sealed))
       return false;
-    stored = Base64Encode(sealed);
+    stored.password = Base64Encode(sealed);
   }
-  bool ok = WriteFlag(kRoomSet, "psd", o.psd, path);
-  ok = WriteFlag(kRoomSet, "flagnet", o.flagNet, path) && ok;
-  ok = IniWriteString(kRoomSet, "password", stored, path) && ok;
-  ok = WriteInt(kRoomSet, "net", o.net, path) && ok;
-  ok = WriteFlag(kRoomSet, "flaggold", o.flagGold, path) && ok;
-  ok = WriteInt(kRoomSet, "gold", o.gold, path) && ok;
-  ok = WriteFlag(kRoomSet, "flagscore", o.flagScore, path) && ok;
-  ok = WriteInt(kRoomSet, "score", o.score, path) && ok;
-  ok = WriteInt(kRoomSet, "invite", o.invite, path) && ok;
+  bool ok = true;
+  for (const Key<RoomOptions>& key : kRoomKeys)
+    ok = WriteKey(kRoomSet, key, stored, path) && ok;
   return ok;
 }
 

@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/files.h"
 #include "utility/data_protection.h"
 
 namespace fs = std::filesystem;
@@ -20,12 +20,13 @@ using namespace UserSettings;
 namespace {
 
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string bytes;
+  platform::ReadWholeFile(path.string(), &bytes);
+  return bytes;
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  ASSERT_TRUE(platform::WriteWholeFile(path.string(), bytes));
 }
 
 using Entry = std::tuple<std::string, std::string, std::string>;  // section, key, value

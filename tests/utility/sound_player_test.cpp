@@ -187,6 +187,14 @@ TEST_F(SoundPlayerTest, FilesThatFailAreLeftOutOfTheGroup) {
   EXPECT_TRUE(player_.GroupStreams(8).empty());
 }
 
+TEST_F(SoundPlayerTest, PlaysAFileWithAGbkName) {
+  const std::string diskName(reinterpret_cast<const char*>(u8"背景音乐.wav"));
+  WriteWav(folder_ / diskName, 60000);
+  player_.SetMusicOn(true);
+  player_.PlayRandom(10, {(folder_.string() + "/背景音乐.wav")});  // GBK, as the lobby holds it
+  EXPECT_EQ(States(10), (std::vector<State>{P}));
+}
+
 TEST_F(SoundPlayerTest, FreeGroupStopsFreesAndForgets) {
   player_.SetMusicOn(true);
   player_.PlayRandom(9, Tracks({"long.wav", "long.wav"}));
