@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/ping.h"
 
@@ -36,7 +38,8 @@ bool PingAllowed() {
 
 TEST(PingTest, LoopbackAnswersWhenAllowedElseFailsCleanly) {
   const bool allowed = PingAllowed() || std::getenv(kChildVariable) != nullptr;
-  EXPECT_EQ(Base::Ping("127.0.0.1", 5000), allowed);
+  const bool answered = Base::Ping("127.0.0.1", 5000);
+  EXPECT_EQ(answered, allowed);
 
   CPing ping;
   CPing::Result result;
@@ -50,6 +53,9 @@ TEST(PingTest, LoopbackAnswersWhenAllowedElseFailsCleanly) {
     EXPECT_FALSE(result.done);  // untouched
     EXPECT_EQ(result.timeMs, 0);
   }
+  // Inside the namespace: tell the parent that both pings were answered.
+  if (const char* report = std::getenv(kChildVariable); report && answered && result.done)
+    std::ofstream(report) << "answered";
 }
 
 TEST(PingTest, HostsThatCannotBePingedAreRefused) {
@@ -98,10 +104,17 @@ TEST(PingTest, LoopbackAnswersInANamespaceThatAllowsIt) {
   self[n] = '\0';
   char filter[] =
       "--gtest_filter=PingTest.LoopbackAnswersWhenAllowedElseFailsCleanly:"
-      "PingTest.ARecordThatHoldsAFailureReportsTheLostTime";
+      "PingTest.ARecordThatHoldsAFailureReportsTheLostTime:"
+      "PingTest.HostsThatCannotBePingedAreRefused";
   char* argv[] = {self, filter, nullptr};
-  if (setenv(kChildVariable, "1", 1) != 0)
-    FAIL();
+  const std::string report = testing::TempDir() + "ping_namespace_" + std::to_string(getpid());
+  std::remove(report.c_str());
+  std::string marker = std::string(kChildVariable) + "=" + report;
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    env.push_back(*e);
+  env.push_back(marker.data());
+  env.push_back(nullptr);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -121,16 +134,19 @@ TEST(PingTest, LoopbackAnswersInANamespaceThatAllowsIt) {
     if (ioctl(fd, SIOCSIFFLAGS, &lo) != 0)
       _exit(77);
     close(fd);
-    execv(self, argv);
+    execve(self, argv, env.data());
     _exit(78);
   }
-  unsetenv(kChildVariable);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77)
     GTEST_SKIP() << "this process may not make a network namespace";
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(report);
+  std::string line;
+  EXPECT_TRUE(std::getline(in, line) && line == "answered");
+  std::remove(report.c_str());
 }
 
 }  // namespace
