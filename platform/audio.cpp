@@ -212,6 +212,8 @@ void Close() {
     Mix_ChannelFinished(nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+      SDL_Quit();  // nothing else of SDL in use: free what it keeps (hints, driver state)
     l.channels.clear();
     l.driver.clear();
     l.open = false;
@@ -250,7 +252,13 @@ Stream CreateStream(std::string_view gbkPath) {
   if (diskPath.empty() || !IsRegularFile(gbkPath) || !IsOpen())
     return kNoStream;
   // Decoding takes a while; the notifier and the other callers need not wait for it.
-  Mix_Chunk* chunk = Mix_LoadWAV(diskPath.c_str());
+  // The mixer is given the file without ownership: it does not close a file whose format
+  // it does not know.
+  SDL_RWops* file = SDL_RWFromFile(diskPath.c_str(), "rb");
+  if (!file)
+    return kNoStream;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+  SDL_RWclose(file);
   if (!chunk)
     return kNoStream;
   std::lock_guard<std::mutex> guard(l.lock);
