@@ -32,6 +32,8 @@ class TreeView : public ScrolledView {
   // What a point hits: nothing, a row, an item's button.
   enum Hit { kHitNone = 0, kHitRow = 1, kHitButton = 2 };
 
+  // A group's rows are indented by half the spread picture plus 5.
+  int Indent() const { return spread_ ? spread_->Width() / 2 + 5 : 0; }
   int HoverId() const { return hoverId_; }
   int RowHeight() const { return rowHeight_; }
   // The row with this id, or null.
@@ -124,8 +126,6 @@ class TreeView : public ScrolledView {
 
   // Where an item's button is hit, in content coordinates.
   virtual platform::Rect ButtonArea(const Row& row) const = 0;
-  // A group's rows are indented by half the spread picture plus 5.
-  int Indent() const { return spread_ ? spread_->Width() / 2 + 5 : 0; }
   // The spread picture's half for a group (right when open) at the row's left.
   void DrawSpread(platform::DeviceContext& dc, const Row& row) const {
     const int half = spread_->Width() / 2;
