@@ -537,6 +537,13 @@ void ScrollBars::RepeatTick() {
     window_.KillTimer(kRepeatTimer);
     return;
   }
+  if (!window_.HasCapture()) {
+    // Another window took the mouse: the press is over, as if released where it is.
+    Point cursor;
+    GetCursorPos(cursor);
+    Release(window_.ScreenToClient(cursor));
+    return;
+  }
   if (hot_ != pressedPart_)
     return;  // the pointer left the part: wait until it comes back
   const int kind = pressedPart_ & 0xF;
@@ -571,7 +578,12 @@ bool ScrollBars::OnFrameTimer(Window& window, uint32_t id) {
 }
 
 bool ScrollBars::OnFrameMouseMove(Window& window, const MouseEvent& e) {
-  if (pressed_ && (e.keys & kMouseLeft)) {
+  if (pressed_ && !(e.keys & kMouseLeft)) {
+    // The release went elsewhere: end the press here.
+    Release(e.point);
+    return true;
+  }
+  if (pressed_) {
     if ((pressedPart_ & 0xF) == kPartThumb) {
       Drag(e.point);
     } else if (HitTest(e.point) == pressedPart_) {

@@ -199,6 +199,18 @@ TEST_F(GameListTest, WheelScrollsPinnedAtBothEndsAndTheButtonMovesLeftOfTheBar) 
   for (int i = 0; i < 12; ++i)
     Input::Wheel(At(50, 50), 120);
   EXPECT_EQ(view.ScrollOffset(), 0);
+  // Dragging the bar's thumb (14..31 of the 100-pixel bar) past either end pins the list.
+  Input::MouseMove(At(193, 20));
+  Input::ButtonDown(platform::MouseButton::kLeft, At(193, 20));
+  Input::MouseMove(At(193, 500));
+  EXPECT_EQ(view.ScrollOffset(), 320);
+  Input::MouseMove(At(193, -500));
+  EXPECT_EQ(view.ScrollOffset(), 0);
+  Input::ButtonUp(platform::MouseButton::kLeft, At(193, -500));
+  // The down arrow steps forward by about one line step (80 pixels of content).
+  Input::Click(At(193, 95));
+  EXPECT_GT(view.ScrollOffset(), 60);
+  EXPECT_LT(view.ScrollOffset(), 100);
   // Positions from the bar are clamped to the content.
   for (auto [sent, want] : {std::pair(5000, 320), std::pair(-40, 0), std::pair(77, 77)}) {
     platform::SendMessage(view.Handle(), WM_SCROLLWND_POS, 1, sent);

@@ -317,6 +317,21 @@ TEST_F(ScrollBarsTest, HeldArrowRepeatsAfterADelayAndPausesOffThePart) {
   EXPECT_EQ(GetScrollPos(window, kSbVert), 4);
 }
 
+TEST_F(ScrollBarsTest, LosingTheMouseEndsTheRepeat) {
+  Vertical(0, 99, 10, 0);
+  Input::MouseMove(At(190, 290));
+  Input::ButtonDown(MouseButton::kLeft, At(190, 290));
+  window.ReleaseCapture();  // another window takes the mouse
+  Tick(400);
+  Tick(50);
+  EXPECT_FALSE(bars->IsPressed());
+  EXPECT_EQ(window.notices.back().code, kSbEndScroll);
+  Tick(50);
+  Tick(50);
+  EXPECT_EQ(Count(kSbLineDown), 1);
+  EXPECT_FALSE(window.HasTimer(ScrollBars::kRepeatTimer));
+}
+
 TEST_F(ScrollBarsTest, HeldTrackPagesUntilTheThumbReachesThePointer) {
   Vertical(0, 99, 10, 0);  // thumb 14..41
   Input::MouseMove(At(190, 100));
