@@ -1,6 +1,5 @@
-// The default skin's pictures for the list views and the chat boxes' scroll bars: each one
-// exists beside the program, is cut into the cells its view expects, shows its states as
-// different looks, and gives the views something to draw.
+// The default skin gives the list views and the chat boxes' scroll bars something to draw
+// (the cells of every picture are checked with the other controls' pictures).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,72 +17,15 @@
 namespace lobby {
 namespace {
 
-using platform::Rect;
-using Cells = std::vector<std::pair<int, int>>;
-
 std::string Generated(const std::string& path) {
   return (lobby_test::BinFolder() / path).string();
 }
 
-struct Grid {
-  const char* path;
-  int columns;
-  int rows;
-  // Groups of cells that are one part in different looks: no two may be the same.
-  std::vector<Cells> differ;
-};
-
-bool SameCells(const Utility::Picture& p, const Rect& a, const Rect& b) {
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (p.surface.PixelAt(a.left + x, a.top + y) != p.surface.PixelAt(b.left + x, b.top + y))
-        return false;
-  return true;
-}
-
-TEST(SkinListViewsTest, EveryPictureHasTheCellsItsViewExpects) {
-  const Grid grids[] = {
-      {"resource/gamelist/gamelist_icon.png", 4, 1, {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}}},
-      {"resource/gamelist/gamelist_spread.png", 2, 1, {{{0, 0}, {1, 0}}}},
-      {"resource/gamelist/gamelist_btn.png", 4, 1, {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}}},
-      {"resource/gamelist/scrollbar.png", 7, 3, {{{0, 0}, {0, 1}, {0, 2}}}},
-      {"resource/room/matchlist_icon.png", 4, 1, {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}}},
-      {"resource/room/matchlist_spread.png", 2, 1, {{{0, 0}, {1, 0}}}},
-      {"resource/room/matchlist_status.png", 8, 2, {{{0, 0}, {0, 1}}, {{0, 0}, {1, 0}, {7, 0}}}},
-      {"resource/room/line.png", 1, 1, {}},
-      {"resource/roomright/title.png", 1, 1, {}},
-      {"resource/common/icon.png", 6, 1, {}},
-      {"resource/common/vip.png", 3, 1, {{{0, 0}, {1, 0}, {2, 0}}}},
-      {"resource/task/type.png", 1, 3, {{{0, 0}, {0, 1}, {0, 2}}}},
-      {"resource/task/btn.png", 4, 5, {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {{0, 0}, {0, 1}, {0, 4}}}},
-      {"resource/common/headbkg.png", 3, 1, {{{0, 0}, {1, 0}, {2, 0}}}},
-      // The chat boxes' bitmap in cells of 14: arrows in four looks, thumbs in three.
-      {"resource/common/scroll.bmp",
-       15,
-       3,
-       {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {{8, 1}, {9, 1}, {10, 1}}}},
-  };
-  for (const Grid& g : grids) {
-    SCOPED_TRACE(g.path);
-    Utility::PicturePtr p = Utility::LoadImageFile(Generated(g.path));
-    ASSERT_NE(p, nullptr);
-    ASSERT_GT(p->Width(), 0);
-    EXPECT_EQ(p->Width() % g.columns, 0);
-    EXPECT_EQ(p->Height() % g.rows, 0);
-    auto cell = [&](std::pair<int, int> c) {
-      return Utility::CellRect(p->surface.GetSize(), g.columns, g.rows, c.first, c.second);
-    };
-    for (const Cells& group : g.differ)
-      for (size_t i = 0; i < group.size(); ++i)
-        for (size_t j = i + 1; j < group.size(); ++j)
-          EXPECT_FALSE(SameCells(*p, cell(group[i]), cell(group[j])))
-              << "cells " << group[i].first << "," << group[i].second << " and " << group[j].first
-              << "," << group[j].second << " look the same";
-  }
+TEST(SkinListViewsTest, ChatBoxesGetA24BitBitmap) {
   Utility::PicturePtr bitmap = Utility::LoadImageFile(Generated("resource/common/scroll.bmp"));
   ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(bitmap->surface.GetSize(), (platform::Size{210, 42}));
-  EXPECT_FALSE(bitmap->HasAlpha()) << "a 24-bit bitmap";
+  EXPECT_FALSE(bitmap->HasAlpha());
 }
 
 class SkinListViewsUiTest : public controls::testing::UiFixture {};
