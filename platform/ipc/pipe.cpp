@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ipc/unix_address.h"
 #include "platform/net/poller.h"
 #include "platform/process.h"
 
@@ -23,20 +24,12 @@ namespace platform::ipc {
 
 namespace {
 
-bool MakeAddress(const std::string& path, sockaddr_un* address) {
-  std::memset(address, 0, sizeof *address);
-  address->sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof address->sun_path)
-    return false;
-  std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
-  return true;
-}
+using local_socket::MakeAddress;
+using local_socket::PeerCredentials;
 
 bool SameUserPeer(int fd) {
   ucred cred{};
-  socklen_t length = sizeof cred;
-  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && length == sizeof cred &&
-         cred.uid == getuid();
+  return PeerCredentials(fd, &cred) && cred.uid == geteuid();
 }
 
 int NewSocket() {
@@ -180,10 +173,7 @@ int ConnectPipe(std::string_view name) {
 
 pid_t PipePeerProcess(int fd) {
   ucred cred{};
-  socklen_t length = sizeof cred;
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || length != sizeof cred)
-    return 0;
-  return cred.pid;
+  return PeerCredentials(fd, &cred) ? cred.pid : 0;
 }
 
 ptrdiff_t ReadPipe(int fd, void* buffer, size_t size, int* error) {
