@@ -373,10 +373,14 @@ std::unique_ptr<INovateProxy> MakeNovateProxy(const std::string& programFolder) 
   return std::make_unique<NovateProxy>(programFolder);
 }
 
-std::unique_ptr<INovateProxy> CreateNovateProxy() {
+std::unique_ptr<INovateProxy> CreateNovateProxy(const std::string& programFolder) {
   if (Factory())
     return Factory()();
-  return MakeNovateProxy(Utility::GetModuleDirectory());
+  return MakeNovateProxy(programFolder);
+}
+
+std::unique_ptr<INovateProxy> CreateNovateProxy() {
+  return CreateNovateProxy(Utility::GetModuleDirectory());
 }
 
 void SetNovateProxyFactory(NovateProxyFactory factory) {

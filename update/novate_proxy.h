@@ -90,9 +90,11 @@ class INovateProxy {
   virtual void SetSkin(int skinSet) {}
 };
 
-// The update client of this run (program folder: the running program's).
+// The update client of this run over the program folder `programFolder` (ending with '/'),
+// or the running program's folder. A factory set for tests replaces both.
 std::unique_ptr<INovateProxy> CreateNovateProxy();
-// The update client over another program folder (ending with '/').
+std::unique_ptr<INovateProxy> CreateNovateProxy(const std::string& programFolder);
+// The real update client over `programFolder`, whatever factory is set.
 std::unique_ptr<INovateProxy> MakeNovateProxy(const std::string& programFolder);
 
 // Tests replace what CreateNovateProxy makes (an empty function restores the default).

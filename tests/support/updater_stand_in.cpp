@@ -32,6 +32,8 @@ bool UpdaterStandIn::Install(const std::string& programFolder) {
   folder_ = programFolder;
   const std::string fifo = folder_ + "updater.in";
   unlink(fifo.c_str());
+  unlink((folder_ + "updater.log").c_str());
+  unlink((folder_ + "updater-starts.log").c_str());
   if (mkfifo(fifo.c_str(), 0600) != 0)
     return false;
   // Read and write: the open does not wait for a reader, and the peer never sees the end

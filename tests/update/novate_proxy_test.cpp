@@ -45,6 +45,14 @@ const char kCatalogue[] = R"(<modules>
     <versions version="5" checksum="cur5"/>
   </module>
   <module key="nover" name="无版本" type="1" desc="" localpath="" netpath="" temppath=""/>
+  <module key="m1" name="一" localpath="" netpath="" temppath="">
+    <versions version="1" checksum="m1c"/>
+    <reqmodules><module key="shared" name="共享" localpath="" netpath="" temppath=""><versions version="1" checksum="sc"/></module></reqmodules>
+  </module>
+  <module key="m2" name="二" localpath="" netpath="" temppath="">
+    <versions version="1" checksum="m2c"/>
+    <reqmodules><module key="shared" name="共享" localpath="" netpath="" temppath=""><versions version="1" checksum="sc"/></module></reqmodules>
+  </module>
 </modules>
 )";
 
@@ -252,6 +260,35 @@ TEST_F(NovateProxyTest, ModuleUpdatesThroughTheUpdater) {
   EXPECT_EQ(updater.WaitFor("MSG UPDATE_MODULE", Pump()),
             Request("pair", "对", "pair\\", "pair/", "pair\\"));
   EXPECT_EQ(updater.Starts().size(), 2u);
+  EXPECT_EQ(listener_.finished.size(), 1u);
+}
+
+TEST_F(NovateProxyTest, SharedRequiredModuleIsRequestedOnceAndCountsForTheFirstModule) {
+  UpdaterStandIn updater;
+  ASSERT_TRUE(updater.Install(folder_));
+  Installed("m2", "1", "m2c");  // only its required module is old
+  MakeProxy();
+  EXPECT_EQ(proxy_->CheckModule("x", "m1", 0), Novate::kCheckStarted);
+  EXPECT_EQ(updater.WaitFor("MSG UPDATE_MODULE", Pump()),
+            Request("m1", "一", "m1\\", "m1/", "m1\\"));
+  EXPECT_EQ(updater.WaitFor("MSG ", Pump()),
+            Request("shared", "共享", "shared\\", "shared/", "shared\\"));
+  ASSERT_TRUE(PumpUntil([&] { return proxy_->GetActiveCount() == 2; }));
+  EXPECT_EQ(proxy_->CheckModule("x", "m2", 0), Novate::kCheckStarted);
+  proxy_->SetSkin(1);
+  EXPECT_EQ(updater.WaitFor("MSG ", Pump()), "MSG SET_SKIN set=1");  // nothing sent for m2
+  EXPECT_EQ(proxy_->GetActiveCount(), 3);
+
+  updater.Command("result " + HexText("shared") + " - 0 -");
+  updater.Command("result " + HexText("m1") + " - 0 -");
+  ASSERT_TRUE(PumpUntil([&] { return listener_.finished.size() == 1; }));
+  EXPECT_EQ(listener_.finished[0][0].key, "m1");
+  EXPECT_EQ(listener_.finished[0][1].key, "shared");
+  EXPECT_EQ(listener_.finished[0][1].result, 0);
+  // m2 still waits for a result of its own copy, until the updater is closed.
+  EXPECT_EQ(proxy_->GetActiveCount(), 1);
+  proxy_->CloseUpdater(0);
+  EXPECT_EQ(proxy_->GetActiveCount(), 0);
   EXPECT_EQ(listener_.finished.size(), 1u);
 }
 
