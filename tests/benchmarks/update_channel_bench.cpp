@@ -59,9 +59,8 @@ void BM_ModuleRequest(benchmark::State& state) {
   IPC::IChannel* client = IPC::CreateChannel(name, &clientSide, 1);
   client->Connect();
   clientSide.WaitConnected();
-  const std::vector<uint8_t> request =
-      UpdateProtocol::Encode(UpdateProtocol::ModuleRequest{0, "象棋", "chess", "games\\chess\\",
-                                                           "Update/Games/chess/", "T\\chess\\"});
+  const std::vector<uint8_t> request = UpdateProtocol::Encode(UpdateProtocol::ModuleRequest{
+      0, "象棋", "chess", "games\\chess\\", "Update/Games/chess/", "T\\chess\\"});
   const long burst = state.range(0);
   long sent = 0;
   for (auto _ : state) {
