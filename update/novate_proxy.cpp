@@ -65,7 +65,11 @@ class NovateProxy final : public IPC::IListener,
       return false;
     CreateDispatcher();
     channel_ = IPC::CreateChannel(IPC::kUpdateChannelName, this, 0);
-    return channel_->Connect();
+    if (channel_->Connect())
+      return true;
+    Base::CLogThread::Writef(Base::CLogThread::kError,
+                             "NovateProxy: cannot listen for the updater");
+    return false;
   }
 
   void Shutdown() override {
