@@ -31,8 +31,11 @@ namespace updatetest {
 inline void UsePrivateRuntimeFolder() {
   static const std::string folder = [] {
     char pattern[] = "/tmp/update-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp");
+    if (!mkdtemp(pattern))
+      return std::string("/tmp");
+    std::atexit([] { std::filesystem::remove_all(getenv("UPDATE_TEST_RUNTIME")); });
+    setenv("UPDATE_TEST_RUNTIME", pattern, 1);
+    return std::string(pattern);
   }();
   setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
