@@ -40,9 +40,10 @@ bool CConnect::Connect(const char* ip, int port, uint64_t timeoutMs) {
   status_ = kWaitingCallback;
   closeKind_ = -1;
   attention_ = finished_ = closeHandedOut_ = claimed_ = writeWatched_ = flushPending_ = false;
-  sendFill_ = 0;
+  readPaused_ = false;
+  sendQueue_.Clear();
   // The first receive: from now on the dispatcher's socket wait reads it.
-  if (!manager_->Watch(this, fd_, false)) {
+  if (!manager_->Watch(this, fd_, true, false)) {
     fprintf(stderr, "Error: CConnect::Connect set BindIoCompletionCallback failed\n");
     fd_ = platform::net::kInvalidSocket;
     status_ = kClosed;
@@ -88,17 +89,17 @@ bool CConnect::Adopt(int fd, platform::net::Ipv4Address peer) {
   fd_ = fd;
   status_ = kWaitingCallback;
   closeKind_ = -1;
-  attention_ = finished_ = closeHandedOut_ = writeWatched_ = false;
+  attention_ = finished_ = closeHandedOut_ = writeWatched_ = readPaused_ = false;
   // Accepted connections reach their owner through the dispatcher's queue, in order with
   // their close, so they need no claim.
   claimed_ = true;
-  sendFill_ = 0;
+  sendQueue_.Clear();
   if (!platform::net::SetNoDelay(fd))
     fprintf(stderr, "Error: CConnect::WaitForAccepted setnodelay failed\n");
   peerAddr_ = peer.addr;
   peerText_ = peer.addr ? SockAddrToText(peer) : std::string("0.0.0.0");
   peerCached_ = true;
-  if (manager_->IsBlocked(peerText_) || !manager_->Watch(this, fd_, false)) {
+  if (manager_->IsBlocked(peerText_) || !manager_->Watch(this, fd_, true, false)) {
     MarkClosedLocked(PT_CLOSE_PASSIVE);
     return false;
   }
@@ -144,9 +145,9 @@ bool CConnect::Send(const char* data, int len) {
     fprintf(stderr, "Warning: CConnect::Send send message at unknow m_status=%d\n", status_.load());
     return false;
   }
-  int done = 0;
+  size_t done = 0;
   const bool onDispatcher = dispatcher_->IsDispatcherThread();
-  if (!onDispatcher && !writeWatched_ && sendFill_ == 0 && sendQueue_.Empty()) {
+  if (!onDispatcher && !writeWatched_ && sendQueue_.Empty()) {
     // Nothing in flight: hand the bytes to the kernel straight away.
     int err = 0;
     long n = platform::net::Send(fd_, data, size_t(len), &err);
@@ -156,26 +157,13 @@ bool CConnect::Send(const char* data, int len) {
       MarkClosedLocked(PT_CLOSE_PASSIVE);
       return false;
     }
-    done = n > 0 ? int(n) : 0;
-    if (done == len)
+    done = n > 0 ? size_t(n) : 0;
+    if (done == size_t(len))
       return true;
   }
-  // The rest waits: first in the send buffer, then in 1024-byte packets behind it.
-  if (sendQueue_.Empty()) {
-    int room = kBufferSize - sendFill_;
-    int take = len - done < room ? len - done : room;
-    memcpy(sendBuffer_ + sendFill_, data + done, size_t(take));
-    sendFill_ += take;
-    done += take;
-  }
-  while (done < len) {
-    CPacket* packet = new CPacket(this, PT_DATA);
-    int take = len - done < CPacket::kDataSize ? len - done : CPacket::kDataSize;
-    memcpy(packet->data, data + done, size_t(take));
-    packet->length = take;
-    sendQueue_.Push(packet);
-    done += take;
-  }
+  // The rest waits behind what is already queued. Sends made on the dispatcher are written
+  // after its current batch, so that the answers to one read leave in one write.
+  sendQueue_.Append(data + done, size_t(len) - done);
   if (onDispatcher && !writeWatched_ && !flushPending_) {
     flushPending_ = true;
     dispatcher_->AddPendingFlush(this);
@@ -194,41 +182,39 @@ void CConnect::FlushFromDispatcher() {
     MarkClosedLocked(PT_CLOSE_PASSIVE);
     return;
   }
-  if (sendFill_ > 0 || !sendQueue_.Empty())
+  if (!sendQueue_.Empty())
     WatchWriteLocked(true);
 }
 
 void CConnect::WatchWriteLocked(bool write) {
   if (fd_ == platform::net::kInvalidSocket || finished_)
     return;
-  if (manager_->Watch(this, fd_, write))
+  if (manager_->Watch(this, fd_, !readPaused_, write))
     writeWatched_ = write;
 }
 
+void CConnect::SetReadPaused(bool paused) {
+  CAutoLock guard(lock_);
+  if (readPaused_ == paused)
+    return;
+  readPaused_ = paused;
+  if (fd_ != platform::net::kInvalidSocket && !finished_)
+    manager_->Watch(this, fd_, !readPaused_, writeWatched_);
+}
+
 bool CConnect::FlushLocked() {
-  for (;;) {
-    // Pack queued packets into the buffer while a whole packet still fits.
-    while (!sendQueue_.Empty() && kBufferSize - sendFill_ >= CPacket::kDataSize) {
-      CPacket* packet = sendQueue_.Pop();
-      memcpy(sendBuffer_ + sendFill_, packet->data, size_t(packet->length));
-      sendFill_ += packet->length;
-      delete packet;
-    }
-    if (sendFill_ == 0)
-      return true;
+  while (!sendQueue_.Empty()) {
     int err = 0;
-    long n = platform::net::Send(fd_, sendBuffer_, size_t(sendFill_), &err);
+    long n = platform::net::Send(fd_, sendQueue_.Data(), sendQueue_.Size(), &err);
     if (n < 0) {
       if (err == EAGAIN)
-        return true;
+        return true;  // the kernel is full: wait for the next write-ready
       fprintf(stderr, "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d\n", err);
       return false;
     }
-    memmove(sendBuffer_, sendBuffer_ + n, size_t(sendFill_ - n));
-    sendFill_ -= int32_t(n);
-    if (sendFill_ > 0)
-      return true;  // the kernel is full: wait for the next write-ready
+    sendQueue_.Consume(size_t(n));
   }
+  return true;
 }
 
 void CConnect::OnWriteReady() {
@@ -239,7 +225,7 @@ void CConnect::OnWriteReady() {
     MarkClosedLocked(PT_CLOSE_PASSIVE);
     return;
   }
-  if (sendFill_ == 0 && sendQueue_.Empty())
+  if (sendQueue_.Empty())
     WatchWriteLocked(false);
 }
 
@@ -249,9 +235,25 @@ void CConnect::OnReadReady() {
   const int status = status_.load(std::memory_order_acquire);
   if (finished_.load(std::memory_order_acquire) || status == kClosed || status == kListening)
     return;
-  const int fd = fd_;
+  if (msgEnd_ == kBufferSize) {
+    if (msgStart_ > 0) {
+      memmove(msgBuffer_, msgBuffer_ + msgStart_, size_t(msgEnd_ - msgStart_));
+      msgEnd_ -= msgStart_;
+      msgStart_ = 0;
+    } else if (!MayDeliver()) {
+      // Full before anyone may read it: leave the rest in the kernel until the callback is
+      // installed (the peer waits, as it would for a slow reader).
+      SetReadPaused(true);
+      return;
+    } else {
+      // The callback left a whole buffer unconsumed: the stream cannot be followed.
+      fprintf(stderr, "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=%d\n",
+              msgEnd_ - msgStart_);
+      msgStart_ = msgEnd_ = 0;
+    }
+  }
   int err = 0;
-  long n = platform::net::Receive(fd, recvBuffer_, sizeof(recvBuffer_), &err);
+  long n = platform::net::Receive(fd_, msgBuffer_ + msgEnd_, size_t(kBufferSize - msgEnd_), &err);
   if (n < 0 && err == EAGAIN)
     return;
   if (n <= 0) {
@@ -260,15 +262,23 @@ void CConnect::OnReadReady() {
       MarkClosedLocked(PT_CLOSE_PASSIVE);
     return;
   }
-  PacketQueue packets;
-  for (long offset = 0; offset < n; offset += CPacket::kDataSize) {
-    CPacket* packet = new CPacket(this, PT_DATA);
-    long take = n - offset < CPacket::kDataSize ? n - offset : CPacket::kDataSize;
-    memcpy(packet->data, recvBuffer_ + offset, size_t(take));
-    packet->length = int32_t(take);
-    packets.Push(packet);
+  msgEnd_ += int(n);
+  Deliver();
+}
+
+bool CConnect::MayDeliver() const {
+  return status_.load(std::memory_order_acquire) != kWaitingCallback &&
+         pendingCallbacks_.load(std::memory_order_acquire) == 0;
+}
+
+void CConnect::Deliver() {
+  if (!MayDeliver())
+    return;  // held for the callback still on its way
+  if (!callback_) {
+    msgStart_ = msgEnd_ = 0;  // nobody to read them: dropped
+    return;
   }
-  dispatcher_->Push(packets);
+  RunOnMsg();
 }
 
 CPacket* CConnect::Finish() {
@@ -287,8 +297,7 @@ CPacket* CConnect::Finish() {
     fd_ = platform::net::kInvalidSocket;
   }
   writeWatched_ = false;
-  sendFill_ = 0;
-  sendQueue_.DeleteAll();
+  sendQueue_.Clear();
   if (!claimed_)
     return nullptr;
   closeHandedOut_ = true;
@@ -305,6 +314,7 @@ void CConnect::SetCallback(IConnectCallback* callback) {
       // the owner learns of it through the callback like any other close.
       CPacket* install = new CPacket(this, PT_SETCALLBACK);
       install->callback = callback;
+      pendingCallbacks_.fetch_add(1, std::memory_order_acq_rel);
       dispatcher_->Push(install);
       closeHandedOut_ = true;
       dispatcher_->Push(new CPacket(this, closeKind_ < 0 ? PT_CLOSE_PASSIVE : closeKind_));
@@ -314,9 +324,10 @@ void CConnect::SetCallback(IConnectCallback* callback) {
     return;
   }
   // Through the dispatcher's queue, so it reaches the dispatcher after the events already
-  // queued for this connection; data queued before it is held until it is handled.
+  // queued for this connection; bytes read meanwhile are held until it is handled.
   CPacket* install = new CPacket(this, PT_SETCALLBACK);
   install->callback = callback;
+  pendingCallbacks_.fetch_add(1, std::memory_order_acq_rel);
   dispatcher_->Push(install);
 }
 
@@ -336,40 +347,18 @@ uint32_t CConnect::GetPeerAddr() {
   return peerAddr_;
 }
 
-void CConnect::HandleData(CPacket* packet) {
-  // Status 2 turns 1 only on this thread (HandleSetCallback), so no lock is needed here.
-  if (status_.load(std::memory_order_acquire) == kWaitingCallback) {
-    waitingData_.Push(packet);
-    return;
-  }
-  if (msgFill_ + packet->length > kBufferSize) {
-    fprintf(stderr, "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=%d\n",
-            int(msgFill_));
-    msgFill_ = 0;
-  }
-  if (!callback_) {
-    delete packet;
-    return;
-  }
-  memcpy(msgBuffer_ + msgFill_, packet->data, size_t(packet->length));
-  msgFill_ = uint16_t(msgFill_ + packet->length);
-  delete packet;
-  RunOnMsg();
-}
-
 void CConnect::RunOnMsg() {
-  int offset = 0;
-  while (offset < msgFill_ && callback_) {
-    int left = msgFill_ - offset;
-    int used = callback_->OnMsg(msgBuffer_ + offset, left);
+  // The callback consumes from the front until it needs more; what is left stays in place
+  // and the next read appends behind it.
+  while (msgStart_ < msgEnd_ && callback_) {
+    int left = msgEnd_ - msgStart_;
+    int used = callback_->OnMsg(msgBuffer_ + msgStart_, left);
     if (used < 1)
       break;
-    offset += used < left ? used : left;
+    msgStart_ += used < left ? used : left;
   }
-  if (offset > 0) {
-    memmove(msgBuffer_, msgBuffer_ + offset, size_t(msgFill_ - offset));
-    msgFill_ = uint16_t(msgFill_ - offset);
-  }
+  if (msgStart_ == msgEnd_)
+    msgStart_ = msgEnd_ = 0;
 }
 
 void CConnect::HandleSetCallback(IConnectCallback* callback) {
@@ -379,11 +368,13 @@ void CConnect::HandleSetCallback(IConnectCallback* callback) {
       status_ = kOpen;
   }
   callback_ = callback;
+  pendingCallbacks_.fetch_sub(1, std::memory_order_acq_rel);
   if (callback_)
     callback_->OnOpen();
-  PacketQueue held(std::move(waitingData_));
-  while (CPacket* packet = held.Pop())
-    HandleData(packet);
+  if (!MayDeliver())
+    return;  // another change follows: the bytes wait for it
+  Deliver();
+  SetReadPaused(false);
 }
 
 void CConnect::Reset() {
@@ -394,16 +385,16 @@ void CConnect::Reset() {
     fd_ = platform::net::kInvalidSocket;
   }
   callback_ = nullptr;
-  msgFill_ = 0;
-  sendFill_ = 0;
+  msgStart_ = msgEnd_ = 0;
+  pendingCallbacks_ = 0;
   status_ = kClosed;
   closeKind_ = -1;
   attention_ = finished_ = closeHandedOut_ = claimed_ = writeWatched_ = flushPending_ = false;
+  readPaused_ = false;
   peerCached_ = false;
   peerText_.clear();
   peerAddr_ = 0;
-  sendQueue_.DeleteAll();
-  waitingData_.DeleteAll();
+  sendQueue_.Clear();
 }
 
 void CConnect::Abandon() {
@@ -415,9 +406,7 @@ void CConnect::Abandon() {
   status_ = kClosed;
   finished_ = true;
   closeHandedOut_ = true;  // the pool is stopping: no close event any more
-  sendFill_ = 0;
-  sendQueue_.DeleteAll();
-  waitingData_.DeleteAll();
+  sendQueue_.Clear();
 }
 
 }  // namespace Base

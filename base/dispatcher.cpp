@@ -45,7 +45,8 @@ bool CDispatcher::StopDispatcher(uint64_t timeoutMs) {
 }
 
 void CDispatcher::WakeLocked() {
-  if (sleeping_ && sockets_) {
+  // The dispatcher itself looks at the queue before it waits again.
+  if (sleeping_ && sockets_ && !IsDispatcherThread()) {
     sleeping_ = false;
     sockets_->Wake();
   }
@@ -167,9 +168,6 @@ void CDispatcher::OnPacket(CPacket* packet) {
     return;
   }
   switch (packet->kind) {
-    case PT_DATA:
-      connection->HandleData(packet);  // keeps or frees it
-      return;
     case PT_ACCEPT:
       fprintf(stderr, "Info: CPacket::PT_ACCEPT, %p\n", static_cast<void*>(connection));
       pool_->OnAccept(connection);

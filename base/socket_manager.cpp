@@ -153,9 +153,9 @@ void CSocketManager::RequestFinish(CConnect* connection) {
   poller_.Wake();
 }
 
-bool CSocketManager::Watch(CConnect* connection, int fd, bool write) {
+bool CSocketManager::Watch(CConnect* connection, int fd, bool read, bool write) {
   // Modify first: most calls change a socket already watched.
-  return poller_.Modify(fd, connection, true, write) || poller_.Add(fd, connection, true, write);
+  return poller_.Modify(fd, connection, read, write) || poller_.Add(fd, connection, read, write);
 }
 
 bool CSocketManager::Unwatch(int fd) {

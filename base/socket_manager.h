@@ -54,7 +54,7 @@ class CSocketManager {
   // Any thread, with the connection's lock held: have the next readiness wait finish it.
   void RequestFinish(CConnect* connection);
   // Any thread, with the connection's lock held.
-  bool Watch(CConnect* connection, int fd, bool write);
+  bool Watch(CConnect* connection, int fd, bool read, bool write);
   bool Unwatch(int fd);
   bool IsBlocked(const std::string& ip);
 

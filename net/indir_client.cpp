@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log_thread.h"
 #include "net/indir_pool.h"
 #include "net/link_interfaces.h"
 #include "net/link_log.h"
@@ -30,10 +31,7 @@ void CIndirClient::SetKey(std::shared_ptr<const LinkKey> key) {
 }
 
 void CIndirClient::OnOpen() {
-  {
-    CAutoLock guard(recvLock_);
-    stopped_ = false;
-  }
+  stopped_ = false;
   // An outgoing link speaks first; an accepted one waits for the peer's version.
   if (!accepted_)
     pool_->SendVersion(this);
@@ -44,7 +42,8 @@ void CIndirClient::OnClose(bool active) {
 }
 
 int CIndirClient::OnMsg(const char* data, int len) {
-  CAutoLock guard(recvLock_);
+  // Parsed in place from the socket's reassembly buffer; only the body is copied (and
+  // unscrambled on the way) into the receive buffer, which the next packet overwrites.
   if (stopped_)
     return len;  // closing: what follows a fault is not read
   std::shared_ptr<const LinkKey> key = Key();
@@ -76,13 +75,11 @@ int CIndirClient::OnMsg(const char* data, int len) {
           !callback->OnRecv(header.type, recvBuffer_, short(bodyLength), header.param1,
                             header.param2)) {
         LinkLogError("m_callback->OnMsg return false, Close连接");
-        memset(recvBuffer_, 0, size_t(bodyLength));
         stopped_ = true;
         pool_->CloseClient(this);
         return len;
       }
     }
-    memset(recvBuffer_, 0, size_t(bodyLength));
   }
   return consumed;
 }
@@ -94,6 +91,13 @@ void CIndirClient::OnRecvVersion(const LinkKey& key, int len) {
     version = stream.ReadInt32();
   } catch (...) {
     fprintf(stderr, "ERROR: CIndirClient::OnRecvVersion catch\n");
+    return;
+  }
+  if (IsHandshaken()) {
+    // Only the first version of a connection completes the handshake; a peer that repeats
+    // it must not make the application start its session over.
+    Base::CLogThread::Write(Base::CLogThread::kWarning,
+                            "CIndirClient::OnRecvVersion version after the handshake ignored");
     return;
   }
   ILinkCallback* callback = Callback();
