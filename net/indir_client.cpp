@@ -8,6 +8,7 @@
 #include "net/link_interfaces.h"
 #include "net/link_log.h"
 #include "protocol/bin_stream.h"
+#include "utility/xor_scrambler.h"
 
 CIndirClient::CIndirClient(CIndirPool* pool, Base::IConnect* socket, bool accepted,
                            int reconnectCount, const char* ip, int port)
@@ -63,7 +64,7 @@ int CIndirClient::OnMsg(const char* data, int len) {
       return len;
     }
     const int bodyLength = header.length;
-    key->scrambler.Copy(recvBuffer_, data + consumed + PacketHeader::kSize, size_t(bodyLength));
+    XorBuffer(size_t(bodyLength), recvBuffer_, data + consumed + PacketHeader::kSize, key->key);
     consumed += PacketHeader::kSize + bodyLength;
     if (header.type == LINK_VERSION) {
       OnRecvVersion(*key, bodyLength);

@@ -23,10 +23,9 @@ class ILinkCallback;
 
 // The protocol version and scrambling key a link uses once its callback is set.
 struct LinkKey {
-  LinkKey(int32_t v, std::string k) : version(v), key(std::move(k)), scrambler(key) {}
+  LinkKey(int32_t v, std::string k) : version(v), key(std::move(k)) {}
   int32_t version;
-  std::string key;
-  BodyScrambler scrambler;  // `key` laid out for fast scrambling
+  std::string key;  // bodies are scrambled with XorBuffer and this key
 };
 
 class CIndirClient final : public Base::IConnectCallback,

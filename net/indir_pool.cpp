@@ -120,7 +120,7 @@ bool CIndirPool::SendPacket(CIndirClient* client, short type, const void* body, 
   header.param2 = param2;
   header.Write(buffer);
   if (len > 0) {
-    key->scrambler.Copy(buffer + PacketHeader::kSize, static_cast<const char*>(body), size_t(len));
+    XorBuffer(size_t(len), buffer + PacketHeader::kSize, body, key->key);
   }
   CAutoLock guard(client->socketLock_);
   if (!client->socket_)

@@ -8,10 +8,10 @@
 
 #include <atomic>
 #include <climits>
-#include <functional>
-#include <memory>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
