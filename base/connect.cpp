@@ -1,13 +1,21 @@
 #include "base/connect.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "base/dispatcher.h"
+#include "base/log_thread.h"
 #include "base/socket_helpers.h"
 #include "base/socket_manager.h"
 
 namespace Base {
+
+namespace {
+
+constexpr platform::net::DeadPeerDetection kDeadPeerDetection{
+    /*keepAlive=*/true, /*idleSeconds=*/30, /*intervalSeconds=*/10, /*probes=*/3,
+    /*userTimeoutMs=*/90000};
+
+}  // namespace
 
 CConnect::CConnect(CSocketManager* manager, CDispatcher* dispatcher, int role)
     : manager_(manager), dispatcher_(dispatcher), role_(role) {}
@@ -23,16 +31,22 @@ bool CConnect::Connect(const char* ip, int port, uint64_t timeoutMs) {
   int err = 0;
   int fd = platform::net::CreateTcpSocket(&err);
   if (fd == platform::net::kInvalidSocket) {
-    fprintf(stderr, "Error: CConnect::Connect socket创建失败 err=%d\n", err);
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Connect socket创建失败 err=%d", err);
     return false;
   }
   if (!platform::net::SetNoDelay(fd))
-    fprintf(stderr, "Error: CConnect::Connect setnodelay failed\n");
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Connect setnodelay failed");
+  // A server that vanishes without a word is noticed: servers never answer our heartbeat,
+  // so only the kernel can tell a silent server from a dead one. Probes after 30 s of
+  // silence, three 10 s apart; our heartbeat unacknowledged for 90 s ends it too. The close
+  // then reaches the owner as any other lost connection.
+  if (!platform::net::SetDeadPeerDetection(fd, kDeadPeerDetection))
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Connect setkeepalive failed");
   // The kernel's buffers keep their self-tuning sizes (no 4 KB SO_RCVBUF/SO_SNDBUF): with
   // readiness-based sends they are the only buffers in flight, and fixed 4 KB ones cut the
   // throughput of large messages to a third.
   if (!platform::net::ConnectWithTimeout(fd, ip, uint16_t(port), timeoutMs, &err)) {
-    fprintf(stderr, "Error: CConnect::Connect socket连接失败 err=%d\n", err);
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Connect socket连接失败 err=%d", err);
     platform::net::CloseSocket(fd);
     return false;
   }
@@ -44,7 +58,8 @@ bool CConnect::Connect(const char* ip, int port, uint64_t timeoutMs) {
   sendQueue_.Clear();
   // The first receive: from now on the dispatcher's socket wait reads it.
   if (!manager_->Watch(this, fd_, true, false)) {
-    fprintf(stderr, "Error: CConnect::Connect set BindIoCompletionCallback failed\n");
+    CLogThread::Writef(CLogThread::kError,
+                       "Error: CConnect::Connect set BindIoCompletionCallback failed");
     fd_ = platform::net::kInvalidSocket;
     status_ = kClosed;
     platform::net::CloseSocket(fd);
@@ -58,24 +73,24 @@ bool CConnect::Listen(int port) {
   int err = 0;
   int fd = platform::net::CreateTcpSocket(&err);
   if (fd == platform::net::kInvalidSocket) {
-    fprintf(stderr, "Error: CConnect::Listen socket创建失败 err=%d\n", err);
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Listen socket创建失败 err=%d", err);
     return false;
   }
   if (!platform::net::SetNoDelay(fd))
-    fprintf(stderr, "Error: CConnect::Listen setnodelay failed\n");
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Listen setnodelay failed");
   // As for outgoing sockets, the kernel's buffers keep their self-tuning sizes (accepted
   // sockets inherit them from here).
   // Before bind, so that a restarted lobby can take its port back at once.
   if (!platform::net::SetReuseAddress(fd))
-    fprintf(stderr, "Error: CConnect::Listen setreuseport failed\n");
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Listen setreuseport failed");
   // Loopback only: nothing outside this machine is meant to reach the lobby.
   if (!platform::net::BindLoopback(fd, uint16_t(port), &err)) {
-    fprintf(stderr, "Error: CConnect::Listen socket绑定失败 err=%d\n", err);
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Listen socket绑定失败 err=%d", err);
     platform::net::CloseSocket(fd);
     return false;
   }
   if (!platform::net::Listen(fd, &err)) {
-    fprintf(stderr, "Error: CConnect::Listen socket监听失败 err=%d\n", err);
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Listen socket监听失败 err=%d", err);
     platform::net::CloseSocket(fd);
     return false;
   }
@@ -95,7 +110,7 @@ bool CConnect::Adopt(int fd, platform::net::Ipv4Address peer) {
   claimed_ = true;
   sendQueue_.Clear();
   if (!platform::net::SetNoDelay(fd))
-    fprintf(stderr, "Error: CConnect::WaitForAccepted setnodelay failed\n");
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::WaitForAccepted setnodelay failed");
   peerAddr_ = peer.addr;
   peerText_ = peer.addr ? SockAddrToText(peer) : std::string("0.0.0.0");
   peerCached_ = true;
@@ -138,11 +153,14 @@ bool CConnect::Send(const char* data, int len) {
     return false;
   CAutoLock guard(lock_);
   if (status_ == kClosed) {
-    fprintf(stderr, "Warning: CConnect::Send send message at invalid m_status\n");
+    CLogThread::Writef(CLogThread::kWarning,
+                       "Warning: CConnect::Send send message at invalid m_status");
     return false;
   }
   if (status_ != kOpen && status_ != kWaitingCallback) {
-    fprintf(stderr, "Warning: CConnect::Send send message at unknow m_status=%d\n", status_.load());
+    CLogThread::Writef(CLogThread::kWarning,
+                       "Warning: CConnect::Send send message at unknow m_status=%d",
+                       status_.load());
     return false;
   }
   size_t done = 0;
@@ -153,7 +171,8 @@ bool CConnect::Send(const char* data, int len) {
     long n = platform::net::Send(fd_, data, size_t(len), &err);
     if (n < 0 && err != EAGAIN) {
       // A refused write is the caller's failure too, not only the close event's.
-      fprintf(stderr, "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d\n", err);
+      CLogThread::Writef(CLogThread::kError,
+                         "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d", err);
       MarkClosedLocked(PT_CLOSE_PASSIVE);
       return false;
     }
@@ -209,7 +228,8 @@ bool CConnect::FlushLocked() {
     if (n < 0) {
       if (err == EAGAIN)
         return true;  // the kernel is full: wait for the next write-ready
-      fprintf(stderr, "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d\n", err);
+      CLogThread::Writef(CLogThread::kError,
+                         "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d", err);
       return false;
     }
     sendQueue_.Consume(size_t(n));
@@ -247,8 +267,9 @@ void CConnect::OnReadReady() {
       return;
     } else {
       // The callback left a whole buffer unconsumed: the stream cannot be followed.
-      fprintf(stderr, "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=%d\n",
-              msgEnd_ - msgStart_);
+      CLogThread::Writef(CLogThread::kError,
+                         "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=%d",
+                         msgEnd_ - msgStart_);
       msgStart_ = msgEnd_ = 0;
     }
   }
@@ -320,7 +341,8 @@ void CConnect::SetCallback(IConnectCallback* callback) {
       dispatcher_->Push(new CPacket(this, closeKind_ < 0 ? PT_CLOSE_PASSIVE : closeKind_));
       return;
     }
-    fprintf(stderr, "Warning: CConnect::SetCallback at socket invalid time\n");
+    CLogThread::Writef(CLogThread::kWarning,
+                       "Warning: CConnect::SetCallback at socket invalid time");
     return;
   }
   // Through the dispatcher's queue, so it reaches the dispatcher after the events already

@@ -63,6 +63,8 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   // whose owner has not touched it yet) or was handed out already.
   CPacket* Finish();
   int ListenFd() const { return fd_; }
+  // The socket, for tests that look at its options (kInvalidSocket once closed).
+  int SocketForTest() const { return fd_; }
 
   // Dispatcher thread.
   void FlushFromDispatcher();

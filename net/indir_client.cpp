@@ -1,12 +1,10 @@
 #include "net/indir_client.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "base/log_thread.h"
 #include "net/indir_pool.h"
 #include "net/link_interfaces.h"
-#include "net/link_log.h"
 #include "protocol/bin_stream.h"
 #include "utility/xor_scrambler.h"
 
@@ -58,7 +56,8 @@ int CIndirClient::OnMsg(const char* data, int len) {
       break;
     if (result == ParseResult::kBad) {
       // A length no peer sends: the stream cannot be followed any further.
-      fprintf(stderr, "ERROR: CIndirClient::OnMsg bad packet length, close link\n");
+      Base::CLogThread::Writef(Base::CLogThread::kError,
+                               "ERROR: CIndirClient::OnMsg bad packet length, close link");
       stopped_ = true;
       pool_->CloseClient(this);
       return len;
@@ -75,7 +74,8 @@ int CIndirClient::OnMsg(const char* data, int len) {
       if (callback && IsHandshaken() &&
           !callback->OnRecv(header.type, recvBuffer_, short(bodyLength), header.param1,
                             header.param2)) {
-        LinkLogError("m_callback->OnMsg return false, Close连接");
+        Base::CLogThread::Writef(Base::CLogThread::kError,
+                                 "m_callback->OnMsg return false, Close连接");
         stopped_ = true;
         pool_->CloseClient(this);
         return len;
@@ -91,7 +91,7 @@ void CIndirClient::OnRecvVersion(const LinkKey& key, int len) {
     BinStream stream(recvBuffer_, size_t(len));
     version = stream.ReadInt32();
   } catch (...) {
-    fprintf(stderr, "ERROR: CIndirClient::OnRecvVersion catch\n");
+    Base::CLogThread::Writef(Base::CLogThread::kError, "ERROR: CIndirClient::OnRecvVersion catch");
     return;
   }
   if (IsHandshaken()) {
@@ -112,7 +112,8 @@ void CIndirClient::OnRecvVersion(const LinkKey& key, int len) {
     return;
   }
   if (version != key.version) {
-    fprintf(stderr, "ERROR: CIndirClient::OnRecvVersion close link vision different\n");
+    Base::CLogThread::Writef(Base::CLogThread::kError,
+                             "ERROR: CIndirClient::OnRecvVersion close link vision different");
     stopped_ = true;
     pool_->CloseClient(this);
     return;
@@ -128,11 +129,12 @@ void CIndirClient::OnRecvCheckAct(int len) {
     BinStream stream(recvBuffer_, size_t(len));
     (void)stream.ReadInt16();  // the value is not used
   } catch (...) {
-    fprintf(stderr, "ERROR: CIndirClient::OnRecvCheckAct catch\n");
+    Base::CLogThread::Writef(Base::CLogThread::kError, "ERROR: CIndirClient::OnRecvCheckAct catch");
     return;
   }
   if (accepted_)
     heartbeatSeen_.store(true, std::memory_order_release);
   else
-    fprintf(stderr, "ERROR: CIndirClient::OnRecvCheckAct client recv heart\n");
+    Base::CLogThread::Writef(Base::CLogThread::kError,
+                             "ERROR: CIndirClient::OnRecvCheckAct client recv heart");
 }

@@ -1,12 +1,11 @@
 #include "net/indir_pool.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "base/log_thread.h"
 #include "net/indir_client.h"
 #include "net/link_interfaces.h"
-#include "net/link_log.h"
 #include "net/link_pool.h"
 #include "net/packet_header.h"
 #include "platform/clock.h"
@@ -272,14 +271,17 @@ void CIndirPool::OnClientClosed(CIndirClient* client, bool active) {
     if (callback)
       callback->OnClose(active, false);
     else
-      fprintf(stderr, "INFO: CIndirPool::OnClose no reconnect encryclient->m_callback == NULL\n");
+      Base::CLogThread::Writef(
+          Base::CLogThread::kInfo,
+          "INFO: CIndirPool::OnClose no reconnect encryclient->m_callback == NULL");
     RemoveClient(client);
     return;
   }
   if (callback)
     callback->OnClose(false, true);
   else
-    fprintf(stderr, "INFO: CIndirPool::OnClose reconnect encryclient->m_callback == NULL\n");
+    Base::CLogThread::Writef(Base::CLogThread::kInfo,
+                             "INFO: CIndirPool::OnClose reconnect encryclient->m_callback == NULL");
   bool abandoned;
   {
     std::lock_guard<std::mutex> reconnectGuard(reconnectLock_);
@@ -341,7 +343,7 @@ void CIndirPool::OnTimer() {
         if (client->reconnect_ != CIndirClient::Reconnect::kNone)
           continue;
       }
-      LinkLogError("加密沟通超时,Close连接");
+      Base::CLogThread::Writef(Base::CLogThread::kError, "加密沟通超时,Close连接");
       CloseByTimerLocked(client, removals);
     }
   }
@@ -352,7 +354,8 @@ void CIndirPool::OnTimer() {
       if (client->IsAccepted() || !client->IsHandshaken())
         continue;
       if (!SendHeartbeat(client))
-        fprintf(stderr, "ERROR: CIndirPool::OnTimer send heartpacket\n");
+        Base::CLogThread::Writef(Base::CLogThread::kError,
+                                 "ERROR: CIndirPool::OnTimer send heartpacket");
     }
   }
   if (checkTicks_ >= kHeartbeatCheckSeconds) {
@@ -368,7 +371,8 @@ void CIndirPool::OnTimer() {
         CAutoLock socketGuard(client->socketLock_);
         ip = client->socket_ ? client->socket_->GetPeerIP() : std::string("0.0.0.0");
       }
-      LinkLogError("心跳检测超时,Close连接, ip = %s", ip.c_str());
+      Base::CLogThread::Writef(Base::CLogThread::kError, "心跳检测超时,Close连接, ip = %s",
+                               ip.c_str());
       CloseByTimerLocked(client, removals);
     }
   }
@@ -436,9 +440,10 @@ void CIndirPool::DoReconnectPass() {
       }
     }
     if (!socket)
-      fprintf(stderr,
-              "INFO: CIndirPool::DoReConnectPacket Connect return false ip = %s, port = %d\n",
-              packet->address, packet->port);
+      Base::CLogThread::Writef(
+          Base::CLogThread::kInfo,
+          "INFO: CIndirPool::DoReConnectPacket Connect return false ip = %s, port = %d",
+          packet->address, packet->port);
     switch (outcome) {
       case kConnected:
         delete packet;
