@@ -97,8 +97,9 @@ void CIndirClient::OnRecvVersion(const LinkKey& key, int len) {
   if (IsHandshaken()) {
     // Only the first version of a connection completes the handshake; a peer that repeats
     // it must not make the application start its session over.
-    Base::CLogThread::Write(Base::CLogThread::kWarning,
-                            "CIndirClient::OnRecvVersion version after the handshake ignored");
+    Base::CLogThread::Write(
+        Base::CLogThread::kWarning,
+        "WARNING: CIndirClient::OnRecvVersion version after the handshake ignored");
     return;
   }
   ILinkCallback* callback = Callback();
