@@ -3,6 +3,7 @@
 // its owner guards it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -15,7 +16,10 @@ class CByteQueue {
   size_t Size() const { return tail_ - head_; }
   const char* Data() const { return bytes_.data() + head_; }
 
-  void Append(const char* data, size_t len) {
+  void Append(const char* data, size_t len) { memcpy(Extend(len), data, len); }
+
+  // Adds `len` bytes at the back and returns where they are, for the caller to fill.
+  char* Extend(size_t len) {
     if (bytes_.size() - tail_ < len) {
       // Move what is left to the front before growing: most bursts fit after that.
       if (head_ > 0) {
@@ -26,8 +30,9 @@ class CByteQueue {
       if (bytes_.size() - tail_ < len)
         bytes_.resize(std::max(bytes_.size() * 2, tail_ + len));
     }
-    memcpy(bytes_.data() + tail_, data, len);
+    char* at = bytes_.data() + tail_;
     tail_ += len;
+    return at;
   }
 
   // Drops `n` bytes (at most Size()) from the front.

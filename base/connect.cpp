@@ -1,6 +1,7 @@
 #include "base/connect.h"
 
 #include <cstring>
+#include <vector>
 
 #include "base/dispatcher.h"
 #include "base/log_thread.h"
@@ -10,6 +11,9 @@
 namespace Base {
 
 namespace {
+
+// A send filled on the caller's side of the lock fits here when it is a link packet.
+constexpr int kLocalFill = 10240 + 20;
 
 constexpr platform::net::DeadPeerDetection kDeadPeerDetection{
     /*keepAlive=*/true, /*idleSeconds=*/30, /*intervalSeconds=*/10, /*probes=*/3,
@@ -151,6 +155,15 @@ void CConnect::MarkClosedLocked(int32_t closeKind) {
 bool CConnect::Send(const char* data, int len) {
   if (!data || len < 1)
     return false;
+  struct Copy {
+    static void Fill(char* out, int n, void* source) { memcpy(out, source, size_t(n)); }
+  };
+  return SendFilled(len, Copy::Fill, const_cast<char*>(data));
+}
+
+bool CConnect::SendFilled(int len, FillFunction fill, void* context) {
+  if (!fill || len < 1)
+    return false;
   CAutoLock guard(lock_);
   if (status_ == kClosed) {
     CLogThread::Writef(CLogThread::kWarning,
@@ -163,12 +176,15 @@ bool CConnect::Send(const char* data, int len) {
                        status_.load());
     return false;
   }
-  size_t done = 0;
   const bool onDispatcher = dispatcher_->IsDispatcherThread();
   if (!onDispatcher && !writeWatched_ && sendQueue_.Empty()) {
     // Nothing in flight: hand the bytes to the kernel straight away.
+    char local[kLocalFill];
+    std::vector<char> large;
+    char* bytes = len <= kLocalFill ? local : (large.resize(size_t(len)), large.data());
+    fill(bytes, len, context);
     int err = 0;
-    long n = platform::net::Send(fd_, data, size_t(len), &err);
+    long n = platform::net::Send(fd_, bytes, size_t(len), &err);
     if (n < 0 && err != EAGAIN) {
       // A refused write is the caller's failure too, not only the close event's.
       CLogThread::Writef(CLogThread::kError,
@@ -176,13 +192,16 @@ bool CConnect::Send(const char* data, int len) {
       MarkClosedLocked(PT_CLOSE_PASSIVE);
       return false;
     }
-    done = n > 0 ? size_t(n) : 0;
+    const size_t done = n > 0 ? size_t(n) : 0;
     if (done == size_t(len))
       return true;
+    // The rest waits for the socket.
+    sendQueue_.Append(bytes + done, size_t(len) - done);
+  } else {
+    // Behind what is already queued, filled in place. Sends made on the dispatcher are
+    // written after its current batch, so that the answers to one read leave in one write.
+    fill(sendQueue_.Extend(size_t(len)), len, context);
   }
-  // The rest waits behind what is already queued. Sends made on the dispatcher are written
-  // after its current batch, so that the answers to one read leave in one write.
-  sendQueue_.Append(data + done, size_t(len) - done);
   if (onDispatcher && !writeWatched_ && !flushPending_) {
     flushPending_ = true;
     dispatcher_->AddPendingFlush(this);
@@ -255,26 +274,20 @@ void CConnect::OnReadReady() {
   const int status = status_.load(std::memory_order_acquire);
   if (finished_.load(std::memory_order_acquire) || status == kClosed || status == kListening)
     return;
-  if (msgEnd_ == kBufferSize) {
-    if (msgStart_ > 0) {
-      memmove(msgBuffer_, msgBuffer_ + msgStart_, size_t(msgEnd_ - msgStart_));
-      msgEnd_ -= msgStart_;
-      msgStart_ = 0;
-    } else if (!MayDeliver()) {
-      // Full before anyone may read it: leave the rest in the kernel until the callback is
-      // installed (the peer waits, as it would for a slow reader).
-      SetReadPaused(true);
-      return;
-    } else {
-      // The callback left a whole buffer unconsumed: the stream cannot be followed.
-      CLogThread::Writef(CLogThread::kError,
-                         "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=%d",
-                         msgEnd_ - msgStart_);
-      msgStart_ = msgEnd_ = 0;
-    }
+  if (kReadSize - msgEnd_ < kBufferSize && msgStart_ > 0) {
+    // Little room behind the unconsumed bytes: move them to the front.
+    memmove(msgBuffer_, msgBuffer_ + msgStart_, size_t(msgEnd_ - msgStart_));
+    msgEnd_ -= msgStart_;
+    msgStart_ = 0;
+  }
+  if (msgEnd_ == kReadSize) {
+    // Full before anyone may read it: leave the rest in the kernel until the callback is
+    // installed (the peer waits, as it would for a slow reader).
+    SetReadPaused(true);
+    return;
   }
   int err = 0;
-  long n = platform::net::Receive(fd_, msgBuffer_ + msgEnd_, size_t(kBufferSize - msgEnd_), &err);
+  long n = platform::net::Receive(fd_, msgBuffer_ + msgEnd_, size_t(kReadSize - msgEnd_), &err);
   if (n < 0 && err == EAGAIN)
     return;
   if (n <= 0) {
@@ -371,13 +384,22 @@ uint32_t CConnect::GetPeerAddr() {
 
 void CConnect::RunOnMsg() {
   // The callback consumes from the front until it needs more; what is left stays in place
-  // and the next read appends behind it.
+  // and the next read appends behind it. It sees at most one reassembly buffer's worth at a
+  // time: a whole one that it cannot consume, with more behind it, cannot be followed and
+  // is thrown away.
   while (msgStart_ < msgEnd_ && callback_) {
-    int left = msgEnd_ - msgStart_;
-    int used = callback_->OnMsg(msgBuffer_ + msgStart_, left);
-    if (used < 1)
-      break;
-    msgStart_ += used < left ? used : left;
+    const int left = msgEnd_ - msgStart_;
+    const int window = left < kBufferSize ? left : kBufferSize;
+    const int used = callback_->OnMsg(msgBuffer_ + msgStart_, window);
+    if (used >= 1) {
+      msgStart_ += used < window ? used : window;
+      continue;
+    }
+    if (left <= kBufferSize)
+      break;  // waits for more
+    CLogThread::Writef(CLogThread::kError,
+                       "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=%d", window);
+    msgStart_ += window;
   }
   if (msgStart_ == msgEnd_)
     msgStart_ = msgEnd_ = 0;

@@ -32,7 +32,10 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
  public:
   enum Role { kRoleAccepted = 1, kRoleOutgoing = 2, kRoleListening = 3 };
   enum Status { kClosed = 0, kOpen = 1, kWaitingCallback = 2, kListening = 3 };
+  // The most a callback's OnMsg is shown at once (the reassembly buffer), and the most one
+  // read takes from the kernel.
   static constexpr int kBufferSize = 20480;
+  static constexpr int kReadSize = 65536;
 
   CConnect(CSocketManager* manager, CDispatcher* dispatcher, int role);
   ~CConnect() override;
@@ -40,6 +43,7 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   // IConnect, any thread.
   void Close() override;
   bool Send(const char* data, int len) override;
+  bool SendFilled(int len, FillFunction fill, void* context) override;
   void SetCallback(IConnectCallback* callback) override;
   std::string GetPeerIP() override;
   uint32_t GetPeerAddr() override;
@@ -114,7 +118,7 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
 
   // Dispatcher thread only. The unconsumed bytes are msgBuffer_[msgStart_, msgEnd_).
   IConnectCallback* callback_ = nullptr;
-  char msgBuffer_[kBufferSize];
+  char msgBuffer_[kReadSize];
   int msgStart_ = 0;
   int msgEnd_ = 0;
 };

@@ -111,20 +111,28 @@ bool CIndirPool::SendPacket(CIndirClient* client, short type, const void* body, 
   std::shared_ptr<const LinkKey> key = client->Key();
   if (!key)
     return false;
-  char buffer[PacketHeader::kSize + PacketHeader::kMaxBody];
-  PacketHeader header;
-  header.length = int16_t(len);
-  header.type = type;
-  header.param1 = param1;
-  header.param2 = param2;
-  header.Write(buffer);
-  if (len > 0) {
-    XorBuffer(size_t(len), buffer + PacketHeader::kSize, body, key->key);
-  }
+  // Header and scrambled body are built where the socket sends them from.
+  struct Packet {
+    PacketHeader header;
+    const void* body;
+    const std::string* key;
+    static void Fill(char* out, int n, void* self) {
+      const Packet& packet = *static_cast<Packet*>(self);
+      packet.header.Write(out);
+      XorBuffer(size_t(n - PacketHeader::kSize), out + PacketHeader::kSize, packet.body,
+                *packet.key);
+    }
+  } packet;
+  packet.header.length = int16_t(len);
+  packet.header.type = type;
+  packet.header.param1 = param1;
+  packet.header.param2 = param2;
+  packet.body = body;
+  packet.key = &key->key;
   CAutoLock guard(client->socketLock_);
   if (!client->socket_)
     return false;
-  return client->socket_->Send(buffer, PacketHeader::kSize + len);
+  return client->socket_->SendFilled(PacketHeader::kSize + len, Packet::Fill, &packet);
 }
 
 bool CIndirPool::SendVersion(CIndirClient* client) {
