@@ -236,7 +236,13 @@ void CConnect::SetReadPaused(bool paused) {
   if (readPaused_ == paused)
     return;
   readPaused_ = paused;
-  if (fd_ != platform::net::kInvalidSocket && !finished_)
+  if (fd_ == platform::net::kInvalidSocket || finished_)
+    return;
+  // Out of the wait altogether while nothing is wanted from it: a hang-up would otherwise
+  // be reported again and again until the callback comes.
+  if (readPaused_ && !writeWatched_)
+    manager_->Unwatch(fd_);
+  else
     manager_->Watch(this, fd_, !readPaused_, writeWatched_);
 }
 

@@ -160,21 +160,29 @@ TEST_F(SocketLayerTest, StatesAndLimits) {
 
 TEST_F(SocketLayerTest, DataBeforeTheCallbackComesRightAfterOpenInOrder) {
   StartListening();
-  Base::IConnect *out, *in;
-  Pair(&out, &in);
-  Recorder outCb, inCb;
-  out->SetCallback(&outCb);
-  const std::string first = Pattern(3000);
-  ASSERT_TRUE(out->Send(first.data(), int(first.size())));
-  std::this_thread::sleep_for(50ms);  // let the bytes arrive while `in` has no callback
-  in->SetCallback(&inCb);
-  ASSERT_TRUE(inCb.WaitBytes(first.size()));
-  EXPECT_EQ(inCb.Events(), std::vector<std::string>{"open"});
-  EXPECT_EQ(inCb.bytes, first);
-  EXPECT_EQ(in->GetPeerIP(), "127.0.0.1");
-  uint32_t loopback = 0;
-  ASSERT_TRUE(platform::net::ParseIPv4("127.0.0.1", &loopback));
-  EXPECT_EQ(in->GetPeerAddr(), loopback);
+  // A few bytes, and more than one read buffer (64 KB), whose rest stays with the sender
+  // until the callback is there.
+  for (size_t size : {3000u, 300000u}) {
+    SCOPED_TRACE(size);
+    Base::IConnect *out, *in;
+    Pair(&out, &in);
+    Recorder outCb, inCb;
+    out->SetCallback(&outCb);
+    const std::string first = Pattern(size);
+    ASSERT_TRUE(out->Send(first.data(), int(first.size())));
+    std::this_thread::sleep_for(50ms);  // let the bytes arrive while `in` has no callback
+    in->SetCallback(&inCb);
+    ASSERT_TRUE(inCb.WaitBytes(first.size()));
+    EXPECT_EQ(inCb.Events(), std::vector<std::string>{"open"});
+    EXPECT_TRUE(inCb.bytes == first);
+    EXPECT_LE(inCb.maxSeen, 20480);  // never more than the reassembly buffer at once
+    EXPECT_EQ(in->GetPeerIP(), "127.0.0.1");
+    uint32_t loopback = 0;
+    ASSERT_TRUE(platform::net::ParseIPv4("127.0.0.1", &loopback));
+    EXPECT_EQ(in->GetPeerAddr(), loopback);
+    out->Close();
+    ASSERT_TRUE(inCb.Wait([&] { return inCb.events.size() == 2; }));
+  }
 }
 
 TEST_F(SocketLayerTest, LargeSendsArriveWholeAndInOrder) {
@@ -184,7 +192,7 @@ TEST_F(SocketLayerTest, LargeSendsArriveWholeAndInOrder) {
   Recorder outCb, inCb;
   out->SetCallback(&outCb);
   in->SetCallback(&inCb);
-  // Beyond the 20480-byte send buffer: the rest waits in 1024-byte packets.
+  // Beyond what the kernel takes at once: the rest waits in the connection's send queue.
   std::string expected;
   for (size_t n : {30000u, 1u, 20480u, 70000u}) {
     std::string part = Pattern(n + expected.size()).substr(expected.size());
