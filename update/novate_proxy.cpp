@@ -327,9 +327,9 @@ class NovateProxy final : public IPC::IListener,
     if (module.PendingParts() > 0)
       return;
     std::vector<UpdateResult> results;
-    results.push_back({module.key, module.name, module.result, module.resultText});
+    results.push_back({module.key, module.name, module.resultText, module.result});
     for (const ModuleInfo& part : module.required)
-      results.push_back({part.key, part.name, part.result, part.resultText});
+      results.push_back({part.key, part.name, part.resultText, part.result});
     active_.erase(it);
     if (listener_)
       listener_->OnUpdateFinished(results);
