@@ -1,6 +1,9 @@
 #include "base/thread.h"
 
+#include "base/log_thread.h"
+
 #include <cstdio>
+#include <exception>
 #include <system_error>
 
 namespace Base {
@@ -30,6 +33,7 @@ bool CThread::Start() {
     return false;
   }
   running_.store(true, std::memory_order_release);
+  failed_.store(false, std::memory_order_release);
   exited_ = false;
   try {
     thread_ = std::thread(&CThread::ThreadProc, this);
@@ -83,11 +87,22 @@ void CThread::ThreadProc() {
   const std::string name = name_;
   std::fprintf(stderr, "Info: thread %s is running\n", name.c_str());
   bool returned = false;
+  std::string what;
   try {
     Run();
     returned = true;
+  } catch (const std::exception& e) {
+    what = e.what();
   } catch (...) {
+    what = "an exception of unknown type";
+  }
+  if (!returned) {
+    // A worker that dies must say so: its owner may be waiting for a report it never sends.
     std::fprintf(stderr, "Error: thread %s run catch a err\n", name.c_str());
+    if (this != &CLogThread::Instance())
+      CLogThread::Writef(CLogThread::kError, "CThread::ThreadProc thread %s ended by %s",
+                         name.c_str(), what.c_str());
+    failed_.store(true, std::memory_order_release);
   }
   CAutoLock guard(lock_);
   exited_ = true;

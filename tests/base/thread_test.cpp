@@ -117,6 +117,7 @@ TEST(ThreadTest, StartStopStartRunsASecondThread) {
     ASSERT_TRUE(thread.started.Wait());
     EXPECT_TRUE(thread.Stop(5000)) << round;
     EXPECT_EQ(thread.runs.load(), round);
+    EXPECT_FALSE(thread.Failed()) << round;
   }
 }
 
@@ -165,6 +166,7 @@ TEST(ThreadTest, RunThatThrowsIsReportedAndTheNextStopWaitsItsWholeTimeOut) {
   EXPECT_NE(err.find("Error: thread thrower run catch a err\n"), std::string::npos) << err;
   EXPECT_TRUE(r.stopped);  // the worker has ended: nothing is left behind
   EXPECT_GE(r.elapsedMs, 300u);
+  EXPECT_TRUE(thread.Failed());
   // The object starts again; its second run throws too and is collected the same way.
   thread.ended.Reset();
   EXPECT_TRUE(thread.Start());

@@ -132,6 +132,27 @@ TEST_F(WebLoginTest, EveryAnswerGivesOneReport) {
   EXPECT_EQ(centre_->WaitFor("LOGIN "), "LOGIN - 3");
 }
 
+// An answer nested far deeper than any real one is a failed attempt, and the worker lives
+// on to serve the next login.
+TEST_F(WebLoginTest, DeeplyNestedAnswerFailsAndTheWorkerLivesOn) {
+  CWebLogin worker(reports_.Sink());
+  ASSERT_TRUE(worker.Start());
+  for (const int depth : {100000, 2000}) {
+    SCOPED_TRACE(depth);
+    worker.SetUrl(centre_->Base() + "/script/nested/" + std::to_string(depth) + "?t=x");
+    const std::optional<WebLoginAnswer> nested = reports_.Next(60s);
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_EQ(nested->status, CWebLogin::kStatusFailed);
+    EXPECT_EQ(nested->link, "");
+  }
+  worker.SetUrl(centre_->Base() + "/weblogin?t=" + LoginToken("player1", "123456"));
+  const std::optional<WebLoginAnswer> good = reports_.Next(60s);
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(good->status, 0);
+  EXPECT_EQ(good->link, PackageLink(10001));
+  EXPECT_TRUE(worker.Shutdown());
+}
+
 TEST_F(WebLoginTest, SilentServiceTimesOutAsAFailure) {
   Utility::HttpOptions http;
   http.totalTimeoutMs = 300;
@@ -262,6 +283,15 @@ TEST(WebLoginAnswer, FailedTransfersAndRawBodies) {
       {true, 200, R"({"status":1.5,"url":""})", {CWebLogin::kStatusFailed, ""}},
       {true, 200, R"({"status":99999999999,"url":""})", {CWebLogin::kStatusFailed, ""}},
       {true, 200, R"("just text")", {CWebLogin::kStatusFailed, ""}},
+      // A little nesting in a member nobody reads is fine; a bomb is not.
+      {true,
+       200,
+       goodBody.substr(0, goodBody.size() - 1) + R"(,"n":[[[[{"a":[1]}]]]]})",
+       {0, "http://x/"}},
+      {true,
+       200,
+       R"({"status":0,"n":)" + std::string(5000, '[') + std::string(5000, ']') + "}",
+       {CWebLogin::kStatusFailed, ""}},
       {true,
        200,
        R"({"status":0,"url":")" + WebLink::ScrambleToken(std::string("ab\0cd", 5)) + R"("})",
