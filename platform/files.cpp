@@ -68,6 +68,27 @@ bool FindIgnoringCase(const std::string& folder, const std::string& name, std::s
   return any;
 }
 
+// Opens an on-disk path only when it is a regular file reached without following a link at
+// its end. The open itself never blocks: a FIFO (or a device) would otherwise hold the
+// caller until somebody writes to it. `flags` must not hold O_TRUNC, which is applied once
+// the file is known to be regular. Returns the descriptor, in blocking mode, or -1.
+int OpenRegular(const std::string& disk, int flags, bool truncate, mode_t mode = 0644) {
+  if (disk.empty())
+    return -1;
+  const int fd = ::open(disk.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0)
+    return -1;
+  struct stat st;
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 || (truncate && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
 FileStatus FromStat(const struct stat& st) {
   FileStatus s;
   s.exists = true;
@@ -244,10 +265,33 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
 }
 
 FILE* OpenFile(std::string_view gbkPath, const char* mode) {
-  std::string disk = ResolvePath(gbkPath);
-  if (disk.empty())
+  if (!mode || !*mode)
     return nullptr;
-  return std::fopen(disk.c_str(), mode);
+  const bool update = std::strchr(mode, '+') != nullptr;
+  int flags = update ? O_RDWR : O_RDONLY;
+  bool truncate = false;
+  switch (mode[0]) {
+    case 'r':
+      break;
+    case 'w':
+      flags = (update ? O_RDWR : O_WRONLY) | O_CREAT;
+      truncate = true;
+      break;
+    case 'a':
+      flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+      break;
+    default:
+      return nullptr;
+  }
+  if (std::strchr(mode, 'x'))
+    flags |= O_EXCL;
+  const int fd = OpenRegular(ResolvePath(gbkPath), flags, truncate);
+  if (fd < 0)
+    return nullptr;
+  FILE* file = ::fdopen(fd, mode);
+  if (!file)
+    ::close(fd);
+  return file;
 }
 
 bool ReadWholeFile(std::string_view gbkPath, std::string* contents) {
@@ -329,15 +373,15 @@ bool CopyFileContents(std::string_view gbkFrom, std::string_view gbkTo) {
   std::string to = ResolvePath(gbkTo);
   if (from.empty() || to.empty())
     return false;
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = OpenRegular(from, O_RDONLY, false);
   if (in < 0)
     return false;
   struct stat st;
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(in, &st) != 0) {
     ::close(in);
     return false;
   }
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+  int out = OpenRegular(to, O_WRONLY | O_CREAT, true, st.st_mode & 0777);
   if (out < 0) {
     ::close(in);
     return false;
