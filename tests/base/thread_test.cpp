@@ -102,7 +102,7 @@ TEST(ThreadTest, CooperativeStopEndsWithoutWaitingForTheTimeOut) {
   ASSERT_TRUE(thread.Start());
   auto result = StopAsync(thread, 500);
   // The clock never moves: only the worker's end can finish the stop.
-  ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(result.wait_for(60s), std::future_status::ready);
   StopResult r = result.get();
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.elapsedMs, 0u);

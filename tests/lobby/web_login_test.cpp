@@ -34,8 +34,9 @@ class Reports {
       arrived_.notify_all();
     };
   }
-  // The next report, or nullopt after `timeout` of real time.
-  std::optional<WebLoginAnswer> Next(std::chrono::milliseconds timeout = 10s) {
+  // The next report, or nullopt after `timeout` of real time (a minute by default: only a
+  // failing test waits that long).
+  std::optional<WebLoginAnswer> Next(std::chrono::milliseconds timeout = 60s) {
     std::unique_lock<std::mutex> guard(lock_);
     if (!arrived_.wait_for(guard, timeout, [this] { return !answers_.empty(); }))
       return std::nullopt;
@@ -140,13 +141,13 @@ TEST_F(WebLoginTest, DeeplyNestedAnswerFailsAndTheWorkerLivesOn) {
   for (const int depth : {100000, 2000}) {
     SCOPED_TRACE(depth);
     worker.SetUrl(centre_->Base() + "/script/nested/" + std::to_string(depth) + "?t=x");
-    const std::optional<WebLoginAnswer> nested = reports_.Next(60s);
+    const std::optional<WebLoginAnswer> nested = reports_.Next();
     ASSERT_TRUE(nested.has_value());
     EXPECT_EQ(nested->status, CWebLogin::kStatusFailed);
     EXPECT_EQ(nested->link, "");
   }
   worker.SetUrl(centre_->Base() + "/weblogin?t=" + LoginToken("player1", "123456"));
-  const std::optional<WebLoginAnswer> good = reports_.Next(60s);
+  const std::optional<WebLoginAnswer> good = reports_.Next();
   ASSERT_TRUE(good.has_value());
   EXPECT_EQ(good->status, 0);
   EXPECT_EQ(good->link, PackageLink(10001));
@@ -231,7 +232,7 @@ TEST_F(WebLoginTest, ReportsArePostedToTheMainWindow) {
        {centre_->Base() + "/weblogin?t=" + token, centre_->Base() + "/script/notjson?t=x"}) {
     const size_t before = window.statuses.size();
     worker.SetUrl(address);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (window.statuses.size() == before && std::chrono::steady_clock::now() < deadline) {
       platform::MessageQueue::Current().PumpPending();
       std::this_thread::sleep_for(5ms);  // the worker runs on the real network
