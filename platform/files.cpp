@@ -46,13 +46,18 @@ std::string FolderOf(const std::string& file) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-// Finds the entry of `folder` (on-disk, "" for the working folder) whose name equals
-// `name` without regard to ASCII case. When several do, the smallest name wins, so the
-// choice does not depend on the directory's order.
-bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string* found) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir)
+// Finds the entry of the open folder `folderFd` whose name equals `name` without regard to
+// ASCII case. When several do, the smallest name wins, so the choice does not depend on the
+// directory's order.
+bool FindIgnoringCase(int folderFd, const std::string& name, std::string* found) {
+  const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
     return false;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return false;
+  }
   bool any = false;
   while (dirent* entry = ::readdir(dir)) {
     std::string_view candidate(entry->d_name);
@@ -150,28 +155,39 @@ std::string ResolvePath(std::string_view gbkPath) {
   if (::lstat(disk.c_str(), &st) == 0)
     return disk;
 
-  // Walk the components, keeping the spelling found on disk for each that exists.
+  // Walk the components, keeping the spelling found on disk for each that exists. Each
+  // component is looked up in the folder reached so far, held open, so a deep path costs
+  // one step per component rather than a walk from the root for each.
   std::string result;
   size_t pos = 0;
   if (disk[0] == '/') {
     result = "/";
     pos = 1;
   }
-  bool missing = false;  // once a folder is missing, nothing below it can be looked up
+  int folder = ::open(result.empty() ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  bool missing = folder < 0;  // once a folder is missing, nothing below it can be looked up
   while (pos <= disk.size()) {
     size_t slash = disk.find('/', pos);
     size_t end = slash == std::string::npos ? disk.size() : slash;
     std::string component = disk.substr(pos, end - pos);
     if (!component.empty()) {
-      std::string exact = result + component;
+      std::string name = component;
       std::string found;
-      if (missing || component == "." || component == ".." || LstatDisk(exact, &st)) {
-        result = exact;
-      } else if (FindIgnoringCase(result, component, &found)) {
-        result += found;
+      if (missing || component == "." || component == ".." ||
+          ::fstatat(folder, component.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      } else if (FindIgnoringCase(folder, component, &found)) {
+        name = found;
       } else {
-        result = exact;
         missing = true;
+      }
+      result += name;
+      if (!missing && slash != std::string::npos) {
+        // Step into it as the path walk would (following a link); a file or a missing
+        // folder ends the look-ups.
+        const int next = ::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
+        missing = folder < 0;
       }
     }
     if (slash == std::string::npos)
@@ -180,6 +196,8 @@ std::string ResolvePath(std::string_view gbkPath) {
       result += '/';
     pos = slash + 1;
   }
+  if (folder >= 0)
+    ::close(folder);
   return result;
 }
 

@@ -123,6 +123,33 @@ TEST_F(FilesTest, WriteWholeFileReplacesContentsAndKeepsNoTemporaryFiles) {
   EXPECT_FALSE(platform::WriteWholeFile(root_ + "missing/f.txt", "x"));
 }
 
+// A deep path whose every folder exists in another case resolves to the disk's spelling,
+// one step per folder; below a missing folder the caller's spelling is kept.
+TEST_F(FilesTest, DeepPathsResolveFolderByFolder) {
+  std::string disk, asked;
+  for (int i = 0; i < 1000; ++i) {
+    disk += "d/";
+    asked += (i % 2 ? "D/" : "d/");
+  }
+  fs::create_directories(root_ + disk);
+  MakeDiskFile(disk + "Leaf.txt", "deep");
+  const struct {
+    std::string path;
+    std::string resolved;
+  } cases[] = {
+      {root_ + asked + "LEAF.TXT", root_ + disk + "Leaf.txt"},
+      {root_ + asked + "./leaf.txt", root_ + disk + "./Leaf.txt"},
+      {root_ + asked + "Leaf.txt/x", root_ + disk + "Leaf.txt/x"},
+      {root_ + asked + "New/Sub/F.txt", root_ + disk + "New/Sub/F.txt"},
+      {root_ + asked + "../d/LEAF.TXT", root_ + disk + "../d/Leaf.txt"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::ResolvePath(c.path), c.resolved) << c.path.substr(c.path.size() - 20);
+  std::string text;
+  EXPECT_TRUE(platform::ReadWholeFile(root_ + asked + "leaf.TXT", &text));
+  EXPECT_EQ(text, "deep");
+}
+
 // Runs `open` on another thread and waits up to a minute for it. A reader stuck on a FIFO
 // is released by a writer that opens and closes it, so a failing test still ends.
 template <typename F>
