@@ -26,12 +26,13 @@ enum class Crash { None, NullWrite, Abort, DivideByZero, Trap, StackOverflow };
 volatile int g_zero = 0;
 
 // The crashes below are on purpose: the undefined-behaviour checks of a sanitizer run would
-// stop them with their own report before the signal the guard is there to catch.
-__attribute__((no_sanitize("null"))) void WriteThroughNull() {
+// stop them with their own report before the signal the guard is there to catch (kept out
+// of line: a copy inlined into its caller would be checked after all).
+__attribute__((noinline, no_sanitize("null"))) void WriteThroughNull() {
   *static_cast<volatile int*>(nullptr) = 1;
 }
 
-__attribute__((no_sanitize("integer-divide-by-zero"))) void DivideByZero() {
+__attribute__((noinline, no_sanitize("integer-divide-by-zero"))) void DivideByZero() {
   g_zero = 10 / g_zero;
 }
 
