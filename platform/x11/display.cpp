@@ -30,8 +30,6 @@ namespace {
 
 // The pump window's own ids (it is never shown and receives nothing else).
 constexpr uint32_t kWakeMessage = 0x7F01;
-constexpr uint32_t kSyncTimer = 1;
-constexpr uint32_t kSyncMs = 15;
 constexpr int kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
 
@@ -164,18 +162,14 @@ struct Display::Impl {
     bool topMost = false;
   };
 
-  // A hidden window of the layer whose timer and wake message run the backend on the
-  // user-interface thread.
+  // A hidden window of the layer whose wake message runs the backend on the user-interface
+  // thread when the server has sent something.
   class Pump : public platform::Window {
    public:
     explicit Pump(Impl* impl) : impl_(impl) {}
     ~Pump() override { Destroy(); }
 
    protected:
-    void OnTimer(uint32_t id) override {
-      if (id == kSyncTimer)
-        impl_->Sync();
-    }
     LResult OnMessage(uint32_t id, WParam, LParam) override {
       if (id == kWakeMessage)
         impl_->SyncNow();
@@ -213,6 +207,7 @@ struct Display::Impl {
        utf8String = 0, netWmOpacity = 0, netWmUserTime = 0, netWorkArea = 0;
 
   std::unique_ptr<Pump> pump;
+  MessageQueue* queue = nullptr;  // the user-interface thread's, which runs Sync when idle
   std::thread watcher;
   int stopPipe[2] = {-1, -1};
   std::mutex mutex;
@@ -232,6 +227,8 @@ struct Display::Impl {
     }
     if (watcher.joinable())
       watcher.join();
+    if (queue)
+      queue->SetIdleHook(nullptr);
     pump.reset();
     if (dpy) {
       for (auto& [handle, state] : windows) {
@@ -288,7 +285,10 @@ struct Display::Impl {
     params.className = "X11Pump";
     if (!pump->Create(params))
       return false;
-    pump->SetTimer(kSyncTimer, kSyncMs);
+    // What the handlers changed reaches the server once the queue has nothing left to do:
+    // no polling, so an idle program does not wake.
+    queue = &MessageQueue::Current();
+    queue->SetIdleHook([this] { SyncBeforeSleep(); });
 
     if (pipe(stopPipe) != 0)
       return false;
@@ -352,6 +352,17 @@ struct Display::Impl {
       wakePending = false;
     }
     cv.notify_all();
+  }
+
+  // The user-interface thread is about to sleep: everything the handlers changed goes to the
+  // server, and no event may be left in Xlib's own queue (a request that waits to be written
+  // reads the server's events meanwhile), since only new bytes on the connection wake the
+  // watcher.
+  void SyncBeforeSleep() {
+    do {
+      DrainEvents();
+      Sync();
+    } while (XQLength(dpy) > 0);
   }
 
   // ---- windows to the server ---------------------------------------------------------

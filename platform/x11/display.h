@@ -36,7 +36,8 @@ class Display {
   Display& operator=(const Display&) = delete;
 
   // Handles the X events waiting and presents every change of the windows now (the
-  // backend also does this by itself every 15 ms and whenever X events arrive).
+  // backend also does this by itself whenever X events arrive and whenever the
+  // user-interface thread's queue runs out of work).
   void SyncNow();
 
  private:

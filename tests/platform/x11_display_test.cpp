@@ -18,8 +18,7 @@
 #include "x11_test_support.h"
 
 // Xlib last (its macros).
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
+#include "x11_test_input.h"
 
 using namespace platform;
 using x11_test::kXvfb;
@@ -192,12 +191,7 @@ TEST_F(X11DisplayTest, PointerAndKeysReachTheWindow) {
   ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
   ASSERT_NE(other, nullptr);
   ::Window root = DefaultRootWindow(other);
-  XWarpPointer(other, None, root, 0, 0, 0, 0, 150, 130);
-  XSync(other, False);
-  ::Window rootRet, child;
-  int rx, ry, wx, wy;
-  unsigned int mask;
-  XQueryPointer(other, root, &rootRet, &child, &rx, &ry, &wx, &wy, &mask);
+  ::Window child = x11_test::WarpPointer(other, 150, 130);
   ASSERT_NE(child, 0u);
   XEvent press{};
   press.xbutton.type = ButtonPress;
@@ -211,15 +205,7 @@ TEST_F(X11DisplayTest, PointerAndKeysReachTheWindow) {
   press.xbutton.button = Button1;
   press.xbutton.same_screen = True;
   XSendEvent(other, child, True, ButtonPressMask, &press);
-  XEvent key{};
-  key.xkey.type = KeyPress;
-  key.xkey.display = other;
-  key.xkey.window = child;
-  key.xkey.root = root;
-  key.xkey.keycode = XKeysymToKeycode(other, XK_a);
-  key.xkey.same_screen = True;
-  XSendEvent(other, child, True, KeyPressMask, &key);
-  XSync(other, False);
+  x11_test::SendKeyPress(other, child, XK_a);
   XCloseDisplay(other);
 
   for (int i = 0; i < 100 && (w.moves.empty() || w.presses.empty() || w.keys.empty()); ++i) {
