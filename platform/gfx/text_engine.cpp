@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/encoding.h"
+#include "platform/process.h"
 
 namespace platform {
 namespace text_engine {
@@ -68,23 +68,17 @@ struct Engine {
   std::unordered_map<std::string, PangoLayout*> layouts;
 };
 
-std::string ExeDir() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0)
-    return {};
-  std::string path(buf, size_t(n));
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Loads the system's fontconfig setup plus our fonts.conf: the copy next to the program when
-// there is one (so an installation can adjust it), else the built-in copy.
+// The system's fontconfig setup plus our fonts.conf: the copy next to the program when there
+// is one (so an installation can adjust it), else the built-in copy. Our rules go into the
+// process's current configuration, the one pango and cairo use by default, so the system's
+// setup is read once at start, not twice.
 FcConfig* LoadConfig(std::string* loadedPath) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config)
+  FcConfig* config = FcInit() ? FcConfigGetCurrent() : nullptr;
+  if (!config) {
     config = FcConfigCreate();
-  const std::string path = ExeDir() + "fonts.conf";
+    FcConfigSetCurrent(config);
+  }
+  const std::string path = ExecutableFolder() + "fonts.conf";
   if (access(path.c_str(), R_OK) == 0 &&
       FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse)) {
     *loadedPath = path;
