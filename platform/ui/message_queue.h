@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ui/types.h"
+#include "platform/ui/handles.h"
 
 namespace platform {
 
