@@ -14,9 +14,6 @@ namespace platform {
 namespace detail {
 namespace {
 
-// Without timers a loop still wakes now and then; posts and sends wake it at once.
-constexpr uint64_t kIdleWaitMs = 60 * 60 * 1000;
-
 void Complete(const std::shared_ptr<SendItem>& item, LResult result) {
   item->result = result;
   {
@@ -272,17 +269,34 @@ bool MessageQueue::HandleOne() {
 
 void MessageQueue::Wait() {
   detail::QueueState& s = *state_;
-  uint64_t now = GetClock().TickMs();
-  uint64_t deadline = now + detail::kIdleWaitMs;
+  if (s.idleHook)
+    s.idleHook();
+  // Only what this thread set up itself can fall due without a post: timers and hovers.
+  // Without them the loop sleeps until another thread (or the display's watcher) wakes it.
+  uint64_t deadline = kNoDeadline;
   for (auto& [key, timer] : s.timers)
     deadline = std::min(deadline, timer.due);
   for (auto& [key, hover] : s.hovers)
     deadline = std::min(deadline, hover.due);
-  if (!s.paintPending.empty() || deadline <= now)
+  if (!s.paintPending.empty() || deadline <= GetClock().TickMs())
     return;
   std::unique_lock<std::mutex> lock(s.mutex);
+  s.blocked = true;
+  s.blockedUntil = deadline;
   GetClock().WaitUntil(lock, s.cv, deadline,
                        [&] { return !s.posted.empty() || !s.sends.empty() || s.quit; });
+  s.blocked = false;
+  ++s.wakeUps;
+}
+
+void MessageQueue::SetIdleHook(std::function<void()> hook) {
+  assert(state_->thread == std::this_thread::get_id());
+  state_->idleHook = std::move(hook);
+}
+
+MessageQueue::SleepState MessageQueue::CurrentSleep() const {
+  std::lock_guard<std::mutex> guard(state_->mutex);
+  return {state_->blocked, state_->blockedUntil, state_->wakeUps};
 }
 
 int MessageQueue::Run() {

@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ui/types.h"
+#include "platform/ui/handles.h"
 
 namespace platform {
 
@@ -61,6 +61,23 @@ class MessageQueue {
   // surface (Window::TakeDamage tells where). One hook per process: the display backend.
   using PresentHook = std::function<void(Window& topLevel)>;
   static void SetPresentHook(PresentHook hook);
+
+  // Called on the owning thread each time a loop of this queue has run out of work, just
+  // before it blocks: the display backend presents what the handlers changed. One hook per
+  // queue; nullptr removes it. Owning thread only.
+  void SetIdleHook(std::function<void()> hook);
+
+  // What the loop's sleep looks like (any thread): whether a loop of this queue is blocked
+  // now and until which tick (kNoDeadline: until a post, a send or a quit), and how many
+  // blocking waits have ended so far. A loop blocks without a deadline unless a timer or a
+  // hover notice is pending, so an idle thread costs nothing.
+  static constexpr uint64_t kNoDeadline = UINT64_MAX;
+  struct SleepState {
+    bool blocked = false;
+    uint64_t deadline = 0;
+    uint64_t wakeUps = 0;
+  };
+  SleepState CurrentSleep() const;
 
   // Ends the loops of this queue (any thread).
   void PostQuit(int code);
