@@ -44,7 +44,7 @@ void CLobbyDlg::OnMSGAUTHLOGINRE(const MsgAuthLoginRe& msg) {
   CSession& session = core_.session;
   if (msg.reason == kAuthReasonOk) {
     // 1.
-    session.areaId = registry_ ? registry_->AreaId() : 0;
+    session.areaId = network_.Registry() ? network_.Registry()->AreaId() : 0;
     session.userId = msg.userValue;
     std::memcpy(session.token, msg.token, sizeof session.token);
     // 2.

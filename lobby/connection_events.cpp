@@ -26,21 +26,22 @@ constexpr char kLobbyProgram[] = "Lobby.exe";
 }  // namespace
 
 void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
-  if (!registry_)
+  CPool* registry = network_.Registry();
+  if (!registry)
     return;
   CServerClient* client = nullptr;
   switch (kind) {
     case CLIENT_AUTH:
-      client = registry_->GetAuthClient();
+      client = registry->GetAuthClient();
       break;
     case CLIENT_LOBBY:
-      client = registry_->GetLobbyClient();
+      client = registry->GetLobbyClient();
       break;
     case CLIENT_SIGNUP:
-      client = registry_->GetSignUpClient();
+      client = registry->GetSignUpClient();
       break;
     case CLIENT_GAME:
-      client = registry_->GetGameClient(info.roomId);
+      client = registry->GetGameClient(info.roomId);
       break;
     default:
       return;
@@ -51,7 +52,7 @@ void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
   if (info.connected) {
     switch (kind) {
       case CLIENT_AUTH:
-        registry_->GetAuthClient()->FlushPending();
+        registry->GetAuthClient()->FlushPending();
         if (CheckLobbyVersion(core_.store.Version())) {
           StartSelfUpdate();
         } else {
@@ -75,7 +76,7 @@ void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
   if (kind == CLIENT_AUTH) {
     if (!info.reconnect) {
       client->SetLink(nullptr);
-      registry_->RemoveAuthClient();
+      registry->RemoveAuthClient();
     }
     return;
   }
@@ -91,28 +92,35 @@ void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
   client->SetLink(nullptr);
   switch (kind) {
     case CLIENT_LOBBY:
-      registry_->RemoveLobbyClient();
+      registry->RemoveLobbyClient();
       break;
     case CLIENT_SIGNUP:
-      registry_->RemoveSignUpClient();
+      registry->RemoveSignUpClient();
       break;
     case CLIENT_GAME:
-      registry_->RemoveGameClient(info.roomId);
+      registry->RemoveGameClient(info.roomId);
       platform::PostMessage(Handle(), WM_LOBBY_ROOMACTION,
                             static_cast<platform::WParam>(info.roomId), 1);
       break;
   }
 }
 
+void CLobbyDlg::OnConnectFail(int kind) {
+  ShowNetworkFailure(kNetworkFailureText);
+  // A failed authentication or lobby connect would leave the login waiting for good.
+  if (kind == CLIENT_LOBBY || kind == CLIENT_AUTH)
+    ShowLoginButton();
+}
+
 void CLobbyDlg::OnQuit() {
   // 1.
   const std::vector<IGameDlg*> games = core_.store.GetGameDlgs();
   // 2.
-  if (registry_) {
-    registry_->CloseLobbyClient();
-    registry_->CloseSignUpClient();
-    for (CGameClient* game : registry_->GetGameClients())
-      registry_->CloseGameClient(game->RoomId());
+  if (CPool* registry = network_.Registry()) {
+    registry->CloseLobbyClient();
+    registry->CloseSignUpClient();
+    for (CGameClient* game : registry->GetGameClients())
+      registry->CloseGameClient(game->RoomId());
     for (IGameDlg* game : games) {
       if (IGameWnd* object = game->GameObject())
         object->Show(false);

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "lobby/game_store.h"
-#include "lobby/lobby_core.h"
-#include "lobby/lobby_dispatch.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/session.h"
+#include "net/message_router.h"
+#include "protocol/msg_ids.h"
 #include "utility/fields.h"
 #include "utility/ini_profile.h"
 #include "utility/picture.h"
@@ -297,59 +297,41 @@ void CPlayerDataHandler::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg&) {
 
 }  // namespace lobby
 
-// ---- the dispatch's handlers ----
+// ---- registration ----
 
 namespace lobby {
 
-void CLobbyDispatch::OnMSGPLAYERBASEINFO(const MsgPlayerBaseInfo& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERBASEINFO(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERVALUE(const MsgPlayerValue& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERVALUE(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERGAMEINFO(const MsgPlayerGameInfo& msg, int roomId) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERGAMEINFO(msg, roomId);
-}
-void CLobbyDispatch::OnMSGPLAYERITEMINFO(const MsgPlayerItemInfo& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERITEMINFO(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERMAILINFO(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERTASKINFO(const MsgPlayerTaskInfo& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERTASKINFO(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERRIGHTINFO(int32_t value) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERRIGHTINFO(value);
-}
-void CLobbyDispatch::OnMSGPLAYERRECHAGEITEM(const MsgPlayerRechageItem& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERRECHAGEITEM(msg);
-}
-void CLobbyDispatch::OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGBANKTRANSFERCFG(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERITEMCFG(msg);
+void CPlayerDataHandler::OnMSGONLINETIME(const MsgOnlineTime& msg) {
+  // Only a first value of 0 carries the online minutes.
+  if (msg.value[0] != 0)
+    return;
+  session_.baseInfo.value[PlayerBaseInfo::kExperience] = msg.value[1];
+  if (windows_)
+    windows_->RefreshLevelPicture();
 }
 
-void CLobbyDispatch::SetExperience(int32_t experience) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->session.baseInfo.value[PlayerBaseInfo::kExperience] = experience;
-  RefreshLevelPicture();
-}
-int32_t CLobbyDispatch::Experience() const {
-  const LobbyCore* core = FindLobbyCore(this);
-  return core ? core->session.baseInfo.value[PlayerBaseInfo::kExperience] : 0;
+void RegisterPlayerMessages(CMessageRouter& router, CPlayerDataHandler& players) {
+  CPlayerDataHandler* p = &players;
+  router.On<MsgPlayerBaseInfo>(MSGPLAYERBASEINFO,
+                               [p](const auto& m, int) { p->OnMSGPLAYERBASEINFO(m); });
+  router.On<MsgPlayerValue>(MSGPLAYERVALUE, [p](const auto& m, int) { p->OnMSGPLAYERVALUE(m); });
+  router.On<MsgPlayerGameInfo>(MSGPLAYERGAMEINFO,
+                               [p](const auto& m, int room) { p->OnMSGPLAYERGAMEINFO(m, room); });
+  router.On<MsgPlayerItemInfo>(MSGPLAYERITEMINFO,
+                               [p](const auto& m, int) { p->OnMSGPLAYERITEMINFO(m); });
+  router.On<MsgPlayerMailInfo>(MSGPLAYERMAILINFO,
+                               [p](const auto& m, int) { p->OnMSGPLAYERMAILINFO(m); });
+  router.On<MsgPlayerTaskInfo>(MSGPLAYERTASKINFO,
+                               [p](const auto& m, int) { p->OnMSGPLAYERTASKINFO(m); });
+  router.On<MsgValue>(MSGPLAYERRIGHTINFO,
+                      [p](const MsgValue& m, int) { p->OnMSGPLAYERRIGHTINFO(m.value); });
+  router.On<MsgPlayerRechageItem>(MSGPLAYERRECHAGEITEM,
+                                  [p](const auto& m, int) { p->OnMSGPLAYERRECHAGEITEM(m); });
+  router.On<MsgBankTransferCfg>(MSGBANKTRANSFERCFG,
+                                [p](const auto& m, int) { p->OnMSGBANKTRANSFERCFG(m); });
+  router.On<MsgPlayerItemCfg>(MSGPLAYERITEMCFG,
+                              [p](const auto& m, int) { p->OnMSGPLAYERITEMCFG(m); });
+  router.On<MsgOnlineTime>(MSGONLINETIME, [p](const auto& m, int) { p->OnMSGONLINETIME(m); });
 }
 
 }  // namespace lobby

@@ -17,6 +17,8 @@
 #include "lobby/lobby_windows.h"
 #include "protocol/records_recv.h"
 
+class CMessageRouter;
+
 namespace lobby {
 
 class CGameStore;
@@ -52,6 +54,8 @@ class CPlayerDataHandler {
   void OnMSGPLAYERRIGHTINFO(int32_t value);
   void OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg& msg);
   void OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg& msg);
+  // The online minutes (the session's experience value), when the first value is 0.
+  void OnMSGONLINETIME(const MsgOnlineTime& msg);
 
   // Pushes the session's values to every view.
   void UpdateWealthViews();
@@ -70,5 +74,8 @@ class CPlayerDataHandler {
   std::string programFolder_;
   std::vector<PendingMail> pending_;
 };
+
+// The player-data messages, routed to `players` (which outlives the router's use).
+void RegisterPlayerMessages(CMessageRouter& router, CPlayerDataHandler& players);
 
 }  // namespace lobby

@@ -5,13 +5,13 @@
 
 #include "base/log_thread.h"
 #include "lobby/game_store.h"
-#include "lobby/lobby_core.h"
-#include "lobby/lobby_dispatch.h"
 #include "lobby/lobby_windows.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/requests.h"
 #include "lobby/session.h"
+#include "net/message_router.h"
 #include "platform/ui/message_queue.h"
+#include "protocol/msg_ids.h"
 #include "utility/fields.h"
 
 namespace lobby {
@@ -689,13 +689,18 @@ void CResultHandler::OnPlayerAct(const MsgResult& m) {
 
 }  // namespace lobby
 
-// ---- the dispatch's handler ----
+// ---- registration ----
 
 namespace lobby {
 
-void CLobbyDispatch::OnMSGRESULT(const MsgResult& msg, int roomId) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->results.OnMSGRESULT(msg, roomId);
+void RegisterResultMessages(CMessageRouter& router, CResultHandler& results, ReliefConfig& relief) {
+  CResultHandler* r = &results;
+  router.On<MsgResult>(MSGRESULT, [r](const MsgResult& m, int room) { r->OnMSGRESULT(m, room); });
+  // Stored in this order: the gold limit, then the claims left.
+  router.On<MsgLsSingUpCfg>(MSGLSSINGUPCFG, [&relief](const MsgLsSingUpCfg& m, int) {
+    relief.goldLimit = m.threshold;
+    relief.claimsLeft = m.count;
+  });
 }
 
 }  // namespace lobby

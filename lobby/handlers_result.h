@@ -16,13 +16,21 @@
 #include "platform/ui/types.h"
 #include "protocol/records_recv.h"
 
+class CMessageRouter;
+
 namespace lobby {
 
 class CGameStore;
 class CLobbyRequests;
 class ILobbyWindows;
 struct CSession;
-struct ReliefConfig;
+
+// The relief-fund configuration (MSGLSSINGUPCFG): the allowance may be claimed below the
+// gold limit, as many times as claims are left.
+struct ReliefConfig {
+  int32_t goldLimit = 0;
+  int32_t claimsLeft = 0;
+};
 
 // One row of a code-to-text table.
 struct CodeText {
@@ -61,7 +69,7 @@ class CResultHandler {
                  CLobbyRequests& requests);
 
   void SetLogSink(LogSink sink) { log_ = std::move(sink); }
-  // The allowance configuration kept by the dispatch.
+  // The allowance configuration the sign-up configuration message fills.
   void SetRelief(ReliefConfig* relief) { relief_ = relief; }
   // The main window, which gets message 11031.
   void SetMainWindow(platform::WindowHandle window) { mainWindow_ = window; }
@@ -111,5 +119,8 @@ class CResultHandler {
   std::function<void(int32_t)> erase_;
   std::function<void()> closeLinks_;
 };
+
+// MSGRESULT, routed to `results`, and the relief-fund configuration, stored in `relief`.
+void RegisterResultMessages(CMessageRouter& router, CResultHandler& results, ReliefConfig& relief);
 
 }  // namespace lobby

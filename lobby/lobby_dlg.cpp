@@ -16,6 +16,7 @@
 #include "platform/process.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "protocol/msg_ids.h"
 #include "utility/download_queue.h"
 #include "utility/file_system.h"
 #include "utility/ini_profile.h"
@@ -37,7 +38,16 @@ CLobbyDlg* GetMainWnd() {
 
 CLobbyDlg::CLobbyDlg(std::string programFolder)
     : programFolder_(programFolder.empty() ? platform::ExecutableFolder()
-                                           : std::move(programFolder)) {}
+                                           : std::move(programFolder)) {
+  // The main window's own server messages; every feature's come with the core.
+  core_.router.On<MsgAuthLoginRe>(MSGAUTHLOGINRE,
+                                  [this](const MsgAuthLoginRe& m, int) { OnMSGAUTHLOGINRE(m); });
+  core_.router.On<MsgLsDayFirstLogin>(MSGLSDAYFIRSTLOGIN, [this](const MsgLsDayFirstLogin& m, int) {
+    // The day's first login: the gift-bag pop-up shows half a second later.
+    if (m.flag != 0)
+      SetTimer(kTimerGiftBag, 500);
+  });
+}
 
 CLobbyDlg::~CLobbyDlg() {
   Destroy();
@@ -117,7 +127,8 @@ bool CLobbyDlg::OnInitDialog() {
       [this](const std::string& text) { ShowMsgBox(3, 0, 1, kMsgBtnOk, text); });
   OnOpeningStep(7);
   // 8. The session's data, the network, the download worker and the web logins.
-  AttachLobbyCore(this, &core_);
+  core_.results.SetMainWindow(Handle());
+  core_.results.SetEraseConnecting([this](int32_t roomId) { network_.EraseConnecting(roomId); });
   core_.requests.SetProgramFolder(programFolder_);
   core_.store.SetHostResolver([this](const std::string& host) { return ResolveHost(host); });
   InitNet();
@@ -274,8 +285,17 @@ bool CLobbyDlg::CheckOldWindows() {
 }
 
 void CLobbyDlg::CloseGameClient(int roomId) {
-  if (registry_)
-    registry_->CloseGameClient(roomId);
+  if (CPool* registry = network_.Registry())
+    registry->CloseGameClient(roomId);
+}
+
+void CLobbyDlg::SetOnlineMinutes(int minutes) {
+  core_.session.baseInfo.value[PlayerBaseInfo::kExperience] = minutes;
+  RefreshLevelPicture();
+}
+
+int CLobbyDlg::OnlineMinutes() const {
+  return core_.session.baseInfo.value[PlayerBaseInfo::kExperience];
 }
 
 void CLobbyDlg::QueueDelayedClose(int roomId, int ticks) {
@@ -292,7 +312,7 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       break;
     case kTimerSession1003:
       // One more minute online, counted as 60 (wrapping like the 32-bit value it is).
-      SetExperience(static_cast<int32_t>(static_cast<uint32_t>(Experience()) + 60u));
+      SetOnlineMinutes(static_cast<int32_t>(static_cast<uint32_t>(OnlineMinutes()) + 60u));
       break;
     case kTimerRefresh:
       // Once: lobby button 12 (refresh), disabled while the refresh ran, goes back to
@@ -367,15 +387,13 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
     case WM_LOBBY_QUIT:
       OnQuit();
       return 0;
+    case WM_LOBBY_NETMSG:
+      return core_.router.OnNetMsg(wparam, lparam);
     case WM_LOBBY_CONNECTFAIL:
-      CLobbyDispatch::OnMessage(id, wparam, lparam);
-      // A failed authentication connect would leave the login waiting for good: the
-      // panel comes back (a failed lobby connect does so in the dispatch).
-      if (static_cast<int>(wparam) == CLIENT_AUTH)
-        ShowLoginButton();
+      OnConnectFail(static_cast<int>(wparam));
       return 0;
     default:
-      return CLobbyDispatch::OnMessage(id, wparam, lparam);
+      return 0;
   }
 }
 
@@ -391,7 +409,6 @@ void CLobbyDlg::OnDestroy() {
   StopWebLogins();
   configDownload_.Stop();
   StopNetwork();
-  AttachLobbyCore(this, nullptr);
   // 5.
   Base::CLogThread::Stop();
   // 8. and 9.

@@ -16,7 +16,7 @@
 
 #include "lobby/account/login_dlg.h"
 #include "lobby/lobby_core.h"
-#include "lobby/lobby_dispatch.h"
+#include "lobby/lobby_network.h"
 #include "lobby/lobby_windows.h"
 #include "lobby/main_window_layout.h"
 #include "lobby/main_window_paint.h"
@@ -28,7 +28,6 @@
 #include "utility/picture.h"
 
 class CConnectSvr;
-class CDownFile;
 class CPool;
 class CWebLogin;
 class ILinkPool;
@@ -65,7 +64,12 @@ enum LobbySessionTimer : uint32_t {
 // Posted to the main window to quit the lobby (both parameters ignored).
 inline constexpr uint32_t WM_LOBBY_QUIT = 1028;
 
-class CLobbyDlg : public CLobbyDispatch,
+// Timer of the main window that shows the gift-bag pop-up after the day's first login.
+inline constexpr uint32_t kTimerGiftBag = 1006;
+// What the player is told when a server cannot be reached.
+inline constexpr char kNetworkFailureText[] = "请检测网络是否异常！";
+
+class CLobbyDlg : public platform::Window,
                   public ILobbyWindows,
                   public ILoginHost,
                   public Novate::INovateListener {
@@ -73,10 +77,7 @@ class CLobbyDlg : public CLobbyDispatch,
   // `programFolder` (ending with '/') is where the skin, the settings and our other
   // programs lie; the default is the running program's folder.
   explicit CLobbyDlg(std::string programFolder = {});
-  // Destroys the window, which stops the network. A class derived from this one must call
-  // Destroy() in its own destructor (or its owner before deleting it): the network's workers
-  // call into the window until it is destroyed, and by the time this destructor runs the
-  // derived part is already gone.
+  // Destroys the window, which stops the network.
   ~CLobbyDlg() override;
 
   // Creates the window; its opening sequence (OnInitDialog) runs inside.
@@ -96,8 +97,8 @@ class CLobbyDlg : public CLobbyDispatch,
   void UpdateLevelIcon();
   // The online minutes are the session's experience value: MSGONLINETIME sets it and timer
   // 1003 advances it. Setting it refreshes the level icon.
-  void SetOnlineMinutes(int minutes) { SetExperience(minutes); }
-  int OnlineMinutes() const { return Experience(); }
+  void SetOnlineMinutes(int minutes);
+  int OnlineMinutes() const;
   const Utility::Picture* LevelIcon() const { return levelIcon_.get(); }
   // The shop link of config.ini [main] shoplink with the account and a token that changes
   // every 100 seconds of server time (the offset kept by the time sync, MSGSYSSYNC).
@@ -147,9 +148,10 @@ class CLobbyDlg : public CLobbyDispatch,
   // ---- the session and the login chain (session_chain.cpp) ----
   LobbyCore& Core() { return core_; }
   CSession& Session() { return core_.session; }
-  CPool* Registry() const { return registry_.get(); }
-  ILinkPool* LinkPool() const { return linkPool_; }
-  CConnectSvr* ConnectWorker() const { return connect_.get(); }
+  CLobbyNetwork& Network() { return network_; }
+  CPool* Registry() const { return network_.Registry(); }
+  ILinkPool* LinkPool() const { return network_.LinkPool(); }
+  CConnectSvr* ConnectWorker() const { return network_.Connector(); }
   Novate::INovateProxy* UpdateClient() const { return novate_.get(); }
   size_t WebLoginCount() const { return webLogins_.size(); }
   int WebLoginAnswers() const { return webAnswers_; }
@@ -187,6 +189,9 @@ class CLobbyDlg : public CLobbyDispatch,
 
   // ---- connection events, quit and restart (connection_events.cpp) ----
   void OnNetEvent(int kind, const NetEventInfo& info);
+  // A connect worker's request failed (WM_LOBBY_CONNECTFAIL): the player is told, and a
+  // failed authentication or lobby connect brings the login panel back.
+  void OnConnectFail(int kind);
   // Message 1028: closes the server links and game windows, hides every window, ends the
   // wait screen, the save manager and the game programs, then ends the lobby (EndProcess).
   void OnQuit();
@@ -234,11 +239,14 @@ class CLobbyDlg : public CLobbyDispatch,
   // panel comes back with its button usable, and the player sees `text` (none when empty).
   void ReturnToLoginPanel(const std::string& text);
 
-  // CLobbyDispatch: the player's notices of failed connects.
-  void ShowNetworkFailure(const std::string& text) override;
-  void ShowLoginButton() override;
-  void OnMSGAUTHLOGINRE(const MsgAuthLoginRe& msg) override;
+  // The player's notices of failed connects.
+  void ShowNetworkFailure(const std::string& text);
+  void ShowLoginButton();
+  // The authentication answer.
+  void OnMSGAUTHLOGINRE(const MsgAuthLoginRe& msg);
   void RefreshLevelPicture() override;
+  // The relief-fund configuration the lobby server sent.
+  const ReliefConfig& Relief() const { return core_.relief; }
 
   bool OnCreate() override { return OnInitDialog(); }
   void OnDestroy() override;
@@ -277,12 +285,9 @@ class CLobbyDlg : public CLobbyDispatch,
   Utility::PicturePtr background_;
   bool oldWindows_ = false;
 
-  // The session's data and conversation (J's core), the network and the login chain.
+  // The session's data and its conversation, the network and the login chain.
   LobbyCore core_{this, nullptr};
-  ILinkPool* linkPool_ = nullptr;
-  std::unique_ptr<CPool> registry_;
-  std::unique_ptr<CConnectSvr> connect_;
-  std::unique_ptr<CDownFile> downFile_;
+  CLobbyNetwork network_;
   std::vector<std::unique_ptr<CWebLogin>> webLogins_;
   int webAnswers_ = 0;
   std::string webLoginLink_;  // holds the player's token: never logged

@@ -102,6 +102,8 @@ class ILobbyWindows {
   virtual void SaveAccounts(const std::string& account, const std::string& hash) {}
   // Labels of the main window: user id, nickname, VIP display, head picture.
   virtual void RefreshPlayerLabels() {}
+  // Shows the level picture of the session's online minutes.
+  virtual void RefreshLevelPicture() {}
   // The wealth labels and the level picture, from the session's values.
   virtual void RefreshWealthLabels(const PlayerValue& values) {}
   // The per-user settings file is read again.

@@ -5,14 +5,14 @@
 
 #include "base/log_thread.h"
 #include "lobby/game_store.h"
-#include "lobby/lobby_core.h"
-#include "lobby/lobby_dispatch.h"
 #include "lobby/lobby_windows.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/tip_card_link.h"
 #include "lobby/session.h"
 #include "net/client_pool.h"
+#include "net/message_router.h"
 #include "platform/clock.h"
+#include "protocol/msg_ids.h"
 #include "protocol/senders.h"
 #include "utility/base64.h"
 #include "utility/fields.h"
@@ -863,17 +863,14 @@ void CLobbyRequests::OnMSGREQNETTYPE() {
 
 }  // namespace lobby
 
-// ---- the dispatch's answers ----
+// ---- registration ----
 
 namespace lobby {
 
-void CLobbyDispatch::OnMSGSYSSYNC(int32_t value) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->requests.OnMSGSYSSYNC(value);
-}
-void CLobbyDispatch::OnMSGREQNETTYPE(int32_t) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->requests.OnMSGREQNETTYPE();
+void RegisterRequestMessages(CMessageRouter& router, CLobbyRequests& requests) {
+  CLobbyRequests* r = &requests;
+  router.OnBare(MSGREQNETTYPE, [r](int) { r->OnMSGREQNETTYPE(); });
+  router.On<MsgValue>(MSGSYSSYNC, [r](const MsgValue& m, int) { r->OnMSGSYSSYNC(m.value); });
 }
 
 }  // namespace lobby

@@ -21,6 +21,7 @@
 #include "protocol/records_sent.h"
 #include "protocol/records_shared.h"
 
+class CMessageRouter;
 class CPool;
 
 namespace lobby {
@@ -198,5 +199,8 @@ class CLobbyRequests {
   std::string scrambleKey_;
   int32_t clockOffset_ = 0;
 };
+
+// The time sync and the network-type question, routed to `requests`.
+void RegisterRequestMessages(CMessageRouter& router, CLobbyRequests& requests);
 
 }  // namespace lobby

@@ -146,35 +146,17 @@ std::string CLobbyDlg::ResolveHost(const std::string& host) const {
 }
 
 void CLobbyDlg::InitNet() {
-  // 1.
-  const int port = IniGetInt("config", "port", ConfigPath());
-  const int clientCount = IniGetInt("config", "clientcnt", ConfigPath());
-  const int connectCount = IniGetInt("config", "connectcnt", ConfigPath());
-  // 2. A pool that cannot be made leaves the lobby without links (null).
-  linkPool_ = CreateLinkPool();
-  // 3.
-  registry_ = std::make_unique<CPool>();
-  registry_->SetNotifyWindow(Handle());
-  core_.SetPool(registry_.get());
-  // 5.
-  registry_->SetAreaId(IniGetInt("config", "areaid", ConfigPath()));
-  if (!linkPool_) {
-    CLogThread::Write(CLogThread::kError, "CLobbyDlg::InitNet 启动失败");
-    return;
-  }
-  // 4.
-  linkPool_->SetCallback(registry_.get(), 15);
-  // 6.
-  if (!linkPool_->Start(port, clientCount, connectCount)) {
-    CLogThread::Write(CLogThread::kError, "CLobbyDlg::InitNet 启动失败");
-    return;
-  }
-  SetLinkPool(linkPool_);
+  NetworkConfig config;
+  config.port = IniGetInt("config", "port", ConfigPath());
+  config.clientCount = IniGetInt("config", "clientcnt", ConfigPath());
+  config.connectCount = IniGetInt("config", "connectcnt", ConfigPath());
+  config.areaId = IniGetInt("config", "areaid", ConfigPath());
+  network_.Start(config, Handle());
+  core_.SetPool(network_.Registry());
 }
 
 void CLobbyDlg::StartDownloadWorker() {
-  downFile_ = std::make_unique<CDownFile>();
-  downFile_->Start(Handle());
+  network_.StartDownloads(Handle());
   matchDspLink_ = IniGetString("config", "matchdsplink", ConfigPath());
 }
 
@@ -218,7 +200,8 @@ void CLobbyDlg::OnLoginCmd(platform::WParam command, const LoginInfo* info) {
   if (g_webLoginSucceeded) {
     // The web login and the configuration are done for this run (its workers are gone):
     // a new attempt goes to the authentication server at once.
-    if (registry_ && registry_->GetAuthClient() && registry_->GetAuthClient()->LinkUp()) {
+    CPool* registry = network_.Registry();
+    if (registry && registry->GetAuthClient() && registry->GetAuthClient()->LinkUp()) {
       core_.requests.RequestAuthLogin(core_.session.account, core_.session.passwordHash);
     } else if (!ConnectAuthServer()) {
       ReturnToLoginPanel(kNetworkFailureText);
@@ -291,15 +274,11 @@ void CLobbyDlg::OnConfigReady(int result) {
 }
 
 bool CLobbyDlg::ConnectAuthServer() {
-  if (!connect_) {
-    connect_ = std::make_unique<CConnectSvr>(this, registry_.get());
-    connect_->Start();
-  }
   std::string host;
   int port = 0;
   if (!SplitServerAddress(IniGetString("authsvr", "adress", ServerListPath()), &host, &port))
     return false;
-  connect_->AddConnect(CLIENT_AUTH, ResolveHost(host), port, 0);
+  network_.Connect(CLIENT_AUTH, ResolveHost(host), port, 0);
   return true;
 }
 
@@ -329,8 +308,8 @@ void CLobbyDlg::StartSelfUpdate() {
 
 void CLobbyDlg::ChooseLobbyServer() {
   // 1. The authentication link is not kept.
-  if (registry_) {
-    if (CAuthClient* auth = registry_->GetAuthClient(); auth && auth->Link())
+  if (CPool* registry = network_.Registry()) {
+    if (CAuthClient* auth = registry->GetAuthClient(); auth && auth->Link())
       auth->CloseLink();
   }
   // 2. A list without servers connects none (the choice would be undefined).
@@ -348,12 +327,12 @@ void CLobbyDlg::ChooseLobbyServer() {
   int port = 0;
   if (!SplitServerAddress(IniGetString("lobbysvr", LobbyServerKey(k), ServerListPath()), &host,
                           &port) ||
-      !connect_) {
+      !network_.Connector()) {
     ReturnToLoginPanel(kNetworkFailureText);
     return;
   }
   ShowWaitScreen(true, "正在加载数据，请稍候");
-  connect_->AddConnect(CLIENT_LOBBY, ResolveHost(host), port, 0);
+  network_.Connect(CLIENT_LOBBY, ResolveHost(host), port, 0);
   // The lobby login gets its own time to answer.
   SetTimer(kTimerLoginTimeout, kLoginTimeoutMs);
 }
@@ -390,8 +369,8 @@ void CLobbyDlg::ConnectSignUpAndStart() {
   std::string host;
   int port = 0;
   if (SplitServerAddress(IniGetString("signupsvr", "adress", ServerListPath()), &host, &port) &&
-      connect_)
-    connect_->AddConnect(CLIENT_SIGNUP, ResolveHost(host), port, 0);
+      network_.Connector())
+    network_.Connect(CLIENT_SIGNUP, ResolveHost(host), port, 0);
   // 3.
   SetTimer(kTimerSession1001, 120000);
   SetTimer(kTimerSession1002, 1200000);
@@ -401,7 +380,7 @@ void CLobbyDlg::ConnectSignUpAndStart() {
   // 5.
   core_.requests.RequestRefreshInfo(0x104BB, 0);
   // 6.
-  if (registry_ && registry_->GetLobbyClient())
+  if (network_.Registry() && network_.Registry()->GetLobbyClient())
     core_.requests.RequestRouletteText();
   // 7.
   SetTimer(kTimerRefresh, static_cast<uint32_t>(refreshSpacing_));
@@ -410,34 +389,8 @@ void CLobbyDlg::ConnectSignUpAndStart() {
 }
 
 void CLobbyDlg::StopNetwork() {
-  if (connect_) {
-    connect_->StopWorker(500);
-    connect_.reset();
-  }
-  if (downFile_) {
-    downFile_->StopWorker(500);
-    downFile_.reset();
-  }
-  SetLinkPool(nullptr);
-  if (linkPool_) {
-    // A link caught in a reconnect attempt may still report its close to this thread
-    // synchronously while the pool stops: the pool is stopped on a thread of its own while
-    // this one keeps serving messages.
-    ILinkPool* pool = linkPool_;
-    linkPool_ = nullptr;
-    std::atomic<bool> released{false};
-    std::thread stopper([pool, &released] {
-      ReleaseLinkPool(pool);
-      released = true;
-    });
-    while (!released) {
-      Utility::PumpMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    stopper.join();
-  }
+  network_.Stop();
   core_.SetPool(nullptr);
-  registry_.reset();
 }
 
 // ---- the windows the chain uses ----

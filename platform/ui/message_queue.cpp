@@ -427,7 +427,7 @@ bool PostMessage(WindowHandle window, uint32_t id, WParam wparam, LParam lparam)
     std::lock_guard<std::mutex> guard(queue->mutex);
     if (!queue->alive)
       return false;
-    queue->posted.push_back({window, id, wparam, lparam});
+    queue->posted.push_back({window, id, wparam, lparam, {}});
   }
   queue->cv.notify_all();
   return true;
@@ -446,6 +446,10 @@ bool IsWindow(WindowHandle window) {
 
 void PostQuitMessage(int code) {
   MessageQueue::Current().PostQuit(code);
+}
+
+void PumpMessages() {
+  MessageQueue::Current().PumpPending();
 }
 
 }  // namespace platform

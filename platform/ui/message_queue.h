@@ -94,5 +94,8 @@ LResult SendMessage(WindowHandle window, uint32_t id, WParam wparam = 0, LParam 
 bool IsWindow(WindowHandle window);
 // PostQuit on the calling thread's queue.
 void PostQuitMessage(int code);
+// Serves every pending message of the calling thread's queue (a long job on the
+// user-interface thread keeps its windows alive so).
+void PumpMessages();
 
 }  // namespace platform

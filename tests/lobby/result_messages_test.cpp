@@ -10,7 +10,6 @@
 
 #include "lobby/game_store.h"
 #include "lobby/handlers_result.h"
-#include "lobby/lobby_dispatch.h"
 #include "lobby/lobby_windows.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/requests.h"

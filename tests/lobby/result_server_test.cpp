@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "lobby/lobby_core.h"
-#include "lobby/lobby_dispatch.h"
+#include "lobby/lobby_network.h"
 #include "net/client_pool.h"
 #include "net/clients.h"
 #include "net/connect_svr.h"
 #include "net/link_interfaces.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/window.h"
 #include "tests/lobby/server_link_test.h"
 #include "tests/protocol/peer.h"
 #include "tests/support/command_output.h"
@@ -94,7 +95,8 @@ class CentreWindows : public ILobbyWindows {
   void BagSetPropCount(int32_t id, int32_t n) override { bag[id] = n; }
 };
 
-class CentreWindow : public CLobbyDispatch {
+// Message 1025 through the core's router; the lobby link's connect sends the lobby login.
+class CentreWindow : public platform::Window {
  public:
   explicit CentreWindow(LobbyCore& core) : core_(core) {
     CreateParams p;
@@ -106,15 +108,16 @@ class CentreWindow : public CLobbyDispatch {
 
  protected:
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override {
+    if (id == WM_LOBBY_NETMSG)
+      return core_.router.OnNetMsg(w, l);
     if (id != WM_LOBBY_NETEVENT)
-      return CLobbyDispatch::OnMessage(id, w, l);
+      return 0;
     NetEventInfo info;
     std::memcpy(&info, reinterpret_cast<const void*>(l), sizeof info);
     if (info.connected && int(w) == CLIENT_LOBBY)
       core_.requests.RequestLobbyLogin();
     return 0;
   }
-  void DispatchLog(int, const std::string&) override {}
 
  private:
   LobbyCore& core_;
@@ -131,13 +134,12 @@ class ResultServerTest : public ::testing::Test {
     core_.session.account = "alice";
     core_.session.passwordHash = "0123456789ABCDEF0123456789ABCDEF";
     window_ = std::make_unique<CentreWindow>(core_);
-    AttachLobbyCore(window_.get(), &core_);
+    core_.results.SetMainWindow(window_->Handle());
     registry_.SetNotifyWindow(window_->Handle());
-    ASSERT_NO_FATAL_FAILURE(lobby_test::StartServerLinks(registry_, *window_, pool_, worker_));
+    ASSERT_NO_FATAL_FAILURE(lobby_test::StartServerLinks(registry_, network_, pool_, worker_));
   }
   void TearDown() override {
     lobby_test::StopServerLinks(pool_, worker_);
-    AttachLobbyCore(window_.get(), nullptr);
     window_.reset();
   }
 
@@ -147,7 +149,8 @@ class ResultServerTest : public ::testing::Test {
 
   CPool registry_;
   CentreWindows windows_;
-  LobbyCore core_{&windows_, nullptr};
+  LobbyCore core_{&windows_, nullptr, [](int, const std::string&) {}};
+  CLobbyNetwork network_;
   std::unique_ptr<CentreWindow> window_;
   ILinkPool* pool_ = nullptr;
   std::unique_ptr<CConnectSvr> worker_;

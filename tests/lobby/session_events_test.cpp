@@ -49,7 +49,7 @@ class EventsLobbyDlg : public CLobbyDlg {
     boxKinds.emplace_back(kind, face);
   }
   void Auth(const MsgAuthLoginRe& msg) { OnMSGAUTHLOGINRE(msg); }
-  void Result(const MsgResult& msg) { OnMSGRESULT(msg, 0); }
+  void Result(const MsgResult& msg) { Core().results.OnMSGRESULT(msg, 0); }
 
  protected:
   void EndProcess(int code) override { endedWith.push_back(code); }
@@ -79,8 +79,7 @@ class SessionEventsTest : public lobby_test::WindowTest {
   void TearDown() override {
     for (auto& c : clients_)
       c->SetLink(nullptr);
-    // Stop the network while the whole window still exists: the connect worker calls
-    // into it until then.
+    // The window goes before the fakes its handlers use.
     if (dlg_)
       dlg_->Destroy();
     dlg_.reset();
@@ -199,8 +198,9 @@ TEST_F(SessionEventsTest, ClosesShowAndForgetAsTheyShould) {
     EXPECT_EQ(dlg_->boxes,
               c.box ? std::vector<std::string>{"与服务器失去连接"} : std::vector<std::string>{});
     // A plain notice (kind 3) with face 0.
-    if (c.box)
+    if (c.box) {
       EXPECT_EQ(dlg_->boxKinds, (std::vector<std::pair<int, int>>{{3, 0}}));
+    }
     EXPECT_EQ(registered(), !c.forgotten);
     using Actions = std::vector<std::pair<int64_t, int64_t>>;
     const Actions expected = c.roomAction ? Actions{{7, 1}} : Actions{};
