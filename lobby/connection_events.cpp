@@ -153,37 +153,6 @@ bool CLobbyDlg::StartProgram(const std::string& name) {
   return platform::StartDetachedProcess(programFolder_ + platform::StripExeSuffix(name), {}) > 0;
 }
 
-bool CLobbyDlg::StartLinkOpener(const std::string& url) {
-  return lobby::OpenLink(url);
-}
-
-void CLobbyDlg::OpenLink(const std::string& url) {
-  // Only web pages: a link from a configuration file must not open a local file or run a
-  // program. The link is not logged (some carry the player's token).
-  if (!IsOpenableLink(url)) {
-    Base::CLogThread::Write(Base::CLogThread::kWarning, "OpenLink refused: not an http(s) link");
-    return;
-  }
-  StartLinkOpener(url);
-}
-
-std::string CLobbyDlg::LoginConfigText(const std::string& key) const {
-  return IniGetString("login", key, ConfigPath());
-}
-
-void CLobbyDlg::OpenLoginLink(const std::string& key) {
-  OpenLink(LoginConfigText(key));
-}
-
-void CLobbyDlg::HideTextTip() {
-  if (textTip_ && textTip_->IsShown())
-    textTip_->HideTip();
-}
-
-void CLobbyDlg::RepairLobby() {
-  platform::RemoveFile(programFolder_ + "config/versions.dat");
-}
-
 void CLobbyDlg::RestartLobby() {
   // 1. The new lobby must be able to take the single-instance lock.
   if (CLobbyApp* app = GetLobbyApp())

@@ -400,21 +400,6 @@ void CLobbyDlg::ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t bu
   msgBoxPool_.ShowMsgBox(kind, param, face, buttons, text);
 }
 
-void CLobbyDlg::ShowLoginNotice(const std::string& text) {
-  ShowMsgBox(3, 0, 0, kMsgBtnOk, text);
-}
-
-std::pair<std::string, std::string> CLobbyDlg::LoadSavedAccountsInto(controls::CMyComboBox* combo) {
-  const SavedAccounts::Loaded loaded = SavedAccounts::Load(programFolder_);
-  if (combo) {
-    combo->ResetContent();
-    for (const std::string& account : loaded.comboItems)
-      if (!account.empty())
-        combo->AddString(account);
-  }
-  return {loaded.account, loaded.passwordHash};
-}
-
 void CLobbyDlg::SaveAccounts(const std::string& account, const std::string& hash) {
   SavedAccounts::Save(programFolder_, account, hash);
 }
