@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "lobby/lobby_views.h"
 #include "lobby/lobby_windows.h"
+#include "lobby/panels/mail_view.h"
 #include "protocol/records_recv.h"
 
 class CMessageRouter;
@@ -39,7 +41,7 @@ TaskUpdate MakeTaskUpdate(const TaskInfo& task, int64_t nowSeconds);
 
 class CPlayerDataHandler {
  public:
-  CPlayerDataHandler(CSession& session, CGameStore& store, ILobbyWindows* windows);
+  CPlayerDataHandler(CSession& session, CGameStore& store, LobbyViews& views);
 
   // The program folder holding set.lock and UserConfig/ (GBK, ending with '/').
   void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
@@ -70,7 +72,7 @@ class CPlayerDataHandler {
 
   CSession& session_;
   CGameStore& store_;
-  ILobbyWindows* windows_;
+  LobbyViews& views_;
   std::string programFolder_;
   std::vector<PendingMail> pending_;
 };

@@ -22,7 +22,7 @@ namespace lobby {
 
 class CGameStore;
 class CLobbyRequests;
-class ILobbyWindows;
+struct LobbyViews;
 struct CSession;
 
 // The relief-fund configuration (MSGLSSINGUPCFG): the allowance may be claimed below the
@@ -65,8 +65,7 @@ inline constexpr uint32_t WM_LOBBY_ROOMACTION = 11031;
 
 class CResultHandler {
  public:
-  CResultHandler(CSession& session, CGameStore& store, ILobbyWindows* windows,
-                 CLobbyRequests& requests);
+  CResultHandler(CSession& session, CGameStore& store, LobbyViews& views, CLobbyRequests& requests);
 
   void SetLogSink(LogSink sink) { log_ = std::move(sink); }
   // The allowance configuration the sign-up configuration message fills.
@@ -111,7 +110,7 @@ class CResultHandler {
 
   CSession& session_;
   CGameStore& store_;
-  ILobbyWindows* windows_;
+  LobbyViews& views_;
   CLobbyRequests& requests_;
   LogSink log_;
   ReliefConfig* relief_ = nullptr;

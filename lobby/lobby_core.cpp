@@ -27,14 +27,13 @@ void CloseServiceLinks(CPool* pool) {
 
 }  // namespace
 
-LobbyCore::LobbyCore(ILobbyWindows* w, CPool* p, CMessageRouter::Log log)
-    : windows(w),
-      pool(p),
+LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
+    : pool(p),
       links(p),
-      store(session, w),
-      requests(session, store, w, links),
-      results(session, store, w, requests),
-      players(session, store, w),
+      store(session, views),
+      requests(session, store, views, links),
+      results(session, store, views, requests),
+      players(session, store, views),
       router(std::move(log)) {
   results.SetCloseServiceLinks([this] { CloseServiceLinks(pool); });
   results.SetRelief(&relief);

@@ -11,6 +11,7 @@
 #include "lobby/game_store.h"
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
+#include "lobby/lobby_views.h"
 #include "lobby/requests.h"
 #include "lobby/session.h"
 #include "net/message_router.h"
@@ -20,10 +21,9 @@ class CPool;
 namespace lobby {
 
 struct LobbyCore {
-  // `windows` and `pool` may be null (no windows yet, no registry yet). `log` takes the
-  // router's lines (the process log when empty).
-  explicit LobbyCore(ILobbyWindows* windows = nullptr, CPool* pool = nullptr,
-                     CMessageRouter::Log log = {});
+  // `pool` may be null (no registry yet). `log` takes the router's lines (the process log
+  // when empty). The windows set their ports in `views` as they come and go.
+  explicit LobbyCore(CPool* pool = nullptr, CMessageRouter::Log log = {});
   LobbyCore(const LobbyCore&) = delete;
   LobbyCore& operator=(const LobbyCore&) = delete;
 
@@ -32,7 +32,7 @@ struct LobbyCore {
   CPool* Pool() const { return pool; }
 
   CSession session;
-  ILobbyWindows* windows;
+  LobbyViews views;
   CPool* pool;
   ReliefConfig relief;
   CPoolLinks links;

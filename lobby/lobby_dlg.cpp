@@ -41,6 +41,7 @@ CLobbyDlg* GetMainWnd() {
 CLobbyDlg::CLobbyDlg(std::string programFolder)
     : programFolder_(programFolder.empty() ? platform::ExecutableFolder()
                                            : std::move(programFolder)) {
+  core_.views.main = this;
   // The main window's own server messages; every feature's come with the core.
   core_.router.On<MsgAuthLoginRe>(MSGAUTHLOGINRE,
                                   [this](const MsgAuthLoginRe& m, int) { OnMSGAUTHLOGINRE(m); });

@@ -17,9 +17,9 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/lobby_core.h"
 #include "lobby/lobby_network.h"
-#include "lobby/lobby_windows.h"
 #include "lobby/main_window_layout.h"
 #include "lobby/main_window_paint.h"
+#include "lobby/main_window_port.h"
 #include "lobby/panels/msgbox_pool.h"
 #include "lobby/session_chain.h"
 #include "platform/gfx/surface.h"
@@ -70,7 +70,7 @@ inline constexpr uint32_t kTimerGiftBag = 1006;
 inline constexpr char kNetworkFailureText[] = "请检测网络是否异常！";
 
 class CLobbyDlg : public platform::Window,
-                  public ILobbyWindows,
+                  public IMainWindow,
                   public ILoginHost,
                   public Novate::INovateListener {
  public:
@@ -197,7 +197,7 @@ class CLobbyDlg : public platform::Window,
   void OnQuit();
   void RestartLobby() override;
 
-  // ---- ILobbyWindows ----
+  // ---- IMainWindow ----
   void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
                   const std::string& text) override;
   void SaveAccounts(const std::string& account, const std::string& hash) override;
@@ -286,7 +286,7 @@ class CLobbyDlg : public platform::Window,
   bool oldWindows_ = false;
 
   // The session's data and its conversation, the network and the login chain.
-  LobbyCore core_{this, nullptr};
+  LobbyCore core_;
   CLobbyNetwork network_;
   std::vector<std::unique_ptr<CWebLogin>> webLogins_;
   int webAnswers_ = 0;

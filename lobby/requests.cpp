@@ -5,9 +5,12 @@
 
 #include "base/log_thread.h"
 #include "lobby/game_store.h"
-#include "lobby/lobby_windows.h"
+#include "lobby/main_window_port.h"
+#include "lobby/panels/bag_view.h"
+#include "lobby/panels/match_list_view.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/tip_card_link.h"
+#include "lobby/room/room_view.h"
 #include "lobby/session.h"
 #include "net/client_pool.h"
 #include "net/message_router.h"
@@ -99,13 +102,9 @@ bool IsLobbyUsableProp(int32_t id) {
          (id >= 1200 && id <= 1206) || (id >= 1250 && id <= 1254);
 }
 
-CLobbyRequests::CLobbyRequests(CSession& session, CGameStore& store, ILobbyWindows* windows,
+CLobbyRequests::CLobbyRequests(CSession& session, CGameStore& store, LobbyViews& views,
                                IRequestLinks& links)
-    : session_(session),
-      store_(store),
-      windows_(windows),
-      links_(links),
-      scrambleKey_(SCRAMBLE_KEY) {}
+    : session_(session), store_(store), views_(views), links_(links), scrambleKey_(SCRAMBLE_KEY) {}
 
 void CLobbyRequests::Log(int level, const std::string& line) {
   WriteLog(log_, level, line);
@@ -132,10 +131,10 @@ bool CLobbyRequests::RequestAuthLogin(const std::string& account, const std::str
     return false;
   IAuthMsgClient* client = links_.Auth();
   if (!client) {
-    if (windows_) {
-      windows_->ResetLoginButton();
-      windows_->ShowLoginPanel();
-      windows_->ShowMsgBox(3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录");
+    if (views_.main) {
+      views_.main->ResetLoginButton();
+      views_.main->ShowLoginPanel();
+      views_.main->ShowMsgBox(3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录");
     }
     return false;
   }
@@ -201,10 +200,10 @@ bool CLobbyRequests::RequestLobbyLogin() {
     return false;
   IMsgClient* client = links_.Lobby();
   if (!client) {
-    if (windows_) {
-      windows_->ResetLoginButton();
-      windows_->ShowLoginPanel();
-      windows_->ShowMsgBox(3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录");
+    if (views_.main) {
+      views_.main->ResetLoginButton();
+      views_.main->ShowLoginPanel();
+      views_.main->ShowMsgBox(3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录");
     }
     return false;
   }
@@ -369,17 +368,17 @@ std::string CLobbyRequests::WebToken() const {
 }
 
 void CLobbyRequests::OpenWebPage(const std::string& url) {
-  if (windows_ && IsOpenableLink(url))
-    windows_->OpenLink(url);
+  if (views_.main && IsOpenableLink(url))
+    views_.main->OpenLink(url);
 }
 
 void CLobbyRequests::ShowBuyPrompt(int32_t param, int32_t propId) {
-  if (!windows_)
+  if (!views_.main)
     return;
   char text[256];
   std::snprintf(text, sizeof text, "您的%s不足，快去购买吧",
                 store_.GetPropInfo(propId).name.c_str());
-  windows_->ShowMsgBox(17, param, 1, kMsgBtnBuy | kMsgBtnCancel, text);
+  views_.main->ShowMsgBox(17, param, 1, kMsgBtnBuy | kMsgBtnCancel, text);
 }
 
 MsgPlayerItemAct CLobbyRequests::MakeItemAct(int32_t propId,
@@ -398,7 +397,7 @@ MsgPlayerItemAct CLobbyRequests::MakeItemAct(int32_t propId,
 bool CLobbyRequests::RequestLobbyUseProp(int32_t propId, int32_t count, int32_t v1, int32_t v2,
                                          int32_t v3) {
   if (propId == 1 || IsLobbyUsableProp(propId)) {
-    const int32_t held = (windows_ && windows_->HasBag()) ? windows_->BagPropCount(propId) : 0;
+    const int32_t held = views_.bag ? views_.bag->PropCount(propId) : 0;
     if (held < count) {
       ShowBuyPrompt(0, propId);
       return false;
@@ -416,8 +415,8 @@ bool CLobbyRequests::RequestLobbyUseProp(int32_t propId, int32_t count, int32_t 
     OpenWebPage(ConfigLink("createprop") + WebToken());
     return false;
   }
-  if (windows_)
-    windows_->ShowMsgBox(3, 0, 1, kMsgBtnOk, "该道具在大厅不能使用，\n给您带来不便还请谅解!");
+  if (views_.main)
+    views_.main->ShowMsgBox(3, 0, 1, kMsgBtnOk, "该道具在大厅不能使用，\n给您带来不便还请谅解!");
   return false;
 }
 
@@ -461,10 +460,10 @@ bool CLobbyRequests::RequestTaskAct(int32_t taskId, int32_t action) {
 }
 
 bool CLobbyRequests::RequestSpinWheel() {
-  const int32_t held = (windows_ && windows_->HasBag()) ? windows_->BagPropCount(kLuckyTicket) : 0;
+  const int32_t held = views_.bag ? views_.bag->PropCount(kLuckyTicket) : 0;
   if (held <= 0) {
-    if (windows_)
-      windows_->ShowMsgBox(17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTicketsShort);
+    if (views_.main)
+      views_.main->ShowMsgBox(17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTicketsShort);
     return false;
   }
   LOBBY_CLIENT();
@@ -605,10 +604,10 @@ bool CLobbyRequests::RequestMatchList(int32_t value, const std::vector<int32_t>&
     Log(CLogThread::kError, "CLobbyDlg::RequestMatchList refused: more than 80 ids");
     return false;
   }
-  if (windows_) {
-    windows_->ShowWaitScreen(true, "正在获取列表，请稍候");
-    windows_->SetMatchIdsFetching(ids);
-  }
+  if (views_.main)
+    views_.main->ShowWaitScreen(true, "正在获取列表，请稍候");
+  if (views_.matchList)
+    views_.matchList->SetIdsFetching(ids);
   IMsgClient* client = links_.HasRegistry() ? links_.SignUp() : nullptr;
   if (!client)
     return false;
@@ -732,7 +731,7 @@ bool CLobbyRequests::RequestSitDown(int32_t roomId, const SeatRequest& seat) {
   m.userId = session_.userId;
   m.table = own.gameInfo.value[PlayerGameInfo::kTable];
   m.seat = own.gameInfo.value[PlayerGameInfo::kSeat];
-  m.tableLocked = (windows_ && windows_->IsTableLocked(roomId, m.table)) ? 1 : 0;
+  m.tableLocked = (views_.room && views_.room->IsTableLocked(roomId, m.table)) ? 1 : 0;
   m.wantedTable = seat.table;
   m.wantedSeat = seat.seat;
   m.flag1 = seat.flag1;
@@ -792,8 +791,8 @@ bool CLobbyRequests::RequestLeaveRoom(int32_t roomId) {
   Msg13130 m;
   m.roomId = roomId;
   const bool sent = SendMsg13130(*client, m);
-  if (windows_)
-    windows_->EndWaitScreenProgram();
+  if (views_.main)
+    views_.main->EndWaitScreenProgram();
   return sent;
 }
 
@@ -815,7 +814,7 @@ bool CLobbyRequests::RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t 
                                         int32_t v3) {
   // The score-clearing prop is used in rooms only, where it is checked against the score.
   if (propId == 1 || IsLobbyUsableProp(propId) || propId == kClearScoreProp) {
-    const int32_t held = (windows_ && windows_->HasBag()) ? windows_->BagPropCount(propId) : 0;
+    const int32_t held = views_.bag ? views_.bag->PropCount(propId) : 0;
     if (held < 1) {
       ShowBuyPrompt(roomId, propId);
       return false;
@@ -823,8 +822,8 @@ bool CLobbyRequests::RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t 
     if (propId == kClearScoreProp) {
       const UserInfo own = store_.GetRoomPlayer(roomId, session_.Key());
       if (own.gameInfo.value[PlayerGameInfo::kScore] >= 0) {
-        if (windows_)
-          windows_->ShowMsgBox(3, 0, 0, kMsgBtnOk, "您的积分不为负，无需清零");
+        if (views_.main)
+          views_.main->ShowMsgBox(3, 0, 0, kMsgBtnOk, "您的积分不为负，无需清零");
         return false;
       }
     }
@@ -837,8 +836,8 @@ bool CLobbyRequests::RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t 
     OpenWebPage(ConfigLink("phonecharges") + Utility::UrlEncode(WebToken()));
     return false;
   }
-  if (windows_)
-    windows_->ShowMsgBox(3, 0, 1, kMsgBtnOk, "该道具在房间不能使用，\n给您带来不便还请谅解!");
+  if (views_.main)
+    views_.main->ShowMsgBox(3, 0, 1, kMsgBtnOk, "该道具在房间不能使用，\n给您带来不便还请谅解!");
   return false;
 }
 

@@ -27,7 +27,7 @@ class CPool;
 namespace lobby {
 
 class CGameStore;
-class ILobbyWindows;
+struct LobbyViews;
 struct CSession;
 
 // The links the requests use. The registry's clients in the lobby; a recorder in tests.
@@ -84,8 +84,7 @@ bool IsLobbyUsableProp(int32_t propId);
 
 class CLobbyRequests {
  public:
-  CLobbyRequests(CSession& session, CGameStore& store, ILobbyWindows* windows,
-                 IRequestLinks& links);
+  CLobbyRequests(CSession& session, CGameStore& store, LobbyViews& views, IRequestLinks& links);
 
   void SetLogSink(LogSink sink) { log_ = std::move(sink); }
   // The machine code the logins carry (default: the first adapter's MAC address).
@@ -191,7 +190,7 @@ class CLobbyRequests {
 
   CSession& session_;
   CGameStore& store_;
-  ILobbyWindows* windows_;
+  LobbyViews& views_;
   IRequestLinks& links_;
   LogSink log_;
   std::function<std::string()> machineCode_;

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "lobby/lobby_core.h"
-#include "lobby/lobby_windows.h"
+#include "lobby/main_window_port.h"
 #include "lobby/panels/panel_messages.h"
 #include "protocol/msg_names.h"
 #include "tests/lobby/dispatch_recorder_test.h"
@@ -207,7 +207,7 @@ TEST(Router, TheCatchLineNamesEveryMessageAsThePeerDoes) {
 
 // ---- the lobby's table ----
 
-class CountingWindows : public lobby::ILobbyWindows {
+class CountingWindows : public lobby::IMainWindow {
  public:
   int levelRefreshes = 0;
   void RefreshLevelPicture() override { ++levelRefreshes; }
@@ -216,7 +216,8 @@ class CountingWindows : public lobby::ILobbyWindows {
 TEST(LobbyTable, EveryHandledIdHasOneHandlerThatReadsThePeersSamples) {
   CountingWindows windows;
   RouterLog log;
-  lobby::LobbyCore core(&windows, nullptr, log.Sink());
+  lobby::LobbyCore core(nullptr, log.Sink());
+  core.views.main = &windows;
   // What the handlers write goes to a scratch program folder.
   lobby_test::ScratchFolder scratch;
   core.players.SetProgramFolder(scratch.Program());
@@ -247,7 +248,8 @@ TEST(LobbyTable, EveryHandledIdHasOneHandlerThatReadsThePeersSamples) {
 TEST(LobbyTable, OnlineTimeStoresTheSessionsExperienceOnlyWhenTheFirstValueIsZero) {
   CountingWindows windows;
   RouterLog log;
-  lobby::LobbyCore core(&windows, nullptr, log.Sink());
+  lobby::LobbyCore core(nullptr, log.Sink());
+  core.views.main = &windows;
   const auto& experience = core.session.baseInfo.value[PlayerBaseInfo::kExperience];
   struct Case {
     int32_t a, b;
@@ -269,7 +271,7 @@ TEST(LobbyTable, OnlineTimeStoresTheSessionsExperienceOnlyWhenTheFirstValueIsZer
 
 TEST(LobbyTable, SignUpConfigIsStoredInOrder) {
   RouterLog log;
-  lobby::LobbyCore core(nullptr, nullptr, log.Sink());
+  lobby::LobbyCore core(nullptr, log.Sink());
   MsgLsSingUpCfg cfg;
   cfg.threshold = 3000;
   cfg.count = 2;

@@ -21,6 +21,7 @@
 #include "net/link_interfaces.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
+#include "tests/lobby/fake_views_test.h"
 #include "tests/lobby/server_link_test.h"
 #include "tests/protocol/peer.h"
 #include "tests/support/command_output.h"
@@ -73,7 +74,7 @@ std::string Hx(const std::string& text) {
 
 // What the handlers need of the windows; the lobby entry does what the login chain does
 // after the lobby login: it asks for the player's data with the entry mask.
-class CentreWindows : public ILobbyWindows {
+class CentreWindows : public lobby_test::FakeLobbyWindows {
  public:
   LobbyCore* core = nullptr;
   struct Box {
@@ -91,8 +92,7 @@ class CentreWindows : public ILobbyWindows {
   void ShowMsgBox(int32_t kind, int32_t, int32_t face, int32_t, const std::string& t) override {
     boxes.push_back({kind, face, t});
   }
-  bool HasBag() override { return true; }
-  void BagSetPropCount(int32_t id, int32_t n) override { bag[id] = n; }
+  void SetPropCount(int32_t id, int32_t n) override { bag[id] = n; }
 };
 
 // Message 1025 through the core's router; the lobby link's connect sends the lobby login.
@@ -127,6 +127,7 @@ class ResultServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     windows_.core = &core_;
+    windows_.AttachAll(core_.views);
     core_.SetPool(&registry_);
     core_.requests.SetMachineCode([] { return std::string("00-11-22-33-44-55"); });
     core_.session.areaId = 7;
@@ -149,7 +150,7 @@ class ResultServerTest : public ::testing::Test {
 
   CPool registry_;
   CentreWindows windows_;
-  LobbyCore core_{&windows_, nullptr, [](int, const std::string&) {}};
+  LobbyCore core_{nullptr, [](int, const std::string&) {}};
   CLobbyNetwork network_;
   std::unique_ptr<CentreWindow> window_;
   ILinkPool* pool_ = nullptr;
