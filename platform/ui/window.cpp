@@ -217,6 +217,20 @@ bool Window::Create(const CreateParams& params) {
   return true;
 }
 
+bool Window::CreateChild(Window* parent, const Rect& rect, int id, const std::string& className,
+                         uint32_t flags) {
+  if (!parent)
+    return false;
+  CreateParams params;
+  params.parent = parent;
+  params.rect = rect;
+  params.id = id;
+  params.className = className;
+  params.visible = (flags & kChildVisible) != 0;
+  params.tabStop = (flags & kChildTabStop) != 0;
+  return Create(params);
+}
+
 void Window::Destroy() {
   DestroyWindow(true);
 }

@@ -70,6 +70,16 @@ class Window {
   // Creates the window on the calling thread; false when it already exists, when the parent
   // is not a live window, or when OnCreate returns false.
   bool Create(const CreateParams& params);
+  // What a child control asks for, besides its place: shown at once, reachable with Tab.
+  enum ChildFlags : uint32_t {
+    kChildVisible = 0x1,
+    kChildTabStop = 0x2,
+  };
+  // Create for the common case of a child control: `parent`, `rect` in its client area,
+  // `id`, `className` (GBK) and ChildFlags; everything else as CreateParams has it. False
+  // also without a parent.
+  bool CreateChild(Window* parent, const Rect& rect, int id, const std::string& className,
+                   uint32_t flags = 0);
   // Destroys the window, its children and the windows it owns (OnDestroy first).
   void Destroy();
 
