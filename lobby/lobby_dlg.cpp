@@ -41,6 +41,8 @@ CLobbyDlg* GetMainWnd() {
 CLobbyDlg::CLobbyDlg(std::string programFolder)
     : programFolder_(programFolder.empty() ? platform::ExecutableFolder()
                                            : std::move(programFolder)) {
+  // The top 31 rows (y up to 30) are the window's drag bar.
+  SetCaption(TopRows(31));
   core_.views.main = this;
   // The main window's own server messages; every feature's come with the core.
   core_.router.On<MsgAuthLoginRe>(MSGAUTHLOGINRE,
@@ -354,13 +356,7 @@ void CLobbyDlg::OnTimer(uint32_t id) {
   }
 }
 
-void CLobbyDlg::OnLButtonDown(const platform::MouseEvent& e) {
-  // The top 30 pixels are the window's drag bar.
-  if (e.point.y <= 30)
-    StartDragMove();
-}
-
-void CLobbyDlg::OnPaint(platform::DeviceContext& dc) {
+void CLobbyDlg::OnPaintContent(platform::DeviceContext& dc) {
   // Until the game list brings the background picture, a plain colour lies under the rest.
   if (!paint_.background)
     dc.FillRect(ClientRect(), platform::MakeRgb(236, 242, 250));

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/skin_window.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/lobby_core.h"
 #include "lobby/lobby_network.h"
@@ -69,7 +70,7 @@ inline constexpr uint32_t kTimerGiftBag = 1006;
 // What the player is told when a server cannot be reached.
 inline constexpr char kNetworkFailureText[] = "请检测网络是否异常！";
 
-class CLobbyDlg : public platform::Window,
+class CLobbyDlg : public controls::CSkinWnd,
                   public IMainWindow,
                   public ILoginHost,
                   public Novate::INovateListener {
@@ -250,11 +251,8 @@ class CLobbyDlg : public platform::Window,
 
   bool OnCreate() override { return OnInitDialog(); }
   void OnDestroy() override;
-  void OnPaint(platform::DeviceContext& dc) override;
-  bool OnEraseBackground(platform::DeviceContext& dc) override { return true; }
-  void OnLButtonDown(const platform::MouseEvent& e) override;
+  void OnPaintContent(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
-  void OnOk() override {}
   void OnCancel() override { OnBtnClick(0); }
   void OnClose() override { OnBtnClick(0); }
   platform::LResult OnMessage(uint32_t id, platform::WParam wparam,
