@@ -5,7 +5,7 @@
 #include "base/log_thread.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/lobby_dlg.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/notice.h"
 #include "net/client_pool.h"
 #include "utility/text_format.h"
 
@@ -66,7 +66,7 @@ void CLobbyDlg::OnMSGAUTHLOGINRE(const MsgAuthLoginRe& msg) {
     ShowLoginPanel();
   }
   // 3.
-  ShowMsgBox(24, 0, 0, kMsgBtnOk, text);
+  ShowNotice({24, 0, 0, kMsgBtnOk, text});
   // 4.
   Base::CLogThread::Writef(Base::CLogThread::kDebug, "%s reason = %d", text.c_str(), msg.reason);
 }

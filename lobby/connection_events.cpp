@@ -6,7 +6,7 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/lobby_app.h"
 #include "lobby/lobby_dlg.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/notice.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/panels/tip_card_link.h"
 #include "net/client_pool.h"
@@ -84,7 +84,7 @@ void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
     // 1. A link that comes back logs in again on its connect.
     if (info.reconnect)
       return;
-    ShowMsgBox(3, 0, 0, kMsgBtnOk, kLostConnectionText);
+    ShowNotice({3, 0, 0, kMsgBtnOk, kLostConnectionText});
   }
   if (info.reconnect)
     return;

@@ -7,9 +7,9 @@
 #include "lobby/account/bank_view.h"
 #include "lobby/game_store.h"
 #include "lobby/main_window_port.h"
+#include "lobby/notice.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/mail_view.h"
-#include "lobby/panels/msgbox.h"
 #include "lobby/panels/player_base_view.h"
 #include "lobby/panels/task_view.h"
 #include "lobby/room/room_view.h"
@@ -235,7 +235,7 @@ void CPlayerDataHandler::OnMSGPLAYERRECHAGEITEM(const MsgPlayerRechageItem& msg)
   char text[256];
   std::snprintf(text, sizeof text, "恭喜您获得 %s × %d", info.name.c_str(), count);
   if (views_.main)
-    views_.main->ShowMsgBox(3, 0, 0, kMsgBtnOk, text);
+    views_.main->ShowNotice({3, 0, 0, kMsgBtnOk, text});
 }
 
 void CPlayerDataHandler::StoreMail(const PendingMail& mail) {

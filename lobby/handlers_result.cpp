@@ -7,8 +7,8 @@
 #include "lobby/account/bank_view.h"
 #include "lobby/game_store.h"
 #include "lobby/main_window_port.h"
+#include "lobby/notice.h"
 #include "lobby/panels/mail_view.h"
-#include "lobby/panels/msgbox.h"
 #include "lobby/panels/player_base_view.h"
 #include "lobby/panels/task_view.h"
 #include "lobby/panels/wheel_view.h"
@@ -218,7 +218,7 @@ void CResultHandler::Log(int level, const std::string& line) {
 
 void CResultHandler::Notice(int32_t face, const std::string& text) {
   if (views_.main)
-    views_.main->ShowMsgBox(3, 0, face, kMsgBtnOk, text);
+    views_.main->ShowNotice({3, 0, face, kMsgBtnOk, text});
 }
 
 void CResultHandler::LogReason(const std::string& text, int32_t code) {
@@ -464,7 +464,7 @@ void CResultHandler::OnLobbyLogin(const MsgResult& m) {
     views_.main->ShowWaitScreen(false, "");
     views_.main->ResetLoginButton();
     views_.main->ShowLoginPanel();
-    views_.main->ShowMsgBox(24, 0, 1, kMsgBtnOk, text);
+    views_.main->ShowNotice({24, 0, 1, kMsgBtnOk, text});
   }
   LogReason(text, m.code);
 }
@@ -571,7 +571,7 @@ void CResultHandler::OnWheel(const MsgResult& m) {
   }
   if (m.code == 100053) {
     if (views_.main)
-      views_.main->ShowMsgBox(17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTickets);
+      views_.main->ShowNotice({17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTickets});
     return;
   }
   const char* fixed = FindCodeText(ResultTables::kWheel, m.code);
@@ -598,12 +598,13 @@ void CResultHandler::OnEnterRoom(const MsgResult& m, int32_t roomId) {
   if (m.code == 113016) {
     if (views_.main) {
       if (session_.values.value[PlayerValue::kBankGold] > 0)
-        views_.main->ShowMsgBox(13, 0, 0, kMsgBtnOk | kMsgBtnCancel,
-                                Format("余额不足%s\n您可取出银行金币再试", room.needgold.c_str()));
+        views_.main->ShowNotice(
+            {13, 0, 0, kMsgBtnOk | kMsgBtnCancel,
+             Format("余额不足%s\n您可取出银行金币再试", room.needgold.c_str())});
       else
-        views_.main->ShowMsgBox(
-            13, 0, 1, kMsgBtnRecharge | kMsgBtnAllowance,
-            Format("余额不足%s\n您可通过充值或者领低保获得金币", room.needgold.c_str()));
+        views_.main->ShowNotice(
+            {13, 0, 1, kMsgBtnRecharge | kMsgBtnAllowance,
+             Format("余额不足%s\n您可通过充值或者领低保获得金币", room.needgold.c_str())});
     }
   } else {
     std::string text;
@@ -642,10 +643,10 @@ void CResultHandler::OnSitDown(const MsgResult& m, int32_t roomId) {
   if (m.code == 113016) {
     if (views_.main) {
       if (session_.values.value[PlayerValue::kBankGold] > 0)
-        views_.main->ShowMsgBox(13, 0, 0, kMsgBtnOk | kMsgBtnCancel,
-                                "余额不足，请取出银行金币再试");
+        views_.main->ShowNotice(
+            {13, 0, 0, kMsgBtnOk | kMsgBtnCancel, "余额不足，请取出银行金币再试"});
       else
-        views_.main->ShowMsgBox(13, 0, 1, kMsgBtnRecharge | kMsgBtnAllowance, "金币余额不足");
+        views_.main->ShowNotice({13, 0, 1, kMsgBtnRecharge | kMsgBtnAllowance, "金币余额不足"});
     }
     return;
   }

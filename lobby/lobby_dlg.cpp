@@ -128,8 +128,9 @@ bool CLobbyDlg::OnInitDialog() {
   box->Create(skinRoot_ + "msgbox/");
   msgBoxPool_.Boxes().push_back(std::move(box));
   // A control that cannot load its own skin tells the player through the same boxes.
-  controls::SetNoticeFunction(
-      [this](const std::string& text) { ShowMsgBox(3, 0, 1, kMsgBtnOk, text); });
+  controls::SetNoticeFunction([this](const std::string& text) {
+    ShowNotice({3, 0, 1, kMsgBtnOk, text});
+  });
   OnOpeningStep(7);
   // 8. The session's data, the network, the download worker and the web logins.
   core_.results.SetMainWindow(Handle());

@@ -199,8 +199,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   void RestartLobby() override;
 
   // ---- IMainWindow ----
-  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
-                  const std::string& text) override;
+  void ShowNotice(const Notice& notice) override;
   void SaveAccounts(const std::string& account, const std::string& hash) override;
   bool HasLoginPanel() override { return login_ != nullptr; }
   bool IsRememberChecked() override;

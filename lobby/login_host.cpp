@@ -3,7 +3,7 @@
 #include "base/log_thread.h"
 #include "controls/combo_box.h"
 #include "lobby/lobby_dlg.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/notice.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/panels/tip_card_link.h"
 #include "lobby/saved_accounts.h"
@@ -13,7 +13,7 @@
 namespace lobby {
 
 void CLobbyDlg::ShowLoginNotice(const std::string& text) {
-  ShowMsgBox(3, 0, 0, kMsgBtnOk, text);
+  ShowNotice({3, 0, 0, kMsgBtnOk, text});
 }
 
 std::pair<std::string, std::string> CLobbyDlg::LoadSavedAccountsInto(controls::CMyComboBox* combo) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lobby/notice.h"
 #include "protocol/records_shared.h"
 
 namespace lobby {
@@ -18,9 +19,8 @@ class IMainWindow {
   virtual ~IMainWindow() = default;
 
   // ---- boxes and the wait screen ----
-  // The pooled message box (kind 3, param 0 is the plain notice).
-  virtual void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
-                          const std::string& text) {}
+  // The notice in a pooled message box.
+  virtual void ShowNotice(const Notice& notice) {}
   // A modal message box over the main window; the clicked button's id, -1 when none ran.
   virtual int RunModalMsgBox(int32_t kind, int32_t buttonSet, const std::string& text) {
     return -1;

@@ -6,9 +6,9 @@
 #include "base/log_thread.h"
 #include "lobby/game_store.h"
 #include "lobby/main_window_port.h"
+#include "lobby/notice.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/match_list_view.h"
-#include "lobby/panels/msgbox.h"
 #include "lobby/panels/tip_card_link.h"
 #include "lobby/room/room_view.h"
 #include "lobby/session.h"
@@ -134,7 +134,7 @@ bool CLobbyRequests::RequestAuthLogin(const std::string& account, const std::str
     if (views_.main) {
       views_.main->ResetLoginButton();
       views_.main->ShowLoginPanel();
-      views_.main->ShowMsgBox(3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录");
+      views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录"});
     }
     return false;
   }
@@ -203,7 +203,7 @@ bool CLobbyRequests::RequestLobbyLogin() {
     if (views_.main) {
       views_.main->ResetLoginButton();
       views_.main->ShowLoginPanel();
-      views_.main->ShowMsgBox(3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录");
+      views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录"});
     }
     return false;
   }
@@ -378,7 +378,7 @@ void CLobbyRequests::ShowBuyPrompt(int32_t param, int32_t propId) {
   char text[256];
   std::snprintf(text, sizeof text, "您的%s不足，快去购买吧",
                 store_.GetPropInfo(propId).name.c_str());
-  views_.main->ShowMsgBox(17, param, 1, kMsgBtnBuy | kMsgBtnCancel, text);
+  views_.main->ShowNotice({17, param, 1, kMsgBtnBuy | kMsgBtnCancel, text});
 }
 
 MsgPlayerItemAct CLobbyRequests::MakeItemAct(int32_t propId,
@@ -416,7 +416,7 @@ bool CLobbyRequests::RequestLobbyUseProp(int32_t propId, int32_t count, int32_t 
     return false;
   }
   if (views_.main)
-    views_.main->ShowMsgBox(3, 0, 1, kMsgBtnOk, "该道具在大厅不能使用，\n给您带来不便还请谅解!");
+    views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "该道具在大厅不能使用，\n给您带来不便还请谅解!"});
   return false;
 }
 
@@ -463,7 +463,7 @@ bool CLobbyRequests::RequestSpinWheel() {
   const int32_t held = views_.bag ? views_.bag->PropCount(kLuckyTicket) : 0;
   if (held <= 0) {
     if (views_.main)
-      views_.main->ShowMsgBox(17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTicketsShort);
+      views_.main->ShowNotice({17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTicketsShort});
     return false;
   }
   LOBBY_CLIENT();
@@ -823,7 +823,7 @@ bool CLobbyRequests::RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t 
       const UserInfo own = store_.GetRoomPlayer(roomId, session_.Key());
       if (own.gameInfo.value[PlayerGameInfo::kScore] >= 0) {
         if (views_.main)
-          views_.main->ShowMsgBox(3, 0, 0, kMsgBtnOk, "您的积分不为负，无需清零");
+          views_.main->ShowNotice({3, 0, 0, kMsgBtnOk, "您的积分不为负，无需清零"});
         return false;
       }
     }
@@ -837,7 +837,7 @@ bool CLobbyRequests::RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t 
     return false;
   }
   if (views_.main)
-    views_.main->ShowMsgBox(3, 0, 1, kMsgBtnOk, "该道具在房间不能使用，\n给您带来不便还请谅解!");
+    views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "该道具在房间不能使用，\n给您带来不便还请谅解!"});
   return false;
 }
 

@@ -13,7 +13,7 @@
 #include "lobby/account/web_link_token.h"
 #include "lobby/account/web_login.h"
 #include "lobby/lobby_dlg.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/notice.h"
 #include "lobby/saved_accounts.h"
 #include "net/client_pool.h"
 #include "net/connect_svr.h"
@@ -234,7 +234,7 @@ void CLobbyDlg::ReturnToLoginPanel(const std::string& text) {
   ResetLoginButton();
   ShowLoginPanel();
   if (!text.empty())
-    ShowMsgBox(3, 0, 1, kMsgBtnOk, text);
+    ShowNotice({3, 0, 1, kMsgBtnOk, text});
 }
 
 void CLobbyDlg::DownloadConfig(const std::string& url) {
@@ -395,9 +395,8 @@ void CLobbyDlg::StopNetwork() {
 
 // ---- the windows the chain uses ----
 
-void CLobbyDlg::ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
-                           const std::string& text) {
-  msgBoxPool_.ShowMsgBox(kind, param, face, buttons, text);
+void CLobbyDlg::ShowNotice(const Notice& notice) {
+  msgBoxPool_.ShowMsgBox(notice.kind, notice.param, notice.face, notice.buttons, notice.text);
 }
 
 void CLobbyDlg::SaveAccounts(const std::string& account, const std::string& hash) {
@@ -421,7 +420,7 @@ void CLobbyDlg::ShowLoginPanel() {
 }
 
 void CLobbyDlg::ShowNetworkFailure(const std::string& text) {
-  ShowMsgBox(3, 0, 0, kMsgBtnOk, text);
+  ShowNotice({3, 0, 0, kMsgBtnOk, text});
 }
 
 void CLobbyDlg::ShowLoginButton() {

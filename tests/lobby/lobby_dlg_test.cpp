@@ -510,9 +510,7 @@ class BoxRecordingLobbyDlg : public CLobbyDlg {
  public:
   using CLobbyDlg::CLobbyDlg;
   std::vector<std::string> boxes;
-  void ShowMsgBox(int32_t, int32_t, int32_t, int32_t, const std::string& text) override {
-    boxes.push_back(text);
-  }
+  void ShowNotice(const Notice& n) override { boxes.push_back(n.text); }
 };
 
 TEST_F(LobbyDlgTest, AFailedConnectIsToldAndTheLoginPanelComesBackForAuthAndLobby) {

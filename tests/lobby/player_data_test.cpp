@@ -37,8 +37,8 @@ class PlayerWindows : public lobby_test::FakeLobbyWindows {
   std::vector<std::pair<int32_t, UserInfo>> rows;
   BankTransferConfig transfer;
 
-  void ShowMsgBox(int32_t kind, int32_t, int32_t face, int32_t, const std::string& text) override {
-    calls.push_back("box " + std::to_string(face) + " " + text);
+  void ShowNotice(const Notice& n) override {
+    calls.push_back("box " + std::to_string(n.face) + " " + n.text);
   }
   void ShowLobbyBtn(int id, bool show) override { buttons[id] = show; }
   void ShowUpdateNotes() override { calls.push_back("update notes"); }

@@ -13,7 +13,7 @@
 
 #include "lobby/game_store.h"
 #include "lobby/lobby_windows.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/notice.h"
 #include "lobby/requests.h"
 #include "lobby/session.h"
 #include "platform/clock.h"
@@ -80,9 +80,8 @@ class FakeWindows : public lobby_test::FakeLobbyWindows {
   int loginResets = 0, loginShown = 0, waitShown = 0, waitEnded = 0;
   std::vector<int32_t> fetching;
 
-  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
-                  const std::string& text) override {
-    boxes.push_back({kind, param, face, buttons, text});
+  void ShowNotice(const Notice& n) override {
+    boxes.push_back({n.kind, n.param, n.face, n.buttons, n.text});
   }
   void OpenLink(const std::string& url) override { links.push_back(url); }
   int32_t PropCount(int32_t id) override { return bag.count(id) ? bag[id] : 0; }

@@ -11,7 +11,7 @@
 #include "lobby/game_store.h"
 #include "lobby/handlers_result.h"
 #include "lobby/lobby_windows.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/notice.h"
 #include "lobby/requests.h"
 #include "lobby/session.h"
 #include "platform/ui/message_queue.h"
@@ -42,9 +42,8 @@ class ResultWindows : public lobby_test::FakeLobbyWindows {
   int modalAnswer = kModalIdOk;
   std::map<int, bool> buttons;
 
-  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t b,
-                  const std::string& text) override {
-    boxes.push_back({kind, param, face, b, text});
+  void ShowNotice(const Notice& n) override {
+    boxes.push_back({n.kind, n.param, n.face, n.buttons, n.text});
   }
   int RunModalMsgBox(int32_t kind, int32_t set, const std::string& text) override {
     calls.push_back("modal " + std::to_string(kind) + " " + std::to_string(set) + " " + text);

@@ -89,9 +89,7 @@ class CentreWindows : public lobby_test::FakeLobbyWindows {
     ++entered;
     core->requests.RequestRefreshInfo(0x104BB, 0);
   }
-  void ShowMsgBox(int32_t kind, int32_t, int32_t face, int32_t, const std::string& t) override {
-    boxes.push_back({kind, face, t});
-  }
+  void ShowNotice(const Notice& n) override { boxes.push_back({n.kind, n.face, n.text}); }
   void SetPropCount(int32_t id, int32_t n) override { bag[id] = n; }
 };
 

@@ -43,10 +43,9 @@ class EventsLobbyDlg : public CLobbyDlg {
   std::vector<std::string> opened;
 
   void ShowWaitScreen(bool show, const std::string& text) override {}
-  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
-                  const std::string& text) override {
-    boxes.push_back(text);
-    boxKinds.emplace_back(kind, face);
+  void ShowNotice(const Notice& n) override {
+    boxes.push_back(n.text);
+    boxKinds.emplace_back(n.kind, n.face);
   }
   void Auth(const MsgAuthLoginRe& msg) { OnMSGAUTHLOGINRE(msg); }
   void Result(const MsgResult& msg) { Core().results.OnMSGRESULT(msg, 0); }

@@ -43,10 +43,9 @@ class SigninLobbyDlg : public CLobbyDlg {
   void ShowWaitScreen(bool show, const std::string& text) override {
     waitScreen.push_back(show ? "show " + text : "hide");
   }
-  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
-                  const std::string& text) override {
-    boxes.push_back({kind, face, text});
-    CLobbyDlg::ShowMsgBox(kind, param, face, buttons, text);
+  void ShowNotice(const Notice& n) override {
+    boxes.push_back({n.kind, n.face, n.text});
+    CLobbyDlg::ShowNotice(n);
   }
 
  protected:
