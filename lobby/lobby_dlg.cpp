@@ -371,14 +371,8 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
     case WM_LOBBY_LOGINCMD:
       OnLoginCmd(wparam, reinterpret_cast<const LoginInfo*>(lparam));
       return 0;
-    case WM_LOBBY_WEBLOGIN: {
-      // The link is taken (and freed) whatever happens to it.
-      const std::string link = CWebLogin::TakeLink(lparam);
-      OnWebLoginResult(static_cast<int>(wparam), link);
-      return 0;
-    }
-    case WM_LOBBY_CONFIGREADY:
-      OnConfigReady(static_cast<int>(wparam));
+    case WM_LOBBY_WEBLOGIN:
+      OnWebLoginResult(static_cast<int>(wparam), CWebLogin::LinkOf(lparam));
       return 0;
     case WM_LOBBY_NETEVENT:
       if (lparam)

@@ -78,14 +78,14 @@ CConfigDownload::~CConfigDownload() {
 }
 
 bool CConfigDownload::Start(const std::string& link, const std::string& programFolder,
-                            platform::WindowHandle window) {
+                            platform::WindowHandle window, Done done) {
   if (thread_.joinable())
     return false;
   cancel_ = false;
-  thread_ = std::thread([this, link, programFolder, window] {
+  thread_ = std::thread([this, link, programFolder, window, done = std::move(done)] {
     const ConfigPackageResult result = Fetch(link, programFolder, &cancel_);
-    if (!cancel_)
-      platform::PostMessage(window, WM_LOBBY_CONFIGREADY, static_cast<platform::WParam>(result));
+    if (!cancel_ && done)
+      platform::PostTask(window, [done, result] { done(result); });
   });
   return true;
 }
@@ -246,7 +246,8 @@ void CLobbyDlg::DownloadConfig(const std::string& url) {
   // 4.-5. off this thread; OnConfigReady goes on. The transfer has its own time-out, longer
   // than the login's: the wait for the next answer starts again when the package is in.
   KillTimer(kTimerLoginTimeout);
-  configDownload_.Start(url, programFolder_, Handle());
+  configDownload_.Start(url, programFolder_, Handle(),
+                        [this](ConfigPackageResult result) { OnConfigReady(result); });
 }
 
 void CLobbyDlg::OnConfigReady(int result) {

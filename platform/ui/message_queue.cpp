@@ -433,6 +433,26 @@ bool PostMessage(WindowHandle window, uint32_t id, WParam wparam, LParam lparam)
   return true;
 }
 
+bool PostTask(WindowHandle window, std::function<void()> task) {
+  std::shared_ptr<detail::QueueState> queue = detail::LookupQueue(window);
+  if (!queue)
+    return false;
+  detail::PostedMessage message;
+  message.window = window;
+  message.task = [window, task = std::move(task)] {
+    if (detail::LookupWindow(window) != nullptr)
+      task();
+  };
+  {
+    std::lock_guard<std::mutex> guard(queue->mutex);
+    if (!queue->alive)
+      return false;
+    queue->posted.push_back(std::move(message));
+  }
+  queue->cv.notify_all();
+  return true;
+}
+
 LResult SendMessage(WindowHandle window, uint32_t id, WParam wparam, LParam lparam) {
   LResult result = 0;
   detail::RunOnWindow(

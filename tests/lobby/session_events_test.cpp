@@ -354,7 +354,7 @@ TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
     std::ofstream(scratch_.Program() + "gamelist.lua") << "version = \"1.0.0.1b\"\nclassnum = 0\n";
     std::ofstream(scratch_.Program() + "config_temp.ini") << "[config]\nareaid=3\n";
     // The package has come: the update client is made, the game list read.
-    platform::SendMessage(dlg_->Handle(), WM_LOBBY_CONFIGREADY, kPackageApplied);
+    dlg_->OnConfigReady(kPackageApplied);
     ASSERT_NE(dlg_->UpdateClient(), nullptr);
     ASSERT_EQ(dlg_->Core().store.Version(), "1.0.0.1b");
     Register<CAuthClient>()->OnConnect(true);
@@ -419,7 +419,7 @@ TEST_F(SessionEventsTest, EachServerGetsItsOwnTimeToAnswer) {
       << "[authsvr]\nadress=127.0.0.1:" << webtest::FreePort()
       << "\n[lobbysvr]\nlobbynum=1\nadress0=127.0.0.1:" << webtest::FreePort() << "\n";
   // The package step is done: the authentication server is asked, and waited for.
-  platform::SendMessage(dlg_->Handle(), WM_LOBBY_CONFIGREADY, kPackageDownloadFailed);
+  dlg_->OnConfigReady(kPackageDownloadFailed);
   ASSERT_NE(dlg_->ConnectWorker(), nullptr);
   EXPECT_TRUE(dlg_->HasTimer(kTimerLoginTimeout));
   // The authentication answer: the lobby server is asked, and waited for afresh.
