@@ -53,11 +53,7 @@ void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
     switch (kind) {
       case CLIENT_AUTH:
         registry->GetAuthClient()->FlushPending();
-        if (CheckLobbyVersion(core_.store.Version())) {
-          StartSelfUpdate();
-        } else {
-          core_.requests.RequestAuthLogin(core_.session.account, core_.session.passwordHash);
-        }
+        signIn_.OnAuthConnected();
         break;
       case CLIENT_LOBBY:
         core_.requests.RequestLobbyLogin();

@@ -43,10 +43,11 @@ CLobbyDlg::CLobbyDlg(std::string programFolder)
                                            : std::move(programFolder)) {
   // The top 31 rows (y up to 30) are the window's drag bar.
   SetCaption(TopRows(31));
+  signIn_.SetProgramFolder(programFolder_);
   core_.views.main = this;
   // The main window's own server messages; every feature's come with the core.
-  core_.router.On<MsgAuthLoginRe>(MSGAUTHLOGINRE,
-                                  [this](const MsgAuthLoginRe& m, int) { OnMSGAUTHLOGINRE(m); });
+  core_.router.On<MsgAuthLoginRe>(
+      MSGAUTHLOGINRE, [this](const MsgAuthLoginRe& m, int) { signIn_.OnAuthAnswer(m); });
   core_.router.On<MsgLsDayFirstLogin>(MSGLSDAYFIRSTLOGIN, [this](const MsgLsDayFirstLogin& m, int) {
     // The day's first login: the gift-bag pop-up shows half a second later.
     if (m.flag != 0)
@@ -139,7 +140,7 @@ bool CLobbyDlg::OnInitDialog() {
   core_.store.SetHostResolver([this](const std::string& host) { return ResolveHost(host); });
   InitNet();
   StartDownloadWorker();
-  CreateWebLogins();
+  signIn_.CreateWebLogins();
   OnOpeningStep(8);
   // 9. A running "Glimwort" of ours is ended.
   platform::TerminateProcessByName(kGlimwortProgram, programFolder_);
@@ -335,11 +336,7 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       KillTimer(kTimerShowAdvert);
       break;
     case kTimerLoginTimeout:
-      // The login got no answer in time (a silent server, no web-login worker): the
-      // player may try again.
-      KillTimer(kTimerLoginTimeout);
-      if (!enteredLobby_)
-        ReturnToLoginPanel("网络异常，请尝试重新登录");
+      signIn_.OnLoginTimeout();
       break;
     case kTimerDelayedClose:
       for (size_t i = 0; i < delayedClose_.size();) {
@@ -372,7 +369,7 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
       OnLoginCmd(wparam, reinterpret_cast<const LoginInfo*>(lparam));
       return 0;
     case WM_LOBBY_WEBLOGIN:
-      OnWebLoginResult(static_cast<int>(wparam), CWebLogin::LinkOf(lparam));
+      signIn_.OnWebLoginResult(static_cast<int>(wparam), CWebLogin::LinkOf(lparam));
       return 0;
     case WM_LOBBY_NETEVENT:
       if (lparam)
@@ -400,8 +397,7 @@ void CLobbyDlg::OnDestroy() {
   KillTimer(kTimerDelayedClose);
   KillTimer(kTimerLoginTimeout);
   // The workers and the network go before the windows they report to.
-  StopWebLogins();
-  configDownload_.Stop();
+  signIn_.Stop();
   StopNetwork();
   // 5.
   Base::CLogThread::Stop();

@@ -23,6 +23,7 @@
 #include "lobby/main_window_port.h"
 #include "lobby/panels/msgbox_pool.h"
 #include "lobby/session_chain.h"
+#include "lobby/sign_in.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/window.h"
 #include "update/novate_proxy.h"
@@ -67,12 +68,11 @@ inline constexpr uint32_t WM_LOBBY_QUIT = 1028;
 
 // Timer of the main window that shows the gift-bag pop-up after the day's first login.
 inline constexpr uint32_t kTimerGiftBag = 1006;
-// What the player is told when a server cannot be reached.
-inline constexpr char kNetworkFailureText[] = "请检测网络是否异常！";
 
 class CLobbyDlg : public controls::CSkinWnd,
                   public IMainWindow,
                   public ILoginHost,
+                  public ISignInHost,
                   public Novate::INovateListener {
  public:
   // `programFolder` (ending with '/') is where the skin, the settings and our other
@@ -146,44 +146,26 @@ class CLobbyDlg : public controls::CSkinWnd,
   // actions come with the lobby-buttons issue.
   virtual void OnBtnClick(int id) {}
 
-  // ---- the session and the login chain (session_chain.cpp) ----
+  // ---- the session, the network and the sign-in chain ----
   LobbyCore& Core() { return core_; }
   CSession& Session() { return core_.session; }
   CLobbyNetwork& Network() { return network_; }
+  CSignInChain& SignIn() { return signIn_; }
   CPool* Registry() const { return network_.Registry(); }
   ILinkPool* LinkPool() const { return network_.LinkPool(); }
   CConnectSvr* ConnectWorker() const { return network_.Connector(); }
-  Novate::INovateProxy* UpdateClient() const { return novate_.get(); }
-  size_t WebLoginCount() const { return webLogins_.size(); }
-  int WebLoginAnswers() const { return webAnswers_; }
-  const std::string& WebLoginLink() const { return webLoginLink_; }
-  int RefreshSpacing() const { return refreshSpacing_; }
-  int OpenBigWheel() const { return openBigWheel_; }
+  Novate::INovateProxy* UpdateClient() const { return signIn_.UpdateClient(); }
+  size_t WebLoginCount() const { return signIn_.WebLoginCount(); }
+  int WebLoginAnswers() const { return signIn_.WebLoginAnswers(); }
+  int RefreshSpacing() const { return signIn_.RefreshSpacing(); }
+  int OpenBigWheel() const { return signIn_.OpenBigWheel(); }
   const std::string& MatchDescriptionLink() const { return matchDspLink_; }
-  bool LobbyEntered() const { return enteredLobby_; }
-  // Whether a web login of this process has succeeded (process-wide).
-  static bool WebLoginSucceeded();
-  // Forgets it, as at the start of a new run (tests run several lobbies in one process).
-  static void ResetWebLoginSucceeded();
+  bool LobbyEntered() const { return signIn_.Entered(); }
   // The host-alias lookup (the table starts empty).
   std::string ResolveHost(const std::string& host) const;
 
   void InitNet();
   void StartDownloadWorker();
-  void CreateWebLogins();
-  void StartWebLogin(size_t index);
-  void StopWebLogins();
-  // The web-login answer (message 2424): status and the plain link.
-  void OnWebLoginResult(int status, const std::string& link);
-  // Starts the package download off this thread; the chain goes on when it is done.
-  void DownloadConfig(const std::string& url);
-  // The package worker is done: apply what came, then the authentication server.
-  void OnConfigReady(int result);
-  // False when svr.ini gives no usable address (nothing is queued).
-  bool ConnectAuthServer();
-  bool CheckLobbyVersion(const std::string& expected);
-  void StartSelfUpdate();
-  void ChooseLobbyServer();
   void EnterLobby() override;
   void PlaceAndFillClasses();
   void ConnectSignUpAndStart();
@@ -237,13 +219,14 @@ class CLobbyDlg : public controls::CSkinWnd,
   virtual bool StartLinkOpener(const std::string& url);
   // The login chain stopped without reaching the lobby: the wait screen goes, the login
   // panel comes back with its button usable, and the player sees `text` (none when empty).
-  void ReturnToLoginPanel(const std::string& text);
+  void ReturnToLoginPanel(const std::string& text) override;
+  // ISignInHost.
+  void ShowAuthRefusal(const std::string& text) override;
+  void OnConfigurationRead() override;
 
   // The player's notices of failed connects.
   void ShowNetworkFailure(const std::string& text);
   void ShowLoginButton();
-  // The authentication answer.
-  void OnMSGAUTHLOGINRE(const MsgAuthLoginRe& msg);
   void RefreshLevelPicture() override;
   // The relief-fund configuration the lobby server sent.
   const ReliefConfig& Relief() const { return core_.relief; }
@@ -285,16 +268,11 @@ class CLobbyDlg : public controls::CSkinWnd,
   // The session's data and its conversation, the network and the login chain.
   LobbyCore core_;
   CLobbyNetwork network_;
-  std::vector<std::unique_ptr<CWebLogin>> webLogins_;
-  int webAnswers_ = 0;
-  std::string webLoginLink_;  // holds the player's token: never logged
-  CConfigDownload configDownload_;
-  std::unique_ptr<Novate::INovateProxy> novate_;
-  int refreshSpacing_ = 30000;  // until config.ini gives its own
-  int openBigWheel_ = 0;
-  std::string matchDspLink_;
   std::map<std::string, std::string> hostAlias_;
-  bool enteredLobby_ = false;
+  CSignInChain signIn_{*this, *this,
+                       core_, network_,
+                       this,  [this](const std::string& host) { return ResolveHost(host); }};
+  std::string matchDspLink_;
 };
 
 // Puts the main window's chat colours into the process-wide table.

@@ -28,6 +28,9 @@ enum ModalMsgBoxButton : int {
   kModalIdAllowance = 1004,
 };
 
+// What the player is told when a server cannot be reached.
+inline constexpr char kNetworkFailureText[] = "请检测网络是否异常！";
+
 // The kind of the plain notice (its answer means nothing).
 inline constexpr int32_t kNoticePlain = 3;
 

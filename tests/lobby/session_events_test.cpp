@@ -47,7 +47,7 @@ class EventsLobbyDlg : public CLobbyDlg {
     boxes.push_back(n.text);
     boxKinds.emplace_back(n.kind, n.face);
   }
-  void Auth(const MsgAuthLoginRe& msg) { OnMSGAUTHLOGINRE(msg); }
+  void Auth(const MsgAuthLoginRe& msg) { SignIn().OnAuthAnswer(msg); }
   void Result(const MsgResult& msg) { Core().results.OnMSGRESULT(msg, 0); }
 
  protected:
@@ -71,10 +71,6 @@ class EventsLobbyDlg : public CLobbyDlg {
 
 class SessionEventsTest : public lobby_test::WindowTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    CLobbyDlg::ResetWebLoginSucceeded();
-  }
   void TearDown() override {
     for (auto& c : clients_)
       c->SetLink(nullptr);
@@ -83,7 +79,6 @@ class SessionEventsTest : public lobby_test::WindowTest {
       dlg_->Destroy();
     dlg_.reset();
     Novate::SetNovateProxyFactory({});
-    CLobbyDlg::ResetWebLoginSucceeded();
     WindowTest::TearDown();
   }
   void Open(const std::string& config = "[config]\nareaid=7\nconnectcnt=4\n") {
@@ -354,7 +349,7 @@ TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
     std::ofstream(scratch_.Program() + "gamelist.lua") << "version = \"1.0.0.1b\"\nclassnum = 0\n";
     std::ofstream(scratch_.Program() + "config_temp.ini") << "[config]\nareaid=3\n";
     // The package has come: the update client is made, the game list read.
-    dlg_->OnConfigReady(kPackageApplied);
+    dlg_->SignIn().OnConfigReady(kPackageApplied);
     ASSERT_NE(dlg_->UpdateClient(), nullptr);
     ASSERT_EQ(dlg_->Core().store.Version(), "1.0.0.1b");
     Register<CAuthClient>()->OnConnect(true);
@@ -397,7 +392,7 @@ TEST_F(SessionEventsTest, PackageDownloadIsNotCutShortByTheLoginWait) {
                         reinterpret_cast<platform::LParam>(&info));
   Advance(kLoginTimeoutMs - 1000);
   // The web login succeeded late; the package then takes longer than the wait had left.
-  dlg_->DownloadConfig(web.Base() + "/script/slow/1500/");
+  dlg_->SignIn().DownloadConfig(web.Base() + "/script/slow/1500/");
   EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
   Advance(2000);
   EXPECT_TRUE(dlg_->boxes.empty());
@@ -419,7 +414,7 @@ TEST_F(SessionEventsTest, EachServerGetsItsOwnTimeToAnswer) {
       << "[authsvr]\nadress=127.0.0.1:" << webtest::FreePort()
       << "\n[lobbysvr]\nlobbynum=1\nadress0=127.0.0.1:" << webtest::FreePort() << "\n";
   // The package step is done: the authentication server is asked, and waited for.
-  dlg_->OnConfigReady(kPackageDownloadFailed);
+  dlg_->SignIn().OnConfigReady(kPackageDownloadFailed);
   ASSERT_NE(dlg_->ConnectWorker(), nullptr);
   EXPECT_TRUE(dlg_->HasTimer(kTimerLoginTimeout));
   // The authentication answer: the lobby server is asked, and waited for afresh.
