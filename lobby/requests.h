@@ -179,6 +179,13 @@ class CLobbyRequests {
   std::string WebToken() const;
 
  private:
+  // The link of each server; null without a registry or a client.
+  IAuthMsgClient* AuthLink() { return links_.HasRegistry() ? links_.Auth() : nullptr; }
+  IMsgClient* LobbyLink() { return links_.HasRegistry() ? links_.Lobby() : nullptr; }
+  IMsgClient* SignUpLink() { return links_.HasRegistry() ? links_.SignUp() : nullptr; }
+  IMsgClient* GameLink(int32_t roomId) {
+    return links_.HasRegistry() ? links_.Game(roomId) : nullptr;
+  }
   bool Refused(const char* request);
   void Log(int level, const std::string& line);
   std::string MachineCode() const;
