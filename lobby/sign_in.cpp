@@ -137,7 +137,7 @@ void CSignInChain::OnConfigReady(int result) {
   if (result == kPackageApplied) {
     // 6.-8.
     if (ApplyConfigTemp(programFolder_)) {
-      novate_ = Novate::CreateNovateProxy();
+      novate_ = Novate::CreateNovateProxy(programFolder_);
       novate_->Init();
       novate_->SetListener(updateListener_);
       novate_->SetLowerCaseKeys(1);

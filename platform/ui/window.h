@@ -33,6 +33,7 @@
 namespace platform {
 
 class DeviceContext;
+class FrameHook;
 namespace detail {
 struct QueueState;
 struct WindowFriend;
@@ -202,6 +203,12 @@ class Window {
   void RemoveProperty(const std::string& name) { properties_.erase(name); }
   bool HasProperty(const std::string& name) const { return properties_.count(name) != 0; }
 
+  // ---- frame hook ----
+  // Something that owns a strip of the window's edge (see frame_hook.h); null for none. The
+  // window does not own it.
+  void SetFrameHook(FrameHook* hook) { frameHook_ = hook; }
+  FrameHook* GetFrameHook() const { return frameHook_; }
+
   // ---- modal runs ----
   bool IsInModalRun() const { return modalRunning_; }
 
@@ -298,6 +305,7 @@ class Window {
   LayeredMode layered_ = LayeredMode::kOpaque;
   int layeredAlpha_ = 255;
   std::map<std::string, intptr_t> properties_;
+  FrameHook* frameHook_ = nullptr;
   bool modalRunning_ = false;
   bool modalEnded_ = false;
   int modalCode_ = 0;
