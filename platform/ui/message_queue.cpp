@@ -441,7 +441,27 @@ bool PostMessage(WindowHandle window, uint32_t id, WParam wparam, LParam lparam)
     std::lock_guard<std::mutex> guard(queue->mutex);
     if (!queue->alive)
       return false;
-    queue->posted.push_back({window, id, wparam, lparam});
+    queue->posted.push_back({window, id, wparam, lparam, {}});
+  }
+  queue->cv.notify_all();
+  return true;
+}
+
+bool PostTask(WindowHandle window, std::function<void()> task) {
+  std::shared_ptr<detail::QueueState> queue = detail::LookupQueue(window);
+  if (!queue)
+    return false;
+  detail::PostedMessage message;
+  message.window = window;
+  message.task = [window, task = std::move(task)] {
+    if (detail::LookupWindow(window) != nullptr)
+      task();
+  };
+  {
+    std::lock_guard<std::mutex> guard(queue->mutex);
+    if (!queue->alive)
+      return false;
+    queue->posted.push_back(std::move(message));
   }
   queue->cv.notify_all();
   return true;
@@ -460,6 +480,10 @@ bool IsWindow(WindowHandle window) {
 
 void PostQuitMessage(int code) {
   MessageQueue::Current().PostQuit(code);
+}
+
+void PumpMessages() {
+  MessageQueue::Current().PumpPending();
 }
 
 }  // namespace platform

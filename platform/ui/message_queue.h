@@ -107,9 +107,16 @@ bool PostMessage(WindowHandle window, uint32_t id, WParam wparam = 0, LParam lpa
 // Calls the window's handler on its thread and returns the result; 0 when the window is
 // gone. Any thread.
 LResult SendMessage(WindowHandle window, uint32_t id, WParam wparam = 0, LParam lparam = 0);
+// Runs `task` on the window's thread, in order with the messages posted to it, unless the
+// window is gone by then. False when it is gone already. Any thread: a worker hands its
+// result back to the user-interface thread as a typed task.
+bool PostTask(WindowHandle window, std::function<void()> task);
 // True while the handle names a live window. Any thread.
 bool IsWindow(WindowHandle window);
 // PostQuit on the calling thread's queue.
 void PostQuitMessage(int code);
+// Serves every pending message of the calling thread's queue (a long job on the
+// user-interface thread keeps its windows alive so).
+void PumpMessages();
 
 }  // namespace platform
