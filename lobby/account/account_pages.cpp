@@ -8,10 +8,8 @@ namespace {
 constexpr int kCloseButton = 1001;
 constexpr int kQuickBackButton = 10200;
 constexpr char kBackPicture[] = "../common/btn_back.png";
-// The small layout's size of the two recharge pages and their back button's place.
-constexpr platform::Size kSmallPageSize{712, 518};
+// The back button of the two recharge pages, in the normal and the small layout.
 constexpr platform::Point kBackAt{834, 2}, kSmallBackAt{634, 2};
-constexpr platform::Rect kPageView{4, 26, 888, 693}, kSmallPageView{4, 26, 711, 510};
 constexpr int kPageViewId = 1181;
 
 }  // namespace
@@ -49,11 +47,8 @@ bool CQuickChgWnd::Init(platform::Window* parent, const std::string& skinFolder)
   SetSkinFolder(skinFolder);
   if (!CreateAsChild(parent, 1180, "CQuickChgWnd"))
     return false;
-  if (SmallLayout())
-    SetSize(kSmallPageSize);
-  else
-    SizeToBackground();
-  MakeButtons({{kQuickBackButton, kBackPicture, SmallLayout() ? kSmallBackAt : kBackAt}});
+  SizeForLayout();
+  MakeButtons({{kQuickBackButton, kBackPicture, ForLayout(kBackAt, kSmallBackAt)}});
   Navigate();
   return true;
 }
@@ -64,8 +59,7 @@ std::string CQuickChgWnd::Address() const {
 }
 
 void CQuickChgWnd::Navigate() {
-  MakeView<platform::web::HtmlViewNoScroll>(SmallLayout() ? kSmallPageView : kPageView,
-                                            kPageViewId);
+  MakeView<platform::web::HtmlViewNoScroll>(PageViewRect(), kPageViewId);
   OpenPage(Address());
 }
 
@@ -88,13 +82,9 @@ bool CRechargeDlg::Init(platform::Window* parent, const std::string& skinFolder)
   SetSkinFolder(skinFolder);
   if (!CreateAsChild(parent, 152, "CRechargeDlg"))
     return false;
-  if (SmallLayout())
-    SetSize(kSmallPageSize);
-  else
-    SizeToBackground();
-  MakeButtons({{kCloseButton, kBackPicture, SmallLayout() ? kSmallBackAt : kBackAt}});
-  MakeView<platform::web::HtmlViewCallBack>(SmallLayout() ? kSmallPageView : kPageView,
-                                            kPageViewId);
+  SizeForLayout();
+  MakeButtons({{kCloseButton, kBackPicture, ForLayout(kBackAt, kSmallBackAt)}});
+  MakeView<platform::web::HtmlViewCallBack>(PageViewRect(), kPageViewId);
   Navigate();
   return true;
 }

@@ -14,25 +14,21 @@ CWebPageWnd::~CWebPageWnd() {
 }
 
 bool CWebPageWnd::CreateAsChild(platform::Window* parent, int id, const char* className) {
-  if (IsCreated())
-    return true;
   CreateParams params;
   params.parent = parent;
   params.id = id;
   params.className = className;
-  return Create(params);
+  return IsCreated() || Create(params);
 }
 
 bool CWebPageWnd::CreateAsPopup(platform::Window* owner, const char* className, bool topMost,
                                 bool toolWindow) {
-  if (IsCreated())
-    return true;
   CreateParams params;
   params.owner = owner;
   params.className = className;
   params.topMost = topMost;
   params.toolWindow = toolWindow;
-  return Create(params);
+  return IsCreated() || Create(params);
 }
 
 void CWebPageWnd::SizeToBackground(platform::Size extra) {
@@ -40,6 +36,17 @@ void CWebPageWnd::SizeToBackground(platform::Size extra) {
     platform::Size size = background->surface.GetSize();
     SetSize({size.width + extra.width, size.height + extra.height});
   }
+}
+
+void CWebPageWnd::SizeForLayout() {
+  if (SmallLayout())
+    SetSize({712, 518});
+  else
+    SizeToBackground();
+}
+
+platform::Rect CWebPageWnd::PageViewRect() const {
+  return SmallLayout() ? platform::Rect{4, 26, 711, 510} : platform::Rect{4, 26, 888, 693};
 }
 
 void CWebPageWnd::MakeButtons(std::initializer_list<PageButton> buttons) {

@@ -79,6 +79,14 @@ class CWebPageWnd : public controls::CSkinWnd, public controls::IBtnGroupCallbac
                      bool toolWindow = false);
   // Sizes the window to the background picture plus `extra` (nothing when it does not load).
   void SizeToBackground(platform::Size extra = {});
+  // The lobby-page size: 712 x 518 in the small layout, else the background's.
+  void SizeForLayout();
+  // The view rectangle of a full lobby page in the current layout.
+  platform::Rect PageViewRect() const;
+  // `normal`, or `small` in the small layout.
+  platform::Point ForLayout(platform::Point normal, platform::Point small) const {
+    return SmallLayout() ? small : normal;
+  }
 
   // The button group (badge text white, zero badges hidden) with `buttons`, all visible.
   void MakeButtons(std::initializer_list<PageButton> buttons);

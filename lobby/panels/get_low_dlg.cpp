@@ -8,8 +8,6 @@ namespace lobby {
 namespace {
 
 constexpr platform::Point kBackAt{834, 4}, kSmallBackAt{634, 4};
-constexpr platform::Rect kPageView{4, 26, 888, 693}, kSmallPageView{4, 26, 711, 510};
-constexpr platform::Size kSmallPageSize{712, 518};
 
 }  // namespace
 
@@ -25,12 +23,9 @@ bool CGetLowDlg::Create(platform::Window* parent, const std::string& skinFolder)
   SetSkinFolder(skinFolder);
   if (!CreateAsChild(parent, 147, "CGetLowDlg"))
     return false;
-  if (SmallLayout())
-    SetSize(kSmallPageSize);
-  else
-    SizeToBackground();
-  MakeView<platform::web::HtmlViewNoScroll>(SmallLayout() ? kSmallPageView : kPageView, 1116);
-  MakeButtons({{kBackButton, "../common/btn_back.png", SmallLayout() ? kSmallBackAt : kBackAt}});
+  SizeForLayout();
+  MakeView<platform::web::HtmlViewNoScroll>(PageViewRect(), 1116);
+  MakeButtons({{kBackButton, "../common/btn_back.png", ForLayout(kBackAt, kSmallBackAt)}});
   OpenPage(Address(true));
   return true;
 }

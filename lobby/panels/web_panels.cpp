@@ -10,8 +10,7 @@ constexpr int kGetPaidBackButton = 10100;
 constexpr char kBackPicture[] = "../common/btn_back.png";
 constexpr char kClosePicture[] = "../common/btn_cls.png";
 constexpr platform::Point kBackAt{834, 2}, kSmallBackAt{634, 2};
-constexpr platform::Rect kPageView{4, 26, 888, 693}, kSmallPageView{4, 26, 711, 510};
-constexpr platform::Size kSmallPageSize{712, 518};
+constexpr platform::Rect kPageView{4, 26, 888, 693};  // the activity page in every layout
 constexpr int kPageViewId = 1181;
 
 }  // namespace
@@ -73,13 +72,9 @@ bool CGetPaidWnd::Create(platform::Window* parent, const std::string& skinFolder
   SetSkinFolder(skinFolder);
   if (!CreateAsChild(parent, 1180, "CGetPaidWnd"))
     return false;
-  if (SmallLayout())
-    SetSize(kSmallPageSize);
-  else
-    SizeToBackground();
-  MakeButtons({{kGetPaidBackButton, kBackPicture, SmallLayout() ? kSmallBackAt : kBackAt}});
-  MakeView<platform::web::HtmlViewNoScroll>(SmallLayout() ? kSmallPageView : kPageView,
-                                            kPageViewId);
+  SizeForLayout();
+  MakeButtons({{kGetPaidBackButton, kBackPicture, ForLayout(kBackAt, kSmallBackAt)}});
+  MakeView<platform::web::HtmlViewNoScroll>(PageViewRect(), kPageViewId);
   Navigate();
   return true;
 }

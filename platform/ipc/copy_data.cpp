@@ -1,4 +1,5 @@
 #include "platform/ipc/copy_data.h"
+#include "platform/ipc/stream_io.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -52,32 +53,6 @@ uint64_t GetU64(const uint8_t* p) {
   for (int i = 0; i < 8; ++i)
     v |= uint64_t(p[i]) << (8 * i);
   return v;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = recv(fd, data, size, 0);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
 }
 
 void SetTimeouts(int fd, int readMs, int writeMs) {
@@ -136,7 +111,7 @@ void ServeConnection(int fd) {
     return;
   SetTimeouts(fd, kRequestTimeoutMs, kRequestTimeoutMs);
   uint8_t header[kRequestHeaderSize];
-  if (!ReadAll(fd, header, sizeof header) || GetU32(header) != kRequestMagic)
+  if (!ipc::ReceiveAll(fd, header, sizeof header) || GetU32(header) != kRequestMagic)
     return;
   WindowHandle target = GetU64(header + 4);
   WindowHandle sender = GetU64(header + 12);
@@ -146,7 +121,7 @@ void ServeConnection(int fd) {
   LResult result = 0;
   if (size <= kMaxCopyDataBytes) {
     std::vector<uint8_t> data(size);
-    if (size > 0 && !ReadAll(fd, data.data(), size))
+    if (size > 0 && !ipc::ReceiveAll(fd, data.data(), size))
       return;
     status = kWireNoWindow;
     if (ProcessOfHandle(target) == uint32_t(getpid()) &&
@@ -157,7 +132,7 @@ void ServeConnection(int fd) {
   PutU32(answer, kAnswerMagic);
   PutU32(answer, status);
   PutU64(answer, uint64_t(result));
-  WriteAll(fd, answer.data(), answer.size());
+  ipc::SendAll(fd, answer.data(), answer.size());
 }
 
 void AcceptLoop(int listenFd, int wakeFd) {
@@ -211,8 +186,8 @@ CopyDataStatus Exchange(uint32_t pid, const std::vector<uint8_t>& request, LResu
     status = CopyDataStatus::kRefused;
   } else {
     SetTimeouts(fd, kCopyDataReplyTimeoutMs, kRequestTimeoutMs);
-    if (WriteAll(fd, request.data(), request.size()) && ReadAll(fd, answer, sizeof answer) &&
-        GetU32(answer) == kAnswerMagic) {
+    if (ipc::SendAll(fd, request.data(), request.size()) &&
+        ipc::ReceiveAll(fd, answer, sizeof answer) && GetU32(answer) == kAnswerMagic) {
       switch (GetU32(answer + 4)) {
         case kWireDelivered:
           status = CopyDataStatus::kDelivered;

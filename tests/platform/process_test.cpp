@@ -39,7 +39,9 @@ std::vector<std::string> OwnArgs() {
   return out;
 }
 
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string Utf8(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
 
 int RunChildRole() {
   std::vector<std::string> a = OwnArgs();
