@@ -639,7 +639,8 @@ struct Display::Impl {
                                  onScreen.Width(), onScreen.Height());
       bool visible = w->IsVisible() && !rect.IsEmpty();
       if (!s.xwin) {
-        if (rect.IsEmpty())
+        // Made when the child first shows, so a page that is never shown costs no browser.
+        if (!visible)
           continue;
         XSetWindowAttributes attrs{};
         attrs.background_pixel = WhitePixel(dpy, screen);

@@ -177,4 +177,21 @@ TEST_F(X11WebViewTest, ACrashedBrowserLeavesAnEmptyViewAndALogLine) {
   SetWebViewLog(nullptr);
 }
 
+TEST_F(X11WebViewTest, AHiddenViewStartsItsBrowserWhenFirstShown) {
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  auto hidden = std::make_unique<HtmlViewCallBack>();
+  ASSERT_TRUE(hidden->Create(parent_.get(), Rect{0, 0, 100, 40}, 1002));
+  ASSERT_TRUE(
+      hidden->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/bridge"));
+  // The shown parent's first view got its browser; the hidden one has none.
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
+  EXPECT_FALSE(hidden->HasBrowser());
+  // Shown, it starts one and opens the page it was given.
+  parent_->got.clear();
+  hidden->Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
+  EXPECT_TRUE(hidden->HasBrowser());
+  hidden.reset();
+}
+
 }  // namespace
