@@ -1,4 +1,5 @@
 #include "platform/ipc/copy_data.h"
+#include "platform/ipc/stream_io.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -60,32 +61,6 @@ uint64_t GetU64(const uint8_t* p) {
   for (int i = 0; i < 8; ++i)
     v |= uint64_t(p[i]) << (8 * i);
   return v;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = recv(fd, data, size, 0);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
 }
 
 void SetTimeouts(int fd, int readMs, int writeMs) {
@@ -411,8 +386,8 @@ CopyDataStatus Exchange(uint32_t pid, const std::vector<uint8_t>& request, LResu
     status = CopyDataStatus::kRefused;
   } else {
     SetTimeouts(fd, kCopyDataReplyTimeoutMs, kRequestTimeoutMs);
-    if (WriteAll(fd, request.data(), request.size()) && ReadAll(fd, answer, sizeof answer) &&
-        GetU32(answer) == kAnswerMagic) {
+    if (ipc::SendAll(fd, request.data(), request.size()) &&
+        ipc::ReceiveAll(fd, answer, sizeof answer) && GetU32(answer) == kAnswerMagic) {
       switch (GetU32(answer + 4)) {
         case kWireDelivered:
           status = CopyDataStatus::kDelivered;
