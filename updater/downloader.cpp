@@ -306,7 +306,16 @@ bool CurlFtpDownLoader::Download(const std::string& address, const std::string& 
       task_->PostStatus(kTaskFailed, Format("自动更新文件地址空（%s)", server));
       return false;
     }
-    // 6. The local file; a link standing there is replaced, not followed.
+    // 6. The local file, inside the program folder by no link; a link standing at the file
+    // itself is replaced, not followed.
+    const std::string& root = task_->GetProgramFolder();
+    if (localPath.compare(0, root.size(), root) != 0 ||
+        !HasNoLinksBelow(root, localPath.substr(root.size()))) {
+      NOVATE_LOG(ERROR) << "打开本地文件出错" << localPath;
+      task_->PostStatus(kTaskFailed, Format("打开本地文件出错!(%s)", localPath));
+      Cleanup();
+      return false;
+    }
     platform::RemoveFile(localPath);
     WriteTarget target;
     target.file = platform::OpenFile(localPath, "wb");

@@ -49,6 +49,8 @@ bool Installer::Fail(const char* logText, const std::string& statusPath) {
 }
 
 void Installer::CleanTemp() {
+  if (!HasNoLinksBelow(task_->GetProgramFolder(), task_->GetTempPath()))
+    return;
   std::string folder = task_->FullPath(task_->GetTempPath());
   RemoveTrailingSlash(folder);
   DeleteDirectory(folder, nullptr, false);

@@ -82,7 +82,9 @@ std::string CUpdateTask::LocalListPath() const {
 int CUpdateTask::Run() {
   // Every path of the request must stay inside the program folder.
   for (const std::string* path : {&localPath_, &tempPath_, &netPath_, &listLocation_}) {
-    if (!IsSafeRelativePath(*path) || (path == &tempPath_ && tempPath_.empty())) {
+    bool onDisk = path == &localPath_ || path == &tempPath_;
+    if (!IsSafeRelativePath(*path) || (path == &tempPath_ && tempPath_.empty()) ||
+        (onDisk && !HasNoLinksBelow(programFolder_, *path))) {
       NOVATE_LOG(ERROR) << "更新路径无效(" << *path << ")";
       char text[1024];
       std::snprintf(text, sizeof text, "更新路径无效!(%s)", path->c_str());

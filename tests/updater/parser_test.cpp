@@ -126,8 +126,8 @@ TEST_F(ParserTest, DamagedListZipFallsBackToAnEarlierXml) {
   WriteFile(src_ / "a.txt", "a");
   Build();
   // An earlier run left the XML; this run's zip is damaged.
-  ASSERT_TRUE(CUnzipper::UnzipArchive(program_ / "Update/Game/Game.xml.zip",
-                                      program_ / "Update/Game"));
+  ASSERT_TRUE(
+      CUnzipper::UnzipArchive(program_ / "Update/Game/Game.xml.zip", program_ / "Update/Game"));
   WriteFile(program_ / "Update/Game/Game.xml.zip", "PK damaged");
   auto task = NewTask();
   EXPECT_TRUE(Parse(*task));
@@ -192,7 +192,7 @@ TEST_F(ParserTest, TransferChoiceTakesPackagesAndKeepsValidCopies) {
     int skip, inPackage, isPackage;
     std::string package;
   } expected[] = {
-      {"cached.txt", 1, 0, 0, ""}, {"own.txt", 0, 0, 0, ""},  {"one.txt", 1, 1, 0, "pk"},
+      {"cached.txt", 1, 0, 0, ""}, {"own.txt", 0, 0, 0, ""},     {"one.txt", 1, 1, 0, "pk"},
       {"two.txt", 1, 1, 0, "pk"},  {"three.txt", 1, 1, 0, "pq"}, {"stale.txt", 0, 0, 0, ""},
       {"pk", 0, 0, 1, ""},         {"pq", 1, 0, 1, ""},
   };
@@ -212,9 +212,9 @@ TEST_F(ParserTest, TransferChoiceTakesPackagesAndKeepsValidCopies) {
   EXPECT_EQ(records[records.size() - 2].name, "pk");
   EXPECT_EQ(records.back().name, "pq");
   // What remains to fetch: own.txt, stale.txt and pk.
-  EXPECT_EQ(CDownLoader::GetBytesToDownload(records),
-            built_.zips["own.txt.zip"].first + built_.zips["stale.txt.zip"].first +
-                built_.zips["pk.zip"].first);
+  EXPECT_EQ(CDownLoader::GetBytesToDownload(records), built_.zips["own.txt.zip"].first +
+                                                          built_.zips["stale.txt.zip"].first +
+                                                          built_.zips["pk.zip"].first);
 }
 
 }  // namespace

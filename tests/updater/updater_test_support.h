@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "tests/support/command_output.h"
 #include "tests/support/python_peer.h"
 #include "updater/task_manager.h"
@@ -50,13 +51,15 @@ class ScratchFolder {
   std::string path_;
 };
 
+// Paths are GBK, as the programs hold them; on disk the names are UTF-8.
 inline void WriteFile(const std::string& path, const std::string& data) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << data;
+  std::string disk = platform::ResolvePath(path);
+  fs::create_directories(fs::path(disk).parent_path());
+  std::ofstream(disk, std::ios::binary) << data;
 }
 
 inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::ResolvePath(path), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -74,10 +77,10 @@ struct BuiltUpdate {
 inline BuiltUpdate BuildUpdate(const std::string& src, const std::string& out,
                                const std::string& key, const std::string& options = {}) {
   int status = -1;
-  std::string text = testsupport::CommandOutput("python3 " + UpdateServerScript() +
-                                                    " build --src '" + src + "' --out '" + out +
-                                                    "' --key " + key + " " + options,
-                                                {}, &status);
+  std::string text =
+      testsupport::CommandOutput("python3 " + UpdateServerScript() + " build --src '" + src +
+                                     "' --out '" + out + "' --key " + key + " " + options,
+                                 {}, &status);
   BuiltUpdate built;
   std::istringstream lines(text);
   std::string word;
@@ -95,6 +98,18 @@ inline BuiltUpdate BuildUpdate(const std::string& src, const std::string& out,
   return built;
 }
 
+// Polls `done` until it holds or `timeout` passes.
+template <typename Predicate>
+bool WaitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 // The centre's update server on a folder.
 class UpdateServer : public testsupport::PythonPeer {
  public:
@@ -107,8 +122,17 @@ class UpdateServer : public testsupport::PythonPeer {
     Command(line);
     return !WaitFor("OK").empty();
   }
+  // Reads the server's event lines until `count` of them begin with `prefix`.
+  bool WaitCount(const std::string& prefix, int count);
   std::string Base() const { return "http://127.0.0.1:" + std::to_string(Port()) + "/"; }
 };
+
+inline bool UpdateServer::WaitCount(const std::string& prefix, int count) {
+  return WaitUntil([&] {
+    Drain(std::chrono::milliseconds(20));
+    return CountSeen(prefix) >= count;
+  });
+}
 
 // Every status a task posted, in order.
 inline std::vector<TaskStatus> Drain(CUpdateTask& task) {
@@ -136,18 +160,6 @@ inline int CountState(const std::vector<TaskStatus>& statuses, int state) {
 // The last status, the final one of a task that ended.
 inline TaskStatus Last(const std::vector<TaskStatus>& statuses) {
   return statuses.empty() ? TaskStatus() : statuses.back();
-}
-
-// Polls `done` until it holds or `timeout` passes.
-template <typename Predicate>
-bool WaitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 // A game update task in a scratch program folder: key "Game", list at "Update/Game/",
