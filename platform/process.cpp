@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "platform/encoding.h"
@@ -300,6 +302,32 @@ std::string SingleInstanceLock::LockPathFor(std::string_view name) {
   if (file == "." || file == "..")
     file = "_" + file;
   return folder + file + ".lock";
+}
+
+bool SingleInstanceLock::IsHeldElsewhere(std::string_view name) {
+  const std::string path = LockPathFor(name);
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0)
+    return false;
+  // /proc/locks lists every lock as "<n>: FLOCK ADVISORY WRITE <pid> <maj>:<min>:<inode> ...",
+  // device numbers in hex; waiters are marked "->" and hold nothing.
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, kind, advisory, mode, file;
+    long pid = 0;
+    if (!(fields >> number >> kind) || kind == "->" || kind != "FLOCK")
+      continue;
+    if (!(fields >> advisory >> mode >> pid >> file) || pid == long(getpid()))
+      continue;
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) == 3 &&
+        major == ::major(st.st_dev) && minor == ::minor(st.st_dev) && inode == st.st_ino)
+      return true;
+  }
+  return false;
 }
 
 bool SingleInstanceLock::Acquire(std::string_view name) {

@@ -92,6 +92,10 @@ class SingleInstanceLock {
   void Release();
   bool IsHeld() const { return fd_ >= 0; }
 
+  // Whether another process holds the lock of `name` now, found out without taking it
+  // (a try would make that process's own Acquire fail while it starts).
+  static bool IsHeldElsewhere(std::string_view name);
+
   // The lock file used for `name` (in UserRuntimeFolder()); empty when there is none.
   static std::string LockPathFor(std::string_view name);
 

@@ -16,12 +16,16 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ipc/unix_address.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/queue_state.h"
 
 namespace platform::ipc {
 
 namespace {
+
+using local_socket::MakeAddress;
+using local_socket::PeerCredentials;
 
 // Frame of a request: magic, target, sender, tag, size (32 bytes), then the payload.
 // Frame of an answer: magic, status, result (16 bytes). Little-endian, field by field.
@@ -85,20 +89,6 @@ void SetTimeouts(int fd, int readMs, int writeMs) {
   timeval w{writeMs / 1000, (writeMs % 1000) * 1000};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &r, sizeof r);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &w, sizeof w);
-}
-
-bool PeerCredentials(int fd, ucred* cred) {
-  socklen_t length = sizeof *cred;
-  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, cred, &length) == 0 && length == sizeof *cred;
-}
-
-bool MakeAddress(const std::string& path, sockaddr_un* address) {
-  std::memset(address, 0, sizeof *address);
-  address->sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof address->sun_path)
-    return false;
-  std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
-  return true;
 }
 
 // Runs the target window's handler on its thread with a copy of the payload.

@@ -39,7 +39,9 @@ std::vector<std::string> OwnArgs() {
   return out;
 }
 
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string Utf8(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
 
 int RunChildRole() {
   std::vector<std::string> a = OwnArgs();
@@ -244,6 +246,7 @@ TEST_F(ProcessTest, SingleInstanceAcrossProcesses) {
 
 TEST_F(ProcessTest, LockIsReleasedWhenTheHolderDies) {
   const std::string name = "held-by-child";
+  EXPECT_FALSE(SingleInstanceLock::IsHeldElsewhere(name));
   // A forked holder that is killed: the kernel frees the lock, nobody cleans up.
   pid_t holder = fork();
   ASSERT_GE(holder, 0);
@@ -259,12 +262,19 @@ TEST_F(ProcessTest, LockIsReleasedWhenTheHolderDies) {
   for (int i = 0; i < 500 && !fs::exists(root_ / "held"); ++i)
     usleep(10 * 1000);
   ASSERT_TRUE(fs::exists(root_ / "held"));
+  // The probe sees the holder, again and again: it takes nothing itself.
+  EXPECT_TRUE(SingleInstanceLock::IsHeldElsewhere(name));
+  EXPECT_TRUE(SingleInstanceLock::IsHeldElsewhere(name));
+  EXPECT_FALSE(SingleInstanceLock::IsHeldElsewhere("another-name"));
   SingleInstanceLock mine;
   EXPECT_FALSE(mine.Acquire(name));
   kill(holder, SIGKILL);
   WaitProcess(holder, 5000);
   Forget(holder);
+  EXPECT_FALSE(SingleInstanceLock::IsHeldElsewhere(name));
   EXPECT_TRUE(mine.Acquire(name));
+  // This process's own hold is not another process's.
+  EXPECT_FALSE(SingleInstanceLock::IsHeldElsewhere(name));
 }
 
 TEST_F(ProcessTest, RuntimeFolderMustBePrivate) {
