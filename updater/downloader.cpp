@@ -121,7 +121,7 @@ DownloadLimits& GetDownloadLimits() {
 
 // ---- CDownLoader
 
-CDownLoader::CDownLoader(CUpdateTask* task, std::unique_ptr<ServerOrder> servers)
+CDownLoader::CDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers)
     : servers_(std::move(servers)), task_(task) {}
 
 CDownLoader::~CDownLoader() = default;
@@ -218,7 +218,7 @@ bool CDownLoader::DownloadPackages() {
 
 // ---- CurlFtpDownLoader
 
-CurlFtpDownLoader::CurlFtpDownLoader(CUpdateTask* task, std::unique_ptr<ServerOrder> servers)
+CurlFtpDownLoader::CurlFtpDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers)
     : CDownLoader(task, std::move(servers)), progress_(std::make_unique<DownloadProgress>()) {}
 
 CurlFtpDownLoader::~CurlFtpDownLoader() {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "update/shared/servers.h"
 #include "updater/md5_hasher.h"
-#include "updater/server_order.h"
 
 class CUpdateTask;
 struct UpdateFileRecord;
@@ -23,7 +23,7 @@ struct ZipPackage;
 
 class CDownLoader {
  public:
-  CDownLoader(CUpdateTask* task, std::unique_ptr<ServerOrder> servers);
+  CDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers);
   virtual ~CDownLoader();
   CDownLoader(const CDownLoader&) = delete;
   CDownLoader& operator=(const CDownLoader&) = delete;
@@ -58,7 +58,7 @@ class CDownLoader {
   int speed_ = 0;
   int64_t byteCounter_ = 0;
   uint64_t lastReportTick_ = 0;
-  std::unique_ptr<ServerOrder> servers_;
+  std::unique_ptr<Servers> servers_;
   CUpdateTask* task_;
 };
 
@@ -72,7 +72,7 @@ DownloadLimits& GetDownloadLimits();
 
 class CurlFtpDownLoader : public CDownLoader {
  public:
-  CurlFtpDownLoader(CUpdateTask* task, std::unique_ptr<ServerOrder> servers);
+  CurlFtpDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers);
   ~CurlFtpDownLoader() override;
 
   bool Init(const std::string& host) override;

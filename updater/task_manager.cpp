@@ -64,7 +64,7 @@ void CTaskManager::RemoveTask(int id) {
 
 void CTaskManager::AddServer(const std::string& name, const std::string& host, int type,
                              int extra) {
-  servers_.push_back(DownloadServer{name, host, type, extra});
+  servers_.push_back(ServerEntry{name, host, type, extra});
 }
 
 int CTaskManager::GetTaskCount() {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/ui/types.h"
-#include "updater/server_order.h"
+#include "update/shared/servers.h"
 #include "updater/update_task.h"
 
 class CTaskManager {
@@ -37,7 +37,7 @@ class CTaskManager {
   void RemoveTask(int id);
   void AddServer(const std::string& name, const std::string& host, int type, int extra);
   int GetTaskCount();
-  const std::vector<DownloadServer>& GetServers() const { return servers_; }
+  const std::vector<ServerEntry>& GetServers() const { return servers_; }
   void NotifyOwner(int taskId, int state) { notifier_->NotifyOwner(taskId, state); }
 
  private:
@@ -45,5 +45,5 @@ class CTaskManager {
   std::shared_ptr<TaskNotifier> notifier_;
   std::mutex mapLock_;
   std::map<int, std::shared_ptr<CUpdateTask>> tasks_;
-  std::vector<DownloadServer> servers_;
+  std::vector<ServerEntry> servers_;
 };

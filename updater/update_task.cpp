@@ -51,7 +51,7 @@ CUpdateTask::~CUpdateTask() {
 void CUpdateTask::Init(const std::string& key, const std::string& name, int serverType,
                        const std::string& listLocation, const std::string& netPath,
                        const std::string& localPath, const std::string& tempPath, int mode,
-                       const std::vector<DownloadServer>& servers) {
+                       const std::vector<ServerEntry>& servers) {
   key_ = key;
   name_ = name;
   serverType_ = serverType;
@@ -62,7 +62,8 @@ void CUpdateTask::Init(const std::string& key, const std::string& name, int serv
   mode_ = mode;
   parser_ = std::make_unique<Parser>(this);
   installer_ = std::make_unique<Installer>(this);
-  downloader_ = std::make_unique<CurlFtpDownLoader>(this, MakeServerOrder(servers, serverType));
+  downloader_ =
+      std::make_unique<CurlFtpDownLoader>(this, std::make_unique<Servers>(servers, serverType));
 }
 
 std::string CUpdateTask::CancelEventName() const {

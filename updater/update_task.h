@@ -21,7 +21,7 @@
 
 #include "base/event.h"
 #include "platform/ui/types.h"
-#include "updater/server_order.h"
+#include "update/shared/servers.h"
 
 class CDownLoader;
 class Parser;
@@ -107,7 +107,7 @@ class CUpdateTask : public std::enable_shared_from_this<CUpdateTask> {
   void Init(const std::string& key, const std::string& name, int serverType,
             const std::string& listLocation, const std::string& netPath,
             const std::string& localPath, const std::string& tempPath, int mode,
-            const std::vector<DownloadServer>& servers);
+            const std::vector<ServerEntry>& servers);
 
   // Worker thread: the steps in order. 1 after a finished task, 0 otherwise; exactly one
   // final state is posted either way.

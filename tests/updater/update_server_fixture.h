@@ -28,9 +28,15 @@ class UpdateServerTest : public ::testing::Test {
     }
   }
   UpdateServer& Server(int i = 0) { return *servers_[size_t(i)]; }
+  // The chooser tries host names before addresses: the first server goes by "localhost",
+  // so that it is always tried first; the others by address.
   void RegisterAll() {
-    for (auto& server : servers_)
-      manager_.AddServer("", server->Base(), 0, 0);
+    for (size_t i = 0; i < servers_.size(); ++i) {
+      std::string base = servers_[i]->Base();
+      if (i == 0)
+        base = "http://localhost:" + std::to_string(servers_[i]->Port()) + "/";
+      manager_.AddServer("", base, 0, 0);
+    }
   }
   std::shared_ptr<CUpdateTask> NewTask(int mode = kModeAll) {
     return manager_.GetTask(GameTask::Add(manager_, mode));
