@@ -18,8 +18,8 @@ class UpdateServerTest : public ::testing::Test {
   void TearDown() override { InitLogging(""); }
 
   // Builds the update and starts `count` servers on it.
-  void Serve(const std::string& options = {}, int count = 1) {
-    built_ = BuildUpdate(src_.Path(), root_ / "Update/Game", "Game", options);
+  void Serve(const std::string& options = {}, int count = 1, const std::string& key = "Game") {
+    built_ = BuildUpdate(src_.Path(), root_ / ("Update/" + key), key, options);
     ASSERT_TRUE(built_.ok);
     servers_.clear();
     for (int i = 0; i < count; ++i) {
