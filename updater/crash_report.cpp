@@ -35,6 +35,21 @@ void Write(int fd, const char* text) {
   platform::CrashWrite(fd, text);
 }
 
+// At least `digits` lower-case hexadecimal digits, without a prefix ("%08x").
+void AddPlainHex(platform::CrashText& text, uint64_t value, int digits) {
+  char buffer[20];
+  int length = 0;
+  do {
+    buffer[length++] = "0123456789abcdef"[value & 15];
+    value >>= 4;
+  } while (value || length < digits);
+  char out[20];
+  for (int i = 0; i < length; ++i)
+    out[i] = buffer[length - 1 - i];
+  out[length] = '\0';
+  text.Add(out);
+}
+
 void WriteTwoDigits(platform::CrashText& text, int value) {
   if (value < 10)
     text.Add("0");
@@ -55,7 +70,7 @@ void WriteAccessViolation(int fd, const platform::CrashInfo& crash) {
   char line[128];
   platform::CrashText text(line, sizeof line);
   text.Add(write ? "Write to" : "Read from").Add(" location ");
-  text.AddHex(reinterpret_cast<uintptr_t>(crash.info->si_addr), 8);
+  AddPlainHex(text, reinterpret_cast<uintptr_t>(crash.info->si_addr), 8);
   text.Add(" caused an access violation.\r\n");
   platform::CrashWrite(fd, text.c_str(), text.size());
 }
@@ -75,7 +90,11 @@ void WriteReport(int fd, const platform::CrashInfo& crash, const Prepared& p) {
   head.Add(p.programName.c_str()).Add(" caused ");
   head.Add(CrashSignalName(crash.signal, crash.info ? crash.info->si_code : 0));
   head.Add(" (").AddInt(crash.signal).Add(") \r\nin module ").Add(p.fileName.c_str());
-  head.Add(" at ").AddHex(cs, 4).Add(":").AddHex(ip, 8).Add(".\r\n\r\n");
+  head.Add(" at ");
+  AddPlainHex(head, cs, 4);
+  head.Add(":");
+  AddPlainHex(head, ip, 8);
+  head.Add(".\r\n\r\n");
   platform::CrashWrite(fd, head.c_str(), head.size());
 
   Write(fd, "Exception handler called in 程序异常退出.\r\n");
