@@ -8,15 +8,6 @@ namespace {
 
 using namespace updatertest;
 
-std::string Noise(size_t size, unsigned seed) {
-  std::string data(size, '\0');
-  for (size_t i = 0; i < size; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    data[i] = char(seed >> 16);
-  }
-  return data;
-}
-
 using DownloaderTest = UpdateServerTest;
 
 TEST_F(DownloaderTest, GameUpdateIsFetchedCheckedAndInstalled) {

@@ -65,6 +65,16 @@ inline std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+// Bytes that do not compress, so that their zip is as large as they are.
+inline std::string Noise(size_t size, unsigned seed) {
+  std::string data(size, '\0');
+  for (size_t i = 0; i < size; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    data[i] = char(seed >> 16);
+  }
+  return data;
+}
+
 // What the builder printed: the list's checksum and every zip with its size and MD5.
 struct BuiltUpdate {
   bool ok = false;
@@ -113,9 +123,12 @@ bool WaitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::
 // The centre's update server on a folder.
 class UpdateServer : public testsupport::PythonPeer {
  public:
-  bool Start(const std::string& root) {
-    return PythonPeer::Start("tests/peers/gamecentre/updateserver.py", {"serve", "--root", root},
-                             true);
+  // With `quiet` the server prints no line per request (for callers that never read them).
+  bool Start(const std::string& root, bool quiet = false) {
+    std::vector<std::string> args = {"serve", "--root", root};
+    if (quiet)
+      args.push_back("--quiet");
+    return PythonPeer::Start("tests/peers/gamecentre/updateserver.py", args, true);
   }
   // A rule ("fail /", "trickle /Game 4096 50", ...), in force once this returns.
   bool Rule(const std::string& line) {

@@ -26,8 +26,9 @@ List format (written from the updater's reading of it):
   </Update>
 
 Serving:
-  updateserver.py serve --root DIR
-prints "PORT <n>" and then "GET <path> <status> <bytes sent>" per answered request. Commands
+  updateserver.py serve --root DIR [--quiet]
+prints "PORT <n>" and then "GET <path> <status> <bytes sent>" per answered request (not
+with --quiet, for callers that do not read them). Commands
 on standard input, one a line, each answered by "OK" after it took effect:
   fail PREFIX            paths starting with PREFIX ("/" for all) answer 404
   drop PREFIX            the connection is closed without an answer
@@ -270,6 +271,8 @@ def serve(args):
     lock = threading.Lock()
 
     def emit(line):
+        if args.quiet and not line.startswith(("PORT", "PONG", "OK", "ERROR")):
+            return
         with lock:
             sys.stdout.write(line + "\n")
             sys.stdout.flush()
@@ -322,6 +325,7 @@ def main(argv=None):
     s = sub.add_parser("serve")
     s.add_argument("--root", required=True)
     s.add_argument("--port", type=int, default=0)
+    s.add_argument("--quiet", action="store_true")
     args = parser.parse_args(argv)
     if args.command == "build":
         build(args)
