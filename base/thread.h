@@ -27,7 +27,7 @@ class CThread {
   // Runs on the worker thread. The result is ignored.
   virtual int Run() = 0;
 
-  // Any thread but the worker. Starts the worker; false (with a line on stderr) when a
+  // Any thread but the worker. Starts the worker; false (with a line in the log) when a
   // worker exists already or it cannot be created.
   bool Start();
   // Any thread but the worker. Clears the running flag and waits up to `timeoutMs` of the
@@ -41,6 +41,10 @@ class CThread {
   void SignalDone();
 
   const std::string& Name() const { return name_; }
+
+ protected:
+  // Whether the worker writes "Info: thread <name> is running" into the log as it starts.
+  virtual bool AnnouncesItself() const { return true; }
 
  private:
   void ThreadProc();

@@ -22,7 +22,10 @@ void DrawOutlinedText(DeviceContext& dc, const platform::Font& font, uint32_t fo
 CSplashyDlg::CSplashyDlg(std::string parameter, std::string programFolder, ExitFunction exit)
     : parameter_(std::move(parameter)),
       programFolder_(std::move(programFolder)),
-      exit_(std::move(exit)) {}
+      exit_(std::move(exit)) {
+  // A fresh picture each time: black, then the background at its own size.
+  SetFillColor(platform::MakeRgb(0, 0, 0));
+}
 
 CSplashyDlg::~CSplashyDlg() {
   Destroy();
@@ -46,10 +49,11 @@ bool CSplashyDlg::OnCreate() {
     exit_(0);
     return false;
   }
-  background_ = Utility::LoadImageFile(SplashyBackgroundPath(programFolder_, args->style));
+  SetSkinFolder(programFolder_);
+  SetBackground(SplashyBackgroundPath("", args->style));  // its path below the program folder
   countdown_ = CSplashyCountdown(args->seconds);
-  if (background_) {
-    Move(Rect{0, 0, background_->Width(), background_->Height()});
+  if (const Utility::Picture* background = Background()) {
+    Move(Rect{0, 0, background->Width(), background->Height()});
     CenterOnWorkArea();
   }
   color_ = SplashyCaptionColor(args->style);
@@ -60,12 +64,7 @@ bool CSplashyDlg::OnCreate() {
   return true;
 }
 
-void CSplashyDlg::OnPaint(DeviceContext& dc) {
-  // A fresh off-screen picture each time: black, then the background at its own size.
-  dc.FillArgb(ClientRect(), platform::Argb(255, 0, 0, 0));
-  if (background_) {
-    dc.DrawSurface(background_->surface, background_->Bounds(), platform::Point{0, 0}, 255);
-  }
+void CSplashyDlg::OnPaintContent(DeviceContext& dc) {
   if (!caption_.empty()) {
     lastShown_ = countdown_.NextCaptionText(caption_);
     DrawOutlinedText(dc, font_, 0, lastShown_, color_, kSplashyCaptionRect);

@@ -1,6 +1,6 @@
 // The wait screen's window: a borderless, top-most picture with one caption line and
 // moving dots, which ends its own process when its countdown reaches zero. It has no
-// input of its own: Enter, Escape and close requests do nothing.
+// input of its own: Enter, Escape and close requests do nothing, and it cannot be dragged.
 //
 // Everything runs on the program's one user-interface thread.
 #pragma once
@@ -10,13 +10,12 @@
 #include <string>
 
 #include "companions/splashy_model.h"
+#include "controls/skin_window.h"
 #include "platform/gfx/font.h"
-#include "platform/ui/window.h"
-#include "utility/picture.h"
 
 namespace companions {
 
-class CSplashyDlg : public platform::Window {
+class CSplashyDlg : public controls::CSkinWnd {
  public:
   // How the process ends itself (tests record the code instead of exiting).
   using ExitFunction = std::function<void(int code)>;
@@ -32,23 +31,19 @@ class CSplashyDlg : public platform::Window {
   // Read-outs for tests.
   const CSplashyCountdown& Countdown() const { return countdown_; }
   const std::string& Caption() const { return caption_; }
-  bool HasBackground() const { return background_ != nullptr; }
+  bool HasBackground() const { return Background() != nullptr; }
   const std::string& LastShownText() const { return lastShown_; }
 
  protected:
   bool OnCreate() override;
-  void OnPaint(platform::DeviceContext& dc) override;
-  bool OnEraseBackground(platform::DeviceContext& dc) override { return true; }
+  void OnPaintContent(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
-  void OnOk() override {}
-  void OnCancel() override {}
   void OnClose() override {}
 
  private:
   std::string parameter_;
   std::string programFolder_;
   ExitFunction exit_;
-  Utility::PicturePtr background_;
   std::string caption_;
   platform::Font font_;
   platform::ColorRef color_ = 0;

@@ -1,5 +1,6 @@
 // A windowless group of picture buttons living inside an owner window. The owner forwards
-// its mouse messages and its paint context; clicks come back through IBtnGroupCallback.
+// its mouse messages and its paint context (it is an IInputPart: a skinned window does this
+// by itself); clicks come back through IBtnGroupCallback.
 // Each button's picture is a strip of four cells: normal, hover, pressed, disabled.
 //
 // User-interface thread only.
@@ -10,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "controls/input_part.h"
 #include "platform/geometry.h"
 #include "platform/gfx/font.h"
 #include "utility/picture.h"
@@ -29,9 +31,8 @@ class IBtnGroupCallback {
   virtual void OnBtnClick(int id) = 0;
 };
 
-class IBtnGroup {
+class IBtnGroup : public IInputPart {
  public:
-  virtual ~IBtnGroup() = default;
   virtual void Init(platform::Window* owner, IBtnGroupCallback* callback,
                     platform::ColorRef badgeTextColor, bool showZeroBadge) = 0;
   // Nothing is added when the picture does not load. Paths are GBK.
@@ -43,14 +44,9 @@ class IBtnGroup {
                            bool flash) = 0;
   virtual void SetBadgeBtnImage(int id, const std::string& picture,
                                 const std::string& badgePicture) = 0;
-  // Mouse forwarding, points in the owner's client coordinates.
-  virtual bool OnMouseMove(platform::Point point) = 0;
-  virtual bool OnLButtonDown(platform::Point point) = 0;
-  virtual void OnLButtonUp(platform::Point point) = 0;
+  // (The mouse passes and Draw are IInputPart's, points in the owner's client coordinates.)
   // One blink step of the flashing buttons (the owner's timer calls it).
   virtual void Flash() = 0;
-  virtual void Draw(platform::DeviceContext& dc) = 0;
-  virtual void OnMouseLeave() = 0;
   virtual void SetBtnShowPos(int id, bool visible, int x, int y) = 0;
   virtual void SetBtnPos(int id, int x, int y) = 0;
   virtual void ShowBtn(int id, bool visible) = 0;
@@ -63,6 +59,8 @@ class IBtnGroup {
   virtual platform::Size GetBtnSize(int id) const = 0;
   virtual int GetHoverBtn() const = 0;
   virtual void SetBtnFlash(int id, bool on) = 0;
+  // Hot while a button is the hover button.
+  bool IsHot() const override { return GetHoverBtn() != -1; }
 };
 
 // A new group (the caller owns it).

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/input_part.h"
 #include "platform/geometry.h"
 #include "platform/gfx/font.h"
 #include "utility/picture.h"
@@ -27,19 +28,16 @@ class ICheckGroupCallback {
   virtual void OnCheckClick(int id, bool checked) = 0;
 };
 
-class ICheckGroup {
+// Its mouse passes and drawing are those of an IInputPart; it keeps no hover id and has no
+// leave pass, so it is never hot.
+class ICheckGroup : public IInputPart {
  public:
-  virtual ~ICheckGroup() = default;
   virtual void Init(platform::Window* owner, ICheckGroupCallback* callback,
                     const std::string& picture, platform::ColorRef textColor,
                     const platform::Font& font, bool outlined, platform::ColorRef outlineColor) = 0;
   virtual void SetSkin(const std::string& picture, platform::ColorRef textColor) = 0;
   virtual void AddItem(int id, const std::string& text, const platform::Rect& rect, bool checked,
                        bool visible) = 0;
-  virtual bool OnMouseMove(platform::Point point) = 0;
-  virtual bool OnLButtonDown(platform::Point point) = 0;
-  virtual void OnLButtonUp(platform::Point point) = 0;
-  virtual void Draw(platform::DeviceContext& dc) = 0;
   virtual void SetItemShowPos(int id, bool visible, int x, int y) = 0;
   virtual void SetItemPos(int id, int x, int y) = 0;
   virtual void ShowItem(int id, bool visible) = 0;

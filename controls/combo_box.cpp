@@ -39,14 +39,7 @@ CMyComboBox::~CMyComboBox() {
 
 bool CMyComboBox::Create(platform::Window* owner, int id) {
   owner_ = owner;
-  CreateParams p;
-  p.parent = owner;
-  p.rect = {0, 0, 100, 20};
-  p.id = id;
-  p.visible = true;
-  p.tabStop = true;
-  p.className = "CMyComboBox";
-  if (!Window::Create(p))
+  if (!CreateChild(owner, {0, 0, 100, 20}, id, "CMyComboBox", kChildVisible | kChildTabStop))
     return false;
   platform::EditControl::Style s;
   s.tabStop = false;

@@ -19,4 +19,16 @@ inline constexpr uint32_t WM_HSCROLL = 0x0114;
 // Combo box -> owner (sent): wparam the combo box's id, lparam the new selection.
 inline constexpr uint32_t WM_COMBO_SELCHANGE = 12040;
 
+// Avatar grid -> owner (sent): wparam the address of a copy of the clicked HeadItem, valid
+// during the call; lparam 0.
+inline constexpr uint32_t WM_HEADWND_CLICK = 11027;
+// Player list -> owner (sent): wparam the address of the player key as two int32, low half
+// first, valid during the call; lparam the event (PlayerListEvent).
+inline constexpr uint32_t WM_PLAYERLIST_NOTIFY = 11034;
+// Task list -> owner (posted): wparam the task id, lparam the action (TaskListAction).
+inline constexpr uint32_t WM_TASKLIST_NOTIFY = 11038;
+// Game list and match list -> owner (sent): wparam 1 (the row) or 2 (its button, or a
+// double click); lparam the address of a copy of the row, valid during the call.
+inline constexpr uint32_t WM_LIST_ITEMCLICK = 11042;
+
 }  // namespace controls

@@ -53,12 +53,7 @@ CMyEdit::~CMyEdit() {
 
 bool CMyEdit::CreateWnd(platform::Window* owner) {
   owner_ = owner;
-  CreateParams p;
-  p.parent = owner;
-  p.rect = {0, 0, 1300, 20};
-  p.id = kEditFrameId;
-  p.className = "CMyEdit";
-  return Window::Create(p);
+  return CreateChild(owner, {0, 0, 1300, 20}, kEditFrameId, "CMyEdit");
 }
 
 bool CMyEdit::Create(const MyEditStyle& style) {

@@ -13,12 +13,7 @@ CPicWnd::~CPicWnd() {
 }
 
 bool CPicWnd::Create(platform::Window* owner, int id) {
-  CreateParams p;
-  p.parent = owner;
-  p.rect = {0, 0, 100, 100};
-  p.id = id;
-  p.className = "CPicWnd";
-  return Window::Create(p);
+  return CreateChild(owner, {0, 0, 100, 100}, id, "CPicWnd");
 }
 
 void CPicWnd::Init(const std::string& folder, platform::ColorRef background) {

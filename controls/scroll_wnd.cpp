@@ -17,12 +17,7 @@ constexpr int kSaveManagerCap = 2;
 
 bool CScrollWnd::Create(platform::Window* owner, int id) {
   owner_ = owner;
-  CreateParams p;
-  p.parent = owner;
-  p.rect = {0, 0, 10, 10};
-  p.id = id;
-  p.className = "CScrollWnd";
-  return Window::Create(p);
+  return CreateChild(owner, {0, 0, 10, 10}, id, "CScrollWnd");
 }
 
 void CScrollWnd::LoadPicture(const std::string& path) {

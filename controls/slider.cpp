@@ -15,14 +15,8 @@ constexpr platform::ColorRef kTickColor = platform::MakeRgb(160, 160, 160);
 
 bool CMySlider::Create(platform::Window* owner) {
   owner_ = owner;
-  CreateParams p;
-  p.parent = owner;
-  p.rect = {0, 0, 200, 33};
-  p.id = kControlId;
-  p.visible = true;
-  p.tabStop = true;
-  p.className = "CMySlider";
-  return Window::Create(p);
+  return CreateChild(owner, {0, 0, 200, 33}, kControlId, "CMySlider",
+                     kChildVisible | kChildTabStop);
 }
 
 void CMySlider::SetPictures(const Utility::Picture* channel, const Utility::Picture* thumb) {

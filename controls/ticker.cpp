@@ -7,12 +7,7 @@
 namespace controls {
 
 bool CDisplayedWnd::Create(platform::Window* owner) {
-  CreateParams p;
-  p.parent = owner;
-  p.rect = {0, 0, 10, 10};
-  p.id = kControlId;
-  p.className = "CDisplayedWnd";
-  return Window::Create(p);
+  return CreateChild(owner, {0, 0, 10, 10}, kControlId, "CDisplayedWnd");
 }
 
 void CDisplayedWnd::Init(platform::ColorRef background, platform::ColorRef text,

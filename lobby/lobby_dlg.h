@@ -136,8 +136,9 @@ class CLobbyDlg : public CLobbyDispatch,
   CTextTipDlg* TextTip() const { return textTip_.get(); }
   const std::vector<std::unique_ptr<CMsgbox>>& MsgBoxPool() const { return msgBoxPool_.Boxes(); }
 
-  // Novate::INovateListener (the update issue fills them in).
-  void OnUpdateFinished(const std::vector<Novate::UpdateResult>& results) override {}
+  // Novate::INovateListener: a module's update has ended (the updater is closed when no
+  // module is left); a failed lobby download changes nothing here.
+  void OnUpdateFinished(const std::vector<Novate::UpdateResult>& results) override;
   void OnLobbyUpdateFailed(int code, const std::string& text) override {}
 
   // A button of the lobby button group was clicked (0 is the close button). The buttons'

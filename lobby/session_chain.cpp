@@ -270,7 +270,7 @@ void CLobbyDlg::OnConfigReady(int result) {
   if (result == kPackageApplied) {
     // 6.-8.
     if (ApplyConfigTemp(programFolder_)) {
-      novate_ = Novate::CreateNovateProxy();
+      novate_ = Novate::CreateNovateProxy(programFolder_);
       novate_->Init();
       novate_->SetListener(this);
       novate_->SetLowerCaseKeys(1);

@@ -405,6 +405,222 @@ const Row kPictures[] = {
     {"res/common/scrollbar.png", 14, 14, "", &kRed, DrawScrollBar, 7, 3},
 };
 
+// ---- list views ---------------------------------------------------------------------
+// The pictures of the list views (game list, match list, player list, task list, avatar
+// grid) and of the skinned scroll bars of the chat boxes.
+
+const ColorRef kListColors[] = {MakeRgb(40, 110, 200), MakeRgb(60, 170, 80), MakeRgb(230, 140, 30),
+                                MakeRgb(170, 70, 190)};
+
+// Kind icons side by side: a rounded square per kind, with the cell's label.
+void DrawKindIcons(DeviceContext& dc, const Row& row) {
+  const std::vector<std::string> labels = Labels(row);
+  for (int i = 0; i < row.columns; ++i) {
+    const Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
+    const ColorRef fill = kListColors[i % 4];
+    Rounded(dc, cell.Inflated(-1, -1), 5, fill, fill);
+    if (size_t(i) < labels.size())
+      CentredText(dc, labels[size_t(i)], cell, kWhite, LabelFont(row.cellHeight - 8, true));
+  }
+}
+
+// Two halves: a closed group's arrow pointing right, an open group's pointing down.
+void DrawSpread(DeviceContext& dc, const Row& row) {
+  const int w = row.cellWidth, h = row.cellHeight;
+  const ColorRef mark = row.scheme->bar;
+  for (int i = 0; i < std::min(w, h) / 2; ++i) {
+    // Right-pointing: a column per step, narrowing towards the tip.
+    dc.FillRect(Rect{w / 4 + i, h / 2 - (h / 2 - i) + 1, w / 4 + i + 1, h / 2 + (h / 2 - i) - 1},
+                mark);
+    // Down-pointing in the second half.
+    dc.FillRect(Rect{w + 1 + i, h / 4 + i, 2 * w - 1 - i, h / 4 + i + 1}, mark);
+  }
+}
+
+// Buttons in a grid: with one label per row the columns are the looks (normal, hover,
+// pressed, disabled) and the rows the states; otherwise one label per column and the rows
+// are the looks.
+void DrawButtonGrid(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const ColorRef faces[4] = {s.bar, s.hover, s.press, kDisabledFace};
+  const std::vector<std::string> labels = Labels(row);
+  const bool labelPerRow = row.rows > 1 && int(labels.size()) == row.rows;
+  Font font = LabelFont(std::min(16, row.cellHeight - 8));
+  for (int r = 0; r < row.rows; ++r)
+    for (int c = 0; c < row.columns; ++c) {
+      const Rect cell =
+          Rect::FromXYWH(c * row.cellWidth, r * row.cellHeight, row.cellWidth, row.cellHeight);
+      const int look = (labelPerRow ? c : r) % 4;
+      const size_t label = size_t(labelPerRow ? r : c);
+      Rounded(dc, cell.Inflated(-1, -1), 5, faces[look], look == 1 ? kWhite : s.line);
+      if (label < labels.size())
+        CentredText(dc, labels[label], look == 2 ? cell.Translated(1, 1) : cell,
+                    look == 3 ? kDisabledText : s.text, font);
+    }
+}
+
+// A thin separator line.
+void DrawSeparator(DeviceContext& dc, const Row& row) {
+  dc.FillRect(Rect{0, 0, row.cellWidth, row.cellHeight}, row.scheme->line);
+}
+
+// The player list's header over its columns of 20, 160 and 100 pixels.
+void DrawListHeader(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.bar);
+  dc.Line({0, all.bottom - 1}, {all.right, all.bottom - 1}, s.line);
+  const std::vector<std::string> labels = Labels(row);
+  const int widths[] = {20, 160, 100};
+  int x = 0;
+  for (size_t i = 0; i < 3 && i < labels.size(); ++i) {
+    CentredText(dc, labels[i], Rect{x, 0, x + widths[i], all.bottom}, s.text, LabelFont(14, true));
+    x += widths[i];
+  }
+}
+
+// The task rows: one per task type, one below the other, each a panel with a coloured edge.
+void DrawTaskRows(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  for (int r = 0; r < row.rows; ++r) {
+    const Rect cell = Rect::FromXYWH(0, r * row.cellHeight, row.cellWidth, row.cellHeight);
+    Rounded(dc, cell.Inflated(-2, -2), 8, kWhite, s.line);
+    dc.FillRect(Rect{cell.left + 2, cell.top + 8, cell.left + 8, cell.bottom - 8},
+                kListColors[r % 4]);
+    // A badge where the row's kind shows, left of the name.
+    Rounded(dc, Rect::FromXYWH(cell.left + 20, cell.top + 14, 72, 72), 12, kListColors[r % 4],
+            kListColors[r % 4]);
+    const std::vector<std::string> labels = Labels(row);
+    if (size_t(r) < labels.size())
+      CentredText(dc, labels[size_t(r)], Rect::FromXYWH(cell.left + 20, cell.top + 14, 72, 72),
+                  kWhite, LabelFont(18, true));
+  }
+}
+
+// Avatar frames side by side: normal, hot, selected.
+void DrawHeadFrames(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const ColorRef frames[3] = {s.line, s.hover, MakeRgb(255, 140, 0)};
+  for (int i = 0; i < 3; ++i) {
+    const Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
+    for (int t = 0; t < (i == 0 ? 1 : 3); ++t)
+      dc.FrameRect(cell.Inflated(-t, -t), frames[i], 1);
+  }
+}
+
+// The chat boxes' own scroll bars: 210 x 42 in cells of 14. Row 0 the vertical bar, row 1
+// the horizontal one: first arrow and second arrow in four looks (normal, hot, pressed,
+// disabled), thumb and gripper in three, the track; row 2 the size boxes.
+void DrawSystemScrollBar(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  constexpr int c = 14;
+  const ColorRef faces[4] = {s.face, kWhite, s.bar, kDisabledFace};
+  const ColorRef marks[4] = {s.line, s.hover, kWhite, kDisabledText};
+  const ColorRef thumbs[3] = {s.line, s.hover, s.bar};
+  dc.FillRect(Rect{0, 0, 15 * c, 3 * c}, s.face);
+  for (int bar = 0; bar < 2; ++bar) {
+    const int y = bar * c;
+    for (int look = 0; look < 4; ++look)
+      for (int second = 0; second < 2; ++second) {
+        const Rect cell = Rect::FromXYWH((second * 4 + look) * c, y, c, c);
+        Rounded(dc, cell.Inflated(-1, -1), 3, faces[look], marks[look]);
+        // A small triangle: up / down on the vertical bar, left / right on the horizontal.
+        for (int i = 0; i < 4; ++i) {
+          const int tip = second ? 9 - i : 5 + i;
+          const Rect line = bar == 0 ? Rect{cell.left + 7 - i, cell.top + tip,
+                                            cell.left + 7 + i + 1, cell.top + tip + 1}
+                                     : Rect{cell.left + tip, cell.top + 7 - i, cell.left + tip + 1,
+                                            cell.top + 7 + i + 1};
+          dc.FillRect(line, marks[look]);
+        }
+      }
+    for (int look = 0; look < 3; ++look) {
+      const Rect thumb = Rect::FromXYWH((8 + look) * c, y, c, c);
+      dc.FillRect(bar == 0 ? Rect{thumb.left + 3, thumb.top, thumb.right - 3, thumb.bottom}
+                           : Rect{thumb.left, thumb.top + 3, thumb.right, thumb.bottom - 3},
+                  thumbs[look]);
+      const Rect grip = Rect::FromXYWH((11 + look) * c, y, c, c);
+      dc.FillRect(bar == 0 ? Rect{grip.left + 3, grip.top, grip.right - 3, grip.bottom}
+                           : Rect{grip.left, grip.top + 3, grip.right, grip.bottom - 3},
+                  thumbs[look]);
+      for (int k = 0; k < 3; ++k)
+        dc.FillRect(
+            bar == 0
+                ? Rect{grip.left + 5, grip.top + 4 + 2 * k, grip.right - 5, grip.top + 5 + 2 * k}
+                : Rect{grip.left + 4 + 2 * k, grip.top + 5, grip.left + 5 + 2 * k, grip.bottom - 5},
+            kWhite);
+    }
+    const Rect track = Rect::FromXYWH(14 * c, y, c, c);
+    dc.FillRect(track, MakeRgb(225, 230, 238));
+  }
+  for (int i = 0; i < 2; ++i)
+    dc.FillRect(Rect::FromXYWH(i * c, 2 * c, c, c), s.face);
+}
+
+const Row kListViewPictures[] = {
+    // The game list view (its own folder: no window of the lobby shows one).
+    {"resource/gamelist/gamelist_icon.png", 20, 20, "G|2|3|4", &kBlue, DrawKindIcons, 4},
+    {"resource/gamelist/gamelist_spread.png", 12, 12, "", &kBlue, DrawSpread, 2},
+    {"resource/gamelist/gamelist_btn.png", 48, 20, "进入|下载|报名|退赛", &kBlue, DrawButtonGrid,
+     4},
+    {"resource/gamelist/scrollbar.png", 14, 14, "", &kBlue, DrawScrollBar, 7, 3},
+    // The match list of the room window.
+    {"resource/room/matchlist_icon.png", 24, 24, "满|时|桌|防", &kBlue, DrawKindIcons, 4},
+    {"resource/room/matchlist_spread.png", 16, 16, "", &kBlue, DrawSpread, 2},
+    {"resource/room/matchlist_status.png", 64, 26, "进入|报名|已报名|退赛|等待|比赛中|已结束|详情",
+     &kBlue, DrawButtonGrid, 8, 2},
+    {"resource/room/line.png", 860, 1, "", &kBlue, DrawSeparator},
+    // The player list of the room's right panel.
+    {"resource/roomright/title.png", 280, 24, "|昵称|金币", &kBlue, DrawListHeader},
+    {"resource/common/icon.png", 16, 16, "1|2|3|4|5|6", &kBlue, DrawKindIcons, 6},
+    // The task list: rows by task type, buttons by task state.
+    {"resource/task/type.png", 500, 110, "日常|限时|成就", &kBlue, DrawTaskRows, 1, 3},
+    {"resource/task/btn.png", 72, 28, "接受|进行中|已完成|已领取|领奖", &kBlue, DrawButtonGrid, 4,
+     5},
+    // The avatar grid of the avatar picker: frames around 80-pixel avatars.
+    {"resource/common/headbkg.png", 90, 90, "", &kBlue, DrawHeadFrames, 3},
+};
+
+// The chat boxes' scroll-bar pictures are bitmaps: 24-bit BMP, bottom-up rows padded to
+// four bytes.
+bool WriteBmp(const Surface& s, const fs::path& path) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  const uint32_t stride = (uint32_t(s.Width()) * 3 + 3) & ~3u;
+  const uint32_t pixels = stride * uint32_t(s.Height());
+  std::string out(54, '\0');
+  auto put = [&](size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      out[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
+  };
+  out[0] = 'B', out[1] = 'M';
+  put(2, 54 + pixels, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, uint32_t(s.Width()), 4);
+  put(22, uint32_t(s.Height()), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  put(34, pixels, 4);
+  for (int y = s.Height() - 1; y >= 0; --y) {
+    std::string line(stride, '\0');
+    for (int x = 0; x < s.Width(); ++x) {
+      const uint32_t argb = s.PixelAt(x, y);
+      line[size_t(x) * 3] = char(argb & 0xFF);
+      line[size_t(x) * 3 + 1] = char((argb >> 8) & 0xFF);
+      line[size_t(x) * 3 + 2] = char((argb >> 16) & 0xFF);
+    }
+    out += line;
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << out;
+  return bool(file);
+}
+
+const Row kBitmapPictures[] = {
+    {"resource/common/scroll.bmp", 210, 42, "", &kBlue, DrawSystemScrollBar},
+};
+
 // INI files of the skin set: {file, section, key, value}, written in table order.
 struct IniRow {
   const char* path;
@@ -465,15 +681,21 @@ int main(int argc, char** argv) {
   }
   const fs::path root = argv[1];
   int failures = 0;
-  for (const Row& row : kPictures) {
+  auto draw = [&](const Row& row, bool (*write)(const Surface&, const fs::path&)) {
     Surface surface(row.cellWidth * row.columns, row.cellHeight * row.rows);
     DeviceContext dc(surface);
     row.draw(dc, row);
-    if (!WritePng(surface, root / row.path)) {
+    if (!write(surface, root / row.path)) {
       std::fprintf(stderr, "SkinGen: cannot write %s\n", row.path);
       ++failures;
     }
-  }
+  };
+  for (const Row& row : kPictures)
+    draw(row, WritePng);
+  for (const Row& row : kListViewPictures)
+    draw(row, WritePng);
+  for (const Row& row : kBitmapPictures)
+    draw(row, WriteBmp);
   if (!WriteIniFiles(root)) {
     std::fprintf(stderr, "SkinGen: cannot write the INI files\n");
     ++failures;

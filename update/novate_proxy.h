@@ -2,10 +2,11 @@
 // main window implements, the results it is given, and the update client the login chain
 // creates once its configuration package has been applied.
 //
-// The full update client (the pipe channel to the updater, the module catalogue) is a
-// later piece of work; `CreateNovateProxy` gives the least the login chain relies on: a
-// client that knows no installed module versions and has no pending install, so the login
-// goes on, and that logs (without doing) the requests to start the updater.
+// The update client owns the listening end of the update channel, starts the updater when
+// a module needs an update, decides from the module catalogue and "config/versions.dat"
+// which parts need one, records the results and the new versions, and drives the lobby's
+// own update. Channel events are carried to the user-interface thread by a hidden window,
+// so every call of the interface and of the listener happens there.
 //
 // User-interface thread only.
 #pragma once
@@ -17,7 +18,8 @@
 
 namespace Novate {
 
-// One finished module: its key, its name, the result code and a text.
+// One part of a finished module: its key, its name, the result (0 finished, 1 error,
+// 2 cancelled, 3 no result because the part needed no update) and the updater's text.
 struct UpdateResult {
   std::string key;   // GBK
   std::string name;  // GBK
@@ -25,12 +27,22 @@ struct UpdateResult {
   std::string text;  // GBK
 };
 
+// What CheckModule answers.
+enum CheckStatus {
+  kCheckStarted = 0,     // an update was started or queued, or is already running
+  kCheckUnknownKey = 1,  // the key is not in the module catalogue
+  kCheckCurrent = 2,     // every part is current
+  kCheckTooMany = 4,     // too many parts would be updated at the same time
+  kCheckNoUpdater = 5,   // the updater could not be started (callers still handle it)
+};
+
 // Told about finished updates on the user-interface thread.
 class INovateListener {
  public:
   virtual ~INovateListener() = default;
-  // One finished module (the list holds it first).
+  // One finished module: the module first, then each required module.
   virtual void OnUpdateFinished(const std::vector<UpdateResult>& results) = 0;
+  // The lobby's own download failed.
   virtual void OnLobbyUpdateFailed(int code, const std::string& text) = 0;
 };
 
@@ -38,7 +50,8 @@ class INovateListener {
 class INovateProxy {
  public:
   virtual ~INovateProxy() = default;
-  // Starts the channel to the updater.
+  // Starts the I/O thread and listens for the updater; false when called a second time
+  // or when the channel cannot listen.
   virtual bool Init() = 0;
   virtual void SetListener(INovateListener* listener) = 0;
   virtual void SetLowerCaseKeys(int on) = 0;
@@ -48,19 +61,41 @@ class INovateProxy {
   virtual void AddServer(const std::string& host, int type, int extra) = 0;
   // True when a downloaded lobby update waits to be installed.
   virtual bool IsLobbyInstallPending() = 0;
-  // The installed version of module `key`; false when the key is not known.
+  // The installed version and checksum of module `key` (empty texts when unknown).
   virtual bool GetLocalVersion(const std::string& key, std::string* version,
                                std::string* checksum) = 0;
-  // Starts the updater for the lobby's own update (mode 1 download, 2 install).
-  virtual bool StartLobbyUpdate(int zero, const std::string& version, int mode,
+  // Starts the updater's copy for the lobby's own update (mode 1 download, 2 install);
+  // false when no copy of the updater could be made.
+  virtual bool StartLobbyUpdate(int repeat, const std::string& version, int mode,
                                 int keepRunning) = 0;
-  // Modules still waiting for a result.
+  // Parts of the active modules still waiting for a result.
   virtual int GetActiveCount() = 0;
-  virtual void CloseUpdater(int zero) = 0;
+  // Forgets the active modules and tells the updater to close.
+  virtual void CloseUpdater(int argument) = 0;
+
+  // Whether module `key` is current; starts or queues its update when it is not
+  // (CheckStatus). `displayName` is not used: names come from the catalogue.
+  virtual int CheckModule(const std::string& displayName, const std::string& key, int force) {
+    return kCheckUnknownKey;
+  }
+  // Stops the I/O thread and closes the channel.
+  virtual void Shutdown() {}
+  // Whether the game program of `key` lies in the program folder.
+  virtual bool IsGameInstalled(const std::string& key) { return false; }
+  virtual void SetServerType(int type) {}
+  virtual void SetUpdaterWindowPos(int insertAfter, int x, int y, int width, int height,
+                                   int flags) {}
+  // Whether an updater holds its single-instance lock.
+  virtual bool IsUpdaterRunning() { return false; }
+  virtual void SetSkin(int skinSet) {}
 };
 
-// The update client of this run.
+// The update client of this run over the program folder `programFolder` (ending with '/'),
+// or the running program's folder. A factory set for tests replaces both.
 std::unique_ptr<INovateProxy> CreateNovateProxy();
+std::unique_ptr<INovateProxy> CreateNovateProxy(const std::string& programFolder);
+// The real update client over `programFolder`, whatever factory is set.
+std::unique_ptr<INovateProxy> MakeNovateProxy(const std::string& programFolder);
 
 // Tests replace what CreateNovateProxy makes (an empty function restores the default).
 using NovateProxyFactory = std::function<std::unique_ptr<INovateProxy>()>;

@@ -25,6 +25,11 @@ namespace {
 constexpr size_t kMinAccountBytes = 6;
 constexpr size_t kMinPasswordBytes = 6;
 constexpr size_t kMaxRememberedHash = 63;
+constexpr char kBackgroundPicture[] = "bkg.png";
+constexpr char kLogoPicture[] = "logo.png";
+constexpr Point kLogoPlace{198, 8};
+constexpr platform::ColorRef kNoBackgroundColor = platform::MakeRgb(236, 242, 250);
+constexpr int kCaptionRows = 56;  // y from 0 to 55
 
 // The advertisement page's place until web views exist: a white area.
 class AdvertPlaceholder : public platform::Window {
@@ -119,7 +124,11 @@ const char* LoginLinkKey(int buttonId) {
   }
 }
 
-CLoginDlg::CLoginDlg(platform::Window* owner, ILoginHost* host) : owner_(owner), host_(host) {}
+CLoginDlg::CLoginDlg(platform::Window* owner, ILoginHost* host) : owner_(owner), host_(host) {
+  SetFillColor(kNoBackgroundColor);
+  SetBackground(kBackgroundPicture, platform::BlitMode::kCopy);
+  SetCaption(TopRows(kCaptionRows));
+}
 
 CLoginDlg::~CLoginDlg() {
   combo_.reset();
@@ -129,7 +138,7 @@ CLoginDlg::~CLoginDlg() {
 }
 
 bool CLoginDlg::Init(const std::string& skinFolder) {
-  skinFolder_ = skinFolder;
+  SetSkinFolder(skinFolder);
   CreateParams params;
   params.owner = owner_;
   params.className = "CLoginDlg";
@@ -138,34 +147,29 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
   const bool red = !host_ || host_->RedSkin();
 
   // 1.
-  background_ = Utility::LoadImageFile(skinFolder_ + "bkg.png");
-  if (background_)
-    SetSize(background_->surface.GetSize());
+  if (const Utility::Picture* background = Background())
+    SetSize(background->surface.GetSize());
   CenterOnOwner();
-  logo_ = Utility::LoadImageFile(skinFolder_ + "logo.png");
+  Skin(kLogoPicture);  // read with the background, so that a skin change re-reads both
 
   // 2. The advert page (a placeholder until web views exist: the link is kept for it).
   advertLink_ = (host_ ? host_->LoginConfigText("advertlink")
                        : IniGetString("login", "advertlink", Utility::GetExeDir() + "config.ini")) +
                 WebLink::SkinSuffix(red);
   advert_ = std::make_unique<AdvertPlaceholder>();
-  CreateParams advert;
-  advert.parent = this;
-  advert.rect = Rect{6, 61, 443, 282};
-  advert.id = 1001;
-  advert_->Create(advert);
+  advert_->CreateChild(this, Rect{6, 61, 443, 282}, 1001, "");
 
   // 4. The account combo.
   combo_ = std::make_unique<controls::CMyComboBox>();
   combo_->Create(this, kLoginAccountCombo);
-  combo_->Init(skinFolder_, "btn_cmbx.png", 0xFFFFFF, 0x000000, true, true);
+  combo_->Init(SkinFolder(), "btn_cmbx.png", 0xFFFFFF, 0x000000, true, true);
   combo_->Move(Rect::FromXYWH(193, 325, 200, 20));
 
   // 5.-6. The password field.
   password_ = std::make_unique<controls::CMyEdit>();
   password_->CreateWnd(this);
   controls::MyEditStyle style;
-  style.picture = skinFolder_ + "editbkg_a.png";
+  style.picture = SkinFolder() + "editbkg_a.png";
   style.style = controls::ES_AUTOHSCROLL | controls::ES_PASSWORD;
   style.rect = Rect{40, 9, 235, 29};
   style.fontSize = 110;
@@ -182,7 +186,7 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
 
   // 7. The remember box.
   auto checks = std::make_unique<controls::CCheckGroup>();
-  checks->Init(this, this, skinFolder_ + "check.png", 0x6A6A6A,
+  checks->Init(this, this, SkinFolder() + "check.png", 0x6A6A6A,
                Utility::CreateFontFromSpec("微软雅黑,20,0"), false, 0);
   checks->AddItem(kLoginCheckRemember, "", Rect{166, 403, 246, 428}, false, true);
   checks_ = std::move(checks);
@@ -191,8 +195,10 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
   auto buttons = std::make_unique<controls::CBtnGoup>();
   buttons->Init(this, this, 0xFFFFFF, false);
   for (const ButtonRow& b : kButtons)
-    buttons->AddBtn(b.id, skinFolder_ + b.picture, b.at.x, b.at.y, true, 0, false);
+    buttons->AddBtn(b.id, SkinFolder() + b.picture, b.at.x, b.at.y, true, 0, false);
   buttons_ = std::move(buttons);
+  // Drawn and hit in this order: the buttons, then the check box.
+  SetParts({buttons_.get(), checks_.get()});
 
   // 9. The remembered account.
   if (host_) {
@@ -212,24 +218,18 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
   return true;
 }
 
-void CLoginDlg::ReloadSkin(const std::string& skinFolder) {
-  skinFolder_ = skinFolder;
-  if (background_)
-    background_ = Utility::LoadImageFile(skinFolder_ + "bkg.png");
-  if (logo_)
-    logo_ = Utility::LoadImageFile(skinFolder_ + "logo.png");
+void CLoginDlg::OnReloadSkin() {
   if (buttons_) {
     for (const ButtonRow& b : kButtons)
-      buttons_->SetBtnImage(b.id, skinFolder_ + b.picture);
+      buttons_->SetBtnImage(b.id, SkinFolder() + b.picture);
   }
   if (checks_)
-    checks_->SetSkin(skinFolder_ + "check.png", 0x6A6A6A);
+    checks_->SetSkin(SkinFolder() + "check.png", 0x6A6A6A);
   const bool red = !host_ || host_->RedSkin();
   if (password_) {
-    password_->SetSkin(skinFolder_ + "editbkg_a.png", red ? 0x2D221D : 0xFFFFFF,
+    password_->SetSkin(SkinFolder() + "editbkg_a.png", red ? 0x2D221D : 0xFFFFFF,
                        red ? 0x04042F : 0xFFFFFF, red ? 0xFFFFFF : 0x000000);
   }
-  InvalidateAll(false);
 }
 
 void CLoginDlg::ShowAdvert() {
@@ -318,68 +318,26 @@ void CLoginDlg::OnBtnClick(int id) {
   }
 }
 
-void CLoginDlg::OnPaint(platform::DeviceContext& dc) {
-  if (background_) {
-    dc.DrawSurface(background_->surface, background_->Bounds(), Point{0, 0}, 255,
-                   platform::BlitMode::kCopy);
-  } else {
-    dc.FillRect(ClientRect(), platform::MakeRgb(236, 242, 250));
-  }
-  if (logo_)
-    dc.DrawSurface(logo_->surface, logo_->Bounds(), Point{198, 8});
-  if (buttons_)
-    buttons_->Draw(dc);
-  if (checks_)
-    checks_->Draw(dc);
+void CLoginDlg::OnPaintContent(platform::DeviceContext& dc) {
+  if (const Utility::Picture* logo = Skin(kLogoPicture))
+    dc.DrawSurface(logo->surface, logo->Bounds(), kLogoPlace);
 }
 
 void CLoginDlg::OnMouseMove(const platform::MouseEvent& e) {
-  if (!tracking_) {
-    tracking_ = true;
-    TrackMouseLeave();
-  }
-  if (buttons_)
-    buttons_->OnMouseMove(e.point);
-  if (checks_)
-    checks_->OnMouseMove(e.point);
+  CSkinWnd::OnMouseMove(e);
+  // Over a live button the hover time runs; anywhere else the lobby's text tip goes.
   const int hover = buttons_ ? buttons_->GetHoverBtn() : -1;
   if (hover != -1 && buttons_->IsBtnVisible(hover) && buttons_->GetBtnState(hover) != 3) {
     TrackMouseHover(200);
   } else if (host_) {
     host_->HideTextTip();
   }
-  // The cursor was chosen before the group knew the hover: choose it again.
-  OnSetCursor(e.point);
 }
 
 void CLoginDlg::OnMouseLeave() {
-  tracking_ = false;
-  if (buttons_)
-    buttons_->OnMouseLeave();
+  CSkinWnd::OnMouseLeave();
   if (host_)
     host_->HideTextTip();
-}
-
-bool CLoginDlg::OnSetCursor(platform::Point) {
-  const bool overButton = buttons_ && buttons_->GetHoverBtn() != -1;
-  platform::SetCursor(platform::Cursor::Standard(overButton ? platform::StandardCursor::kHand
-                                                            : platform::StandardCursor::kArrow));
-  return true;
-}
-
-void CLoginDlg::OnLButtonDown(const platform::MouseEvent& e) {
-  bool hit = buttons_ && buttons_->OnLButtonDown(e.point);
-  if (checks_)
-    hit = checks_->OnLButtonDown(e.point) || hit;
-  if (!hit && e.point.y <= 55)
-    StartDragMove();
-}
-
-void CLoginDlg::OnLButtonUp(const platform::MouseEvent& e) {
-  if (buttons_)
-    buttons_->OnLButtonUp(e.point);
-  if (checks_)
-    checks_->OnLButtonUp(e.point);
 }
 
 void CLoginDlg::OnCancel() {

@@ -14,8 +14,7 @@
 
 #include "controls/btn_group.h"
 #include "controls/check_group.h"
-#include "platform/ui/window.h"
-#include "utility/picture.h"
+#include "controls/skin_window.h"
 
 namespace controls {
 class CMyComboBox;
@@ -98,7 +97,10 @@ class ILoginHost {
   virtual void HideTextTip() {}
 };
 
-class CLoginDlg : public platform::Window,
+// Dragged by its top 56 rows outside the buttons; a skin change goes through ReloadSkin
+// (every picture and the edit colours from the new folder, then a repaint; the
+// advertisement page keeps the skin it was opened with).
+class CLoginDlg : public controls::CSkinWnd,
                   public controls::IBtnGroupCallback,
                   public controls::ICheckGroupCallback {
  public:
@@ -110,10 +112,6 @@ class CLoginDlg : public platform::Window,
   // Creates the hidden panel and builds it from `skinFolder` (ends with '/').
   bool Init(const std::string& skinFolder);
 
-  // After a skin change: every picture and the edit colours from `skinFolder`, then a
-  // repaint. The advertisement page keeps the skin it was opened with.
-  void ReloadSkin(const std::string& skinFolder);
-
   // The advertisement web view (a plain child until web views exist).
   platform::Window* AdvertView() const { return advert_.get(); }
   // The page the advertisement view is opened with: config.ini [login] advertlink followed
@@ -121,8 +119,7 @@ class CLoginDlg : public platform::Window,
   const std::string& AdvertLink() const { return advertLink_; }
   void ShowAdvert();
 
-  const std::string& SkinFolder() const { return skinFolder_; }
-  bool HasBackground() const { return background_ != nullptr; }
+  bool HasBackground() const { return Background() != nullptr; }
   platform::Rect CloseButtonRect() const;
 
   bool IsRememberChecked() const;
@@ -143,13 +140,10 @@ class CLoginDlg : public platform::Window,
   void OnCheckClick(int id, bool checked) override {}
 
  protected:
-  void OnPaint(platform::DeviceContext& dc) override;
-  bool OnEraseBackground(platform::DeviceContext& dc) override { return true; }
+  void OnPaintContent(platform::DeviceContext& dc) override;
+  void OnReloadSkin() override;
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnMouseLeave() override;
-  bool OnSetCursor(platform::Point client) override;
-  void OnLButtonDown(const platform::MouseEvent& e) override;
-  void OnLButtonUp(const platform::MouseEvent& e) override;
   void OnOk() override { Login(); }
   void OnCancel() override;
   void OnClose() override { OnCancel(); }
@@ -162,9 +156,6 @@ class CLoginDlg : public platform::Window,
 
   platform::Window* owner_;
   ILoginHost* host_;
-  std::string skinFolder_;
-  Utility::PicturePtr background_;
-  Utility::PicturePtr logo_;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<controls::ICheckGroup> checks_;
   std::unique_ptr<platform::Window> advert_;
@@ -174,7 +165,6 @@ class CLoginDlg : public platform::Window,
   std::string accountHolder_;  // the never-shown account holder of SetAccountText
   std::string rememberedAccount_;
   std::string rememberedHash_;
-  bool tracking_ = false;  // leave tracking requested since the pointer entered
 };
 
 }  // namespace lobby

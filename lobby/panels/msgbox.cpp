@@ -2,8 +2,6 @@
 
 #include "controls/control_fonts.h"
 #include "platform/gfx/device_context.h"
-#include "platform/gfx/region.h"
-#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "utility/draw.h"
 
@@ -45,6 +43,8 @@ constexpr FlagButton kFlagButtons[] = {
     {kMsgBtnCancel, kMsgIdCancel, kModalIdCancel, "btn_cancel.png"},
 };
 constexpr char kClosePicture[] = "../common/btn_cls.png";
+constexpr char kBackgroundPicture[] = "msgbox.png";
+constexpr char kFacePicture[] = "face.png";
 
 // The folder above "msgbox/": the skin root, "resource" for the blue skin.
 bool IsBlueSkinFolder(const std::string& folder) {
@@ -96,28 +96,27 @@ std::vector<std::pair<int, Point>> MsgBoxLayout(int32_t flags, bool modal) {
 
 // ---- CMsgBoxFrame -----------------------------------------------------------------
 
+CMsgBoxFrame::CMsgBoxFrame() {
+  SetBackground(kBackgroundPicture);
+  SetCaption(kWholeWindow);
+}
+
 CMsgBoxFrame::~CMsgBoxFrame() = default;
 
-int CMsgBoxFrame::LoadPictures() {
-  int loaded = 0;
-  background_ = Utility::LoadImageFile(skinFolder_ + "msgbox.png");
-  loaded += background_ != nullptr;
-  face_picture_ = Utility::LoadImageFile(skinFolder_ + "face.png");
-  if (face_picture_) {
-    ++loaded;
-    faceRect_ = platform::Rect::FromXYWH(kFacePlace.x, kFacePlace.y, face_picture_->Width() / 3,
-                                         face_picture_->Height());
-  } else {
-    faceRect_ = {};
-  }
-  return loaded;
+int CMsgBoxFrame::LoadPictures(const std::string& skinFolder) {
+  SetSkinFolder(skinFolder);
+  const Utility::Picture* face = Skin(kFacePicture);
+  faceRect_ =
+      face ? platform::Rect::FromXYWH(kFacePlace.x, kFacePlace.y, face->Width() / 3, face->Height())
+           : platform::Rect{};
+  return (Background() != nullptr) + (face != nullptr);
 }
 
 std::string CMsgBoxFrame::ButtonPicture(int flagOrClose) const {
   for (const FlagButton& b : kFlagButtons)
     if (b.flag == flagOrClose)
-      return skinFolder_ + b.picture;
-  return skinFolder_ + kClosePicture;
+      return SkinFolder() + b.picture;
+  return SkinFolder() + kClosePicture;
 }
 
 void CMsgBoxFrame::MakeGroup(int closeId, const std::vector<std::pair<int, Point>>& hidden) {
@@ -132,58 +131,22 @@ void CMsgBoxFrame::MakeGroup(int closeId, const std::vector<std::pair<int, Point
         flag = b.flag;
     group_->AddBtn(id, ButtonPicture(flag), place.x, place.y, false, 0, false);
   }
+  SetParts({group_.get()});
 }
 
-void CMsgBoxFrame::OnPaint(platform::DeviceContext& dc) {
-  if (background_)
-    dc.DrawSurface(background_->surface, background_->Bounds(), Point{0, 0}, 255);
-  if (face_picture_ && !faceRect_.IsEmpty()) {
+void CMsgBoxFrame::OnPaintContent(platform::DeviceContext& dc) {
+  const Utility::Picture* face = Skin(kFacePicture);
+  if (face && !faceRect_.IsEmpty()) {
     const int w = faceRect_.Width();
-    dc.DrawSurface(face_picture_->surface,
-                   platform::Rect::FromXYWH(w * face_, 0, w, faceRect_.Height()),
+    dc.DrawSurface(face->surface, platform::Rect::FromXYWH(w * face_, 0, w, faceRect_.Height()),
                    faceRect_.TopLeft(), 255);
   }
-  if (group_)
-    group_->Draw(dc);
+}
+
+void CMsgBoxFrame::OnPaintOverlay(platform::DeviceContext& dc) {
   if (!text_.empty())
     Utility::DrawOutlinedText(dc, controls::GetFont(kTextFont), kTextFormat, text_, textColor_,
                               kOutline, textRect_);
-}
-
-void CMsgBoxFrame::OnMouseMove(const platform::MouseEvent& e) {
-  if (!tracking_) {
-    tracking_ = true;
-    TrackMouseLeave();
-  }
-  if (group_)
-    group_->OnMouseMove(e.point);
-  // The cursor is asked for before the move reaches the group: choose it again now that the
-  // hover is known.
-  OnSetCursor(e.point);
-}
-
-void CMsgBoxFrame::OnLButtonDown(const platform::MouseEvent& e) {
-  if (group_ && group_->OnLButtonDown(e.point))
-    return;
-  StartDragMove();
-}
-
-void CMsgBoxFrame::OnLButtonUp(const platform::MouseEvent& e) {
-  if (group_)
-    group_->OnLButtonUp(e.point);
-}
-
-void CMsgBoxFrame::OnMouseLeave() {
-  tracking_ = false;
-  if (group_)
-    group_->OnMouseLeave();
-}
-
-bool CMsgBoxFrame::OnSetCursor(Point) {
-  const bool overButton = group_ && group_->GetHoverBtn() != -1;
-  platform::SetCursor(platform::Cursor::Standard(overButton ? platform::StandardCursor::kHand
-                                                            : platform::StandardCursor::kArrow));
-  return true;
 }
 
 // ---- CMsgbox ----------------------------------------------------------------------
@@ -195,11 +158,14 @@ CMsgbox::~CMsgbox() {
 void CMsgbox::ChooseTextColor() {
   // The blue skin's boxes write in white; the red skin's, and a box without main window,
   // in yellow.
-  textColor_ = owner_ && IsBlueSkinFolder(skinFolder_) ? kWhiteText : kYellowText;
+  textColor_ = owner_ && IsBlueSkinFolder(SkinFolder()) ? kWhiteText : kYellowText;
+}
+
+CMsgbox::CMsgbox(platform::Window* owner) : owner_(owner) {
+  SetRoundCorners(5, 5);
 }
 
 bool CMsgbox::Create(const std::string& skinFolder) {
-  skinFolder_ = skinFolder;
   if (!IsCreated()) {
     CreateParams params;
     params.rect = {0, 0, 360, 200};
@@ -209,9 +175,9 @@ bool CMsgbox::Create(const std::string& skinFolder) {
     if (!Window::Create(params))
       return false;
   }
-  loaded_ = LoadPictures();
-  if (background_)
-    SetSize({background_->Width() + 1, background_->Height() + 1});
+  loaded_ = LoadPictures(skinFolder);
+  if (const Utility::Picture* background = Background())
+    SetSize({background->Width() + 1, background->Height() + 1});
   ChooseTextColor();
   textRect_ = kModelessTextRect;
   MakeGroup(kMsgIdClose, {{kMsgIdOk, kPlaceD},
@@ -226,24 +192,13 @@ bool CMsgbox::Create(const std::string& skinFolder) {
   return true;
 }
 
-void CMsgbox::ReloadSkin(const std::string& skinFolder) {
-  skinFolder_ = skinFolder;
-  if (background_)
-    background_ = Utility::LoadImageFile(skinFolder_ + "msgbox.png");
-  if (face_picture_)
-    face_picture_ = Utility::LoadImageFile(skinFolder_ + "face.png");
+void CMsgbox::OnReloadSkin() {
   ChooseTextColor();
   if (group_) {
     group_->SetBtnImage(kMsgIdClose, ButtonPicture(0));
     for (const FlagButton& b : kFlagButtons)
       group_->SetBtnImage(b.modelessId, ButtonPicture(b.flag));
   }
-  if (IsCreated())
-    InvalidateAll(false);
-}
-
-void CMsgbox::OnSize(platform::Size size) {
-  SetRegion(platform::Region::FromRoundRect({0, 0, size.width, size.height}, 5, 5));
 }
 
 void CMsgbox::ShowMsg(const MsgBoxContent& content) {
@@ -314,13 +269,12 @@ CModelMsgBoxDlg::~CModelMsgBoxDlg() {
 
 void CModelMsgBoxDlg::SetContent(const std::string& skinFolder, int face, int32_t buttons,
                                  const std::string& text) {
-  skinFolder_ = skinFolder;
   face_ = face;
   buttons_ = buttons;
   text_ = text;
   textColor_ = kYellowText;
   textRect_ = kModalTextRect;
-  LoadPictures();
+  LoadPictures(skinFolder);
 }
 
 int CModelMsgBoxDlg::DoModal() {
@@ -332,8 +286,8 @@ int CModelMsgBoxDlg::DoModal() {
     if (!Window::Create(params))
       return -1;
   }
-  if (background_)
-    SetSize(background_->surface.GetSize());
+  if (const Utility::Picture* background = Background())
+    SetSize(background->surface.GetSize());
   CenterOn(parent_);
   MakeGroup(kModalIdClose, {{kModalIdOk, kPlaceD},
                             {kModalIdRecharge, kPlaceD},

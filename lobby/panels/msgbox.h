@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "controls/btn_group.h"
-#include "platform/ui/window.h"
-#include "utility/picture.h"
+#include "controls/skin_window.h"
 
 namespace lobby {
 
@@ -80,12 +79,13 @@ bool IsTransferKind(int32_t kind);
 // and cancel.
 std::vector<std::pair<int, platform::Point>> MsgBoxLayout(int32_t flags, bool modal);
 
-// What both boxes share: pictures, the button group, the text and painting, the mouse.
-class CMsgBoxFrame : public platform::Window, public controls::IBtnGroupCallback {
+// What both boxes share: the pictures, the button group, the face and the text. Both are
+// dragged by any point outside their buttons.
+class CMsgBoxFrame : public controls::CSkinWnd, public controls::IBtnGroupCallback {
  public:
+  CMsgBoxFrame();
   ~CMsgBoxFrame() override;
 
-  const std::string& SkinFolder() const { return skinFolder_; }
   const std::string& Text() const { return text_; }
   platform::ColorRef TextColor() const { return textColor_; }
   const platform::Rect& TextRect() const { return textRect_; }
@@ -94,40 +94,33 @@ class CMsgBoxFrame : public platform::Window, public controls::IBtnGroupCallback
   controls::IBtnGroup* BtnGroup() const { return group_.get(); }
 
  protected:
-  // Loads the background and the face; returns how many loaded.
-  int LoadPictures();
+  // Reads the background and the face from `skinFolder` (ends with '/'); returns how many
+  // loaded.
+  int LoadPictures(const std::string& skinFolder);
   void MakeGroup(int closeId, const std::vector<std::pair<int, platform::Point>>& hidden);
   std::string ButtonPicture(int flagOrClose) const;
 
-  bool OnEraseBackground(platform::DeviceContext&) override { return true; }
-  void OnPaint(platform::DeviceContext& dc) override;
-  void OnMouseMove(const platform::MouseEvent& e) override;
-  void OnLButtonDown(const platform::MouseEvent& e) override;
-  void OnLButtonUp(const platform::MouseEvent& e) override;
-  void OnMouseLeave() override;
-  bool OnSetCursor(platform::Point client) override;
+  // The face; the buttons come next, then the text above them.
+  void OnPaintContent(platform::DeviceContext& dc) override;
+  void OnPaintOverlay(platform::DeviceContext& dc) override;
 
-  std::string skinFolder_;
-  Utility::PicturePtr background_;
-  Utility::PicturePtr face_picture_;
   platform::Rect faceRect_;
   int face_ = 0;
   std::string text_;
   platform::ColorRef textColor_ = 0x00FFFF;
   platform::Rect textRect_;
   std::unique_ptr<controls::IBtnGroup> group_;
-  bool tracking_ = false;
 };
 
 class CMsgbox : public CMsgBoxFrame {
  public:
   // `owner` is the main window (centring, answers); may be null.
-  explicit CMsgbox(platform::Window* owner) : owner_(owner) {}
+  explicit CMsgbox(platform::Window* owner);
   ~CMsgbox() override;
 
-  // Creates the hidden, top-most box and builds it from `skinFolder` (ends with '/').
+  // Creates the hidden, top-most box and builds it from `skinFolder` (ends with '/'). A skin
+  // change later goes through ReloadSkin.
   bool Create(const std::string& skinFolder);
-  void ReloadSkin(const std::string& skinFolder);
   // Shows a message (the pool's ShowMsgBox calls it).
   void ShowMsg(const MsgBoxContent& content);
   // An answer: WM_LOBBY_MSGBOXRESULT to the main window, then the box hides.
@@ -138,7 +131,7 @@ class CMsgbox : public CMsgBoxFrame {
   int LoadedPictures() const { return loaded_; }
 
  protected:
-  void OnSize(platform::Size size) override;
+  void OnReloadSkin() override;
   void OnOk() override;
   void OnCancel() override;
   void OnClose() override;
@@ -165,8 +158,7 @@ class CModelMsgBoxDlg : public CMsgBoxFrame {
   void OnBtnClick(int id) override;
 
  protected:
-  void OnOk() override {}
-  void OnCancel() override {}
+  // Enter and Escape do nothing (the base's way); closing is the close button.
   void OnClose() override { OnBtnClick(kModalIdClose); }
 
  private:

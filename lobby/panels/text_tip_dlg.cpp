@@ -5,7 +5,6 @@
 #include "controls/control_fonts.h"
 #include "platform/clock.h"
 #include "platform/gfx/device_context.h"
-#include "platform/gfx/region.h"
 #include "platform/ui/input.h"
 #include "utility/draw.h"
 #include "utility/fields.h"
@@ -114,11 +113,7 @@ void CTextTipDlg::OnTimer(uint32_t id) {
   }
 }
 
-void CTextTipDlg::OnSize(platform::Size size) {
-  SetRegion(platform::Region::FromRoundRect({0, 0, size.width, size.height}, 5, 5));
-}
-
-void CTextTipDlg::OnPaint(platform::DeviceContext& dc) {
+void CTextTipDlg::OnPaintContent(platform::DeviceContext& dc) {
   const platform::Size s = GetSize();
   Utility::DrawFilledRoundRect(colors_[0], dc, colors_[1], 0, 0, s.width - 1, s.height - 1);
   if (!prompt_.text.empty())

@@ -10,19 +10,19 @@
 #include <string>
 
 #include "controls/edit_prompt.h"
+#include "controls/skin_window.h"
 #include "platform/gfx/font.h"
-#include "platform/ui/window.h"
 
 namespace lobby {
 
-class CTextTipDlg : public platform::Window {
+class CTextTipDlg : public controls::CSkinWnd {
  public:
   static constexpr int kOpacity = 225;
   static constexpr uint32_t kFadeMs = 200;
   static constexpr uint32_t kFadeTimer = 1;
   static constexpr uint32_t kFadeStepMs = 20;
 
-  CTextTipDlg() = default;
+  CTextTipDlg() { SetRoundCorners(5, 5); }
   ~CTextTipDlg() override { Destroy(); }
 
   // Creates the hidden, top-most tool window (the first call) and keeps the frame, fill and
@@ -46,12 +46,8 @@ class CTextTipDlg : public platform::Window {
   int Opacity() const { return LayeredAlpha(); }
 
  protected:
-  bool OnEraseBackground(platform::DeviceContext&) override { return true; }
-  void OnPaint(platform::DeviceContext& dc) override;
-  void OnSize(platform::Size size) override;
+  void OnPaintContent(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
-  void OnOk() override {}
-  void OnCancel() override {}
 
  private:
   void StartFade(int direction);

@@ -4,8 +4,6 @@
 
 #include "lobby/panels/tip_card_link.h"
 #include "platform/gfx/device_context.h"
-#include "platform/gfx/region.h"
-#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "utility/draw.h"
 
@@ -22,17 +20,17 @@ bool CTipDlg::CreateCard(platform::Window* parent) {
   if (!Create(params))
     return false;
   SetLayered(platform::LayeredMode::kConstantAlpha, kOpacity);
-  SetRegion(platform::Region::FromRoundRect({0, 0, 100, 100}, 5, 5));
   return true;
 }
 
 void CTipDlg::LoadCursor() {
-  cursor_ = platform::Cursor::Standard(platform::StandardCursor::kArrow);
-  if (!wantCursor_)
-    return;
-  platform::Cursor loaded = platform::Cursor::FromFile(cursorFolder_ + "common/arrow.cur");
-  if (!loaded.IsNull())
-    cursor_ = loaded;
+  platform::Cursor cursor = platform::Cursor::Standard(platform::StandardCursor::kArrow);
+  if (wantCursor_) {
+    platform::Cursor loaded = platform::Cursor::FromFile(cursorFolder_ + "common/arrow.cur");
+    if (!loaded.IsNull())
+      cursor = loaded;
+  }
+  SetDefaultCursor(cursor);
 }
 
 void CTipDlg::Init(platform::ColorRef frame, const platform::Font& linkFont,
@@ -73,11 +71,7 @@ void CTipDlg::SetImageItems(const std::vector<TipImageItem>& items) {
     images_[nextId_++] = item;
 }
 
-void CTipDlg::OnSize(platform::Size size) {
-  SetRegion(platform::Region::FromRoundRect({0, 0, size.width, size.height}, 5, 5));
-}
-
-void CTipDlg::OnPaint(platform::DeviceContext& dc) {
+void CTipDlg::OnPaintContent(platform::DeviceContext& dc) {
   const platform::Size s = GetSize();
   Utility::DrawFilledRoundRect(frame_, dc, fill_, 0, 0, s.width - 1, s.height - 1);
   for (const auto& [id, item] : images_) {
@@ -108,12 +102,9 @@ void CTipDlg::EndHover() {
 }
 
 void CTipDlg::OnMouseMove(const platform::MouseEvent& e) {
-  // Every move arms the leave notice, so that leaving straight from an item still hides
-  // the card.
-  if (!tracking_) {
-    tracking_ = true;
-    TrackMouseLeave();
-  }
+  // The base arms the leave notice, so that leaving straight from an item still hides the
+  // card.
+  CSkinWnd::OnMouseMove(e);
   KillTimer(kHideTimer);
   for (auto& [id, item] : texts_) {
     if (!item.rect.Contains(e.point))
@@ -157,6 +148,7 @@ void CTipDlg::FollowLink(const std::string& link) {
 }
 
 void CTipDlg::OnLButtonDown(const platform::MouseEvent& e) {
+  CSkinWnd::OnLButtonDown(e);
   for (const auto& [id, item] : texts_) {
     if (!item.rect.Contains(e.point))
       continue;
@@ -176,12 +168,13 @@ void CTipDlg::OnLButtonDown(const platform::MouseEvent& e) {
   EndHover();
 }
 
-void CTipDlg::OnLButtonUp(const platform::MouseEvent&) {
+void CTipDlg::OnLButtonUp(const platform::MouseEvent& e) {
+  CSkinWnd::OnLButtonUp(e);
   EndHover();
 }
 
 void CTipDlg::OnMouseLeave() {
-  tracking_ = false;
+  CSkinWnd::OnMouseLeave();
   SetTimer(kHideTimer, kHideDelayMs);
 }
 
@@ -200,11 +193,6 @@ void CTipDlg::OnKillFocus(platform::WindowHandle) {
 void CTipDlg::OnActivate(bool active) {
   if (!active && IsShown())
     Show(platform::ShowMode::kHide);
-}
-
-bool CTipDlg::OnSetCursor(platform::Point) {
-  platform::SetCursor(cursor_);
-  return true;
 }
 
 }  // namespace lobby

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "controls/edit_prompt.h"
+#include "controls/skin_window.h"
 #include "platform/gfx/font.h"
-#include "platform/ui/window.h"
 #include "utility/picture.h"
 
 namespace lobby {
@@ -29,14 +29,14 @@ struct TipImageItem {
   std::string link;
 };
 
-class CTipDlg : public platform::Window {
+class CTipDlg : public controls::CSkinWnd {
  public:
   static constexpr int kOpacity = 225;
   static constexpr uint32_t kHideTimer = 1001;
   static constexpr uint32_t kHideDelayMs = 500;
   static constexpr int kKindNumberLink = 3;
 
-  CTipDlg() = default;
+  CTipDlg() { SetRoundCorners(5, 5); }
   ~CTipDlg() override { Destroy(); }
 
   // Creates the hidden card; `parent` receives the kind-3 link messages.
@@ -46,6 +46,7 @@ class CTipDlg : public platform::Window {
   void Init(platform::ColorRef frame, const platform::Font& linkFont, platform::ColorRef fill,
             const platform::Font& hoverLinkFont, bool loadCursor,
             const std::string& cursorFolder = {});
+  // The card has no skin pictures: a skin change gives it colours (and its cursor again).
   void ReloadSkin(platform::ColorRef frame, platform::ColorRef fill);
   void ClearItems();
   void SetTextItems(const std::vector<controls::EditPrompt>& items);
@@ -57,12 +58,10 @@ class CTipDlg : public platform::Window {
   int HoveredItem() const { return hovered_; }
   const std::map<int, controls::EditPrompt>& TextItems() const { return texts_; }
   const std::map<int, TipImageItem>& ImageItems() const { return images_; }
-  bool HasCursor() const { return !cursor_.IsNull() && cursor_.IsFromFile(); }
+  bool HasCursor() const { return !DefaultCursor().IsNull() && DefaultCursor().IsFromFile(); }
 
  protected:
-  bool OnEraseBackground(platform::DeviceContext&) override { return true; }
-  void OnPaint(platform::DeviceContext& dc) override;
-  void OnSize(platform::Size size) override;
+  void OnPaintContent(platform::DeviceContext& dc) override;
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnLButtonDown(const platform::MouseEvent& e) override;
   void OnLButtonUp(const platform::MouseEvent& e) override;
@@ -70,9 +69,6 @@ class CTipDlg : public platform::Window {
   void OnTimer(uint32_t id) override;
   void OnKillFocus(platform::WindowHandle next) override;
   void OnActivate(bool active) override;
-  bool OnSetCursor(platform::Point client) override;
-  void OnOk() override {}
-  void OnCancel() override {}
   void OnDestroy() override { KillTimer(kHideTimer); }
 
  private:
@@ -91,8 +87,6 @@ class CTipDlg : public platform::Window {
   platform::Font hoverLinkFont_;
   std::string cursorFolder_;
   bool wantCursor_ = false;
-  platform::Cursor cursor_ = platform::Cursor::Standard(platform::StandardCursor::kArrow);
-  bool tracking_ = false;
 };
 
 }  // namespace lobby

@@ -34,7 +34,7 @@ Desktop& GetDesktop();
 
 // Calls into a window's protected handlers for the layer's own code.
 struct WindowFriend {
-  static void MouseMove(Window& w, const MouseEvent& e) { w.OnMouseMove(e); }
+  static void MouseMove(Window& w, const MouseEvent& e);
   static void ButtonDown(Window& w, MouseButton b, bool dbl, const MouseEvent& e);
   static void ButtonUp(Window& w, MouseButton b, const MouseEvent& e);
   static bool Wheel(Window& w, const MouseEvent& e, int delta) { return w.OnMouseWheel(e, delta); }
@@ -52,7 +52,7 @@ struct WindowFriend {
   }
   static void RestartHover(Window& w, Point screen);
   static LResult Dispatch(Window& w, uint32_t id, WParam wparam, LParam lparam);
-  static void Timer(Window& w, uint32_t id) { w.OnTimer(id); }
+  static void Timer(Window& w, uint32_t id);
   static void SetModal(Window& w, bool running, bool ended, int code) {
     w.modalRunning_ = running;
     w.modalEnded_ = ended;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/frame_hook.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/queue_state.h"
@@ -82,8 +84,22 @@ void SetModalEnded(Window& window, int code) {
   WindowFriend::SetModal(window, window.IsInModalRun(), true, code);
 }
 
+void WindowFriend::MouseMove(Window& w, const MouseEvent& e) {
+  if (w.frameHook_ && w.frameHook_->OnFrameMouseMove(w, e))
+    return;
+  w.OnMouseMove(e);
+}
+
+void WindowFriend::Timer(Window& w, uint32_t id) {
+  if (w.frameHook_ && w.frameHook_->OnFrameTimer(w, id))
+    return;
+  w.OnTimer(id);
+}
+
 void WindowFriend::ButtonDown(Window& w, MouseButton b, bool dbl, const MouseEvent& e) {
   dbl = dbl && w.doubleClicks_;
+  if (w.frameHook_ && w.frameHook_->OnFrameButtonDown(w, b, dbl, e))
+    return;
   switch (b) {
     case MouseButton::kLeft:
       dbl ? w.OnLButtonDblClk(e) : w.OnLButtonDown(e);
@@ -98,6 +114,8 @@ void WindowFriend::ButtonDown(Window& w, MouseButton b, bool dbl, const MouseEve
 }
 
 void WindowFriend::ButtonUp(Window& w, MouseButton b, const MouseEvent& e) {
+  if (w.frameHook_ && w.frameHook_->OnFrameButtonUp(w, b, e))
+    return;
   switch (b) {
     case MouseButton::kLeft:
       w.OnLButtonUp(e);
@@ -131,6 +149,8 @@ LResult WindowFriend::Dispatch(Window& w, uint32_t id, WParam wparam, LParam lpa
 }
 
 void WindowFriend::Leave(Window& w) {
+  if (w.frameHook_)
+    w.frameHook_->OnFrameMouseLeave(w);
   if (!w.trackLeave_)
     return;
   w.trackLeave_ = false;
@@ -217,6 +237,20 @@ bool Window::Create(const CreateParams& params) {
   return true;
 }
 
+bool Window::CreateChild(Window* parent, const Rect& rect, int id, const std::string& className,
+                         uint32_t flags) {
+  if (!parent)
+    return false;
+  CreateParams params;
+  params.parent = parent;
+  params.rect = rect;
+  params.id = id;
+  params.className = className;
+  params.visible = (flags & kChildVisible) != 0;
+  params.tabStop = (flags & kChildTabStop) != 0;
+  return Create(params);
+}
+
 void Window::Destroy() {
   DestroyWindow(true);
 }
@@ -230,6 +264,8 @@ void Window::DestroyWindow(bool callHandlers) {
   bool wasVisible = IsVisible();
   if (callHandlers)
     OnDestroy();
+  if (FrameHook* hook = std::exchange(frameHook_, nullptr))
+    hook->OnFrameDestroy(*this);
   // Children and owned windows are whole objects still: they hear of it even when this
   // window goes because its own object is being destructed.
   for (Window* w : std::vector<Window*>(owned_))
@@ -757,6 +793,8 @@ void Window::PaintTree(Surface& surface, Point offset, const Region& clip, bool 
       OnPaint(dc);
       if (!IsWindow(self))
         return;
+      if (frameHook_)
+        frameHook_->OnFramePaint(*this, dc);
     }
   }
   std::vector<WindowHandle> children;

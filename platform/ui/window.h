@@ -33,6 +33,7 @@
 namespace platform {
 
 class DeviceContext;
+class FrameHook;
 namespace detail {
 struct QueueState;
 struct WindowFriend;
@@ -70,6 +71,16 @@ class Window {
   // Creates the window on the calling thread; false when it already exists, when the parent
   // is not a live window, or when OnCreate returns false.
   bool Create(const CreateParams& params);
+  // What a child control asks for, besides its place: shown at once, reachable with Tab.
+  enum ChildFlags : uint32_t {
+    kChildVisible = 0x1,
+    kChildTabStop = 0x2,
+  };
+  // Create for the common case of a child control: `parent`, `rect` in its client area,
+  // `id`, `className` (GBK) and ChildFlags; everything else as CreateParams has it. False
+  // also without a parent.
+  bool CreateChild(Window* parent, const Rect& rect, int id, const std::string& className,
+                   uint32_t flags = 0);
   // Destroys the window, its children and the windows it owns (OnDestroy first).
   void Destroy();
 
@@ -192,6 +203,12 @@ class Window {
   void RemoveProperty(const std::string& name) { properties_.erase(name); }
   bool HasProperty(const std::string& name) const { return properties_.count(name) != 0; }
 
+  // ---- frame hook ----
+  // Something that owns a strip of the window's edge (see frame_hook.h); null for none. The
+  // window does not own it.
+  void SetFrameHook(FrameHook* hook) { frameHook_ = hook; }
+  FrameHook* GetFrameHook() const { return frameHook_; }
+
   // ---- modal runs ----
   bool IsInModalRun() const { return modalRunning_; }
 
@@ -288,6 +305,7 @@ class Window {
   LayeredMode layered_ = LayeredMode::kOpaque;
   int layeredAlpha_ = 255;
   std::map<std::string, intptr_t> properties_;
+  FrameHook* frameHook_ = nullptr;
   bool modalRunning_ = false;
   bool modalEnded_ = false;
   int modalCode_ = 0;

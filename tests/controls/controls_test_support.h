@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
+#include "utility/picture.h"
 
 namespace controls::testing {
 
@@ -97,6 +100,40 @@ class RecordingOwner : public platform::Window {
     return 0;
   }
 };
+
+// Compares an area of a painted surface with the stored reference picture
+// tests/fixtures/controls/<name>.png. Small differences of anti-aliased text are tolerated;
+// anything else is a change of look. To draw the reference again after an intended change,
+// run the test once with CONTROLS_WRITE_REFERENCE=1 and commit the new picture.
+inline void ExpectMatchesReference(const platform::Surface& painted, const platform::Rect& area,
+                                   const std::string& name, int tolerated = 40) {
+  platform::Surface surface(area.Width(), area.Height());
+  for (int y = 0; y < area.Height(); ++y)
+    for (int x = 0; x < area.Width(); ++x)
+      surface.SetPixel(x, y, painted.PixelAt(area.left + x, area.top + y));
+  const std::string path =
+      std::string(TEST_SOURCE_DIR) + "/tests/fixtures/controls/" + name + ".png";
+  const char* write = std::getenv("CONTROLS_WRITE_REFERENCE");
+  if (write && std::string(write) == "1") {
+    ASSERT_TRUE(platform::WritePngFile(path, surface));
+    GTEST_SKIP() << "reference written to " << path;
+  }
+  Utility::PicturePtr reference = Utility::LoadImageFile(path);
+  ASSERT_NE(reference, nullptr) << "missing " << path;
+  ASSERT_EQ(reference->surface.GetSize(), surface.GetSize());
+  int off = 0;
+  int worst = 0;
+  for (int y = 0; y < surface.Height(); ++y)
+    for (int x = 0; x < surface.Width(); ++x) {
+      const uint32_t a = surface.PixelAt(x, y), b = reference->surface.PixelAt(x, y);
+      int d = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+      worst = std::max(worst, d);
+      off += d > 16;
+    }
+  EXPECT_LE(off, tolerated) << name << ": worst channel difference " << worst;
+}
 
 class UiFixture : public ::testing::Test {
  protected:

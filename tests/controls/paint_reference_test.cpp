@@ -1,7 +1,5 @@
 // A small window built from the controls, painted headless and compared with the stored
-// reference picture tests/fixtures/controls/panel_reference.png. To draw the reference
-// again after an intended change of the look, run the test once with
-// CONTROLS_WRITE_REFERENCE=1 and commit the new picture.
+// reference picture tests/fixtures/controls/panel_reference.png.
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -16,9 +14,6 @@
 
 namespace controls::testing {
 namespace {
-
-const std::string kReference =
-    std::string(TEST_SOURCE_DIR) + "/tests/fixtures/controls/panel_reference.png";
 
 // The panel: a background, three buttons in three states, two check boxes, an edit with
 // text, a scroll bar and a picture number.
@@ -89,27 +84,7 @@ TEST_F(UiFixture, PanelMatchesTheReferencePicture) {
   const platform::Surface& surface = panel.GetSurface();
   ASSERT_EQ(surface.GetSize(), (platform::Size{320, 200}));
 
-  const char* write = std::getenv("CONTROLS_WRITE_REFERENCE");
-  if (write && std::string(write) == "1") {
-    ASSERT_TRUE(platform::WritePngFile(kReference, surface));
-    GTEST_SKIP() << "reference written to " << kReference;
-  }
-  Utility::PicturePtr reference = Utility::LoadImageFile(kReference);
-  ASSERT_NE(reference, nullptr) << "missing " << kReference;
-  ASSERT_EQ(reference->surface.GetSize(), surface.GetSize());
-  // Small differences of anti-aliased text are tolerated; anything else is a change of look.
-  int off = 0;
-  int worst = 0;
-  for (int y = 0; y < surface.Height(); ++y)
-    for (int x = 0; x < surface.Width(); ++x) {
-      const uint32_t a = surface.PixelAt(x, y), b = reference->surface.PixelAt(x, y);
-      int d = 0;
-      for (int shift = 0; shift < 32; shift += 8)
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-      worst = std::max(worst, d);
-      off += d > 16;
-    }
-  EXPECT_LE(off, 40) << "worst channel difference " << worst;
+  ExpectMatchesReference(surface, surface.Bounds(), "panel_reference");
 }
 
 }  // namespace

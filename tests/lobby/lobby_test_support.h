@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -68,6 +69,10 @@ class ScratchFolder {
     fs::create_directories(root_ / "run");
     fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
     fs::create_directories(root_ / "prog");
+    // An installed lobby of the test centre's version: the sign-in goes on to the login
+    // instead of updating the lobby first.
+    fs::create_directories(root_ / "prog" / "config");
+    std::ofstream(root_ / "prog" / "config" / "versions.dat") << "[VERSIONS]\r\nlobby=1.0.0.1\r\n";
     for (const char* skin : {"resource", "otherres", "head"}) {
       fs::create_directory_symlink(BinFolder() / skin, root_ / "prog" / skin);
     }

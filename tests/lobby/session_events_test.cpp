@@ -24,6 +24,7 @@
 #include "protocol/msg_ids.h"
 #include "tests/lobby/web_login_centre.h"
 #include "tests/net/client_test_support.h"
+#include "tests/support/updater_stand_in.h"
 #include "update/novate_proxy.h"
 #include "utility/ini_profile.h"
 
@@ -368,6 +369,133 @@ TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
     TearDown();
     SetUp();
   }
+}
+
+// The main window as the update client's listener: the updater goes when nothing is
+// left, the first result names what was updated.
+TEST_F(SessionEventsTest, FinishedUpdateClosesTheUpdaterAndTellsThePlayer) {
+  class CountingNovate : public FakeNovate {
+   public:
+    CountingNovate(int active, std::vector<int>* closes)
+        : FakeNovate("1.0.0.1b", false, &calls_), active_(active), closes_(closes) {}
+    int GetActiveCount() override { return active_; }
+    void CloseUpdater(int argument) override { closes_->push_back(argument); }
+
+   private:
+    Calls calls_;
+    int active_;
+    std::vector<int>* closes_;
+  };
+  struct Case {
+    const char* name;
+    int active;
+    std::vector<Novate::UpdateResult> results;
+    std::vector<int> closes;
+    std::vector<std::string> boxes;
+    std::vector<std::string> started;
+  } cases[] = {
+      {"a game, nothing left",
+       0,
+       {{"chess", "象棋", 0, "完成更新"}, {"base", "基础", 1, "失败"}},
+       {0},
+       {"象棋更新完成\n请重新进入"},
+       {}},
+      {"the font package, another module still running",
+       1,
+       {{"Font", "字体", 0, "完成更新"}},
+       {},
+       {"字体更新完成\n请重新进入"},
+       {"Font/Font.exe"}},
+      {"a failed update ends the same way",
+       0,
+       {{"res", "资源", 1, "下载失败"}},
+       {0},
+       {"资源更新完成\n请重新进入"},
+       {}},
+      {"no results", 0, {}, {0}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> closes;
+    Novate::SetNovateProxyFactory(
+        [&] { return std::make_unique<CountingNovate>(c.active, &closes); });
+    Open();
+    std::ofstream(scratch_.Program() + "config_temp.ini") << "[config]\nareaid=3\n";
+    platform::SendMessage(dlg_->Handle(), WM_LOBBY_CONFIGREADY, kPackageApplied);
+    ASSERT_NE(dlg_->UpdateClient(), nullptr);
+    dlg_->boxes.clear();
+    dlg_->OnUpdateFinished(c.results);
+    EXPECT_EQ(closes, c.closes);
+    EXPECT_EQ(dlg_->boxes, c.boxes);
+    EXPECT_EQ(dlg_->started, c.started);
+    TearDown();
+    SetUp();
+  }
+}
+
+// The same check through the real update client, with the test centre's updater peer
+// standing in for the updater program.
+TEST_F(SessionEventsTest, VersionCheckThroughTheUpdateClient) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> installed;  // [VERSIONS] lobby in config/versions.dat
+    bool pending;                          // Update/Config.ini [VERSION] Update=1
+    bool loginSent;
+    std::string start;    // how the updater's copy was started ("" none)
+    std::string request;  // what the updater was asked
+  } cases[] = {
+      {"same version", "1.0.0.1b", false, true, "", ""},
+      {"other version", "1.0.0.2b", false, false, "SelfUpgrade ",
+       " repeat=0 mode=1 keeprunning=0 version=" + testsupport::HexText("1.0.0.1b")},
+      // No recorded version reads as an empty one: the lobby updates itself.
+      {"nothing installed", std::nullopt, false, false, "SelfUpgrade ",
+       " repeat=0 mode=1 keeprunning=0 version=" + testsupport::HexText("1.0.0.1b")},
+      {"install pending", "1.0.0.1b", true, true, "SelfUpgrade -install",
+       " repeat=0 mode=2 keeprunning=0 version=-"},
+  };
+  // Socket paths are short: the channel lives in a short runtime folder of its own (the
+  // scratch folder puts the variable back when it goes).
+  char runtime[] = "/tmp/lobby-run-XXXXXX";
+  ASSERT_NE(mkdtemp(runtime), nullptr);
+  setenv("XDG_RUNTIME_DIR", runtime, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string program = scratch_.Program();
+    testsupport::UpdaterStandIn updater;
+    ASSERT_TRUE(updater.Install(program));
+    std::filesystem::remove_all(program + "config");
+    std::filesystem::remove_all(program + "Update");
+    std::filesystem::create_directories(program + "config");
+    std::filesystem::create_directories(program + "Update");
+    if (c.installed)
+      IniWriteString("VERSIONS", "lobby", *c.installed, program + "config/versions.dat");
+    if (c.pending)
+      IniWriteString("VERSION", "Update", "1", program + "Update/Config.ini");
+    Novate::SetNovateProxyFactory([&] { return Novate::MakeNovateProxy(program); });
+    Open();
+    std::ofstream(program + "gamelist.lua") << "version = \"1.0.0.1b\"\nclassnum = 0\n";
+    std::ofstream(program + "config_temp.ini") << "[config]\nareaid=3\n";
+    platform::SendMessage(dlg_->Handle(), WM_LOBBY_CONFIGREADY, kPackageApplied);
+    ASSERT_NE(dlg_->UpdateClient(), nullptr);
+    Register<CAuthClient>()->OnConnect(true);
+    EXPECT_EQ(LastLink().Sent().size(), c.loginSent ? 1u : 0u);
+    EXPECT_EQ(platform::MessageQueue::Current().QuitPosted(), c.pending);
+    if (c.start.empty()) {
+      EXPECT_TRUE(updater.Starts().empty());
+    } else {
+      ASSERT_EQ(updater.Starts().size(), 1u);
+      EXPECT_EQ(updater.Starts()[0], program + c.start);
+      const std::string request = updater.WaitFor(
+          "MSG UPDATE_LOBBY", [] { platform::MessageQueue::Current().PumpPending(); });
+      EXPECT_NE(request.find(c.request), std::string::npos)
+          << request << " / " << ::testing::PrintToString(updater.Lines());
+    }
+    platform::MessageQueue::Current().ClearQuit();
+    clients_.back()->OnClose(true, false);
+    TearDown();
+    SetUp();
+  }
+  std::filesystem::remove_all(runtime);
 }
 
 TEST_F(SessionEventsTest, LoginWithoutAnyAnswerTimesOut) {

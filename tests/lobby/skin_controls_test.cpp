@@ -1,5 +1,5 @@
-// The default skin's pictures for the control kit: every picture a control or the message
-// box loads exists beside the program, is cut into the grid of equal cells its loader
+// The default skin's pictures for the control kit: every picture a control, a list view or
+// the message box loads exists beside the program, is cut into the grid of equal cells its loader
 // expects, and shows its states as different looks; the red skin's copies fit the same
 // layouts as the blue ones.
 #include <gtest/gtest.h>
@@ -84,6 +84,38 @@ Grid ScrollBar(const char* path) {
   return g;
 }
 
+// The list views' pictures and the chat boxes' scroll-bar bitmap (cells of 14: arrows in
+// four looks, thumbs and grippers in three).
+std::vector<Grid> ListViewGrids() {
+  const std::vector<std::pair<int, int>> four = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+  const std::vector<std::pair<int, int>> three = {{0, 0}, {1, 0}, {2, 0}};
+  const std::vector<std::pair<int, int>> two = {{0, 0}, {1, 0}};
+  return {
+      {"resource/gamelist/gamelist_icon.png", 4, 1, four, {four}},
+      {"resource/gamelist/gamelist_spread.png", 2, 1, two, {two}},
+      {"resource/gamelist/gamelist_btn.png", 4, 1, four, {four}},
+      ScrollBar("resource/gamelist/scrollbar.png"),
+      {"resource/room/matchlist_icon.png", 4, 1, four, {four}},
+      {"resource/room/matchlist_spread.png", 2, 1, two, {two}},
+      {"resource/room/matchlist_status.png",
+       8,
+       2,
+       {{0, 0}, {7, 1}},
+       {{{0, 0}, {0, 1}}, {{0, 0}, {1, 0}, {7, 0}}}},
+      {"resource/room/line.png", 1, 1, {{0, 0}}, {}},
+      {"resource/roomright/title.png", 1, 1, {{0, 0}}, {}},
+      {"resource/common/icon.png", 6, 1, {{0, 0}, {5, 0}}, {}},
+      {"resource/task/type.png", 1, 3, {{0, 0}, {0, 1}, {0, 2}}, {{{0, 0}, {0, 1}, {0, 2}}}},
+      {"resource/task/btn.png", 4, 5, {{0, 0}, {3, 4}}, {four, {{0, 0}, {0, 1}, {0, 4}}}},
+      {"resource/common/headbkg.png", 3, 1, three, {three}},
+      {"resource/common/scroll.bmp",
+       15,
+       3,
+       {{0, 0}, {14, 1}, {0, 2}},
+       {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {{8, 1}, {9, 1}, {10, 1}}}},
+  };
+}
+
 std::vector<Grid> AllGrids() {
   std::vector<Grid> grids = {
       ScrollBar("resource/common/scrollbar.png"),
@@ -96,6 +128,8 @@ std::vector<Grid> AllGrids() {
   for (const char* root : {"resource/", "res/"})
     for (Grid& g : ButtonStrips(root))
       grids.push_back(g);
+  for (Grid& g : ListViewGrids())
+    grids.push_back(g);
   return grids;
 }
 

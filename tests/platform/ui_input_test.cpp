@@ -391,5 +391,37 @@ TEST_F(InputTest, PropertiesAndClassNamesStayWithTheWindow) {
   EXPECT_FALSE(w.HasProperty("PROP_SkinSB"));
 }
 
+TEST_F(InputTest, CreateChildMakesAChildWithItsPlaceIdClassAndFlags) {
+  LogWindow parent("parent", &log);
+  parent.Make({100, 100, 400, 300});
+  struct Case {
+    uint32_t flags;
+    bool visible;
+    bool tabStop;
+  } cases[] = {{0, false, false},
+               {Window::kChildVisible, true, false},
+               {Window::kChildTabStop, false, true},
+               {Window::kChildVisible | Window::kChildTabStop, true, true}};
+  int id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    LogWindow child("child", &log);
+    ASSERT_TRUE(child.CreateChild(&parent, {5, 6, 55, 26}, ++id, "CKid", c.flags));
+    EXPECT_EQ(child.Parent(), &parent);
+    EXPECT_EQ(parent.Child(id), &child);
+    EXPECT_EQ(child.RectInParent(), (Rect{5, 6, 55, 26}));
+    EXPECT_EQ(child.WindowRect(), (Rect{105, 106, 155, 126}));
+    EXPECT_EQ(child.ClassName(), "CKid");
+    EXPECT_EQ(child.IsShown(), c.visible);
+    EXPECT_EQ(child.IsTabStop(), c.tabStop);
+  }
+  // A child needs a live parent.
+  LogWindow orphan("orphan", &log);
+  EXPECT_FALSE(orphan.CreateChild(nullptr, {0, 0, 10, 10}, 1, "CKid", Window::kChildVisible));
+  LogWindow unborn("unborn", &log);
+  EXPECT_FALSE(orphan.CreateChild(&unborn, {0, 0, 10, 10}, 1, "CKid"));
+  EXPECT_FALSE(orphan.IsCreated());
+}
+
 }  // namespace
 }  // namespace platform::testing

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/update/channel_test_support.h"
+#include "tests/update/update_test_support.h"
 #include "update/shared/message.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/command_output.h"
+#include "tests/update/update_test_support.h"
 #include "update/shared/versions_file.h"
 
 namespace {
@@ -103,17 +103,8 @@ TEST(ModuleCatalogueTest, LoadsTheEntryOutOfTheZip) {
   fs::create_directories(folder);
   const std::string zip = (folder / "versioncombine.zip").string();
   const std::string other = (folder / "other.zip").string();
-  std::ofstream(folder / "catalogue.xml", std::ios::binary) << kCatalogue;
-  int status = -1;
-  testsupport::CommandOutput(
-      "python3 -c \"import sys, zipfile\n"
-      "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
-      "z.write(sys.argv[3], 'VersionCombine.XML')\n"
-      "z.close()\n"
-      "zipfile.ZipFile(sys.argv[2], 'w').writestr('readme.txt', 'x')\" " +
-          zip + " " + other + " " + (folder / "catalogue.xml").string(),
-      {}, &status);
-  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(updatetest::WriteCatalogueZip(zip, kCatalogue, "VersionCombine.XML"));
+  ASSERT_TRUE(updatetest::WriteCatalogueZip(other, "x", "readme.txt"));
 
   ModuleCatalogue catalogue;
   EXPECT_FALSE(catalogue.Load(""));

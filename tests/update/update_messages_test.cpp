@@ -7,19 +7,14 @@
 
 #include "protocol/bin_stream.h"
 #include "tests/support/command_output.h"
+#include "tests/support/updater_stand_in.h"
 
 namespace {
 
 using namespace UpdateProtocol;
 
 std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out.empty() ? "-" : out;
+  return testsupport::HexText(bytes);
 }
 
 std::string Hex(const std::vector<uint8_t>& bytes) {

@@ -1,6 +1,7 @@
 """The updater's end of the update channel, for the C++ tests of the lobby's update client.
 
-  python3 updater.py [--name NAME] [--pid N] [--no-hello]   connect and talk
+  python3 updater.py [--name NAME] [--pid N] [--no-hello] [--exit-on-close]
+                                                              connect and talk
   python3 updater.py encode MESSAGE FIELD=VALUE ...           print one record as hex
 
 The channel is a Unix stream socket "tarnbow.<NAME>" (default RXTB.Novate.Upgrade) in the
@@ -19,7 +20,9 @@ own process id (or --pid) unless --no-hello. Events, one per line:
   "MSG NAME field=value ..."           a decoded message: ints in decimal, texts in hex ("-"
                                        for an empty text)
   "BADFRAME why" / "BADMSG why"        a frame or record that breaks the layout
-  "CLOSED"                             the lobby closed its end
+  "CLOSED"                             the lobby closed its end (with --exit-on-close
+                                       the peer then ends, as the updater does; it
+                                       also outlives the end of its input)
 Commands on stdin: "hello [PID]", "result KEYHEX NAMEHEX RESULT TEXTHEX" (module result),
 "lobbyresult RESULT TEXTHEX", "raw HEX", "data HEX" (a data frame around HEX),
 "close", "quit". HEX "-" is empty.
@@ -125,9 +128,10 @@ def decode(payload):
 
 
 class Peer:
-    def __init__(self, sock):
+    def __init__(self, sock, exit_on_close):
         self.sock = sock
         self.lock = threading.Lock()
+        self.exit_on_close = exit_on_close
 
     def send(self, data):
         with self.lock:
@@ -145,6 +149,8 @@ class Peer:
                 chunk = b""
             if not chunk:
                 emit("CLOSED")
+                if self.exit_on_close:
+                    os._exit(0)
                 return
             pending += chunk
             while len(pending) >= 16:
@@ -174,6 +180,7 @@ def run(argv):
     name = "RXTB.Novate.Upgrade"
     pid = os.getpid()
     say_hello = True
+    exit_on_close = False
     i = 0
     while i < len(argv):
         if argv[i] == "--name":
@@ -184,6 +191,8 @@ def run(argv):
             i += 1
         elif argv[i] == "--no-hello":
             say_hello = False
+        elif argv[i] == "--exit-on-close":
+            exit_on_close = True
         i += 1
     sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     try:
@@ -192,8 +201,9 @@ def run(argv):
         emit("NOCONNECT %s" % e.__class__.__name__)
         return 1
     emit("CONNECTED")
-    peer = Peer(sock)
-    threading.Thread(target=peer.reader, daemon=True).start()
+    peer = Peer(sock, exit_on_close)
+    reader = threading.Thread(target=peer.reader, daemon=True)
+    reader.start()
     if say_hello:
         peer.send(frame(HELLO, struct.pack("<I", pid)))
     for line in sys.stdin:
@@ -219,6 +229,8 @@ def run(argv):
         elif cmd == "quit":
             break
         emit("DONE %s" % cmd)
+    if exit_on_close:
+        reader.join()
     return 0
 
 

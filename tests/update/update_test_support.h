@@ -1,7 +1,7 @@
-// Helpers of the update channel tests: a private runtime folder per test process (so the
-// fixed pipe name of the programs never meets another test's), a listener that records
-// what the I/O thread delivers, and a raw peer socket that writes exactly the bytes a test
-// chooses.
+// Helpers of the update tests: a private runtime folder per test process (so the fixed
+// pipe name of the programs never meets another test's), a listener that records what the
+// I/O thread delivers, a raw peer socket that writes exactly the bytes a test chooses, and
+// a module catalogue zip.
 #pragma once
 
 #include <sys/ioctl.h>
@@ -11,15 +11,18 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ipc/pipe.h"
+#include "tests/support/command_output.h"
 #include "update/shared/channel.h"
 
 namespace updatetest {
@@ -28,8 +31,11 @@ namespace updatetest {
 inline void UsePrivateRuntimeFolder() {
   static const std::string folder = [] {
     char pattern[] = "/tmp/update-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp");
+    if (!mkdtemp(pattern))
+      return std::string("/tmp");
+    std::atexit([] { std::filesystem::remove_all(getenv("UPDATE_TEST_RUNTIME")); });
+    setenv("UPDATE_TEST_RUNTIME", pattern, 1);
+    return std::string(pattern);
   }();
   setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
@@ -173,6 +179,27 @@ inline std::vector<uint8_t> Frame(uint16_t type, const std::vector<uint8_t>& pay
   put32(serial);
   out.insert(out.end(), payload.begin(), payload.end());
   return out;
+}
+
+// Writes `xml` as the entry `entryName` of a new zip file `zipPath` (Python's zipfile, an
+// independent writer). False on failure.
+inline bool WriteCatalogueZip(const std::string& zipPath, const std::string& xml,
+                              const std::string& entryName = "versioncombine.xml") {
+  const std::string source = zipPath + ".xml";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << xml;
+  }
+  int status = -1;
+  testsupport::CommandOutput(
+      "python3 -c \"import sys, zipfile\n"
+      "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+      "z.write(sys.argv[2], sys.argv[3])\n"
+      "z.close()\" '" +
+          zipPath + "' '" + source + "' '" + entryName + "'",
+      {}, &status);
+  std::remove(source.c_str());
+  return status == 0;
 }
 
 }  // namespace updatetest

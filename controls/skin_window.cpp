@@ -1,0 +1,130 @@
+#include "controls/skin_window.h"
+
+#include <algorithm>
+
+#include "platform/gfx/region.h"
+#include "platform/ui/input.h"
+
+namespace controls {
+
+CSkinWnd::CSkinWnd() = default;
+CSkinWnd::~CSkinWnd() = default;
+
+void CSkinWnd::SetSkinFolder(const std::string& folder) {
+  skinFolder_ = folder;
+  pictures_.clear();
+}
+
+const Utility::Picture* CSkinWnd::Skin(const std::string& name) const {
+  auto it = pictures_.find(name);
+  if (it == pictures_.end())
+    it = pictures_.emplace(name, Utility::LoadImageFile(skinFolder_ + name)).first;
+  return it->second.get();
+}
+
+void CSkinWnd::ReloadSkin(const std::string& folder) {
+  skinFolder_ = folder;
+  for (auto& [name, picture] : pictures_)
+    if (picture)
+      picture = Utility::LoadImageFile(skinFolder_ + name);
+  OnReloadSkin();
+  if (IsCreated())
+    InvalidateAll(false);
+}
+
+void CSkinWnd::SetBackground(const std::string& name, platform::BlitMode mode) {
+  background_ = name;
+  backgroundMode_ = mode;
+}
+
+const Utility::Picture* CSkinWnd::Background() const {
+  return background_.empty() ? nullptr : Skin(background_);
+}
+
+void CSkinWnd::SetFillColor(platform::ColorRef color) {
+  fill_ = true;
+  fillColor_ = color;
+}
+
+void CSkinWnd::SetParts(std::vector<IInputPart*> parts) {
+  parts_.clear();
+  for (IInputPart* part : parts)
+    AddPart(part);
+}
+
+void CSkinWnd::AddPart(IInputPart* part) {
+  if (part)
+    parts_.push_back(part);
+}
+
+bool CSkinWnd::IsOverHotPart() const {
+  return std::any_of(parts_.begin(), parts_.end(), [](const IInputPart* p) { return p->IsHot(); });
+}
+
+template <typename Pass>
+void CSkinWnd::ForEachPart(Pass pass) {
+  // A part's callback may change the list (a window that rebuilds its buttons): the pass
+  // runs over the parts listed when it started that are still listed.
+  const std::vector<IInputPart*> parts = parts_;
+  for (IInputPart* part : parts)
+    if (std::find(parts_.begin(), parts_.end(), part) != parts_.end())
+      pass(*part);
+}
+
+void CSkinWnd::SetRoundCorners(int ellipseWidth, int ellipseHeight) {
+  corners_ = {ellipseWidth, ellipseHeight};
+  if (IsCreated())
+    OnSize(GetSize());
+}
+
+void CSkinWnd::OnPaint(platform::DeviceContext& dc) {
+  if (fill_)
+    dc.FillRect(ClientRect(), fillColor_);
+  if (const Utility::Picture* background = Background())
+    dc.DrawSurface(background->surface, background->Bounds(), platform::Point{0, 0}, 255,
+                   backgroundMode_);
+  OnPaintContent(dc);
+  ForEachPart([&](IInputPart& part) { part.Draw(dc); });
+  OnPaintOverlay(dc);
+}
+
+void CSkinWnd::OnSize(platform::Size size) {
+  if (corners_.width > 0 || corners_.height > 0)
+    SetRegion(platform::Region::FromRoundRect({0, 0, size.width, size.height}, corners_.width,
+                                              corners_.height));
+}
+
+void CSkinWnd::OnMouseMove(const platform::MouseEvent& e) {
+  if (!tracking_) {
+    tracking_ = true;
+    TrackMouseLeave();
+  }
+  ForEachPart([&](IInputPart& part) { part.OnMouseMove(e.point); });
+  // The cursor is asked for before the move reaches the parts: choose it again now that
+  // their hover is known.
+  OnSetCursor(e.point);
+}
+
+void CSkinWnd::OnLButtonDown(const platform::MouseEvent& e) {
+  bool taken = false;
+  ForEachPart([&](IInputPart& part) { taken = part.OnLButtonDown(e.point) || taken; });
+  if (!taken && caption_.Contains(e.point))
+    StartDragMove();
+}
+
+void CSkinWnd::OnLButtonUp(const platform::MouseEvent& e) {
+  ForEachPart([&](IInputPart& part) { part.OnLButtonUp(e.point); });
+}
+
+void CSkinWnd::OnMouseLeave() {
+  tracking_ = false;
+  ForEachPart([](IInputPart& part) { part.OnMouseLeave(); });
+}
+
+bool CSkinWnd::OnSetCursor(platform::Point) {
+  platform::SetCursor(IsOverHotPart() ? platform::Cursor::Standard(platform::StandardCursor::kHand)
+                                      : DefaultCursor());
+  return true;
+}
+
+}  // namespace controls

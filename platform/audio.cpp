@@ -1,0 +1,358 @@
+#include "platform/audio.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace platform::audio {
+namespace {
+
+constexpr int kFirstChannels = 16;
+constexpr int kChunkFrames = 1024;  // about 23 ms at 44100 Hz
+constexpr int kFullVolume = 10000;
+
+struct StreamEntry {
+  Mix_Chunk* chunk = nullptr;
+  int channel = -1;  // the channel of its latest play, -1 when none
+};
+
+// A channel is busy from its play until the notifier has taken its finish notice, so a
+// notice can never be taken for a later play on the same channel.
+struct ChannelEntry {
+  bool busy = false;
+  Stream stream = kNoStream;
+  bool notify = false;  // an end notice was asked for this play
+  bool halted = false;  // stopped, freed or superseded: the finish is no end
+};
+
+struct Layer {
+  // Tables; held while calling into the mixer, never while running the end handler.
+  std::mutex lock;
+  bool open = false;
+  std::string driver;
+  std::unordered_map<Stream, StreamEntry> streams;
+  std::vector<ChannelEntry> channels;
+  Stream nextStream = 1;
+  int volume = kFullVolume;
+
+  // Finished channels, filled on the mixing thread. Held for the queue only.
+  std::mutex queueLock;
+  std::condition_variable queueChanged;
+  std::deque<int> finished;
+  bool stopNotifier = false;
+  std::thread notifier;
+
+  // Held while the handler runs; recursive so the handler may replace itself.
+  std::recursive_mutex handlerLock;
+  EndHandler handler;
+};
+
+// Never destroyed: the mixing thread may still call in while the process ends.
+Layer& L() {
+  static Layer* layer = new Layer;
+  return *layer;
+}
+
+// SDL's mixing thread, with the device locked: only queue the channel.
+void OnChannelFinished(int channel) {
+  Layer& l = L();
+  {
+    std::lock_guard<std::mutex> guard(l.queueLock);
+    l.finished.push_back(channel);
+  }
+  l.queueChanged.notify_one();
+}
+
+void RunNotifier() {
+  Layer& l = L();
+  for (;;) {
+    int channel;
+    {
+      std::unique_lock<std::mutex> guard(l.queueLock);
+      l.queueChanged.wait(guard, [&] { return l.stopNotifier || !l.finished.empty(); });
+      if (l.finished.empty())
+        return;
+      channel = l.finished.front();
+      l.finished.pop_front();
+    }
+    Stream ended = kNoStream;
+    {
+      std::lock_guard<std::mutex> guard(l.lock);
+      if (channel < 0 || size_t(channel) >= l.channels.size() || !l.channels[channel].busy)
+        continue;
+      ChannelEntry& c = l.channels[size_t(channel)];
+      auto it = l.streams.find(c.stream);
+      if (it != l.streams.end() && it->second.channel == channel)
+        it->second.channel = -1;
+      if (c.notify && !c.halted)
+        ended = c.stream;
+      c = ChannelEntry{};
+    }
+    if (ended != kNoStream) {
+      std::lock_guard<std::recursive_mutex> guard(l.handlerLock);
+      if (l.handler)
+        l.handler(ended);
+    }
+  }
+}
+
+bool TryOpenDevice(int frequency) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    return false;
+  if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+int ToMixerVolume(int volume) {
+  return (volume * MIX_MAX_VOLUME + kFullVolume / 2) / kFullVolume;
+}
+
+// With the table lock held: the stream's channel while that play is still its own.
+int LiveChannel(const Layer& l, const StreamEntry& entry) {
+  if (entry.channel < 0)
+    return -1;
+  const ChannelEntry& c = l.channels[size_t(entry.channel)];
+  return c.halted ? -1 : entry.channel;
+}
+
+// With the table lock held: ends the stream's play, if any, without an end notice.
+void HaltLocked(Layer& l, StreamEntry& entry) {
+  if (entry.channel < 0)
+    return;
+  l.channels[size_t(entry.channel)].halted = true;
+  Mix_HaltChannel(entry.channel);
+}
+
+// With the table lock held: a free channel, growing the mixer's set when all are busy.
+int FreeChannelLocked(Layer& l) {
+  for (size_t i = 0; i < l.channels.size(); ++i)
+    if (!l.channels[i].busy)
+      return int(i);
+  const int grown = int(l.channels.size()) * 2;
+  if (Mix_AllocateChannels(grown) != grown)
+    return -1;
+  const int first = int(l.channels.size());
+  l.channels.resize(size_t(grown));
+  return first;
+}
+
+// Runs `action(layer, entry)` under the table lock; `unknown` for a stream not made.
+template <class Result, class Action>
+Result WithStream(Stream stream, Result unknown, Action action) {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  auto it = l.streams.find(stream);
+  return it == l.streams.end() ? unknown : action(l, it->second);
+}
+
+// Pauses a playing stream or resumes a paused one; false when it is in neither state.
+bool SetPaused(Stream stream, bool pause) {
+  return WithStream(stream, false, [pause](Layer& l, StreamEntry& entry) {
+    const int live = LiveChannel(l, entry);
+    if (live < 0 || !Mix_Playing(live) || (Mix_Paused(live) != 0) == pause)
+      return false;
+    if (pause)
+      Mix_Pause(live);
+    else
+      Mix_Resume(live);
+    return true;
+  });
+}
+
+}  // namespace
+
+bool Open(int frequency) {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  if (l.open)
+    return true;
+  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (!TryOpenDevice(frequency)) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!TryOpenDevice(frequency))
+      return false;
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  l.driver = driver ? driver : "";
+  l.channels.assign(size_t(Mix_AllocateChannels(kFirstChannels)), ChannelEntry{});
+  Mix_ChannelFinished(OnChannelFinished);
+  Mix_MasterVolume(ToMixerVolume(l.volume));
+  {
+    std::lock_guard<std::mutex> queue(l.queueLock);
+    l.finished.clear();
+    l.stopNotifier = false;
+  }
+  l.notifier = std::thread(RunNotifier);
+  l.open = true;
+  return true;
+}
+
+void Close() {
+  Layer& l = L();
+  {
+    std::lock_guard<std::mutex> guard(l.lock);
+    if (!l.open)
+      return;
+    for (auto& [id, entry] : l.streams) {
+      HaltLocked(l, entry);
+      Mix_FreeChunk(entry.chunk);
+    }
+    l.streams.clear();
+    Mix_ChannelFinished(nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+      SDL_Quit();  // nothing else of SDL in use: free what it keeps (hints, driver state)
+    l.channels.clear();
+    l.driver.clear();
+    l.open = false;
+  }
+  {
+    std::lock_guard<std::mutex> queue(l.queueLock);
+    l.stopNotifier = true;
+    l.finished.clear();
+  }
+  l.queueChanged.notify_one();
+  if (l.notifier.joinable())
+    l.notifier.join();
+}
+
+bool IsOpen() {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  return l.open;
+}
+
+std::string DriverName() {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  return l.driver;
+}
+
+void SetEndHandler(EndHandler handler) {
+  Layer& l = L();
+  std::lock_guard<std::recursive_mutex> guard(l.handlerLock);
+  l.handler = std::move(handler);
+}
+
+Stream CreateStream(std::string_view gbkPath) {
+  Layer& l = L();
+  const std::string diskPath = ResolvePath(gbkPath);
+  if (diskPath.empty() || !IsRegularFile(gbkPath) || !IsOpen())
+    return kNoStream;
+  // Decoding takes a while; the notifier and the other callers need not wait for it.
+  // The mixer is given the file without ownership: it does not close a file whose format
+  // it does not know.
+  SDL_RWops* file = SDL_RWFromFile(diskPath.c_str(), "rb");
+  if (!file)
+    return kNoStream;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+  SDL_RWclose(file);
+  if (!chunk)
+    return kNoStream;
+  std::lock_guard<std::mutex> guard(l.lock);
+  if (!l.open) {  // closed meanwhile
+    Mix_FreeChunk(chunk);
+    return kNoStream;
+  }
+  Stream id = l.nextStream++;
+  if (id == kNoStream)
+    id = l.nextStream++;
+  l.streams[id] = StreamEntry{chunk, -1};
+  return id;
+}
+
+bool FreeStream(Stream stream) {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  auto it = l.streams.find(stream);
+  if (it == l.streams.end())
+    return false;
+  HaltLocked(l, it->second);
+  Mix_FreeChunk(it->second.chunk);
+  l.streams.erase(it);
+  return true;
+}
+
+bool Pause(Stream stream) {
+  return SetPaused(stream, true);
+}
+
+bool Resume(Stream stream) {
+  return SetPaused(stream, false);
+}
+
+bool Stop(Stream stream) {
+  return WithStream(stream, false, [](Layer& l, StreamEntry& entry) {
+    HaltLocked(l, entry);
+    return true;
+  });
+}
+
+StreamState GetState(Stream stream) {
+  return WithStream(stream, StreamState::kStopped, [](Layer& l, StreamEntry& entry) {
+    const int live = LiveChannel(l, entry);
+    if (live < 0 || !Mix_Playing(live))
+      return StreamState::kStopped;
+    return Mix_Paused(live) ? StreamState::kPaused : StreamState::kPlaying;
+  });
+}
+
+bool Play(Stream stream, bool notifyEnd) {
+  return WithStream(stream, false, [stream, notifyEnd](Layer& l, StreamEntry& entry) {
+    const int live = LiveChannel(l, entry);
+    if (live >= 0 && Mix_Playing(live)) {
+      if (Mix_Paused(live))
+        Mix_Resume(live);
+      l.channels[size_t(live)].notify = l.channels[size_t(live)].notify || notifyEnd;
+      return true;
+    }
+    // Ended (its finish notice may still be queued) or never played: start it anew.
+    if (entry.channel >= 0)
+      l.channels[size_t(entry.channel)].halted = true;
+    const int channel = FreeChannelLocked(l);
+    if (channel < 0)
+      return false;
+    l.channels[size_t(channel)] = ChannelEntry{true, stream, notifyEnd, false};
+    if (Mix_PlayChannel(channel, entry.chunk, 0) != channel) {
+      l.channels[size_t(channel)] = ChannelEntry{};
+      entry.channel = -1;
+      return false;
+    }
+    entry.channel = channel;
+    return true;
+  });
+}
+
+int StreamCount() {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  return int(l.streams.size());
+}
+
+void SetGlobalVolume(int volume) {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  l.volume = volume < 0 ? 0 : volume > kFullVolume ? kFullVolume : volume;
+  if (l.open)
+    Mix_MasterVolume(ToMixerVolume(l.volume));
+}
+
+int GlobalVolume() {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  return l.volume;
+}
+
+}  // namespace platform::audio

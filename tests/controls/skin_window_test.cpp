@@ -1,0 +1,343 @@
+// The skinned-window base, driven as the player does: parts fed with the mouse and drawn in
+// order above the background, hover and leave, the hand cursor over a hot part, drag by the
+// caption only, Enter and Escape, round corners, and skin pictures re-read by ReloadSkin.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "controls/skin_window.h"
+#include "tests/controls/controls_test_support.h"
+
+namespace controls::testing {
+namespace {
+
+namespace Input = platform::Input;
+using platform::Cursor;
+using platform::Point;
+using platform::Rect;
+using platform::StandardCursor;
+using ::testing::ElementsAre;
+using Log = std::vector<std::string>;
+
+// A part that writes what reaches it into a log, fills its rectangle when drawn, takes a
+// press inside its rectangle when `takesPress`, and is hot while the pointer is inside
+// when `hotInside`.
+class FakePart : public IInputPart {
+ public:
+  FakePart(std::string name, Rect rect, uint32_t argb, Log* log)
+      : name_(std::move(name)), rect_(rect), argb_(argb), log_(log) {}
+  bool takesPress = true;
+  bool hotInside = true;
+
+  bool OnMouseMove(Point p) override {
+    Add("move");
+    inside_ = rect_.Contains(p);
+    return inside_;
+  }
+  bool OnLButtonDown(Point p) override {
+    Add("down");
+    return takesPress && rect_.Contains(p);
+  }
+  void OnLButtonUp(Point) override { Add("up"); }
+  void Draw(platform::DeviceContext& dc) override {
+    Add("draw");
+    dc.FillArgb(rect_, argb_);
+  }
+  void OnMouseLeave() override {
+    Add("leave");
+    inside_ = false;
+  }
+  bool IsHot() const override { return hotInside && inside_; }
+
+ private:
+  void Add(const std::string& what) { log_->push_back(name_ + " " + what); }
+  std::string name_;
+  Rect rect_;
+  uint32_t argb_;
+  Log* log_;
+  bool inside_ = false;
+};
+
+class TestSkinWnd : public CSkinWnd {
+ public:
+  explicit TestSkinWnd(Log* log) : log_(log) {}
+  void Make(const Rect& rect) {
+    CreateParams p;
+    p.rect = rect;
+    p.visible = true;
+    p.className = "TestSkinWnd";
+    ASSERT_TRUE(Create(p));
+  }
+  int oks = 0;
+  int cancels = 0;
+  int reloads = 0;
+
+ protected:
+  void OnPaintContent(platform::DeviceContext&) override { log_->push_back("content"); }
+  void OnPaintOverlay(platform::DeviceContext&) override { log_->push_back("overlay"); }
+  void OnReloadSkin() override { ++reloads; }
+  void OnOk() override { ++oks; }
+  void OnCancel() override { ++cancels; }
+
+ private:
+  Log* log_;
+};
+
+class SkinWndTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    wnd.Make({100, 100, 300, 250});
+    Pump();
+    log.clear();
+  }
+  Point At(int x, int y) { return wnd.ClientToScreen(Point{x, y}); }
+  // A press at client (x, y) and a release 30 pixels right and 20 down; how far it moved.
+  Point Drag(int x, int y) {
+    const Point before = wnd.WindowRect().TopLeft();
+    Input::MouseMove(At(x, y));
+    Input::ButtonDown(platform::MouseButton::kLeft, At(x, y));
+    const Point to = At(x, y) + Point{30, 20};
+    Input::MouseMove(to);
+    Input::ButtonUp(platform::MouseButton::kLeft, to);
+    const Point after = wnd.WindowRect().TopLeft();
+    return {after.x - before.x, after.y - before.y};
+  }
+
+  Log log;
+  TestSkinWnd wnd{&log};
+  FakePart a{"a", {10, 10, 60, 60}, 0xFF0000C0, &log};
+  FakePart b{"b", {40, 40, 90, 90}, 0xFF00C000, &log};
+};
+
+TEST_F(SkinWndTest, PartsGetTheMouseAndAreDrawnInOrderBetweenContentAndOverlay) {
+  wnd.SetParts({&a, nullptr, &b});
+  EXPECT_EQ(wnd.Parts(), (std::vector<IInputPart*>{&a, &b})) << "a null part is left out";
+  Input::MouseMove(At(50, 50));
+  Input::Click(At(50, 50));
+  EXPECT_THAT(log, ElementsAre("a move", "b move", "a down", "b down", "a up", "b up"));
+  log.clear();
+  wnd.InvalidateAll(false);
+  wnd.UpdateNow();
+  EXPECT_THAT(log, ElementsAre("content", "a draw", "b draw", "overlay"));
+  const platform::Surface& s = wnd.GetSurface();
+  EXPECT_EQ(s.PixelAt(20, 20), 0xFF0000C0u);
+  EXPECT_EQ(s.PixelAt(50, 50), 0xFF00C000u) << "the later part is drawn over the earlier";
+  // A new list replaces the old one; AddPart appends.
+  log.clear();
+  wnd.SetParts({&b});
+  wnd.AddPart(&a);
+  Input::MouseMove(At(70, 70));
+  EXPECT_THAT(log, ElementsAre("b move", "a move"));
+}
+
+TEST_F(SkinWndTest, FillThenBackgroundPictureThenTheRest) {
+  WriteGrid(dir.Path("bkg.png"), 120, 100, 1, 1, 3);  // smaller than the 200 x 150 window
+  wnd.SetSkinFolder(dir.Folder());
+  struct Case {
+    const char* name;
+    bool fill;
+    const char* background;
+    uint32_t onPicture;
+    uint32_t offPicture;
+  } cases[] = {
+      {"fill and picture", true, "bkg.png", CellColor(3), 0xFF302010},
+      {"picture only", false, "bkg.png", CellColor(3), 0x00000000},
+      {"fill, picture missing", true, "missing.png", 0xFF302010, 0xFF302010},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSkinWnd w(&log);
+    w.SetSkinFolder(dir.Folder());
+    if (c.fill)
+      w.SetFillColor(platform::MakeRgb(0x30, 0x20, 0x10));
+    w.SetBackground(c.background);
+    w.SetParts({&a});
+    w.Make({0, 0, 200, 150});
+    w.UpdateNow();
+    const platform::Surface& s = w.GetSurface();
+    EXPECT_EQ(s.PixelAt(100, 80), c.onPicture);
+    EXPECT_EQ(s.PixelAt(150, 120), c.offPicture);
+    EXPECT_EQ(s.PixelAt(20, 20), 0xFF0000C0u) << "the part above the background";
+  }
+}
+
+TEST_F(SkinWndTest, LeaveTrackingIsArmedOnEntryAndEachLeaveReachesEveryPart) {
+  wnd.SetParts({&a, &b});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    log.clear();
+    Input::MouseMove(At(20, 20));
+    EXPECT_TRUE(wnd.IsTrackingLeave());
+    Input::MouseMove(At(120, 120));
+    Input::MouseMove({20, 20});  // off the window
+    EXPECT_FALSE(wnd.IsTrackingLeave());
+    EXPECT_THAT(log, ElementsAre("a move", "b move", "a move", "b move", "a leave", "b leave"));
+  }
+}
+
+TEST_F(SkinWndTest, HandOverAHotPartAndTheWindowsCursorElsewhere) {
+  b.hotInside = false;
+  wnd.SetParts({&a, &b});
+  const Cursor hand = Cursor::Standard(StandardCursor::kHand);
+  const Cursor arrow = Cursor::Standard(StandardCursor::kArrow);
+  const Cursor cross = Cursor::Standard(StandardCursor::kCross);
+  struct Case {
+    Point at;
+    bool crossDefault;
+    Cursor expected;
+  } cases[] = {
+      {{20, 20}, false, hand}, {{80, 80}, false, arrow}, {{150, 120}, false, arrow},
+      {{20, 20}, true, hand},  {{80, 80}, true, cross},  {{150, 120}, true, cross},
+      {{45, 45}, true, hand},  // over both: one hot part is enough
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y << " " << c.crossDefault);
+    wnd.SetDefaultCursor(c.crossDefault ? cross : arrow);
+    Input::MouseMove(At(c.at.x, c.at.y));
+    EXPECT_EQ(platform::CurrentCursor(), c.expected);
+    EXPECT_EQ(wnd.IsOverHotPart(), c.expected == hand);
+  }
+  // Leaving the window cools the part.
+  Input::MouseMove(At(20, 20));
+  Input::MouseMove({20, 20});
+  EXPECT_FALSE(wnd.IsOverHotPart());
+}
+
+TEST_F(SkinWndTest, DragsOnlyByTheCaptionAndNeverFromAPartThatTookThePress) {
+  b.takesPress = false;
+  wnd.SetParts({&a, &b});
+  const Point moved{30, 20};
+  const Point still{0, 0};
+  struct Case {
+    const char* name;
+    Rect caption;
+    Point at;
+    Point expected;
+  } cases[] = {
+      {"no caption", {}, {150, 5}, still},
+      {"top rows: first row", CSkinWnd::TopRows(31), {150, 0}, moved},
+      {"top rows: last row", CSkinWnd::TopRows(31), {150, 30}, moved},
+      {"top rows: below", CSkinWnd::TopRows(31), {150, 31}, still},
+      {"top rows: on a part that takes the press", CSkinWnd::TopRows(31), {20, 20}, still},
+      {"top rows: on a part that lets it go", CSkinWnd::TopRows(100), {80, 80}, moved},
+      {"a rectangle: inside", {100, 100, 150, 140}, {120, 120}, moved},
+      {"a rectangle: outside", {100, 100, 150, 140}, {160, 120}, still},
+      {"whole window: a corner", CSkinWnd::kWholeWindow, {199, 149}, moved},
+      {"whole window: on a part that takes the press", CSkinWnd::kWholeWindow, {20, 20}, still},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wnd.SetCaption(c.caption);
+    EXPECT_EQ(Drag(c.at.x, c.at.y), c.expected);
+  }
+}
+
+TEST_F(SkinWndTest, EnterAndEscapeReachTheHooks) {
+  wnd.Activate();
+  struct Case {
+    uint32_t key;
+    int oks;
+    int cancels;
+  } cases[] = {{platform::kKeyEnter, 1, 0}, {platform::kKeyEscape, 1, 1}, {'A', 1, 1}};
+  for (const Case& c : cases) {
+    Input::KeyDown(c.key);
+    Pump();
+    EXPECT_EQ(wnd.oks, c.oks) << c.key;
+    EXPECT_EQ(wnd.cancels, c.cancels) << c.key;
+  }
+}
+
+TEST_F(SkinWndTest, ByDefaultEnterAndEscapeDoNotEndAModalRunAsAPlainWindowsDo) {
+  struct Case {
+    bool skinned;
+    uint32_t key;
+    int expected;  // 7: ended by the test, not by the key
+  } cases[] = {{false, platform::kKeyEnter, 1},
+               {false, platform::kKeyEscape, 2},
+               {true, platform::kKeyEnter, 7},
+               {true, platform::kKeyEscape, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.skinned << " " << c.key);
+    CSkinWnd skinned;
+    platform::Window plain;
+    platform::Window& dialog = c.skinned ? static_cast<platform::Window&>(skinned) : plain;
+    platform::Window::CreateParams p;
+    p.owner = &wnd;
+    p.rect = {400, 400, 500, 480};
+    ASSERT_TRUE(dialog.Create(p));
+    auto returned = std::make_shared<bool>(false);
+    platform::MessageQueue::Current().PostTask([&, returned] {
+      Input::KeyDown(c.key);
+      platform::MessageQueue::Current().PostTask([&, returned] {
+        if (!*returned)
+          platform::MessageQueue::EndModal(dialog, 7);
+      });
+    });
+    EXPECT_EQ(platform::MessageQueue::Current().RunModal(dialog), c.expected);
+    *returned = true;
+    Pump();
+  }
+}
+
+TEST_F(SkinWndTest, RoundCornersFollowEverySize) {
+  EXPECT_FALSE(wnd.HasRegion());
+  TestSkinWnd round(&log);
+  round.SetRoundCorners(5, 5);
+  round.Make({0, 0, 120, 80});
+  EXPECT_EQ(round.GetRegion(), platform::Region::FromRoundRect({0, 0, 120, 80}, 5, 5));
+  round.SetSize({60, 40});
+  EXPECT_EQ(round.GetRegion(), platform::Region::FromRoundRect({0, 0, 60, 40}, 5, 5));
+  EXPECT_FALSE(round.GetRegion().Contains({0, 0})) << "the corner is cut";
+  // Asked for on a live window: at once.
+  wnd.SetRoundCorners(9, 9);
+  EXPECT_EQ(wnd.GetRegion(), platform::Region::FromRoundRect({0, 0, 200, 150}, 9, 9));
+}
+
+TEST_F(SkinWndTest, ReloadSkinReReadsThePicturesThatLoaded) {
+  const std::string first = dir.Folder() + "first/";
+  const std::string second = dir.Folder() + "second/";
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(second);
+  WriteGrid(first + "bkg.png", 10, 10, 1, 1, 0);
+  WriteGrid(second + "bkg.png", 10, 10, 1, 1, 1);
+  WriteGrid(second + "logo.png", 10, 10, 1, 1, 2);
+  WriteGrid(second + "later.png", 10, 10, 1, 1, 4);
+  const auto colour = [&](const std::string& name) {
+    const Utility::Picture* p = wnd.Skin(name);
+    return p ? p->surface.PixelAt(0, 0) : 0u;
+  };
+
+  wnd.SetSkinFolder(first);
+  wnd.SetBackground("bkg.png");
+  EXPECT_EQ(colour("bkg.png"), CellColor(0));
+  EXPECT_EQ(wnd.Background(), wnd.Skin("bkg.png"));
+  EXPECT_EQ(wnd.Skin("logo.png"), nullptr);
+  // Read once: the picture stays when its file goes.
+  std::filesystem::remove(first + "bkg.png");
+  EXPECT_EQ(colour("bkg.png"), CellColor(0));
+
+  wnd.Validate();
+  wnd.ReloadSkin(second);
+  EXPECT_EQ(wnd.SkinFolder(), second);
+  EXPECT_EQ(wnd.reloads, 1);
+  EXPECT_EQ(colour("bkg.png"), CellColor(1));
+  EXPECT_EQ(wnd.Skin("logo.png"), nullptr) << "a picture that did not load stays absent";
+  EXPECT_EQ(colour("later.png"), CellColor(4)) << "one first asked for now comes from the new";
+  EXPECT_EQ(wnd.InvalidRegion(), platform::Region::FromRect(wnd.ClientRect()));
+
+  // A reload into a folder without the picture loses it.
+  wnd.ReloadSkin(first);
+  EXPECT_EQ(wnd.Background(), nullptr);
+  EXPECT_EQ(wnd.reloads, 2);
+
+  // Taking a folder forgets everything read: each picture is read again from it.
+  wnd.SetSkinFolder(second);
+  EXPECT_EQ(colour("bkg.png"), CellColor(1));
+  EXPECT_EQ(colour("logo.png"), CellColor(2));
+}
+
+}  // namespace
+}  // namespace controls::testing
