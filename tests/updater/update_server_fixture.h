@@ -53,7 +53,7 @@ class UpdateServerTest : public ::testing::Test {
   // The files of `src_` are installed byte for byte.
   void ExpectInstalled(const std::vector<std::string>& rels) {
     for (const std::string& rel : rels)
-      EXPECT_EQ(ReadFile(Installed(rel)), ReadFile(src_ / rel)) << rel;
+      EXPECT_TRUE(ReadFile(Installed(rel)) == ReadFile(src_ / rel)) << rel << " differs";
   }
 
   ScratchFolder src_, root_, program_;

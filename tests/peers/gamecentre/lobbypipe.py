@@ -58,7 +58,7 @@ def main(argv=None):
                 sock, _ = listener.accept()
             except OSError:
                 return
-            peer = updater.Peer(sock)
+            peer = updater.Peer(sock, False)
             current["peer"] = peer
             updater.emit("ACCEPTED")
             peer.send(updater.frame(updater.HELLO, struct.pack("<I", pid)))
