@@ -68,6 +68,15 @@ std::pair<double, double> InChild(Work work) {
   return {seconds, double(usage.ru_maxrss) / 1024.0};
 }
 
+// The shared setup, or null (the benchmark marked skipped) when it failed.
+Setup* Ready(benchmark::State& state) {
+  Setup& setup = Shared();
+  if (setup.ok)
+    return &setup;
+  state.SkipWithError("no update server");
+  return nullptr;
+}
+
 void Report(benchmark::State& state, std::pair<double, double> result) {
   if (result.first < 0) {
     state.SkipWithError("the update failed");
@@ -79,11 +88,10 @@ void Report(benchmark::State& state, std::pair<double, double> result) {
 }
 
 void BM_NovateTask(benchmark::State& state) {
-  Setup& setup = Shared();
-  if (!setup.ok) {
-    state.SkipWithError("no update server");
+  Setup* ready = Ready(state);
+  if (!ready)
     return;
-  }
+  Setup& setup = *ready;
   for (auto _ : state) {
     ScratchFolder program;
     Report(state, InChild([&] {
@@ -97,11 +105,10 @@ void BM_NovateTask(benchmark::State& state) {
 BENCHMARK(BM_NovateTask)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_CurlAndUnzip(benchmark::State& state) {
-  Setup& setup = Shared();
-  if (!setup.ok) {
-    state.SkipWithError("no update server");
+  Setup* ready = Ready(state);
+  if (!ready)
     return;
-  }
+  Setup& setup = *ready;
   for (auto _ : state) {
     ScratchFolder program;
     // One curl for every zip (the list first), then unzip folder by folder.
