@@ -1,5 +1,6 @@
 #include "updater/novate_service.h"
 
+#include <cassert>
 #include <vector>
 
 #include "platform/clock.h"
@@ -112,6 +113,7 @@ void NovateService::OnChannelError(IPC::IChannel*, int error) {
 // ---- user-interface thread
 
 void NovateService::Dispatch(uint32_t id, uint64_t wparam, int64_t lparam) {
+  assert(std::this_thread::get_id() == uiThread_);
   switch (id) {
     case WM_DISPATCH_MESSAGE: {
       std::unique_ptr<PayloadCopy> copy(reinterpret_cast<PayloadCopy*>(wparam));
@@ -187,6 +189,7 @@ void NovateService::OnUpgradeLobby(const uint8_t* payload, size_t size) {
 }
 
 void NovateService::OnTaskFinished(int kind, CUpdateTask& task, const std::string& text) {
+  assert(std::this_thread::get_id() == uiThread_);
   if (!app_.IsSelfUpgradeCopy()) {
     ModuleResult result;
     result.key = task.GetKey();

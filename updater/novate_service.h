@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/ui/window.h"
 #include "update/shared/channel.h"
@@ -65,6 +66,7 @@ class NovateService : public IPC::IListener, public TaskResultListener {
   void PostCommand(uint64_t command);
 
   CNovateApp& app_;
+  const std::thread::id uiThread_ = std::this_thread::get_id();
   std::unique_ptr<MsgDispatcher> dispatcher_;
   IPC::IChannel* channel_ = nullptr;
   platform::WindowHandle mainDialog_ = platform::kNoWindow;

@@ -1,5 +1,7 @@
 #include "updater/task_tracker.h"
 
+#include <cassert>
+
 #include "updater/updater_log.h"
 
 namespace {
@@ -24,6 +26,7 @@ TaskTracker::~TaskTracker() {
 int TaskTracker::AddTask(const std::string& key, const std::string& name,
                          const std::string& localPath, const std::string& netPath,
                          const std::string& tempPath, int serverType, int mode) {
+  assert(std::this_thread::get_id() == uiThread_);
   std::string listLocation = netPath + key + ".xml.zip";
   int id =
       manager_.AddTask(key, name, serverType, listLocation, netPath, localPath, tempPath, mode);
@@ -45,6 +48,7 @@ platform::LResult TaskTracker::OnMessage(uint32_t id, platform::WParam wparam,
 }
 
 void TaskTracker::ApplyStatus(int taskId) {
+  assert(std::this_thread::get_id() == uiThread_);
   std::shared_ptr<CUpdateTask> task = manager_.GetTask(taskId);
   if (!task)
     return;  // a late status of a task that is gone
@@ -70,6 +74,7 @@ void TaskTracker::ApplyStatus(int taskId) {
 }
 
 void TaskTracker::Finish(int taskId, int kind, const std::string& text) {
+  assert(std::this_thread::get_id() == uiThread_);
   std::shared_ptr<CUpdateTask> task = manager_.GetTask(taskId);
   if (!task)
     return;

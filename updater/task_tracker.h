@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/ui/window.h"
 #include "updater/task_manager.h"
@@ -51,6 +52,7 @@ class TaskTracker : private platform::Window {
   void ApplyStatus(int taskId);
   void Finish(int taskId, int kind, const std::string& text);
 
+  const std::thread::id uiThread_ = std::this_thread::get_id();
   CTaskManager manager_;
   TaskResultListener* listener_ = nullptr;
   std::function<void(const TaskStatus&)> observer_;
