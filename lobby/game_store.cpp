@@ -39,6 +39,10 @@ std::string ReadText(CLuaWrapper& lua, const std::string& path) {
   std::string value;
   return lua.GetString(path, value) ? value : std::string();
 }
+// Counts in the game list drive loops that read whole tables: a count past any real list
+// (three-digit entry names) is cut, so a hostile list cannot keep the lobby reading.
+constexpr int32_t kMaxListedEntries = 999;
+
 bool ReadFlag(CLuaWrapper& lua, const std::string& path) {
   bool value = false;
   return lua.GetBool(path, value) && value;
@@ -149,6 +153,17 @@ bool CGameStore::LoadLobbyConfig(const std::string& programFolder) {
   return true;
 }
 
+int32_t CGameStore::ReadCount(CLuaWrapper& lua, const std::string& path) const {
+  const int32_t count = ReadInt(lua, path);
+  if (count <= kMaxListedEntries)
+    return count;
+  char line[160];
+  std::snprintf(line, sizeof line, "CLobbyDlg::InitGameList %s = %d cut to %d", path.c_str(), count,
+                kMaxListedEntries);
+  Log(CLogThread::kError, line);
+  return kMaxListedEntries;
+}
+
 RoomInfo CGameStore::LoadRoomInfo(CLuaWrapper& lua, const std::string& t) const {
   RoomInfo r;
   r.itemid = ReadInt(lua, t + ".itemid");
@@ -188,7 +203,7 @@ bool CGameStore::InitGameList(const std::string& programFolder, const std::strin
   }
   version_ = ReadText(lua, "version");
 
-  const int matchNum = ReadInt(lua, "matchnum");
+  const int matchNum = ReadCount(lua, "matchnum");
   for (int i = 1; i <= matchNum; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "matchinfo%02d", i);
@@ -202,7 +217,7 @@ bool CGameStore::InitGameList(const std::string& programFolder, const std::strin
     AddRoomInfo(match.itemid, match);
   }
 
-  const int classNum = ReadInt(lua, "classnum");
+  const int classNum = ReadCount(lua, "classnum");
   for (int i = 1; i <= classNum; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "class%02d", i);
@@ -225,7 +240,7 @@ bool CGameStore::InitGameList(const std::string& programFolder, const std::strin
       game.srvinfo = ReadText(lua, t + ".srvinfo");
     } else {
       game.opentype = ReadInt(lua, t + ".opentype");
-      game.roomnum = ReadInt(lua, t + ".roomnum");
+      game.roomnum = ReadCount(lua, t + ".roomnum");
       game.rulelink = ReadText(lua, t + ".rulelink");
       const std::string ids = ReadText(lua, t + ".matchitemids");
       for (int j = 1; j <= game.roomnum; ++j) {
@@ -264,7 +279,7 @@ void CGameStore::ShowListedPlayers(const std::string& programFolder, int32_t roo
   CLuaWrapper lua;
   if (!lua.Open() || !lua.DoFile(programFolder + kGameListFile))
     return;
-  const int n = ReadInt(lua, "playerNum");
+  const int n = ReadCount(lua, "playerNum");
   for (int i = 1; i <= n; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "playerinfo%02d", i);

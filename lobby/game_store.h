@@ -200,6 +200,8 @@ class CGameStore {
 
  private:
   RoomInfo LoadRoomInfo(CLuaWrapper& lua, const std::string& table) const;
+  // A count of the game list, cut (and logged) past the longest real list.
+  int32_t ReadCount(CLuaWrapper& lua, const std::string& path) const;
   bool IsOwnTable(int32_t roomId, const UserInfo& player) const;
   void Log(int level, const std::string& line) const;
 

@@ -77,7 +77,15 @@ int CWebLogin::Run() {
     url.clear();
     if (cancel_.load(std::memory_order_acquire))
       break;
-    const WebLoginAnswer answer = ReadAnswer(response);
+    // Whatever the answer does to the reader, the attempt gets its report and the worker
+    // lives on for the next login.
+    WebLoginAnswer answer{kStatusFailed, std::string()};
+    try {
+      answer = ReadAnswer(response);
+    } catch (const std::exception& e) {
+      Base::CLogThread::Writef(Base::CLogThread::kError, "CWebLogin::Run unreadable answer: %s",
+                               e.what());
+    }
     Base::CLogThread::Writef(Base::CLogThread::kDebug, "CWebLogin::Run status = %d", answer.status);
     if (report_)
       report_(answer);
@@ -90,12 +98,18 @@ WebLoginAnswer CWebLogin::ReadAnswer(const Utility::HttpResponse& response) {
   if (!response.ok || response.status >= 400)
     return failed;
   Json::CharReaderBuilder builder;
+  // The answer is one flat object; deeper nesting is refused before it can exhaust the stack.
+  builder.settings_["stackLimit"] = kMaxJsonDepth;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
   std::string errors;
   const char* begin = response.body.data();
-  if (!reader->parse(begin, begin + response.body.size(), &root, &errors) || !root.isObject())
-    return failed;
+  try {
+    if (!reader->parse(begin, begin + response.body.size(), &root, &errors) || !root.isObject())
+      return failed;
+  } catch (const std::exception&) {
+    return failed;  // the reader throws when the nesting passes its limit
+  }
   const Json::Value& object = root;  // reading through a const value adds no members
   const Json::Value& status = object["status"];
   if (!status.isInt())

@@ -43,6 +43,8 @@ class CWebLogin : public Base::CThread {
   static constexpr int kStatusFailed = -1;
   // The longest link passed on; a longer one is cut.
   static constexpr size_t kMaxLink = 1023;
+  // The deepest nesting of arrays and objects read in an answer (a real one has 1).
+  static constexpr int kMaxJsonDepth = 64;
   // How long the worker waits between looks at its pending address when nothing wakes it.
   static constexpr uint64_t kPollMs = 100;
 

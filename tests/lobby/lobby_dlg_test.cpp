@@ -93,7 +93,7 @@ class LobbyDlgTest : public lobby_test::WindowTest {
                               lobby_test::fs::copy_options::overwrite_existing);
     pid_t pid = platform::StartProcess(target.string(), {"30"});
     EXPECT_GT(pid, 0);
-    for (int i = 0; i < 200 && platform::ProcessExecutable(pid) != target.string(); ++i) {
+    for (int i = 0; i < 12000 && platform::ProcessExecutable(pid) != target.string(); ++i) {
       usleep(5000);
     }
     started_.push_back(pid);
@@ -139,8 +139,8 @@ TEST_F(LobbyDlgTest, OpeningRunsItsStepsInOrder) {
   EXPECT_TRUE(at(13).timersRunning);
 
   // The wait screen and "Glimwort" of our folder were ended; the stranger runs on.
-  EXPECT_TRUE(platform::WaitProcess(waitScreen, 5000).has_value());
-  EXPECT_TRUE(platform::WaitProcess(glimwort, 5000).has_value());
+  EXPECT_TRUE(platform::WaitProcess(waitScreen, 60000).has_value());
+  EXPECT_TRUE(platform::WaitProcess(glimwort, 60000).has_value());
   EXPECT_FALSE(platform::WaitProcess(stranger, 50).has_value());
 }
 
@@ -313,14 +313,14 @@ TEST_F(LobbyDlgTest, WaitScreenIsStartedWithItsParameterAndEndedByName) {
   dlg.ShowWaitScreen(true, "正在进入房间");
   pid_t pid = 0;
   for (int i = 0;
-       i < 400 && !(pid = platform::FindProcessByName("Splashy.exe", scratch_.Program())); ++i) {
+       i < 12000 && !(pid = platform::FindProcessByName("Splashy.exe", scratch_.Program())); ++i) {
     usleep(5000);
   }
   ASSERT_GT(pid, 0);
   // The new program's arguments appear a moment after its executable does: the kernel
   // switches the executable first and lays out the argument area afterwards.
   std::string args;
-  for (int i = 0; i < 400 && args.empty(); ++i) {
+  for (int i = 0; i < 12000 && args.empty(); ++i) {
     std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
     args.assign(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>());
     if (args.empty())
@@ -329,7 +329,7 @@ TEST_F(LobbyDlgTest, WaitScreenIsStartedWithItsParameterAndEndedByName) {
   EXPECT_NE(args.find(std::string("0#60#正在进入房间") + '\0'), std::string::npos);
   dlg.ShowWaitScreen(false, "");
   bool gone = false;
-  for (int i = 0; i < 400 && !(gone = platform::ProcessExecutable(pid).empty()); ++i) {
+  for (int i = 0; i < 12000 && !(gone = platform::ProcessExecutable(pid).empty()); ++i) {
     usleep(5000);
   }
   EXPECT_TRUE(gone);

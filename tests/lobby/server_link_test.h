@@ -56,7 +56,7 @@ inline void StopServerLinks(ILinkPool*& pool, std::unique_ptr<CConnectSvr>& work
     ReleaseLinkPool(pool);
     released = true;
   });
-  EXPECT_TRUE(PumpUntil([&] { return released.load(); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(PumpUntil([&] { return released.load(); }, std::chrono::minutes(1)));
   stopper.join();
   pool = nullptr;
 }

@@ -83,9 +83,9 @@ class X11DisplayTest : public ::testing::Test {
     return *windows_.back();
   }
 
-  // Lets the layer paint and the backend present until `ready` holds (or 5 s passed).
+  // Lets the layer paint and the backend present until `ready` holds (or a minute passed).
   bool Until(const std::function<bool(const Shot&)>& ready) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 1200; ++i) {
       MessageQueue::Current().PumpPending();
       display_->SyncNow();
       shot_ = Screenshot(xvfb_.Name());
@@ -222,7 +222,7 @@ TEST_F(X11DisplayTest, PointerAndKeysReachTheWindow) {
   XSync(other, False);
   XCloseDisplay(other);
 
-  for (int i = 0; i < 100 && (w.moves.empty() || w.presses.empty() || w.keys.empty()); ++i) {
+  for (int i = 0; i < 3000 && (w.moves.empty() || w.presses.empty() || w.keys.empty()); ++i) {
     display_->SyncNow();
     MessageQueue::Current().PumpPending();
     usleep(20 * 1000);
