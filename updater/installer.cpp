@@ -77,14 +77,6 @@ bool Installer::Install() {
       return false;
     }
   }
-  // The new files reach the disk before the list is recorded as installed. One flush for
-  // the whole update: a flush per file would cost more than the transfer.
-  int folder = open(platform::ResolvePath(task_->GetProgramFolder()).c_str(),
-                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    syncfs(folder);
-    close(folder);
-  }
   task_->WriteVersionCheck();
   CleanTemp();
   return true;
