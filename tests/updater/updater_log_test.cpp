@@ -68,8 +68,9 @@ TEST_F(UpdaterLogTest, ThresholdFromConfigDecidesWhatIsWritten) {
     EXPECT_EQ(log.find("i-line") != std::string::npos, c.info);
     EXPECT_EQ(log.find("w-line") != std::string::npos, c.warning);
     EXPECT_EQ(log.find("e-line") != std::string::npos, c.error);
-    if (!c.info && !c.warning && !c.error)
+    if (!c.info && !c.warning && !c.error) {
       EXPECT_FALSE(fs::exists(logPath_)) << "no line, no file";
+    }
   }
 }
 
