@@ -346,31 +346,29 @@ bool EditControl::OnKeyDown(const KeyEvent& e) {
     InvalidateAll(false);
     return true;
   }
-  if (control) {
-    switch (e.key) {
-      case 'A':
-        SelectAll();
-        return true;
-      case 'C':
-        Copy();
-        return true;
-      case 'X':
-        Cut();
-        return true;
-      case 'V':
-        Paste();
-        return true;
-      default:
-        break;
-    }
+  switch (control ? ControlShortcut(e.key) : EditShortcut::kNone) {
+    case EditShortcut::kSelectAll:
+      SelectAll();
+      return true;
+    case EditShortcut::kCopy:
+      Copy();
+      return true;
+    case EditShortcut::kCut:
+      Cut();
+      return true;
+    case EditShortcut::kPaste:
+      Paste();
+      return true;
+    case EditShortcut::kNone:
+      return false;
   }
   return false;
 }
 
 bool EditControl::OnChar(const std::string& gbkText) {
-  // Control characters (Ctrl+letter, Backspace, Tab, Enter) are keys, not text.
-  if (gbkText.size() == 1 && static_cast<unsigned char>(gbkText[0]) < 0x20)
-    return gbkText[0] != '\t' && gbkText[0] != '\r' && gbkText[0] != 0x1B;
+  bool taken = false;
+  if (IsTypedControl(gbkText, &taken))
+    return taken;
   ReplaceSel(gbkText);
   return true;
 }
