@@ -346,23 +346,7 @@ bool EditControl::OnKeyDown(const KeyEvent& e) {
     InvalidateAll(false);
     return true;
   }
-  switch (control ? ControlShortcut(e.key) : EditShortcut::kNone) {
-    case EditShortcut::kSelectAll:
-      SelectAll();
-      return true;
-    case EditShortcut::kCopy:
-      Copy();
-      return true;
-    case EditShortcut::kCut:
-      Cut();
-      return true;
-    case EditShortcut::kPaste:
-      Paste();
-      return true;
-    case EditShortcut::kNone:
-      return false;
-  }
-  return false;
+  return control && RunEditShortcut(*this, e.key);
 }
 
 bool EditControl::OnChar(const std::string& gbkText) {

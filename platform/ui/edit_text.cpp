@@ -67,21 +67,6 @@ bool IsTypedControl(std::string_view gbk, bool* taken) {
   return true;
 }
 
-EditShortcut ControlShortcut(uint32_t key) {
-  switch (key) {
-    case 'A':
-      return EditShortcut::kSelectAll;
-    case 'C':
-      return EditShortcut::kCopy;
-    case 'X':
-      return EditShortcut::kCut;
-    case 'V':
-      return EditShortcut::kPaste;
-    default:
-      return EditShortcut::kNone;
-  }
-}
-
 void EditText::SetText(std::string_view gbk) {
   text_.assign(gbk);
   caret_ = anchor_ = 0;

@@ -26,9 +26,27 @@ size_t GbkCharCount(std::string_view text);
 // key, not text: true for it, with `taken` telling whether the edit claims it (Tab, Enter
 // and Escape are left to the dialog).
 bool IsTypedControl(std::string_view gbk, bool* taken);
-// The editing shortcuts with Ctrl held.
-enum class EditShortcut { kNone, kSelectAll, kCopy, kCut, kPaste };
-EditShortcut ControlShortcut(uint32_t key);
+// The editing shortcuts with Ctrl held (A, C, X, V) run on an edit that has SelectAll,
+// Copy, Cut and Paste; false for other keys.
+template <typename Edit>
+bool RunEditShortcut(Edit& edit, uint32_t key) {
+  switch (key) {
+    case 'A':
+      edit.SelectAll();
+      return true;
+    case 'C':
+      edit.Copy();
+      return true;
+    case 'X':
+      edit.Cut();
+      return true;
+    case 'V':
+      edit.Paste();
+      return true;
+    default:
+      return false;
+  }
+}
 
 class EditText {
  public:

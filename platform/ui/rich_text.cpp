@@ -784,23 +784,7 @@ bool RichTextControl::OnKeyDown(const KeyEvent& e) {
     default:
       break;
   }
-  switch (control ? ControlShortcut(e.key) : EditShortcut::kNone) {
-    case EditShortcut::kSelectAll:
-      SetSel(0, -1);
-      return true;
-    case EditShortcut::kCopy:
-      Copy();
-      return true;
-    case EditShortcut::kCut:
-      Cut();
-      return true;
-    case EditShortcut::kPaste:
-      Paste();
-      return true;
-    case EditShortcut::kNone:
-      return false;
-  }
-  return false;
+  return control && RunEditShortcut(*this, e.key);
 }
 
 bool RichTextControl::OnChar(const std::string& gbkText) {

@@ -97,6 +97,7 @@ class RichTextControl : public Window {
   size_t SelEnd() const { return std::max(caret_, anchor_); }
   size_t Caret() const { return caret_; }
   std::string SelectedText() const;
+  void SelectAll() { SetSel(0, -1); }
   void Copy();
   void Cut();
   void Paste();
