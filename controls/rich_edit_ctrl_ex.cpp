@@ -8,6 +8,9 @@ namespace controls {
 namespace {
 // 9 points at 96 pixels per inch.
 constexpr int kFontHeight = -12;
+// What a chat view keeps of the past lines, in characters (the text limit of the
+// system's rich edit).
+constexpr size_t kMaxViewLength = 32767;
 }  // namespace
 
 CRichEditCtrlEx::CRichEditCtrlEx() {
@@ -26,6 +29,7 @@ bool CRichEditCtrlEx::Create(platform::Window* owner, int id, bool readOnly, boo
   style.autoVScroll = autoVScroll;
   if (!CreateRichText(owner, {0, 0, 200, 200}, id, style))
     return false;
+  SetMaxLength(kMaxViewLength);
   ResetParaFormat();
   return true;
 }

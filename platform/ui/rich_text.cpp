@@ -28,15 +28,18 @@ bool IsLinkChar(const std::string& ch) {
   return c > 0x20 && c < 0x7F && c != '"' && c != '<' && c != '>' && c != '[' && c != ']';
 }
 
-bool StartsLink(const std::vector<std::string>& chars, size_t i) {
+// Whether an http or https address followed by at least one address character starts at
+// `i`; `at(k)` is the character at k (empty for a picture).
+template <typename At>
+bool StartsLink(At at, size_t size, size_t i) {
   for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
-    if (i + scheme.size() >= chars.size())
+    if (i + scheme.size() >= size)
       continue;
     bool match = true;
     for (size_t k = 0; k < scheme.size() && match; ++k)
-      match = chars[i + k].size() == 1 &&
-              std::tolower(static_cast<unsigned char>(chars[i + k][0])) == scheme[k];
-    if (match && IsLinkChar(chars[i + scheme.size()]))
+      match = at(i + k).size() == 1 &&
+              std::tolower(static_cast<unsigned char>(at(i + k)[0])) == scheme[k];
+    if (match && IsLinkChar(at(i + scheme.size())))
       return true;
   }
   return false;
@@ -102,7 +105,7 @@ void RichTextControl::SetParagraphFormat(const ParagraphFormat& format) {
       break;
     pos = end + 1;
   }
-  Relayout();
+  Relayout(SelStart());
   if (IsCreated())
     InvalidateAll(false);
 }
@@ -126,9 +129,11 @@ void RichTextControl::SetLinkColor(ColorRef color) {
 
 // ---- content ----------------------------------------------------------------------------
 
-void RichTextControl::Changed() {
-  FindLinks();
-  Relayout();
+void RichTextControl::Changed(size_t from) {
+  if (DropOldest())
+    from = 0;
+  FindLinks(from);
+  Relayout(from);
   UpdateAnimationTimer();
   if (IsCreated())
     InvalidateAll(false);
@@ -141,7 +146,7 @@ void RichTextControl::Clear() {
   caret_ = anchor_ = 0;
   scrollY_ = 0;
   lastParagraph_ = ParagraphFormat();
-  Changed();
+  Changed(0);
   PublishScroll();
 }
 
@@ -162,6 +167,19 @@ void RichTextControl::DeleteRange(size_t start, size_t end) {
   caret_ = anchor_ = start;
 }
 
+bool RichTextControl::DropOldest() {
+  if (!style_.readOnly || maxLength_ == 0 || items_.size() <= maxLength_)
+    return false;
+  // Down to three quarters at once, so that a full view is laid out anew only now and then.
+  const size_t keep = maxLength_ - maxLength_ / 4;
+  size_t cut = ParagraphEnd(items_.size() - keep);
+  cut = cut == items_.size() ? items_.size() - keep : cut + 1;
+  items_.erase(items_.begin(), items_.begin() + long(cut));
+  caret_ = caret_ > cut ? caret_ - cut : 0;
+  anchor_ = anchor_ > cut ? anchor_ - cut : 0;
+  return true;
+}
+
 void RichTextControl::AppendText(std::string_view gbk, ColorRef color) {
   std::vector<Item> items;
   const int format = FormatOf(defaultFont_, color);
@@ -171,9 +189,10 @@ void RichTextControl::AppendText(std::string_view gbk, ColorRef color) {
       items.push_back(TextItem(std::string(gbk.substr(i, n)), format));
     i += n;
   }
-  caret_ = anchor_ = items_.size();
+  const size_t from = items_.size();
+  caret_ = anchor_ = from;
   InsertItems(std::move(items));
-  Changed();
+  Changed(from);
   if (style_.readOnly && style_.autoVScroll)
     ScrollToBottom();
   else
@@ -190,9 +209,10 @@ void RichTextControl::AppendPicture(std::shared_ptr<InlinePicture> picture, int 
   item.picture->Animate(GetClock().TickMs());
   item.userValue = userValue;
   item.belowBaseline = belowBaseline;
-  caret_ = anchor_ = items_.size();
+  const size_t from = items_.size();
+  caret_ = anchor_ = from;
   InsertItems({std::move(item)});
-  Changed();
+  Changed(from);
   if (style_.readOnly && style_.autoVScroll)
     ScrollToBottom();
   else
@@ -231,9 +251,10 @@ bool RichTextControl::ReplaceSel(std::string_view gbk, bool typed) {
   }
   if (items.empty() && (typed || !gbk.empty()))
     return false;
-  DeleteRange(SelStart(), SelEnd());
+  const size_t from = SelStart();
+  DeleteRange(from, SelEnd());
   InsertItems(std::move(items));
-  Changed();
+  Changed(from);
   ScrollCaretIntoView();
   return true;
 }
@@ -273,17 +294,18 @@ size_t RichTextControl::TextBytes() const {
   return bytes;
 }
 
-void RichTextControl::FindLinks() {
-  std::vector<std::string> chars;
-  chars.reserve(items_.size());
-  for (const Item& item : items_)
-    chars.push_back(item.ch);
-  for (size_t i = 0; i < items_.size();) {
-    if (!StartsLink(chars, i)) {
+void RichTextControl::FindLinks(size_t from) {
+  // Links end at blanks, so a change is looked at from the start of its paragraph.
+  size_t i = std::min(from, items_.size());
+  while (i > 0 && items_[i - 1].ch != "\n")
+    --i;
+  auto at = [this](size_t k) -> const std::string& { return items_[k].ch; };
+  while (i < items_.size()) {
+    if (!StartsLink(at, items_.size(), i)) {
       items_[i++].link = false;
       continue;
     }
-    while (i < items_.size() && IsLinkChar(chars[i]))
+    while (i < items_.size() && IsLinkChar(items_[i].ch))
       items_[i++].link = true;
   }
 }
@@ -318,8 +340,9 @@ void RichTextControl::Cut() {
   if (style_.readOnly || SelStart() == SelEnd())
     return;
   Copy();
-  DeleteRange(SelStart(), SelEnd());
-  Changed();
+  const size_t from = SelStart();
+  DeleteRange(from, SelEnd());
+  Changed(from);
 }
 
 void RichTextControl::Paste() {
@@ -355,11 +378,20 @@ void RichTextControl::Layout() {
   const int width = std::max(1, TextArea().Width());
   if (laidOut_ && laidWidth_ == width)
     return;
+  if (laidWidth_ != width)
+    dirtyFrom_ = 0;
   laidOut_ = true;
   laidWidth_ = width;
-  lines_.clear();
-  itemX_.assign(items_.size(), 0);
-  itemWidth_.assign(items_.size(), 0);
+  // Lines before the paragraph of the first change stay as they are.
+  size_t pos = std::min(dirtyFrom_, items_.size());
+  while (pos > 0 && items_[pos - 1].ch != "\n")
+    --pos;
+  dirtyFrom_ = SIZE_MAX;
+  while (!lines_.empty() && lines_.back().first >= pos)
+    lines_.pop_back();
+  int top = lines_.empty() ? 0 : lines_.back().top + lines_.back().height;
+  itemX_.resize(items_.size(), 0);
+  itemWidth_.resize(items_.size(), 0);
   DeviceContext dc(measureSurface_);
   auto metrics = [&](int format) {
     auto it = metricsCache_.find(format);
@@ -371,8 +403,6 @@ void RichTextControl::Layout() {
     return m;
   };
   const int defaultFormat = FormatOf(defaultFont_, defaultColor_);
-  int top = 0;
-  size_t pos = 0;
   do {
     const size_t paragraphEnd = ParagraphEnd(pos);
     const ParagraphFormat paragraph =
@@ -771,7 +801,7 @@ bool RichTextControl::OnKeyDown(const KeyEvent& e) {
       }
       if (start < end) {
         DeleteRange(start, end);
-        Changed();
+        Changed(start);
         ScrollCaretIntoView();
       }
       return true;

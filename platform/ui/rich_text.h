@@ -12,6 +12,7 @@
 // User-interface thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -86,6 +87,9 @@ class RichTextControl : public Window {
   // Bytes that typed text may add up to (pictures count nothing); 0 no limit.
   void SetLimitBytes(size_t bytes) { limitBytes_ = bytes; }
   size_t TextBytes() const;
+  // A read-only view keeps at most this many characters: appending drops the oldest whole
+  // paragraphs. 0 keeps everything.
+  void SetMaxLength(size_t characters) { maxLength_ = characters; }
   void SetReadOnly(bool on) { style_.readOnly = on; }
   bool IsReadOnly() const { return style_.readOnly; }
   const Style& GetStyle() const { return style_; }
@@ -158,10 +162,14 @@ class RichTextControl : public Window {
   static Item TextItem(std::string ch, int format);
   int FormatOf(const Font& font, ColorRef color);
   void InsertItems(std::vector<Item> items);
-  void Changed();
-  void FindLinks();
+  // After a change of the items from `from` on.
+  void Changed(size_t from);
+  void FindLinks(size_t from);
   void Layout();
-  void Relayout() { laidOut_ = false; }
+  void Relayout(size_t from = 0) {
+    laidOut_ = false;
+    dirtyFrom_ = std::min(dirtyFrom_, from);
+  }
   int CharWidth(const Item& item);
   size_t PosFromPoint(Point client);
   int LineOf(size_t pos);
@@ -171,6 +179,7 @@ class RichTextControl : public Window {
   void UpdateAnimationTimer();
   Rect TextArea() const;
   void DeleteRange(size_t start, size_t end);
+  bool DropOldest();
 
   Style style_;
   std::vector<Item> items_;
@@ -182,6 +191,7 @@ class RichTextControl : public Window {
   ColorRef linkColor_ = MakeRgb(0, 0, 255);
   size_t caret_ = 0, anchor_ = 0;
   size_t limitBytes_ = 0;
+  size_t maxLength_ = 0;
   int scrollY_ = 0;
   bool selecting_ = false;
   bool timerOn_ = false;
@@ -190,6 +200,7 @@ class RichTextControl : public Window {
   // Layout, rebuilt when the content or the width changed.
   bool laidOut_ = false;
   int laidWidth_ = -1;
+  size_t dirtyFrom_ = 0;  // the first item whose layout changed
   std::vector<Line> lines_;
   std::vector<int> itemX_;
   std::vector<int> itemWidth_;

@@ -232,5 +232,37 @@ TEST_F(RichEditTest, ViewFollowsTheBottomAndPublishesItsScrollBar) {
   EXPECT_EQ(info.pos, 0);
 }
 
+TEST_F(RichEditTest, ViewKeepsItsNewestWholeLines) {
+  CRichEditCtrlEx& view = Make(true);
+  view.SetMaxLength(50);
+  for (int i = 10; i < 30; ++i)
+    view.AppendText("line " + std::to_string(i), 0);  // 8 characters with the line break
+  // A full view drops whole lines down to three quarters of its size at once.
+  EXPECT_LE(view.Length(), 50u);
+  EXPECT_GE(view.Length(), 50u * 3 / 4 - 8u);
+  const std::string text = view.GetText();
+  EXPECT_EQ(text.substr(0, 5), "line ");
+  EXPECT_EQ(text.substr(text.size() - 8), "line 29\n");
+}
+
+TEST_F(RichEditTest, LinesLaidOutPieceByPieceMatchAFullLayout) {
+  CRichEditCtrlEx& view = Make(true);
+  for (int i = 0; i < 30; ++i)
+    view.AppendText(
+        "第" + std::to_string(i) + "行 [:3] 和一段会折行的很长很长很长很长的文字 abc def", 0);
+  std::vector<platform::Rect> pieceByPiece;
+  for (size_t i = 0; i < view.Length(); i += 7)
+    pieceByPiece.push_back(view.ItemRect(i));
+  const int height = view.ContentHeight();
+  view.Move({0, 0, 250, 200});  // another width lays everything out again
+  view.Move({0, 0, 300, 200});
+  view.SetScrollY(view.ScrollY());
+  std::vector<platform::Rect> full;
+  for (size_t i = 0; i < view.Length(); i += 7)
+    full.push_back(view.ItemRect(i));
+  EXPECT_EQ(view.ContentHeight(), height);
+  EXPECT_EQ(full, pieceByPiece);
+}
+
 }  // namespace
 }  // namespace controls::testing
