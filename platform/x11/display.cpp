@@ -708,6 +708,10 @@ struct Display::Impl {
         }
         break;
       }
+      case MappingNotify:
+        // The keyboard's layout changed (or a tool remapped a key): look keys up anew.
+        XRefreshKeyboardMapping(&e.xmapping);
+        break;
       case FocusIn:
       case FocusOut:
         ime.Focus(e.xfocus.window, e.type == FocusIn);

@@ -20,6 +20,10 @@
 #include "platform/x11/display.h"
 #include "x11_test_support.h"
 
+// Xlib last (its macros).
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 using namespace platform;
 
 namespace {
@@ -55,7 +59,7 @@ class X11InputMethodTest : public ::testing::Test {
     MessageQueue::Current().ClearQuit();
     display_ = x11::Display::Connect(xvfb_.Name());
     ASSERT_NE(display_, nullptr);
-    Window::CreateParams p;
+    platform::Window::CreateParams p;
     p.rect = Rect::FromXYWH(50, 50, 400, 200);
     p.className = "ImeTest";
     ASSERT_TRUE(window_.Create(p));
@@ -77,14 +81,14 @@ class X11InputMethodTest : public ::testing::Test {
   }
 
   // Types UTF-8 text with xdotool into whatever has the X focus and serves the events
-  // until `done` holds (a minute at most).
+  // until `done` holds (a minute at most). xdotool types a character that the keyboard
+  // lacks by remapping a spare key for it; the generous delay lets a loaded machine read
+  // each key before the next remapping.
   bool Type(const std::string& utf8, const std::function<bool()>& done) {
-    for (int i = 0; i < 20; ++i) {  // let the window be mapped and focused first
-      display_->SyncNow();
-      MessageQueue::Current().PumpPending();
-    }
+    if (!UntilFocused())
+      return false;
     pid_t pid = StartProcess("/usr/bin/env",
-                             {"DISPLAY=" + xvfb_.Name(), kXdotool, "type", "--delay", "40", utf8});
+                             {"DISPLAY=" + xvfb_.Name(), kXdotool, "type", "--delay", "200", utf8});
     if (pid <= 0)
       return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -104,6 +108,33 @@ class X11InputMethodTest : public ::testing::Test {
     display_->SyncNow();
     MessageQueue::Current().PumpPending();
     return ok;
+  }
+
+  // Serves the layer until the server has given our window the keyboard focus, so that
+  // xdotool types into it (a minute at most).
+  bool UntilFocused() {
+    ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
+    if (!other)
+      return false;
+    bool focused = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!focused && std::chrono::steady_clock::now() < deadline) {
+      display_->SyncNow();
+      MessageQueue::Current().PumpPending();
+      ::Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(other, &focus, &revert);
+      XClassHint hint{};
+      if (focus > PointerRoot && XGetClassHint(other, focus, &hint)) {
+        focused = hint.res_name && std::string(hint.res_name) == "ImeTest";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+      }
+      if (!focused)
+        usleep(10 * 1000);
+    }
+    XCloseDisplay(other);
+    return focused;
   }
 
   x11_test::Xvfb xvfb_;
