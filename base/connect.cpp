@@ -1,13 +1,25 @@
 #include "base/connect.h"
 
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/dispatcher.h"
+#include "base/log_thread.h"
 #include "base/socket_helpers.h"
 #include "base/socket_manager.h"
 
 namespace Base {
+
+namespace {
+
+// A send filled on the caller's side of the lock fits here when it is a link packet.
+constexpr int kLocalFill = 10240 + 20;
+
+constexpr platform::net::DeadPeerDetection kDeadPeerDetection{
+    /*keepAlive=*/true, /*idleSeconds=*/30, /*intervalSeconds=*/10, /*probes=*/3,
+    /*userTimeoutMs=*/90000};
+
+}  // namespace
 
 CConnect::CConnect(CSocketManager* manager, CDispatcher* dispatcher, int role)
     : manager_(manager), dispatcher_(dispatcher), role_(role) {}
@@ -23,16 +35,22 @@ bool CConnect::Connect(const char* ip, int port, uint64_t timeoutMs) {
   int err = 0;
   int fd = platform::net::CreateTcpSocket(&err);
   if (fd == platform::net::kInvalidSocket) {
-    fprintf(stderr, "Error: CConnect::Connect socket创建失败 err=%d\n", err);
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Connect socket创建失败 err=%d", err);
     return false;
   }
   if (!platform::net::SetNoDelay(fd))
-    fprintf(stderr, "Error: CConnect::Connect setnodelay failed\n");
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Connect setnodelay failed");
+  // A server that vanishes without a word is noticed: servers never answer our heartbeat,
+  // so only the kernel can tell a silent server from a dead one. Probes after 30 s of
+  // silence, three 10 s apart; our heartbeat unacknowledged for 90 s ends it too. The close
+  // then reaches the owner as any other lost connection.
+  if (!platform::net::SetDeadPeerDetection(fd, kDeadPeerDetection))
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Connect setkeepalive failed");
   // The kernel's buffers keep their self-tuning sizes (no 4 KB SO_RCVBUF/SO_SNDBUF): with
   // readiness-based sends they are the only buffers in flight, and fixed 4 KB ones cut the
   // throughput of large messages to a third.
   if (!platform::net::ConnectWithTimeout(fd, ip, uint16_t(port), timeoutMs, &err)) {
-    fprintf(stderr, "Error: CConnect::Connect socket连接失败 err=%d\n", err);
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Connect socket连接失败 err=%d", err);
     platform::net::CloseSocket(fd);
     return false;
   }
@@ -40,10 +58,12 @@ bool CConnect::Connect(const char* ip, int port, uint64_t timeoutMs) {
   status_ = kWaitingCallback;
   closeKind_ = -1;
   attention_ = finished_ = closeHandedOut_ = claimed_ = writeWatched_ = flushPending_ = false;
-  sendFill_ = 0;
+  readPaused_ = false;
+  sendQueue_.Clear();
   // The first receive: from now on the dispatcher's socket wait reads it.
-  if (!manager_->Watch(this, fd_, false)) {
-    fprintf(stderr, "Error: CConnect::Connect set BindIoCompletionCallback failed\n");
+  if (!manager_->Watch(this, fd_, true, false)) {
+    CLogThread::Writef(CLogThread::kError,
+                       "Error: CConnect::Connect set BindIoCompletionCallback failed");
     fd_ = platform::net::kInvalidSocket;
     status_ = kClosed;
     platform::net::CloseSocket(fd);
@@ -57,24 +77,24 @@ bool CConnect::Listen(int port) {
   int err = 0;
   int fd = platform::net::CreateTcpSocket(&err);
   if (fd == platform::net::kInvalidSocket) {
-    fprintf(stderr, "Error: CConnect::Listen socket创建失败 err=%d\n", err);
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Listen socket创建失败 err=%d", err);
     return false;
   }
   if (!platform::net::SetNoDelay(fd))
-    fprintf(stderr, "Error: CConnect::Listen setnodelay failed\n");
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Listen setnodelay failed");
   // As for outgoing sockets, the kernel's buffers keep their self-tuning sizes (accepted
   // sockets inherit them from here).
   // Before bind, so that a restarted lobby can take its port back at once.
   if (!platform::net::SetReuseAddress(fd))
-    fprintf(stderr, "Error: CConnect::Listen setreuseport failed\n");
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Listen setreuseport failed");
   // Loopback only: nothing outside this machine is meant to reach the lobby.
   if (!platform::net::BindLoopback(fd, uint16_t(port), &err)) {
-    fprintf(stderr, "Error: CConnect::Listen socket绑定失败 err=%d\n", err);
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Listen socket绑定失败 err=%d", err);
     platform::net::CloseSocket(fd);
     return false;
   }
   if (!platform::net::Listen(fd, &err)) {
-    fprintf(stderr, "Error: CConnect::Listen socket监听失败 err=%d\n", err);
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::Listen socket监听失败 err=%d", err);
     platform::net::CloseSocket(fd);
     return false;
   }
@@ -88,17 +108,17 @@ bool CConnect::Adopt(int fd, platform::net::Ipv4Address peer) {
   fd_ = fd;
   status_ = kWaitingCallback;
   closeKind_ = -1;
-  attention_ = finished_ = closeHandedOut_ = writeWatched_ = false;
+  attention_ = finished_ = closeHandedOut_ = writeWatched_ = readPaused_ = false;
   // Accepted connections reach their owner through the dispatcher's queue, in order with
   // their close, so they need no claim.
   claimed_ = true;
-  sendFill_ = 0;
+  sendQueue_.Clear();
   if (!platform::net::SetNoDelay(fd))
-    fprintf(stderr, "Error: CConnect::WaitForAccepted setnodelay failed\n");
+    CLogThread::Writef(CLogThread::kError, "Error: CConnect::WaitForAccepted setnodelay failed");
   peerAddr_ = peer.addr;
   peerText_ = peer.addr ? SockAddrToText(peer) : std::string("0.0.0.0");
   peerCached_ = true;
-  if (manager_->IsBlocked(peerText_) || !manager_->Watch(this, fd_, false)) {
+  if (manager_->IsBlocked(peerText_) || !manager_->Watch(this, fd_, true, false)) {
     MarkClosedLocked(PT_CLOSE_PASSIVE);
     return false;
   }
@@ -135,46 +155,52 @@ void CConnect::MarkClosedLocked(int32_t closeKind) {
 bool CConnect::Send(const char* data, int len) {
   if (!data || len < 1)
     return false;
+  struct Copy {
+    static void Fill(char* out, int n, void* source) { memcpy(out, source, size_t(n)); }
+  };
+  return SendFilled(len, Copy::Fill, const_cast<char*>(data));
+}
+
+bool CConnect::SendFilled(int len, FillFunction fill, void* context) {
+  if (!fill || len < 1)
+    return false;
   CAutoLock guard(lock_);
   if (status_ == kClosed) {
-    fprintf(stderr, "Warning: CConnect::Send send message at invalid m_status\n");
+    CLogThread::Writef(CLogThread::kWarning,
+                       "Warning: CConnect::Send send message at invalid m_status");
     return false;
   }
   if (status_ != kOpen && status_ != kWaitingCallback) {
-    fprintf(stderr, "Warning: CConnect::Send send message at unknow m_status=%d\n", status_.load());
+    CLogThread::Writef(CLogThread::kWarning,
+                       "Warning: CConnect::Send send message at unknow m_status=%d",
+                       status_.load());
     return false;
   }
-  int done = 0;
   const bool onDispatcher = dispatcher_->IsDispatcherThread();
-  if (!onDispatcher && !writeWatched_ && sendFill_ == 0 && sendQueue_.Empty()) {
+  if (!onDispatcher && !writeWatched_ && sendQueue_.Empty()) {
     // Nothing in flight: hand the bytes to the kernel straight away.
+    char local[kLocalFill];
+    std::vector<char> large;
+    char* bytes = len <= kLocalFill ? local : (large.resize(size_t(len)), large.data());
+    fill(bytes, len, context);
     int err = 0;
-    long n = platform::net::Send(fd_, data, size_t(len), &err);
+    long n = platform::net::Send(fd_, bytes, size_t(len), &err);
     if (n < 0 && err != EAGAIN) {
       // A refused write is the caller's failure too, not only the close event's.
-      fprintf(stderr, "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d\n", err);
+      CLogThread::Writef(CLogThread::kError,
+                         "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d", err);
       MarkClosedLocked(PT_CLOSE_PASSIVE);
       return false;
     }
-    done = n > 0 ? int(n) : 0;
-    if (done == len)
+    const size_t done = n > 0 ? size_t(n) : 0;
+    if (done == size_t(len))
       return true;
-  }
-  // The rest waits: first in the send buffer, then in 1024-byte packets behind it.
-  if (sendQueue_.Empty()) {
-    int room = kBufferSize - sendFill_;
-    int take = len - done < room ? len - done : room;
-    memcpy(sendBuffer_ + sendFill_, data + done, size_t(take));
-    sendFill_ += take;
-    done += take;
-  }
-  while (done < len) {
-    CPacket* packet = new CPacket(this, PT_DATA);
-    int take = len - done < CPacket::kDataSize ? len - done : CPacket::kDataSize;
-    memcpy(packet->data, data + done, size_t(take));
-    packet->length = take;
-    sendQueue_.Push(packet);
-    done += take;
+    // The rest waits for the socket.
+    sendQueue_.Append(bytes + done, size_t(len) - done);
+  } else {
+    // Behind what is already queued, filled in place. Sends made on the dispatcher are
+    // written after its current batch, so that the answers to one read leave in one write.
+    fill(sendQueue_.Extend(size_t(len)), len, context);
   }
   if (onDispatcher && !writeWatched_ && !flushPending_) {
     flushPending_ = true;
@@ -194,41 +220,46 @@ void CConnect::FlushFromDispatcher() {
     MarkClosedLocked(PT_CLOSE_PASSIVE);
     return;
   }
-  if (sendFill_ > 0 || !sendQueue_.Empty())
+  if (!sendQueue_.Empty())
     WatchWriteLocked(true);
 }
 
 void CConnect::WatchWriteLocked(bool write) {
   if (fd_ == platform::net::kInvalidSocket || finished_)
     return;
-  if (manager_->Watch(this, fd_, write))
+  if (manager_->Watch(this, fd_, !readPaused_, write))
     writeWatched_ = write;
 }
 
+void CConnect::SetReadPaused(bool paused) {
+  CAutoLock guard(lock_);
+  if (readPaused_ == paused)
+    return;
+  readPaused_ = paused;
+  if (fd_ == platform::net::kInvalidSocket || finished_)
+    return;
+  // Out of the wait altogether while nothing is wanted from it: a hang-up would otherwise
+  // be reported again and again until the callback comes.
+  if (readPaused_ && !writeWatched_)
+    manager_->Unwatch(fd_);
+  else
+    manager_->Watch(this, fd_, !readPaused_, writeWatched_);
+}
+
 bool CConnect::FlushLocked() {
-  for (;;) {
-    // Pack queued packets into the buffer while a whole packet still fits.
-    while (!sendQueue_.Empty() && kBufferSize - sendFill_ >= CPacket::kDataSize) {
-      CPacket* packet = sendQueue_.Pop();
-      memcpy(sendBuffer_ + sendFill_, packet->data, size_t(packet->length));
-      sendFill_ += packet->length;
-      delete packet;
-    }
-    if (sendFill_ == 0)
-      return true;
+  while (!sendQueue_.Empty()) {
     int err = 0;
-    long n = platform::net::Send(fd_, sendBuffer_, size_t(sendFill_), &err);
+    long n = platform::net::Send(fd_, sendQueue_.Data(), sendQueue_.Size(), &err);
     if (n < 0) {
       if (err == EAGAIN)
-        return true;
-      fprintf(stderr, "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d\n", err);
+        return true;  // the kernel is full: wait for the next write-ready
+      CLogThread::Writef(CLogThread::kError,
+                         "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d", err);
       return false;
     }
-    memmove(sendBuffer_, sendBuffer_ + n, size_t(sendFill_ - n));
-    sendFill_ -= int32_t(n);
-    if (sendFill_ > 0)
-      return true;  // the kernel is full: wait for the next write-ready
+    sendQueue_.Consume(size_t(n));
   }
+  return true;
 }
 
 void CConnect::OnWriteReady() {
@@ -239,7 +270,7 @@ void CConnect::OnWriteReady() {
     MarkClosedLocked(PT_CLOSE_PASSIVE);
     return;
   }
-  if (sendFill_ == 0 && sendQueue_.Empty())
+  if (sendQueue_.Empty())
     WatchWriteLocked(false);
 }
 
@@ -249,9 +280,20 @@ void CConnect::OnReadReady() {
   const int status = status_.load(std::memory_order_acquire);
   if (finished_.load(std::memory_order_acquire) || status == kClosed || status == kListening)
     return;
-  const int fd = fd_;
+  if (kReadSize - msgEnd_ < kBufferSize && msgStart_ > 0) {
+    // Little room behind the unconsumed bytes: move them to the front.
+    memmove(msgBuffer_, msgBuffer_ + msgStart_, size_t(msgEnd_ - msgStart_));
+    msgEnd_ -= msgStart_;
+    msgStart_ = 0;
+  }
+  if (msgEnd_ == kReadSize) {
+    // Full before anyone may read it: leave the rest in the kernel until the callback is
+    // installed (the peer waits, as it would for a slow reader).
+    SetReadPaused(true);
+    return;
+  }
   int err = 0;
-  long n = platform::net::Receive(fd, recvBuffer_, sizeof(recvBuffer_), &err);
+  long n = platform::net::Receive(fd_, msgBuffer_ + msgEnd_, size_t(kReadSize - msgEnd_), &err);
   if (n < 0 && err == EAGAIN)
     return;
   if (n <= 0) {
@@ -260,15 +302,23 @@ void CConnect::OnReadReady() {
       MarkClosedLocked(PT_CLOSE_PASSIVE);
     return;
   }
-  PacketQueue packets;
-  for (long offset = 0; offset < n; offset += CPacket::kDataSize) {
-    CPacket* packet = new CPacket(this, PT_DATA);
-    long take = n - offset < CPacket::kDataSize ? n - offset : CPacket::kDataSize;
-    memcpy(packet->data, recvBuffer_ + offset, size_t(take));
-    packet->length = int32_t(take);
-    packets.Push(packet);
+  msgEnd_ += int(n);
+  Deliver();
+}
+
+bool CConnect::MayDeliver() const {
+  return status_.load(std::memory_order_acquire) != kWaitingCallback &&
+         pendingCallbacks_.load(std::memory_order_acquire) == 0;
+}
+
+void CConnect::Deliver() {
+  if (!MayDeliver())
+    return;  // held for the callback still on its way
+  if (!callback_) {
+    msgStart_ = msgEnd_ = 0;  // nobody to read them: dropped
+    return;
   }
-  dispatcher_->Push(packets);
+  RunOnMsg();
 }
 
 CPacket* CConnect::Finish() {
@@ -287,8 +337,7 @@ CPacket* CConnect::Finish() {
     fd_ = platform::net::kInvalidSocket;
   }
   writeWatched_ = false;
-  sendFill_ = 0;
-  sendQueue_.DeleteAll();
+  sendQueue_.Clear();
   if (!claimed_)
     return nullptr;
   closeHandedOut_ = true;
@@ -305,18 +354,21 @@ void CConnect::SetCallback(IConnectCallback* callback) {
       // the owner learns of it through the callback like any other close.
       CPacket* install = new CPacket(this, PT_SETCALLBACK);
       install->callback = callback;
+      pendingCallbacks_.fetch_add(1, std::memory_order_acq_rel);
       dispatcher_->Push(install);
       closeHandedOut_ = true;
       dispatcher_->Push(new CPacket(this, closeKind_ < 0 ? PT_CLOSE_PASSIVE : closeKind_));
       return;
     }
-    fprintf(stderr, "Warning: CConnect::SetCallback at socket invalid time\n");
+    CLogThread::Writef(CLogThread::kWarning,
+                       "Warning: CConnect::SetCallback at socket invalid time");
     return;
   }
   // Through the dispatcher's queue, so it reaches the dispatcher after the events already
-  // queued for this connection; data queued before it is held until it is handled.
+  // queued for this connection; bytes read meanwhile are held until it is handled.
   CPacket* install = new CPacket(this, PT_SETCALLBACK);
   install->callback = callback;
+  pendingCallbacks_.fetch_add(1, std::memory_order_acq_rel);
   dispatcher_->Push(install);
 }
 
@@ -336,40 +388,27 @@ uint32_t CConnect::GetPeerAddr() {
   return peerAddr_;
 }
 
-void CConnect::HandleData(CPacket* packet) {
-  // Status 2 turns 1 only on this thread (HandleSetCallback), so no lock is needed here.
-  if (status_.load(std::memory_order_acquire) == kWaitingCallback) {
-    waitingData_.Push(packet);
-    return;
-  }
-  if (msgFill_ + packet->length > kBufferSize) {
-    fprintf(stderr, "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=%d\n",
-            int(msgFill_));
-    msgFill_ = 0;
-  }
-  if (!callback_) {
-    delete packet;
-    return;
-  }
-  memcpy(msgBuffer_ + msgFill_, packet->data, size_t(packet->length));
-  msgFill_ = uint16_t(msgFill_ + packet->length);
-  delete packet;
-  RunOnMsg();
-}
-
 void CConnect::RunOnMsg() {
-  int offset = 0;
-  while (offset < msgFill_ && callback_) {
-    int left = msgFill_ - offset;
-    int used = callback_->OnMsg(msgBuffer_ + offset, left);
-    if (used < 1)
-      break;
-    offset += used < left ? used : left;
+  // The callback consumes from the front until it needs more; what is left stays in place
+  // and the next read appends behind it. It sees at most one reassembly buffer's worth at a
+  // time: a whole one that it cannot consume, with more behind it, cannot be followed and
+  // is thrown away.
+  while (msgStart_ < msgEnd_ && callback_) {
+    const int left = msgEnd_ - msgStart_;
+    const int window = left < kBufferSize ? left : kBufferSize;
+    const int used = callback_->OnMsg(msgBuffer_ + msgStart_, window);
+    if (used >= 1) {
+      msgStart_ += used < window ? used : window;
+      continue;
+    }
+    if (left <= kBufferSize)
+      break;  // waits for more
+    CLogThread::Writef(CLogThread::kError,
+                       "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=%d", window);
+    msgStart_ += window;
   }
-  if (offset > 0) {
-    memmove(msgBuffer_, msgBuffer_ + offset, size_t(msgFill_ - offset));
-    msgFill_ = uint16_t(msgFill_ - offset);
-  }
+  if (msgStart_ == msgEnd_)
+    msgStart_ = msgEnd_ = 0;
 }
 
 void CConnect::HandleSetCallback(IConnectCallback* callback) {
@@ -379,11 +418,13 @@ void CConnect::HandleSetCallback(IConnectCallback* callback) {
       status_ = kOpen;
   }
   callback_ = callback;
+  pendingCallbacks_.fetch_sub(1, std::memory_order_acq_rel);
   if (callback_)
     callback_->OnOpen();
-  PacketQueue held(std::move(waitingData_));
-  while (CPacket* packet = held.Pop())
-    HandleData(packet);
+  if (!MayDeliver())
+    return;  // another change follows: the bytes wait for it
+  Deliver();
+  SetReadPaused(false);
 }
 
 void CConnect::Reset() {
@@ -394,16 +435,16 @@ void CConnect::Reset() {
     fd_ = platform::net::kInvalidSocket;
   }
   callback_ = nullptr;
-  msgFill_ = 0;
-  sendFill_ = 0;
+  msgStart_ = msgEnd_ = 0;
+  pendingCallbacks_ = 0;
   status_ = kClosed;
   closeKind_ = -1;
   attention_ = finished_ = closeHandedOut_ = claimed_ = writeWatched_ = flushPending_ = false;
+  readPaused_ = false;
   peerCached_ = false;
   peerText_.clear();
   peerAddr_ = 0;
-  sendQueue_.DeleteAll();
-  waitingData_.DeleteAll();
+  sendQueue_.Clear();
 }
 
 void CConnect::Abandon() {
@@ -415,9 +456,7 @@ void CConnect::Abandon() {
   status_ = kClosed;
   finished_ = true;
   closeHandedOut_ = true;  // the pool is stopping: no close event any more
-  sendFill_ = 0;
-  sendQueue_.DeleteAll();
-  waitingData_.DeleteAll();
+  sendQueue_.Clear();
 }
 
 }  // namespace Base

@@ -1,16 +1,22 @@
 // Base::CConnect: one TCP socket of the socket layer, outgoing, accepted or listening.
 //
 // Threads: IConnect methods from any thread; everything else on the dispatcher thread,
-// either in the socket manager's readiness wait (Adopt, On*Ready, Finish: the part that
-// stands for the system's completion threads, which never calls a callback) or while
-// events are handled (Handle*, FlushFromDispatcher). One lock guards the socket, the
+// either in the socket manager's readiness wait (Adopt, On*Ready, Finish) or while events
+// are handled (HandleSetCallback, FlushFromDispatcher). One lock guards the socket, the
 // status, the send side and the close state.
+//
+// Received bytes are read straight into the connection's one reassembly buffer and handed
+// to the callback's OnMsg from there, on the dispatcher, as soon as they are read; only
+// while a callback change is still on its way through the dispatcher's queue (or none was
+// ever set) do they wait in the buffer, and they are handed over right after its OnOpen.
+// Bytes to send wait in one growing queue behind what the kernel has taken.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 
+#include "base/byte_queue.h"
 #include "base/connect_interfaces.h"
 #include "base/lock.h"
 #include "base/memory_pool.h"
@@ -26,7 +32,10 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
  public:
   enum Role { kRoleAccepted = 1, kRoleOutgoing = 2, kRoleListening = 3 };
   enum Status { kClosed = 0, kOpen = 1, kWaitingCallback = 2, kListening = 3 };
+  // The most a callback's OnMsg is shown at once (the reassembly buffer), and the most one
+  // read takes from the kernel.
   static constexpr int kBufferSize = 20480;
+  static constexpr int kReadSize = 65536;
 
   CConnect(CSocketManager* manager, CDispatcher* dispatcher, int role);
   ~CConnect() override;
@@ -34,6 +43,7 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   // IConnect, any thread.
   void Close() override;
   bool Send(const char* data, int len) override;
+  bool SendFilled(int len, FillFunction fill, void* context) override;
   void SetCallback(IConnectCallback* callback) override;
   std::string GetPeerIP() override;
   uint32_t GetPeerAddr() override;
@@ -48,7 +58,8 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   // address or no polling); the close event follows either way.
   bool Adopt(int fd, platform::net::Ipv4Address peer);
 
-  // Readiness wait.
+  // Readiness wait (dispatcher thread): reads into the reassembly buffer and hands the
+  // bytes to the callback when it may have them.
   void OnReadReady();
   void OnWriteReady();
   // Closes the socket and returns the close packet for the dispatcher, or null when the
@@ -56,10 +67,11 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   // whose owner has not touched it yet) or was handed out already.
   CPacket* Finish();
   int ListenFd() const { return fd_; }
+  // The socket, for tests that look at its options (kInvalidSocket once closed).
+  int SocketForTest() const { return fd_; }
 
   // Dispatcher thread.
   void FlushFromDispatcher();
-  void HandleData(CPacket* packet);  // takes ownership
   void HandleSetCallback(IConnectCallback* callback);
   IConnectCallback* Callback() const { return callback_; }
 
@@ -72,7 +84,10 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   void MarkClosedLocked(int32_t closeKind);
   bool FlushLocked();
   void WatchWriteLocked(bool write);
-  void DeliverLocked(CPacket* packet);
+  void SetReadPaused(bool paused);
+  // Dispatcher thread: hands the buffered bytes to the callback when it may have them.
+  bool MayDeliver() const;
+  void Deliver();
   void RunOnMsg();
 
   CSocketManager* const manager_;
@@ -91,21 +106,21 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   bool claimed_ = false;       // the owner called SetCallback or Close
   bool writeWatched_ = false;  // a send is in progress (waiting for the socket)
   bool flushPending_ = false;  // the dispatcher writes the buffer after its batch
-  char sendBuffer_[kBufferSize];
-  int32_t sendFill_ = 0;
-  PacketQueue sendQueue_;
+  bool readPaused_ = false;    // the reassembly buffer is full and may not be handed over
+  CByteQueue sendQueue_;
   bool peerCached_ = false;
   std::string peerText_;
   uint32_t peerAddr_ = 0;
 
-  // Readiness wait only.
-  char recvBuffer_[kBufferSize];
+  // Callback changes queued for the dispatcher and not yet handled: received bytes wait
+  // for them, so that each callback gets exactly the bytes that arrived in its time.
+  std::atomic<int> pendingCallbacks_{0};
 
-  // Dispatcher thread only.
+  // Dispatcher thread only. The unconsumed bytes are msgBuffer_[msgStart_, msgEnd_).
   IConnectCallback* callback_ = nullptr;
-  char msgBuffer_[kBufferSize];
-  uint16_t msgFill_ = 0;
-  PacketQueue waitingData_;
+  char msgBuffer_[kReadSize];
+  int msgStart_ = 0;
+  int msgEnd_ = 0;
 };
 
 }  // namespace Base

@@ -19,6 +19,11 @@ class IConnect {
   virtual void Close() = 0;
   // Queues `len` bytes for sending; false for no data or a closed connection.
   virtual bool Send(const char* data, int len) = 0;
+  // The same for `len` bytes that `fill` writes into the place they are sent from (saving a
+  // copy of bytes that are built for sending anyway). `fill` runs at once, on this thread,
+  // with the connection's lock held: it must only write the bytes.
+  using FillFunction = void (*)(char* out, int len, void* context);
+  virtual bool SendFilled(int len, FillFunction fill, void* context) = 0;
   // Installs the callback (on the dispatcher, after the events already queued); its OnOpen
   // comes first, then any data that arrived before.
   virtual void SetCallback(IConnectCallback* callback) = 0;

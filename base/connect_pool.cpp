@@ -1,11 +1,11 @@
 #include "base/connect_pool.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "base/connect.h"
 #include "base/dispatcher.h"
 #include "base/lock.h"
+#include "base/log_thread.h"
 #include "base/socket_manager.h"
 
 namespace Base {
@@ -48,7 +48,8 @@ CConnectPool::~CConnectPool() {
   manager_->StopIo();
   // The sockets cannot go while a callback still runs on the dispatcher: wait for it.
   while (!dispatcher_->StopDispatcher(1000))
-    fprintf(stderr, "Error: CConnectPool::~CConnectPool waiting for the dispatcher\n");
+    CLogThread::Writef(CLogThread::kError,
+                       "Error: CConnectPool::~CConnectPool waiting for the dispatcher");
   manager_->CloseAll();
   manager_.reset();
   dispatcher_.reset();
@@ -92,7 +93,7 @@ void CConnectPool::Stop() {
   } else {
     // A callback still runs on the dispatcher: its connections stay as they are rather
     // than be closed under it.
-    fprintf(stderr, "Error: CConnectPool::Stop dispatcher did not stop\n");
+    CLogThread::Writef(CLogThread::kError, "Error: CConnectPool::Stop dispatcher did not stop");
   }
   // The free lists are shared by every pool of the process: only the last one empties them.
   if (g_poolCount <= 1) {

@@ -1,10 +1,10 @@
 #include "base/dispatcher.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "base/connect.h"
 #include "base/connect_pool.h"
+#include "base/log_thread.h"
 #include "base/socket_manager.h"
 #include "platform/clock.h"
 
@@ -45,7 +45,8 @@ bool CDispatcher::StopDispatcher(uint64_t timeoutMs) {
 }
 
 void CDispatcher::WakeLocked() {
-  if (sleeping_ && sockets_) {
+  // The dispatcher itself looks at the queue before it waits again.
+  if (sleeping_ && sockets_ && !IsDispatcherThread()) {
     sleeping_ = false;
     sockets_->Wake();
   }
@@ -156,7 +157,7 @@ int CDispatcher::Run() {
     manual->RemoveListener(listener);
   pendingFlush_.clear();
   threadId_ = std::thread::id();
-  fprintf(stderr, "Info: dispatcher thread exit\n");
+  CLogThread::Writef(CLogThread::kInfo, "Info: dispatcher thread exit");
   return 0;
 }
 
@@ -167,11 +168,9 @@ void CDispatcher::OnPacket(CPacket* packet) {
     return;
   }
   switch (packet->kind) {
-    case PT_DATA:
-      connection->HandleData(packet);  // keeps or frees it
-      return;
     case PT_ACCEPT:
-      fprintf(stderr, "Info: CPacket::PT_ACCEPT, %p\n", static_cast<void*>(connection));
+      CLogThread::Writef(CLogThread::kInfo, "Info: CPacket::PT_ACCEPT, %p",
+                         static_cast<void*>(connection));
       pool_->OnAccept(connection);
       break;
     case PT_SETCALLBACK:
@@ -184,10 +183,10 @@ void CDispatcher::OnPacket(CPacket* packet) {
       if (callback)
         callback->OnClose(active);
       pool_->OnClose(connection, active, callback == nullptr);
-      fprintf(stderr,
-              active ? "Info: CDispatcher::OnPacket delete socket active %p\n"
-                     : "Info: CDispatcher::OnPacket delete socket passtive %p\n",
-              static_cast<void*>(connection));
+      CLogThread::Writef(CLogThread::kInfo,
+                         active ? "Info: CDispatcher::OnPacket delete socket active %p"
+                                : "Info: CDispatcher::OnPacket delete socket passtive %p",
+                         static_cast<void*>(connection));
       break;
     }
     default:

@@ -1,8 +1,9 @@
 // Base::CDispatcher: the thread "dispatcher" on which every callback of the socket layer
 // runs. Events arrive in one queue (from the socket manager and from callers) and are
 // handled in order; when the queue is empty the thread waits for socket readiness through
-// the socket manager, and the pool's OnTimer runs about once a second of the process clock
-// (a test's manual clock wakes the wait whenever it is advanced).
+// the socket manager (which hands received bytes to their callbacks as it reads them), and
+// the pool's OnTimer runs about once a second of the process clock (a test's manual clock
+// wakes the wait whenever it is advanced).
 //
 // Push and the blocked-address set are safe from any thread; Run is the worker.
 #pragma once

@@ -130,8 +130,24 @@ void CLogThread::Enqueue(CLogPacket* packet) {
   delete packet;  // the queue is full: the line is lost
 }
 
+void CLogThread::SetObserver(Observer observer) {
+  std::lock_guard<std::mutex> guard(observerMutex_);
+  observer_ = std::move(observer);
+  observed_.store(bool(observer_), std::memory_order_release);
+}
+
+void CLogThread::Notify(int level, const char* text) {
+  std::lock_guard<std::mutex> guard(observerMutex_);
+  if (observer_)
+    observer_(level, text);
+}
+
 void CLogThread::Put(int level, const char* text) {
-  if (!Accepts(level) || !text)
+  if (!text)
+    return;
+  if (observed_.load(std::memory_order_acquire))
+    Notify(level, text);
+  if (!Accepts(level))
     return;
   CLogPacket* packet = new CLogPacket;
   size_t length = strnlen(text, kDataSize - 1);
@@ -151,7 +167,16 @@ void CLogThread::Putf(int level, const char* format, ...) {
 }
 
 void CLogThread::PutV(int level, const char* format, va_list args) {
-  if (!Accepts(level) || !format)
+  if (!format)
+    return;
+  if (observed_.load(std::memory_order_acquire)) {
+    char text[kDataSize];
+    if (std::vsnprintf(text, sizeof text, format, args) < 0)
+      text[0] = '\0';
+    Put(level, text);
+    return;
+  }
+  if (!Accepts(level))
     return;
   CLogPacket* packet = new CLogPacket;
   int n = std::vsnprintf(packet->data, kDataSize, format, args);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -66,6 +67,11 @@ class CLogThread : public CThread {
   void PutBinary(int level, const void* data, int length);
   // The folder of the current month, as last made.
   std::string MonthFolder() const;
+  // Sees every text line handed to this writer, whatever the threshold and whether or not
+  // the writer runs, on the handing thread (the tests read the log back through it); an
+  // empty function removes it. It must not hand lines to this writer itself.
+  using Observer = std::function<void(int level, const char* text)>;
+  void SetObserver(Observer observer);
 
   // ---- the process-wide writer
   static CLogThread& Instance();
@@ -80,9 +86,12 @@ class CLogThread : public CThread {
 
  protected:
   int Run() override;
+  // The log's own writer does not write its start into the log it is starting.
+  bool AnnouncesItself() const override { return false; }
 
  private:
   bool Accepts(int level) const;
+  void Notify(int level, const char* text);
   void Enqueue(CLogPacket* packet);
   // Worker only (and Start/Stop while no worker runs).
   void MakeMonthFolder(int year, int month);
@@ -102,6 +111,10 @@ class CLogThread : public CThread {
   int fileDay_ = 0;
   int folderMonth_ = 0;
   mutable std::mutex folderMutex_;  // guards monthFolder_ for MonthFolder()
+
+  std::atomic<bool> observed_{false};
+  std::mutex observerMutex_;
+  Observer observer_;
 
   // The worker's idle wait: woken early only by Stop.
   std::mutex waitMutex_;

@@ -1,6 +1,7 @@
-// Base::CPacket: one event of the socket layer on its way to the dispatcher thread (received
-// bytes, an accepted connection, a callback change, a close), and the singly linked queue
-// that carries such packets. Packets come from their own free list.
+// Base::CPacket: one event of the socket layer on its way to the dispatcher thread (an
+// accepted connection, a callback change, a close), and the singly linked queue that carries
+// such packets. Packets come from their own free list. Received and outgoing bytes never
+// travel in packets: they stay in their connection's own buffers.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,6 @@ class CConnect;
 class IConnectCallback;
 
 enum PacketKind : int32_t {
-  PT_DATA = 0,           // up to 1024 received bytes (or bytes waiting to be sent)
   PT_ACCEPT = 1,         // an accepted connection is ready
   PT_SETCALLBACK = 2,    // install the callback carried in the packet
   PT_CLOSE_ACTIVE = 3,   // closed because this side closed it
@@ -22,16 +22,12 @@ enum PacketKind : int32_t {
 
 class CPacket final : public CMemoryPool_Public<CPacket, 5> {
  public:
-  static constexpr int kDataSize = 1024;
-
   CPacket(CConnect* connection, int32_t packetKind) : connect(connection), kind(packetKind) {}
 
   CPacket* next = nullptr;
   CConnect* connect = nullptr;
-  int32_t length = 0;
-  int32_t kind = PT_DATA;
+  int32_t kind = PT_ACCEPT;
   IConnectCallback* callback = nullptr;  // PT_SETCALLBACK only
-  char data[kDataSize];
 };
 
 // A FIFO of packets. Not synchronised: its owner guards it.

@@ -3,10 +3,10 @@
 #include <errno.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "base/connect.h"
 #include "base/dispatcher.h"
+#include "base/log_thread.h"
 
 namespace Base {
 
@@ -40,7 +40,8 @@ bool CSocketManager::Open(int listenPort, int acceptCount, int maxConnects) {
   SetListenWatched(acceptCount_ > 0);
   if (acceptCount_ > 0 && !listenWatched_) {
     // Accepts could never be served: the open fails as a failed completion binding does.
-    fprintf(stderr, "Error: CConnect::Listen set BindIoCompletionCallback failed\n");
+    CLogThread::Writef(CLogThread::kError,
+                       "Error: CConnect::Listen set BindIoCompletionCallback failed");
     listen_ = nullptr;
     delete listen;
     return false;
@@ -153,9 +154,9 @@ void CSocketManager::RequestFinish(CConnect* connection) {
   poller_.Wake();
 }
 
-bool CSocketManager::Watch(CConnect* connection, int fd, bool write) {
+bool CSocketManager::Watch(CConnect* connection, int fd, bool read, bool write) {
   // Modify first: most calls change a socket already watched.
-  return poller_.Modify(fd, connection, true, write) || poller_.Add(fd, connection, true, write);
+  return poller_.Modify(fd, connection, read, write) || poller_.Add(fd, connection, read, write);
 }
 
 bool CSocketManager::Unwatch(int fd) {
@@ -176,7 +177,8 @@ void CSocketManager::AcceptPending() {
     int fd = platform::net::AcceptNonBlocking(listen_->ListenFd(), &peer, &err);
     if (fd == platform::net::kInvalidSocket) {
       if (err != EAGAIN && err != ECONNABORTED && err != EINTR)
-        fprintf(stderr, "Error: CConnect::WaitForAccepted 出现异常，错误代码 err = %d\n", err);
+        CLogThread::Writef(CLogThread::kError,
+                           "Error: CConnect::WaitForAccepted 出现异常，错误代码 err = %d", err);
       return;
     }
     CConnect* connection;

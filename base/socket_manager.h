@@ -1,8 +1,10 @@
 // Base::CSocketManager: the sockets of one pool and the readiness wait that serves them.
 // PollOnce (called by the dispatcher thread when it has nothing else to do) takes the place
-// of the system's completion threads: it reads, accepts, finishes pending sends and closes,
-// and turns everything into packets for the dispatcher's queue; it never calls a callback,
-// so every callback still runs from that queue, in order.
+// of the system's completion threads: it reads, accepts, finishes pending sends and closes.
+// Received bytes go straight from the connection's buffer to its callback's OnMsg, on this
+// same thread; accepts, callback changes and closes become packets for the dispatcher's
+// queue, so each connection's events keep their order (a connection's bytes wait while a
+// callback change of its own is still queued).
 //
 // Threads: Open/StopIo/ConnectOutgoing from the pool's callers; RequestFinish, Watch and
 // Wake from any thread; PollOnce, Release and CloseAll on the dispatcher (CloseAll after it
@@ -54,7 +56,7 @@ class CSocketManager {
   // Any thread, with the connection's lock held: have the next readiness wait finish it.
   void RequestFinish(CConnect* connection);
   // Any thread, with the connection's lock held.
-  bool Watch(CConnect* connection, int fd, bool write);
+  bool Watch(CConnect* connection, int fd, bool read, bool write);
   bool Unwatch(int fd);
   bool IsBlocked(const std::string& ip);
 

@@ -1,7 +1,9 @@
 #include "base/thread.h"
 
-#include <cstdio>
+#include <exception>
 #include <system_error>
+
+#include "base/log_thread.h"
 
 namespace Base {
 
@@ -18,23 +20,25 @@ CThread::~CThread() {
     thread_.detach();
     return;
   }
-  std::fprintf(stderr, "Error: thread %s still running at destruction, waiting for it\n",
-               name_.c_str());
+  CLogThread::Writef(CLogThread::kError,
+                     "Error: thread %s still running at destruction, waiting for it",
+                     name_.c_str());
   thread_.join();
 }
 
 bool CThread::Start() {
   CAutoLock guard(lock_);
   if (thread_.joinable() || running_.load()) {
-    std::fprintf(stderr, "thread start failed\n");
+    CLogThread::Writef(CLogThread::kError, "thread start failed");
     return false;
   }
   running_.store(true, std::memory_order_release);
+  failed_.store(false, std::memory_order_release);
   exited_ = false;
   try {
     thread_ = std::thread(&CThread::ThreadProc, this);
   } catch (const std::system_error&) {
-    std::fprintf(stderr, "thread create failed\n");
+    CLogThread::Writef(CLogThread::kError, "thread create failed");
     running_.store(false, std::memory_order_release);
     return false;
   }
@@ -62,8 +66,8 @@ bool CThread::Stop(uint64_t timeoutMs) {
     CAutoLock guard(lock_);
     done_.Reset();
     if (!done && !exited_) {
-      std::fprintf(stderr, "Error: thread %s did not stop within %llu ms\n", name_.c_str(),
-                   static_cast<unsigned long long>(timeoutMs));
+      CLogThread::Writef(CLogThread::kError, "Error: thread %s did not stop within %llu ms",
+                         name_.c_str(), static_cast<unsigned long long>(timeoutMs));
       return false;
     }
     finished = std::move(thread_);
@@ -81,13 +85,24 @@ void CThread::SignalDone() {
 
 void CThread::ThreadProc() {
   const std::string name = name_;
-  std::fprintf(stderr, "Info: thread %s is running\n", name.c_str());
+  if (AnnouncesItself())
+    CLogThread::Writef(CLogThread::kInfo, "Info: thread %s is running", name.c_str());
   bool returned = false;
+  std::string what;
   try {
     Run();
     returned = true;
+  } catch (const std::exception& e) {
+    what = e.what();
   } catch (...) {
-    std::fprintf(stderr, "Error: thread %s run catch a err\n", name.c_str());
+    what = "an exception of unknown type";
+  }
+  if (!returned) {
+    // A worker that dies must say so: its owner may be waiting for a report it never sends.
+    CLogThread::Writef(CLogThread::kError, "Error: thread %s run catch a err", name.c_str());
+    CLogThread::Writef(CLogThread::kError, "CThread::ThreadProc thread %s ended by %s",
+                       name.c_str(), what.c_str());
+    failed_.store(true, std::memory_order_release);
   }
   CAutoLock guard(lock_);
   exited_ = true;

@@ -27,7 +27,7 @@ class CThread {
   // Runs on the worker thread. The result is ignored.
   virtual int Run() = 0;
 
-  // Any thread but the worker. Starts the worker; false (with a line on stderr) when a
+  // Any thread but the worker. Starts the worker; false (with a line in the log) when a
   // worker exists already or it cannot be created.
   bool Start();
   // Any thread but the worker. Clears the running flag and waits up to `timeoutMs` of the
@@ -41,6 +41,13 @@ class CThread {
   void SignalDone();
 
   const std::string& Name() const { return name_; }
+  // True when the last run ended by an exception instead of returning (it was logged);
+  // cleared by Start. Any thread.
+  bool Failed() const { return failed_.load(std::memory_order_acquire); }
+
+ protected:
+  // Whether the worker writes "Info: thread <name> is running" into the log as it starts.
+  virtual bool AnnouncesItself() const { return true; }
 
  private:
   void ThreadProc();
@@ -49,6 +56,7 @@ class CThread {
   CCritSec lock_;       // guards thread_, exited_ and the start/stop steps
   std::thread thread_;  // joinable while a worker exists ("handle present")
   std::atomic<bool> running_{false};
+  std::atomic<bool> failed_{false};
   bool exited_ = false;  // the thread procedure has left Run (returned or threw)
   CEvent done_;          // set when Run returns normally
 };

@@ -1,12 +1,12 @@
 #include "net/indir_client.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "base/log_thread.h"
 #include "net/indir_pool.h"
 #include "net/link_interfaces.h"
-#include "net/link_log.h"
 #include "protocol/bin_stream.h"
+#include "utility/xor_scrambler.h"
 
 CIndirClient::CIndirClient(CIndirPool* pool, Base::IConnect* socket, bool accepted,
                            int reconnectCount, const char* ip, int port)
@@ -30,10 +30,7 @@ void CIndirClient::SetKey(std::shared_ptr<const LinkKey> key) {
 }
 
 void CIndirClient::OnOpen() {
-  {
-    CAutoLock guard(recvLock_);
-    stopped_ = false;
-  }
+  stopped_ = false;
   // An outgoing link speaks first; an accepted one waits for the peer's version.
   if (!accepted_)
     pool_->SendVersion(this);
@@ -44,7 +41,8 @@ void CIndirClient::OnClose(bool active) {
 }
 
 int CIndirClient::OnMsg(const char* data, int len) {
-  CAutoLock guard(recvLock_);
+  // Parsed in place from the socket's reassembly buffer; only the body is copied (and
+  // unscrambled on the way) into the receive buffer, which the next packet overwrites.
   if (stopped_)
     return len;  // closing: what follows a fault is not read
   std::shared_ptr<const LinkKey> key = Key();
@@ -58,13 +56,14 @@ int CIndirClient::OnMsg(const char* data, int len) {
       break;
     if (result == ParseResult::kBad) {
       // A length no peer sends: the stream cannot be followed any further.
-      fprintf(stderr, "ERROR: CIndirClient::OnMsg bad packet length, close link\n");
+      Base::CLogThread::Writef(Base::CLogThread::kError,
+                               "ERROR: CIndirClient::OnMsg bad packet length, close link");
       stopped_ = true;
       pool_->CloseClient(this);
       return len;
     }
     const int bodyLength = header.length;
-    key->scrambler.Copy(recvBuffer_, data + consumed + PacketHeader::kSize, size_t(bodyLength));
+    XorBuffer(size_t(bodyLength), recvBuffer_, data + consumed + PacketHeader::kSize, key->key);
     consumed += PacketHeader::kSize + bodyLength;
     if (header.type == LINK_VERSION) {
       OnRecvVersion(*key, bodyLength);
@@ -75,14 +74,13 @@ int CIndirClient::OnMsg(const char* data, int len) {
       if (callback && IsHandshaken() &&
           !callback->OnRecv(header.type, recvBuffer_, short(bodyLength), header.param1,
                             header.param2)) {
-        LinkLogError("m_callback->OnMsg return false, Close连接");
-        memset(recvBuffer_, 0, size_t(bodyLength));
+        Base::CLogThread::Writef(Base::CLogThread::kError,
+                                 "m_callback->OnMsg return false, Close连接");
         stopped_ = true;
         pool_->CloseClient(this);
         return len;
       }
     }
-    memset(recvBuffer_, 0, size_t(bodyLength));
   }
   return consumed;
 }
@@ -93,7 +91,15 @@ void CIndirClient::OnRecvVersion(const LinkKey& key, int len) {
     BinStream stream(recvBuffer_, size_t(len));
     version = stream.ReadInt32();
   } catch (...) {
-    fprintf(stderr, "ERROR: CIndirClient::OnRecvVersion catch\n");
+    Base::CLogThread::Writef(Base::CLogThread::kError, "ERROR: CIndirClient::OnRecvVersion catch");
+    return;
+  }
+  if (IsHandshaken()) {
+    // Only the first version of a connection completes the handshake; a peer that repeats
+    // it must not make the application start its session over.
+    Base::CLogThread::Write(
+        Base::CLogThread::kWarning,
+        "WARNING: CIndirClient::OnRecvVersion version after the handshake ignored");
     return;
   }
   ILinkCallback* callback = Callback();
@@ -107,7 +113,8 @@ void CIndirClient::OnRecvVersion(const LinkKey& key, int len) {
     return;
   }
   if (version != key.version) {
-    fprintf(stderr, "ERROR: CIndirClient::OnRecvVersion close link vision different\n");
+    Base::CLogThread::Writef(Base::CLogThread::kError,
+                             "ERROR: CIndirClient::OnRecvVersion close link vision different");
     stopped_ = true;
     pool_->CloseClient(this);
     return;
@@ -123,11 +130,12 @@ void CIndirClient::OnRecvCheckAct(int len) {
     BinStream stream(recvBuffer_, size_t(len));
     (void)stream.ReadInt16();  // the value is not used
   } catch (...) {
-    fprintf(stderr, "ERROR: CIndirClient::OnRecvCheckAct catch\n");
+    Base::CLogThread::Writef(Base::CLogThread::kError, "ERROR: CIndirClient::OnRecvCheckAct catch");
     return;
   }
   if (accepted_)
     heartbeatSeen_.store(true, std::memory_order_release);
   else
-    fprintf(stderr, "ERROR: CIndirClient::OnRecvCheckAct client recv heart\n");
+    Base::CLogThread::Writef(Base::CLogThread::kError,
+                             "ERROR: CIndirClient::OnRecvCheckAct client recv heart");
 }

@@ -2,9 +2,9 @@
 // packets of its socket, runs the version handshake and the heartbeat flags, and hands
 // application messages to the link's callback.
 //
-// Threads: OnOpen/OnClose/OnMsg on the dispatcher; the socket pointer and reconnect count
-// under the socket lock (any thread); the reconnect state under the engine's reconnect
-// lock; parsing under the receive lock.
+// Threads: OnOpen/OnClose/OnMsg on the dispatcher, which alone parses (no lock is held while
+// the application's callbacks run); the socket pointer and reconnect count under the socket
+// lock (any thread); the reconnect state under the engine's reconnect lock.
 #pragma once
 
 #include <atomic>
@@ -23,10 +23,9 @@ class ILinkCallback;
 
 // The protocol version and scrambling key a link uses once its callback is set.
 struct LinkKey {
-  LinkKey(int32_t v, std::string k) : version(v), key(std::move(k)), scrambler(key) {}
+  LinkKey(int32_t v, std::string k) : version(v), key(std::move(k)) {}
   int32_t version;
-  std::string key;
-  BodyScrambler scrambler;  // `key` laid out for fast scrambling
+  std::string key;  // bodies are scrambled with XorBuffer and this key
 };
 
 class CIndirClient final : public Base::IConnectCallback,
@@ -89,7 +88,7 @@ class CIndirClient final : public Base::IConnectCallback,
   Reconnect reconnect_ = Reconnect::kNone;
   bool abandoned_ = false;  // Close() came while the reconnect was held
 
-  CCritSec recvLock_;     // parsing
+  // Dispatcher thread only.
   bool stopped_ = false;  // this link stopped parsing (closing after a fault)
   char recvBuffer_[PacketHeader::kMaxBody];
 };

@@ -1,12 +1,11 @@
 #include "net/indir_pool.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "base/log_thread.h"
 #include "net/indir_client.h"
 #include "net/link_interfaces.h"
-#include "net/link_log.h"
 #include "net/link_pool.h"
 #include "net/packet_header.h"
 #include "platform/clock.h"
@@ -112,20 +111,28 @@ bool CIndirPool::SendPacket(CIndirClient* client, short type, const void* body, 
   std::shared_ptr<const LinkKey> key = client->Key();
   if (!key)
     return false;
-  char buffer[PacketHeader::kSize + PacketHeader::kMaxBody];
-  PacketHeader header;
-  header.length = int16_t(len);
-  header.type = type;
-  header.param1 = param1;
-  header.param2 = param2;
-  header.Write(buffer);
-  if (len > 0) {
-    key->scrambler.Copy(buffer + PacketHeader::kSize, static_cast<const char*>(body), size_t(len));
-  }
+  // Header and scrambled body are built where the socket sends them from.
+  struct Packet {
+    PacketHeader header;
+    const void* body;
+    const std::string* key;
+    static void Fill(char* out, int n, void* self) {
+      const Packet& packet = *static_cast<Packet*>(self);
+      packet.header.Write(out);
+      XorBuffer(size_t(n - PacketHeader::kSize), out + PacketHeader::kSize, packet.body,
+                *packet.key);
+    }
+  } packet;
+  packet.header.length = int16_t(len);
+  packet.header.type = type;
+  packet.header.param1 = param1;
+  packet.header.param2 = param2;
+  packet.body = body;
+  packet.key = &key->key;
   CAutoLock guard(client->socketLock_);
   if (!client->socket_)
     return false;
-  return client->socket_->Send(buffer, PacketHeader::kSize + len);
+  return client->socket_->SendFilled(PacketHeader::kSize + len, Packet::Fill, &packet);
 }
 
 bool CIndirPool::SendVersion(CIndirClient* client) {
@@ -272,14 +279,17 @@ void CIndirPool::OnClientClosed(CIndirClient* client, bool active) {
     if (callback)
       callback->OnClose(active, false);
     else
-      fprintf(stderr, "INFO: CIndirPool::OnClose no reconnect encryclient->m_callback == NULL\n");
+      Base::CLogThread::Writef(
+          Base::CLogThread::kInfo,
+          "INFO: CIndirPool::OnClose no reconnect encryclient->m_callback == NULL");
     RemoveClient(client);
     return;
   }
   if (callback)
     callback->OnClose(false, true);
   else
-    fprintf(stderr, "INFO: CIndirPool::OnClose reconnect encryclient->m_callback == NULL\n");
+    Base::CLogThread::Writef(Base::CLogThread::kInfo,
+                             "INFO: CIndirPool::OnClose reconnect encryclient->m_callback == NULL");
   bool abandoned;
   {
     std::lock_guard<std::mutex> reconnectGuard(reconnectLock_);
@@ -341,7 +351,7 @@ void CIndirPool::OnTimer() {
         if (client->reconnect_ != CIndirClient::Reconnect::kNone)
           continue;
       }
-      LinkLogError("加密沟通超时,Close连接");
+      Base::CLogThread::Writef(Base::CLogThread::kError, "加密沟通超时,Close连接");
       CloseByTimerLocked(client, removals);
     }
   }
@@ -352,7 +362,8 @@ void CIndirPool::OnTimer() {
       if (client->IsAccepted() || !client->IsHandshaken())
         continue;
       if (!SendHeartbeat(client))
-        fprintf(stderr, "ERROR: CIndirPool::OnTimer send heartpacket\n");
+        Base::CLogThread::Writef(Base::CLogThread::kError,
+                                 "ERROR: CIndirPool::OnTimer send heartpacket");
     }
   }
   if (checkTicks_ >= kHeartbeatCheckSeconds) {
@@ -368,7 +379,8 @@ void CIndirPool::OnTimer() {
         CAutoLock socketGuard(client->socketLock_);
         ip = client->socket_ ? client->socket_->GetPeerIP() : std::string("0.0.0.0");
       }
-      LinkLogError("心跳检测超时,Close连接, ip = %s", ip.c_str());
+      Base::CLogThread::Writef(Base::CLogThread::kError, "心跳检测超时,Close连接, ip = %s",
+                               ip.c_str());
       CloseByTimerLocked(client, removals);
     }
   }
@@ -436,9 +448,10 @@ void CIndirPool::DoReconnectPass() {
       }
     }
     if (!socket)
-      fprintf(stderr,
-              "INFO: CIndirPool::DoReConnectPacket Connect return false ip = %s, port = %d\n",
-              packet->address, packet->port);
+      Base::CLogThread::Writef(
+          Base::CLogThread::kInfo,
+          "INFO: CIndirPool::DoReConnectPacket Connect return false ip = %s, port = %d",
+          packet->address, packet->port);
     switch (outcome) {
       case kConnected:
         delete packet;

@@ -51,46 +51,6 @@ PacketHeader PacketHeader::Read(const char* in) {
   return h;
 }
 
-BodyScrambler::BodyScrambler(std::string_view key) {
-  if (key.empty())
-    return;
-  const size_t repeats = (1024 + key.size() - 1) / key.size();
-  stream_.reserve(repeats * key.size());
-  for (size_t i = 0; i < repeats; ++i)
-    stream_.append(key);
-}
-
-void BodyScrambler::Apply(char* body, size_t len) const {
-  Copy(body, body, len);
-}
-
-void BodyScrambler::Copy(char* out, const char* in, size_t len) const {
-  if (stream_.empty()) {
-    if (out != in)
-      memmove(out, in, len);
-    return;
-  }
-  // 32 bytes at a time (the compiler turns this into vector instructions), then the tail.
-  typedef uint8_t Chunk __attribute__((vector_size(32)));
-  const size_t block = stream_.size();  // every block starts at key position 0
-  for (size_t start = 0; start < len; start += block) {
-    const size_t n = len - start < block ? len - start : block;
-    char* to = out + start;
-    const char* from = in + start;
-    const char* key = stream_.data();
-    size_t i = 0;
-    for (; i + sizeof(Chunk) <= n; i += sizeof(Chunk)) {
-      Chunk a, b;
-      memcpy(&a, from + i, sizeof a);
-      memcpy(&b, key + i, sizeof b);
-      a ^= b;
-      memcpy(to + i, &a, sizeof a);
-    }
-    for (; i < n; ++i)
-      to[i] = char(from[i] ^ key[i]);
-  }
-}
-
 ParseResult PeekPacket(const char* data, int avail, PacketHeader* header) {
   if (avail < PacketHeader::kSize)
     return ParseResult::kNeedMore;

@@ -4,8 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 constexpr short LINK_VERSION = 1;
 constexpr short LINK_HEARTBEAT = 2;
@@ -23,22 +21,6 @@ struct PacketHeader {
 
   void Write(char* out) const;
   static PacketHeader Read(const char* in);
-};
-
-// Body scrambling: byte i of the body XOR key[i mod key length], the same call undoing it
-// (the scrambler of the support library, XorBuffer, computes the same bytes). The key is
-// laid out once as a repeating stream so that a body is combined eight bytes at a time.
-// Immutable after construction: any thread.
-class BodyScrambler {
- public:
-  explicit BodyScrambler(std::string_view key);
-  void Apply(char* body, size_t len) const;
-  // Scrambles `len` bytes of `in` into `out` in one pass (the two may be the same buffer,
-  // but must not overlap otherwise).
-  void Copy(char* out, const char* in, size_t len) const;
-
- private:
-  std::string stream_;  // the key repeated; its length is a whole number of keys
 };
 
 // Result of looking at the front of the received bytes.

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev zlib1g-dev libminizip-dev libtinyxml-dev libjsoncpp-dev
+  libcurl4-openssl-dev libssl-dev zlib1g-dev libminizip-dev libtinyxml-dev libjsoncpp-dev
   liblua5.1-0-dev libpng-dev libjpeg-dev libgif-dev libsodium-dev
   libcairo2-dev libpango1.0-dev libx11-dev libsdl2-mixer-dev
   fonts-wqy-microhei fontconfig

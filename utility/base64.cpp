@@ -1,5 +1,7 @@
 #include "utility/base64.h"
 
+#include <openssl/evp.h>
+
 #include <array>
 #include <cstdint>
 
@@ -7,65 +9,64 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-constexpr std::array<int8_t, 256> MakeDecodeTable() {
-  std::array<int8_t, 256> table{};
-  for (auto& v : table)
-    v = -1;
+constexpr std::array<bool, 256> MakeAlphabetTable() {
+  std::array<bool, 256> table{};
   for (int i = 0; i < 64; ++i)
-    table[uint8_t(kAlphabet[i])] = int8_t(i);
+    table[uint8_t(kAlphabet[i])] = true;
   return table;
 }
 
-constexpr std::array<int8_t, 256> kDecode = MakeDecodeTable();
+constexpr std::array<bool, 256> kInAlphabet = MakeAlphabetTable();
+
+// libcrypto works on whole 4-character groups (and takes at most an int's worth at once).
+constexpr size_t kMaxGroupsPerCall = (size_t(1) << 28) / 4;
 
 }  // namespace
 
 std::string Base64Encode(const void* data, size_t length) {
-  const uint8_t* in = static_cast<const uint8_t*>(data);
-  std::string out;
-  out.reserve((length + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 2 < length; i += 3) {
-    uint32_t group = uint32_t(in[i]) << 16 | uint32_t(in[i + 1]) << 8 | in[i + 2];
-    out += kAlphabet[group >> 18];
-    out += kAlphabet[(group >> 12) & 63];
-    out += kAlphabet[(group >> 6) & 63];
-    out += kAlphabet[group & 63];
+  const unsigned char* in = static_cast<const unsigned char*>(data);
+  std::string out((length + 2) / 3 * 4, '\0');
+  size_t written = 0;
+  const size_t chunk = kMaxGroupsPerCall * 3;
+  for (size_t at = 0; at < length; at += chunk) {
+    const size_t n = length - at < chunk ? length - at : chunk;
+    written += size_t(
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + written), in + at, int(n)));
   }
-  size_t rest = length - i;
-  if (rest > 0) {
-    uint32_t group = uint32_t(in[i]) << 16 | (rest == 2 ? uint32_t(in[i + 1]) << 8 : 0);
-    out += kAlphabet[group >> 18];
-    out += kAlphabet[(group >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
-    out += '=';
-  }
+  out.resize(written);
   return out;
 }
 
 std::string Base64Decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() / 4 * 3 + 2);
-  uint32_t group = 0;
-  int count = 0;
-  for (char c : text) {
-    int8_t value = kDecode[uint8_t(c)];
-    if (value < 0)
-      break;  // "=" and every character outside the alphabet stop the text
-    group = group << 6 | uint32_t(value);
-    if (++count == 4) {
-      out += char(group >> 16);
-      out += char(group >> 8);
-      out += char(group);
-      group = 0;
-      count = 0;
+  // The text ends at "=", at the first character outside the alphabet, or at its end.
+  size_t end = 0;
+  while (end < text.size() && kInAlphabet[uint8_t(text[end])])
+    ++end;
+  const size_t whole = end / 4 * 4;
+  std::string out(whole / 4 * 3 + 3, '\0');
+  size_t written = 0;
+  const size_t chunk = kMaxGroupsPerCall * 4;
+  for (size_t at = 0; at < whole; at += chunk) {
+    const size_t n = whole - at < chunk ? whole - at : chunk;
+    const int got =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data() + written),
+                        reinterpret_cast<const unsigned char*>(text.data() + at), int(n));
+    if (got < 0)
+      break;  // cannot happen: only alphabet characters are handed over
+    written += size_t(got);
+  }
+  // A last group of 2 or 3 characters gives 1 or 2 bytes; a single character gives nothing.
+  const size_t rest = end - whole;
+  if (rest >= 2) {
+    char group[4] = {'A', 'A', 'A', 'A'};
+    for (size_t i = 0; i < rest; ++i)
+      group[i] = text[whole + i];
+    unsigned char bytes[3];
+    if (EVP_DecodeBlock(bytes, reinterpret_cast<const unsigned char*>(group), 4) == 3) {
+      for (size_t i = 0; i + 1 < rest; ++i)
+        out[written++] = char(bytes[i]);
     }
   }
-  if (count == 2) {
-    out += char(group >> 4);
-  } else if (count == 3) {
-    out += char(group >> 10);
-    out += char(group >> 2);
-  }
+  out.resize(written);
   return out;
 }

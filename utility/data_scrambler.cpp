@@ -30,33 +30,46 @@ uint32_t DataScramblerKeyStep(uint32_t w) {
 }
 
 // The word count is a full size_t: every whole word of any block is keyed, so blocks of
-// any size scramble and unscramble alike.
+// any size scramble and unscramble alike. Both directions make one pass: the substitution
+// of a word's bytes is done as the word is keyed. Scrambling is bound by the key chain (each
+// key follows from the word just scrambled); unscrambling reads its keys from the input, so
+// its words do not wait for each other.
 void ScrambleData(void* data, int len) {
   if (data == nullptr || len <= 0)
     return;
   uint8_t* bytes = static_cast<uint8_t*>(data);
-  size_t length = size_t(len);
-  for (size_t i = 0; i < length; ++i)
-    bytes[i] = kSubstitution[bytes[i]];
+  const size_t length = size_t(len);
+  const uint8_t* sub = kSubstitution.data();
   uint32_t key = kSeed;
-  for (size_t i = 0; i + 4 <= length; i += 4) {
-    uint32_t c = LoadWord(bytes + i) ^ key;
+  size_t i = 0;
+  for (; i + 4 <= length; i += 4) {
+    const uint32_t w = uint32_t(sub[bytes[i]]) | uint32_t(sub[bytes[i + 1]]) << 8 |
+                       uint32_t(sub[bytes[i + 2]]) << 16 | uint32_t(sub[bytes[i + 3]]) << 24;
+    const uint32_t c = w ^ key;
     StoreWord(bytes + i, c);
     key = DataScramblerKeyStep(c);
   }
+  for (; i < length; ++i)
+    bytes[i] = sub[bytes[i]];
 }
 
 void UnscrambleData(void* data, int len) {
   if (data == nullptr || len <= 0)
     return;
   uint8_t* bytes = static_cast<uint8_t*>(data);
-  size_t length = size_t(len);
+  const size_t length = size_t(len);
+  const uint8_t* inverse = kInverse.data();
   uint32_t key = kSeed;
-  for (size_t i = 0; i + 4 <= length; i += 4) {
-    uint32_t c = LoadWord(bytes + i);
-    StoreWord(bytes + i, c ^ key);
+  size_t i = 0;
+  for (; i + 4 <= length; i += 4) {
+    const uint32_t c = LoadWord(bytes + i);
+    const uint32_t w = c ^ key;
     key = DataScramblerKeyStep(c);
+    bytes[i] = inverse[uint8_t(w)];
+    bytes[i + 1] = inverse[uint8_t(w >> 8)];
+    bytes[i + 2] = inverse[uint8_t(w >> 16)];
+    bytes[i + 3] = inverse[uint8_t(w >> 24)];
   }
-  for (size_t i = 0; i < length; ++i)
-    bytes[i] = kInverse[bytes[i]];
+  for (; i < length; ++i)
+    bytes[i] = inverse[bytes[i]];
 }

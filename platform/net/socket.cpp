@@ -91,6 +91,31 @@ bool SetReuseAddress(int fd) {
   return SetIntOption(fd, SOL_SOCKET, SO_REUSEADDR, 1);
 }
 
+bool SetDeadPeerDetection(int fd, const DeadPeerDetection& d) {
+  return SetIntOption(fd, SOL_SOCKET, SO_KEEPALIVE, d.keepAlive ? 1 : 0) &&
+         SetIntOption(fd, IPPROTO_TCP, TCP_KEEPIDLE, d.idleSeconds) &&
+         SetIntOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, d.intervalSeconds) &&
+         SetIntOption(fd, IPPROTO_TCP, TCP_KEEPCNT, d.probes) &&
+         SetIntOption(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, int(d.userTimeoutMs));
+}
+
+bool GetDeadPeerDetection(int fd, DeadPeerDetection* d) {
+  auto get = [fd](int level, int name, int* value) {
+    socklen_t size = sizeof(*value);
+    return getsockopt(fd, level, name, value, &size) == 0;
+  };
+  int keepAlive = 0, userTimeout = 0;
+  if (!get(SOL_SOCKET, SO_KEEPALIVE, &keepAlive) ||
+      !get(IPPROTO_TCP, TCP_KEEPIDLE, &d->idleSeconds) ||
+      !get(IPPROTO_TCP, TCP_KEEPINTVL, &d->intervalSeconds) ||
+      !get(IPPROTO_TCP, TCP_KEEPCNT, &d->probes) ||
+      !get(IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout))
+    return false;
+  d->keepAlive = keepAlive != 0;
+  d->userTimeoutMs = unsigned(userTimeout);
+  return true;
+}
+
 bool SetNonBlocking(int fd) {
   int flags = fcntl(fd, F_GETFL, 0);
   return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;

@@ -31,6 +31,20 @@ bool SetReuseAddress(int fd);
 bool SetNonBlocking(int fd);
 bool SetBlocking(int fd);
 
+// How the kernel notices a peer that went away without a word (its host or the path to it
+// gone): keep-alive probes after `idleSeconds` of silence, every `intervalSeconds`, dropped
+// after `probes` unanswered ones; and data left unacknowledged for `userTimeoutMs` drops
+// the connection too. A dropped connection reads as an error (ETIMEDOUT).
+struct DeadPeerDetection {
+  bool keepAlive = false;
+  int idleSeconds = 0;
+  int intervalSeconds = 0;
+  int probes = 0;
+  unsigned userTimeoutMs = 0;
+};
+bool SetDeadPeerDetection(int fd, const DeadPeerDetection& detection);
+bool GetDeadPeerDetection(int fd, DeadPeerDetection* detection);
+
 // Parses dotted IPv4 text ("127.0.0.1") into network order. No name lookup.
 bool ParseIPv4(const char* text, uint32_t* addr);
 // Dotted text of a network-order address.

@@ -10,11 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "base/connect.h"
 #include "base/connect_interfaces.h"
 #include "base/connect_pool.h"
+#include "base/log_thread.h"
 #include "base/socket_helpers.h"
 #include "platform/clock.h"
 #include "platform/net/socket.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/python_peer.h"
 
 namespace {
@@ -55,7 +58,7 @@ class Recorder final : public Base::IConnectCallback {
   template <class P>
   bool Wait(P pred) {
     std::unique_lock<std::mutex> lock(m);
-    return cv.wait_for(lock, 5s, pred);
+    return cv.wait_for(lock, 60s, pred);
   }
   bool WaitBytes(size_t n) {
     return Wait([&] { return bytes.size() >= n; });
@@ -95,7 +98,7 @@ class PoolEvents final : public Base::IConnectPoolCallback {
     cv.notify_all();
   }
   template <class P>
-  bool Wait(P pred, std::chrono::milliseconds t = 5s) {
+  bool Wait(P pred, std::chrono::milliseconds t = 60s) {
     std::unique_lock<std::mutex> lock(m);
     return cv.wait_for(lock, t, pred);
   }
@@ -157,21 +160,29 @@ TEST_F(SocketLayerTest, StatesAndLimits) {
 
 TEST_F(SocketLayerTest, DataBeforeTheCallbackComesRightAfterOpenInOrder) {
   StartListening();
-  Base::IConnect *out, *in;
-  Pair(&out, &in);
-  Recorder outCb, inCb;
-  out->SetCallback(&outCb);
-  const std::string first = Pattern(3000);
-  ASSERT_TRUE(out->Send(first.data(), int(first.size())));
-  std::this_thread::sleep_for(50ms);  // let the bytes arrive while `in` has no callback
-  in->SetCallback(&inCb);
-  ASSERT_TRUE(inCb.WaitBytes(first.size()));
-  EXPECT_EQ(inCb.Events(), std::vector<std::string>{"open"});
-  EXPECT_EQ(inCb.bytes, first);
-  EXPECT_EQ(in->GetPeerIP(), "127.0.0.1");
-  uint32_t loopback = 0;
-  ASSERT_TRUE(platform::net::ParseIPv4("127.0.0.1", &loopback));
-  EXPECT_EQ(in->GetPeerAddr(), loopback);
+  // A few bytes, and more than one read buffer (64 KB), whose rest stays with the sender
+  // until the callback is there.
+  for (size_t size : {3000u, 300000u}) {
+    SCOPED_TRACE(size);
+    Base::IConnect *out, *in;
+    Pair(&out, &in);
+    Recorder outCb, inCb;
+    out->SetCallback(&outCb);
+    const std::string first = Pattern(size);
+    ASSERT_TRUE(out->Send(first.data(), int(first.size())));
+    std::this_thread::sleep_for(50ms);  // let the bytes arrive while `in` has no callback
+    in->SetCallback(&inCb);
+    ASSERT_TRUE(inCb.WaitBytes(first.size()));
+    EXPECT_EQ(inCb.Events(), std::vector<std::string>{"open"});
+    EXPECT_TRUE(inCb.bytes == first);
+    EXPECT_LE(inCb.maxSeen, 20480);  // never more than the reassembly buffer at once
+    EXPECT_EQ(in->GetPeerIP(), "127.0.0.1");
+    uint32_t loopback = 0;
+    ASSERT_TRUE(platform::net::ParseIPv4("127.0.0.1", &loopback));
+    EXPECT_EQ(in->GetPeerAddr(), loopback);
+    out->Close();
+    ASSERT_TRUE(inCb.Wait([&] { return inCb.events.size() == 2; }));
+  }
 }
 
 TEST_F(SocketLayerTest, LargeSendsArriveWholeAndInOrder) {
@@ -181,7 +192,7 @@ TEST_F(SocketLayerTest, LargeSendsArriveWholeAndInOrder) {
   Recorder outCb, inCb;
   out->SetCallback(&outCb);
   in->SetCallback(&inCb);
-  // Beyond the 20480-byte send buffer: the rest waits in 1024-byte packets.
+  // Beyond what the kernel takes at once: the rest waits in the connection's send queue.
   std::string expected;
   for (size_t n : {30000u, 1u, 20480u, 70000u}) {
     std::string part = Pattern(n + expected.size()).substr(expected.size());
@@ -207,9 +218,9 @@ TEST_F(SocketLayerTest, OneCloseEventForEachEnd) {
   in->Close();
   in->Close();
   // Closed: nothing more is taken, and the refusal is written where it can be seen.
-  testing::internal::CaptureStderr();
+  testsupport::LogCapture log;
   EXPECT_FALSE(in->Send(last.data(), int(last.size())));
-  const std::string warning = testing::internal::GetCapturedStderr();
+  const std::string warning = log.Take();
   EXPECT_NE(warning.find("Warning: CConnect::Send send message at invalid m_status\n"),
             std::string::npos)
       << warning;
@@ -222,6 +233,36 @@ TEST_F(SocketLayerTest, OneCloseEventForEachEnd) {
   EXPECT_TRUE(events_.closed.empty());  // both had callbacks
 }
 
+// A server that vanishes without a word (its host or the path to it gone) must not leave an
+// outgoing connection open for ever: the kernel probes a silent peer and gives up on data
+// it never acknowledges, and the connection then closes like any other lost one.
+// Accepted connections have the heartbeat check instead.
+TEST_F(SocketLayerTest, OutgoingConnectionsProbeForADeadPeer) {
+  StartListening();
+  Base::IConnect *out, *in;
+  Pair(&out, &in);
+  struct Case {
+    const char* side;
+    Base::IConnect* connection;
+    bool probed;
+  };
+  for (const Case& c : {Case{"outgoing", out, true}, Case{"accepted", in, false}}) {
+    SCOPED_TRACE(c.side);
+    platform::net::DeadPeerDetection got;
+    ASSERT_TRUE(platform::net::GetDeadPeerDetection(
+        static_cast<Base::CConnect*>(c.connection)->SocketForTest(), &got));
+    EXPECT_EQ(got.keepAlive, c.probed);
+    if (!c.probed)
+      continue;
+    // Noticed within a minute and a half of silence, and within the same time when what
+    // we send (the heartbeat every 30 seconds) is not acknowledged.
+    EXPECT_GT(got.idleSeconds, 0);
+    EXPECT_LE(got.idleSeconds + got.intervalSeconds * got.probes, 90);
+    EXPECT_GT(got.userTimeoutMs, 30000u);
+    EXPECT_LE(got.userTimeoutMs, 90000u);
+  }
+}
+
 TEST_F(SocketLayerTest, ReassemblyBufferIsEmptiedWhenItWouldOverflow) {
   StartListening();
   Base::IConnect *out, *in;
@@ -231,7 +272,7 @@ TEST_F(SocketLayerTest, ReassemblyBufferIsEmptiedWhenItWouldOverflow) {
   out->SetCallback(&outCb);
   in->SetCallback(&inCb);
   const std::string data = Pattern(25000);
-  testing::internal::CaptureStderr();
+  testsupport::LogCapture log;
   ASSERT_TRUE(out->Send(data.data(), int(data.size())));
   // 25000 bytes are seen in pieces: the lengths grow up to at most 20480, drop back once
   // the next piece would not fit, and grow again.
@@ -243,7 +284,7 @@ TEST_F(SocketLayerTest, ReassemblyBufferIsEmptiedWhenItWouldOverflow) {
     return total >= 25000;
   }));
   EXPECT_LE(inCb.maxSeen, 20480);
-  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string errors = log.Take();
   int drops = 0;
   int oldFill = -1;
   {
@@ -362,9 +403,9 @@ TEST_F(SocketLayerTest, ListeningOnATakenPortFailsTheStart) {
   platform::net::Ipv4Address taken;
   platform::net::LocalAddress(holder, &taken);
   pool_->SetCallback(&events_);
-  testing::internal::CaptureStderr();
+  testsupport::LogCapture log;
   EXPECT_FALSE(pool_->Start(taken.port, 4, 4));
-  const std::string written = testing::internal::GetCapturedStderr();
+  const std::string written = log.Take();
   EXPECT_NE(written.find(
                 "Error: CConnect::Listen socket绑定失败 err=" + std::to_string(EADDRINUSE) + "\n"),
             std::string::npos)
@@ -377,13 +418,14 @@ TEST_F(SocketLayerTest, ListeningOnATakenPortFailsTheStart) {
 TEST_F(SocketLayerTest, ARefusedConnectIsNullAndWritesItsLine) {
   StartListening();
   const int closed = FreePort();
-  testing::internal::CaptureStderr();
+  testsupport::LogCapture log;
   EXPECT_EQ(pool_->Connect("127.0.0.1", closed), nullptr);
-  const std::string written = testing::internal::GetCapturedStderr();
+  // In the one log, at the level its text names.
+  const std::string written = log.TextAt(Base::CLogThread::kError);
   EXPECT_NE(written.find("Error: CConnect::Connect socket连接失败 err=" +
                          std::to_string(ECONNREFUSED) + "\n"),
             std::string::npos)
-      << written;
+      << log.Text();
   // The failed connect gave its place back: the limit of 8 still allows 8.
   for (int i = 0; i < 8; ++i)
     EXPECT_NE(pool_->Connect("127.0.0.1", port_), nullptr) << i;

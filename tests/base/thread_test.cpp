@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/clock.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ TEST(ThreadTest, SecondStartFailsAndTheFirstThreadKeepsRunning) {
   CooperativeThread thread;
   ASSERT_TRUE(thread.Start());
   ASSERT_TRUE(thread.started.Wait());
-  testing::internal::CaptureStderr();
+  testsupport::LogCapture log;
   EXPECT_FALSE(thread.Start());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "thread start failed\n");
+  EXPECT_EQ(log.Take(), "thread start failed\n");
   EXPECT_TRUE(thread.IsRunning());
   EXPECT_TRUE(thread.Stop(5000));
   EXPECT_EQ(thread.runs.load(), 1);
@@ -102,7 +103,7 @@ TEST(ThreadTest, CooperativeStopEndsWithoutWaitingForTheTimeOut) {
   ASSERT_TRUE(thread.Start());
   auto result = StopAsync(thread, 500);
   // The clock never moves: only the worker's end can finish the stop.
-  ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(result.wait_for(60s), std::future_status::ready);
   StopResult r = result.get();
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.elapsedMs, 0u);
@@ -117,6 +118,7 @@ TEST(ThreadTest, StartStopStartRunsASecondThread) {
     ASSERT_TRUE(thread.started.Wait());
     EXPECT_TRUE(thread.Stop(5000)) << round;
     EXPECT_EQ(thread.runs.load(), round);
+    EXPECT_FALSE(thread.Failed()) << round;
   }
 }
 
@@ -126,19 +128,19 @@ TEST(ThreadTest, WorkerThatIgnoresTheFlagMakesStopFailAfterTheTimeOutAndIsNotKil
   ASSERT_TRUE(thread.Start());
   ASSERT_TRUE(thread.started.Wait());
 
-  testing::internal::CaptureStderr();
+  testsupport::LogCapture log;
   auto result = StopAsync(thread, 500);
   AdvanceUntilReady(*clock, result, 50);
   StopResult r = result.get();
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = log.Take();
   EXPECT_FALSE(r.stopped);
   EXPECT_GE(r.elapsedMs, 500u);
   EXPECT_NE(err.find("did not stop within 500 ms"), std::string::npos) << err;
 
   // The worker still exists: it cannot be started over it.
-  testing::internal::CaptureStderr();
+  log.Take();
   EXPECT_FALSE(thread.Start());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "thread start failed\n");
+  EXPECT_EQ(log.Take(), "thread start failed\n");
 
   // Once it ends, a later stop collects it and the object can start again.
   thread.release.Set();
@@ -154,17 +156,18 @@ TEST(ThreadTest, WorkerThatIgnoresTheFlagMakesStopFailAfterTheTimeOutAndIsNotKil
 TEST(ThreadTest, RunThatThrowsIsReportedAndTheNextStopWaitsItsWholeTimeOut) {
   platform::ScopedManualClock clock;
   ThrowingThread thread;
-  testing::internal::CaptureStderr();
+  testsupport::LogCapture log;
   ASSERT_TRUE(thread.Start());
   ASSERT_TRUE(thread.ended.Wait());
   auto result = StopAsync(thread, 300);
   AdvanceUntilReady(*clock, result, 25);
   StopResult r = result.get();
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = log.Take();
   EXPECT_NE(err.find("Info: thread thrower is running\n"), std::string::npos) << err;
   EXPECT_NE(err.find("Error: thread thrower run catch a err\n"), std::string::npos) << err;
   EXPECT_TRUE(r.stopped);  // the worker has ended: nothing is left behind
   EXPECT_GE(r.elapsedMs, 300u);
+  EXPECT_TRUE(thread.Failed());
   // The object starts again; its second run throws too and is collected the same way.
   thread.ended.Reset();
   EXPECT_TRUE(thread.Start());

@@ -1,12 +1,15 @@
-// Throughput of the support library: log lines queued from several threads, MD5, the XOR
-// scrambler and the copied-data scrambler. Run by hand:
-//   support_bench --benchmark_counters_tabular=true
+// Throughput of the support library: log lines queued from several threads, MD5 (against
+// the system's md5sum on the same file), the XOR scrambler and the copied-data scrambler
+// (against memcpy of the same bytes). Run by hand:
+//   build/bin/support_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,6 +47,18 @@ void BM_MD5(benchmark::State& state) {
 }
 BENCHMARK(BM_MD5)->Arg(64)->Arg(64 << 20);
 
+// The floor for the scramblers: copying the same bytes.
+void BM_Memcpy(benchmark::State& state) {
+  std::vector<uint8_t> data = RandomBuffer(size_t(state.range(0)));
+  std::vector<uint8_t> out(data.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), data.data(), data.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_Memcpy)->Arg(10240)->Arg(64 << 20);
+
 void BM_XorBuffer(benchmark::State& state) {
   std::vector<uint8_t> data = RandomBuffer(size_t(state.range(0)));
   std::vector<uint8_t> out(data.size());
@@ -53,7 +68,7 @@ void BM_XorBuffer(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_XorBuffer)->Arg(10200)->Arg(64 << 20);
+BENCHMARK(BM_XorBuffer)->Arg(1024)->Arg(10240)->Arg(64 << 20);
 
 void BM_ScrambleData(benchmark::State& state) {
   std::vector<uint8_t> data = RandomBuffer(size_t(state.range(0)));
@@ -63,7 +78,62 @@ void BM_ScrambleData(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_ScrambleData)->Arg(8192);
+BENCHMARK(BM_ScrambleData)->Arg(10240);
+
+void BM_UnscrambleData(benchmark::State& state) {
+  std::vector<uint8_t> data = RandomBuffer(size_t(state.range(0)));
+  for (auto _ : state) {
+    UnscrambleData(data.data(), int(data.size()));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_UnscrambleData)->Arg(10240);
+
+// A 256 MB file hashed by the system's md5sum and by MD5 over 1 MB reads.
+constexpr int64_t kHashFileSize = int64_t(256) << 20;
+
+const std::filesystem::path& HashFile() {
+  static const std::filesystem::path path = [] {
+    auto p =
+        std::filesystem::temp_directory_path() / ("support_bench_md5_" + std::to_string(getpid()));
+    std::vector<uint8_t> block = RandomBuffer(1 << 20);
+    std::ofstream out(p, std::ios::binary);
+    for (int64_t i = 0; i < kHashFileSize >> 20; ++i)
+      out.write(reinterpret_cast<const char*>(block.data()), std::streamsize(block.size()));
+    std::atexit([] { std::filesystem::remove(HashFile()); });
+    return p;
+  }();
+  return path;
+}
+
+void BM_Md5sumFile(benchmark::State& state) {
+  const std::string command = "md5sum '" + HashFile().string() + "' > /dev/null";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("md5sum failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * kHashFileSize);
+}
+BENCHMARK(BM_Md5sumFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MD5File(benchmark::State& state) {
+  std::vector<char> buffer(1 << 20);
+  uint8_t digest[16];
+  for (auto _ : state) {
+    std::ifstream in(HashFile(), std::ios::binary);
+    MD5Context context;
+    MD5Init(&context);
+    while (in.read(buffer.data(), std::streamsize(buffer.size())) || in.gcount() > 0)
+      MD5Update(&context, buffer.data(), size_t(in.gcount()));
+    MD5Final(digest, &context);
+    benchmark::DoNotOptimize(digest);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * kHashFileSize);
+}
+BENCHMARK(BM_MD5File)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One writer for all threads of the benchmark, writing into a temporary folder.
 struct LogFixture {

@@ -2,7 +2,9 @@
 // heartbeats, time-outs and reconnection.
 #include <thread>
 
+#include "base/log_thread.h"
 #include "link_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace nettest {
 
@@ -460,6 +462,48 @@ TEST_F(LinkTest, RecvReturningFalseClosesTheLink) {
   auto got = cb.Messages();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].type, 950);
+}
+
+// A version packet after the handshake is a peer's fault, not a new session: it neither
+// reports a second connect nor, on an accepted link, draws a second answer.
+TEST_F(LinkTest, OnlyTheFirstVersionCompletesTheHandshake) {
+  ASSERT_TRUE(peer().Start({}));
+  StartPool();
+  RecordingLink cb;
+  ILink* link = Handshaken(cb);
+  ASSERT_NE(link, nullptr);
+  testsupport::LogCapture log;
+  for (int i = 0; i < 3; ++i)
+    peer().Command("version");
+  peer().Command("send 700 -");
+  ASSERT_TRUE(cb.WaitReceived(1));
+  EXPECT_EQ(cb.Connects(), 1);
+  // Each one is noted where the other faults of a link are.
+  const std::string warnings = log.TextAt(Base::CLogThread::kWarning);
+  size_t noted = 0;
+  for (size_t at = warnings.find("version after the handshake"); at != std::string::npos;
+       at = warnings.find("version after the handshake", at + 1))
+    ++noted;
+  EXPECT_EQ(noted, 3u) << log.Text();
+  EXPECT_TRUE(cb.Closes().empty());
+  ASSERT_TRUE(link->Send(701, "k", 1, 0, 0));
+  EXPECT_EQ(peer().WaitFor("RECV "), "RECV 701 1 0 0 6b");
+}
+
+TEST_F(AcceptedLinkTest, OnlyTheFirstVersionCompletesTheHandshake) {
+  RecordingLink cb;
+  ILink* link = Accept(cb);
+  ASSERT_NE(link, nullptr);
+  peer().Command("version");
+  peer().Command("version");
+  peer().Command("send 700 -");
+  ASSERT_TRUE(cb.WaitReceived(1));
+  // Anything we answered to the later versions would reach the peer before this message.
+  ASSERT_TRUE(link->Send(701, "k", 1, 0, 0));
+  EXPECT_EQ(peer().WaitFor("RECV "), "RECV 701 1 0 0 6b");
+  EXPECT_EQ(peer().CountSeen("VERSION"), 1);
+  EXPECT_EQ(cb.Connects(), 1);
+  EXPECT_TRUE(cb.Closes().empty());
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-// Header layout, packet detection and the body scrambler. Wire compatibility itself is
+// Header layout and packet detection. Wire compatibility itself is
 // checked against the Python peer in link_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "net/packet_header.h"
-#include "utility/xor_scrambler.h"
 
 namespace {
 
@@ -58,24 +57,6 @@ TEST(PacketHeaderTest, ParametersTravelAsLowThenHighHalves) {
   EXPECT_EQ(back.type, h.type);
   EXPECT_EQ(back.param1, h.param1);
   EXPECT_EQ(back.param2, h.param2);
-}
-
-TEST(PacketHeaderTest, FastScramblerMatchesTheByteWiseOne) {
-  const BodyScrambler scrambler(SCRAMBLE_KEY);
-  for (size_t n : {0u, 1u, 7u, 8u, 10u, 11u, 12u, 22u, 1022u, 1023u, 1024u, 1025u, 2047u, 10200u}) {
-    std::string body(n, '\0');
-    for (size_t i = 0; i < n; ++i)
-      body[i] = char((i * 37 + n) & 0xFF);
-    std::string fast = body, slow(n, '\0');
-    scrambler.Apply(fast.data(), n);
-    XorBuffer(n, slow.data(), body.data(), SCRAMBLE_KEY);
-    EXPECT_EQ(fast, slow) << n;
-    scrambler.Apply(fast.data(), n);
-    EXPECT_EQ(fast, body) << n;
-    std::string copied(n, '\0');
-    scrambler.Copy(copied.data(), body.data(), n);
-    EXPECT_EQ(copied, slow) << n;
-  }
 }
 
 }  // namespace

@@ -176,6 +176,33 @@ TEST(XorBufferTest, RepeatsTheKeyAndRoundTrips) {
   EXPECT_EQ(python, expectedHex);
 }
 
+// Every length around the vector width and the key's turn, short and long keys, through the
+// test centre's own scrambler; in place and copied alike.
+TEST(XorBufferTest, MatchesTheTestCentreForLengthsAndKeys) {
+  const std::string keys[] = {SCRAMBLE_KEY, "k", "0123456789abcdefg", std::string(300, 'q') + "z"};
+  for (const std::string& key : keys) {
+    for (size_t n : {1u, 15u, 16u, 17u, 21u, 22u, 23u, 31u, 33u, 301u, 1023u, 10200u}) {
+      SCOPED_TRACE(::testing::Message() << "key of " << key.size() << ", " << n << " bytes");
+      const std::string input = RandomBytes(n, uint32_t(n + key.size()));
+      std::string out(n, '\0');
+      XorBuffer(n, out.data(), input.data(), key);
+      std::string inPlace = input;
+      XorBuffer(n, inPlace.data(), inPlace.data(), key);
+      EXPECT_EQ(inPlace, out);
+      std::string python =
+          Python(std::string("import sys; sys.path.insert(0, \"") + TEST_SOURCE_DIR +
+                     "/tests/peers\"); from gamecentre.link import scramble; "
+                     "sys.stdout.write(scramble(sys.stdin.buffer.read(), bytes.fromhex(\"" +
+                     ToHex(key) + "\")).hex())",
+                 input);
+      std::string expectedHex = ToHex(out);
+      for (auto& c : expectedHex)
+        c = char(std::tolower(c));
+      EXPECT_EQ(python, expectedHex);
+    }
+  }
+}
+
 TEST(XorBufferTest, EdgeCases) {
   std::string input = "abcdef";
   std::string out = "zzzzzzzz";
@@ -216,6 +243,35 @@ TEST(DataScramblerTest, RoundTripsEveryLengthAndIsDeterministic) {
     }
     UnscrambleData(a.data(), len);
     ASSERT_EQ(a, original.substr(0, len)) << len;
+  }
+}
+
+// The scrambler as first defined, one step at a time: substitute every byte, then combine
+// each whole little-endian word with a key that follows from the previous scrambled word.
+std::string ReferenceScramble(std::string bytes) {
+  for (auto& c : bytes)
+    c = char(DataScramblerKeys::kSubstitution[uint8_t(c)]);
+  uint32_t key = DataScramblerKeys::kSeed;
+  for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+    uint32_t w = 0;
+    for (int b = 0; b < 4; ++b)
+      w |= uint32_t(uint8_t(bytes[i + size_t(b)])) << (8 * b);
+    w ^= key;
+    for (int b = 0; b < 4; ++b)
+      bytes[i + size_t(b)] = char(w >> (8 * b));
+    key = DataScramblerKeyStep(w);
+  }
+  return bytes;
+}
+
+TEST(DataScramblerTest, MatchesTheStepByStepDefinition) {
+  for (size_t n : {1u, 3u, 4u, 5u, 8u, 63u, 64u, 65u, 1021u, 10240u, 10243u}) {
+    const std::string original = RandomBytes(n, uint32_t(n));
+    std::string block = original;
+    ScrambleData(block.data(), int(n));
+    ASSERT_EQ(block, ReferenceScramble(original)) << n;
+    UnscrambleData(block.data(), int(n));
+    EXPECT_EQ(block, original) << n;
   }
 }
 
