@@ -112,7 +112,7 @@ void RecordingBuffer::Append(const uint8_t* data, size_t size) {
   used_ += n;
 }
 
-void Notice(IChatView& view, int32_t face, const std::string& text) {
+void PlainNotice(IChatView& view, int32_t face, const std::string& text) {
   view.ShowMsgBox(kNoticeKind, 0, face, kButtonOk, text, 0, std::string(), std::string());
 }
 
@@ -176,7 +176,7 @@ void OnMSGREFRESHPLAYERITEM(IChatView& view, const MsgRefreshPlayerItem& msg, in
           view.BagSubProp(propId, count);
         const std::string notice = UsedPropNotice(propId, count);
         if (!notice.empty())
-          Notice(view, 0, notice);
+          PlainNotice(view, 0, notice);
       }
       IChatGameDlg* game = propId >= 1 && propId <= 20 ? view.FindGameDlg(roomId) : nullptr;
       if (!game || !game->HasGame())
@@ -213,9 +213,10 @@ void OnMSGREFRESHPLAYERITEM(IChatView& view, const MsgRefreshPlayerItem& msg, in
           view.BagAddProp(propId, count);
         const char* pot = propId == 1200 ? "金壶" : propId == 1201 ? "银壶" : nullptr;
         if (pot)
-          Notice(view, 0,
-                 FormatString("昵称：%s  ID：%d\n赠送您%s  %d个成功，请在背包核实",
-                              Field(msg.text1).c_str(), msg.value[M::kActorUserId], pot, count));
+          PlainNotice(
+              view, 0,
+              FormatString("昵称：%s  ID：%d\n赠送您%s  %d个成功，请在背包核实",
+                           Field(msg.text1).c_str(), msg.value[M::kActorUserId], pot, count));
       }
       break;
     default:
@@ -282,7 +283,7 @@ void OnTickDownUserMsg(IChatView& view, const MsgTickDownUser& msg) {
 
 void OnSysMsgboxMsg(IChatView& view, const MsgSysMsgbox& msg) {
   if (IsOwn(view, msg.value0, msg.value1))
-    Notice(view, 0, Field(msg.text));
+    PlainNotice(view, 0, Field(msg.text));
 }
 
 void OnWeiXinRegRes(IChatView& view, const MsgWeiXinRegRes& msg) {
@@ -290,15 +291,15 @@ void OnWeiXinRegRes(IChatView& view, const MsgWeiXinRegRes& msg) {
     return;
   switch (msg.value[2]) {
     case 1:
-      return Notice(view, 0, "绑定成功!");
+      return PlainNotice(view, 0, "绑定成功!");
     case 2:
-      return Notice(view, 0, "充值成功!");
+      return PlainNotice(view, 0, "充值成功!");
     case 3:
-      return Notice(view, 0, "领取低保成功!");
+      return PlainNotice(view, 0, "领取低保成功!");
     case 4:
-      return Notice(view, 1, "操作成功!");
+      return PlainNotice(view, 1, "操作成功!");
     default:
-      return Notice(view, 1, "处理成功!");
+      return PlainNotice(view, 1, "处理成功!");
   }
 }
 
@@ -343,7 +344,7 @@ void OnMSGRESBANKTRANSFER(IChatView& view, const MsgResBankTransfer& msg) {
   const int32_t stage = e.value[0], receiverId = e.value[4], amount = e.value[5];
   const std::string nickname = Field(e.nickname);
   if (msg.value != 0)
-    return Notice(view, 1, BankTransferFailureText(msg.value, nickname, receiverId, amount));
+    return PlainNotice(view, 1, BankTransferFailureText(msg.value, nickname, receiverId, amount));
   if (stage == 0) {
     // The 33 bytes go back unchanged with the confirmation.
     const std::string digest(reinterpret_cast<const char*>(e.password), sizeof e.password);
@@ -369,9 +370,9 @@ void OnMSGLSREGETNICKNAME(IChatView& view, const MsgLsReGetNickname& msg) {
   const int32_t result = msg.value[0], propId = msg.value[4], count = msg.value[5],
                 receiverId = msg.value[7];
   if (result == 1)
-    return Notice(view, 1, "抱歉，获赠人ID不存在，请核实");
+    return PlainNotice(view, 1, "抱歉，获赠人ID不存在，请核实");
   if (result != 0)
-    return Notice(view, 1, "抱歉，获取获赠人信息失败，请核实");
+    return PlainNotice(view, 1, "抱歉，获取获赠人信息失败，请核实");
   view.ShowMsgBox(
       kGiftConfirmKind, propId, 0, kButtonsOkCancel,
       FormatString("获赠人昵称：%s  ID：%d\n您确定要将 %d 个 %s 赠送给他吗？",
@@ -393,12 +394,12 @@ void OnMSGLSROULETTETEXTLIST(IChatView& view, const MsgLsRouletteTextList& msg) 
 void OnMSGLSRETICKET(IChatView& view, const MsgLsReTicket& msg) {
   const int32_t result = msg.value[0], gold = msg.value[3], tickets = msg.value[4];
   if (result == 0)
-    return Notice(
+    return PlainNotice(
         view, 1,
         FormatString("兑换成功，本次花费%d万奖券兑换了%d万金币，请核实", Wan(tickets), Wan(gold)));
   if (result == 1)
-    return Notice(view, 1, FormatString("抱歉，奖券兑换不足%d万", Wan(tickets)));
-  Notice(view, 1, "抱歉，奖券兑换失败，给您造成不便还请谅解！");
+    return PlainNotice(view, 1, FormatString("抱歉，奖券兑换不足%d万", Wan(tickets)));
+  PlainNotice(view, 1, "抱歉，奖券兑换失败，给您造成不便还请谅解！");
 }
 
 void OnMSGLSRESQUERYTREASURELOG(IChatView&, const MsgLsResQueryTreasureLog&) {
@@ -407,7 +408,7 @@ void OnMSGLSRESQUERYTREASURELOG(IChatView&, const MsgLsResQueryTreasureLog&) {
 
 void OnMSGGMRESPLAYERINFO(IChatView& view, const MsgGmResPlayerInfo& msg) {
   if (msg.value[0] != 0)
-    Notice(view, 1, "获取用户信息失败");
+    PlainNotice(view, 1, "获取用户信息失败");
 }
 
 void OnMSGGMRESPLAYERBALANCESCORE(IChatView& view, const MsgGmResPlayerBalanceScore& msg) {
@@ -426,9 +427,9 @@ void OnMSGGMRESPLAYERBALANCESCORE(IChatView& view, const MsgGmResPlayerBalanceSc
 
 void OnMSGGMRESMODFIYBALANCESCORE(IChatView& view, const MsgGmResModfiyBalanceScore& msg) {
   if (msg.value[0] != 0)
-    return Notice(view, 1, "修改平衡分失败");
+    return PlainNotice(view, 1, "修改平衡分失败");
   const int32_t userId = msg.value[2];
-  Notice(view, 0, FormatString("修改【%d】平衡分成功", userId));
+  PlainNotice(view, 0, FormatString("修改【%d】平衡分成功", userId));
   if (IRoomRightPanel* panel = view.RoomRight())
     panel->UpdateBalanceRow(userId, {std::to_string(msg.value[3]), std::to_string(msg.value[4]),
                                      std::to_string(msg.value[5])});

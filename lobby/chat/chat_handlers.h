@@ -17,7 +17,7 @@
 namespace lobby::chat {
 
 // The plain notice: message box kind 3, parameter 0, OK.
-void Notice(IChatView& view, int32_t face, const std::string& text);
+void PlainNotice(IChatView& view, int32_t face, const std::string& text);
 
 void OnMSGCHAT(IChatView& view, const MsgChat& msg, int32_t roomId);
 void OnMSGONLINE(IChatView& view, const MsgOnline& msg);

@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "lobby/chat/chat_handlers.h"
+#include "lobby/chat/chat_windows.h"
+#include "lobby/lobby_core.h"
+#include "lobby/main_window_port.h"
+#include "net/clients.h"
 #include "protocol/bin_stream.h"
+#include "protocol/msg_ids.h"
 #include "tests/support/command_output.h"
 #include "utility/code_page.h"
 
@@ -57,7 +62,8 @@ struct Box {
   int32_t kind, param, face, buttons;
   std::string text;
   int32_t value = 0;
-  std::string text1, text2;
+  std::string text1{};
+  std::string text2{};
   bool operator==(const Box&) const = default;
 };
 
@@ -557,6 +563,64 @@ TEST(ChatHandlersTest, RecordingStaysWithinItsBufferAndSavesWithTheOwnSeat) {
   view.autosave = false;
   OnMSGGSSAVEGAME(view, save(0, 5, ""), 5);
   EXPECT_EQ(view.games[0]->recording.Used(), 0u);
+}
+
+// The windows of a running lobby as the router's handlers reach them.
+class RecordingWindows : public IMainWindow, public IChatWindows {
+ public:
+  std::vector<lobby::Notice> notices;
+  std::vector<std::string> calls;
+  void ShowNotice(const lobby::Notice& n) override { notices.push_back(n); }
+  void AddTickerText(const std::string& text) override { calls.push_back("ticker " + text); }
+  void RunSystemMessageBox(const std::string& caption, const std::string& text) override {
+    calls.push_back("system " + caption + " " + text);
+  }
+  void PostQuit() override { calls.push_back("quit"); }
+};
+
+TEST(ChatHandlersTest, TheLobbysRouterHandsEachMessageToItsHandler) {
+  LobbyCore core;
+  RecordingWindows windows;
+  core.views.main = &windows;
+  core.views.chat = &windows;
+  core.session.areaId = kOwnArea;
+  core.session.userId = kOwnUser;
+  auto deliver = [&](int32_t id, const std::vector<uint8_t>& body, int room) {
+    NetMsgHeader header;
+    header.id = id;
+    header.len = int32_t(body.size());
+    header.roomId = room;
+    core.router.Dispatch(header, reinterpret_cast<const char*>(body.data()));
+  };
+  auto body = [](int id, const std::string& value) {
+    const std::string program = "import sys; sys.path.insert(0, '" TEST_SOURCE_DIR
+                                "/tests/peers'); "
+                                "from gamecentre import records; "
+                                "print(records.encode_received(" +
+                                std::to_string(id) + ", " + value + ").hex())";
+    std::string hex = testsupport::CommandOutput("python3 -c \"" + program + "\"");
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < hex.size() && hex[i] != '\n'; i += 2)
+      out.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+  };
+  deliver(MSGCHAT, body(70, ChatValue(1, 5, 3, "大家好")), 0);
+  deliver(SysMsgboxMsg, body(153, "{'value0': 7, 'value1': 1001, 'text': " + Py("系统维护") + "}"),
+          0);
+  deliver(TickDownUserMsg, body(151, "{'value0': 7, 'value1': 1001, 'text': b''}"), 0);
+  deliver(MSGMatchError, body(13141, Ints({5, 113008})), 0);
+  deliver(MSGRESBANKTRANSFER, body(11054, TransferValue(0, 0)), 0);
+  EXPECT_EQ(windows.calls, (std::vector<std::string>{"ticker 大家好", "quit",
+                                                     "system 比赛 比赛人数不足，取消该比赛！"}));
+  ASSERT_EQ(windows.notices.size(), 2u);
+  EXPECT_EQ(windows.notices[0], (lobby::Notice{3, 0, 0, kMsgBtnOk, "系统维护"}));
+  const lobby::Notice& confirm = windows.notices[1];
+  EXPECT_EQ(confirm.kind, 21);
+  EXPECT_EQ(confirm.param, 2002);
+  EXPECT_EQ(confirm.buttons, kMsgBtnOk | kMsgBtnCancel);
+  EXPECT_EQ(confirm.value, 50000);
+  EXPECT_EQ(confirm.text1.size(), 33u);
+  EXPECT_EQ(confirm.text2, "小红");
 }
 
 }  // namespace
