@@ -14,6 +14,7 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/gif_animation.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/gfx/surface.h"
 
@@ -381,6 +382,9 @@ const Row kPictures[] = {
     {"resource/msgbox/face.png", 48, 48, "", &kBlue, DrawFaces, 3},
     {"resource/common/btn_cls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_ok.png", 80, 30, "确定", &kBlue, DrawButton4, 4},
+    {"resource/speaker/bkg.png", 359, 289, "小喇叭", &kBlue, DrawPanel},
+    {"resource/speaker/channel.png", 96, 24, "频道|喇叭", &kBlue, DrawBadges, 2},
+    {"resource/speaker/btn_send.png", 80, 30, "发送", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_cancel.png", 80, 30, "取消", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_recharge.png", 80, 30, "充值", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_getlow.png", 80, 30, "领取低保", &kBlue, DrawButton4, 4},
@@ -651,7 +655,57 @@ const IniRow kIniValues[] = {
     // The skin folders the lobby and the game windows use.
     {"set.lock", "lobby", "respath", "resource\\"},
     {"set.lock", "game", "respath", "game\\resource\\"},
+    // The chat faces: code, picture file.
+    {"resource/gif/config.ini", "config", "num", "8"},
+    {"resource/gif/config.ini", "config", "key0", "[:1],1.gif"},
+    {"resource/gif/config.ini", "config", "key1", "[:2],2.gif"},
+    {"resource/gif/config.ini", "config", "key2", "[:3],3.gif"},
+    {"resource/gif/config.ini", "config", "key3", "[:4],4.gif"},
+    {"resource/gif/config.ini", "config", "key4", "[:5],5.gif"},
+    {"resource/gif/config.ini", "config", "key5", "[:6],6.gif"},
+    {"resource/gif/config.ini", "config", "key6", "[:7],7.gif"},
+    {"resource/gif/config.ini", "config", "key7", "[:8],8.gif"},
 };
+
+// ---- chat faces -----------------------------------------------------------------------
+
+// Eight animated 22 x 22 faces "resource/gif/<n>.gif": a round face in its own colour that
+// blinks, and whose mouth moves, over four frames.
+constexpr int kFaceSide = 22;
+constexpr int kFaceCount = 8;
+
+Surface DrawFaceFrame(int face, int frame) {
+  const ColorRef fills[kFaceCount] = {MakeRgb(250, 205, 40),  MakeRgb(250, 160, 60),
+                                      MakeRgb(120, 200, 90),  MakeRgb(110, 170, 240),
+                                      MakeRgb(240, 120, 150), MakeRgb(200, 150, 240),
+                                      MakeRgb(250, 230, 120), MakeRgb(180, 180, 180)};
+  const ColorRef ink = MakeRgb(60, 40, 20);
+  Surface s(kFaceSide, kFaceSide);
+  DeviceContext dc(s);
+  Rounded(dc, Rect{1, 1, kFaceSide - 1, kFaceSide - 1}, kFaceSide, fills[face], ink);
+  const bool blink = frame == 2;
+  for (int eyeX : {7, 13}) {
+    dc.FillRect(Rect::FromXYWH(eyeX, blink ? 8 : 6, 2, blink ? 1 : 3), ink);
+  }
+  // The mouth: wider or narrower with the frame, and each face a little different.
+  const int half = 2 + (frame + face) % 3;
+  dc.FillRect(Rect{11 - half, 14 + face % 2, 11 + half, 16 + face % 2}, ink);
+  return s;
+}
+
+bool WriteFaces(const fs::path& root) {
+  std::error_code ec;
+  fs::create_directories(root / "resource/gif", ec);
+  for (int face = 0; face < kFaceCount; ++face) {
+    std::vector<platform::GifFrame> frames;
+    for (int frame = 0; frame < 4; ++frame)
+      frames.push_back({DrawFaceFrame(face, frame), frame == 2 ? 150 : 300});
+    const fs::path path = root / "resource/gif" / (std::to_string(face + 1) + ".gif");
+    if (!platform::WriteGifFile(path.string(), frames))
+      return false;
+  }
+  return true;
+}
 
 // ---- output -------------------------------------------------------------------------
 
@@ -715,6 +769,10 @@ int main(int argc, char** argv) {
     draw(row, WritePng);
   for (const Row& row : kBitmapPictures)
     draw(row, WriteBmp);
+  if (!WriteFaces(root)) {
+    std::fprintf(stderr, "SkinGen: cannot write the faces\n");
+    ++failures;
+  }
   if (!WriteIniFiles(root)) {
     std::fprintf(stderr, "SkinGen: cannot write the INI files\n");
     ++failures;
