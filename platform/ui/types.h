@@ -30,6 +30,7 @@ enum SystemMessage : uint32_t {
   kMsgSysCommand = 0x10002,  // wparam: kSysCommandMove or kSysCommandClose
   kMsgMouseLeave = 0x10003,  // internal: a leave notice that was queued
   kMsgMouseHover = 0x10004,  // internal
+  kMsgWebFrames = 0x10005,   // internal: a web view's browser has frames waiting
 };
 // System commands (values as the skins' code has always used them).
 constexpr WParam kSysCommandMove = 0xF012;   // start dragging the window with the mouse

@@ -14,6 +14,7 @@
 #include "platform/encoding.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/native_child.h"
 #include "platform/ui/queue_state.h"
 #include "platform/ui/window.h"
 
@@ -164,6 +165,14 @@ struct Display::Impl {
     bool topMost = false;
   };
 
+  // The native window of one registered native child (keyed by the child's handle).
+  struct NativeState {
+    ::Window xwin = 0;
+    ::Window parent = 0;  // the top-level X window it lies in
+    Rect rect;            // in the top-level window's client coordinates
+    bool mapped = false;
+  };
+
   // A hidden window of the layer whose timer and wake message run the backend on the
   // user-interface thread.
   class Pump : public platform::Window {
@@ -197,6 +206,7 @@ struct Display::Impl {
   bool hasShape = false;
   std::map<WindowHandle, XWindowState> windows;
   std::map<::Window, WindowHandle> byXWindow;
+  std::map<WindowHandle, NativeState> natives;
   std::vector<::Window> lastStack;
   Cursor lastCursor;
   bool cursorSet = false;
@@ -233,6 +243,9 @@ struct Display::Impl {
     if (watcher.joinable())
       watcher.join();
     pump.reset();
+    SetNativeDisplay({});
+    for (NativeChild* child : NativeChildren())
+      child->OnNativeWindow(0);
     if (dpy) {
       for (auto& [handle, state] : windows) {
         if (state.xwin)
@@ -295,6 +308,7 @@ struct Display::Impl {
     WindowHandle pumpHandle = pump->Handle();
     int xfd = ConnectionNumber(dpy);
     watcher = std::thread([this, pumpHandle, xfd] { Watch(pumpHandle, xfd); });
+    SetNativeDisplay(DisplayString(dpy));
     XFlush(dpy);
     return true;
   }
@@ -563,6 +577,7 @@ struct Display::Impl {
       }
       it = windows.erase(it);
     }
+    SyncNativeChildren();
     // The cursor.
     Cursor cursor = CurrentCursor();
     if (!cursorSet || !(cursor == lastCursor)) {
@@ -586,6 +601,104 @@ struct Display::Impl {
     XFlush(dpy);
   }
 
+  // ---- native children ------------------------------------------------------------------
+
+  // Sizes the windows another program embedded in `xwin` to fill it.
+  void FitEmbedded(::Window xwin, const Rect& rect) {
+    ::Window rootReturn = 0, parentReturn = 0, *kids = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, xwin, &rootReturn, &parentReturn, &kids, &count))
+      return;
+    for (unsigned int i = 0; i < count; ++i)
+      XMoveResizeWindow(dpy, kids[i], 0, 0, unsigned(rect.Width()), unsigned(rect.Height()));
+    if (kids)
+      XFree(kids);
+  }
+
+  void SyncNativeChildren() {
+    std::map<WindowHandle, bool> wanted;
+    for (NativeChild* child : std::vector<NativeChild*>(NativeChildren())) {
+      WindowHandle handle = child->NativeChildHost();
+      platform::Window* w = detail::LookupWindow(handle);
+      if (!w)
+        continue;
+      platform::Window* top = w->TopLevel();
+      auto topState = windows.find(top->Handle());
+      ::Window parent = topState == windows.end() ? 0 : topState->second.xwin;
+      NativeState& s = natives[handle];
+      wanted[handle] = true;
+      if (s.xwin && s.parent != parent) {  // its top-level window went away
+        s = NativeState{};
+        child->OnNativeWindow(0);
+      }
+      if (!parent)
+        continue;
+      Rect onScreen = w->WindowRect();
+      Rect topRect = top->WindowRect();
+      Rect rect = Rect::FromXYWH(onScreen.left - topRect.left, onScreen.top - topRect.top,
+                                 onScreen.Width(), onScreen.Height());
+      bool visible = w->IsVisible() && !rect.IsEmpty();
+      if (!s.xwin) {
+        if (rect.IsEmpty())
+          continue;
+        XSetWindowAttributes attrs{};
+        attrs.background_pixel = WhitePixel(dpy, screen);
+        attrs.event_mask = SubstructureNotifyMask;
+        s.xwin = XCreateWindow(dpy, parent, rect.left, rect.top, unsigned(rect.Width()),
+                               unsigned(rect.Height()), 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWBackPixel | CWEventMask, &attrs);
+        s.parent = parent;
+        s.rect = rect;
+        child->OnNativeWindow(uint64_t(s.xwin));
+      } else if (rect != s.rect && !rect.IsEmpty()) {
+        XMoveResizeWindow(dpy, s.xwin, rect.left, rect.top, unsigned(rect.Width()),
+                          unsigned(rect.Height()));
+        FitEmbedded(s.xwin, rect);
+        s.rect = rect;
+      }
+      if (visible != s.mapped) {
+        if (visible)
+          XMapRaised(dpy, s.xwin);
+        else
+          XUnmapWindow(dpy, s.xwin);
+        s.mapped = visible;
+      }
+    }
+    for (auto it = natives.begin(); it != natives.end();) {
+      if (wanted.count(it->first)) {
+        ++it;
+        continue;
+      }
+      if (it->second.xwin)
+        XDestroyWindow(dpy, it->second.xwin);
+      it = natives.erase(it);
+    }
+  }
+
+  // Another program embedded a window in a native child (created in it, or moved into it):
+  // the embedder maps and sizes it.
+  bool HandleEmbedding(const XEvent& e) {
+    ::Window parent = 0, child = 0;
+    if (e.type == CreateNotify) {
+      parent = e.xcreatewindow.parent;
+      child = e.xcreatewindow.window;
+    } else if (e.type == ReparentNotify) {
+      parent = e.xreparent.parent;
+      child = e.xreparent.window;
+    } else {
+      return false;
+    }
+    for (auto& [handle, s] : natives) {
+      if (s.xwin && s.xwin == parent && e.xany.window == parent) {
+        XMoveResizeWindow(dpy, child, 0, 0, unsigned(s.rect.Width()), unsigned(s.rect.Height()));
+        XMapWindow(dpy, child);
+        XFlush(dpy);
+        return true;
+      }
+    }
+    return false;
+  }
+
   // ---- the server's events to the layer ----------------------------------------------
 
   WindowHandle HandleOf(::Window xwin) {
@@ -604,6 +717,8 @@ struct Display::Impl {
   }
 
   void Handle(XEvent& e) {
+    if (HandleEmbedding(e))
+      return;
     WindowHandle handle = HandleOf(e.xany.window);
     switch (e.type) {
       case Expose: {
