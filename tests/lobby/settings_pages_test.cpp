@@ -409,6 +409,28 @@ TEST_F(SettingsPagesTest, PageWithoutAMainWindowReadsAndWritesNothing) {
   EXPECT_EQ(page.SaveFolderEdit()->GetText(), "");
 }
 
+TEST_F(SettingsPagesTest, EveryPartOfBothWindowsLiesOnItsBackground) {
+  OpenPage();
+  OpenDialog();
+  auto inside = [](const platform::Window& w, const platform::Rect& r) {
+    return !r.IsEmpty() && w.ClientRect().Intersected(r) == r;
+  };
+  EXPECT_EQ(page_->GetSize(), page_->Background()->surface.GetSize());
+  for (int id : {kSetBtnBack, kSetBtnOk, kSetBtnCancel})
+    EXPECT_TRUE(inside(*page_, page_->Buttons()->GetBtnRect(id))) << id;
+  for (int id = kSetCheckMusic; id <= kSetCheckAutosave; ++id)
+    EXPECT_TRUE(inside(*page_, page_->Boxes()->GetItemRect(id))) << id;
+  EXPECT_TRUE(inside(*page_, page_->Slider()->RectInParent()));
+  EXPECT_FALSE(page_->Slider()->RectInParent().IsEmpty()) << "sized to its channel";
+  EXPECT_TRUE(inside(*page_, page_->SaveFolderEdit()->RectInParent()));
+  EXPECT_TRUE(inside(*page_, page_->CutFolderEdit()->RectInParent()));
+  EXPECT_EQ(dlg_->GetSize(), dlg_->Background()->surface.GetSize());
+  for (int id : {kSetDlgBtnClose, kSetDlgBtnOk, kSetDlgBtnCancel})
+    EXPECT_TRUE(inside(*dlg_, dlg_->Buttons()->GetBtnRect(id))) << id;
+  for (int id = kSetDlgCheckMusic; id <= kSetDlgCheckFee; ++id)
+    EXPECT_TRUE(inside(*dlg_, dlg_->Boxes()->GetItemRect(id))) << id;
+}
+
 // ---- the in-game dialog ----
 
 TEST_F(SettingsPagesTest, DialogBoxesShowAndWriteTheirKeys) {
