@@ -198,12 +198,14 @@ void CMyEditBrowse::OnCaptureLost() {
 }
 
 void CMyEditBrowse::OnBrowse() {
-  std::optional<std::string> chosen;
-  if (mode_ == kModeFolder)
-    chosen = platform::BrowseForFolder(TopLevel(), browseTitle_, GetText());
-  else if (mode_ == kModeFile)
-    chosen = platform::BrowseForFile(TopLevel(), browseTitle_, GetText());
-  if (chosen)
+  if (mode_ != kModeFolder && mode_ != kModeFile)
+    return;
+  // The queue is served while the chooser is open: this control may be gone afterwards.
+  const platform::WindowHandle self = Handle();
+  const std::optional<std::string> chosen =
+      mode_ == kModeFolder ? platform::BrowseForFolder(TopLevel(), browseTitle_, GetText())
+                           : platform::BrowseForFile(TopLevel(), browseTitle_, GetText());
+  if (chosen && platform::IsWindow(self))
     SetText(*chosen);
 }
 

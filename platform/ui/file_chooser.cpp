@@ -119,6 +119,9 @@ std::optional<std::string> RunChooser(Window* owner, const ChooserRequest& reque
   if (pid == 0)
     return std::nullopt;
 
+  // The owner may go while the chooser is open (its handle tells): it is touched again only
+  // when it is still there.
+  const WindowHandle ownerHandle = owner ? owner->Handle() : kNoWindow;
   const bool ownerWasEnabled = owner && owner->IsEnabled();
   if (ownerWasEnabled)
     owner->Enable(false);
@@ -128,7 +131,7 @@ std::optional<std::string> RunChooser(Window* owner, const ChooserRequest& reque
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (ownerWasEnabled && owner->IsCreated()) {
+  if (ownerWasEnabled && IsWindow(ownerHandle)) {
     owner->Enable(true);
     owner->Activate();
   }
