@@ -4,6 +4,7 @@
 // before the release choosing nothing.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,6 +145,24 @@ TEST_F(EditBrowseTest, TypedTextIsReportedAndTabMovesOn) {
   platform::Input::KeyDown(platform::kKeyTab);
   Pump();
   EXPECT_TRUE(other.HasFocus() || other.InnerEdit()->HasFocus());
+}
+
+TEST_F(EditBrowseTest, ControlGoneWhileTheChooserIsOpenTakesNoAnswer) {
+  auto edit = std::make_unique<CMyEditBrowse>();
+  Make(*edit, CMyEditBrowse::kModeFolder);
+  const Rect b = edit->ButtonRect();
+  const Point at = edit->ClientToScreen(Point{(b.left + b.right) / 2, b.top + 5});
+  platform::ChooserHook test = platform::SetChooserHookForTest(
+      [&](const platform::ChooserRequest&) -> std::optional<std::string> {
+        edit.reset();  // the owner closed meanwhile
+        return "/chosen";
+      });
+  owner.messages.clear();
+  platform::Input::Click(at);
+  Pump();
+  platform::SetChooserHookForTest(std::move(test));
+  EXPECT_EQ(edit, nullptr);
+  EXPECT_TRUE(owner.Of(WM_EDIT_CHANGE).empty());
 }
 
 }  // namespace

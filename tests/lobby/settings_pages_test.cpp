@@ -159,6 +159,18 @@ class SettingsPagesTest : public lobby_test::WindowTest {
     Pump();
   }
 
+  // Changes one key of [set] by hand, as a player with an editor would.
+  bool IniWrite(const std::string& key, const std::string& value) {
+    std::string text;
+    std::string section;
+    for (const auto& [sec, k, v] : IniEntries(main_.File())) {
+      if (sec != section)
+        text += "[" + (section = sec) + "]\r\n";
+      text += k + "=" + (sec == "set" && k == key ? value : v) + "\r\n";
+    }
+    return platform::WriteWholeFile(main_.File(), text);
+  }
+
   // The entries of the file but the ones named.
   std::vector<IniEntry> EntriesBut(const std::vector<std::string>& keys) {
     std::vector<IniEntry> out;
@@ -311,6 +323,22 @@ TEST_F(SettingsPagesTest, FirstLoadShowsTheDefaultFoldersAndMarksThem) {
   EXPECT_TRUE(page_->IsMarked(UserSettings::kSavePath));
   EXPECT_TRUE(page_->IsMarked(UserSettings::kCutPath));
   EXPECT_FALSE(page_->IsMarked(UserSettings::kMusic));
+}
+
+TEST_F(SettingsPagesTest, SecondOkWritesOnlyTheFolders) {
+  OpenPage();
+  ClickBox(kSetCheckMusic);
+  ClickButton(kSetBtnOk);
+  // The reload put the folders into their fields again, which marks them and nothing else.
+  EXPECT_TRUE(page_->IsMarked(UserSettings::kSavePath));
+  EXPECT_TRUE(page_->IsMarked(UserSettings::kCutPath));
+  EXPECT_FALSE(page_->IsMarked(UserSettings::kMusic));
+  // A second OK: a hand edit of "music" since stays, the folders are written again.
+  ASSERT_TRUE(IniWrite("music", "0"));
+  ASSERT_TRUE(IniWrite("savepath", "/elsewhere"));
+  ClickButton(kSetBtnOk);
+  EXPECT_EQ(IniValue(main_.File(), "set", "music"), "0");
+  EXPECT_EQ(IniValue(main_.File(), "set", "savepath"), main_.program + "save/" + kAccount);
 }
 
 TEST_F(SettingsPagesTest, ChosenFoldersSurviveTheReloadAndARestart) {
