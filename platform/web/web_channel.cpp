@@ -1,10 +1,6 @@
 #include "platform/web/web_channel.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "platform/ipc/stream_io.h"
 
 namespace platform::web {
 namespace {
@@ -40,19 +36,6 @@ std::optional<size_t> FixedSize(char kind) {
       return 8;
   }
   return std::nullopt;
-}
-
-bool ReadAll(int fd, char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = read(fd, data, size);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -114,30 +97,19 @@ std::optional<Frame> DecodeFrame(std::string_view bytes) {
 
 bool WriteFrame(int fd, const Frame& frame) {
   std::string bytes = EncodeFrame(frame);
-  const char* data = bytes.data();
-  size_t size = bytes.size();
-  while (size > 0) {
-    ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
+  return ipc::SendAll(fd, bytes.data(), bytes.size());
 }
 
 std::optional<Frame> ReadFrame(int fd) {
   char head[4];
-  if (!ReadAll(fd, head, 4))
+  if (!ipc::ReceiveAll(fd, head, 4))
     return std::nullopt;
   uint32_t length = GetU32(std::string_view(head, 4));
   if (length == 0 || length > kMaxFrameBody)
     return std::nullopt;
   std::string bytes(head, 4);
   bytes.resize(4 + size_t(length));
-  if (!ReadAll(fd, bytes.data() + 4, length))
+  if (!ipc::ReceiveAll(fd, bytes.data() + 4, length))
     return std::nullopt;
   return DecodeFrame(bytes);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/window.h"
 #include "platform/web/html_view.h"
 #include "platform/web/web_channel.h"
+#include "web_view_test_support.h"
 
 using namespace platform;
 using namespace platform::web;
@@ -79,22 +80,7 @@ TEST(WebChannel, OnlyPrintableHttpAndHttpsAddressesAreWebAddresses) {
 }
 
 // A parent that records what its view sends it.
-class Parent : public Window {
- public:
-  struct Got {
-    uint32_t id;
-    int32_t code;
-    std::string text;
-  };
-  std::vector<Got> got;
-  ~Parent() override { Destroy(); }
-
- protected:
-  LResult OnMessage(uint32_t id, WParam w, LParam l) override {
-    got.push_back({id, int32_t(w), reinterpret_cast<const char*>(l)});
-    return 0;
-  }
-};
+using web_test::Parent;
 
 class WebViewTest : public ::testing::Test {
  protected:

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include "platform/web/html_view.h"
 #include "platform/x11/display.h"
 #include "tests/support/python_peer.h"
+#include "web_view_test_support.h"
 #include "x11_test_support.h"
 
 // Xlib last (its macros).
@@ -29,29 +33,28 @@ using namespace platform::web;
 
 namespace {
 
-class Parent : public platform::Window {
- public:
-  struct Got {
-    uint32_t id;
-    int32_t code;
-    std::string text;
-  };
-  std::vector<Got> got;
-  ~Parent() override { Destroy(); }
-  int Count(uint32_t id, int32_t code) const {
-    int n = 0;
-    for (const Got& g : got)
-      n += g.id == id && g.code == code;
-    return n;
-  }
+using web_test::Parent;
 
- protected:
-  LResult OnMessage(uint32_t id, WParam w, LParam l) override {
-    if (id == WM_HTML_MSG || id == WM_HTML_TOLOBBY)
-      got.push_back({id, int32_t(w), reinterpret_cast<const char*>(l)});
-    return 0;
+// The browser program this test process started (other tests may run theirs meanwhile).
+pid_t OurBrowser() {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line))
+      continue;
+    // "pid (comm) state ppid ..."
+    size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos)
+      continue;
+    std::istringstream rest(line.substr(close + 2));
+    std::string state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (parent == getpid() && line.substr(open + 1, close - open - 1) == "webview-helper")
+      return pid_t(std::stoi(line.substr(0, open)));
   }
-};
+  return 0;
+}
 
 class X11WebViewTest : public ::testing::Test {
  protected:
@@ -91,6 +94,20 @@ class X11WebViewTest : public ::testing::Test {
     return false;
   }
 
+  // A shown window at (100, 100), 600 x 400, whose bridged view over (50, 50)-(550, 350)
+  // opens the centre's bridge page.
+  void OpenBridgePage() {
+    parent_ = std::make_unique<Parent>();
+    platform::Window::CreateParams p;
+    p.rect = Rect::FromXYWH(100, 100, 600, 400);
+    p.visible = true;
+    ASSERT_TRUE(parent_->Create(p));
+    view_ = std::make_unique<HtmlViewCallBack>();
+    ASSERT_TRUE(view_->Create(parent_.get(), Rect{50, 50, 550, 350}, 1001, true));
+    ASSERT_TRUE(
+        view_->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/bridge"));
+  }
+
   void Click(Point at, unsigned int button) {
     XTestFakeMotionEvent(input_, -1, at.x, at.y, CurrentTime);
     XTestFakeButtonEvent(input_, button, True, CurrentTime);
@@ -107,15 +124,7 @@ class X11WebViewTest : public ::testing::Test {
 };
 
 TEST_F(X11WebViewTest, RealPageTalksToTheParentSwallowsTheRightButtonAndReloadsOnResize) {
-  parent_ = std::make_unique<Parent>();
-  platform::Window::CreateParams p;
-  p.rect = Rect::FromXYWH(100, 100, 600, 400);
-  p.visible = true;
-  ASSERT_TRUE(parent_->Create(p));
-  view_ = std::make_unique<HtmlViewCallBack>();
-  ASSERT_TRUE(view_->Create(parent_.get(), Rect{50, 50, 550, 350}, 1001, true));
-  ASSERT_TRUE(
-      view_->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/bridge"));
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
 
   // The page's load handler: 11043 with its text in GBK, then 11044 with "A".
   ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
@@ -151,17 +160,10 @@ TEST_F(X11WebViewTest, RealPageTalksToTheParentSwallowsTheRightButtonAndReloadsO
 TEST_F(X11WebViewTest, ACrashedBrowserLeavesAnEmptyViewAndALogLine) {
   std::vector<std::string> log;
   SetWebViewLog([&](const std::string& line) { log.push_back(line); });
-  parent_ = std::make_unique<Parent>();
-  platform::Window::CreateParams p;
-  p.rect = Rect::FromXYWH(100, 100, 600, 400);
-  p.visible = true;
-  ASSERT_TRUE(parent_->Create(p));
-  view_ = std::make_unique<HtmlViewCallBack>();
-  ASSERT_TRUE(view_->Create(parent_.get(), Rect{50, 50, 550, 350}, 1001, true));
-  view_->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/bridge");
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
   ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
 
-  pid_t browser = FindProcessByName("webview-helper");
+  pid_t browser = OurBrowser();
   ASSERT_GT(browser, 0);
   kill(browser, SIGKILL);
   ASSERT_TRUE(Until([&] { return !view_->HasBrowser(); }));
@@ -173,6 +175,23 @@ TEST_F(X11WebViewTest, ACrashedBrowserLeavesAnEmptyViewAndALogLine) {
   view_->SetSize({300, 200});
   EXPECT_EQ(view_->Refreshes(), 1);
   SetWebViewLog(nullptr);
+}
+
+TEST_F(X11WebViewTest, AHiddenViewStartsItsBrowserWhenFirstShown) {
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  auto hidden = std::make_unique<HtmlViewCallBack>();
+  ASSERT_TRUE(hidden->Create(parent_.get(), Rect{0, 0, 100, 40}, 1002));
+  ASSERT_TRUE(
+      hidden->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/bridge"));
+  // The shown parent's first view got its browser; the hidden one has none.
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
+  EXPECT_FALSE(hidden->HasBrowser());
+  // Shown, it starts one and opens the page it was given.
+  parent_->got.clear();
+  hidden->Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
+  EXPECT_TRUE(hidden->HasBrowser());
+  hidden.reset();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ Scripted answers for the worker's failure paths: GET /script/<mode>[/<arg>]?t=..
   slow/<ms>      waits, then the good answer for player1
   link/<n>       status 0 with a link of exactly n bytes
   http/<code>    the good answer's body with that HTTP status
+  nested/<n>     the good answer with one more member: n arrays, each inside the last
 
 Package: GET /package/<user id>/updates.zip answers the zip built at start from the
 templates in tests/fixtures/centre/ (see its README). Pages: GET /page/... answer a small
@@ -248,6 +249,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_json(centre.answer(STATUS_OK, link))
         elif mode == "http":
             self.send_json(good, code=int(arg))
+        elif mode == "nested":
+            n = int(arg)
+            body = json.dumps(good)[:-1] + ', "deep": ' + "[" * n + "]" * n + "}"
+            self.send_body(200, body, "application/json")
         else:
             self.send_body(404, "no such script", "text/plain")
 
