@@ -50,7 +50,7 @@ CMyEditBrowse::~CMyEditBrowse() {
 bool CMyEditBrowse::Create(platform::Window* owner, int id, uint32_t style) {
   owner_ = owner;
   if (!CreateChild(owner, kCreateRect, id, "CMyEditBrowse",
-                   (style & WS_VISIBLE) ? kChildVisible : 0))
+                   (style & WS_VISIBLE) ? uint32_t(kChildVisible) : 0u))
     return false;
   platform::EditControl::Style edit;
   edit.readOnly = (style & ES_READONLY) != 0;

@@ -93,8 +93,9 @@ TEST_F(EditBrowseTest, EachModeAsksItsChooserAndTakesTheAnswer) {
     EXPECT_EQ(edit.InnerEdit()->CaretPos(), c.textAfter.size());
     const bool changed = c.textAfter != start;
     ASSERT_EQ(owner.Of(WM_EDIT_CHANGE).size(), changed ? 1u : 0u);
-    if (changed)
+    if (changed) {
       EXPECT_EQ(owner.Of(WM_EDIT_CHANGE)[0].w, reinterpret_cast<platform::WParam>(&edit));
+    }
   }
 }
 
