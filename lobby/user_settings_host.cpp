@@ -10,12 +10,14 @@
 namespace lobby {
 
 bool CUserSettingsHost::InitSound() {
+  ui_.Assert();
   if (!soundRuns_)
     soundRuns_ = Sound_Init();
   return soundRuns_;
 }
 
 void CUserSettingsHost::BuildPage() {
+  ui_.Assert();
   if (page_)
     return;
   page_ = std::make_unique<CSetWnd>(this);
@@ -27,6 +29,7 @@ void CUserSettingsHost::BuildPage() {
 }
 
 void CUserSettingsHost::InitUserConfig() {
+  ui_.Assert();
   // 1.-2.
   const UserSettings::Prepared prepared = UserSettings::Prepare(ProgramFolder(), Account());
   if (prepared == UserSettings::Prepared::kFailed)
@@ -73,6 +76,7 @@ void CUserSettingsHost::ShowRoomWindow() {
 }
 
 void CUserSettingsHost::ApplyTableSettings() {
+  ui_.Assert();
   // The table-settings dialog's part of the rule stays as stored; the page gives the watch
   // option. Sent to every room only when it changed.
   TableRule next = rule_;

@@ -4,7 +4,7 @@
 // (ISettingsHost): the reload after a save, the table settings sent when the watch option
 // changed, the notices.
 //
-// User-interface thread only.
+// User-interface thread only (asserted in debug builds).
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "lobby/account/set_wnd.h"
 #include "lobby/account/settings_host.h"
+#include "platform/ui/thread_check.h"
 #include "protocol/records_shared.h"
 
 namespace lobby {
@@ -55,6 +56,7 @@ class CUserSettingsHost : public ISettingsHost {
   std::unique_ptr<CSetWnd> page_;
   bool soundRuns_ = false;
   TableRule rule_;  // zeroed until the settings are applied
+  platform::UiThreadAffinity ui_;
 };
 
 }  // namespace lobby
