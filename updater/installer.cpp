@@ -147,7 +147,7 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
     unlink(diskTemp.c_str());
     return Fail(unpackLog.c_str(), package ? target : zipPath);
   }
-  if (copied != record.size || md5_.MD5File(temp) != record.md5) {
+  if (copied != record.size || !DigestMatches(md5_.MD5File(temp), record.md5)) {
     unlink(diskTemp.c_str());
     std::string log = "安装文件校验出错(" + relative + ")";
     NOVATE_LOG(ERROR) << log;
