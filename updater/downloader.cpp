@@ -203,7 +203,8 @@ bool CDownLoader::DownloadPackages() {
       return false;
     // The zip must be the one the list names before anything of it is installed.
     platform::FileStatus status = platform::StatPath(local);
-    if (int64_t(status.size) != record.zipSize || md5_.MD5File(local) != record.zipMd5) {
+    if (int64_t(status.size) != record.zipSize ||
+        !DigestMatches(md5_.MD5File(local), record.zipMd5)) {
       NOVATE_LOG(ERROR) << "下载文件校验出错(" << relative << ")";
       platform::RemoveFile(local);
       task_->PostStatus(kTaskFailed, Format("下载文件校验出错!(%s)", record.name));

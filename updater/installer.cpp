@@ -106,17 +106,19 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
     zipPath = task_->FullPath(task_->GetTempPath() + record.folder + record.name + ".zip");
     entry = record.name;
   }
+  // A file's own zip is unpacked as a whole: whatever step of it fails, the report names
+  // the zip. A package reports which of its steps failed, with the target.
+  const std::string unpackLog = "无法解压文件(" + zipPath + ")到目录(" + folder + ")";
+  auto fail = [&](const std::string& packageLog) {
+    return package ? Fail(packageLog.c_str(), target) : Fail(unpackLog.c_str(), zipPath);
+  };
   CUnzipper zip;
-  if (!zip.OpenZip(zipPath) || !zip.LocateEntry(entry, false)) {
-    std::string log = "没有找到(" + entry + ")文件在(" + zipPath + ")压缩包文件中.";
-    return Fail(log.c_str(), package ? target : zipPath);
-  }
+  if (!zip.OpenZip(zipPath) || !zip.LocateEntry(entry, false))
+    return fail("没有找到(" + entry + ")文件在(" + zipPath + ")压缩包文件中.");
   UnzipEntryInfo info;
   zip.GetCurrentEntryInfo(info);
-  if (!zip.OpenCurrentFile()) {
-    std::string log = "无法打开(" + entry + "在" + zipPath + "压缩包文件中.";
-    return Fail(log.c_str(), target);
-  }
+  if (!zip.OpenCurrentFile())
+    return fail("无法打开(" + entry + "在" + zipPath + "压缩包文件中.");
 
   // Written beside the target under a name of its own, checked, then renamed over it.
   const std::string temp = target + ".novate-new";
@@ -124,10 +126,8 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
   unlink(diskTemp.c_str());
   int fd = open(diskTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                 ModeFor(target, info));
-  if (fd < 0) {
-    std::string log = "打开本地文件(" + target + ")出错";
-    return Fail(log.c_str(), target);
-  }
+  if (fd < 0)
+    return fail("打开本地文件(" + target + ")出错");
   bool ok = true;
   int64_t copied = 0;
   std::vector<char> block(kCopyBlock);
@@ -145,10 +145,9 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
   zip.CloseZip();
   if (!ok) {
     unlink(diskTemp.c_str());
-    std::string log = "无法解压文件(" + zipPath + ")到目录(" + folder + ")";
-    return Fail(log.c_str(), package ? target : zipPath);
+    return Fail(unpackLog.c_str(), package ? target : zipPath);
   }
-  if (copied != record.size || md5_.MD5File(temp) != record.md5) {
+  if (copied != record.size || !DigestMatches(md5_.MD5File(temp), record.md5)) {
     unlink(diskTemp.c_str());
     std::string log = "安装文件校验出错(" + relative + ")";
     NOVATE_LOG(ERROR) << log;
@@ -159,8 +158,7 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
   }
   if (platform::RenamePath(temp, target) != 0) {
     unlink(diskTemp.c_str());
-    std::string log = "打开本地文件(" + target + ")出错";
-    return Fail(log.c_str(), target);
+    return fail("打开本地文件(" + target + ")出错");
   }
   if (!package)
     platform::RemoveFile(zipPath);

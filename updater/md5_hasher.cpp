@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "utility/gbk_text.h"
 #include "utility/md5.h"
 
 std::string Md5Hasher::MD5File(std::string_view path) const {
@@ -30,4 +31,8 @@ std::string Md5Hasher::MD5File(std::string_view path) const {
     text[size_t(2 * i + 1)] = kDigits[digest[i] & 0x0f];
   }
   return text;
+}
+
+bool DigestMatches(std::string_view computed, std::string_view listed) {
+  return !computed.empty() && Utility::GbkEqualsNoCase(computed, listed);
 }

@@ -15,3 +15,8 @@ class Md5Hasher {
   // never matches an expected sum). A read that fails part-way ends the input there.
   std::string MD5File(std::string_view path) const;
 };
+
+// Whether the content with the `computed` digest is the one a list names with `listed`.
+// Letter case is ignored: a sum written in upper case names the same content. (Whether an
+// installed file or a zip already lying there is current is decided by the exact text.)
+bool DigestMatches(std::string_view computed, std::string_view listed);

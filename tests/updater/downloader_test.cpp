@@ -174,6 +174,25 @@ TEST_F(DownloaderTest, ValidCopiesInTheTemporaryFolderAreNotFetchedAgain) {
   EXPECT_EQ(Server().CountSeen("GET /Update/Game/a.txt.zip"), 0);
 }
 
+// A list may give its sums in upper case. Such a file never counts as current, so it is
+// fetched and installed on every run, and the check of what was fetched and unpacked
+// accepts it all the same.
+TEST_F(DownloaderTest, SumsGivenInUpperCaseStillInstall) {
+  const char* options[] = {"--upper-md5 a.txt", "--upper-zip-md5 a.txt",
+                           "--upper-md5 a.txt --upper-zip-md5 a.txt"};
+  WriteFile(src_ / "a.txt", "a");
+  for (const char* option : options) {
+    SCOPED_TRACE(option);
+    fs::remove_all(program_ / "games");
+    Serve(option);
+    RegisterAll();
+    auto task = NewTask();
+    TaskStatus last = Last(RunTask(*task));
+    EXPECT_EQ(last.state, kTaskFinished) << last.text;
+    ExpectInstalled({"a.txt"});
+  }
+}
+
 TEST_F(DownloaderTest, DownloadOnlyTaskKeepsTheZipsAndWritesNoVersionCheck) {
   WriteFile(src_ / "a.txt", "a");
   Serve();

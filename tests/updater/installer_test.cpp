@@ -87,6 +87,50 @@ TEST_F(InstallerTest, OwnZipWithoutTheListedEntryFails) {
   }
 }
 
+// A file that cannot be put in place (a folder stands at its path) fails its step: a
+// file's own zip is reported by the zip and logged as an unpacking failure, a packaged
+// file by its target.
+TEST_F(InstallerTest, FileThatCannotBePutInPlaceNamesItsZipOrItsTarget) {
+  struct Case {
+    const char* options;
+    const char* zip;  // relative to the program folder
+    bool reportsZip;
+  } cases[] = {
+      {"", "Update/Game/a.txt.zip", true},
+      {"--package pk=a.txt", "Update/Game/pk.zip", false},
+  };
+  WriteFile(src_ / "a.txt", "a");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    fs::remove_all(program_ / "games");
+    fs::create_directories(Installed("a.txt/blocker"));
+    Serve(c.options);
+    RegisterAll();
+    auto task = NewTask();
+    TaskStatus last = Last(RunTask(*task));
+    const std::string zip = program_ / c.zip;
+    EXPECT_EQ(last.state, kTaskFailed);
+    EXPECT_EQ(last.text, "安装文件出错!(" + (c.reportsZip ? zip : Installed("a.txt")) + ")");
+    const std::string unpackLog =
+        "无法解压文件(" + zip + ")到目录(" + program_ / GameTask::kLocal + ")";
+    EXPECT_EQ(Log().find(unpackLog) != std::string::npos, c.reportsZip) << Log();
+    EXPECT_TRUE(fs::exists(Installed("a.txt/blocker")));
+  }
+}
+
+TEST_F(InstallerTest, OwnZipWithoutItsEntryIsLoggedAsAnUnpackingFailure) {
+  WriteFile(src_ / "a.txt", "a");
+  Serve("--hostile-entry a.txt other.txt");
+  RegisterAll();
+  auto task = NewTask();
+  EXPECT_EQ(Last(RunTask(*task)).state, kTaskFailed);
+  const std::string zip = program_ / "Update/Game/a.txt.zip";
+  EXPECT_NE(Log().find("无法解压文件(" + zip + ")到目录(" + program_ / GameTask::kLocal + ")"),
+            std::string::npos)
+      << Log();
+  EXPECT_EQ(Log().find("没有找到("), std::string::npos) << Log();
+}
+
 TEST_F(InstallerTest, FileOfAnotherDigestThanListedIsNotInstalled) {
   WriteFile(src_ / "a.txt", "a");
   WriteFile(src_ / "b.txt", "b");

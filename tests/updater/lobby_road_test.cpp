@@ -121,13 +121,11 @@ TEST_F(LobbyRoadTest, LobbyUpdateEndsWithTheLobbyStartedAgain) {
     proxy->SetListener(&listener_);
     proxy->LoadVersionCombine(program_ / "versioncombine.zip");
     proxy->AddServer(base, 0, 0);
-    ok = ok && proxy->StartLobbyUpdate(0, "2.0", 1, 1);
-    ok = ok && PumpUntil([&] { return proxy->IsLobbyInstallPending(); });
-    // The install request goes out as the download's answer is handled; then the lobby
-    // quits, as it does for its install.
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < end)
-      platform::MessageQueue::Current().PumpPending();
+    ok = ok && proxy->StartLobbyUpdate(0, "2.0", 1, 0);  // as the main window asks
+    // The client writes the install request as it handles the download's answer, closes
+    // its end and asks the lobby to quit: that quit is the moment the lobby may end.
+    ok = ok && PumpUntil([] { return platform::MessageQueue::Current().QuitPosted(); });
+    ok = ok && proxy->IsLobbyInstallPending();
     _exit(ok && listener_.failures.empty() ? 0 : 1);
   }
   ASSERT_GT(lobby, 0);

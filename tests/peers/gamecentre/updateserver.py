@@ -7,6 +7,7 @@ Building (prints "LIST <md5 of the XML>" and one "ZIP <relative path> <size> <md
                         [--package NAME=REL[,REL...]]   files that travel in a zip package
                         [--wrong-md5 REL]               the list gives a wrong MD5 for REL
                         [--upper-md5 REL]               the list gives REL's MD5 upper case
+                        [--upper-zip-md5 REL]           ... and the MD5 of REL's own zip
                         [--hostile-name NAME]           one more listed file of that name
                         [--hostile-folder NAME]         one more folder of that name
                         [--hostile-entry ENTRY]         REL's own zip carries ENTRY instead
@@ -127,12 +128,16 @@ def build(args, out=sys.stdout):
             digest = digest.upper()
         return digest
 
+    def zip_md5(rel):
+        own = zips.get(rel + ".zip", b"")
+        digest = md5_of(own) if own else ""
+        return digest.upper() if rel in (args.upper_zip_md5 or []) else digest
+
     def file_xml(rel, indent):
         own = zips.get(rel + ".zip", b"")
         name = rel.rsplit("/", 1)[-1]
         return "%s<File Name=%s Size=\"%d\" MD5=\"%s\" ZipSize=\"%d\" ZipMD5=\"%s\"/>\n" % (
-            indent, quoteattr(name), len(data[rel]), file_md5(rel), len(own),
-            md5_of(own) if own else "")
+            indent, quoteattr(name), len(data[rel]), file_md5(rel), len(own), zip_md5(rel))
 
     def dir_xml(node, indent):
         text = ""
@@ -319,6 +324,7 @@ def main(argv=None):
     b.add_argument("--package", action="append")
     b.add_argument("--wrong-md5", action="append")
     b.add_argument("--upper-md5", action="append")
+    b.add_argument("--upper-zip-md5", action="append")
     b.add_argument("--hostile-name", action="append")
     b.add_argument("--hostile-folder", action="append")
     b.add_argument("--hostile-entry", nargs=2)
