@@ -24,6 +24,9 @@ answered with "OK <command>" once done:
   "package good"      the package as built at start
   "refuse <account> <reason>"  the authentication refuses the account with that reason
                                (after checking its password; reason 0 accepts it again)
+  "session <account>" signs the demo account in as the authentication would and prints
+                      "SESSION <user id> <token hex> <password digest>" before its OK (for
+                      tests that talk to the game server without a lobby)
 
 The servers check what the Parts give: the account and password digest against the demo
 accounts (tests/fixtures/centre/accounts.txt); the lobby and sign-up logins against the
@@ -313,6 +316,15 @@ def main(argv=None):
             web_centre.package = without_areaid(good_package)
         elif words == ["package", "good"]:
             web_centre.package = good_package
+        elif len(words) == 2 and words[0] == "session":
+            account = words[1].encode("gbk")
+            entry = accounts.get(account)
+            digest = webcentre.digest(entry[0]) if entry else ""
+            reason, uid, token = centre.sessions.authenticate(account, digest)
+            if reason != REASON_OK:
+                centre.emit("ERROR centre no session for %s" % words[1])
+                continue
+            centre.emit("SESSION %d %s %s" % (uid, token.hex(), digest))
         elif len(words) == 3 and words[0] == "refuse" and words[2].lstrip("-").isdigit():
             with centre.sessions.lock:
                 centre.sessions.refusals[words[1].encode("gbk")] = int(words[2])
