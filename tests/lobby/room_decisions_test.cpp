@@ -2,6 +2,9 @@
 // state, and the table password dialog's checks in their order.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "lobby/room/player_card.h"
 #include "lobby/room/seat_click.h"
 #include "lobby/room/table_model.h"
 #include "lobby/room/table_password.h"
@@ -93,6 +96,41 @@ TEST(RoomTablePassword, ChecksInOrder) {
   EXPECT_TRUE(lobby::IsStorableTablePassword("123456"));
   EXPECT_TRUE(lobby::IsStorableTablePassword(std::string(16, 'x')));
   EXPECT_FALSE(lobby::IsStorableTablePassword(std::string(17, 'x')));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoomPlayerCard, TextsSizeAndPlacement) {
+  UserInfo p;
+  std::strcpy(p.nickname, "小明");
+  p.sex = '0';
+  p.value[UserInfo::kHead] = 4;
+  p.value[UserInfo::kVipLevel] = 3;
+  p.value[UserInfo::kGold] = 12345;
+  const lobby::PlayerCard card = lobby::MakePlayerCard(p);
+  ASSERT_EQ(card.texts.size(), 4u);
+  EXPECT_EQ(card.texts[0].text, "昵称: 小明");
+  EXPECT_EQ(card.texts[1].text, "会员: VIP3");
+  EXPECT_EQ(card.texts[2].text, "性别: 女");
+  EXPECT_EQ(card.texts[3].text, "金币: 12345");
+  EXPECT_EQ(card.head, 4);
+  EXPECT_EQ(card.size, (platform::Size{225, 105}));
+  p.sex = '1';
+  p.value[UserInfo::kVipLevel] = 0;
+  EXPECT_EQ(lobby::MakePlayerCard(p).texts[1].text, "会员: 普通");
+  EXPECT_EQ(lobby::MakePlayerCard(p).texts[2].text, "性别: 男");
+
+  const platform::Rect view{0, 0, 900, 700};
+  struct Case {
+    platform::Point cursor, at;
+  } cases[] = {{{100, 100}, {100, 100}},
+               {{700, 100}, {465, 100}},   // 700 + 235 passes 900: to the left
+               {{100, 600}, {100, 485}},   // 600 + 115 passes 700: above
+               {{665, 585}, {665, 585}}};  // exactly at the edges: stays
+  for (const Case& c : cases)
+    EXPECT_EQ(lobby::PlayerCardOrigin(c.cursor, card.size, view), c.at);
 }
 
 }  // namespace
