@@ -33,7 +33,8 @@ void CRoomWnd2D::Init(const std::string& skinFolder, int headCount, const TableC
 }
 
 void CRoomWnd2D::ReloadSkin(const std::string& skinFolder, const TableColours& colours) {
-  SetSkinFolder(skinFolder);
+  // Heads, the VIP badge, fonts and the room's pictures stay; only the colours and the
+  // scroll bar change (`skinFolder` is the skin root's folder here).
   background_ = colours.background;
   SetFillColor(background_);
   renderer_.SetColours(colours);

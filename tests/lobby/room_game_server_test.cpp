@@ -27,6 +27,7 @@
 #include "protocol/senders.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/lobby/signin_centre.h"
+#include "tests/support/python_peer.h"
 
 namespace {
 
@@ -295,6 +296,18 @@ TEST_F(RoomGameServerTest, EnterSeeTheDemoPlayersSitStandAndLeave) {
   EXPECT_TRUE(m.IsTableLocked(2)) << "the demo player still sits behind the password";
   session_.registry.GetGameClient(kRoom)->CloseLink();
   EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + std::to_string(session_.userId) + " 101");
+}
+
+TEST_F(RoomGameServerTest, AFailedConnectLeavesTheRoomFreeToOpenAgain) {
+  const int dead = testsupport::FreePort();
+  ASSERT_NE(dead, 0);
+  ASSERT_TRUE(session_.entry.ConnectGameSvr({kRoom, "127.0.0.1", dead}));
+  EXPECT_FALSE(session_.entry.ConnectGameSvr({kRoom, "127.0.0.1", dead})) << "still connecting";
+  ASSERT_TRUE(
+      PumpUntil([&] { return !session_.connections.Contains(kRoom); }, std::chrono::seconds(60)));
+  EXPECT_FALSE(session_.entered);
+  ASSERT_TRUE(session_.entry.ConnectGameSvr({kRoom, "127.0.0.1", centre_.Port("game")}));
+  EXPECT_TRUE(PumpUntil([&] { return session_.entered; }, std::chrono::seconds(60)));
 }
 
 TEST_F(RoomGameServerTest, ALostGameLinkTellsThePlayerAndClosesTheRoom) {
