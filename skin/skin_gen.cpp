@@ -769,8 +769,8 @@ const Row kRoomPictures[] = {
     {"head/9.png", 80, 80, "9", &kBlue, DrawNumberedHead},
     {"head/10.png", 80, 80, "10", &kBlue, DrawNumberedHead},
     {"head/11.png", 80, 80, "11", &kBlue, DrawNumberedHead},
-    // The demo game's room folder: three seats a table.
-    {"games/sample/room/table.png", 110, 70, "", &kBlue, DrawTables, 3},
+    // The demo game's room folder: three seats a table (left, top, right).
+    {"games/sample/room/table.png", 90, 70, "", &kBlue, DrawTables, 3},
     {"games/sample/room/chair.png", 48, 48, "", &kBlue, DrawChairs, 3, 2},
     {"games/sample/room/status.png", 28, 16, "准备", &kBlue, DrawMarks},
     {"games/sample/room/lock.png", 30, 18, "锁", &kBlue, DrawMarks},
@@ -782,10 +782,10 @@ const Row kRoomPictures[] = {
 #undef ROOM_SKIN
 
 const IniRow kRoomIniValues[] = {
-    {"games/sample/room/config.ini", "config", "unitsize", "220,230"},
-    {"games/sample/room/config.ini", "config", "chair", "-106,-24'58,-24'-24,34"},
-    {"games/sample/room/config.ini", "config", "status", "-106,-42'58,-42'28,40"},
-    {"games/sample/room/config.ini", "config", "nicknamepose", "0'0'0"},
+    {"games/sample/room/config.ini", "config", "unitsize", "220,200"},
+    {"games/sample/room/config.ini", "config", "chair", "-96,-24'-24,-70'48,-24"},
+    {"games/sample/room/config.ini", "config", "status", "-96,-42'26,-70'48,-42"},
+    {"games/sample/room/config.ini", "config", "nicknamepose", "0'1'0"},
     {"games/sample/room/config.ini", "config", "join", "-30,30"},
     {"games/sample/room/config.ini", "config", "playernum", "-25,-55"},
 };

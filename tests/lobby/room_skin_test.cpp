@@ -74,7 +74,7 @@ TEST(RoomSkinTest, TheDemoRoomSeatsItsThreePlayers) {
   renderer.Rebuild(model, {893, 673});
   EXPECT_EQ(model.Columns(), 4);
   EXPECT_EQ(model.ChairFrame(), (platform::Size{48, 48}));
-  EXPECT_EQ(model.TableFrame(), (platform::Size{110, 70}));
+  EXPECT_EQ(model.TableFrame(), (platform::Size{90, 70}));
   model.SetReady();
   const TableCell& t = model.Tables()[0];
   for (const SeatInfo& s : t.seats) {
