@@ -54,7 +54,6 @@ std::string MultipleCaption(int32_t multiple) {
 }
 
 void OnTableList(const MsgTableList& msg, int32_t roomType, IRoomView& view) {
-  view.HideWaitScreen();
   CTableModel* model = view.TableModel();
   if (!model)
     return;

@@ -24,7 +24,7 @@ int32_t PlayerSeat(const UserInfo& player);
 
 // MSGTABLELIST: locks, captions ("%d倍" above multiple 1, the name in rooms of type 3),
 // names and their stake levels; then the view is laid out again, made ready and its stake
-// list filled.
+// list filled. (The lobby ends the wait screen before it hands the list on.)
 void OnTableList(const MsgTableList& msg, int32_t roomType, IRoomView& view);
 
 // MSGPLAYERLIST in a room with tables: seats every listed player with a seat (but state 5)

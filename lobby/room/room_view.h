@@ -1,6 +1,6 @@
 // What the room's server messages need of the room window's table view: its 2-D table
-// model, redraws, the stake list and the wait screen. A missing view gives a null model and
-// the handlers skip what needs it.
+// model, redraws and the stake list. A missing view gives a null model and the handlers
+// skip what needs it.
 //
 // User-interface thread only.
 #pragma once
@@ -24,7 +24,6 @@ class IRoomView {
   // Replaces the stake list's items by one per level (ascending); selects the first and
   // shows the list, or hides it when there is none.
   virtual void SetStakeLevels(const std::vector<int32_t>& levels) = 0;
-  virtual void HideWaitScreen() = 0;
 };
 
 }  // namespace lobby

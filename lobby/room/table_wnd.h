@@ -91,7 +91,6 @@ class CTableWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback,
   void RedrawTable(int32_t table) override;
   void Relayout() override;
   void SetStakeLevels(const std::vector<int32_t>& levels) override;
-  void HideWaitScreen() override {}
 
   static TableColours Colours(bool redSkin, bool reload);
 

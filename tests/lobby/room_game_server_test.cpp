@@ -121,7 +121,6 @@ class RoomSession : public platform::Window,
   void RedrawTable(int32_t) override {}
   void Relayout() override { model.LayoutFor({893, 673}); }
   void SetStakeLevels(const std::vector<int32_t>&) override {}
-  void HideWaitScreen() override {}
 
   void SitDown(int32_t table, int32_t seat, const std::string& password, bool watch) {
     MsgSitDown m;

@@ -20,7 +20,7 @@ class FakeView : public IRoomView {
  public:
   std::unique_ptr<CTableModel> model = std::make_unique<CTableModel>();
   std::vector<int32_t> redrawn;
-  int relayouts = 0, waitHidden = 0;
+  int relayouts = 0;
   std::vector<std::vector<int32_t>> stakeLists;
 
   FakeView(int tables, int type) { model->SetRoom(tables, type, 31, 4); }
@@ -28,7 +28,6 @@ class FakeView : public IRoomView {
   void RedrawTable(int32_t table) override { redrawn.push_back(table); }
   void Relayout() override { ++relayouts; }
   void SetStakeLevels(const std::vector<int32_t>& levels) override { stakeLists.push_back(levels); }
-  void HideWaitScreen() override { ++waitHidden; }
 };
 
 TableInfo Table(int32_t number, bool locked, const char* name, int32_t multiple) {
@@ -64,7 +63,6 @@ TEST(RoomHandlers, TableListSetsLocksCaptionsAndTheStakeList) {
   msg->tables[3] = Table(4, true, "(50-60)", 9);   // past the room's 4 tables
   msg->tables[4] = Table(-3, true, "(70-80)", 9);  // negative
   OnTableList(*msg, 2, v);
-  EXPECT_EQ(v.waitHidden, 1);
   EXPECT_TRUE(v.model->Ready());
   EXPECT_EQ(v.relayouts, 1);
   ASSERT_EQ(v.stakeLists.size(), 1u);
@@ -86,7 +84,6 @@ TEST(RoomHandlers, TableListSetsLocksCaptionsAndTheStakeList) {
   FakeView none(0, 2);
   none.model.reset();
   OnTableList(*msg, 2, none);
-  EXPECT_EQ(none.waitHidden, 1);
   EXPECT_TRUE(none.stakeLists.empty());
 }
 
