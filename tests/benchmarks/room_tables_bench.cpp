@@ -1,6 +1,7 @@
 // The 2-D table view's drawing: 200 tables of 4 players laid out and drawn in full (two
 // rooms of 100 tables, the most one room holds), and the repaint after one seat change (the
-// seat's table drawn again and the visible part copied to the window).
+// seat's table drawn again and the visible part copied to the window), against the copy
+// alone.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -100,5 +101,20 @@ void BM_RepaintOfOneSeatChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RepaintOfOneSeatChange)->Unit(benchmark::kMicrosecond);
+
+// The baseline of the seat change: the copy of the visible part alone, which every repaint
+// of the view makes.
+void BM_CopyOfTheVisiblePart(benchmark::State& state) {
+  Room r;
+  r.renderer.Rebuild(r.model, kClient);
+  platform::Surface window(kClient.width, kClient.height);
+  for (auto _ : state) {
+    platform::DeviceContext dc(window);
+    dc.DrawSurface(r.renderer.Buffer(), platform::Rect{0, 0, kClient.width - 14, kClient.height},
+                   platform::Point{0, 0}, 255, platform::BlitMode::kCopy);
+    benchmark::DoNotOptimize(window.PixelAt(5, 5));
+  }
+}
+BENCHMARK(BM_CopyOfTheVisiblePart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
