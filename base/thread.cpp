@@ -1,5 +1,6 @@
 #include "base/thread.h"
 
+#include <exception>
 #include <system_error>
 
 #include "base/log_thread.h"
@@ -32,6 +33,7 @@ bool CThread::Start() {
     return false;
   }
   running_.store(true, std::memory_order_release);
+  failed_.store(false, std::memory_order_release);
   exited_ = false;
   try {
     thread_ = std::thread(&CThread::ThreadProc, this);
@@ -86,11 +88,21 @@ void CThread::ThreadProc() {
   if (AnnouncesItself())
     CLogThread::Writef(CLogThread::kInfo, "Info: thread %s is running", name.c_str());
   bool returned = false;
+  std::string what;
   try {
     Run();
     returned = true;
+  } catch (const std::exception& e) {
+    what = e.what();
   } catch (...) {
+    what = "an exception of unknown type";
+  }
+  if (!returned) {
+    // A worker that dies must say so: its owner may be waiting for a report it never sends.
     CLogThread::Writef(CLogThread::kError, "Error: thread %s run catch a err", name.c_str());
+    CLogThread::Writef(CLogThread::kError, "CThread::ThreadProc thread %s ended by %s",
+                       name.c_str(), what.c_str());
+    failed_.store(true, std::memory_order_release);
   }
   CAutoLock guard(lock_);
   exited_ = true;

@@ -41,6 +41,9 @@ class CThread {
   void SignalDone();
 
   const std::string& Name() const { return name_; }
+  // True when the last run ended by an exception instead of returning (it was logged);
+  // cleared by Start. Any thread.
+  bool Failed() const { return failed_.load(std::memory_order_acquire); }
 
  protected:
   // Whether the worker writes "Info: thread <name> is running" into the log as it starts.
@@ -53,6 +56,7 @@ class CThread {
   CCritSec lock_;       // guards thread_, exited_ and the start/stop steps
   std::thread thread_;  // joinable while a worker exists ("handle present")
   std::atomic<bool> running_{false};
+  std::atomic<bool> failed_{false};
   bool exited_ = false;  // the thread procedure has left Run (returned or threw)
   CEvent done_;          // set when Run returns normally
 };

@@ -285,8 +285,9 @@ void CPlayerListWnd::DrawRow(platform::DeviceContext& dc, PlayerKey key, const P
     return;
   const int vip = Number(row.texts[0]);
   const platform::ColorRef color = vip >= 1 ? skin_.vipTextColor : skin_.textColor;
-  // The nickname: the second column (the one FindPlayer searches), the fourth in match mode.
-  const size_t nameColumn = skin_.matchMode ? 3 : 1;
+  // The nickname of the game window's rows: the third column (after the badge and the
+  // level), the fourth in match mode.
+  const size_t nameColumn = skin_.matchMode ? 3 : 2;
   const int textTop = r.top + (skin_.rowHeight - kTextHeight) / 2;
   int x = 0;
   for (size_t c = 0; c < widths_.size(); ++c) {

@@ -1,30 +1,22 @@
 #include "lobby/caches.h"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <memory>
 
 #include "lobby/game_store.h"
 #include "platform/files.h"
+#include "platform/module.h"
 #include "utility/picture.h"
 
 namespace lobby {
 
 namespace {
 
-struct ModuleCloser {
-  void operator()(void* handle) const {
-    if (handle)
-      dlclose(handle);
-  }
-};
-
 struct Caches {
   std::string folder;
   std::map<int32_t, Utility::PicturePtr> heads;
   std::map<int32_t, Utility::PicturePtr> props;
-  std::map<std::string, std::unique_ptr<void, ModuleCloser>> modules;
+  std::map<std::string, platform::Module> modules;
   std::map<int32_t, platform::ColorRef> chatColors;
 };
 
@@ -97,16 +89,16 @@ void* GetGameDll(const std::string& key) {
   auto& modules = Get().modules;
   auto it = modules.find(key);
   if (it == modules.end()) {
-    void* handle = nullptr;
+    platform::Module module;
     // The key comes from a downloaded list: it may only name a module inside games/.
     if (IsPlainPathComponent(key)) {
       const std::string path = platform::ResolvePath(Folder() + "games/" + key + "/" + key + ".so");
       if (!path.empty())
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        module = platform::Module::Load(path);
     }
-    it = modules.emplace(key, std::unique_ptr<void, ModuleCloser>(handle)).first;
+    it = modules.emplace(key, std::move(module)).first;
   }
-  return it->second.get();
+  return it->second.Handle();
 }
 
 platform::ColorRef GetChatColor(int32_t kind) {

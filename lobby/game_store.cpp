@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "base/log_thread.h"
+#include "lobby/main_window_port.h"
+#include "lobby/room/game_list_view.h"
+#include "lobby/room/room_view.h"
 #include "utility/fields.h"
 #include "utility/file_system.h"
 #include "utility/lua_wrapper.h"
@@ -39,6 +42,10 @@ std::string ReadText(CLuaWrapper& lua, const std::string& path) {
   std::string value;
   return lua.GetString(path, value) ? value : std::string();
 }
+// Counts in the game list drive loops that read whole tables: a count past any real list
+// (three-digit entry names) is cut, so a hostile list cannot keep the lobby reading.
+constexpr int32_t kMaxListedEntries = 999;
+
 bool ReadFlag(CLuaWrapper& lua, const std::string& path) {
   bool value = false;
   return lua.GetBool(path, value) && value;
@@ -121,8 +128,7 @@ bool FilterShieldedWords(const std::vector<std::string>& words, std::string& tex
   return replaced;
 }
 
-CGameStore::CGameStore(CSession& session, ILobbyWindows* windows)
-    : session_(session), windows_(windows) {}
+CGameStore::CGameStore(CSession& session, LobbyViews& views) : session_(session), views_(views) {}
 
 CGameStore::~CGameStore() {
   DestroyGameDlgs();
@@ -147,6 +153,17 @@ bool CGameStore::LoadLobbyConfig(const std::string& programFolder) {
   ReadFlagInto(lua, "LobbyConfig.quvo", config_.quvo);
   ReadFlagInto(lua, "LobbyConfig.SpeItem", config_.SpeItem);
   return true;
+}
+
+int32_t CGameStore::ReadCount(CLuaWrapper& lua, const std::string& path) const {
+  const int32_t count = ReadInt(lua, path);
+  if (count <= kMaxListedEntries)
+    return count;
+  char line[160];
+  std::snprintf(line, sizeof line, "CLobbyDlg::InitGameList %s = %d cut to %d", path.c_str(), count,
+                kMaxListedEntries);
+  Log(CLogThread::kError, line);
+  return kMaxListedEntries;
 }
 
 RoomInfo CGameStore::LoadRoomInfo(CLuaWrapper& lua, const std::string& t) const {
@@ -188,7 +205,7 @@ bool CGameStore::InitGameList(const std::string& programFolder, const std::strin
   }
   version_ = ReadText(lua, "version");
 
-  const int matchNum = ReadInt(lua, "matchnum");
+  const int matchNum = ReadCount(lua, "matchnum");
   for (int i = 1; i <= matchNum; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "matchinfo%02d", i);
@@ -202,7 +219,7 @@ bool CGameStore::InitGameList(const std::string& programFolder, const std::strin
     AddRoomInfo(match.itemid, match);
   }
 
-  const int classNum = ReadInt(lua, "classnum");
+  const int classNum = ReadCount(lua, "classnum");
   for (int i = 1; i <= classNum; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "class%02d", i);
@@ -225,7 +242,7 @@ bool CGameStore::InitGameList(const std::string& programFolder, const std::strin
       game.srvinfo = ReadText(lua, t + ".srvinfo");
     } else {
       game.opentype = ReadInt(lua, t + ".opentype");
-      game.roomnum = ReadInt(lua, t + ".roomnum");
+      game.roomnum = ReadCount(lua, t + ".roomnum");
       game.rulelink = ReadText(lua, t + ".rulelink");
       const std::string ids = ReadText(lua, t + ".matchitemids");
       for (int j = 1; j <= game.roomnum; ++j) {
@@ -253,8 +270,8 @@ bool CGameStore::InitGameList(const std::string& programFolder, const std::strin
       game.picture = std::shared_ptr<const Utility::Picture>(Utility::LoadImageFile(picPath));
     }
     classRooms_[game.id] = roomIds;
-    if (game.type == 2 && windows_)
-      windows_->AddHotGame(game.id, game.classname);
+    if (game.type == 2 && views_.gameList)
+      views_.gameList->AddHotGame(game.id, game.classname);
     classes_[game.id] = std::move(game);
   }
   return true;
@@ -264,7 +281,7 @@ void CGameStore::ShowListedPlayers(const std::string& programFolder, int32_t roo
   CLuaWrapper lua;
   if (!lua.Open() || !lua.DoFile(programFolder + kGameListFile))
     return;
-  const int n = ReadInt(lua, "playerNum");
+  const int n = ReadCount(lua, "playerNum");
   for (int i = 1; i <= n; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "playerinfo%02d", i);
@@ -277,8 +294,8 @@ void CGameStore::ShowListedPlayers(const std::string& programFolder, int32_t roo
     const std::string nick =
         Utility::TruncateMbcs(ReadText(lua, t + ".nickname"), sizeof player.nickname - 1);
     std::memcpy(player.nickname, nick.data(), nick.size());
-    if (windows_)
-      windows_->UpdatePlayerRow(roomId, player);
+    if (views_.room)
+      views_.room->UpdatePlayerRow(roomId, player);
   }
 }
 
@@ -333,8 +350,8 @@ void CGameStore::MarkGameInstalled(const std::string& gameKey) {
     if (game.gamekey == gameKey)
       game.installed = true;
   }
-  if (windows_)
-    windows_->MarkClassUpdated(gameKey);
+  if (views_.gameList)
+    views_.gameList->MarkClassUpdated(gameKey);
 }
 
 bool CGameStore::FindMatchRoom(int32_t itemId, int32_t& roomId) const {
@@ -363,8 +380,8 @@ void CGameStore::SetRoomPlayer(int32_t roomId, int64_t key, const UserInfo& play
   if (GetRoomInfo(roomId).roomtype != 0 && key == session_.Key()) {
     session_.values.value[PlayerValue::kGold] = player.value[UserInfo::kGold];
     session_.values.value[5] = player.value[UserInfo::kWealth2];
-    if (windows_)
-      windows_->RefreshWealthLabels(session_.values);
+    if (views_.main)
+      views_.main->RefreshWealthLabels(session_.values);
   }
 }
 
@@ -407,8 +424,8 @@ void CGameStore::SetPlayerWealth(int64_t key, int32_t gold, int32_t second) {
       continue;
     it->second.value[UserInfo::kGold] = gold;
     it->second.value[UserInfo::kWealth2] = second;
-    if (windows_)
-      windows_->UpdatePlayerRow(roomId, it->second);
+    if (views_.room)
+      views_.room->UpdatePlayerRow(roomId, it->second);
     rooms.push_back(roomId);
   }
   for (int32_t roomId : rooms) {

@@ -46,13 +46,18 @@ std::string FolderOf(const std::string& file) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-// Finds the entry of `folder` (on-disk, "" for the working folder) whose name equals
-// `name` without regard to ASCII case. When several do, the smallest name wins, so the
-// choice does not depend on the directory's order.
-bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string* found) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir)
+// Finds the entry of the open folder `folderFd` whose name equals `name` without regard to
+// ASCII case. When several do, the smallest name wins, so the choice does not depend on the
+// directory's order.
+bool FindIgnoringCase(int folderFd, const std::string& name, std::string* found) {
+  const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
     return false;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return false;
+  }
   bool any = false;
   while (dirent* entry = ::readdir(dir)) {
     std::string_view candidate(entry->d_name);
@@ -66,6 +71,27 @@ bool FindIgnoringCase(const std::string& folder, const std::string& name, std::s
   }
   ::closedir(dir);
   return any;
+}
+
+// Opens an on-disk path only when it is a regular file reached without following a link at
+// its end. The open itself never blocks: a FIFO (or a device) would otherwise hold the
+// caller until somebody writes to it. `flags` must not hold O_TRUNC, which is applied once
+// the file is known to be regular. Returns the descriptor, in blocking mode, or -1.
+int OpenRegular(const std::string& disk, int flags, bool truncate, mode_t mode = 0644) {
+  if (disk.empty())
+    return -1;
+  const int fd = ::open(disk.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0)
+    return -1;
+  struct stat st;
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 || (truncate && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
 }
 
 FileStatus FromStat(const struct stat& st) {
@@ -129,28 +155,39 @@ std::string ResolvePath(std::string_view gbkPath) {
   if (::lstat(disk.c_str(), &st) == 0)
     return disk;
 
-  // Walk the components, keeping the spelling found on disk for each that exists.
+  // Walk the components, keeping the spelling found on disk for each that exists. Each
+  // component is looked up in the folder reached so far, held open, so a deep path costs
+  // one step per component rather than a walk from the root for each.
   std::string result;
   size_t pos = 0;
   if (disk[0] == '/') {
     result = "/";
     pos = 1;
   }
-  bool missing = false;  // once a folder is missing, nothing below it can be looked up
+  int folder = ::open(result.empty() ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  bool missing = folder < 0;  // once a folder is missing, nothing below it can be looked up
   while (pos <= disk.size()) {
     size_t slash = disk.find('/', pos);
     size_t end = slash == std::string::npos ? disk.size() : slash;
     std::string component = disk.substr(pos, end - pos);
     if (!component.empty()) {
-      std::string exact = result + component;
+      std::string name = component;
       std::string found;
-      if (missing || component == "." || component == ".." || LstatDisk(exact, &st)) {
-        result = exact;
-      } else if (FindIgnoringCase(result, component, &found)) {
-        result += found;
+      if (missing || component == "." || component == ".." ||
+          ::fstatat(folder, component.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      } else if (FindIgnoringCase(folder, component, &found)) {
+        name = found;
       } else {
-        result = exact;
         missing = true;
+      }
+      result += name;
+      if (!missing && slash != std::string::npos) {
+        // Step into it as the path walk would (following a link); a file or a missing
+        // folder ends the look-ups.
+        const int next = ::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
+        missing = folder < 0;
       }
     }
     if (slash == std::string::npos)
@@ -159,6 +196,8 @@ std::string ResolvePath(std::string_view gbkPath) {
       result += '/';
     pos = slash + 1;
   }
+  if (folder >= 0)
+    ::close(folder);
   return result;
 }
 
@@ -244,10 +283,33 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
 }
 
 FILE* OpenFile(std::string_view gbkPath, const char* mode) {
-  std::string disk = ResolvePath(gbkPath);
-  if (disk.empty())
+  if (!mode || !*mode)
     return nullptr;
-  return std::fopen(disk.c_str(), mode);
+  const bool update = std::strchr(mode, '+') != nullptr;
+  int flags = update ? O_RDWR : O_RDONLY;
+  bool truncate = false;
+  switch (mode[0]) {
+    case 'r':
+      break;
+    case 'w':
+      flags = (update ? O_RDWR : O_WRONLY) | O_CREAT;
+      truncate = true;
+      break;
+    case 'a':
+      flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+      break;
+    default:
+      return nullptr;
+  }
+  if (std::strchr(mode, 'x'))
+    flags |= O_EXCL;
+  const int fd = OpenRegular(ResolvePath(gbkPath), flags, truncate);
+  if (fd < 0)
+    return nullptr;
+  FILE* file = ::fdopen(fd, mode);
+  if (!file)
+    ::close(fd);
+  return file;
 }
 
 bool ReadWholeFile(std::string_view gbkPath, std::string* contents) {
@@ -329,15 +391,15 @@ bool CopyFileContents(std::string_view gbkFrom, std::string_view gbkTo) {
   std::string to = ResolvePath(gbkTo);
   if (from.empty() || to.empty())
     return false;
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = OpenRegular(from, O_RDONLY, false);
   if (in < 0)
     return false;
   struct stat st;
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(in, &st) != 0) {
     ::close(in);
     return false;
   }
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+  int out = OpenRegular(to, O_WRONLY | O_CREAT, true, st.st_mode & 0777);
   if (out < 0) {
     ::close(in);
     return false;

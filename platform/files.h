@@ -75,10 +75,12 @@ bool ListDirectory(std::string_view gbkFolder, std::vector<DirEntry>* entries);
 // ignored; "*.*" matches every name, with or without a dot.
 bool MatchesWildcard(std::string_view name, std::string_view pattern);
 
-// Opens a file with fopen modes ("rb", "wb", "ab", ...). Creating modes create only the
-// file, not missing folders. Nullptr on failure.
+// Opens a file with fopen modes ("rb", "wb", "ab", "a+b", ...). Creating modes create only
+// the file, not missing folders. Only a regular file is opened, never through a symbolic
+// link at the end of the path, and the open never waits (a FIFO or a device in the file's
+// place is refused at once). Nullptr on failure.
 FILE* OpenFile(std::string_view gbkPath, const char* mode);
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole file (through OpenFile's rules); false when it cannot be opened or read.
 bool ReadWholeFile(std::string_view gbkPath, std::string* contents);
 // Replaces a file's contents through a temporary file and a rename, so readers never see a
 // half-written file. False when it cannot be written (the old file then stays).
@@ -91,7 +93,7 @@ bool RemoveDirectory(std::string_view gbkPath);  // an empty folder
 // or the errno value.
 int RenamePath(std::string_view gbkFrom, std::string_view gbkTo);
 // Copies a file's bytes, permission bits and modification time, replacing an existing
-// destination file. False on any failure.
+// destination file; both must be regular files (OpenFile's rules). False on any failure.
 bool CopyFileContents(std::string_view gbkFrom, std::string_view gbkTo);
 // Sets access and modification times to now. Returns 0 or the errno value.
 int SetTimesToNow(std::string_view gbkPath);

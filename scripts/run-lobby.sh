@@ -33,6 +33,10 @@ clientcnt=0
 connectcnt=16
 linknum=1
 link0=http://127.0.0.1:$web_port/weblogin?t=
+
+[login]
+advertlink=http://127.0.0.1:$web_port/web/advert?from=lobby
+registlink=http://127.0.0.1:$web_port/web/register?t=
 INI
 
 if [ -z "${DISPLAY:-}" ]; then

@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
+#   SANITIZE=1  builds with AddressSanitizer and UndefinedBehaviorSanitizer instead, in a
+#               build folder of its own (build-sanitize unless BUILD_DIR says otherwise);
+#               leaks, memory errors and undefined behaviour fail the tests.
+#   JOBS=n      parallel build and test jobs (default: the number of cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-build="${BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel "$(nproc)"
+jobs="${JOBS:-$(nproc)}"
+if [ "${SANITIZE:-0}" = 1 ]; then
+  build="${BUILD_DIR:-$root/build-sanitize}"
+  options=(-DGAMECENTRE_SANITIZE=ON)
+  timeout=900  # the sanitizers slow every test two- to threefold
+else
+  build="${BUILD_DIR:-$root/build}"
+  options=()
+  timeout=300
+fi
+# Warnings fail the build here: the tree is kept free of them.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAMECENTRE_WERROR=ON "${options[@]}"
+cmake --build "$build" --parallel "$jobs"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --output-on-failure --parallel "$jobs" --timeout "$timeout"

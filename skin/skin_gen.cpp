@@ -400,6 +400,25 @@ const Row kPictures[] = {
     {"res/msgbox/btn_quitlobby.png", 80, 30, "退出大厅", &kRed, DrawButton4, 4},
     {"res/msgbox/btn_chgact.png", 80, 30, "切换帐号", &kRed, DrawButton4, 4},
 
+    // The web pages' frames: the page itself fills the middle.
+    {"resource/common/btn_back.png", 52, 22, "返回", &kBlue, DrawButton4, 4},
+    {"resource/login/bkg_register.png", 843, 557, "注册帐号", &kBlue, DrawPanel},
+    {"resource/login/repairbox.png", 330, 170, "大厅已修复，请重新登录", &kBlue, DrawPanel},
+    {"resource/lobby/updatebkg.png", 417, 389, "更新说明", &kBlue, DrawPanel},
+    {"resource/quickchg/bkg.png", 892, 697, "快速充值", &kBlue, DrawPanel},
+    {"resource/recharge/bkg.png", 892, 697, "充值", &kBlue, DrawPanel},
+    {"resource/activity/bkg.png", 892, 697, "活动", &kBlue, DrawPanel},
+    {"resource/getpaid/bkg.png", 892, 697, "领工资", &kBlue, DrawPanel},
+    {"resource/getlow/bkg.png", 892, 697, "低保", &kBlue, DrawPanel},
+    {"resource/brnn/bkg.png", 549, 535, "详情", &kBlue, DrawPanel},
+    {"resource/giftbag/bkg.png", 357, 170, "每日礼包", &kBlue, DrawPanel},
+    {"resource/giftbag/btn_get.png", 100, 36, "领取", &kBlue, DrawButton4, 4},
+    {"resource/giftbag/pngbkg.png", 517, 300, "", &kBlue, DrawFrame},
+    {"resource/getgold/bkg.png", 892, 697, "获取金币", &kBlue, DrawPanel},
+    {"resource/getgold/btn_recharge.png", 120, 40, "充值", &kBlue, DrawButton4, 4},
+    {"resource/getgold/btn_shop.png", 120, 40, "商城", &kBlue, DrawButton4, 4},
+    {"resource/getgold/btn_go.png", 80, 32, "前往", &kBlue, DrawButton4, 4},
+
     // The scroll bar of the list views: 14-pixel cells to fill the views' 14-pixel strip.
     {"resource/common/scrollbar.png", 14, 14, "", &kBlue, DrawScrollBar, 7, 3},
     {"res/common/scrollbar.png", 14, 14, "", &kRed, DrawScrollBar, 7, 3},

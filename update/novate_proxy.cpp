@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/log_thread.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
@@ -266,8 +267,11 @@ class NovateProxy final : public IPC::IListener,
     return updaterPid_ != 0 && !platform::ProcessExecutable(updaterPid_).empty();
   }
 
+  // The program folder is GBK, as every path of the lobby; the process starts from the
+  // file's name on disk.
   void StartProgram(const char* name, const std::vector<std::string>& args) {
-    updaterPid_ = platform::StartDetachedProcess(programFolder_ + name, args);
+    updaterPid_ =
+        platform::StartDetachedProcess(platform::ResolvePath(programFolder_ + name), args);
   }
 
   ModuleInfo* ActiveModuleContaining(const std::string& key) {
@@ -308,7 +312,7 @@ class NovateProxy final : public IPC::IListener,
     m.mode = r.mode;
     m.keepRunning = r.keepRunning;
     m.version = r.version;
-    m.lobbyPath = platform::ExecutablePath();
+    m.lobbyPath = platform::Utf8ToGbk(platform::ExecutablePath());  // a GBK field
     Send(proto::Encode(m));
   }
 
@@ -327,9 +331,9 @@ class NovateProxy final : public IPC::IListener,
     if (module.PendingParts() > 0)
       return;
     std::vector<UpdateResult> results;
-    results.push_back({module.key, module.name, module.result, module.resultText});
+    results.push_back({module.key, module.name, module.resultText, module.result});
     for (const ModuleInfo& part : module.required)
-      results.push_back({part.key, part.name, part.result, part.resultText});
+      results.push_back({part.key, part.name, part.resultText, part.result});
     active_.erase(it);
     if (listener_)
       listener_->OnUpdateFinished(results);

@@ -18,13 +18,13 @@
 
 namespace Novate {
 
-// One part of a finished module: its key, its name, the result (0 finished, 1 error,
-// 2 cancelled, 3 no result because the part needed no update) and the updater's text.
+// One part of a finished module: its key, its name, the updater's text and the result
+// (0 finished, 1 error, 2 cancelled, 3 no result because the part needed no update).
 struct UpdateResult {
   std::string key;   // GBK
   std::string name;  // GBK
-  int result = 0;
   std::string text;  // GBK
+  int result = 0;
 };
 
 // What CheckModule answers.

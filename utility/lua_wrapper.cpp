@@ -1,5 +1,6 @@
 #include "utility/lua_wrapper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,17 @@ std::string FormatNumber(double value) {
   std::snprintf(big.data(), big.size(), "%f", value);
   big.resize(size_t(n));
   return big;
+}
+
+// The int of a Lua number: truncated toward zero, clamped to the int range, NaN as 0.
+int NumberToInt(double value) {
+  if (std::isnan(value))
+    return 0;
+  if (value >= double(INT32_MAX))
+    return INT32_MAX;
+  if (value <= double(INT32_MIN))
+    return INT32_MIN;
+  return int(value);
 }
 
 // atoi without its undefined overflow: leading blanks, a sign, digits; saturates.
@@ -207,6 +219,85 @@ bool LuaNode::GetNextSibling(LuaNode& out) const {
 
 // ---------------------------------------------------------------- CLuaWrapper
 
+// Shared by the state's allocator and its instruction hook; both reach it through the
+// allocator's user data, so coroutines of the state find it too.
+struct CLuaWrapper::Guard {
+  Limits limits;
+  size_t used = 0;         // bytes the state holds
+  bool enforcing = false;  // limits apply only while a script runs: the wrapper's own
+                           // calls outside a protected run must never meet an error
+  uint64_t left = 0;       // instructions left in this run
+  bool exhausted = false;
+};
+
+namespace {
+
+// The hook runs every this many instructions.
+constexpr int kHookEvery = 1000;
+
+void* LimitedAlloc(void* ud, void* block, size_t oldSize, size_t newSize) {
+  auto* guard = static_cast<CLuaWrapper::Guard*>(ud);
+  if (newSize == 0) {
+    std::free(block);
+    guard->used -= oldSize;
+    return nullptr;
+  }
+  if (guard->enforcing && newSize > oldSize &&
+      newSize - oldSize >
+          guard->limits.memoryBytes - std::min(guard->used, guard->limits.memoryBytes))
+    return nullptr;  // Lua raises its memory error in the running script
+  void* grown = std::realloc(block, newSize);
+  if (grown)
+    guard->used = guard->used - oldSize + newSize;
+  return grown;
+}
+
+void CountHook(lua_State* L, lua_Debug*) {
+  void* ud = nullptr;
+  lua_getallocf(L, &ud);
+  auto* guard = static_cast<CLuaWrapper::Guard*>(ud);
+  if (!guard->enforcing)
+    return;
+  if (!guard->exhausted && guard->left > uint64_t(kHookEvery)) {
+    guard->left -= kHookEvery;
+    return;
+  }
+  // From now on every instruction of this thread fails, so a pcall in the script cannot
+  // catch the error and carry on: the instruction after it fails again.
+  guard->exhausted = true;
+  lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
+  luaL_error(L, "instruction budget exhausted");
+}
+
+int Panic(lua_State* L) {
+  std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n",
+               lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+  return 0;
+}
+
+}  // namespace
+
+// Applies the limits for the length of one run of script code.
+class CLuaWrapper::ScopedLimits {
+ public:
+  ScopedLimits(lua_State* L, Guard& guard) : L_(L), guard_(guard) {
+    guard_.left = guard_.limits.instructions;
+    guard_.exhausted = false;
+    guard_.enforcing = true;
+    lua_sethook(L_, CountHook, LUA_MASKCOUNT, kHookEvery);
+  }
+  ~ScopedLimits() {
+    guard_.enforcing = false;
+    lua_sethook(L_, nullptr, 0, 0);
+    if (guard_.exhausted || guard_.used > guard_.limits.memoryBytes / 2)
+      lua_gc(L_, LUA_GCCOLLECT, 0);  // what the failed script left unreachable
+  }
+
+ private:
+  lua_State* L_;
+  Guard& guard_;
+};
+
 namespace {
 
 // The functions of the base library that would let a script load code or make objects
@@ -222,15 +313,28 @@ void OpenLibrary(lua_State* L, const char* name, lua_CFunction open) {
 
 }  // namespace
 
+CLuaWrapper::CLuaWrapper() : guard_(std::make_unique<Guard>()) {}
+
 CLuaWrapper::~CLuaWrapper() {
   Close();
 }
 
+void CLuaWrapper::SetLimits(const Limits& limits) {
+  guard_->limits = limits;
+}
+
+const CLuaWrapper::Limits& CLuaWrapper::GetLimits() const {
+  return guard_->limits;
+}
+
 bool CLuaWrapper::Open() {
   Close();
-  state_ = luaL_newstate();
+  guard_->used = 0;
+  guard_->enforcing = false;
+  state_ = lua_newstate(LimitedAlloc, guard_.get());
   if (!state_)
     return false;
+  lua_atpanic(state_, Panic);
   OpenLibrary(state_, "", luaopen_base);
   OpenLibrary(state_, LUA_TABLIBNAME, luaopen_table);
   OpenLibrary(state_, LUA_STRLIBNAME, luaopen_string);
@@ -259,6 +363,7 @@ bool CLuaWrapper::Run(const char* chunk, size_t size, const std::string& chunkNa
     lua_pushstring(state_, "precompiled chunks are not accepted");
     status = LUA_ERRSYNTAX;
   } else {
+    ScopedLimits limits(state_, *guard_);
     status = luaL_loadbuffer(state_, chunk, size, chunkName.c_str());
     if (status == 0)
       status = lua_pcall(state_, 0, LUA_MULTRET, 0);
@@ -313,7 +418,7 @@ bool CLuaWrapper::GetValue(const std::string& path, Want want, std::string& text
     switch (want) {
       case Want::Int:
         if ((ok = type == LUA_TNUMBER))
-          number = double(lua_tointeger(state_, -1));
+          number = double(NumberToInt(lua_tonumber(state_, -1)));
         break;
       case Want::Double:
         if ((ok = type == LUA_TNUMBER))
@@ -382,7 +487,7 @@ bool CLuaWrapper::GetInt(const std::string& path, int& out) {
   bool flag = false;
   if (!GetValue(path, Want::Int, text, number, flag))
     return false;
-  out = int(number);
+  out = NumberToInt(number);
   return true;
 }
 
@@ -427,7 +532,13 @@ bool CLuaWrapper::GetList(const std::string& name, LuaNode& out) {
   node.type_ = uint8_t(type);
   node.key_ = name;
   if (type == LUA_TTABLE) {
-    ReadTable(state_, lua_gettop(state_), node.child_, 0);
+    size_t budget = guard_->limits.treeBytes;
+    if (!ReadTable(state_, lua_gettop(state_), node.child_, 0, budget)) {
+      std::printf("Lua GetList Err: %s is too large to read\n", name.c_str());
+      std::fflush(stdout);
+      lua_settop(state_, top);
+      return false;
+    }
   } else {
     FillValue(state_, -1, node.value_);
   }
@@ -436,10 +547,10 @@ bool CLuaWrapper::GetList(const std::string& name, LuaNode& out) {
   return true;
 }
 
-void CLuaWrapper::ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& firstChild,
-                            int depth) {
+bool CLuaWrapper::ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& firstChild,
+                            int depth, size_t& budget) {
   if (depth > kMaxNestedTables || !lua_checkstack(L, 3))
-    return;
+    return true;
   std::unique_ptr<LuaNode>* tail = &firstChild;
   lua_pushnil(L);
   while (lua_next(L, index) != 0) {
@@ -458,19 +569,25 @@ void CLuaWrapper::ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& f
           const char* key = lua_tolstring(L, -2, &length);
           node->key_.assign(key, length);
         } else {
-          node->key_ = std::to_string(int(lua_tointeger(L, -2)));
+          node->key_ = std::to_string(NumberToInt(lua_tonumber(L, -2)));
         }
-        if (valueType == LUA_TTABLE) {
-          ReadTable(L, lua_gettop(L), node->child_, depth + 1);
-        } else {
+        if (valueType != LUA_TTABLE)
           FillValue(L, -1, node->value_);
-        }
+        // The caller resets the stack when the walk gives up.
+        const size_t cost = sizeof(LuaNode) + node->key_.size() + node->value_.size();
+        if (cost > budget)
+          return false;
+        budget -= cost;
+        if (valueType == LUA_TTABLE &&
+            !ReadTable(L, lua_gettop(L), node->child_, depth + 1, budget))
+          return false;
         *tail = std::move(node);
         tail = &(*tail)->next_;
       }
     }
     lua_pop(L, 1);
   }
+  return true;
 }
 
 bool CLuaWrapper::CallFunction(const char* name, const char* signature,
@@ -543,7 +660,12 @@ bool CLuaWrapper::CallFunction(const char* name, const char* signature,
     }
   }
   int resultCount = int(results.size());
-  if (lua_pcall(state_, int(args.size()), resultCount, 0) != 0) {
+  int status;
+  {
+    ScopedLimits limits(state_, *guard_);
+    status = lua_pcall(state_, int(args.size()), resultCount, 0);
+  }
+  if (status != 0) {
     const char* message = lua_tostring(state_, -1);
     std::printf("CallFunction pcall %s: %s\n", name, message ? message : "");
     std::fflush(stdout);
@@ -556,7 +678,7 @@ bool CLuaWrapper::CallFunction(const char* name, const char* signature,
     if (r.kind == 'd' && type == LUA_TNUMBER) {
       *r.number = lua_tonumber(state_, index);
     } else if (r.kind == 'i' && type == LUA_TNUMBER) {
-      *r.integer = int(lua_tointeger(state_, index));
+      *r.integer = NumberToInt(lua_tonumber(state_, index));
     } else if (r.kind == 's' && (type == LUA_TSTRING || type == LUA_TNUMBER)) {
       size_t length = 0;
       const char* text = lua_tolstring(state_, index, &length);

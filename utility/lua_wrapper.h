@@ -7,6 +7,15 @@
 // loadstring) and without newproxy; precompiled chunks are refused. Globals are read raw,
 // so a script's metatables cannot run code while the lobby reads its values.
 //
+// Scripts run on the user-interface thread, so every run (DoFile, DoString, CallFunction)
+// is bounded: an instruction budget (counted by a hook, coroutines included) and a cap on
+// the state's memory (its allocator refuses more). A script that reaches either fails like
+// any script error, and the state stays usable. Reading a table into a tree is bounded too,
+// since shared sub-tables could make a small state describe an enormous tree.
+//
+// Numbers read as int are truncated toward zero and clamped to the int range (NaN gives
+// 0), so no value of a script reaches an undefined conversion.
+//
 // A wrapper and its nodes belong to one thread at a time; nothing here is shared.
 #pragma once
 
@@ -90,7 +99,20 @@ struct LuaResult {
 
 class CLuaWrapper {
  public:
-  CLuaWrapper() = default;
+  struct Limits {
+    // VM instructions one run may execute: about a tenth of a second of a busy loop,
+    // hundreds of times what the largest real catalogue needs to build its tables.
+    uint64_t instructions = 50'000'000;
+    // Bytes the state may hold while a script runs; real catalogues take a few MiB at most.
+    size_t memoryBytes = size_t(64) << 20;
+    // Bytes (nodes, keys and values) one GetList may copy into a tree.
+    size_t treeBytes = size_t(64) << 20;
+  };
+
+  // The allocator's and the instruction hook's shared state (internal; lua_wrapper.cpp).
+  struct Guard;
+
+  CLuaWrapper();
   virtual ~CLuaWrapper();
   CLuaWrapper(const CLuaWrapper&) = delete;
   CLuaWrapper& operator=(const CLuaWrapper&) = delete;
@@ -100,6 +122,9 @@ class CLuaWrapper {
   bool Open();
   void Close();
   lua_State* State() const { return state_; }
+  // Takes effect from the next run or read.
+  void SetLimits(const Limits& limits);
+  const Limits& GetLimits() const;
 
   // Load and run a file (a GBK path) or a chunk of text. On an error the Lua message is
   // printed to stdout after "CLuaWrapper::DoFile return Err:" (or "...DoString...") and
@@ -138,8 +163,12 @@ class CLuaWrapper {
  private:
   enum class Want { Int, Double, Bool, String };
   bool GetValue(const std::string& path, Want want, std::string& text, double& number, bool& flag);
-  static void ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& firstChild, int depth);
+  // False when the tree grew past its byte budget (`budget` is what is left).
+  static bool ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& firstChild, int depth,
+                        size_t& budget);
   bool Run(const char* chunk, size_t size, const std::string& chunkName, const char* who);
 
+  class ScopedLimits;
+  std::unique_ptr<Guard> guard_;
   lua_State* state_ = nullptr;
 };

@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
+#include <unordered_map>
 #include <vector>
 
 extern "C" {
@@ -70,8 +75,8 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 // Sets the file's modification time to a DOS date and time read as local time; the access
-// time is left as it was.
-void SetFileTime(const std::string& path, uint32_t dosDateTime) {
+// time is left as it was. `disk` is the on-disk path.
+void SetFileTime(const std::string& disk, uint32_t dosDateTime) {
   std::tm tm{};
   uint32_t date = dosDateTime >> 16;
   uint32_t time = dosDateTime & 0xffff;
@@ -90,10 +95,109 @@ void SetFileTime(const std::string& path, uint32_t dosDateTime) {
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = when;
   times[1].tv_nsec = 0;
-  utimensat(AT_FDCWD, DiskName(path).c_str(), times, 0);
+  utimensat(AT_FDCWD, disk.c_str(), times, 0);
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z')
+      c = char(c - 'A' + 'a');
+  return text;
+}
+
+// The folders an entry makes: "a/b/c.txt" makes 2, the folder "a/b/c/" 3.
+int NameDepth(const UnzipEntryInfo& info) {
+  const int slashes = int(std::count(info.name.begin(), info.name.end(), '/'));
+  return info.isFolder && !info.name.empty() && info.name.back() != '/' ? slashes + 1 : slashes;
 }
 
 }  // namespace
+
+// The folders of one extraction, each resolved (and made) once, with an index of the names
+// in each folder, so that finding an existing name of another ASCII case costs one lookup
+// instead of a read of the whole folder per entry.
+class CUnzipper::FolderCache {
+ public:
+  explicit FolderCache(std::string root) : root_(std::move(root)) {}
+
+  // The on-disk path of the folder `relative` (GBK, '/' separators) below the root, made
+  // with every missing folder above it, reusing existing folders whatever their case.
+  // Empty when it cannot be made (or a file stands in its place).
+  std::string Folder(std::string relative) {
+    while (!relative.empty() && relative.back() == '/')
+      relative.pop_back();
+    auto known = folders_.find(relative);
+    if (known != folders_.end())
+      return known->second;
+    std::string disk;
+    if (relative.empty()) {
+      if (CreateFolderChain(root_))
+        disk = DiskName(root_);
+      while (disk.size() > 1 && disk.back() == '/')
+        disk.pop_back();
+    } else {
+      const size_t slash = relative.rfind('/');
+      const std::string parent =
+          Folder(slash == std::string::npos ? "" : relative.substr(0, slash));
+      const std::string name =
+          platform::GbkToUtf8(slash == std::string::npos ? relative : relative.substr(slash + 1));
+      if (parent.empty())
+        return std::string();
+      if (name.empty() || name == ".") {
+        disk = parent;
+      } else {
+        disk = File(parent, name);
+        struct stat st;
+        if (::mkdir(disk.c_str(), 0755) == 0)
+          Remember(parent, disk.substr(disk.rfind('/') + 1));
+        else if (errno != EEXIST || ::stat(disk.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+          return std::string();
+      }
+    }
+    if (!disk.empty())
+      folders_.emplace(relative, disk);
+    return disk;
+  }
+
+  // The on-disk path for the UTF-8 name in an on-disk folder: an existing name that differs
+  // only in ASCII case (the smallest, when several do), else the name itself.
+  std::string File(const std::string& folder, const std::string& name) {
+    const Index& index = NamesIn(folder);
+    auto found = index.find(LowerAscii(name));
+    return folder + "/" + (found != index.end() ? found->second : name);
+  }
+
+  void Remember(const std::string& folder, const std::string& name) {
+    std::string& kept = NamesIn(folder)[LowerAscii(name)];
+    if (kept.empty() || name < kept)
+      kept = name;
+  }
+
+ private:
+  using Index = std::unordered_map<std::string, std::string>;  // lowered name -> name
+
+  Index& NamesIn(const std::string& folder) {
+    auto [it, added] = names_.try_emplace(folder);
+    if (added) {
+      if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+          const std::string name = entry->d_name;
+          if (name == "." || name == "..")
+            continue;
+          std::string& kept = it->second[LowerAscii(name)];
+          if (kept.empty() || name < kept)
+            kept = name;
+        }
+        ::closedir(dir);
+      }
+    }
+    return it->second;
+  }
+
+  const std::string root_;
+  std::unordered_map<std::string, std::string> folders_;  // relative GBK folder -> disk path
+  std::unordered_map<std::string, Index> names_;          // disk folder -> its names
+};
 
 CUnzipper::CUnzipper(const std::string& archivePath) {
   if (!archivePath.empty())
@@ -113,7 +217,30 @@ void CUnzipper::SetProblem(UnzipProblem problem, const std::string& entry) {
   } else if (problem == UnzipProblem::DamagedEntry) {
     Base::CLogThread::Writef(Base::CLogThread::kError, "CUnzipper::UnzipFile damaged entry %s",
                              entry.c_str());
+  } else if (problem == UnzipProblem::TooLarge) {
+    Base::CLogThread::Writef(Base::CLogThread::kError,
+                             "CUnzipper::UnzipFile archive over its size limits at %s",
+                             entry.c_str());
+  } else if (problem == UnzipProblem::TooDeep) {
+    Base::CLogThread::Writef(Base::CLogThread::kError, "CUnzipper::UnzipFile entry too deep %s",
+                             entry.c_str());
   }
+}
+
+bool CUnzipper::WithinLimits(const UnzipEntryInfo& info) {
+  if (!IsSafeEntryName(info.name)) {
+    SetProblem(UnzipProblem::UnsafeName, info.name);
+    return false;
+  }
+  if (NameDepth(info) > limits_.depth) {
+    SetProblem(UnzipProblem::TooDeep, info.name);
+    return false;
+  }
+  if (info.uncompressedSize > limits_.entryBytes) {
+    SetProblem(UnzipProblem::TooLarge, info.name);
+    return false;
+  }
+  return true;
 }
 
 bool CUnzipper::IsSafeEntryName(const std::string& rawName) {
@@ -287,57 +414,77 @@ bool CUnzipper::UnzipFile(const std::string& folderIn, bool ignoreFolders) {
   if (!archive_)
     return false;
   std::string folder = folderIn.empty() ? outputFolder_ : folderIn;
-  if (folder.empty() || !CreateFolderChain(folder))
+  if (folder.empty())
+    return false;
+  FolderCache cache(folder);
+  uint64_t totalLeft = limits_.totalBytes;
+  return ExtractCurrent(folder, ignoreFolders, cache, totalLeft);
+}
+
+bool CUnzipper::ExtractCurrent(const std::string& folder, bool ignoreFolders, FolderCache& cache,
+                               uint64_t& totalLeft) {
+  if (cache.Folder(std::string()).empty())
     return false;
   UnzipEntryInfo info;
-  if (!GetCurrentEntryInfo(info))
+  if (!GetCurrentEntryInfo(info) || !WithinLimits(info))
     return false;
-  if (!IsSafeEntryName(info.name)) {
-    SetProblem(UnzipProblem::UnsafeName, info.name);
-    return false;
-  }
 
   // A folder entry is made under the target folder whether or not folder parts are
   // dropped: the flag only shortens the names of file entries.
   if (info.isFolder)
-    return CreateFolderChain(JoinPath(folder, info.name));
-  std::string name = ignoreFolders ? FileNamePart(info.name) : info.name;
-  std::string target = JoinPath(folder, name);
-  if (!CreateParentFolders(target))
+    return !cache.Folder(info.name).empty();
+  const std::string name = ignoreFolders ? FileNamePart(info.name) : info.name;
+  const size_t slash = name.rfind('/');
+  const std::string diskFolder =
+      cache.Folder(slash == std::string::npos ? std::string() : name.substr(0, slash));
+  if (diskFolder.empty())
     return false;
+  const std::string disk = cache.File(
+      diskFolder, platform::GbkToUtf8(slash == std::string::npos ? name : name.substr(slash + 1)));
 
   // Replace any existing file: remove it first, so that a link standing at the target is
   // replaced rather than followed.
-  platform::RemoveFile(target);
-  std::string disk = DiskName(target);
+  ::unlink(disk.c_str());
   int fd = open(disk.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0)
     return false;
+  cache.Remember(diskFolder, disk.substr(disk.rfind('/') + 1));
   if (!OpenCurrentFile()) {
     close(fd);
     unlink(disk.c_str());
     return false;
   }
 
+  // The declared size was checked; the bytes that really come out are counted as well.
+  const uint64_t allowed = std::min(limits_.entryBytes, totalLeft);
+  uint64_t written = 0;
   bool writeFailed = false;
+  bool overLimit = false;
   int got = 0;
   char buffer[kCopyBlock];
   while ((got = ReadCurrentFile(buffer, kCopyBlock)) > 0) {
-    ssize_t written = write(fd, buffer, size_t(got));
-    if (written != got) {
+    if (uint64_t(got) > allowed - written) {
+      overLimit = true;
+      break;
+    }
+    if (write(fd, buffer, size_t(got)) != got) {
       writeFailed = true;
       break;
     }
+    written += uint64_t(got);
   }
+  totalLeft -= written;
   bool closed = close(fd) == 0;
   bool crcGood = CloseCurrentFile();
   bool reachedEnd = got == 0 && !writeFailed;
 
   if (reachedEnd && crcGood && closed) {
-    SetFileTime(target, info.dosDateTime);
+    SetFileTime(disk, info.dosDateTime);
     return true;
   }
-  if (got < 0 || (reachedEnd && !crcGood))
+  if (overLimit)
+    SetProblem(UnzipProblem::TooLarge, info.name);
+  else if (got < 0 || (reachedEnd && !crcGood))
     SetProblem(UnzipProblem::DamagedEntry, info.name);
   // A partly written or damaged file is not left behind to be taken for the real one.
   unlink(disk.c_str());
@@ -354,24 +501,31 @@ bool CUnzipper::UnzipTo(const std::string& folder, bool ignoreFolders) {
   if (!archive_ || folder.empty())
     return false;
   SetProblem(UnzipProblem::None, std::string());
-  // Refuse a hostile archive as a whole, before any of its entries is written.
+  // Refuse a hostile or oversized archive as a whole, before any of its entries is written.
+  if (GetEntryCount() > limits_.entries) {
+    SetProblem(UnzipProblem::TooLarge, std::string());
+    return false;
+  }
   int count = 0;
+  uint64_t declared = 0;
   for (bool more = GotoFirstFile(); more; more = GotoNextFile()) {
     UnzipEntryInfo info;
-    if (!GetCurrentEntryInfo(info))
+    if (!GetCurrentEntryInfo(info) || !WithinLimits(info))
       return false;
-    if (!IsSafeEntryName(info.name)) {
-      SetProblem(UnzipProblem::UnsafeName, info.name);
+    declared += info.uncompressedSize;  // each at most entryBytes: no overflow
+    if (++count > limits_.entries || declared > limits_.totalBytes) {
+      SetProblem(UnzipProblem::TooLarge, info.name);
       return false;
     }
-    ++count;
   }
-  if (!CreateFolderChain(folder))
+  FolderCache cache(folder);
+  if (cache.Folder(std::string()).empty())
     return false;
   if (count == 0 || GetEntryCount() == 0)
     return false;
+  uint64_t totalLeft = limits_.totalBytes;
   for (bool more = GotoFirstFile(); more; more = GotoNextFile()) {
-    if (!UnzipFile(folder, ignoreFolders))
+    if (!ExtractCurrent(folder, ignoreFolders, cache, totalLeft))
       return false;
   }
   return true;

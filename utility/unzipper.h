@@ -10,6 +10,13 @@
 // entry whose data fails its CRC check is reported as damaged and its file removed. The
 // reason of the last refusal is kept (GetLastProblem).
 //
+// Extraction is bounded (UnzipLimits): the number of entries, each entry's unpacked size,
+// the total unpacked size and the depth of names. UnzipTo checks the sizes the archive
+// declares before it writes anything and refuses an archive over a limit as a whole; the
+// bytes actually written are counted too, so an archive that lies about its sizes is
+// stopped while it is written and its partial file removed. Each folder is resolved once
+// per extraction, so the cost grows with the entries, not with entries times folder sizes.
+//
 // One object belongs to one thread at a time.
 #pragma once
 
@@ -36,6 +43,17 @@ enum class UnzipProblem {
   None,
   UnsafeName,    // an absolute name or one with a ".." component
   DamagedEntry,  // the entry's data does not inflate or fails its CRC check
+  TooLarge,      // more entries, or more bytes in one entry or in all, than the limits allow
+  TooDeep,       // a name with more folder levels than the limit allows
+};
+
+// Far above any real package (a configuration package holds tens of files and a few MiB),
+// far below what would fill a disk or keep the lobby busy for minutes.
+struct UnzipLimits {
+  uint64_t totalBytes = uint64_t(512) << 20;  // everything one UnzipTo writes
+  uint64_t entryBytes = uint64_t(128) << 20;  // one entry
+  int entries = 10000;
+  int depth = 32;  // folders one entry makes ("a/b/c.txt" makes 2, the folder "a/b/c/" 3)
 };
 
 class CUnzipper {
@@ -97,12 +115,21 @@ class CUnzipper {
   // component, not empty.
   static bool IsSafeEntryName(const std::string& name);
 
+  void SetLimits(const UnzipLimits& limits) { limits_ = limits; }
+  const UnzipLimits& GetLimits() const { return limits_; }
+
  private:
+  class FolderCache;
   void SetProblem(UnzipProblem problem, const std::string& entry);
+  // Checks one entry's name and declared size against the limits (setting the problem).
+  bool WithinLimits(const UnzipEntryInfo& info);
+  bool ExtractCurrent(const std::string& folder, bool ignoreFolders, FolderCache& cache,
+                      uint64_t& totalLeft);
 
   void* archive_ = nullptr;  // minizip's unzFile
   bool entryOpen_ = false;
   std::string outputFolder_;
   UnzipProblem problem_ = UnzipProblem::None;
   std::string problemEntry_;
+  UnzipLimits limits_;
 };

@@ -5,6 +5,7 @@
 #include "controls/combo_box.h"
 #include "controls/control_messages.h"
 #include "controls/my_edit.h"
+#include "lobby/account/register_dlg.h"
 #include "lobby/account/web_link_token.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/input.h"
@@ -30,14 +31,6 @@ constexpr char kLogoPicture[] = "logo.png";
 constexpr Point kLogoPlace{198, 8};
 constexpr platform::ColorRef kNoBackgroundColor = platform::MakeRgb(236, 242, 250);
 constexpr int kCaptionRows = 56;  // y from 0 to 55
-
-// The advertisement page's place until web views exist: a white area.
-class AdvertPlaceholder : public platform::Window {
- protected:
-  void OnPaint(platform::DeviceContext& dc) override {
-    dc.FillRect(ClientRect(), platform::MakeRgb(255, 255, 255));
-  }
-};
 
 struct ButtonRow {
   int id;
@@ -124,6 +117,10 @@ const char* LoginLinkKey(int buttonId) {
   }
 }
 
+int ILoginHost::RunAccountDialog(platform::Window& dlg) {
+  return platform::MessageQueue::Current().RunModal(dlg);
+}
+
 CLoginDlg::CLoginDlg(platform::Window* owner, ILoginHost* host) : owner_(owner), host_(host) {
   SetFillColor(kNoBackgroundColor);
   SetBackground(kBackgroundPicture, platform::BlitMode::kCopy);
@@ -152,12 +149,14 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
   CenterOnOwner();
   Skin(kLogoPicture);  // read with the background, so that a skin change re-reads both
 
-  // 2. The advert page (a placeholder until web views exist: the link is kept for it).
+  // 2. The advert page, hidden until the main window shows it.
   advertLink_ = (host_ ? host_->LoginConfigText("advertlink")
                        : IniGetString("login", "advertlink", Utility::GetExeDir() + "config.ini")) +
                 WebLink::SkinSuffix(red);
-  advert_ = std::make_unique<AdvertPlaceholder>();
-  advert_->CreateChild(this, Rect{6, 61, 443, 282}, 1001, "");
+  advert_ = std::make_unique<platform::web::HtmlViewNoScroll>();
+  if (advert_->Create(this, Rect{6, 61, 443, 282}, kLoginAdvertView) &&
+      advert_->Navigate(advertLink_))
+    advert_->Refresh();
 
   // 4. The account combo.
   combo_ = std::make_unique<controls::CMyComboBox>();
@@ -307,13 +306,28 @@ void CLoginDlg::OnBtnClick(int id) {
       if (host_)
         host_->OpenLoginLink(LoginLinkKey(id));
       break;
-    case kLoginBtnRepair:
-      // The repair notice itself comes with the account pages.
-      if (host_)
-        host_->RepairLobby();
+    case kLoginBtnRepair: {
+      // The record of installed versions is gone before the notice says so.
+      if (!host_)
+        break;
+      host_->RepairLobby();
+      CRepairWnd notice;
+      notice.SetSkinDir(SkinFolder());
+      if (notice.Init(this))
+        host_->RunAccountDialog(notice);
       break;
+    }
+    case kLoginBtnRegister: {
+      if (!host_)
+        break;
+      CRegisterDlg page(host_, this);
+      page.SetSkinDir(SkinFolder());
+      if (page.Init(this))
+        host_->RunAccountDialog(page);
+      break;
+    }
     default:
-      // Registration comes with the account pages; 1003 and 1005 do nothing.
+      // 1003 and 1005 do nothing.
       break;
   }
 }

@@ -15,6 +15,7 @@
 #include "controls/btn_group.h"
 #include "controls/check_group.h"
 #include "controls/skin_window.h"
+#include "platform/web/html_view.h"
 
 namespace controls {
 class CMyComboBox;
@@ -45,6 +46,7 @@ enum LoginDlgId : int {
   kLoginBtnNews = 1010,
   kLoginCheckRemember = 500,
   kLoginAccountCombo = 1184,
+  kLoginAdvertView = 1001,  // the advert view (the close button is windowless: no clash)
 };
 
 inline constexpr char kLoginAccountError[] = "帐号输入有误，请您重新输入";
@@ -95,6 +97,10 @@ class ILoginHost {
   virtual void RepairLobby() = 0;
   // Hides the lobby's text tip when it shows.
   virtual void HideTextTip() {}
+  // Posts WM_GAME_CLICK (11032) with `gameId` to the room window, when there is one.
+  virtual void PostRoomGameClick(int32_t gameId) {}
+  // Runs the registration page or the repair notice modally; returns the run's code.
+  virtual int RunAccountDialog(platform::Window& dlg);
 };
 
 // Dragged by its top 56 rows outside the buttons; a skin change goes through ReloadSkin
@@ -112,8 +118,8 @@ class CLoginDlg : public controls::CSkinWnd,
   // Creates the hidden panel and builds it from `skinFolder` (ends with '/').
   bool Init(const std::string& skinFolder);
 
-  // The advertisement web view (a plain child until web views exist).
-  platform::Window* AdvertView() const { return advert_.get(); }
+  // The advertisement web view (created hidden; ShowAdvert shows it).
+  platform::web::HtmlViewNoScroll* AdvertView() const { return advert_.get(); }
   // The page the advertisement view is opened with: config.ini [login] advertlink followed
   // by the skin set's suffix ("&skin=red" also when there is no main window).
   const std::string& AdvertLink() const { return advertLink_; }
@@ -158,7 +164,7 @@ class CLoginDlg : public controls::CSkinWnd,
   ILoginHost* host_;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<controls::ICheckGroup> checks_;
-  std::unique_ptr<platform::Window> advert_;
+  std::unique_ptr<platform::web::HtmlViewNoScroll> advert_;
   std::string advertLink_;
   std::unique_ptr<controls::CMyEdit> password_;
   std::unique_ptr<controls::CMyComboBox> combo_;

@@ -3,7 +3,6 @@
 #include <json/json.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "base/log_thread.h"
 #include "platform/clock.h"
@@ -24,17 +23,19 @@ CWebLogin::~CWebLogin() {
 
 CWebLogin::Report CWebLogin::PostTo(platform::WindowHandle window) {
   return [window](const WebLoginAnswer& answer) {
-    auto* link = new std::string(answer.link);
-    const auto wparam = static_cast<platform::WParam>(static_cast<int64_t>(answer.status));
-    if (!platform::PostMessage(window, WM_LOBBY_WEBLOGIN, wparam,
-                               reinterpret_cast<platform::LParam>(link)))
-      delete link;  // no main window: the answer is dropped
+    // The answer travels as a task that owns it; on the window's thread it becomes message
+    // 2424 with the link valid for the length of the call. No window: nothing happens.
+    platform::PostTask(window, [window, answer] {
+      const auto wparam = static_cast<platform::WParam>(static_cast<int64_t>(answer.status));
+      platform::SendMessage(window, WM_LOBBY_WEBLOGIN, wparam,
+                            reinterpret_cast<platform::LParam>(answer.link.c_str()));
+    });
   };
 }
 
-std::string CWebLogin::TakeLink(platform::LParam lparam) {
-  std::unique_ptr<std::string> link(reinterpret_cast<std::string*>(lparam));
-  return link ? std::move(*link) : std::string();
+std::string CWebLogin::LinkOf(platform::LParam lparam) {
+  const char* link = reinterpret_cast<const char*>(lparam);
+  return link ? std::string(link) : std::string();
 }
 
 void CWebLogin::SetUrl(const std::string& url) {
@@ -77,7 +78,15 @@ int CWebLogin::Run() {
     url.clear();
     if (cancel_.load(std::memory_order_acquire))
       break;
-    const WebLoginAnswer answer = ReadAnswer(response);
+    // Whatever the answer does to the reader, the attempt gets its report and the worker
+    // lives on for the next login.
+    WebLoginAnswer answer{kStatusFailed, std::string()};
+    try {
+      answer = ReadAnswer(response);
+    } catch (const std::exception& e) {
+      Base::CLogThread::Writef(Base::CLogThread::kError, "CWebLogin::Run unreadable answer: %s",
+                               e.what());
+    }
     Base::CLogThread::Writef(Base::CLogThread::kDebug, "CWebLogin::Run status = %d", answer.status);
     if (report_)
       report_(answer);
@@ -90,12 +99,18 @@ WebLoginAnswer CWebLogin::ReadAnswer(const Utility::HttpResponse& response) {
   if (!response.ok || response.status >= 400)
     return failed;
   Json::CharReaderBuilder builder;
+  // The answer is one flat object; deeper nesting is refused before it can exhaust the stack.
+  builder.settings_["stackLimit"] = kMaxJsonDepth;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
   std::string errors;
   const char* begin = response.body.data();
-  if (!reader->parse(begin, begin + response.body.size(), &root, &errors) || !root.isObject())
-    return failed;
+  try {
+    if (!reader->parse(begin, begin + response.body.size(), &root, &errors) || !root.isObject())
+      return failed;
+  } catch (const std::exception&) {
+    return failed;  // the reader throws when the nesting passes its limit
+  }
   const Json::Value& object = root;  // reading through a const value adds no members
   const Json::Value& status = object["status"];
   if (!status.isInt())

@@ -1,5 +1,6 @@
 #include "lobby/room/class_show_wnd.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ui/input.h"

@@ -1,13 +1,14 @@
 #include "lobby/room/room_handlers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "lobby/room/room_view.h"
 #include "lobby/room/seat_click.h"
 #include "lobby/room/table_model.h"
+#include "lobby/room/tables_view.h"
 #include "utility/text_format.h"
 
 namespace lobby {
@@ -53,7 +54,7 @@ std::string MultipleCaption(int32_t multiple) {
   return multiple > 1 ? FormatString("%d倍", multiple) : std::string();
 }
 
-void OnTableList(const MsgTableList& msg, int32_t roomType, IRoomView& view) {
+void OnTableList(const MsgTableList& msg, int32_t roomType, ITablesView& view) {
   CTableModel* model = view.TableModel();
   if (!model)
     return;
@@ -75,7 +76,7 @@ void OnTableList(const MsgTableList& msg, int32_t roomType, IRoomView& view) {
   view.SetStakeLevels(std::vector<int32_t>(levels.begin(), levels.end()));
 }
 
-void OnPlayerListTables(const MsgPlayerList& msg, IRoomView& view) {
+void OnPlayerListTables(const MsgPlayerList& msg, ITablesView& view) {
   CTableModel* model = view.TableModel();
   const int32_t count = std::clamp(msg.count, 0, static_cast<int32_t>(MsgPlayerList::kMax));
   for (int32_t i = 0; model && i < count; ++i) {
@@ -91,7 +92,7 @@ void OnPlayerListTables(const MsgPlayerList& msg, IRoomView& view) {
     view.Relayout();
 }
 
-void OnTableStatus(const MsgTableStatus& msg, int32_t roomType, IRoomView& view) {
+void OnTableStatus(const MsgTableStatus& msg, int32_t roomType, ITablesView& view) {
   CTableModel* model = view.TableModel();
   if (roomType != 2 || !model)
     return;
@@ -101,7 +102,7 @@ void OnTableStatus(const MsgTableStatus& msg, int32_t roomType, IRoomView& view)
 }
 
 void OnSeatChangeTables(const MsgPlayerChangeSeat& msg, int32_t roomType, const UserInfo& player,
-                        IRoomView& view) {
+                        ITablesView& view) {
   CTableModel* model = view.TableModel();
   if ((roomType != 2 && roomType != 3) || !model)
     return;
@@ -137,7 +138,7 @@ void OnSeatChangeTables(const MsgPlayerChangeSeat& msg, int32_t roomType, const 
     view.RedrawTable(newTable);
 }
 
-void OnTableMultiple(const MsgTableMultiple& msg, int32_t roomType, IRoomView& view) {
+void OnTableMultiple(const MsgTableMultiple& msg, int32_t roomType, ITablesView& view) {
   CTableModel* model = view.TableModel();
   if (roomType != 2 || !model)
     return;

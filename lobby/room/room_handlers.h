@@ -15,7 +15,7 @@
 
 namespace lobby {
 
-class IRoomView;
+class ITablesView;
 
 int64_t PlayerKey(const UserInfo& player);
 int32_t PlayerState(const UserInfo& player);
@@ -25,23 +25,23 @@ int32_t PlayerSeat(const UserInfo& player);
 // MSGTABLELIST: locks, captions ("%d倍" above multiple 1, the name in rooms of type 3),
 // names and their stake levels; then the view is laid out again, made ready and its stake
 // list filled. (The lobby ends the wait screen before it hands the list on.)
-void OnTableList(const MsgTableList& msg, int32_t roomType, IRoomView& view);
+void OnTableList(const MsgTableList& msg, int32_t roomType, ITablesView& view);
 
 // MSGPLAYERLIST in a room with tables: seats every listed player with a seat (but state 5)
 // and marks his table playing (state 4, 6, 11) or not; the last part lays the view out.
-void OnPlayerListTables(const MsgPlayerList& msg, IRoomView& view);
+void OnPlayerListTables(const MsgPlayerList& msg, ITablesView& view);
 
 // MSGTABLESTATUS, rooms of type 2 only.
-void OnTableStatus(const MsgTableStatus& msg, int32_t roomType, IRoomView& view);
+void OnTableStatus(const MsgTableStatus& msg, int32_t roomType, ITablesView& view);
 
 // MSGPLAYERCHANGESEAT in a room of type 2 or 3: `player` is the room's record of the player
 // (already carrying the new table and seat). A new seat outside the room's tables changes
 // nothing at all.
 void OnSeatChangeTables(const MsgPlayerChangeSeat& msg, int32_t roomType, const UserInfo& player,
-                        IRoomView& view);
+                        ITablesView& view);
 
 // MSGTABLEMULTIPLE, rooms of type 2: the table's caption.
-void OnTableMultiple(const MsgTableMultiple& msg, int32_t roomType, IRoomView& view);
+void OnTableMultiple(const MsgTableMultiple& msg, int32_t roomType, ITablesView& view);
 
 // The caption of a table of `multiple`: "%d倍" above 1, else empty.
 std::string MultipleCaption(int32_t multiple);

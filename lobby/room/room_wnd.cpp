@@ -1,5 +1,6 @@
 #include "lobby/room/room_wnd.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "lobby/room/class_show_wnd.h"

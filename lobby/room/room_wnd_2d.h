@@ -11,9 +11,9 @@
 #include <string>
 
 #include "controls/skin_window.h"
-#include "lobby/room/room_view.h"
 #include "lobby/room/table_model.h"
 #include "lobby/room/table_renderer.h"
+#include "lobby/room/tables_view.h"
 
 namespace controls {
 class CScrollWnd;

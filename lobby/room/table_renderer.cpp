@@ -1,5 +1,7 @@
 #include "lobby/room/table_renderer.h"
 
+#include <algorithm>
+
 #include "lobby/room/table_model.h"
 #include "utility/draw.h"
 #include "utility/text_format.h"

@@ -1,5 +1,6 @@
 #include "lobby/room/table_settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>

@@ -14,8 +14,8 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
-#include "lobby/room/room_view.h"
 #include "lobby/room/room_wnd_2d.h"
+#include "lobby/room/tables_view.h"
 
 namespace controls {
 class CMyComboBox;
@@ -63,7 +63,9 @@ class ITableHost {
   virtual void HidePlayerCardSoon() {}
 };
 
-class CTableWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback, public IRoomView {
+class CTableWnd : public controls::CSkinWnd,
+                  public controls::IBtnGroupCallback,
+                  public ITablesView {
  public:
   CTableWnd();
   ~CTableWnd() override;
@@ -86,7 +88,7 @@ class CTableWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback,
   // Turns a seat click of the 2-D view into its action.
   void OnSeatClick(int32_t code, int32_t table, int32_t seat);
 
-  // IRoomView
+  // ITablesView
   CTableModel* TableModel() override;
   void RedrawTable(int32_t table) override;
   void Relayout() override;

@@ -24,7 +24,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* data) {
 }
 
 bool SizeOk(long long w, long long h) {
-  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide;
+  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
+         w * h <= kMaxPicturePixels;
 }
 
 // ---- PNG -----------------------------------------------------------------------------
@@ -81,6 +82,11 @@ bool DecodeJpegInto(const uint8_t* data, size_t size, Surface* pixels) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
+  if (!SizeOk(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    delete row;
+    return false;
+  }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   jpeg_start_decompress(&info);

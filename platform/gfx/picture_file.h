@@ -20,8 +20,12 @@ struct DecodedPicture {
   int bitsPerPixel = 0;
 };
 
-// The largest width or height accepted from a file.
-inline constexpr int kMaxPictureSide = 16384;
+// The largest picture accepted from a file, checked from its header before anything is
+// decoded. Skins and faces are window-sized and screenshots screen-sized (a 5K screen is
+// 14.7 million pixels); 16 million pixels are 64 MiB decoded, where a 223-byte JPEG could
+// otherwise ask for a gibibyte.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr int64_t kMaxPicturePixels = int64_t(4096) * 4096;
 
 // False when the file cannot be read or is not a picture of a known kind; `out` is then
 // left empty.

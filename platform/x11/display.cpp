@@ -2,10 +2,13 @@
 
 #include <dlfcn.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -14,6 +17,7 @@
 #include "platform/encoding.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/native_child.h"
 #include "platform/ui/queue_state.h"
 #include "platform/ui/window.h"
 
@@ -22,6 +26,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
@@ -30,8 +35,6 @@ namespace {
 
 // The pump window's own ids (it is never shown and receives nothing else).
 constexpr uint32_t kWakeMessage = 0x7F01;
-constexpr uint32_t kSyncTimer = 1;
-constexpr uint32_t kSyncMs = 15;
 constexpr int kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
 
@@ -41,22 +44,54 @@ int IgnoreXError(::Display*, XErrorEvent*) {
   return 0;
 }
 
+// libXext, opened once when it is installed: the SHAPE and MIT-SHM extensions.
+void* OpenXext() {
+  static void* lib = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL);
+  return lib;
+}
+
+template <class F>
+bool LoadSymbol(F* f, const char* name) {
+  void* lib = OpenXext();
+  *f = lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
+  return *f != nullptr;
+}
+
 // The SHAPE extension, when the library is installed.
 struct ShapeApi {
   decltype(&XShapeCombineRectangles) combineRectangles = nullptr;
   decltype(&XShapeCombineMask) combineMask = nullptr;
   decltype(&XShapeQueryExtension) queryExtension = nullptr;
   bool Load() {
-    void* lib = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-      return false;
-    combineRectangles =
-        reinterpret_cast<decltype(combineRectangles)>(dlsym(lib, "XShapeCombineRectangles"));
-    combineMask = reinterpret_cast<decltype(combineMask)>(dlsym(lib, "XShapeCombineMask"));
-    queryExtension = reinterpret_cast<decltype(queryExtension)>(dlsym(lib, "XShapeQueryExtension"));
-    return combineRectangles && combineMask && queryExtension;
+    return LoadSymbol(&combineRectangles, "XShapeCombineRectangles") &&
+           LoadSymbol(&combineMask, "XShapeCombineMask") &&
+           LoadSymbol(&queryExtension, "XShapeQueryExtension");
   }
 };
+
+// The MIT-SHM extension: pixels go to a local server through shared memory instead of the
+// socket.
+struct ShmApi {
+  decltype(&XShmQueryExtension) queryExtension = nullptr;
+  decltype(&XShmGetEventBase) getEventBase = nullptr;
+  decltype(&XShmCreateImage) createImage = nullptr;
+  decltype(&XShmAttach) attach = nullptr;
+  decltype(&XShmDetach) detach = nullptr;
+  decltype(&XShmPutImage) putImage = nullptr;
+  bool Load() {
+    return LoadSymbol(&queryExtension, "XShmQueryExtension") &&
+           LoadSymbol(&getEventBase, "XShmGetEventBase") &&
+           LoadSymbol(&createImage, "XShmCreateImage") && LoadSymbol(&attach, "XShmAttach") &&
+           LoadSymbol(&detach, "XShmDetach") && LoadSymbol(&putImage, "XShmPutImage");
+  }
+};
+
+// Set by the error handler while a shared segment is being attached.
+bool g_attachFailed = false;
+int NoteAttachError(::Display*, XErrorEvent*) {
+  g_attachFailed = true;
+  return 0;
+}
 
 unsigned int CursorShapeOf(StandardCursor shape) {
   switch (shape) {
@@ -162,20 +197,28 @@ struct Display::Impl {
     Region shape;
     int opacity = -1;
     bool topMost = false;
+    // The window's shared image (MIT-SHM), the size of its surface.
+    XShmSegmentInfo shm{};
+    XImage* shmImage = nullptr;
+    bool shmBusy = false;  // the server may still read it (no completion event yet)
   };
 
-  // A hidden window of the layer whose timer and wake message run the backend on the
-  // user-interface thread.
+  // The native window of one registered native child (keyed by the child's handle).
+  struct NativeState {
+    ::Window xwin = 0;
+    ::Window parent = 0;  // the top-level X window it lies in
+    Rect rect;            // in the top-level window's client coordinates
+    bool mapped = false;
+  };
+
+  // A hidden window of the layer whose wake message runs the backend on the user-interface
+  // thread when the server has sent something.
   class Pump : public platform::Window {
    public:
     explicit Pump(Impl* impl) : impl_(impl) {}
     ~Pump() override { Destroy(); }
 
    protected:
-    void OnTimer(uint32_t id) override {
-      if (id == kSyncTimer)
-        impl_->Sync();
-    }
     LResult OnMessage(uint32_t id, WParam, LParam) override {
       if (id == kWakeMessage)
         impl_->SyncNow();
@@ -195,8 +238,12 @@ struct Display::Impl {
   GC gc = nullptr;
   ShapeApi shapeApi;
   bool hasShape = false;
+  ShmApi shmApi;
+  bool useShm = false;
+  int shmCompletion = -1;  // the event type of MIT-SHM's completion events
   std::map<WindowHandle, XWindowState> windows;
   std::map<::Window, WindowHandle> byXWindow;
+  std::map<WindowHandle, NativeState> natives;
   std::vector<::Window> lastStack;
   Cursor lastCursor;
   bool cursorSet = false;
@@ -213,6 +260,7 @@ struct Display::Impl {
        utf8String = 0, netWmOpacity = 0, netWmUserTime = 0, netWorkArea = 0;
 
   std::unique_ptr<Pump> pump;
+  MessageQueue* queue = nullptr;  // the user-interface thread's, which runs Sync when idle
   std::thread watcher;
   int stopPipe[2] = {-1, -1};
   std::mutex mutex;
@@ -232,9 +280,15 @@ struct Display::Impl {
     }
     if (watcher.joinable())
       watcher.join();
+    if (queue)
+      queue->SetIdleHook(nullptr);
     pump.reset();
+    SetNativeDisplay({});
+    for (NativeChild* child : NativeChildren())
+      child->OnNativeWindow(0);
     if (dpy) {
       for (auto& [handle, state] : windows) {
+        ReleaseShm(state);
         if (state.xwin)
           XDestroyWindow(dpy, state.xwin);
       }
@@ -250,7 +304,7 @@ struct Display::Impl {
       close(stopPipe[1]);
   }
 
-  bool Open(const std::string& name) {
+  bool Open(const std::string& name, bool sharedMemory) {
     dpy = XOpenDisplay(name.c_str());
     if (!dpy)
       return false;
@@ -265,6 +319,9 @@ struct Display::Impl {
     gc = XCreateGC(dpy, root, 0, nullptr);
     int eventBase = 0, errorBase = 0;
     hasShape = shapeApi.Load() && shapeApi.queryExtension(dpy, &eventBase, &errorBase);
+    useShm = sharedMemory && directPixels && shmApi.Load() && shmApi.queryExtension(dpy);
+    if (useShm)
+      shmCompletion = shmApi.getEventBase(dpy) + ShmCompletion;
     auto atom = [this](const char* n) { return XInternAtom(dpy, n, False); };
     wmProtocols = atom("WM_PROTOCOLS");
     wmDeleteWindow = atom("WM_DELETE_WINDOW");
@@ -288,13 +345,17 @@ struct Display::Impl {
     params.className = "X11Pump";
     if (!pump->Create(params))
       return false;
-    pump->SetTimer(kSyncTimer, kSyncMs);
+    // What the handlers changed reaches the server once the queue has nothing left to do:
+    // no polling, so an idle program does not wake.
+    queue = &MessageQueue::Current();
+    queue->SetIdleHook([this] { SyncBeforeSleep(); });
 
     if (pipe(stopPipe) != 0)
       return false;
     WindowHandle pumpHandle = pump->Handle();
     int xfd = ConnectionNumber(dpy);
     watcher = std::thread([this, pumpHandle, xfd] { Watch(pumpHandle, xfd); });
+    SetNativeDisplay(DisplayString(dpy));
     XFlush(dpy);
     return true;
   }
@@ -352,6 +413,17 @@ struct Display::Impl {
       wakePending = false;
     }
     cv.notify_all();
+  }
+
+  // The user-interface thread is about to sleep: everything the handlers changed goes to the
+  // server, and no event may be left in Xlib's own queue (a request that waits to be written
+  // reads the server's events meanwhile), since only new bytes on the connection wake the
+  // watcher.
+  void SyncBeforeSleep() {
+    do {
+      DrainEvents();
+      Sync();
+    } while (XQLength(dpy) > 0);
   }
 
   // ---- windows to the server ---------------------------------------------------------
@@ -431,6 +503,109 @@ struct Display::Impl {
     s.shape = region;
   }
 
+  // ---- shared images -------------------------------------------------------------------
+
+  // Frees an image whose pixels and segment record are not Xlib's to free.
+  static void DropImage(XImage* image) {
+    image->data = nullptr;
+    image->obdata = nullptr;
+    XDestroyImage(image);
+  }
+
+  void ReleaseShm(XWindowState& s) {
+    if (!s.shmImage)
+      return;
+    WaitShmIdle(s);
+    shmApi.detach(dpy, &s.shm);
+    XSync(dpy, False);
+    shmdt(s.shm.shmaddr);
+    DropImage(s.shmImage);
+    s.shmImage = nullptr;
+    s.shm = XShmSegmentInfo{};
+  }
+
+  // Waits until the server has read the window's shared image, so that it may be written:
+  // its completion event has come, or a round trip proves the request done.
+  void WaitShmIdle(XWindowState& s) {
+    if (!s.shmBusy)
+      return;
+    TakeShmCompletions();
+    if (s.shmBusy) {
+      XSync(dpy, False);
+      TakeShmCompletions();
+      s.shmBusy = false;
+    }
+  }
+
+  void TakeShmCompletions() {
+    XEvent e;
+    auto isCompletion = [](::Display*, XEvent* ev, XPointer arg) -> Bool {
+      return ev->type == reinterpret_cast<Impl*>(arg)->shmCompletion;
+    };
+    while (XCheckIfEvent(dpy, &e, isCompletion, reinterpret_cast<XPointer>(this)))
+      NoteShmCompletion(e);
+  }
+
+  void NoteShmCompletion(const XEvent& e) {
+    const auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
+    for (auto& [handle, state] : windows) {
+      if (state.xwin == done.drawable)
+        state.shmBusy = false;
+    }
+  }
+
+  // A shared image the size of the surface; false (and shared memory given up for this
+  // connection) when the server cannot attach it, as with a server on another machine.
+  bool EnsureShm(XWindowState& s, const Surface& surface) {
+    if (s.shmImage && s.shmImage->width == surface.Width() &&
+        s.shmImage->height == surface.Height())
+      return true;
+    ReleaseShm(s);
+    XImage* image = shmApi.createImage(dpy, visual, unsigned(depth), ZPixmap, nullptr, &s.shm,
+                                       unsigned(surface.Width()), unsigned(surface.Height()));
+    if (!image)
+      return GiveUpShm(s);
+    if (image->bits_per_pixel != 32 || image->bytes_per_line != surface.Stride()) {
+      DropImage(image);
+      return GiveUpShm(s);
+    }
+    s.shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height),
+                         IPC_CREAT | 0600);
+    if (s.shm.shmid < 0) {
+      DropImage(image);
+      return GiveUpShm(s);
+    }
+    s.shm.shmaddr = static_cast<char*>(shmat(s.shm.shmid, nullptr, 0));
+    s.shm.readOnly = True;
+    if (s.shm.shmaddr == reinterpret_cast<char*>(-1)) {
+      shmctl(s.shm.shmid, IPC_RMID, nullptr);
+      DropImage(image);
+      return GiveUpShm(s);
+    }
+    image->data = s.shm.shmaddr;
+    XSync(dpy, False);
+    g_attachFailed = false;
+    auto previous = XSetErrorHandler(NoteAttachError);
+    shmApi.attach(dpy, &s.shm);
+    XSync(dpy, False);
+    XSetErrorHandler(previous);
+    // Marked for removal now: the segment goes when both sides have let go of it.
+    shmctl(s.shm.shmid, IPC_RMID, nullptr);
+    if (g_attachFailed) {
+      shmdt(s.shm.shmaddr);
+      DropImage(image);
+      return GiveUpShm(s);
+    }
+    s.shmImage = image;
+    return true;
+  }
+
+  bool GiveUpShm(XWindowState& s) {
+    s.shm = XShmSegmentInfo{};
+    useShm = false;
+    return false;
+  }
+
   void Present(platform::Window& w, XWindowState& s, Region damage) {
     const Surface& surface = w.GetSurface();
     if (surface.IsEmpty() || !directPixels) {
@@ -444,6 +619,10 @@ struct Display::Impl {
       return;
     // The surface's premultiplied words are taken as they are: alpha is dropped, which is
     // the picture composed on black.
+    if (useShm && EnsureShm(s, surface)) {
+      PresentShared(surface, s, damage);
+      return;
+    }
     XImage* image =
         XCreateImage(dpy, visual, unsigned(depth), ZPixmap, 0,
                      reinterpret_cast<char*>(const_cast<uint32_t*>(surface.Pixels())),
@@ -459,6 +638,32 @@ struct Display::Impl {
     }
     image->data = nullptr;  // the pixels stay the surface's
     XDestroyImage(image);
+  }
+
+  // Copies the damaged rectangles into the shared image and has the server take them from
+  // there; the last request asks for a completion event, which frees the image again.
+  void PresentShared(const Surface& surface, XWindowState& s, const Region& damage) {
+    WaitShmIdle(s);
+    std::vector<Rect> rects;
+    for (const Rect& r0 : damage.Rects()) {
+      Rect r = r0.Intersected(surface.Bounds());
+      if (r.IsEmpty())
+        continue;
+      rects.push_back(r);
+      for (int y = r.top; y < r.bottom; ++y) {
+        std::memcpy(
+            reinterpret_cast<uint32_t*>(s.shmImage->data + size_t(y) * size_t(surface.Stride())) +
+                r.left,
+            surface.Row(y) + r.left, size_t(r.Width()) * 4);
+      }
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+      const Rect& r = rects[i];
+      const bool last = i + 1 == rects.size();
+      shmApi.putImage(dpy, s.xwin, gc, s.shmImage, r.left, r.top, r.left, r.top,
+                      unsigned(r.Width()), unsigned(r.Height()), last ? True : False);
+    }
+    s.shmBusy = !rects.empty();
   }
 
   ::Cursor XCursorFor(const Cursor& c) {
@@ -557,12 +762,14 @@ struct Display::Impl {
         ++it;
         continue;
       }
+      ReleaseShm(it->second);
       if (it->second.xwin) {
         byXWindow.erase(it->second.xwin);
         XDestroyWindow(dpy, it->second.xwin);
       }
       it = windows.erase(it);
     }
+    SyncNativeChildren();
     // The cursor.
     Cursor cursor = CurrentCursor();
     if (!cursorSet || !(cursor == lastCursor)) {
@@ -586,6 +793,105 @@ struct Display::Impl {
     XFlush(dpy);
   }
 
+  // ---- native children ------------------------------------------------------------------
+
+  // Sizes the windows another program embedded in `xwin` to fill it.
+  void FitEmbedded(::Window xwin, const Rect& rect) {
+    ::Window rootReturn = 0, parentReturn = 0, *kids = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, xwin, &rootReturn, &parentReturn, &kids, &count))
+      return;
+    for (unsigned int i = 0; i < count; ++i)
+      XMoveResizeWindow(dpy, kids[i], 0, 0, unsigned(rect.Width()), unsigned(rect.Height()));
+    if (kids)
+      XFree(kids);
+  }
+
+  void SyncNativeChildren() {
+    std::map<WindowHandle, bool> wanted;
+    for (NativeChild* child : std::vector<NativeChild*>(NativeChildren())) {
+      WindowHandle handle = child->NativeChildHost();
+      platform::Window* w = detail::LookupWindow(handle);
+      if (!w)
+        continue;
+      platform::Window* top = w->TopLevel();
+      auto topState = windows.find(top->Handle());
+      ::Window parent = topState == windows.end() ? 0 : topState->second.xwin;
+      NativeState& s = natives[handle];
+      wanted[handle] = true;
+      if (s.xwin && s.parent != parent) {  // its top-level window went away
+        s = NativeState{};
+        child->OnNativeWindow(0);
+      }
+      if (!parent)
+        continue;
+      Rect onScreen = w->WindowRect();
+      Rect topRect = top->WindowRect();
+      Rect rect = Rect::FromXYWH(onScreen.left - topRect.left, onScreen.top - topRect.top,
+                                 onScreen.Width(), onScreen.Height());
+      bool visible = w->IsVisible() && !rect.IsEmpty();
+      if (!s.xwin) {
+        // Made when the child first shows, so a page that is never shown costs no browser.
+        if (!visible)
+          continue;
+        XSetWindowAttributes attrs{};
+        attrs.background_pixel = WhitePixel(dpy, screen);
+        attrs.event_mask = SubstructureNotifyMask;
+        s.xwin = XCreateWindow(dpy, parent, rect.left, rect.top, unsigned(rect.Width()),
+                               unsigned(rect.Height()), 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWBackPixel | CWEventMask, &attrs);
+        s.parent = parent;
+        s.rect = rect;
+        child->OnNativeWindow(uint64_t(s.xwin));
+      } else if (rect != s.rect && !rect.IsEmpty()) {
+        XMoveResizeWindow(dpy, s.xwin, rect.left, rect.top, unsigned(rect.Width()),
+                          unsigned(rect.Height()));
+        FitEmbedded(s.xwin, rect);
+        s.rect = rect;
+      }
+      if (visible != s.mapped) {
+        if (visible)
+          XMapRaised(dpy, s.xwin);
+        else
+          XUnmapWindow(dpy, s.xwin);
+        s.mapped = visible;
+      }
+    }
+    for (auto it = natives.begin(); it != natives.end();) {
+      if (wanted.count(it->first)) {
+        ++it;
+        continue;
+      }
+      if (it->second.xwin)
+        XDestroyWindow(dpy, it->second.xwin);
+      it = natives.erase(it);
+    }
+  }
+
+  // Another program embedded a window in a native child (created in it, or moved into it):
+  // the embedder maps and sizes it.
+  bool HandleEmbedding(const XEvent& e) {
+    ::Window parent = 0, child = 0;
+    if (e.type == CreateNotify) {
+      parent = e.xcreatewindow.parent;
+      child = e.xcreatewindow.window;
+    } else if (e.type == ReparentNotify) {
+      parent = e.xreparent.parent;
+      child = e.xreparent.window;
+    } else {
+      return false;
+    }
+    for (auto& [handle, s] : natives) {
+      if (s.xwin && s.xwin == parent && e.xany.window == parent) {
+        XMoveResizeWindow(dpy, child, 0, 0, unsigned(s.rect.Width()), unsigned(s.rect.Height()));
+        XMapWindow(dpy, child);
+        XFlush(dpy);
+        return true;
+      }
+    }
+    return false;
+  }
+
   // ---- the server's events to the layer ----------------------------------------------
 
   WindowHandle HandleOf(::Window xwin) {
@@ -604,6 +910,12 @@ struct Display::Impl {
   }
 
   void Handle(XEvent& e) {
+    if (e.type == shmCompletion) {
+      NoteShmCompletion(e);
+      return;
+    }
+    if (HandleEmbedding(e))
+      return;
     WindowHandle handle = HandleOf(e.xany.window);
     switch (e.type) {
       case Expose: {
@@ -735,15 +1047,19 @@ std::unique_ptr<Display> Display::ConnectIfPresent() {
   return Connect(name);
 }
 
-std::unique_ptr<Display> Display::Connect(const std::string& name) {
+std::unique_ptr<Display> Display::Connect(const std::string& name, bool sharedMemory) {
   auto impl = std::make_unique<Impl>();
-  if (!impl->Open(name))
+  if (!impl->Open(name, sharedMemory))
     return nullptr;
   return std::unique_ptr<Display>(new Display(std::move(impl)));
 }
 
 void Display::SyncNow() {
   impl_->SyncNow();
+}
+
+bool Display::PresentsThroughSharedMemory() const {
+  return impl_->useShm;
 }
 
 }  // namespace platform::x11

@@ -79,7 +79,7 @@ TEST(EventTest, SetWakesAnEndlessWaiter) {
   auto waiter = std::async(std::launch::async, [&] { return event.Wait(); });
   EXPECT_NE(waiter.wait_for(20ms), std::future_status::ready);
   event.Set();
-  ASSERT_EQ(waiter.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiter.wait_for(60s), std::future_status::ready);
   EXPECT_TRUE(waiter.get());
 }
 

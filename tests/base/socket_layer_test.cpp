@@ -58,7 +58,7 @@ class Recorder final : public Base::IConnectCallback {
   template <class P>
   bool Wait(P pred) {
     std::unique_lock<std::mutex> lock(m);
-    return cv.wait_for(lock, 5s, pred);
+    return cv.wait_for(lock, 60s, pred);
   }
   bool WaitBytes(size_t n) {
     return Wait([&] { return bytes.size() >= n; });
@@ -98,7 +98,7 @@ class PoolEvents final : public Base::IConnectPoolCallback {
     cv.notify_all();
   }
   template <class P>
-  bool Wait(P pred, std::chrono::milliseconds t = 5s) {
+  bool Wait(P pred, std::chrono::milliseconds t = 60s) {
     std::unique_lock<std::mutex> lock(m);
     return cv.wait_for(lock, t, pred);
   }

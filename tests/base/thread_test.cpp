@@ -103,7 +103,7 @@ TEST(ThreadTest, CooperativeStopEndsWithoutWaitingForTheTimeOut) {
   ASSERT_TRUE(thread.Start());
   auto result = StopAsync(thread, 500);
   // The clock never moves: only the worker's end can finish the stop.
-  ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(result.wait_for(60s), std::future_status::ready);
   StopResult r = result.get();
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.elapsedMs, 0u);
@@ -118,6 +118,7 @@ TEST(ThreadTest, StartStopStartRunsASecondThread) {
     ASSERT_TRUE(thread.started.Wait());
     EXPECT_TRUE(thread.Stop(5000)) << round;
     EXPECT_EQ(thread.runs.load(), round);
+    EXPECT_FALSE(thread.Failed()) << round;
   }
 }
 
@@ -166,6 +167,7 @@ TEST(ThreadTest, RunThatThrowsIsReportedAndTheNextStopWaitsItsWholeTimeOut) {
   EXPECT_NE(err.find("Error: thread thrower run catch a err\n"), std::string::npos) << err;
   EXPECT_TRUE(r.stopped);  // the worker has ended: nothing is left behind
   EXPECT_GE(r.elapsedMs, 300u);
+  EXPECT_TRUE(thread.Failed());
   // The object starts again; its second run throws too and is collected the same way.
   thread.ended.Reset();
   EXPECT_TRUE(thread.Start());

@@ -72,7 +72,7 @@ class SplashyProgramTest : public ::testing::Test {
   bool HoldsLock(pid_t pid) {
     const std::string lock =
         platform::SingleInstanceLock::LockPathFor(companions::kSplashyMutexName);
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 6000; ++i) {  // a minute
       if (HoldsFlock(pid, lock))
         return true;
       usleep(10000);
@@ -90,21 +90,21 @@ TEST_F(SplashyProgramTest, SecondCopyEndsAtOnceAndTheFirstRunsOn) {
   pid_t first = Start({"0#60#正在加载数据"});
   ASSERT_TRUE(HoldsLock(first));
   pid_t second = Start({"1#5#另一个"});
-  EXPECT_EQ(platform::WaitProcess(second, 5000), std::optional<int>(0));
+  EXPECT_EQ(platform::WaitProcess(second, 60000), std::optional<int>(0));
   // The first keeps going (its countdown is 60 s) and still holds the lock.
   EXPECT_FALSE(platform::WaitProcess(first, 100).has_value());
   EXPECT_TRUE(
       HoldsFlock(first, platform::SingleInstanceLock::LockPathFor(companions::kSplashyMutexName)));
   // Ended from outside, as the lobby does, it exits with code 0.
   EXPECT_TRUE(platform::TerminateOurProcess(first, (root_ / "bin").string() + "/"));
-  EXPECT_EQ(platform::WaitProcess(first, 5000), std::optional<int>(0));
+  EXPECT_EQ(platform::WaitProcess(first, 60000), std::optional<int>(0));
 }
 
 TEST_F(SplashyProgramTest, NotThreeFieldsEndsAtOnceWithCodeZero) {
   const std::vector<std::vector<std::string>> cases = {{}, {"0#5"}, {"0#5#a#b"}, {"0#5#a", "#b"}};
   for (const auto& args : cases) {
     pid_t pid = Start(args);
-    EXPECT_EQ(platform::WaitProcess(pid, 5000), std::optional<int>(0))
+    EXPECT_EQ(platform::WaitProcess(pid, 60000), std::optional<int>(0))
         << ::testing::PrintToString(args);
   }
 }

@@ -140,6 +140,42 @@ TEST_F(PlayerListTest, LongNamesAreCutOnWholeCharacters) {
     EXPECT_EQ(CPlayerListWnd::ShortName(c.name), c.shown) << c.name;
 }
 
+// The game window's rows: the badge, the level, the nickname and the gold; in match mode the
+// badge, two match values, the nickname and a third value. Only the nickname column shows a
+// long text shortened: drawing the long text there looks exactly like drawing its short form.
+TEST_F(PlayerListTest, OnlyTheNicknameColumnIsShortened) {
+  struct Case {
+    bool matchMode;
+    const char* widths;
+    size_t column;
+    bool shortened;
+  };
+  const std::string name = "名字很长的一位玩家";
+  const std::string shown = CPlayerListWnd::ShortName(name);
+  ASSERT_NE(shown, name);
+  for (const Case& c :
+       {Case{false, "20,40,180,50", 2, true}, Case{false, "20,180,40,50", 1, false},
+        Case{true, "20,40,40,150,40", 3, true}, Case{true, "20,40,150,40,40", 2, false}}) {
+    CPlayerListWnd list;
+    Make(list, c.widths, c.matchMode);
+    auto Paint = [&](const std::string& text) {
+      std::vector<std::string> texts(c.matchMode ? 5 : 4, "1");
+      texts[0] = "0";
+      texts[c.column] = text;
+      list.AddPlayer(Key(1), 0, true, texts);
+      owner.UpdateNow();
+      std::vector<uint32_t> pixels;
+      for (int y = 24; y < 44; ++y)
+        for (int x = 0; x < 280; ++x)
+          pixels.push_back(owner.GetSurface().PixelAt(x, y));
+      return pixels;
+    };
+    EXPECT_EQ(Paint(name) == Paint(shown), c.shortened)
+        << "column " << c.column << (c.matchMode ? " in match mode" : "");
+    list.Destroy();
+  }
+}
+
 TEST_F(PlayerListTest, MouseNotices) {
   view.SetPinnedKey(Key(3));
   Players();

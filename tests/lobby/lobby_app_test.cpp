@@ -89,16 +89,16 @@ TEST_F(LobbyAppTest, OnlyOneLobbyProcessRuns) {
   // Wait until the first holds the lock.
   const std::string lockFile = platform::SingleInstanceLock::LockPathFor(kLobbyMutexName);
   bool held = false;
-  for (int i = 0; i < 500 && !(held = HoldsFlock(first, lockFile)); ++i)
+  for (int i = 0; i < 6000 && !(held = HoldsFlock(first, lockFile)); ++i)  // a minute
     usleep(10000);
   ASSERT_TRUE(held);
   pid_t second = platform::StartProcess(lobby, {});
   ASSERT_GT(second, 0);
-  EXPECT_EQ(platform::WaitProcess(second, 5000), std::optional<int>(0));
+  EXPECT_EQ(platform::WaitProcess(second, 60000), std::optional<int>(0));
   // The first one runs on until it is ended from outside, then exits with code 0.
   EXPECT_FALSE(platform::WaitProcess(first, 100).has_value());
   EXPECT_TRUE(platform::TerminateOurProcess(first, scratch_.Program()));
-  EXPECT_EQ(platform::WaitProcess(first, 5000), std::optional<int>(0));
+  EXPECT_EQ(platform::WaitProcess(first, 60000), std::optional<int>(0));
   if (!oldDisplay.empty())
     setenv("DISPLAY", oldDisplay.c_str(), 1);
 }

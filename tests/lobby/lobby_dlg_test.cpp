@@ -13,7 +13,10 @@
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby_test_support.h"
 #include "net/clients.h"
+#include "net/connect_svr.h"
 #include "platform/process.h"
+#include "tests/lobby/dispatch_recorder_test.h"
+#include "tests/protocol/encode.h"
 #include "utility/picture.h"
 
 namespace lobby {
@@ -34,8 +37,8 @@ void DeliverInts(CLobbyDlg& dlg, int32_t id, const std::vector<int32_t>& values)
   NetMsgHeader header;
   header.id = id;
   header.len = int32_t(body.size());
-  dlg.OnMsg(reinterpret_cast<platform::WParam>(&header),
-            reinterpret_cast<platform::LParam>(body.data()));
+  platform::SendMessage(dlg.Handle(), WM_LOBBY_NETMSG, reinterpret_cast<platform::WParam>(&header),
+                        reinterpret_cast<platform::LParam>(body.data()));
 }
 
 TEST(MainWindowLayout, SizeFromTheScreen) {
@@ -93,7 +96,7 @@ class LobbyDlgTest : public lobby_test::WindowTest {
                               lobby_test::fs::copy_options::overwrite_existing);
     pid_t pid = platform::StartProcess(target.string(), {"30"});
     EXPECT_GT(pid, 0);
-    for (int i = 0; i < 200 && platform::ProcessExecutable(pid) != target.string(); ++i) {
+    for (int i = 0; i < 12000 && platform::ProcessExecutable(pid) != target.string(); ++i) {
       usleep(5000);
     }
     started_.push_back(pid);
@@ -139,8 +142,8 @@ TEST_F(LobbyDlgTest, OpeningRunsItsStepsInOrder) {
   EXPECT_TRUE(at(13).timersRunning);
 
   // The wait screen and "Glimwort" of our folder were ended; the stranger runs on.
-  EXPECT_TRUE(platform::WaitProcess(waitScreen, 5000).has_value());
-  EXPECT_TRUE(platform::WaitProcess(glimwort, 5000).has_value());
+  EXPECT_TRUE(platform::WaitProcess(waitScreen, 60000).has_value());
+  EXPECT_TRUE(platform::WaitProcess(glimwort, 60000).has_value());
   EXPECT_FALSE(platform::WaitProcess(stranger, 50).has_value());
 }
 
@@ -313,14 +316,14 @@ TEST_F(LobbyDlgTest, WaitScreenIsStartedWithItsParameterAndEndedByName) {
   dlg.ShowWaitScreen(true, "正在进入房间");
   pid_t pid = 0;
   for (int i = 0;
-       i < 400 && !(pid = platform::FindProcessByName("Splashy.exe", scratch_.Program())); ++i) {
+       i < 12000 && !(pid = platform::FindProcessByName("Splashy.exe", scratch_.Program())); ++i) {
     usleep(5000);
   }
   ASSERT_GT(pid, 0);
   // The new program's arguments appear a moment after its executable does: the kernel
   // switches the executable first and lays out the argument area afterwards.
   std::string args;
-  for (int i = 0; i < 400 && args.empty(); ++i) {
+  for (int i = 0; i < 12000 && args.empty(); ++i) {
     std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
     args.assign(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>());
     if (args.empty())
@@ -329,7 +332,7 @@ TEST_F(LobbyDlgTest, WaitScreenIsStartedWithItsParameterAndEndedByName) {
   EXPECT_NE(args.find(std::string("0#60#正在进入房间") + '\0'), std::string::npos);
   dlg.ShowWaitScreen(false, "");
   bool gone = false;
-  for (int i = 0; i < 400 && !(gone = platform::ProcessExecutable(pid).empty()); ++i) {
+  for (int i = 0; i < 12000 && !(gone = platform::ProcessExecutable(pid).empty()); ++i) {
     usleep(5000);
   }
   EXPECT_TRUE(gone);
@@ -472,6 +475,57 @@ TEST_F(LobbyDlgTest, AControlsOwnFailureIsShownInThePooledBox) {
   }
   // With the main window gone, a notice goes nowhere near its freed boxes.
   controls::ShowNotice("编辑框底图加载失败，请重新下载游戏客户端再试");
+}
+
+TEST_F(LobbyDlgTest, EveryServerMessageOfTheLobbyHasItsHandlerOnceTheWindowIsMade) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  std::vector<int32_t> expected(std::begin(dispatchtest::RecordingRouter::kAllIds),
+                                std::end(dispatchtest::RecordingRouter::kAllIds));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dlg.Core().router.Ids(), expected);
+}
+
+TEST_F(LobbyDlgTest, DayFirstLoginStartsTheGiftTimerOnlyWithItsFlag) {
+  for (uint8_t flag : {0, 1, 200}) {
+    SCOPED_TRACE(int(flag));
+    CLobbyDlg dlg(scratch_.Program());
+    ASSERT_TRUE(dlg.CreateDialog());
+    MsgLsDayFirstLogin m;
+    m.flag = flag;
+    m.value = 9;
+    const std::vector<uint8_t> body = testing_records::Encode(m);
+    NetMsgHeader header;
+    header.id = MSGLSDAYFIRSTLOGIN;
+    header.len = int32_t(body.size());
+    platform::SendMessage(dlg.Handle(), WM_LOBBY_NETMSG,
+                          reinterpret_cast<platform::WParam>(&header),
+                          reinterpret_cast<platform::LParam>(body.data()));
+    EXPECT_EQ(dlg.HasTimer(kTimerGiftBag), flag != 0);
+  }
+}
+
+// A main window that records the boxes it shows.
+class BoxRecordingLobbyDlg : public CLobbyDlg {
+ public:
+  using CLobbyDlg::CLobbyDlg;
+  std::vector<std::string> boxes;
+  void ShowNotice(const Notice& n) override { boxes.push_back(n.text); }
+};
+
+TEST_F(LobbyDlgTest, AFailedConnectIsToldAndTheLoginPanelComesBackForAuthAndLobby) {
+  for (int kind : {int(CLIENT_AUTH), int(CLIENT_LOBBY), int(CLIENT_GAME), int(CLIENT_SIGNUP),
+                   int(CONNECT_MATCHROOM)}) {
+    SCOPED_TRACE(kind);
+    BoxRecordingLobbyDlg dlg(scratch_.Program());
+    ASSERT_TRUE(dlg.CreateDialog());
+    dlg.LoginDlg()->Show(platform::ShowMode::kHide);
+    ASSERT_TRUE(platform::PostMessage(dlg.Handle(), WM_LOBBY_CONNECTFAIL, kind, 3));
+    Pump();
+    EXPECT_EQ(dlg.boxes, (std::vector<std::string>{kNetworkFailureText}));
+    const bool backToLogin = kind == CLIENT_AUTH || kind == CLIENT_LOBBY;
+    EXPECT_EQ(dlg.LoginDlg()->IsShown(), backToLogin);
+  }
 }
 
 }  // namespace

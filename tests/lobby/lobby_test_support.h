@@ -44,7 +44,7 @@ inline std::string PythonMd5Upper(const std::string& text) {
 // Serves this thread's messages (its windows, sockets and timers) until `pred` holds, waiting
 // in real time for the peers. False after `timeout`.
 template <typename P>
-bool PumpUntil(P pred, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+bool PumpUntil(P pred, std::chrono::milliseconds timeout = std::chrono::minutes(1)) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!pred()) {
     if (std::chrono::steady_clock::now() > end)

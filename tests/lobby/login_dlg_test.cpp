@@ -14,8 +14,13 @@
 #include "controls/control_messages.h"
 #include "controls/my_edit.h"
 #include "lobby/account/login_dlg.h"
+#include "lobby/account/register_dlg.h"
 #include "lobby_test_support.h"
+#include "platform/encoding.h"
+#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "tests/lobby/centre_tokens.h"
+#include "utility/machine_id.h"
 
 namespace lobby {
 namespace {
@@ -111,6 +116,17 @@ class FakeOwner : public platform::Window, public ILoginHost {
   void OpenLoginLink(const std::string& key) override { links.push_back(key); }
   void RepairLobby() override { ++repairs; }
   void HideTextTip() override { ++tipHides; }
+  // The account dialogs, by class name, and what was done when each ran.
+  std::vector<std::string> dialogs;
+  std::vector<std::string> pagesOpened;
+  int RunAccountDialog(platform::Window& dlg) override {
+    dialogs.push_back(dlg.ClassName());
+    if (auto* page = dynamic_cast<CWebPageWnd*>(&dlg); page && page->View())
+      pagesOpened = page->View()->Navigations();
+    return kAccountPageClosed;
+  }
+  std::vector<int32_t> gameClicks;
+  void PostRoomGameClick(int32_t gameId) override { gameClicks.push_back(gameId); }
   int tipHides = 0;
   std::vector<std::string> links;
   int repairs = 0;
@@ -210,6 +226,14 @@ TEST_F(LoginDlgTest, AdvertPageCarriesTheSkinSet) {
     dlg_.reset();
     Open();
     EXPECT_EQ(dlg_->AdvertLink(), c.opened);
+    // Opened hidden and then reloaded; the suffix alone is no address and opens nothing.
+    const auto* view = dlg_->AdvertView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->IsShown());
+    EXPECT_FALSE(view->HasScrollBars());
+    EXPECT_EQ(view->Navigations(),
+              c.link ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
+    EXPECT_EQ(view->Refreshes(), c.link ? 1 : 0);
   }
   // Without a main window the red set's suffix is used.
   dlg_.emplace(nullptr, nullptr);
@@ -324,6 +348,7 @@ TEST_F(LoginDlgTest, LinkButtonsOpenTheirConfiguredPages) {
       {kLoginBtnRecharge, {"rechargelink"}, 0},
       {kLoginBtnNews, {"newslink"}, 0},
       {kLoginBtnRepair, {}, 1},
+      {kLoginBtnRegister, {}, 0},
       {1003, {}, 0},
       {1005, {}, 0},
   };
@@ -408,6 +433,79 @@ TEST_F(LoginDlgTest, WithoutAMainWindowNothingIsSentOrShown) {
   EXPECT_TRUE(owner_.logins.empty());
   // The attempt still reaches the credential store.
   EXPECT_EQ(CredentialStore::Read().second, PythonMd5Upper("123456"));
+}
+
+TEST_F(LoginDlgTest, RegisterAndRepairButtonsRunTheirDialogs) {
+  owner_.loginConfig["registlink"] = "http://127.0.0.1:8/web/register?t=";
+  Open();
+  dlg_->OnBtnClick(kLoginBtnRepair);
+  EXPECT_EQ(owner_.repairs, 1);  // the versions record went before the notice shows
+  dlg_->OnBtnClick(kLoginBtnRegister);
+  EXPECT_EQ(owner_.dialogs, (std::vector<std::string>{"CRepairWnd", "CRegisterDlg"}));
+  // The registration page carries the machine token and the skin suffix.
+  const std::string mac = Utility::GetMacAddressString();
+  const std::string token = mac.empty() ? "" : webtest::CentreTokens({mac}).at(0);
+  EXPECT_EQ(owner_.pagesOpened,
+            (std::vector<std::string>{owner_.loginConfig["registlink"] + token + "&skin=blue"}));
+}
+
+TEST_F(LoginDlgTest, RegistrationPageCodesReachTheRegisterDialog) {
+  struct Case {
+    int32_t code;
+    const char* text;
+    std::vector<std::string> notices;
+    std::vector<int32_t> gameClicks;
+    bool closes;
+  } cases[] = {
+      {0, "帐号已存在", {"帐号已存在"}, {}, false},
+      {1, "newcomer", {kRegisterDone}, {}, true},
+      {2, "newcomer", {kRegisterDoneNoCard}, {}, true},
+      {4, "", {}, {kRegisterGameClick}, false},
+      {7, "", {}, {}, true},
+  };
+  owner_.loginConfig["registlink"] = "http://127.0.0.1:8/web/register?t=";
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    owner_.notices.clear();
+    owner_.gameClicks.clear();
+    Type("player1", "123456");
+    CRegisterDlg page(&owner_, &*dlg_);
+    page.SetSkinDir(scratch_.Program() + "resource/login/");
+    ASSERT_TRUE(page.Init(&*dlg_));
+    ASSERT_NE(page.View(), nullptr);
+    // The page's call ends the modal run (1001) or leaves it running.
+    int code = -1;
+    platform::MessageQueue::Current().PostTask([&] {
+      // The page's text arrives as UTF-8 and reaches the dialog as GBK.
+      EXPECT_TRUE(page.View()->CallHtmlMsg(c.code, platform::GbkToUtf8(c.text)));
+      if (!c.closes)
+        platform::MessageQueue::EndModal(page, 99);
+    });
+    code = platform::MessageQueue::Current().RunModal(page);
+    EXPECT_EQ(code, c.closes ? kAccountPageClosed : 99);
+    EXPECT_EQ(owner_.notices, c.notices);
+    EXPECT_EQ(owner_.gameClicks, c.gameClicks);
+    // The new account reaches the login panel, which forgets the password typed.
+    EXPECT_EQ(dlg_->PasswordEdit()->GetText().empty(), c.code == 1 || c.code == 2);
+  }
+}
+
+TEST_F(LoginDlgTest, RepairNoticeClosesWithItsButtonAndEscape) {
+  Open();
+  for (bool escape : {false, true}) {
+    CRepairWnd notice;
+    notice.SetSkinDir(scratch_.Program() + "resource/login/");
+    ASSERT_TRUE(notice.Init(&*dlg_));
+    EXPECT_EQ(notice.View(), nullptr);
+    platform::MessageQueue::Current().PostTask([&] {
+      if (escape)
+        platform::Input::KeyDown(platform::kKeyEscape);
+      else
+        notice.OnBtnClick(1001);
+    });
+    EXPECT_EQ(platform::MessageQueue::Current().RunModal(notice), kAccountPageClosed);
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 #include "lobby/room/room_entry.h"
 #include "lobby/room/room_handlers.h"
-#include "lobby/room/room_view.h"
+#include "lobby/room/tables_view.h"
 #include "lobby/room/seat_click.h"
 #include "lobby/room/table_model.h"
 #include "lobby/room/table_settings.h"
@@ -41,7 +41,7 @@ constexpr int32_t kRoom = 101;  // a room of type 2 with 20 tables of 3 seats
 class RoomSession : public platform::Window,
                     public IConnectHost,
                     public IRoomEntryHost,
-                    public IRoomView {
+                    public ITablesView {
  public:
   int32_t areaId = 1, userId = 0;
   std::string digest;
@@ -116,7 +116,7 @@ class RoomSession : public platform::Window,
     SendMsgGsGetData(*Game(), m);
   }
   void CloseRoom(int32_t) override { closed = true; }
-  // IRoomView
+  // ITablesView
   CTableModel* TableModel() override { return &model; }
   void RedrawTable(int32_t) override {}
   void Relayout() override { model.LayoutFor({893, 673}); }

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "lobby/room/room_handlers.h"
-#include "lobby/room/room_view.h"
+#include "lobby/room/tables_view.h"
 #include "lobby/room/table_model.h"
 
 namespace {
 
 using namespace lobby;
 
-class FakeView : public IRoomView {
+class FakeView : public ITablesView {
  public:
   std::unique_ptr<CTableModel> model = std::make_unique<CTableModel>();
   std::vector<int32_t> redrawn;
@@ -187,8 +187,9 @@ TEST(RoomHandlers, StatusAndMultipleOnlyInRoomsOfType2AndWithinTheTables) {
     OnTableMultiple(m, c.roomType, v);
     EXPECT_EQ(v.model->GetTableStatus(c.table), c.applied ? c.status : 0);
     const TableCell* t = v.model->Table(c.table);
-    if (t)
+    if (t) {
       EXPECT_EQ(t->caption, c.applied ? "4倍" : "");
+    }
     EXPECT_EQ(v.redrawn.size(), c.applied ? 2u : 0u);
   }
   EXPECT_EQ(MultipleCaption(1), "");

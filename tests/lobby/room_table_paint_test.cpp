@@ -99,8 +99,9 @@ TEST(RoomTablePaint, RedrawingOneTableTouchesOnlyItsCell) {
   const platform::Rect cell = m.Tables()[1].cell;
   for (int y = 0; y < after.Height(); y += 3)
     for (int x = 0; x < after.Width(); x += 3)
-      if (!cell.Contains({x, y}))
+      if (!cell.Contains({x, y})) {
         ASSERT_EQ(after.PixelAt(x, y), before.PixelAt(x, y)) << x << "," << y;
+      }
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,29 @@ class SavedAccountsTest : public ::testing::Test {
   std::string program_;
   std::string keyPath_;
 };
+
+// A FIFO where the account list or the saved account should be must not hang start-up:
+// it reads as no list and no saved account.
+TEST_F(SavedAccountsTest, FifoInPlaceOfTheFilesIsIgnored) {
+  fs::create_directories(Folder());
+  for (const char* name : {SavedAccounts::kListFile, SavedAccounts::kUserFile})
+    ASSERT_EQ(::mkfifo((Folder() / name).c_str(), 0600), 0) << name;
+  auto read = std::async(std::launch::async, [this] {
+    return std::make_pair(SavedAccounts::ReadAccountList(program_),
+                          SavedAccounts::Load(program_, "typed", "digest").account);
+  });
+  if (read.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+    ADD_FAILURE() << "reading the saved accounts blocked on a FIFO";
+    for (const char* name : {SavedAccounts::kListFile, SavedAccounts::kUserFile}) {
+      const int writer = ::open((Folder() / name).c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0)
+        ::close(writer);
+    }
+  }
+  const auto [list, account] = read.get();
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(account, "typed");
+}
 
 TEST_F(SavedAccountsTest, SavedAccountGoesFirstAndOthersKeepTheirOrder) {
   const struct {

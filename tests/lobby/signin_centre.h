@@ -16,7 +16,7 @@ class GameCentre : public testsupport::PythonPeer {
   bool Start() {
     if (!PythonPeer::Start("tests/peers/gamecentre/centre.py", {}, false))
       return false;
-    if (WaitFor("READY", std::chrono::seconds(15)).empty())
+    if (WaitFor("READY").empty())
       return false;
     for (const std::string& line : Seen()) {
       std::istringstream words(line);
@@ -36,7 +36,7 @@ class GameCentre : public testsupport::PythonPeer {
   // Sends a command line and waits for the centre's "OK" for it.
   bool Order(const std::string& command) {
     PythonPeer::Command(command);
-    return !WaitFor("OK " + command, std::chrono::seconds(10)).empty();
+    return !WaitFor("OK " + command).empty();
   }
   bool Saw(const std::string& prefix) const { return CountSeen(prefix) > 0; }
 

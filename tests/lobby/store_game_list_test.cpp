@@ -4,7 +4,9 @@
 // and the shielded-word filter.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "lobby/lobby_windows.h"
 #include "lobby/session.h"
 #include "platform/gfx/picture_file.h"
+#include "tests/lobby/fake_views_test.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ fs::path Fixture(const char* name) {
   return fs::path(TEST_SOURCE_DIR) / "tests/fixtures/gamelist" / name;
 }
 
-class RecordingWindows : public ILobbyWindows {
+class RecordingWindows : public lobby_test::FakeLobbyWindows {
  public:
   std::vector<std::pair<int32_t, std::string>> hotGames;
   std::vector<std::pair<int32_t, UserInfo>> rows;
@@ -81,7 +84,8 @@ class StoreTest : public ::testing::Test {
   fs::path root_;
   CSession session_;
   RecordingWindows windows_;
-  CGameStore store_{session_, &windows_};
+  LobbyViews views_ = lobby_test::AllViewsOf(windows_);
+  CGameStore store_{session_, views_};
   std::vector<std::string> log_;
 };
 
@@ -101,7 +105,8 @@ TEST_F(StoreTest, LobbyConfigReadsItsTenFlagsKeepingDefaultsForMissingOrMistyped
   EXPECT_FALSE(c.quvo);
   EXPECT_TRUE(c.SpeItem);
 
-  CGameStore missing(session_, nullptr);
+  LobbyViews noWindows;
+  CGameStore missing(session_, noWindows);
   EXPECT_FALSE(missing.LoadLobbyConfig(Program() + "nowhere/"));
   EXPECT_TRUE(missing.Config().acitivity);
   EXPECT_FALSE(missing.Config().SpeItem);
@@ -233,6 +238,35 @@ TEST_F(StoreTest, ModuleKeysThatAreNotOnePlainNameAreRefused) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(IsPlainPathComponent(c.key), c.plain);
   }
+}
+
+// Counts far past any real list are cut (and logged) before they drive the reading loops;
+// the entries that exist are read as usual.
+TEST_F(StoreTest, HugeCountsAreCutBeforeTheyDriveALoop) {
+  {
+    std::ofstream list(root_ / "gamelist.lua", std::ios::trunc);
+    list << "matchnum = 2147483647\n"
+            "classnum = 2147483647\n"
+            "playerNum = 2147483647\n"
+            "matchinfo01 = {itemid = 9, roomid = 90, roomtype = 0}\n"
+            "playerinfo01 = {uid = 5001}\n"
+            "class01 = {id = 11, type = 1, roomnum = 2147483647,\n"
+            "           roominfo01 = {roomid = 101, roomtype = 1}}\n";
+  }
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(store_.InitGameList(Program(), Skin()));
+  store_.ShowListedPlayers(Program(), 77);
+  // Generous for a loaded machine; uncut, the loops run for hours.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  EXPECT_TRUE(store_.HasRoomInfo(9));
+  EXPECT_TRUE(store_.HasRoomInfo(101));
+  EXPECT_EQ(store_.GetGameInfo(11).id, 11);
+  ASSERT_EQ(windows_.rows.size(), 999u);  // every listed number gets its row, as before
+  EXPECT_EQ(windows_.rows[0].second.userId, 5001);
+  for (const char* count : {"matchnum", "classnum", "class01.roomnum", "playerNum"})
+    EXPECT_EQ(
+        LogCount(std::string("CLobbyDlg::InitGameList ") + count + " = 2147483647 cut to 999"), 1)
+        << count;
 }
 
 TEST_F(StoreTest, MissingGameListLeavesTheStoreEmptyAndLogsThePath) {

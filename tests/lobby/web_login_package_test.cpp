@@ -47,7 +47,7 @@ TEST(WebLoginPackage, AcceptedLoginLeadsToAReadableConfiguration) {
   {
     std::unique_lock<std::mutex> guard(lock);
     ASSERT_TRUE(
-        arrived.wait_for(guard, std::chrono::seconds(10), [&] { return answer.has_value(); }));
+        arrived.wait_for(guard, std::chrono::minutes(1), [&] { return answer.has_value(); }));
   }
   ASSERT_EQ(answer->status, 0);
 

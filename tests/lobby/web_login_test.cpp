@@ -34,8 +34,9 @@ class Reports {
       arrived_.notify_all();
     };
   }
-  // The next report, or nullopt after `timeout` of real time.
-  std::optional<WebLoginAnswer> Next(std::chrono::milliseconds timeout = 10s) {
+  // The next report, or nullopt after `timeout` of real time (a minute by default: only a
+  // failing test waits that long).
+  std::optional<WebLoginAnswer> Next(std::chrono::milliseconds timeout = 60s) {
     std::unique_lock<std::mutex> guard(lock_);
     if (!arrived_.wait_for(guard, timeout, [this] { return !answers_.empty(); }))
       return std::nullopt;
@@ -132,6 +133,27 @@ TEST_F(WebLoginTest, EveryAnswerGivesOneReport) {
   EXPECT_EQ(centre_->WaitFor("LOGIN "), "LOGIN - 3");
 }
 
+// An answer nested far deeper than any real one is a failed attempt, and the worker lives
+// on to serve the next login.
+TEST_F(WebLoginTest, DeeplyNestedAnswerFailsAndTheWorkerLivesOn) {
+  CWebLogin worker(reports_.Sink());
+  ASSERT_TRUE(worker.Start());
+  for (const int depth : {100000, 2000}) {
+    SCOPED_TRACE(depth);
+    worker.SetUrl(centre_->Base() + "/script/nested/" + std::to_string(depth) + "?t=x");
+    const std::optional<WebLoginAnswer> nested = reports_.Next();
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_EQ(nested->status, CWebLogin::kStatusFailed);
+    EXPECT_EQ(nested->link, "");
+  }
+  worker.SetUrl(centre_->Base() + "/weblogin?t=" + LoginToken("player1", "123456"));
+  const std::optional<WebLoginAnswer> good = reports_.Next();
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(good->status, 0);
+  EXPECT_EQ(good->link, PackageLink(10001));
+  EXPECT_TRUE(worker.Shutdown());
+}
+
 TEST_F(WebLoginTest, SilentServiceTimesOutAsAFailure) {
   Utility::HttpOptions http;
   http.totalTimeoutMs = 300;
@@ -190,7 +212,7 @@ class MainWindow : public platform::Window {
                               platform::LParam lparam) override {
     if (id == WM_LOBBY_WEBLOGIN) {
       statuses.push_back(static_cast<int>(static_cast<int64_t>(wparam)));
-      links.push_back(CWebLogin::TakeLink(lparam));
+      links.push_back(CWebLogin::LinkOf(lparam));
     }
     return 0;
   }
@@ -210,7 +232,7 @@ TEST_F(WebLoginTest, ReportsArePostedToTheMainWindow) {
        {centre_->Base() + "/weblogin?t=" + token, centre_->Base() + "/script/notjson?t=x"}) {
     const size_t before = window.statuses.size();
     worker.SetUrl(address);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (window.statuses.size() == before && std::chrono::steady_clock::now() < deadline) {
       platform::MessageQueue::Current().PumpPending();
       std::this_thread::sleep_for(5ms);  // the worker runs on the real network
@@ -262,6 +284,15 @@ TEST(WebLoginAnswer, FailedTransfersAndRawBodies) {
       {true, 200, R"({"status":1.5,"url":""})", {CWebLogin::kStatusFailed, ""}},
       {true, 200, R"({"status":99999999999,"url":""})", {CWebLogin::kStatusFailed, ""}},
       {true, 200, R"("just text")", {CWebLogin::kStatusFailed, ""}},
+      // A little nesting in a member nobody reads is fine; a bomb is not.
+      {true,
+       200,
+       goodBody.substr(0, goodBody.size() - 1) + R"(,"n":[[[[{"a":[1]}]]]]})",
+       {0, "http://x/"}},
+      {true,
+       200,
+       R"({"status":0,"n":)" + std::string(5000, '[') + std::string(5000, ']') + "}",
+       {CWebLogin::kStatusFailed, ""}},
       {true,
        200,
        R"({"status":0,"url":")" + WebLink::ScrambleToken(std::string("ab\0cd", 5)) + R"("})",

@@ -8,38 +8,13 @@
 #include <vector>
 
 #include "lobby/account/web_link_token.h"
-#include "tests/support/command_output.h"
+#include "tests/lobby/centre_tokens.h"
 #include "utility/base64.h"
 #include "utility/xor_scrambler.h"
 
 namespace {
 
-std::string Hex(const std::string& bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-// The centre's tokens of these texts, one per text.
-std::vector<std::string> CentreTokens(const std::vector<std::string>& texts) {
-  std::string command =
-      "python3 " + std::string(TEST_SOURCE_DIR) + "/tests/peers/gamecentre/webcentre.py --token";
-  for (const std::string& text : texts)
-    command += " " + (text.empty() ? std::string("''") : Hex(text));
-  std::vector<std::string> tokens;
-  std::istringstream lines(testsupport::CommandOutput(command));
-  std::string token;
-  while (std::getline(lines, token)) {
-    if (!token.empty() && token.back() == '\r')
-      token.pop_back();
-    tokens.push_back(token);
-  }
-  return tokens;
-}
+using webtest::CentreTokens;
 
 std::string Unscramble(const std::string& token) {
   const std::string bytes = Base64Decode(token);

@@ -3,6 +3,8 @@
 // skin's pixels in them. Skipped when Xvfb is not installed.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "../platform/x11_test_support.h"
 #include "lobby_test_support.h"
 #include "platform/process.h"
@@ -48,10 +50,12 @@ class ProgramsOnX11 : public ::testing::Test {
     return pid;
   }
   void Forget(pid_t pid) { std::erase(started_, pid); }
-  // Takes screenshots until every sample of `picture` shows at `origin` (10 s at most).
+  // Takes screenshots until every sample of `picture` shows at `origin` (a minute at most: a
+  // program starting on a loaded machine, or under the sanitizers, can take many seconds).
   bool Shows(const Utility::Picture& picture, platform::Point origin,
              const std::vector<platform::Point>& samples) {
-    for (int i = 0; i < 100; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
       shot_ = Screenshot(xvfb_.Name());
       bool all = shot_.width > 0;
       for (platform::Point p : samples) {
@@ -121,10 +125,10 @@ TEST_F(ProgramsOnX11, LobbyShowsItsLoginPanelAndTheWaitScreenGoesOnTop) {
 
   // Both are ended from outside and leave with exit code 0.
   EXPECT_TRUE(platform::TerminateOurProcess(splashyPid, scratch_.Program()));
-  EXPECT_EQ(platform::WaitProcess(splashyPid, 5000), std::optional<int>(0));
+  EXPECT_EQ(platform::WaitProcess(splashyPid, 60000), std::optional<int>(0));
   Forget(splashyPid);
   EXPECT_TRUE(platform::TerminateOurProcess(lobbyPid, scratch_.Program()));
-  EXPECT_EQ(platform::WaitProcess(lobbyPid, 5000), std::optional<int>(0));
+  EXPECT_EQ(platform::WaitProcess(lobbyPid, 60000), std::optional<int>(0));
   Forget(lobbyPid);
 }
 

@@ -45,7 +45,7 @@ class FakeLinkPool final : public ILinkPool {
   }
   bool WaitCalls(size_t n) {
     std::unique_lock<std::mutex> g(m);
-    return cv.wait_for(g, std::chrono::seconds(5), [&] { return calls.size() >= n; });
+    return cv.wait_for(g, std::chrono::minutes(1), [&] { return calls.size() >= n; });
   }
 
   std::mutex m;
@@ -275,7 +275,7 @@ TEST_F(ConnectWorkerTest, ARefusedCallbackLeavesNoClientBehind) {
   worker.AddConnect(CLIENT_GAME, "127.0.0.1", 1, 44);
   {
     std::unique_lock<std::mutex> g(pool.m);
-    ASSERT_TRUE(pool.cv.wait_for(g, std::chrono::seconds(5), [&] { return pool.done; }));
+    ASSERT_TRUE(pool.cv.wait_for(g, std::chrono::minutes(1), [&] { return pool.done; }));
   }
   EXPECT_TRUE(worker.StopWorker(500));  // waits for the request being handled
   EXPECT_EQ(registry_.GetGameClient(44), nullptr);

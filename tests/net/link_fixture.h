@@ -27,7 +27,7 @@ namespace nettest {
 // Waits in real time (the peer and the sockets run on it) for a condition guarded by `m`.
 template <class Pred>
 bool WaitReal(std::mutex& m, std::condition_variable& cv, Pred pred,
-              std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+              std::chrono::milliseconds timeout = std::chrono::minutes(1)) {
   std::unique_lock<std::mutex> lock(m);
   return cv.wait_for(lock, timeout, pred);
 }

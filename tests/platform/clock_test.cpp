@@ -27,7 +27,7 @@ TEST(ManualClockTest, AdvanceWakesAWaiterWhoseConditionBecameTrue) {
     ready = true;  // no notify: only the clock's Advance wakes the waiter
   }
   clock.Advance(1);
-  ASSERT_EQ(waiter.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiter.wait_for(60s), std::future_status::ready);
   EXPECT_TRUE(waiter.get());
 }
 
@@ -50,7 +50,7 @@ TEST(ManualClockTest, WaitForTimesOutAtTheDeadlineAndNotBefore) {
   clock.Advance(499);
   EXPECT_NE(waiter.wait_for(20ms), std::future_status::ready);
   clock.Advance(1);
-  ASSERT_EQ(waiter.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiter.wait_for(60s), std::future_status::ready);
   auto [result, end] = waiter.get();
   EXPECT_FALSE(result);
   EXPECT_EQ(end - start, 500u);

@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
 
 #include "platform/encoding.h"
 
@@ -32,6 +40,10 @@ class FilesTest : public testing::Test {
     fs::path p = root_ + utf8Relative;
     fs::create_directories(p.parent_path());
     std::ofstream(p) << contents;
+  }
+  std::string ReadDisk(const std::string& utf8Relative) {
+    std::ifstream in(root_ + utf8Relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::string root_;  // ASCII, so it is the same in GBK and UTF-8
 };
@@ -109,6 +121,114 @@ TEST_F(FilesTest, WriteWholeFileReplacesContentsAndKeepsNoTemporaryFiles) {
   EXPECT_EQ(text, "second");
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
   EXPECT_FALSE(platform::WriteWholeFile(root_ + "missing/f.txt", "x"));
+}
+
+// A deep path whose every folder exists in another case resolves to the disk's spelling,
+// one step per folder; below a missing folder the caller's spelling is kept.
+TEST_F(FilesTest, DeepPathsResolveFolderByFolder) {
+  std::string disk, asked;
+  for (int i = 0; i < 1000; ++i) {
+    disk += "d/";
+    asked += (i % 2 ? "D/" : "d/");
+  }
+  fs::create_directories(root_ + disk);
+  MakeDiskFile(disk + "Leaf.txt", "deep");
+  const struct {
+    std::string path;
+    std::string resolved;
+  } cases[] = {
+      {root_ + asked + "LEAF.TXT", root_ + disk + "Leaf.txt"},
+      {root_ + asked + "./leaf.txt", root_ + disk + "./Leaf.txt"},
+      {root_ + asked + "Leaf.txt/x", root_ + disk + "Leaf.txt/x"},
+      {root_ + asked + "New/Sub/F.txt", root_ + disk + "New/Sub/F.txt"},
+      {root_ + asked + "../d/LEAF.TXT", root_ + disk + "../d/Leaf.txt"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::ResolvePath(c.path), c.resolved) << c.path.substr(c.path.size() - 20);
+  std::string text;
+  EXPECT_TRUE(platform::ReadWholeFile(root_ + asked + "leaf.TXT", &text));
+  EXPECT_EQ(text, "deep");
+}
+
+// Runs `open` on another thread and waits up to a minute for it. A reader stuck on a FIFO
+// is released by a writer that opens and closes it, so a failing test still ends.
+template <typename F>
+bool ReturnsPromptly(const std::string& fifo, F open) {
+  auto done = std::async(std::launch::async, open);
+  if (done.wait_for(std::chrono::minutes(1)) == std::future_status::ready)
+    return true;
+  const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (writer >= 0)
+    ::close(writer);
+  done.wait();
+  return false;
+}
+
+// Files the programs open must be regular files reached without following a link: a FIFO
+// would block the opening thread for good, a device or a folder is no file of ours.
+TEST_F(FilesTest, OnlyRegularFilesAreOpenedAndNothingBlocks) {
+  MakeDiskFile("real.txt", "real");
+  const std::string fifo = root_ + "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(root_ + "real.txt", root_ + "link.txt");
+  fs::create_directories(root_ + "folder");
+  struct Case {
+    std::string path;
+    bool opens;
+  } cases[] = {
+      {root_ + "real.txt", true}, {fifo, false},        {root_ + "link.txt", false},
+      {root_ + "folder", false},  {"/dev/null", false}, {root_ + "FIFO", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const char* mode : {"rb", "r+b", "a+b", "ab"}) {
+      SCOPED_TRACE(mode);
+      bool opened = false;
+      EXPECT_TRUE(ReturnsPromptly(fifo, [&] {
+        FILE* file = platform::OpenFile(c.path, mode);
+        opened = file != nullptr;
+        if (file)
+          std::fclose(file);
+      }));
+      EXPECT_EQ(opened, c.opens);
+    }
+    std::string text = "stale";
+    bool read = false;
+    EXPECT_TRUE(ReturnsPromptly(fifo, [&] { read = platform::ReadWholeFile(c.path, &text); }));
+    EXPECT_EQ(read, c.opens);
+    EXPECT_EQ(text, c.opens ? "real" : "");
+    bool copied = false;
+    EXPECT_TRUE(ReturnsPromptly(
+        fifo, [&] { copied = platform::CopyFileContents(c.path, root_ + "copy.txt"); }));
+    EXPECT_EQ(copied, c.opens);
+  }
+  // A FIFO or a link in the way of a file being written is not written through either.
+  for (const char* mode : {"wb", "w+b"}) {
+    bool opened = true;
+    EXPECT_TRUE(ReturnsPromptly(fifo, [&] {
+      FILE* file = platform::OpenFile(fifo, mode);
+      opened = file != nullptr;
+      if (file)
+        std::fclose(file);
+    }));
+    EXPECT_FALSE(opened) << mode;
+    EXPECT_EQ(platform::OpenFile(root_ + "link.txt", mode), nullptr) << mode;
+  }
+  EXPECT_EQ(ReadDisk("real.txt"), "real");
+  // Creating and replacing regular files works as before.
+  FILE* made = platform::OpenFile(root_ + "new.txt", "wb");
+  ASSERT_NE(made, nullptr);
+  std::fputs("new", made);
+  std::fclose(made);
+  FILE* again = platform::OpenFile(root_ + "new.txt", "wb");
+  ASSERT_NE(again, nullptr);
+  std::fclose(again);
+  EXPECT_EQ(ReadDisk("new.txt"), "");
+  FILE* appended = platform::OpenFile(root_ + "new.txt", "ab");
+  ASSERT_NE(appended, nullptr);
+  std::fputs("12", appended);
+  std::fclose(appended);
+  EXPECT_EQ(ReadDisk("new.txt"), "12");
 }
 
 TEST(WildcardTest, MatchesLikeTheOriginalPlatform) {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "gfx_test_png.h"
 
@@ -159,6 +163,78 @@ TEST_F(GfxPictureFile, WritePngAndJpeg) {
   EXPECT_FALSE(WritePngFile(Path("no/such/dir/x.png"), s));
   EXPECT_FALSE(WriteJpegFile(Path("no/such/dir/x.jpg"), s));
   EXPECT_FALSE(WritePngFile(Path("empty.png"), Surface()));
+}
+
+// Reads a whole file into bytes.
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A small real JPEG whose frame header (SOF0) claims another size: a picture bomb's shape.
+std::vector<uint8_t> JpegClaiming(const std::string& scratch, int w, int h) {
+  Surface tiny(8, 8);
+  tiny.Fill(Argb(255, 10, 20, 30));
+  EXPECT_TRUE(WriteJpegFile(scratch, tiny, 90));
+  std::vector<uint8_t> bytes = FileBytes(scratch);
+  for (size_t i = 2; i + 9 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {  // SOF0: length, precision, height, width
+      bytes[i + 5] = uint8_t(h >> 8), bytes[i + 6] = uint8_t(h);
+      bytes[i + 7] = uint8_t(w >> 8), bytes[i + 8] = uint8_t(w);
+      return bytes;
+    }
+  }
+  ADD_FAILURE() << "no SOF0 marker";
+  return bytes;
+}
+
+// A one-row PNG whose header (IHDR, CRC fixed) claims another size.
+std::vector<uint8_t> PngClaiming(int w, int h) {
+  std::vector<uint8_t> png = gfx_test::EncodePng(1, 1, {{1, 2, 3, 255}}, false);
+  std::vector<uint8_t> ihdr;
+  gfx_test::PutBe32(ihdr, uint32_t(w));
+  gfx_test::PutBe32(ihdr, uint32_t(h));
+  std::copy(ihdr.begin(), ihdr.end(), png.begin() + 16);
+  const uint32_t crc = uint32_t(crc32(0, png.data() + 12, 17));
+  std::vector<uint8_t> crcBytes;
+  gfx_test::PutBe32(crcBytes, crc);
+  std::copy(crcBytes.begin(), crcBytes.end(), png.begin() + 29);
+  return png;
+}
+
+// Pictures whose headers claim more than a sane size are refused from the header, before
+// any pixel is decoded or any memory for them is taken.
+TEST_F(GfxPictureFile, PictureBombsAreRefusedFromTheirHeaders) {
+  struct Case {
+    std::string what;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"jpeg 16384 x 16384", JpegClaiming(Path("a.jpg"), 16384, 16384)},
+      {"jpeg 8193 x 8", JpegClaiming(Path("b.jpg"), kMaxPictureSide + 1, 8)},
+      {"jpeg 4097 x 4096", JpegClaiming(Path("c.jpg"), 4097, 4096)},
+      {"png 16384 x 16384", PngClaiming(16384, 16384)},
+      {"png 1 x 8193", PngClaiming(1, kMaxPictureSide + 1)},
+      {"png 4096 x 4097", PngClaiming(4096, 4097)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto start = std::chrono::steady_clock::now();
+    DecodedPicture d;
+    EXPECT_FALSE(DecodePicture(c.bytes.data(), c.bytes.size(), &d));
+    EXPECT_TRUE(d.pixels.IsEmpty());
+    // Decoding a gibibyte of pixels takes seconds; reading a header takes microseconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  }
+  // Long and thin pictures up to the side limit are fine.
+  for (const auto& [w, h] : {std::pair{kMaxPictureSide, 1}, std::pair{1, kMaxPictureSide}}) {
+    const auto png = gfx_test::EncodePng(w, h, std::vector<gfx_test::Rgba>(size_t(w) * h), false);
+    DecodedPicture d;
+    EXPECT_TRUE(DecodePicture(png.data(), png.size(), &d)) << w << " x " << h;
+    EXPECT_EQ(d.pixels.GetSize(), (Size{w, h}));
+  }
+  static_assert(int64_t(kMaxPictureSide) * kMaxPictureSide > kMaxPicturePixels,
+                "the pixel limit is the tighter one for square pictures");
 }
 
 }  // namespace

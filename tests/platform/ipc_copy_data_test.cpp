@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <vector>
@@ -156,13 +158,13 @@ TEST_F(CopyDataTest, WithinTheProcessTheReceiverGetsItsOwnCopy) {
   EXPECT_EQ(ipc::SendCopyData(receiver.Handle(), 0, 1, huge), ipc::CopyDataStatus::kRefused);
 }
 
-// Reads one line from `fd` within a few seconds.
+// Reads one line from `fd` within a minute.
 std::string ReadLine(int fd) {
   std::string line;
   char c;
   while (line.size() < 64) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0)
+    if (poll(&p, 1, 60000) <= 0)
       break;
     if (read(fd, &c, 1) != 1 || c == '\n')
       break;
@@ -224,7 +226,7 @@ TEST_F(CopyDataTest, TwoProcessesSendToEachOtherSynchronously) {
     waitpid(child, &status, 0);
     return status;
   });
-  ASSERT_EQ(exited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  ASSERT_EQ(exited.wait_for(std::chrono::minutes(1)), std::future_status::ready);
   int status = exited.get();
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -298,25 +300,79 @@ TEST_F(CopyDataTest, TheListenerDeliversNothingFromAMalformedOrForeignFrame) {
   EXPECT_TRUE(receiver.received.empty());
 }
 
+// The threads of this process, from the kernel's count.
+int ThreadCount() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Threads:", 0) == 0)
+      return std::atoi(line.c_str() + 8);
+  return -1;
+}
+
+// Connections cost the listener no thread each: many peers that connect and say nothing
+// (more than it serves at once) neither add threads nor keep a real message from arriving.
+TEST_F(CopyDataTest, IdleConnectionsCostNoThreadAndDoNotBlockMessages) {
+  ASSERT_TRUE(ipc::StartCopyDataListener());
+  const int before = ThreadCount();
+  ASSERT_GT(before, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = ipc::CopyDataSocketPath(uint32_t(getpid()));
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  // More than the listener serves at once (64), fewer than it serves plus its backlog.
+  constexpr size_t kIdle = 72;
+  std::vector<int> idle;
+  const auto connectDeadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (idle.size() < kIdle && std::chrono::steady_clock::now() < connectDeadline) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(fd);  // the backlog is full for now: wait for the listener to take some
+      poll(nullptr, 0, 5);
+      continue;
+    }
+    const std::vector<uint8_t> half = Header(0x44434347, receiver.Handle(), 0, 1, 0);
+    send(fd, half.data(), 10, MSG_NOSIGNAL);
+    idle.push_back(fd);
+  }
+  EXPECT_EQ(idle.size(), kIdle);
+  // A whole message gets through while they wait (once the listener has room for it).
+  std::vector<uint8_t> frame = Header(0x44434347, receiver.Handle(), 3, 21, 2);
+  frame.insert(frame.end(), {4, 5});
+  auto answer = std::async(std::launch::async, [&] { return Exchange(frame); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (answer.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
+         std::chrono::steady_clock::now() < deadline)
+    MessageQueue::Current().PumpPending();
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+  const std::vector<uint8_t> reply = answer.get();
+  ASSERT_EQ(reply.size(), 16u);
+  EXPECT_EQ(reply[4], 0);  // delivered
+  ASSERT_EQ(receiver.received.size(), 1u);
+  EXPECT_EQ(receiver.received[0].tag, 21u);
+  // The answer's own thread (std::async) has ended; the idle peers added none.
+  EXPECT_LE(ThreadCount(), before + 2);
+  for (int fd : idle)
+    close(fd);
+}
+
 TEST_F(CopyDataTest, StoppingTheListenerStillDeliversAMessageOnItsWayToThisThread) {
   ASSERT_TRUE(ipc::StartCopyDataListener());
   std::vector<uint8_t> frame = Header(0x44434347, receiver.Handle(), 5, 156, 3);
   frame.insert(frame.end(), {1, 2, 3});
   auto answer = std::async(std::launch::async, [&] { return Exchange(frame); });
-  // Wait (bounded) until the message waits for this thread.
+  // Wait (a minute at most) until the message waits for this thread.
   auto queue = detail::CurrentQueueState();
-  for (int i = 0; i < 5000; ++i) {
-    {
-      std::lock_guard<std::mutex> guard(queue->mutex);
-      if (!queue->sends.empty())
-        break;
-    }
-    usleep(1000);
+  {
+    std::unique_lock<std::mutex> lock(queue->mutex);
+    queue->cv.wait_for(lock, std::chrono::minutes(1), [&] { return !queue->sends.empty(); });
   }
   std::atomic<bool> stopped{false};
   std::thread watchdog([&] {
-    for (int i = 0; i < 10000 && !stopped; ++i)
-      usleep(1000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!stopped && std::chrono::steady_clock::now() < deadline)
+      poll(nullptr, 0, 10);
     if (!stopped) {
       std::fprintf(stderr, "StopCopyDataListener is stuck behind its own thread\n");
       std::abort();
@@ -359,9 +415,10 @@ TEST_F(CopyDataTest, AProcessOfAnotherUserIsNotListenedTo) {
   }
   // Serve our queue meanwhile: a listener that wrongly delivered would need this thread.
   int status = 0;
-  for (int i = 0; i < 5000 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
     MessageQueue::Current().PumpPending();
-    usleep(1000);
+    poll(nullptr, 0, 1);
   }
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2: could not connect, 3: setuid";

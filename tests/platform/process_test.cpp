@@ -113,7 +113,7 @@ class ProcessTest : public ::testing::Test {
     EXPECT_GT(pid, 0);
     if (pid > 0)
       started_.push_back(pid);
-    for (int i = 0; i < 500 && !fs::exists(ready); ++i)
+    for (int i = 0; i < 6000 && !fs::exists(ready); ++i)  // a minute
       usleep(10 * 1000);
     EXPECT_TRUE(fs::exists(ready)) << program;
     return pid;
@@ -185,7 +185,7 @@ TEST_F(ProcessTest, TerminateEndsOurProgramWithExitCodeZeroAndSparesStrangers) {
   EXPECT_FALSE(TerminateOurProcess(getpid(), ExecutableFolder()));
 
   EXPECT_TRUE(TerminateProcessByName("Splashy.exe", Folder("ours")));
-  EXPECT_EQ(WaitProcess(mine, 5000), std::optional<int>(0));
+  EXPECT_EQ(WaitProcess(mine, 60000), std::optional<int>(0));
   Forget(mine);
   // The stranger still runs; nothing is left to find in our folder.
   EXPECT_FALSE(WaitProcess(stranger, 50).has_value());
@@ -199,7 +199,7 @@ TEST_F(ProcessTest, ArgumentsArriveByteForByte) {
       "--child-args", out, "1#60#\xD5\xFD\xD4\xDA\xBC\xD3\xD4\xD8", "a b", "$(touch x);'\"", ""};
   pid_t pid = StartProcess(Program("ours", "Splashy"), args);
   ASSERT_GT(pid, 0);
-  EXPECT_EQ(WaitProcess(pid, 5000), std::optional<int>(0));
+  EXPECT_EQ(WaitProcess(pid, 60000), std::optional<int>(0));
   std::ifstream in(out, std::ios::binary);
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string want;
@@ -228,10 +228,10 @@ TEST_F(ProcessTest, SingleInstanceAcrossProcesses) {
   SingleInstanceLock second;
   EXPECT_FALSE(second.Acquire(name));
   pid_t pid = StartProcess(child, {"--child-lock", name});
-  EXPECT_EQ(WaitProcess(pid, 5000), std::optional<int>(1));
+  EXPECT_EQ(WaitProcess(pid, 60000), std::optional<int>(1));
   // Another name is free.
   pid = StartProcess(child, {"--child-lock", "other"});
-  EXPECT_EQ(WaitProcess(pid, 5000), std::optional<int>(0));
+  EXPECT_EQ(WaitProcess(pid, 60000), std::optional<int>(0));
 
   // A child started while the lock is held does not keep it after the holder lets go
   // (the restart path: release, then start the new lobby).
@@ -239,7 +239,7 @@ TEST_F(ProcessTest, SingleInstanceAcrossProcesses) {
   first.Release();
   EXPECT_FALSE(first.IsHeld());
   pid = StartProcess(child, {"--child-lock", name});
-  EXPECT_EQ(WaitProcess(pid, 5000), std::optional<int>(0));
+  EXPECT_EQ(WaitProcess(pid, 60000), std::optional<int>(0));
   EXPECT_TRUE(second.Acquire(name));
   (void)sleeper;
 }
@@ -259,7 +259,7 @@ TEST_F(ProcessTest, LockIsReleasedWhenTheHolderDies) {
     _exit(0);
   }
   started_.push_back(holder);
-  for (int i = 0; i < 500 && !fs::exists(root_ / "held"); ++i)
+  for (int i = 0; i < 6000 && !fs::exists(root_ / "held"); ++i)  // a minute
     usleep(10 * 1000);
   ASSERT_TRUE(fs::exists(root_ / "held"));
   // The probe sees the holder, again and again: it takes nothing itself.

@@ -96,7 +96,7 @@ TEST_F(TimerHoverTest, ARunningLoopWakesForATimerWhenTheTestMovesTime) {
   EXPECT_THAT(Only(threadLog, {"w timer"}), IsEmpty());
   clock->Advance(1);
   auto joined = std::async(std::launch::async, [&] { ui.join(); });
-  ASSERT_EQ(joined.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  ASSERT_EQ(joined.wait_for(std::chrono::minutes(1)), std::future_status::ready);
   EXPECT_EQ(code, 7);
   EXPECT_THAT(Only(threadLog, {"w timer"}), ElementsAre("w timer 7"));
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -37,7 +38,8 @@ class Xvfb {
       }
       // The number is ours once the server's lock file names our process (two tests may
       // have tried the same number; the lock file decides) and its socket is there.
-      for (int i = 0; i < 500; ++i) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (std::chrono::steady_clock::now() < deadline) {
         if (LockOwner(lock) == pid_ && stat(socket.c_str(), &st) == 0) {
           return true;
         }

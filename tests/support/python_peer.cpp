@@ -75,7 +75,7 @@ bool PythonPeer::StartPython(const std::vector<std::string>& pythonArgs, bool re
   }
   if (!readPort)
     return true;
-  const std::string line = WaitFor("PORT ", std::chrono::seconds(10));
+  const std::string line = WaitFor("PORT ", kEventTimeout);
   port_ = line.empty() ? 0 : std::atoi(line.c_str() + 5);
   return port_ > 0;
 }

@@ -20,9 +20,9 @@ class PythonPeer {
   PythonPeer(const PythonPeer&) = delete;
   PythonPeer& operator=(const PythonPeer&) = delete;
 
-  // Starts "python3 -u <source tree>/<script> <args...>". With `readPort` it waits for the
-  // "PORT <n>" line and fails without one; the port is then in Port(). False when the
-  // child could not be started.
+  // Starts "python3 -u <source tree>/<script> <args...>". With `readPort` it waits (up to
+  // kEventTimeout) for the "PORT <n>" line and fails without one; the port is then in Port(). False
+  // when the child could not be started.
   bool Start(const std::string& script, const std::vector<std::string>& args, bool readPort);
   // The same for "python3 -u <pythonArgs...>" (for instance "-c", a program and its
   // arguments).
@@ -30,10 +30,14 @@ class PythonPeer {
   int Port() const { return port_; }
 
   void Command(const std::string& line);
+  // How long a wait for an event gives the peer by default: reached only when the event
+  // never comes, so generous enough for a loaded machine (a starting Python interpreter
+  // alone can take seconds there).
+  static constexpr std::chrono::milliseconds kEventTimeout = std::chrono::minutes(1);
+
   // The next event line beginning with `prefix`; the lines before it stay in Seen(). Empty
   // when none came within `timeout`.
-  std::string WaitFor(const std::string& prefix,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  std::string WaitFor(const std::string& prefix, std::chrono::milliseconds timeout = kEventTimeout);
   // Reads what arrives within `wait` without looking for anything.
   void Drain(std::chrono::milliseconds wait);
   // Every event line read so far.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/encoding.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
 #include "tests/support/updater_stand_in.h"
@@ -312,7 +313,8 @@ TEST_F(NovateProxyTest, LobbyUpdateDownloadThenInstall) {
                                 " key=" + HexText("Lobby") +
                                 " local=- net=" + HexText("Update/Lobby/") +
                                 " temp=" + HexText("Update\\Lobby\\");
-  const std::string lobbyPath = " lobbypath=" + HexText(platform::ExecutablePath());
+  const std::string lobbyPath =
+      " lobbypath=" + HexText(platform::Utf8ToGbk(platform::ExecutablePath()));
 
   ASSERT_TRUE(proxy_->StartLobbyUpdate(0, "1.0.0.2b", 1, 0));
   // The updater's copy runs, not the updater itself.
@@ -344,6 +346,32 @@ TEST_F(NovateProxyTest, LobbyUpdateDownloadThenInstall) {
                                                  HexText("1.0.0.2b") + lobbyPath);
   EXPECT_EQ(updater.WaitFor("CLOSED", Pump()), "CLOSED");
   EXPECT_TRUE(platform::MessageQueue::Current().QuitPosted());
+}
+
+// The program folder reaches the client in GBK, as every path of the lobby does; the
+// updater and its copy lie on disk under the folder's UTF-8 name and must still start.
+TEST_F(NovateProxyTest, UpdaterStartsFromAProgramFolderWithAChineseName) {
+  const std::string disk = (root_ / platform::GbkToUtf8("游戏中心")).string() + "/";
+  fs::create_directories(disk + "Update");
+  ASSERT_TRUE(updatetest::WriteCatalogueZip(disk + "versioncombine.zip", kCatalogue));
+  folder_ = platform::Utf8ToGbk(disk);
+  UpdaterStandIn updater;
+  ASSERT_TRUE(updater.Install(disk));
+  MakeProxy();
+
+  ASSERT_EQ(proxy_->CheckModule("", "res", 0), Novate::kCheckStarted);
+  ASSERT_TRUE(PumpUntil([&] { return updater.Starts().size() == 1; }));
+  EXPECT_EQ(updater.Starts()[0], disk + "Novate ");
+  EXPECT_EQ(updater.WaitFor("MSG UPDATE_MODULE", Pump()),
+            Request("res", "资源", "res\\", "Update/res/", "T\\res\\"));
+  updater.Command("close");
+  ASSERT_TRUE(PumpUntil([&] { return proxy_->GetActiveCount() == 0; }));
+
+  // The lobby's own update: the copy is made and started there too.
+  ASSERT_TRUE(proxy_->StartLobbyUpdate(0, "1.0.0.2b", 1, 0));
+  ASSERT_TRUE(PumpUntil([&] { return updater.Starts().size() == 2; }));
+  EXPECT_EQ(updater.Starts()[1], disk + "SelfUpgrade ");
+  EXPECT_NE(updater.WaitFor("MSG UPDATE_LOBBY", Pump()).find(" mode=1 "), std::string::npos);
 }
 
 TEST_F(NovateProxyTest, InstallAtStartUpStartsTheCopyWithInstall) {

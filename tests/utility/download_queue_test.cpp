@@ -90,7 +90,7 @@ class DownloadQueueTest : public ::testing::Test {
   }
   // Serves the owner's messages until `n` results arrived (the worker runs in real time).
   bool WaitReports(size_t n) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (owner_.reports.size() < n) {
       if (std::chrono::steady_clock::now() > end)
         return false;

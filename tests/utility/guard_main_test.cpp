@@ -26,12 +26,16 @@ enum class Crash { None, NullWrite, Abort, DivideByZero, Trap, StackOverflow };
 volatile int g_zero = 0;
 
 // The crashes below are on purpose: the undefined-behaviour checks of a sanitizer run would
-// stop them with their own report before the signal the guard is there to catch.
-__attribute__((no_sanitize("null"))) void WriteThroughNull() {
-  *static_cast<volatile int*>(nullptr) = 1;
+// stop them with their own report before the signal the guard is there to catch (kept out
+// of line: a copy inlined into its caller would be checked after all).
+// The compiler cannot see that the pointer is null, so it keeps the store as written.
+volatile int* volatile g_null = nullptr;
+
+__attribute__((noinline, no_sanitize("null"))) void WriteThroughNull() {
+  *g_null = 1;
 }
 
-__attribute__((no_sanitize("integer-divide-by-zero"))) void DivideByZero() {
+__attribute__((noinline, no_sanitize("integer-divide-by-zero"))) void DivideByZero() {
   g_zero = 10 / g_zero;
 }
 
@@ -89,6 +93,14 @@ std::string ReadFile(const fs::path& path) {
   return ss.str();
 }
 
+// The seconds of the clock the guard names its dumps by. time() reads a coarser clock that
+// can lag it by a tick, which put a dump named at the turn of a second outside the window.
+time_t RealtimeSeconds() {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return ts.tv_sec;
+}
+
 std::string LocalName(time_t when) {
   struct tm t;
   localtime_r(&when, &t);
@@ -123,10 +135,10 @@ TEST_F(GuardMainTest, ACrashLeavesOneDatedDumpPerSignal) {
   int n = 0;
   for (const Case& c : cases) {
     fs::path dumpRoot = root_ / ("dump" + std::to_string(n++));
-    time_t before = time(nullptr);
+    time_t before = RealtimeSeconds();
     EXPECT_EXIT(CrashChild(dumpRoot.string(), c.crash), ::testing::KilledBySignal(c.signal), "")
         << c.name;
-    time_t after = time(nullptr);
+    time_t after = RealtimeSeconds();
 
     fs::path folder = dumpRoot / "LobbyDump";
     ASSERT_TRUE(fs::is_directory(folder)) << c.name;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,7 @@ std::string ReadFile(const fs::path& path) {
 
 struct Entry {
   std::string name;  // raw bytes as stored in the archive
-  std::string data;
+  std::string data{};
   bool folder = false;
   int method = Z_DEFLATED;
 };
@@ -314,6 +315,123 @@ TEST_F(UnzipperTest, OpeningAndFolderRules) {
   EXPECT_TRUE(CUnzipper::CreateParentFolders((root_ / "p1" / "p2" / "f.txt").string()));
   EXPECT_TRUE(fs::is_directory(root_ / "p1" / "p2"));
   EXPECT_FALSE(fs::exists(root_ / "p1" / "p2" / "f.txt"));
+}
+
+// Archives over the limits are refused whole: nothing of them is written.
+TEST_F(UnzipperTest, ArchivesOverTheLimitsAreRefusedWhole) {
+  UnzipLimits limits;
+  limits.totalBytes = 1 << 20;
+  limits.entryBytes = 512 << 10;
+  limits.entries = 8;
+  limits.depth = 4;
+  const std::string zeros400k(400 << 10, '\0');
+  const struct {
+    const char* name;
+    std::vector<Entry> entries;
+    UnzipProblem problem;
+  } cases[] = {
+      {"one entry over its limit",
+       {{"a.txt", "x"}, {"big.bin", std::string(600 << 10, '\0')}},
+       UnzipProblem::TooLarge},
+      {"entries over the total",
+       {{"1.bin", zeros400k}, {"2.bin", zeros400k}, {"3.bin", zeros400k}},
+       UnzipProblem::TooLarge},
+      {"too many entries",
+       {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}, {"8"}, {"9"}},
+       UnzipProblem::TooLarge},
+      {"too deep", {{"a.txt", "x"}, {"1/2/3/4/5/f.txt", "x"}}, UnzipProblem::TooDeep},
+      {"folder too deep", {{"a.txt", "x"}, {"1/2/3/4/5/", "", true}}, UnzipProblem::TooDeep},
+      {"at every limit",
+       {{"1.bin", zeros400k},
+        {"2.bin", zeros400k},
+        {"1/2/3/4/f.txt", "x"},
+        {"4"},
+        {"5"},
+        {"6"},
+        {"7"},
+        {"8"}},
+       UnzipProblem::None},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string zip = MakeZip("limits" + std::to_string(n) + ".zip", c.entries);
+    const fs::path out = root_ / ("out" + std::to_string(n++));
+    CUnzipper unzipper(zip);
+    unzipper.SetLimits(limits);
+    EXPECT_EQ(unzipper.UnzipTo(out.string(), false), c.problem == UnzipProblem::None);
+    EXPECT_EQ(unzipper.GetLastProblem(), c.problem);
+    if (c.problem == UnzipProblem::None) {
+      EXPECT_EQ(fs::file_size(out / "2.bin"), zeros400k.size());
+      EXPECT_EQ(ReadFile(out / "1/2/3/4/f.txt"), "x");
+    } else {
+      EXPECT_FALSE(fs::exists(out / "a.txt"));
+      EXPECT_FALSE(fs::exists(out / "1.bin"));
+      EXPECT_FALSE(fs::exists(out / "1"));
+    }
+  }
+}
+
+// With the default limits: an archive whose directory claims 3 GiB for one entry (a zip
+// bomb's shape) is refused before anything is written, and a name 1500 folders deep is
+// refused at once instead of being walked.
+TEST_F(UnzipperTest, DefaultLimitsRefuseBombsBeforeWriting) {
+  std::string zip = MakeZip("bomb.zip", {{"first.txt", "fine"}, {"bomb.bin", "tiny", false, 0}});
+  std::string bytes = ReadFile(zip);
+  // The uncompressed size of "bomb.bin" in its local header (offset 22) and in the central
+  // directory (offset 24).
+  const size_t local = bytes.find(std::string("PK\x03\x04", 4), 1);
+  const size_t central = bytes.find(std::string("PK\x01\x02", 4));
+  const size_t central2 = bytes.find(std::string("PK\x01\x02", 4), central + 4);
+  ASSERT_NE(local, std::string::npos);
+  ASSERT_NE(central2, std::string::npos);
+  for (size_t at : {local + 22, central2 + 24})
+    bytes.replace(at, 4, std::string("\x00\x00\x00\xC0", 4));
+  std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+
+  std::string deepName;
+  for (int i = 0; i < 1500; ++i)
+    deepName += "d/";
+  const std::string deep = MakeZip("deep.zip", {{"first.txt", "fine"}, {deepName + "f.txt", "x"}});
+
+  for (const auto& [archive, problem] :
+       {std::pair{zip, UnzipProblem::TooLarge}, std::pair{deep, UnzipProblem::TooDeep}}) {
+    SCOPED_TRACE(archive);
+    const auto start = std::chrono::steady_clock::now();
+    CUnzipper unzipper(archive);
+    EXPECT_FALSE(unzipper.UnzipTo((root_ / "out").string(), false));
+    EXPECT_EQ(unzipper.GetLastProblem(), problem);
+    EXPECT_FALSE(fs::exists(root_ / "out" / "first.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "out" / "d"));
+    EXPECT_FALSE(CUnzipper::UnzipArchive(archive, (root_ / "out2").string(), false));
+    EXPECT_FALSE(fs::exists(root_ / "out2" / "first.txt"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  }
+}
+
+// Many entries in one folder, and entries whose folders exist in another case: each
+// folder is looked up once, so this takes seconds, not minutes.
+TEST_F(UnzipperTest, ManyEntriesUnpackInTimeLinearInTheirNumber) {
+  const int kEntries = 10000;  // the default limit
+  std::vector<Entry> entries;
+  entries.reserve(kEntries);
+  for (int i = 0; i < kEntries - 1; ++i)
+    entries.push_back({"Pics/p" + std::to_string(i) + ".txt", std::to_string(i), false, 0});
+  entries.push_back({"PICS/P7.TXT", "replaced", false, 0});
+  fs::create_directories(root_ / "out" / "pics");
+  std::ofstream(root_ / "out" / "pics" / "p7.txt") << "old";
+  const std::string zip = MakeZip("many.zip", entries);
+  const auto start = std::chrono::steady_clock::now();
+  CUnzipper unzipper(zip);
+  ASSERT_TRUE(unzipper.UnzipTo((root_ / "out").string(), false));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  EXPECT_EQ(ReadFile(root_ / "out" / "pics" / "p9998.txt"), "9998");
+  EXPECT_EQ(ReadFile(root_ / "out" / "pics" / "p7.txt"), "replaced");
+  EXPECT_FALSE(fs::exists(root_ / "out" / "Pics"));
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(root_ / "out" / "pics"))
+    files += e.is_regular_file();
+  EXPECT_EQ(files, size_t(kEntries - 1));
 }
 
 }  // namespace

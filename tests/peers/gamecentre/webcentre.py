@@ -32,10 +32,16 @@ Scripted answers for the worker's failure paths: GET /script/<mode>[/<arg>]?t=..
   slow/<ms>      waits, then the good answer for player1
   link/<n>       status 0 with a link of exactly n bytes
   http/<code>    the good answer's body with that HTTP status
+  nested/<n>     the good answer with one more member: n arrays, each inside the last
 
 Package: GET /package/<user id>/updates.zip answers the zip built at start from the
 templates in tests/fixtures/centre/ (see its README). Pages: GET /page/... answer a small
-HTML page.
+HTML page. GET /web/<name> answers the game centre's web pages that the lobby shows inside
+its windows (advert, activity, getpaid, recharge, giftbag, getlow, register, bridge); they
+call the lobby through window.external where the page has a part to play. "bridge" is the
+test page of the script bridge: on load it calls HtmlMsg(7, "中文") and HtmlToLobbyMsg(3),
+and it reports every mouse button released over it as HtmlMsg(20 + button, "up") and a
+context menu as HtmlMsg(30, "menu").
 """
 
 import argparse
@@ -210,6 +216,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.scripted(centre, parts[1], parts[2] if len(parts) > 2 else "")
         elif len(parts) == 3 and parts[0] == "package" and parts[2] == "updates.zip":
             self.send_body(200, centre.package, "application/zip")
+        elif len(parts) == 2 and parts[0] == "web" and parts[1] in WEB_PAGES:
+            self.send_body(200, web_page(parts[1]), "text/html; charset=utf-8")
         elif parts and parts[0] == "page":
             self.send_body(200, "<html><body>%s</body></html>" % "/".join(parts[1:]), "text/html")
         else:
@@ -241,8 +249,44 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_json(centre.answer(STATUS_OK, link))
         elif mode == "http":
             self.send_json(good, code=int(arg))
+        elif mode == "nested":
+            n = int(arg)
+            body = json.dumps(good)[:-1] + ', "deep": ' + "[" * n + "]" * n + "}"
+            self.send_body(200, body, "application/json")
         else:
             self.send_body(404, "no such script", "text/plain")
+
+
+# name: (title, body). The pages use only what a plain browser has plus window.external.
+WEB_PAGES = {
+    "advert": ("游戏中心", "<h1>欢迎来到游戏中心</h1><p>新用户注册即送 1000 金币。</p>"),
+    "activity": ("活动", "<h1>本周活动</h1><p>连续登录七天，领取大礼包。</p>"
+                 "<button onclick='window.external.HtmlToLobbyMsg(1)'>马上去玩</button>"),
+    "getpaid": ("领工资", "<h1>领工资</h1><p>每日在线满一小时即可领取工资。</p>"),
+    "recharge": ("充值", "<h1>充值与绑定</h1><p>绑定微信，充值更方便。</p>"
+                 "<button onclick='window.external.HtmlToLobbyMsg(2)'>打开银行</button>"),
+    "giftbag": ("礼包", "<h2>每日礼包</h2><p>今日礼包：500 金币</p>"),
+    "getlow": ("低保", "<h1>低保</h1><p>金币不足时可领取低保，每天有次数限制。</p>"),
+    "register": ("注册", "<h1>注册帐号</h1><input id='a' value='player9'>"
+                 "<button onclick='window.external.HtmlMsg(1, document.getElementById(\"a\").value)'>"
+                 "注册</button>"),
+    "bridge": ("bridge", "<h1>bridge</h1><script>"
+               "document.addEventListener('mouseup', function (e) {"
+               " window.external.HtmlMsg(20 + e.button, 'up'); });"
+               "document.addEventListener('contextmenu', function () {"
+               " window.external.HtmlMsg(30, 'menu'); });"
+               "window.addEventListener('load', function () {"
+               " window.external.HtmlMsg(7, '中文'); window.external.HtmlToLobbyMsg(3); });"
+               "</script>"),
+}
+
+
+def web_page(name):
+    title, body = WEB_PAGES[name]
+    return ("<!DOCTYPE html><html><head><meta charset='utf-8'><title>%s</title>"
+            "<style>body{margin:0;padding:12px;font-family:sans-serif;background:#fff8e8}"
+            "h1,h2{color:#b22}</style></head><body style='height:100vh'>%s</body></html>"
+            % (title, body))
 
 
 class Server(http.server.ThreadingHTTPServer):

@@ -1,0 +1,60 @@
+#include "lobby/panels/get_gold_wnd.h"
+
+namespace lobby {
+namespace {
+
+constexpr int kBackButton = 1001;
+
+struct GoldButton {
+  PageButton button;
+  int lobbyButton;  // 0: back
+};
+constexpr GoldButton kButtons[] = {
+    {{kBackButton, "../common/btn_back.png", {834, 2}}, 0},
+    {{1002, "btn_recharge.png", {385, 284}}, 18},  // recharge
+    {{1003, "btn_shop.png", {569, 284}}, 19},      // store
+    {{1004, "btn_go.png", {348, 199}}, 18},        // recharge
+    {{1005, "btn_go.png", {401, 429}}, 21},
+};
+
+}  // namespace
+
+CGetGoldWnd::CGetGoldWnd(IWebPageHost* host) : CWebPageWnd(host) {
+  SetBackground("bkg.png");
+}
+
+bool CGetGoldWnd::Create(platform::Window* parent, const std::string& skinFolder) {
+  SetSkinFolder(skinFolder);
+  if (!CreateAsChild(parent, 1075, "CGetGoldWnd"))
+    return false;
+  SizeToBackground();
+  MakeButtons({kButtons[0].button, kButtons[1].button, kButtons[2].button, kButtons[3].button,
+               kButtons[4].button});
+  return true;
+}
+
+int CGetGoldWnd::LobbyButtonOf(int id) {
+  for (const GoldButton& b : kButtons) {
+    if (b.button.id == id)
+      return b.lobbyButton;
+  }
+  return 0;
+}
+
+void CGetGoldWnd::OnBtnClick(int id) {
+  if (!host_)
+    return;
+  if (id == kBackButton)
+    host_->ShowRoomSubWindow();
+  else if (int lobbyButton = LobbyButtonOf(id))
+    host_->LobbyButton(lobbyButton);
+}
+
+void CGetGoldWnd::OnReloadSkin() {
+  if (!buttons_)
+    return;
+  for (const GoldButton& b : kButtons)
+    buttons_->SetBtnImage(b.button.id, SkinFolder() + b.button.picture);
+}
+
+}  // namespace lobby

@@ -1,0 +1,37 @@
+// Child windows whose pixels another program draws (a web view's browser): the display
+// backend gives each registered window a native window of its own inside its top-level
+// window, keeps it over the child's rectangle while the child is visible, and maps and
+// sizes whatever the other program embeds in it. Without a display backend nothing is
+// given and the windows stay empty.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ui/types.h"
+
+namespace platform {
+
+class NativeChild {
+ public:
+  virtual ~NativeChild() = default;
+  // The layer's window that the native window covers.
+  virtual WindowHandle NativeChildHost() const = 0;
+  // The backend made the native window (`id`, an X window id), or lost it (0: its
+  // top-level window went away).
+  virtual void OnNativeWindow(uint64_t id) = 0;
+};
+
+void RegisterNativeChild(NativeChild* child);
+void UnregisterNativeChild(NativeChild* child);
+const std::vector<NativeChild*>& NativeChildren();
+
+// Set by the display backend while it runs: the name of its display (":0"), empty when
+// there is none and no native children are given.
+void SetNativeDisplay(const std::string& name);
+const std::string& NativeDisplay();
+
+}  // namespace platform

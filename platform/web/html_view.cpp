@@ -1,0 +1,158 @@
+#include "platform/web/html_view.h"
+
+#include <cstdio>
+
+#include "platform/encoding.h"
+#include "platform/process.h"
+#include "platform/ui/message_queue.h"
+#include "platform/web/web_channel.h"
+#include "platform/web/web_helper.h"
+
+namespace platform::web {
+namespace {
+
+// The browser program, built next to the programs.
+constexpr char kHelperName[] = "webview-helper";
+
+std::function<void(const std::string&)>& LogHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+void Log(const std::string& line) {
+  if (LogHook())
+    LogHook()(line);
+  else
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+void SetWebViewLog(std::function<void(const std::string& line)> log) {
+  LogHook() = std::move(log);
+}
+
+WebView::WebView(bool scriptBridge, bool scrollBars)
+    : scriptBridge_(scriptBridge), scrollBars_(scrollBars) {}
+
+WebView::~WebView() {
+  UnregisterNativeChild(this);
+  helper_.reset();
+  Destroy();
+}
+
+bool WebView::Create(Window* parent, const Rect& rect, int id, bool visible) {
+  if (!CreateChild(parent, rect, id, "WebView", visible ? uint32_t(kChildVisible) : 0u))
+    return false;
+  SetBackgroundColor(0xFFFFFF);
+  RegisterNativeChild(this);
+  return true;
+}
+
+void WebView::OnDestroy() {
+  UnregisterNativeChild(this);
+  helper_.reset();
+}
+
+bool WebView::Navigate(const std::string& url) {
+  if (!IsWebAddress(url)) {
+    Log("web view: refused to open a page that is not http or https");
+    return false;
+  }
+  location_ = url;
+  navigations_.push_back(url);
+  SendToBrowser(int(FrameKind::kNavigate), 0, 0, url);
+  return true;
+}
+
+void WebView::Refresh() {
+  if (location_.empty())
+    return;
+  ++refreshes_;
+  SendToBrowser(int(FrameKind::kRefresh));
+}
+
+void WebView::OnSize(Size size) {
+  SendToBrowser(int(FrameKind::kSize), size.width, size.height);
+  Refresh();
+}
+
+bool WebView::CallHtmlMsg(int32_t code, std::string_view utf8Text) {
+  if (!scriptBridge_ || !Parent())
+    return false;
+  std::string text = Utf8ToGbk(utf8Text);
+  SendMessage(Parent()->Handle(), WM_HTML_MSG, WParam(uint32_t(code)),
+              LParam(reinterpret_cast<intptr_t>(text.c_str())));
+  return true;
+}
+
+bool WebView::CallHtmlToLobbyMsg(int32_t code) {
+  if (!scriptBridge_ || !Parent())
+    return false;
+  static const char kText[] = "A";
+  SendMessage(Parent()->Handle(), WM_HTML_TOLOBBY, WParam(uint32_t(code)),
+              LParam(reinterpret_cast<intptr_t>(kText)));
+  return true;
+}
+
+void WebView::OnNativeWindow(uint64_t id) {
+  if (id == 0) {
+    StopBrowser(nullptr);
+    return;
+  }
+  StartBrowser(id);
+}
+
+void WebView::StartBrowser(uint64_t nativeWindow) {
+  helper_.reset();
+  HelperOptions options;
+  options.program = ExecutableFolder() + kHelperName;
+  options.display = NativeDisplay();
+  options.nativeWindow = nativeWindow;
+  options.scriptBridge = scriptBridge_;
+  options.scrollBars = scrollBars_;
+  helper_ = WebHelper::Start(options, Handle());
+  if (!helper_) {
+    Log("web view: the browser program " + options.program + " could not be started");
+    return;
+  }
+  SendToBrowser(int(FrameKind::kSize), GetSize().width, GetSize().height);
+  if (!location_.empty())
+    SendToBrowser(int(FrameKind::kNavigate), 0, 0, location_);
+}
+
+void WebView::StopBrowser(const char* why) {
+  if (why && helper_)
+    Log(std::string("web view: ") + why);
+  helper_.reset();
+}
+
+void WebView::SendToBrowser(int kind, int32_t a, int32_t b, const std::string& text) {
+  if (helper_ && !helper_->Send(Frame{FrameKind(kind), a, b, text}))
+    StopBrowser("the browser program ended; the page stays empty");
+}
+
+LResult WebView::OnMessage(uint32_t id, WParam wparam, LParam lparam) {
+  if (id == kMsgWebFrames)
+    TakeBrowserFrames();
+  return 0;
+}
+
+void WebView::TakeBrowserFrames() {
+  if (!helper_)
+    return;
+  const WindowHandle self = Handle();
+  for (const Frame& frame : helper_->TakeFrames()) {
+    if (frame.kind == FrameKind::kHtmlMsg)
+      CallHtmlMsg(frame.a, frame.text);
+    else if (frame.kind == FrameKind::kToLobby)
+      CallHtmlToLobbyMsg(frame.a);
+    // The parent's handler may have closed or destroyed the view.
+    if (!IsWindow(self) || !helper_)
+      return;
+  }
+  if (helper_->Ended())
+    StopBrowser("the browser program ended; the page stays empty");
+}
+
+}  // namespace platform::web

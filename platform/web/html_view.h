@@ -1,0 +1,115 @@
+// Web views: a child window that shows a web page of the game centre inside a lobby window.
+// The page is drawn by a browser program (web_helper.h) embedded in a native window that
+// the display backend gives the view; without a display the view has no browser, records
+// what it is asked to open, and lets a test play the page's part.
+//
+//   HtmlView          a page without the script bridge (scroll bars as the page needs)
+//   HtmlViewNoScroll  the same without scroll bars
+//   HtmlViewCallBack  a page whose window.external offers HtmlMsg(code, text) and
+//                     HtmlToLobbyMsg(code); each call sends WM_HTML_MSG / WM_HTML_TOLOBBY
+//                     to the view's parent
+//
+// What every view does: only http and https pages are opened (a page's own navigation to
+// another scheme is refused by the browser too), downloads are refused, the right button
+// never reaches the page (no context menu), and every size change after a page was opened
+// reloads it. A browser that cannot start or that ends leaves the view empty and writes one
+// log line; the program goes on.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/native_child.h"
+#include "platform/ui/window.h"
+#include "platform/web/web_channel.h"
+
+namespace platform::web {
+
+class WebHelper;
+
+// Sent to the parent of an HtmlViewCallBack (synchronously, on the user-interface thread):
+// WM_HTML_MSG wParam = the page's code, lParam = the text as a zero-terminated GBK string,
+// valid during the call; WM_HTML_TOLOBBY wParam = the code, lParam = the constant text "A".
+inline constexpr uint32_t WM_HTML_MSG = 11043;
+inline constexpr uint32_t WM_HTML_TOLOBBY = 11044;
+
+// Where the views' log lines go (default: standard error). Set once at program start.
+void SetWebViewLog(std::function<void(const std::string& line)> log);
+
+class WebView : public Window, private NativeChild {
+ public:
+  ~WebView() override;
+
+  // Creates the view as a child of `parent` over `rect`, hidden unless `visible`.
+  bool Create(Window* parent, const Rect& rect, int id, bool visible = false);
+
+  // Opens `url` (an http or https address, ASCII); another address is refused (false, a log
+  // line, nothing opened).
+  bool Navigate(const std::string& url);
+  // Reloads the current page (nothing before the first Navigate).
+  void Refresh();
+
+  // The last address opened (empty before the first).
+  const std::string& LocationUrl() const { return location_; }
+  // Every address opened, in order, and the number of reloads.
+  const std::vector<std::string>& Navigations() const { return navigations_; }
+  int Refreshes() const { return refreshes_; }
+  // True while a browser program draws the view.
+  bool HasBrowser() const { return helper_ != nullptr; }
+
+  // The page's window.external calls: what the browser reports, and what a test calls in
+  // the browser's place. False (a script error for the page) when the view has no bridge.
+  bool CallHtmlMsg(int32_t code, std::string_view utf8Text);
+  bool CallHtmlToLobbyMsg(int32_t code);
+
+  bool HasScriptBridge() const { return scriptBridge_; }
+  bool HasScrollBars() const { return scrollBars_; }
+
+ protected:
+  WebView(bool scriptBridge, bool scrollBars);
+
+  void OnSize(Size size) override;
+  void OnDestroy() override;
+  LResult OnMessage(uint32_t id, WParam wparam, LParam lparam) override;
+
+ private:
+  WindowHandle NativeChildHost() const override { return Handle(); }
+  void OnNativeWindow(uint64_t id) override;
+  void StartBrowser(uint64_t nativeWindow);
+  void StopBrowser(const char* why);
+  void SendToBrowser(int kind, int32_t a = 0, int32_t b = 0, const std::string& text = {});
+  void TakeBrowserFrames();
+
+  bool scriptBridge_;
+  bool scrollBars_;
+  std::string location_;
+  std::vector<std::string> navigations_;
+  int refreshes_ = 0;
+  std::unique_ptr<WebHelper> helper_;
+};
+
+class HtmlView : public WebView {
+ public:
+  HtmlView() : WebView(false, true) {}
+
+ protected:
+  explicit HtmlView(bool scrollBars) : WebView(false, scrollBars) {}
+};
+
+class HtmlViewNoScroll : public HtmlView {
+ public:
+  HtmlViewNoScroll() : HtmlView(false) {}
+};
+
+class HtmlViewCallBack : public WebView {
+ public:
+  HtmlViewCallBack() : WebView(true, true) {}
+};
+
+}  // namespace platform::web

@@ -1,0 +1,176 @@
+// Web views without a display: the frames of the browser channel, the addresses a view
+// opens, the page's window.external calls reaching the parent, and the reload on resize.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window.h"
+#include "platform/web/html_view.h"
+#include "platform/web/web_channel.h"
+#include "web_view_test_support.h"
+
+using namespace platform;
+using namespace platform::web;
+
+namespace {
+
+TEST(WebChannel, FramesRoundTrip) {
+  const std::vector<Frame> frames = {
+      {FrameKind::kNavigate, 0, 0, "http://127.0.0.1:80/web/advert?t=YWJj&skin=red"},
+      {FrameKind::kRefresh, 0, 0, ""},
+      {FrameKind::kSize, 437, -1, ""},
+      {FrameKind::kClose, 0, 0, ""},
+      {FrameKind::kHtmlMsg, -7, 0, "中文 with\nnew line"},
+      {FrameKind::kHtmlMsg, 0, 0, ""},
+      {FrameKind::kToLobby, 2, 0, ""},
+  };
+  for (const Frame& f : frames) {
+    std::string bytes = EncodeFrame(f);
+    std::optional<Frame> back = DecodeFrame(bytes);
+    ASSERT_TRUE(back) << char(f.kind);
+    EXPECT_EQ(back->kind, f.kind);
+    EXPECT_EQ(back->a, f.a);
+    EXPECT_EQ(back->b, f.b);
+    EXPECT_EQ(back->text, f.text);
+  }
+}
+
+TEST(WebChannel, ByteLayoutIsLengthKindNumbersText) {
+  EXPECT_EQ(EncodeFrame({FrameKind::kSize, 0x0102, -2, ""}),
+            std::string("\x09\0\0\0S\x02\x01\0\0\xFE\xFF\xFF\xFF", 13));
+  EXPECT_EQ(EncodeFrame({FrameKind::kHtmlMsg, 7, 0, "ab"}),
+            std::string("\x07\0\0\0M\x07\0\0\0ab", 11));
+}
+
+TEST(WebChannel, MalformedFramesAreRefused) {
+  const std::vector<std::string> bad = {
+      std::string("", 0),
+      std::string("\x01\0\0\0", 4),           // length without body
+      std::string("\x01\0\0\0X", 5),          // unknown kind
+      std::string("\x02\0\0\0R!", 6),         // refresh with a body
+      std::string("\x03\0\0\0L\x01\0", 7),    // code cut short
+      std::string("\x05\0\0\0S\0\0\0\0", 9),  // size without height
+      std::string("\x09\0\0\0N", 5),          // length larger than what follows
+  };
+  for (const std::string& b : bad)
+    EXPECT_FALSE(DecodeFrame(b)) << testing::PrintToString(b);
+}
+
+TEST(WebChannel, OnlyPrintableHttpAndHttpsAddressesAreWebAddresses) {
+  struct Case {
+    const char* url;
+    bool web;
+  } cases[] = {
+      {"http://127.0.0.1/web/advert", true},
+      {"https://example.test/a?b=c", true},
+      {"HTTP://x/", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"data:text/html,hi", false},
+      {"ftp://x/", false},
+      {"&skin=red", false},  // a missing link: the suffix alone
+      {"", false},
+      {"http://x/\n", false},
+      {"http://x/\xD6\xD0", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsWebAddress(c.url), c.web) << c.url;
+}
+
+// A parent that records what its view sends it.
+using web_test::Parent;
+
+class WebViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Window::CreateParams p;
+    p.rect = Rect::FromXYWH(0, 0, 500, 400);
+    ASSERT_TRUE(parent_.Create(p));
+  }
+  Parent parent_;
+};
+
+TEST_F(WebViewTest, ExternalCallsReachTheParentWithGbkText) {
+  HtmlViewCallBack view;
+  ASSERT_TRUE(view.Create(&parent_, Rect{4, 26, 888, 693}, 1181));
+  EXPECT_FALSE(view.HasBrowser());                               // no display: no browser
+  EXPECT_TRUE(view.CallHtmlMsg(7, "\xE4\xB8\xAD\xE6\x96\x87"));  // UTF-8 of the page
+  EXPECT_TRUE(view.CallHtmlToLobbyMsg(3));
+  EXPECT_TRUE(view.CallHtmlMsg(-1, ""));
+  ASSERT_EQ(parent_.got.size(), 3u);
+  EXPECT_EQ(parent_.got[0].id, WM_HTML_MSG);
+  EXPECT_EQ(parent_.got[0].code, 7);
+  EXPECT_EQ(parent_.got[0].text, "中文");  // GBK bytes
+  EXPECT_EQ(parent_.got[1].id, WM_HTML_TOLOBBY);
+  EXPECT_EQ(parent_.got[1].code, 3);
+  EXPECT_EQ(parent_.got[1].text, "A");
+  EXPECT_EQ(parent_.got[2].code, -1);
+}
+
+TEST_F(WebViewTest, ViewsWithoutTheBridgeOfferNoExternalObject) {
+  HtmlView plain;
+  HtmlViewNoScroll noScroll;
+  ASSERT_TRUE(plain.Create(&parent_, Rect{0, 0, 10, 10}, 1));
+  ASSERT_TRUE(noScroll.Create(&parent_, Rect{0, 0, 10, 10}, 2));
+  EXPECT_FALSE(plain.CallHtmlMsg(7, "x"));
+  EXPECT_FALSE(noScroll.CallHtmlToLobbyMsg(3));
+  EXPECT_TRUE(parent_.got.empty());
+  EXPECT_TRUE(plain.HasScrollBars());
+  EXPECT_FALSE(noScroll.HasScrollBars());
+}
+
+TEST_F(WebViewTest, OpensOnlyWebAddressesAndRecordsThem) {
+  std::vector<std::string> log;
+  SetWebViewLog([&](const std::string& line) { log.push_back(line); });
+  HtmlViewNoScroll view;
+  ASSERT_TRUE(view.Create(&parent_, Rect{0, 0, 100, 100}, 1));
+  EXPECT_TRUE(view.Navigate("http://127.0.0.1/a"));
+  EXPECT_FALSE(view.Navigate("file:///etc/passwd"));
+  EXPECT_FALSE(view.Navigate("&skin=red"));
+  EXPECT_TRUE(view.Navigate("https://127.0.0.1/b"));
+  EXPECT_EQ(view.Navigations(),
+            (std::vector<std::string>{"http://127.0.0.1/a", "https://127.0.0.1/b"}));
+  EXPECT_EQ(view.LocationUrl(), "https://127.0.0.1/b");
+  EXPECT_EQ(log.size(), 2u);  // one line per refused address
+  SetWebViewLog(nullptr);
+}
+
+TEST_F(WebViewTest, EverySizeChangeAfterAPageReloadsIt) {
+  HtmlView view;
+  ASSERT_TRUE(view.Create(&parent_, Rect{0, 0, 100, 100}, 1));
+  view.SetSize({120, 100});
+  EXPECT_EQ(view.Refreshes(), 0);  // nothing opened yet: nothing to reload
+  view.Navigate("http://127.0.0.1/a");
+  view.SetSize({140, 100});
+  view.SetSize({140, 90});
+  EXPECT_EQ(view.Refreshes(), 2);
+  view.Refresh();
+  EXPECT_EQ(view.Refreshes(), 3);
+}
+
+TEST_F(WebViewTest, AParentThatDestroysTheViewInItsHandlerIsSafe) {
+  // The registration page closes its dialog from inside the call.
+  class Closing : public Window {
+   public:
+    std::unique_ptr<HtmlViewCallBack> view;
+    ~Closing() override { Destroy(); }
+
+   protected:
+    LResult OnMessage(uint32_t id, WParam, LParam) override {
+      if (id == WM_HTML_MSG)
+        view.reset();
+      return 0;
+    }
+  } closing;
+  Window::CreateParams p;
+  p.rect = Rect::FromXYWH(0, 0, 100, 100);
+  ASSERT_TRUE(closing.Create(p));
+  closing.view = std::make_unique<HtmlViewCallBack>();
+  ASSERT_TRUE(closing.view->Create(&closing, Rect{0, 0, 50, 50}, 1));
+  EXPECT_TRUE(closing.view->CallHtmlMsg(1, "x"));
+  EXPECT_EQ(closing.view, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "updater/installer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/updater/update_server_fixture.h"
+
+namespace {
+
+using namespace updatertest;
+
+using InstallerTest = UpdateServerTest;
+
+TEST_F(InstallerTest, PackageFilesInstallFromOneZip) {
+  WriteFile(src_ / "p/one.txt", "one");
+  WriteFile(src_ / "p/two.txt", "two");
+  Serve("--package pk=p/one.txt,p/two.txt");
+  RegisterAll();
+  auto task = NewTask();
+  std::vector<TaskStatus> statuses = RunTask(*task);
+  EXPECT_EQ(Last(statuses).state, kTaskFinished) << Last(statuses).text;
+  ExpectInstalled({"p/one.txt", "p/two.txt"});
+  EXPECT_EQ(CountState(statuses, kTaskInstalled), 2);
+  EXPECT_TRUE(Server().WaitCount("GET /Update/Game/pk.zip", 1));
+  EXPECT_EQ(Server().CountSeen("GET /Update/Game/pk.zip"), 1);
+}
+
+TEST_F(InstallerTest, ReplacedFileKeepsItsModeAndLeavesNoTemporaryFile) {
+  WriteFile(src_ / "bin/tool", "#!/bin/sh\necho new\n");
+  WriteFile(Installed("bin/tool"), "#!/bin/sh\necho old\n");
+  ASSERT_EQ(chmod(Installed("bin/tool").c_str(), 0755), 0);
+  Serve();
+  RegisterAll();
+  auto task = NewTask();
+  EXPECT_EQ(Last(RunTask(*task)).state, kTaskFinished);
+  ExpectInstalled({"bin/tool"});
+  struct stat info {};
+  ASSERT_EQ(stat(Installed("bin/tool").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(program_ / "games/Game/bin"))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"tool"});
+}
+
+// Everything the installer refuses leaves the program folder's outside untouched.
+TEST_F(InstallerTest, LinkInTheTargetPathIsNotFollowed) {
+  ScratchFolder outside;
+  WriteFile(src_ / "sub/a.txt", "a");
+  fs::create_directories(program_ / GameTask::kLocal);
+  fs::create_directory_symlink(outside.Path(), program_ / "games/Game/sub");
+  Serve();
+  RegisterAll();
+  auto task = NewTask();
+  TaskStatus last = Last(RunTask(*task));
+  EXPECT_EQ(last.state, kTaskFailed);
+  EXPECT_EQ(last.text, "安装文件出错!(" + Installed("sub/a.txt") + ")");
+  EXPECT_TRUE(fs::is_empty(outside.Path()));
+}
+
+TEST_F(InstallerTest, LinkedTargetFolderOfTheTaskIsNotFollowed) {
+  ScratchFolder outside;
+  WriteFile(src_ / "a.txt", "a");
+  fs::create_directories(program_ / "games");
+  fs::create_directory_symlink(outside.Path(), program_ / "games/Game");
+  Serve();
+  RegisterAll();
+  auto task = NewTask();
+  EXPECT_EQ(Last(RunTask(*task)).state, kTaskFailed);
+  EXPECT_TRUE(fs::is_empty(outside.Path()));
+}
+
+TEST_F(InstallerTest, OwnZipWithoutTheListedEntryFails) {
+  const char* entries[] = {"../evil.txt", "other.txt", "/tmp/evil.txt"};
+  WriteFile(src_ / "a.txt", "a");
+  for (const char* entry : entries) {
+    SCOPED_TRACE(entry);
+    Serve(std::string("--hostile-entry a.txt '") + entry + "'");
+    RegisterAll();
+    auto task = NewTask();
+    TaskStatus last = Last(RunTask(*task));
+    EXPECT_EQ(last.state, kTaskFailed);
+    EXPECT_EQ(last.text, "安装文件出错!(" + (program_ / "Update/Game/a.txt.zip") + ")");
+    EXPECT_FALSE(fs::exists(Installed("a.txt")));
+    EXPECT_FALSE(fs::exists(program_ / "games/evil.txt"));
+    EXPECT_FALSE(fs::exists(program_ / "Update/Game/evil.txt"));
+  }
+}
+
+TEST_F(InstallerTest, FileOfAnotherDigestThanListedIsNotInstalled) {
+  WriteFile(src_ / "a.txt", "a");
+  WriteFile(src_ / "b.txt", "b");
+  WriteFile(Installed("b.txt"), "old b");
+  Serve("--wrong-md5 b.txt");
+  RegisterAll();
+  auto task = NewTask();
+  std::vector<TaskStatus> statuses = RunTask(*task);
+  EXPECT_EQ(Last(statuses).state, kTaskFailed);
+  EXPECT_EQ(Last(statuses).text, "文件校验出错!(" + Installed("b.txt") + ")");
+  ExpectInstalled({"a.txt"});  // the file before it stays installed
+  EXPECT_EQ(ReadFile(Installed("b.txt")), "old b");
+  EXPECT_FALSE(fs::exists(Installed("b.txt.novate-new")));
+  EXPECT_FALSE(fs::exists(Installed("version.check")));
+}
+
+TEST_F(InstallerTest, InstallPhaseWithoutAListFailsWithoutDownloading) {
+  WriteFile(src_ / "a.txt", "a");
+  Serve();
+  RegisterAll();
+  auto task = NewTask(kModeInstall);
+  TaskStatus last = Last(RunTask(*task));
+  EXPECT_EQ(last.state, kTaskFailed);
+  EXPECT_EQ(last.text, "无法加载列表文件!");
+  Server().Command("ping");
+  EXPECT_FALSE(Server().WaitFor("PONG").empty());
+  EXPECT_EQ(Server().CountSeen("GET"), 0);
+}
+
+TEST_F(InstallerTest, RequestPathsOutsideTheProgramFolderAreRefused) {
+  WriteFile(src_ / "a.txt", "a");
+  Serve();
+  RegisterAll();
+  struct Case {
+    const char* local;
+    const char* temp;
+  } cases[] = {
+      {"..\\outside\\", "Update\\Game\\"},
+      {"/tmp/", "Update\\Game\\"},
+      {"games\\Game\\", "..\\..\\tmp\\"},
+      {"games\\Game\\", ""},
+  };
+  for (const Case& c : cases) {
+    int id = manager_.AddTask("Game", "游戏更新", 0, "Update/Game/Game.xml.zip", "Update/Game/",
+                              c.local, c.temp, kModeAll);
+    TaskStatus last = Last(RunTask(*manager_.GetTask(id)));
+    EXPECT_EQ(last.state, kTaskFailed) << c.local << " " << c.temp;
+    EXPECT_EQ(last.text.rfind("更新路径无效!(", 0), 0u) << last.text;
+  }
+  EXPECT_EQ(Server().CountSeen("GET"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace updatertest;
+
+TEST_F(InstallerTest, LinkedTemporaryFolderIsNeitherWrittenNorDeleted) {
+  ScratchFolder outside;
+  WriteFile(outside / "precious.txt", "keep");
+  WriteFile(src_ / "a.txt", "a");
+  fs::create_directories(program_ / "Update");
+  fs::create_directory_symlink(outside.Path(), program_ / "Update/Game");
+  Serve();
+  RegisterAll();
+  auto task = NewTask();
+  TaskStatus last = Last(RunTask(*task));
+  EXPECT_EQ(last.state, kTaskFailed);
+  EXPECT_EQ(last.text.rfind("更新路径无效!(", 0), 0u) << last.text;
+  EXPECT_EQ(ReadFile(outside / "precious.txt"), "keep");
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(outside.Path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"precious.txt"});
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// CLuaWrapper's limits: scripts from a downloaded package run on the user-interface thread,
+// so a runaway loop, a memory bomb or a tree that explodes when copied must fail the load
+// cleanly, and numbers out of the int range must convert in a defined way.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "utility/lua_wrapper.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class LuaLimitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(lua_.Open()); }
+
+  // Runs a chunk and returns what it printed; `ok` receives DoString's result.
+  std::string Run(const std::string& chunk, bool& ok) {
+    testing::internal::CaptureStdout();
+    ok = lua_.DoString(chunk);
+    return testing::internal::GetCapturedStdout();
+  }
+
+  CLuaWrapper lua_;
+};
+
+// Hostile scripts, each refused with the default limits; a refusal leaves the state usable.
+TEST_F(LuaLimitsTest, RunawayScriptsFailTheLoadAndTheStateLivesOn) {
+  const struct {
+    const char* name;
+    const char* chunk;
+    const char* message;  // part of the reported error
+  } cases[] = {
+      {"busy loop", "while true do end", "instruction budget"},
+      {"loop that catches its own error",
+       "while true do pcall(function() while true do end end) end", "instruction budget"},
+      {"loop in coroutines",
+       "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
+       "instruction budget"},
+      {"deep recursion of catches", "local function f() pcall(f) while true do end end f()",
+       "budget"},
+      {"one huge string", "local s = string.rep('v', 2^30)", "not enough memory"},
+      {"growing table", "t = {} local i = 0 while true do i = i + 1 t[i] = i end",
+       "not enough memory"},
+      {"doubling string", "local s = 'v' while true do s = s .. s end", "not enough memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = Clock::now();
+    bool ok = true;
+    const std::string out = Run(c.chunk, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out.rfind("CLuaWrapper::DoString return Err:", 0), 0u) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    // Generous for a loaded machine: unbounded, these never return at all.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
+    // The state still runs ordinary scripts afterwards.
+    EXPECT_TRUE(lua_.DoString("after = 40 + 2"));
+    int after = 0;
+    EXPECT_TRUE(lua_.GetInt("after", after));
+    EXPECT_EQ(after, 42);
+  }
+}
+
+// The budgets count exactly what they say: just under passes, over fails.
+TEST_F(LuaLimitsTest, ScriptsWithinTheLimitsRun) {
+  CLuaWrapper::Limits limits;
+  limits.instructions = 200'000;
+  limits.memoryBytes = 4 << 20;
+  lua_.SetLimits(limits);
+  const struct {
+    const char* chunk;
+    bool ok;
+  } cases[] = {
+      {"n = 0 for i = 1, 20000 do n = n + i end", true},    // ~60k instructions
+      {"n = 0 for i = 1, 200000 do n = n + i end", false},  // ~600k
+      {"s = string.rep('x', 2^20)", true},                  // 1 MiB of 4
+      {"s = nil s2 = string.rep('x', 8 * 2^20)", false},    // 8 MiB of 4
+  };
+  for (const auto& c : cases) {
+    bool ok = !c.ok;
+    Run(c.chunk, ok);
+    EXPECT_EQ(ok, c.ok) << c.chunk;
+  }
+}
+
+// A function called later is bounded the same way as the load.
+TEST_F(LuaLimitsTest, CalledFunctionsAreBoundedToo) {
+  ASSERT_TRUE(
+      lua_.DoString("function spin() while true do end end\n"
+                    "function hog() return string.rep('x', 2^30) end\n"
+                    "function add(a, b) return a + b end"));
+  for (const char* name : {"spin", "hog"}) {
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(lua_.CallFunction(name, ""));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind(std::string("CallFunction pcall ") + name + ": ", 0), 0u) << out;
+  }
+  int sum = 0;
+  EXPECT_TRUE(lua_.CallFunction("add", "ii>i", {20, 22}, {&sum}));
+  EXPECT_EQ(sum, 42);
+}
+
+// Shared sub-tables make a few kilobytes of state describe 10^16 nodes: the copy gives up.
+TEST_F(LuaLimitsTest, TreeCopyOfSharedTablesIsBounded) {
+  ASSERT_TRUE(
+      lua_.DoString("local t = {1}\n"
+                    "for level = 1, 8 do\n"
+                    "  local up = {}\n"
+                    "  for i = 1, 100 do up[i] = t end\n"
+                    "  t = up\n"
+                    "end\n"
+                    "bomb = t\n"
+                    "small = {a = {b = {c = 1}}}"));
+  const auto start = Clock::now();
+  LuaNode node;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(lua_.GetList("bomb", node));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Lua GetList Err"), std::string::npos) << out;
+  int value = 0;
+  EXPECT_FALSE(lua_.GetInt("bomb.1.1.1", value));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
+  EXPECT_TRUE(lua_.GetInt("small.a.b.c", value));
+  EXPECT_EQ(value, 1);
+}
+
+// Numbers outside the int range are clamped, NaN gives 0, the rest truncate toward zero;
+// one-piece reads and function results agree, dotted reads follow atoi on the text.
+TEST_F(LuaLimitsTest, NumbersOutOfTheIntRangeAreClamped) {
+  const struct {
+    const char* expression;
+    int expected;
+    int dotted;  // a dotted read goes through the "%f" text: "inf" and "nan" read as 0
+  } cases[] = {
+      {"2147483647", INT_MAX, INT_MAX},
+      {"2147483648", INT_MAX, INT_MAX},
+      {"1e300", INT_MAX, INT_MAX},
+      {"1/0", INT_MAX, 0},
+      {"-2147483648", INT_MIN, INT_MIN},
+      {"-2147483649", INT_MIN, INT_MIN},
+      {"-1/0", INT_MIN, 0},
+      {"0/0", 0, 0},
+      {"2.9", 2, 2},
+      {"-2.9", -2, -2},
+      {"2147483646.5", 2147483646, 2147483646},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expression);
+    const std::string v = c.expression;
+    ASSERT_TRUE(
+        lua_.DoString("v = " + v + "\nt = {v = " + v + "}\nfunction f() return " + v + " end"));
+    int one = -7, dotted = -7, result = -7;
+    EXPECT_TRUE(lua_.GetInt("v", one));
+    EXPECT_EQ(one, c.expected);
+    EXPECT_TRUE(lua_.GetInt("t.v", dotted));
+    EXPECT_EQ(dotted, c.dotted);
+    EXPECT_TRUE(lua_.CallFunction("f", ">i", {}, {&result}));
+    EXPECT_EQ(result, c.expected);
+  }
+  // A huge number key is named by its clamped value.
+  ASSERT_TRUE(lua_.DoString("keys = {[1e20] = 'big', [-1e20] = 'small'}"));
+  LuaNode keys;
+  ASSERT_TRUE(lua_.GetList("keys", keys));
+  std::string names;
+  for (const LuaNode* n = keys.FirstChild(); n; n = n->NextSibling())
+    names += n->Key() + "=" + n->Value() + ";";
+  EXPECT_NE(names.find("2147483647=big;"), std::string::npos) << names;
+  EXPECT_NE(names.find("-2147483648=small;"), std::string::npos) << names;
+}
+
+}  // namespace
