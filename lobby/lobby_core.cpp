@@ -34,13 +34,14 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
       requests(session, store, views, links),
       results(session, store, views, requests),
       players(session, store, views),
+      roomPlayers(store, views),
       router(std::move(log)) {
   results.SetCloseServiceLinks([this] { CloseServiceLinks(pool); });
   results.SetRelief(&relief);
   RegisterPlayerMessages(router, players);
   RegisterResultMessages(router, results, relief);
   RegisterRequestMessages(router, requests);
-  RegisterRoomMessages(router);
+  RegisterRoomMessages(router, roomPlayers);
   RegisterPanelMessages(router);
   RegisterAccountMessages(router);
 }

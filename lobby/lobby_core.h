@@ -13,6 +13,7 @@
 #include "lobby/handlers_result.h"
 #include "lobby/lobby_views.h"
 #include "lobby/requests.h"
+#include "lobby/room_players.h"
 #include "lobby/session.h"
 #include "net/message_router.h"
 
@@ -40,6 +41,7 @@ struct LobbyCore {
   CLobbyRequests requests;
   CResultHandler results;
   CPlayerDataHandler players;
+  CRoomPlayers roomPlayers;
   CMessageRouter router;
 };
 

@@ -17,6 +17,7 @@ class IPlayerBaseView;
 class IBagView;
 class IRoomView;
 class IGameListView;
+class ITablesView;
 class IMatchListView;
 
 struct LobbyViews {
@@ -34,6 +35,7 @@ struct LobbyViews {
   // lobby/room/
   IRoomView* room = nullptr;
   IGameListView* gameList = nullptr;
+  ITablesView* tables = nullptr;  // the room window's table view
 };
 
 // Sets `slot` to `view` for the life of the object and clears it after (the window keeps
