@@ -43,8 +43,9 @@ TEST(RoomPlayerAct, EveryActionAndCode) {
     EXPECT_EQ(o.kind, c.kind);
     EXPECT_EQ(o.text, c.text);
     EXPECT_EQ(o.offerBank, c.offerBank);
-    if (c.kind == K::kInvitation)
+    if (c.kind == K::kInvitation) {
       EXPECT_EQ(o.table, 6);
+    }
   }
 }
 
