@@ -37,13 +37,14 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
       results(session, store, views, requests),
       players(session, store, views),
       chatView(session, store, views),
+      roomPlayers(store, views),
       router(std::move(log)) {
   results.SetCloseServiceLinks([this] { CloseServiceLinks(pool); });
   results.SetRelief(&relief);
   RegisterPlayerMessages(router, players);
   RegisterResultMessages(router, results, relief);
   RegisterRequestMessages(router, requests);
-  RegisterRoomMessages(router);
+  RegisterRoomMessages(router, roomPlayers);
   RegisterPanelMessages(router,
                         [this](int32_t roomId) { chat::OnMSGMatchError(chatView, roomId); });
   chat::RegisterChatMessages(router, chatView);

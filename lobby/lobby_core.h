@@ -14,6 +14,7 @@
 #include "lobby/handlers_result.h"
 #include "lobby/lobby_views.h"
 #include "lobby/requests.h"
+#include "lobby/room_players.h"
 #include "lobby/session.h"
 #include "net/message_router.h"
 
@@ -42,6 +43,7 @@ struct LobbyCore {
   CResultHandler results;
   CPlayerDataHandler players;
   chat::CoreChatView chatView;
+  CRoomPlayers roomPlayers;
   CMessageRouter router;
 };
 

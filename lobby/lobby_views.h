@@ -20,6 +20,7 @@ class IPlayerBaseView;
 class IBagView;
 class IRoomView;
 class IGameListView;
+class ITablesView;
 class IMatchListView;
 
 struct LobbyViews {
@@ -39,6 +40,7 @@ struct LobbyViews {
   IGameListView* gameList = nullptr;
   // lobby/chat/: game windows, the room side panel, the ticker, receipts
   chat::IChatWindows* chat = nullptr;
+  ITablesView* tables = nullptr;  // the room window's table view
 };
 
 // Sets `slot` to `view` for the life of the object and clears it after (the window keeps

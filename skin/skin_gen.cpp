@@ -804,6 +804,162 @@ bool WriteFaces(const fs::path& root) {
   return true;
 }
 
+// ---- rooms and tables ---------------------------------------------------------------
+// The room window's pictures (carousel, room list, table view, table dialogs, hot games),
+// the seat heads beside the program, and the demo game's room folder with its layout.
+
+// A round table, one cell per state: idle, waiting, playing.
+void DrawTables(DeviceContext& dc, const Row& row) {
+  const ColorRef tops[4] = {MakeRgb(60, 130, 70), MakeRgb(70, 150, 170), MakeRgb(190, 120, 40),
+                            MakeRgb(120, 90, 160)};
+  for (int i = 0; i < row.columns; ++i) {
+    const Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
+    Rounded(dc, cell.Inflated(-4, -4), row.cellHeight / 2, tops[i % 4], MakeRgb(90, 60, 30));
+  }
+}
+
+// Chairs: one column per seat, the second row hovered.
+void DrawChairs(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  for (int r = 0; r < row.rows; ++r)
+    for (int c = 0; c < row.columns; ++c) {
+      const Rect cell =
+          Rect::FromXYWH(c * row.cellWidth, r * row.cellHeight, row.cellWidth, row.cellHeight);
+      Rounded(dc, cell.Inflated(-5, -5), 8, r == 0 ? s.bar : s.hover, s.line);
+      CentredText(dc, "坐", cell, kWhite, LabelFont(row.cellHeight / 3, true));
+    }
+}
+
+// The waiting animation: a ring of dots, the lit dot moving one place a frame.
+void DrawSpinner(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  static const int kDx[8] = {0, 10, 14, 10, 0, -10, -14, -10};
+  static const int kDy[8] = {-14, -10, 0, 10, 14, 10, 0, -10};
+  for (int f = 0; f < row.columns; ++f) {
+    const int cx = f * row.cellWidth + row.cellWidth / 2, cy = row.cellHeight / 2;
+    for (int i = 0; i < 8; ++i) {
+      const ColorRef c = i == f % 8 ? kWhite : s.hover;
+      Rounded(dc, Rect::FromXYWH(cx + kDx[i] - 3, cy + kDy[i] - 3, 7, 7), 7, c, c);
+    }
+  }
+}
+
+// Page dots: normal, current.
+void DrawDots(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  for (int i = 0; i < row.columns; ++i) {
+    const Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
+    Rounded(dc, cell.Inflated(-3, -3), row.cellHeight, i == 0 ? s.line : kWhite, s.line);
+  }
+}
+
+// A labelled mark over a tile or a seat (lock, ready, not installed, class types).
+void DrawMarks(DeviceContext& dc, const Row& row) {
+  const std::vector<std::string> labels = Labels(row);
+  for (int i = 0; i < row.columns; ++i) {
+    const Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
+    const Rect band{cell.left, cell.top, cell.right, cell.top + std::max(12, cell.Height() / 4)};
+    Rounded(dc, row.cellHeight > 40 ? band : cell, 6, MakeRgb(200, 60, 40), kWhite);
+    CentredText(dc, i < int(labels.size()) ? labels[i] : "", row.cellHeight > 40 ? band : cell,
+                kWhite, LabelFont(std::min(16, std::max(10, row.cellHeight - 4)), true));
+  }
+}
+
+// A tile frame: a bright border around a transparent middle.
+void DrawTileFrame(DeviceContext& dc, const Row& row) {
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FrameRect(all, MakeRgb(255, 200, 60), 3);
+}
+
+// A numbered head: the default avatar over a colour of its own.
+void DrawNumberedHead(DeviceContext& dc, const Row& row) {
+  const int n = std::atoi(row.label);
+  const int w = row.cellWidth, h = row.cellHeight;
+  dc.FillRect(Rect{0, 0, w, h}, MakeRgb(60 + 15 * n, 150 - 9 * n, 90 + 13 * n));
+  Rounded(dc, Rect{w / 2 - w / 6, h / 6, w / 2 + w / 6, h / 6 + w / 3}, w / 3, kWhite, kWhite);
+  Rounded(dc, Rect{w / 5, h / 2 + 4, w - w / 5, h + w / 5}, w / 3, kWhite, kWhite);
+}
+
+// A room icon of the demo game.
+void DrawRoomIcon(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const ColorRef faces[4] = {s.bar, s.hover, s.press, kDisabledFace};
+  for (int i = 0; i < row.columns; ++i) {
+    const Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
+    Rounded(dc, cell.Inflated(-2, -2), 16, faces[i % 4], s.line);
+    CentredText(dc, row.label, cell, kWhite, LabelFont(28, true));
+  }
+}
+
+#define ROOM_SKIN(root, scheme)                                                    \
+  {root "room/bkg.png", 895, 700, "", scheme, DrawPanel},                          \
+      {root "room/bkg_room.png", 895, 700, "", scheme, DrawPanel},                 \
+      {root "room/bkg_room_small.png", 710, 520, "", scheme, DrawPanel},           \
+      {root "room/btn_set.png", 72, 26, "设置", scheme, DrawButton4, 4},           \
+      {root "room/btn_join.png", 86, 26, "快速加入", scheme, DrawButton4, 4},      \
+      {root "room/btn_rule.png", 52, 26, "规则", scheme, DrawButton4, 4},          \
+      {root "room/btn_back.png", 52, 26, "返回", scheme, DrawButton4, 4},          \
+      {root "room/btn_cmbx.png", 20, 20, "▼", scheme, DrawButton4, 4},             \
+      {root "room/btn_indexback.png", 40, 80, "<", scheme, DrawButton4, 4},        \
+      {root "room/btn_indexnext.png", 40, 80, ">", scheme, DrawButton4, 4},        \
+      {root "room/btn_ok.png", 100, 32, "确定", scheme, DrawButton4, 4},           \
+      {root "room/btn_cancel.png", 100, 32, "取消", scheme, DrawButton4, 4},       \
+      {root "room/vip.png", 22, 14, "VIP", scheme, DrawBadges},                    \
+      {root "room/setdlg.png", 520, 330, "桌子设置", scheme, DrawPanel},           \
+      {root "room/editbkg.png", 70, 22, "", scheme, DrawEdit1x3, 1, 3},            \
+      {root "room/editbkg_a.png", 90, 22, "", scheme, DrawEdit1x3, 1, 3},          \
+      {root "room/class_type.png", 150, 150, "开发中|热门", scheme, DrawMarks, 2}, \
+      {root "room/box.png", 150, 150, "", scheme, DrawTileFrame},                  \
+      {root "room/nodown.png", 150, 150, "未下载", scheme, DrawMarks},             \
+      {root "room/point.png", 16, 16, "", scheme, DrawDots, 2},                    \
+      {root "common/btn_back.png", 52, 26, "返回", scheme, DrawButton4, 4},        \
+      {root "common/btn_roomtemp.png", 160, 200, "房间", scheme, DrawRoomIcon, 4}, \
+      {root "common/check.png", 18, 18, "", scheme, DrawCheck4x2, 4, 2},           \
+      {root "psd/bkg.png", 350, 170, "桌子密码", scheme, DrawPanel},               \
+      {root "psd/editbkg.png", 220, 22, "", scheme, DrawEdit1x3, 1, 3},            \
+      {root "psd/btn_ok.png", 90, 30, "确定", scheme, DrawButton4, 4},             \
+      {root "psd/btn_cancel.png", 90, 30, "取消", scheme, DrawButton4, 4},         \
+      {root "hotgamewnd/bkg.png", 200, 180, "热门游戏", scheme, DrawPanel},        \
+      {root "hotgamewnd/itembkg.png", 198, 34, "", scheme, DrawStripe},            \
+      {root "hotgamewnd/icon.png", 20, 20, "热", scheme, DrawBadges}, {            \
+    root "hotgamewnd/btn_quickjoin.png", 40, 24, "进入", scheme, DrawButton4, 4    \
+  }
+
+const Row kRoomPictures[] = {
+    ROOM_SKIN("resource/", &kBlue),
+    ROOM_SKIN("res/", &kRed),
+    {"head/1.png", 80, 80, "1", &kBlue, DrawNumberedHead},
+    {"head/2.png", 80, 80, "2", &kBlue, DrawNumberedHead},
+    {"head/3.png", 80, 80, "3", &kBlue, DrawNumberedHead},
+    {"head/4.png", 80, 80, "4", &kBlue, DrawNumberedHead},
+    {"head/5.png", 80, 80, "5", &kBlue, DrawNumberedHead},
+    {"head/6.png", 80, 80, "6", &kBlue, DrawNumberedHead},
+    {"head/7.png", 80, 80, "7", &kBlue, DrawNumberedHead},
+    {"head/8.png", 80, 80, "8", &kBlue, DrawNumberedHead},
+    {"head/9.png", 80, 80, "9", &kBlue, DrawNumberedHead},
+    {"head/10.png", 80, 80, "10", &kBlue, DrawNumberedHead},
+    {"head/11.png", 80, 80, "11", &kBlue, DrawNumberedHead},
+    // The demo game's room folder: three seats a table (left, top, right).
+    {"games/sample/room/table.png", 90, 70, "", &kBlue, DrawTables, 3},
+    {"games/sample/room/chair.png", 48, 48, "", &kBlue, DrawChairs, 3, 2},
+    {"games/sample/room/status.png", 28, 16, "准备", &kBlue, DrawMarks},
+    {"games/sample/room/lock.png", 30, 18, "锁", &kBlue, DrawMarks},
+    {"games/sample/room/btn_join.png", 60, 26, "加入", &kBlue, DrawButton4, 4},
+    {"games/sample/room/show.png", 60, 60, "", &kBlue, DrawSpinner, 12},
+    {"games/sample/room/room_0.png", 160, 200, "新手场", &kBlue, DrawRoomIcon, 4},
+    {"games/sample/room/room_1.png", 160, 200, "防作弊", &kBlue, DrawRoomIcon, 4},
+};
+#undef ROOM_SKIN
+
+const IniRow kRoomIniValues[] = {
+    {"games/sample/room/config.ini", "config", "unitsize", "220,200"},
+    {"games/sample/room/config.ini", "config", "chair", "-96,-24'-24,-70'48,-24"},
+    {"games/sample/room/config.ini", "config", "status", "-96,-42'26,-70'48,-42"},
+    {"games/sample/room/config.ini", "config", "nicknamepose", "0'1'0"},
+    {"games/sample/room/config.ini", "config", "join", "-30,30"},
+    {"games/sample/room/config.ini", "config", "playernum", "-25,-55"},
+};
+
 // ---- output -------------------------------------------------------------------------
 
 // Pictures are written with the platform's own PNG writer, as straight-alpha RGBA.
@@ -824,6 +980,8 @@ bool WriteIniFiles(const fs::path& root) {
   for (const IniRow& row : kIniValues)
     add(row);
   for (const IniRow& row : kSettingsIniValues)
+    add(row);
+  for (const IniRow& row : kRoomIniValues)
     add(row);
   for (const std::string& file : order) {
     std::string text;
@@ -872,6 +1030,8 @@ int main(int argc, char** argv) {
     draw(row, WritePng);
   for (const Row& row : kBitmapPictures)
     draw(row, WriteBmp);
+  for (const Row& row : kRoomPictures)
+    draw(row, WritePng);
   if (!WriteFaces(root)) {
     std::fprintf(stderr, "SkinGen: cannot write the faces\n");
     ++failures;

@@ -1,5 +1,5 @@
 // The local game centre (tests/peers/gamecentre/centre.py: web login, configuration
-// package, authentication, lobby and sign-up servers) as a child process on 127.0.0.1.
+// package, authentication, lobby, sign-up and game servers) as a child process on 127.0.0.1.
 #pragma once
 
 #include <map>
@@ -12,7 +12,7 @@ namespace signintest {
 
 class GameCentre : public testsupport::PythonPeer {
  public:
-  // Starts the centre; false when it did not report READY and its four ports.
+  // Starts the centre; false when it did not report READY and its five ports.
   bool Start() {
     if (!PythonPeer::Start("tests/peers/gamecentre/centre.py", {}, false))
       return false;
@@ -25,7 +25,7 @@ class GameCentre : public testsupport::PythonPeer {
       if (words >> tag >> name >> port && tag == "PORT")
         ports_[name] = port;
     }
-    return ports_.size() == 4;
+    return ports_.size() == 5;
   }
   int Port(const std::string& server) const {
     auto it = ports_.find(server);

@@ -1,13 +1,14 @@
 """The whole local game centre in one command: the web service (web login and the
-configuration package) and the authentication, lobby and sign-up servers answering the
-login chain. Loopback only, Python 3 standard library only.
+configuration package), the authentication, lobby and sign-up servers answering the login
+chain, and the game server of the game list's rooms (gameserver.py). Loopback only, Python
+3 standard library only.
 
   cd tests/peers && python3 -m gamecentre.centre [--web-port N] [--auth-port N]
                                                  [--lobby-port N] [--signup-port N]
-                                                 [--key KEY] [--areaid N]
+                                                 [--game-port N] [--key KEY] [--areaid N]
 
-It prints "PORT <name> <n>" for web, auth, lobby and signup, then "READY", then one line
-per event:
+It prints "PORT <name> <n>" for web, auth, lobby, signup and game, then "READY", then one
+line per event (the game server's lines are listed at the head of gameserver.py):
   "AUTH <account> <reason>"         MSGAUTHLOGIN (10001) answered with MSGAUTHLOGINRE
   "LOBBYLOGIN <account> <code>"     MSGLSLOGIN (11001) answered with MSGRESULT
   "SIGNUPLOGIN <user id> <code>"    MSGSSLOGIN (12001) answered with MSGRESULT
@@ -16,13 +17,16 @@ per event:
   "CONNECTED <server>", "CLOSED <server>", "ERROR <server> <text>"
 It ends on "quit" or when its standard input closes. Other commands on its input, each
 answered with "OK <command>" once done:
-  "stop <server>"     the server (auth, lobby or signup) closes its port and its links
+  "stop <server>"     the server (auth, lobby, signup or game) closes its port and its links
   "start <server>"    the server listens again on the same port
   "package damaged"   the package is served cut short (not a readable zip)
   "package noareaid"  the package's config_temp.ini has no area id
   "package good"      the package as built at start
   "refuse <account> <reason>"  the authentication refuses the account with that reason
                                (after checking its password; reason 0 accepts it again)
+  "session <account>" signs the demo account in as the authentication would and prints
+                      "SESSION <user id> <token hex> <password digest>" before its OK (for
+                      tests that talk to the game server without a lobby)
 
 The servers check what the Parts give: the account and password digest against the demo
 accounts (tests/fixtures/centre/accounts.txt); the lobby and sign-up logins against the
@@ -41,10 +45,10 @@ import zipfile
 
 if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    from gamecentre import link, records, webcentre  # noqa: E402
+    from gamecentre import gameserver, link, records, webcentre  # noqa: E402
     from gamecentre.codec import CodecError  # noqa: E402
 else:
-    from . import link, records, webcentre
+    from . import gameserver, link, records, webcentre
     from .codec import CodecError
 
 MSGRESULT = 10
@@ -134,6 +138,7 @@ class LinkHandler(socketserver.BaseRequestHandler):
         self.centre = self.server.centre
         self.name = self.server.name
         self.framer = link.Framer(self.centre.key)
+        self.send_lock = threading.Lock()  # the game server writes from other links too
 
     def send(self, msg_id, body):
         self.request.sendall(link.packet(msg_id, body, self.centre.key))
@@ -149,6 +154,8 @@ class LinkHandler(socketserver.BaseRequestHandler):
                     self.on_packet(ptype, body)
         except (link.BadHeader, ConnectionError, OSError) as e:
             self.centre.emit("ERROR %s %s" % (self.name, e))
+        if self.server.on_close is not None:
+            self.server.on_close(self)
         self.centre.emit("CLOSED %s" % self.name)
 
     def on_packet(self, ptype, body):
@@ -197,9 +204,10 @@ class LinkServer(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, port, name, centre, answers):
+    def __init__(self, port, name, centre, answers, on_close=None):
         super().__init__((webcentre.HOST, port), LinkHandler)
         self.name = name
+        self.on_close = on_close
         self.centre = centre
         self.answers = answers
         self.links = set()
@@ -227,8 +235,8 @@ class LinkServer(socketserver.ThreadingTCPServer):
                 pass
 
 
-def start_server(port, name, centre, answers):
-    server = LinkServer(port, name, centre, answers)
+def start_server(port, name, centre, answers, on_close=None):
+    server = LinkServer(port, name, centre, answers, on_close)
     # A short poll keeps "stop" quick.
     threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05},
                      daemon=True).start()
@@ -262,6 +270,7 @@ def main(argv=None):
     parser.add_argument("--auth-port", type=int, default=0)
     parser.add_argument("--lobby-port", type=int, default=0)
     parser.add_argument("--signup-port", type=int, default=0)
+    parser.add_argument("--game-port", type=int, default=0)
     parser.add_argument("--key", default=webcentre.DEFAULT_KEY)
     parser.add_argument("--areaid", type=int, default=1)
     parser.add_argument("--fixtures", default=webcentre.fixtures_dir())
@@ -270,20 +279,25 @@ def main(argv=None):
     key = args.key.encode("latin-1")
     accounts = webcentre.load_accounts(os.path.join(args.fixtures, "accounts.txt"))
     centre = Centre(key, Sessions(accounts, args.areaid))
-    wanted = {"auth": args.auth_port, "lobby": args.lobby_port, "signup": args.signup_port}
+    with open(os.path.join(args.fixtures, "gamelist.lua"), encoding="utf-8") as f:
+        game = gameserver.GameServer(centre, f.read())
+    kinds = SERVERS + (("game", gameserver.answers(game)),)
+    closers = {"game": game.closed}
+    wanted = {"auth": args.auth_port, "lobby": args.lobby_port, "signup": args.signup_port,
+              "game": args.game_port}
     servers = {}
-    for name, answers in SERVERS:
-        servers[name] = start_server(wanted[name], name, centre, answers)
+    for name, answers in kinds:
+        servers[name] = start_server(wanted[name], name, centre, answers, closers.get(name))
     ports = {name: s.server_address[1] for name, s in servers.items()}
     web, web_centre = webcentre.start(args.web_port, args.key, args.fixtures, ports,
                                       args.areaid)
     web_centre.emit = centre.emit  # one stream of event lines
     centre.emit("PORT web %d" % web_centre.port)
-    for name, _ in SERVERS:
+    for name, _ in kinds:
         centre.emit("PORT %s %d" % (name, ports[name]))
     centre.emit("READY")
     good_package = web_centre.package
-    answers = dict(SERVERS)
+    answers = dict(kinds)
     for line in sys.stdin:
         words = line.split()
         if words == ["quit"]:
@@ -295,13 +309,22 @@ def main(argv=None):
         elif len(words) == 2 and words[0] == "start" and words[1] in servers:
             if servers[words[1]] is None:
                 servers[words[1]] = start_server(ports[words[1]], words[1], centre,
-                                                 answers[words[1]])
+                                                 answers[words[1]], closers.get(words[1]))
         elif words == ["package", "damaged"]:
             web_centre.package = good_package[:len(good_package) // 2]
         elif words == ["package", "noareaid"]:
             web_centre.package = without_areaid(good_package)
         elif words == ["package", "good"]:
             web_centre.package = good_package
+        elif len(words) == 2 and words[0] == "session":
+            account = words[1].encode("gbk")
+            entry = accounts.get(account)
+            digest = webcentre.digest(entry[0]) if entry else ""
+            reason, uid, token = centre.sessions.authenticate(account, digest)
+            if reason != REASON_OK:
+                centre.emit("ERROR centre no session for %s" % words[1])
+                continue
+            centre.emit("SESSION %d %s %s" % (uid, token.hex(), digest))
         elif len(words) == 3 and words[0] == "refuse" and words[2].lstrip("-").isdigit():
             with centre.sessions.lock:
                 centre.sessions.refusals[words[1].encode("gbk")] = int(words[2])

@@ -1,0 +1,193 @@
+#include "lobby/room/class_show_wnd.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+
+namespace lobby {
+
+using platform::Point;
+using platform::Rect;
+
+CClassShowWnd::CClassShowWnd() {
+  SetBackground("bkg.png");
+}
+CClassShowWnd::~CClassShowWnd() = default;
+
+bool CClassShowWnd::Init(platform::Window* roomWnd, const std::string& skinFolder,
+                         platform::ColorRef fill, bool small) {
+  roomWnd_ = roomWnd;
+  fill_ = fill;
+  small_ = small;
+  if (small)
+    margins_ = {45, 48, 20, 5};
+  SetSkinFolder(skinFolder);
+  if (!IsCreated() && !CreateChild(roomWnd, Rect{}, 1081, "CClassShowWnd"))
+    return false;
+  if (small)
+    SetSize({716, 680});
+  else if (const Utility::Picture* b = Background())
+    SetSize(b->surface.GetSize());
+  buttons_ = controls::CreateBtnGroup();
+  buttons_->Init(this, this, 0xFFFFFF, false);
+  buttons_->AddBtn(kBtnPrevious, skinFolder + "btn_indexback.png", 0, small ? 245 : 307, true, 0,
+                   false);
+  buttons_->AddBtn(kBtnNext, skinFolder + "btn_indexnext.png", small ? 665 : 810, small ? 245 : 307,
+                   true, 0, false);
+  SetParts({buttons_.get()});
+  SetTimer(kScrollTimer, kScrollMs);
+  SetGames({});
+  return true;
+}
+
+void CClassShowWnd::Reload(const std::string& skinFolder, platform::ColorRef fill) {
+  fill_ = fill;
+  ReloadSkin(skinFolder);
+  buttons_->SetBtnImage(kBtnPrevious, skinFolder + "btn_indexback.png");
+  buttons_->SetBtnImage(kBtnNext, skinFolder + "btn_indexnext.png");
+}
+
+void CClassShowWnd::SetGames(const std::vector<RoomClass>& classes) {
+  classes_ = classes;
+  const Utility::Picture* box = Skin("box.png");
+  const platform::Size tile = box ? box->surface.GetSize() : platform::Size{};
+  const int pageWidth = GetSize().width - margins_.left - margins_.right;
+  pages_.SetTiles(static_cast<int>(classes_.size()), tile, pageWidth,
+                  small_ ? platform::Size{5, 10} : platform::Size{40, 40});
+  hovered_ = -1;
+  DrawStrip();
+  InvalidateAll(false);
+}
+
+void CClassShowWnd::DrawStrip() {
+  const int width = pages_.PageWidth() * pages_.PageCount();
+  const int height = GetSize().height - margins_.top - margins_.bottom;
+  strip_.Resize(std::max(0, width), std::max(0, height));
+  platform::DeviceContext dc(strip_);
+  dc.FillRect(strip_.Bounds(), fill_);
+  for (int i = 0; i < static_cast<int>(classes_.size()); ++i)
+    DrawTile(dc, i);
+}
+
+void CClassShowWnd::DrawTile(platform::DeviceContext& dc, int i) {
+  const Rect r = pages_.Tiles()[static_cast<size_t>(i)];
+  const RoomClass& c = classes_[static_cast<size_t>(i)];
+  if (c.picture) {
+    const platform::Size p = c.picture->surface.GetSize();
+    dc.DrawSurface(c.picture->surface, c.picture->Bounds(),
+                   Point{r.left + (r.Width() - p.width) / 2, r.top + (r.Height() - p.height) / 2});
+  }
+  const Utility::Picture* types = Skin("class_type.png");
+  const Utility::Picture* nodown = Skin("nodown.png");
+  if (c.type != 0 && types) {
+    if (c.type <= 2) {
+      const int w = types->Width() / 2;
+      dc.DrawSurface(types->surface, Rect{(c.type - 1) * w, 0, c.type * w, types->Height()}, r);
+    }
+  } else if (!c.installed && nodown) {
+    dc.DrawSurface(nodown->surface, nodown->Bounds(), r);
+  }
+  if (i == hovered_)
+    if (const Utility::Picture* box = Skin("box.png"))
+      dc.DrawSurface(box->surface, box->Bounds(), r);
+}
+
+void CClassShowWnd::RedrawTile(int i) {
+  if (i < 0 || i >= static_cast<int>(classes_.size()) || strip_.Width() == 0)
+    return;
+  platform::DeviceContext dc(strip_);
+  const Rect r = pages_.Tiles()[static_cast<size_t>(i)];
+  dc.FillRect(r, fill_);
+  DrawTile(dc, i);
+  Invalidate(r.Translated(margins_.left - pages_.Offset(), margins_.top), false);
+}
+
+void CClassShowWnd::MarkUpdated(const std::string& gameKey) {
+  for (int i = 0; i < static_cast<int>(classes_.size()); ++i)
+    if (classes_[static_cast<size_t>(i)].gamekey == gameKey) {
+      classes_[static_cast<size_t>(i)].installed = true;
+      RedrawTile(i);
+    }
+}
+
+void CClassShowWnd::OnPaintContent(platform::DeviceContext& dc) {
+  if (strip_.Width() > 0)
+    dc.DrawSurface(strip_,
+                   Rect{pages_.Offset(), 0, pages_.Offset() + pages_.PageWidth(), strip_.Height()},
+                   Point{margins_.left, margins_.top}, 255, platform::BlitMode::kCopy);
+  if (const Utility::Picture* dot = Skin("point.png")) {
+    const int w = dot->Width() / 2, real = pages_.PageCount() - 2;
+    int x = (GetSize().width - real * w) / 2;
+    for (int page = 1; page <= real; ++page, x += w) {
+      const int cell = page == pages_.CurrentPage() ? 1 : 0;
+      dc.DrawSurface(dot->surface, Rect{cell * w, 0, (cell + 1) * w, dot->Height()}, Point{x, 635});
+    }
+  }
+}
+
+void CClassShowWnd::OnBtnClick(int id) {
+  if ((id == kBtnPrevious && pages_.PreviousPage()) || (id == kBtnNext && pages_.NextPage()))
+    InvalidateAll(false);
+}
+
+void CClassShowWnd::OnTimer(uint32_t id) {
+  if (id != kScrollTimer || !pages_.Animating())
+    return;
+  pages_.Tick();
+  InvalidateAll(false);
+}
+
+void CClassShowWnd::OnMouseMove(const platform::MouseEvent& e) {
+  CSkinWnd::OnMouseMove(e);
+  const int tile = pages_.TileAt(Visible(e.point));
+  if (tile != hovered_) {
+    const int before = hovered_;
+    hovered_ = tile;
+    RedrawTile(before);
+    RedrawTile(tile);
+  }
+  if (pressX_ >= 0) {
+    pages_.Drag(pressOffset_, e.point.x - pressX_);
+    InvalidateAll(false);
+  }
+}
+
+void CClassShowWnd::OnLButtonDown(const platform::MouseEvent& e) {
+  bool taken = false;
+  for (controls::IInputPart* part : Parts())
+    taken = part->OnLButtonDown(e.point) || taken;
+  if (!taken && e.point.y > 20) {
+    pressX_ = e.point.x;
+    pressOffset_ = pages_.Offset();
+    SetCapture();
+  }
+}
+
+void CClassShowWnd::OnLButtonUp(const platform::MouseEvent& e) {
+  if (pressX_ >= 0) {
+    if (std::abs(e.point.x - pressX_) <= CClassPages::kClickSlop) {
+      const int tile = pages_.TileAt(Visible(e.point));
+      if (tile >= 0 && roomWnd_)
+        platform::PostMessage(
+            roomWnd_->Handle(), WM_GAME_CLICK,
+            static_cast<platform::WParam>(classes_[static_cast<size_t>(tile)].id));
+    }
+    pages_.SnapAfterDrag(pressOffset_);
+    pressX_ = pressOffset_ = -1;
+    ReleaseCapture();
+    InvalidateAll(false);
+  }
+  CSkinWnd::OnLButtonUp(e);
+}
+
+bool CClassShowWnd::OnSetCursor(Point client) {
+  if (hovered_ >= 0) {
+    platform::SetCursor(platform::Cursor::Standard(platform::StandardCursor::kHand));
+    return true;
+  }
+  return CSkinWnd::OnSetCursor(client);
+}
+
+}  // namespace lobby

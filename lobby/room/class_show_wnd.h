@@ -1,0 +1,72 @@
+// CClassShowWnd: the room window's first view, the game classes as picture tiles twelve to
+// a page, with page buttons, page dots, dragging and an eased scroll. A click on a tile posts
+// WM_GAME_CLICK with the class id to the room window.
+//
+// User-interface thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/btn_group.h"
+#include "controls/skin_window.h"
+#include "lobby/room/class_pages.h"
+#include "lobby/room/room_records.h"
+
+namespace lobby {
+
+inline constexpr uint32_t WM_GAME_CLICK = 11032;
+
+class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback {
+ public:
+  static constexpr uint32_t kScrollTimer = 1001;
+  static constexpr uint32_t kScrollMs = 15;
+  enum { kBtnPrevious = 2006, kBtnNext = 2007 };
+
+  CClassShowWnd();
+  ~CClassShowWnd() override;
+
+  bool Init(platform::Window* roomWnd, const std::string& skinFolder, platform::ColorRef fill,
+            bool small);
+  void Reload(const std::string& skinFolder, platform::ColorRef fill);
+  void SetGames(const std::vector<RoomClass>& classes);
+  void MarkUpdated(const std::string& gameKey);
+
+  const CClassPages& Pages() const { return pages_; }
+  const std::vector<RoomClass>& Classes() const { return classes_; }
+  int Hovered() const { return hovered_; }
+  void OnBtnClick(int id) override;
+
+ protected:
+  void OnPaintContent(platform::DeviceContext& dc) override;
+  void OnMouseMove(const platform::MouseEvent& e) override;
+  void OnLButtonDown(const platform::MouseEvent& e) override;
+  void OnLButtonUp(const platform::MouseEvent& e) override;
+  bool OnSetCursor(platform::Point client) override;
+  void OnTimer(uint32_t id) override;
+
+ private:
+  struct Margins {
+    int left, right, top, bottom;
+  };
+  platform::Point Visible(platform::Point client) const {
+    return {client.x - margins_.left, client.y - margins_.top};
+  }
+  void DrawStrip();
+  void DrawTile(platform::DeviceContext& dc, int index);
+  void RedrawTile(int index);
+
+  platform::Window* roomWnd_ = nullptr;
+  platform::ColorRef fill_ = 0;
+  bool small_ = false;
+  Margins margins_{63, 100, 50, 80};
+  std::unique_ptr<controls::IBtnGroup> buttons_;
+  std::vector<RoomClass> classes_;
+  CClassPages pages_;
+  platform::Surface strip_;
+  int hovered_ = -1;
+  int pressX_ = -1, pressOffset_ = -1;
+};
+
+}  // namespace lobby

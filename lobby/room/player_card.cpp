@@ -1,0 +1,40 @@
+#include "lobby/room/player_card.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "utility/text_format.h"
+
+namespace lobby {
+
+PlayerCard MakePlayerCard(const UserInfo& p) {
+  PlayerCard card;
+  card.head = p.value[UserInfo::kHead];
+  const std::string nickname(p.nickname, strnlen(p.nickname, sizeof p.nickname));
+  const int32_t vip = p.value[UserInfo::kVipLevel];
+  card.texts = {
+      {FormatString("昵称: %s", nickname.c_str()), {75, 10, 215, 30}},
+      {vip != 0 ? FormatString("会员: VIP%d", vip) : std::string("会员: 普通"), {75, 30, 215, 50}},
+      {p.sex == '0' ? "性别: 女" : "性别: 男", {75, 50, 215, 70}},
+      {FormatString("金币: %d", p.value[UserInfo::kGold]), {75, 75, 170, 95}},
+  };
+  int right = card.headRect.right, bottom = card.headRect.bottom;
+  for (const PlayerCardText& t : card.texts) {
+    right = std::max(right, t.rect.right);
+    bottom = std::max(bottom, t.rect.bottom);
+  }
+  card.size = {right + 10, bottom + 10};
+  return card;
+}
+
+platform::Point PlayerCardOrigin(platform::Point cursor, platform::Size card,
+                                 const platform::Rect& view) {
+  platform::Point at = cursor;
+  if (cursor.x + card.width + 10 > view.right)
+    at.x -= card.width + 10;
+  if (cursor.y + card.height + 10 > view.bottom)
+    at.y -= card.height + 10;
+  return at;
+}
+
+}  // namespace lobby

@@ -1,0 +1,85 @@
+#include "lobby/room/room_entry.h"
+
+#include "lobby/room/table_settings.h"
+#include "protocol/msg_ids.h"
+#include "update/novate_proxy.h"
+#include "utility/text_format.h"
+
+namespace lobby {
+
+ModuleCheck CheckGameModule(Novate::INovateProxy* proxy, const std::string& name,
+                            const std::string& key) {
+  if (!proxy)
+    return {true, {}};
+  switch (proxy->CheckModule(name, key, 0)) {
+    case Novate::kCheckCurrent:
+      return {true, {}};
+    case Novate::kCheckUnknownKey:
+      return {false, "无法连接更新服务器"};
+    case Novate::kCheckTooMany:
+      return {false, "同时更新任务数满"};
+    case Novate::kCheckNoUpdater:
+      return {false, "无法开启自动更新进程"};
+    default:  // started or queued: the updater's own message follows when it is done
+      return {false, {}};
+  }
+}
+
+bool CRoomConnections::Begin(int32_t roomId) {
+  std::lock_guard<std::mutex> hold(lock_);
+  return rooms_.insert(roomId).second;
+}
+
+void CRoomConnections::Erase(int32_t roomId) {
+  std::lock_guard<std::mutex> hold(lock_);
+  rooms_.erase(roomId);
+}
+
+bool CRoomConnections::Contains(int32_t roomId) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return rooms_.count(roomId) != 0;
+}
+
+bool CRoomEntry::ConnectGameSvr(const RoomAddress& room) {
+  host_.Log(FormatString("CLobbyDlg::ConnectGameSvr roomid = %d, ip = %s, port = %d", room.roomId,
+                         room.host.c_str(), room.port));
+  if (!connections_.Begin(room.roomId))
+    return false;
+  host_.ShowWaitScreen("正在加载数据，请稍候");
+  if (!host_.QueueGameConnect(room.host, room.port, room.roomId)) {
+    // No connect worker: nothing will answer, so the room may be opened again.
+    connections_.Erase(room.roomId);
+    return false;
+  }
+  return true;
+}
+
+void CRoomEntry::EnterRoom(int32_t roomId) {
+  host_.ShowTables(roomId);
+  host_.SendTableRule(roomId, rule_);
+  host_.RequestGetData(roomId, MSGPLAYERLIST);
+  host_.RequestGetData(roomId, MSGTABLELIST);
+  if (games_)
+    games_->Open(roomId);
+}
+
+void CRoomEntry::OnLinkLost(int32_t roomId) {
+  host_.ShowNotice("与服务器失去连接");
+  host_.CloseRoom(roomId);
+}
+
+void CRoomEntry::LeaveRoom(int32_t roomId) {
+  connections_.Erase(roomId);
+  if (games_)
+    games_->Close(roomId);
+}
+
+bool CRoomEntry::ApplyTableSettings(const TableRule& rule) {
+  if (SameTableRule(rule, rule_))
+    return false;
+  rule_ = rule;
+  host_.SendTableRule(0, rule_);
+  return true;
+}
+
+}  // namespace lobby

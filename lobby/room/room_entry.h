@@ -1,0 +1,105 @@
+// The road into a room and out again: the update check of the game's module, the connect
+// of the room's game server, what the lobby does once the server let the player in (the
+// tables view, the table rule, the player and table lists, the game window), the loss of the
+// game link, and the table rule sent again when the player changed his settings.
+//
+// The rooms being connected are shared with the connect worker thread: CRoomConnections
+// may be used from any thread. Everything else runs on the user-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "protocol/records_shared.h"
+
+namespace Novate {
+class INovateProxy;
+}
+
+namespace lobby {
+
+// What the update check of a game's module lets happen.
+struct ModuleCheck {
+  bool go = false;   // the module is current (or there is no update client)
+  std::string text;  // the notice shown when the check stops the player, or empty
+};
+// `proxy` may be null: the game goes through unchecked.
+ModuleCheck CheckGameModule(Novate::INovateProxy* proxy, const std::string& name,
+                            const std::string& key);
+
+// The set of room ids from the connect request until the connect fails or the room is left.
+class CRoomConnections {
+ public:
+  // False when the room is already being connected (or entered and not yet left).
+  bool Begin(int32_t roomId);
+  void Erase(int32_t roomId);
+  bool Contains(int32_t roomId) const;
+
+ private:
+  mutable std::mutex lock_;
+  std::set<int32_t> rooms_;
+};
+
+// What a room's game server entry needs of the lobby.
+class IRoomEntryHost {
+ public:
+  virtual ~IRoomEntryHost() = default;
+  virtual void Log(const std::string& line) = 0;
+  virtual void ShowWaitScreen(const std::string& text) = 0;
+  // Queues {kind 3, host, port, room id} for the connect worker; false without one.
+  virtual bool QueueGameConnect(const std::string& host, int32_t port, int32_t roomId) = 0;
+  virtual void ShowNotice(const std::string& text) = 0;
+  // The room window's tables view for the room (view mode 3).
+  virtual void ShowTables(int32_t roomId) = 0;
+  // Requests on the room's game link (nothing without it).
+  virtual void SendTableRule(int32_t roomId, const TableRule& rule) = 0;
+  virtual void RequestGetData(int32_t roomId, int32_t value) = 0;
+  // Closes the room's game link and posts 11031 (room id, 1).
+  virtual void CloseRoom(int32_t roomId) = 0;
+};
+
+// The game window the lobby opens for a room and closes when it leaves: the least the room
+// entry needs of it.
+class IGameLauncher {
+ public:
+  virtual ~IGameLauncher() = default;
+  virtual void Open(int32_t roomId) = 0;
+  virtual void Close(int32_t roomId) = 0;
+};
+
+struct RoomAddress {
+  int32_t roomId = 0;
+  std::string host;
+  int32_t port = 0;
+};
+
+class CRoomEntry {
+ public:
+  CRoomEntry(IRoomEntryHost& host, CRoomConnections& connections, IGameLauncher* games)
+      : host_(host), connections_(connections), games_(games) {}
+
+  // The player opened a room: one connect per room until it fails or is left.
+  bool ConnectGameSvr(const RoomAddress& room);
+  // The server let the player into a room with tables.
+  void EnterRoom(int32_t roomId);
+  // The game link of the room was lost.
+  void OnLinkLost(int32_t roomId);
+  // The room is left: it may be connected again.
+  void LeaveRoom(int32_t roomId);
+
+  // The rule kept for every room entry; ApplyTableSettings replaces it and sends it to every
+  // room (room 0) when it differs. True when it was sent.
+  void SetTableRule(const TableRule& rule) { rule_ = rule; }
+  const TableRule& KeptTableRule() const { return rule_; }
+  bool ApplyTableSettings(const TableRule& rule);
+
+ private:
+  IRoomEntryHost& host_;
+  CRoomConnections& connections_;
+  IGameLauncher* games_;
+  TableRule rule_;
+};
+
+}  // namespace lobby

@@ -1,0 +1,88 @@
+// CRoomSetDlg: the table settings dialog. The boxes and edits of the table password (VIP
+// players only), the three table conditions and the invitation choice, kept in the section
+// "roomset" of the per-user settings file; OK stores them and lets the lobby send the table
+// rule again when it changed.
+//
+// User-interface thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "controls/btn_group.h"
+#include "controls/check_group.h"
+#include "controls/skin_window.h"
+#include "lobby/room/table_settings.h"
+
+namespace controls {
+class CMyEdit;
+}
+
+namespace lobby {
+
+enum RoomSetId : int {
+  kSetBoxPassword = 1002,
+  kSetBoxNet = 1003,
+  kSetBoxGold = 1004,
+  kSetBoxScore = 1005,
+  kSetBoxInvite0 = 1007,
+  kSetBoxInvite1 = 1008,
+  kSetBtnClose = 2008,
+  kSetBtnOk = 2009,
+  kSetBtnCancel = 2010,
+};
+
+class ITableSettingsHost {
+ public:
+  virtual ~ITableSettingsHost() = default;
+  // The per-user settings file; empty while nobody is signed in.
+  virtual std::string SettingsFile() = 0;
+  // A VIP whose VIP time has not run out.
+  virtual bool IsVip() = 0;
+  virtual bool RedSkin() = 0;
+  virtual void ShowNotice(const std::string& text) = 0;
+  // The settings were stored: build the table rule, send it when it changed, reload the
+  // settings windows.
+  virtual void TableSettingsSaved() = 0;
+};
+
+class CRoomSetDlg : public controls::CSkinWnd,
+                    public controls::IBtnGroupCallback,
+                    public controls::ICheckGroupCallback {
+ public:
+  CRoomSetDlg();
+  ~CRoomSetDlg() override;
+
+  bool Init(platform::Window* owner, ITableSettingsHost* host, const std::string& skinFolder);
+  void Reload(const std::string& skinFolder);
+
+  // Fills the boxes and edits from the settings file.
+  void LoadSettings();
+  // OK: checks the password, stores everything and hands over to the lobby.
+  void Save();
+  // The boxes and edits as they stand.
+  TableSettingsForm Form() const;
+  // What the lobby enables when the player's data arrive: box 1002 and the password edit.
+  void EnablePassword(bool vip);
+
+  void OnBtnClick(int id) override;
+  void OnCheckClick(int id, bool checked) override;
+  controls::ICheckGroup* Boxes() { return boxes_.get(); }
+  controls::CMyEdit* PasswordEdit() { return edits_[0].get(); }
+  controls::CMyEdit* LimitEdit(int box) { return edits_[box - kSetBoxNet + 1].get(); }
+
+ protected:
+  void OnOk() override { OnBtnClick(kSetBtnOk); }
+  void OnCancel() override { OnBtnClick(kSetBtnCancel); }
+
+ private:
+  void ShowForm(const TableSettingsForm& form);
+  void EditColours(bool red, controls::CMyEdit& edit, const std::string& picture);
+
+  ITableSettingsHost* host_ = nullptr;
+  std::unique_ptr<controls::IBtnGroup> buttons_;
+  std::unique_ptr<controls::ICheckGroup> boxes_;
+  std::unique_ptr<controls::CMyEdit> edits_[4];  // password, net, gold, score
+};
+
+}  // namespace lobby

@@ -1,0 +1,120 @@
+// CRoomWnd: the lobby's game area. It stacks the game-class carousel (view 0), the room list
+// of a class (views 1 and 2) and the table view (view 3), shows one of them at a time, and
+// runs the class click: the module's update check, then the class's rooms. CRoomShowWnd,
+// the room list, shows a class's caption, its back and rule buttons and up to ten room icons
+// that enter a room with one click.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/btn_group.h"
+#include "controls/skin_window.h"
+#include "lobby/room/room_entry.h"
+#include "lobby/room/room_records.h"
+
+namespace lobby {
+
+class CClassShowWnd;
+class CTableWnd;
+class ITableHost;
+
+inline constexpr uint32_t WM_BACK_TO_GAMES = 11033;
+inline constexpr uint32_t WM_ROOM_BACK = 11035;
+
+// What the room window needs of the lobby.
+class IRoomWndHost {
+ public:
+  virtual ~IRoomWndHost() = default;
+  // The store's class (an empty record for an unknown id) and its rooms in the store's order.
+  virtual RoomClass GetGameInfo(int32_t classId) = 0;
+  virtual std::vector<RoomRecord> GetGameRooms(int32_t classId) = 0;
+  // The update client's answer for the module (Novate's CheckModule, or through without one).
+  virtual ModuleCheck CheckModule(const std::string& name, const std::string& key) = 0;
+  virtual void ShowNotice(const std::string& text) = 0;
+  virtual void RequestMatchList(const std::vector<int32_t>& itemIds) = 0;
+  virtual void ShowLuckyWheel() = 0;
+  virtual void OpenLink(const std::string& url) = 0;
+  virtual void ConnectGameSvr(int32_t roomId) = 0;
+  // The load word of a room ("[空闲]" ...).
+  virtual std::string LoadText(int32_t online, int32_t total) = 0;
+};
+
+class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback {
+ public:
+  enum { kBtnBack = 1001, kBtnRule = 1002, kBtnFirstRoom = 1011, kMaxIcons = 10 };
+  CRoomShowWnd();
+  bool Init(platform::Window* roomWnd, IRoomWndHost* host, const std::string& skinFolder,
+            bool small, bool redSkin);
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  void SetRuleLink(const std::string& link) { ruleLink_ = link; }
+  void SetRoomIcons(int count, const std::string& gameKey, const std::string& programFolder);
+  // The rooms the icons enter, in the store's order.
+  void SetRoomIds(std::vector<int32_t> ids) { roomIds_ = std::move(ids); }
+  const std::vector<int32_t>& RoomIds() const { return roomIds_; }
+  // The room rows of the class, "name#ratio#load" under their group caption.
+  struct Row {
+    std::string group, text;
+    int32_t roomId;
+  };
+  void ClearRows() { rows_.clear(); }
+  void AddRow(Row row) { rows_.push_back(std::move(row)); }
+  const std::vector<Row>& Rows() const { return rows_; }
+  controls::IBtnGroup* Buttons() { return buttons_.get(); }
+  void OnBtnClick(int id) override;
+
+ protected:
+  void OnPaintContent(platform::DeviceContext& dc) override;
+
+ private:
+  platform::Window* roomWnd_ = nullptr;
+  IRoomWndHost* host_ = nullptr;
+  std::unique_ptr<controls::IBtnGroup> buttons_;
+  std::string caption_, ruleLink_;
+  platform::Font captionFont_;
+  platform::ColorRef captionColour_ = 0xFFFFFF;
+  std::vector<int32_t> roomIds_;
+  std::vector<Row> rows_;
+};
+
+class CRoomWnd : public controls::CSkinWnd {
+ public:
+  CRoomWnd();
+  ~CRoomWnd() override;
+
+  // The child 1079 of the main window with its views; the table view answers to `tables`.
+  bool Init(platform::Window* mainWnd, IRoomWndHost* host, ITableHost* tables,
+            const std::string& skinFolder, const std::string& programFolder, bool small,
+            bool redSkin, int64_t ownKey);
+
+  // Switches the view (0 classes, 1 a class's rooms, 2 matches, 3 a room's tables).
+  void EnterGame(int mode, const RoomRecord& room, const RoomClass& game);
+  void OnGameClick(int32_t classId);
+  void OnBackToGames() { EnterGame(0, {}, {}); }
+  void OnBackOneLevel();
+
+  int ViewMode() const { return mode_; }
+  CClassShowWnd* Carousel() { return carousel_.get(); }
+  CRoomShowWnd* RoomList() { return rooms_.get(); }
+  CTableWnd* Tables() { return tables_.get(); }
+
+ protected:
+  platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
+  void OnShow(bool shown) override;
+
+ private:
+  IRoomWndHost* host_ = nullptr;
+  ITableHost* tableHost_ = nullptr;
+  std::string programFolder_;
+  int mode_ = 0;
+  std::unique_ptr<CClassShowWnd> carousel_;
+  std::unique_ptr<CRoomShowWnd> rooms_;
+  std::unique_ptr<CTableWnd> tables_;
+};
+
+}  // namespace lobby

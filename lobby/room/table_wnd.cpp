@@ -1,0 +1,247 @@
+#include "lobby/room/table_wnd.h"
+
+#include <cstdlib>
+
+#include "controls/combo_box.h"
+#include "controls/control_messages.h"
+#include "lobby/room/room_set_dlg.h"
+#include "lobby/room/seat_click.h"
+#include "utility/draw.h"
+#include "utility/font_spec.h"
+#include "utility/text_format.h"
+
+namespace lobby {
+
+using platform::Rect;
+
+namespace {
+
+struct Layout {
+  platform::Point settings, join, back;
+  Rect view;
+};
+constexpr Layout kSmall{{465, -1}, {540, -1}, {631, 2}, {-2, 25, -2 + 710, 25 + 490}};
+constexpr Layout kNormal{{665, -1}, {740, -1}, {831, 2}, {-2, 25, -2 + 895, 25 + 673}};
+constexpr Rect kCaptionRect{25, 2, 285, 22};
+
+}  // namespace
+
+TableColours CTableWnd::Colours(bool red, bool reload) {
+  if (red)
+    return {0x161E2C, 0x647CF5, 0x5AC8FF, 0xFAFAFA, 0x3F54BC, 0x09C9C2, 0x8181E9};
+  if (reload)
+    return {0x7B4715, 0xDCDCDC, 0x979797, 0xDCDCDC, 0x00FFFF, 0x004DA4, 0xC3C3C3};
+  return {0x8D5114, 0xDCDCDC, 0xCF00CF, 0xFFFFFF, 0x00FFFF, 0x004DA4, 0xC3C3C3};
+}
+
+CTableWnd::CTableWnd() = default;
+CTableWnd::~CTableWnd() = default;
+
+bool CTableWnd::Init(platform::Window* roomWnd, ITableHost* host, const std::string& skinFolder,
+                     bool small, bool redSkin, int64_t ownKey) {
+  host_ = host;
+  SetSkinFolder(skinFolder);
+  SetBackground(small ? "bkg_room_small.png" : "bkg_room.png");
+  if (!IsCreated() && !CreateChild(roomWnd, Rect{}, 1083, "CTableWnd"))
+    return false;
+  if (const Utility::Picture* background = Background())
+    Move(Rect{0, 0, background->Width(), background->Height()});
+  const Layout& l = small ? kSmall : kNormal;
+
+  buttons_ = controls::CreateBtnGroup();
+  buttons_->Init(this, this, 0xFFFFFF, false);
+  buttons_->AddBtn(kTableBtnSettings, skinFolder + "btn_set.png", l.settings.x, l.settings.y, true,
+                   0, false);
+  buttons_->AddBtn(kTableBtnQuickJoin, skinFolder + "btn_join.png", l.join.x, l.join.y, true, 0,
+                   false);
+  buttons_->AddBtn(kTableBtnBack, skinFolder + "../common/btn_back.png", l.back.x, l.back.y, true,
+                   0, false);
+  SetParts({buttons_.get()});
+
+  view_ = std::make_unique<CRoomWnd2D>();
+  view_->Create(this, kTable2DView);
+  const platform::Font nickname =
+      Utility::CreateFontFromSpec(redSkin ? "微软雅黑,20,0" : "微软雅黑,16,0");
+  view_->Init(skinFolder, 12, Colours(redSkin, false),
+              {Utility::CreateFontFromSpec("微软雅黑,20,0"),
+               Utility::CreateFontFromSpec("微软雅黑,22,0"), nickname});
+  view_->SetOwnKey(ownKey);
+  view_->Move(l.view);
+
+  captionFont_ = Utility::CreateFontFromSpec("微软雅黑,20,0");
+  captionColour_ = redSkin ? 0x00FFFF : 0xFFFFFF;
+
+  stakes_ = std::make_unique<controls::CMyComboBox>();
+  stakes_->Create(this, kTableStakeList);
+  stakes_->Init(skinFolder, "btn_cmbx.png", 0x161E2C, 0x00F543, false, false);
+  // The box's window is its selection field (the drop list opens as its own pop-up), so
+  // it takes the field's height rather than the list's.
+  stakes_->Move(Rect::FromXYWH(162, 2, 123, 20));
+  return true;
+}
+
+void CTableWnd::InitSettings(ITableSettingsHost* host) {
+  settings_ = std::make_unique<CRoomSetDlg>();
+  if (!settings_->Init(this, host, SkinFolder()))
+    settings_.reset();
+}
+
+void CTableWnd::Reload(const std::string& skinFolder, bool redSkin) {
+  SetBackground("bkg_room.png");
+  ReloadSkin(skinFolder);
+  buttons_->SetBtnImage(kTableBtnSettings, skinFolder + "btn_set.png");
+  buttons_->SetBtnImage(kTableBtnQuickJoin, skinFolder + "btn_join.png");
+  buttons_->SetBtnImage(kTableBtnBack, skinFolder + "../common/btn_back.png");
+  if (view_)
+    view_->ReloadSkin(skinFolder + "../", Colours(redSkin, true));
+  captionColour_ = redSkin ? 0x00FFFF : 0xFFFFFF;
+  if (settings_)
+    settings_->Reload(skinFolder);
+  InvalidateAll(false);
+}
+
+void CTableWnd::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  Invalidate(kCaptionRect, false);
+}
+
+void CTableWnd::OnPaintContent(platform::DeviceContext& dc) {
+  if (!caption_.empty())
+    Utility::DrawOutlinedText(dc, captionFont_, 0, caption_, captionColour_, 0, kCaptionRect);
+}
+
+void CTableWnd::OnSeatClick(int32_t code, int32_t table, int32_t seat) {
+  if (!host_ || !view_)
+    return;
+  const int32_t room = view_->RoomId();
+  if (code == kClickTable) {
+    host_->RequestJoinTable(room, table);
+    return;
+  }
+  SeatClickContext c;
+  c.code = code;
+  c.tableStatus = view_->Model().GetTableStatus(table);
+  c.playerState = host_->OwnState(room);
+  c.gameWindowVisible = host_->GameWindowVisible(room);
+  const SeatClickAction a = DecideSeatClick(c);
+  switch (a.kind) {
+    case SeatClickAction::kRefuse:
+      host_->ShowNotice(a.text);
+      break;
+    case SeatClickAction::kSitDown:
+      host_->RequestSitDown(room, table, seat, a.watch);
+      break;
+    case SeatClickAction::kAskPassword:
+      host_->AskTablePassword(room, table, seat, a.watch);
+      break;
+    case SeatClickAction::kNothing:
+      break;
+  }
+}
+
+void CTableWnd::OnBtnClick(int id) {
+  if (!host_ || !view_)
+    return;
+  const int32_t room = view_->RoomId();
+  switch (id) {
+    case kTableBtnSettings:
+      if (settings_) {
+        const Rect r = WindowRect();
+        const platform::Size d = settings_->GetSize();
+        settings_->SetPosition(
+            {r.left + (r.Width() - d.width) / 2, r.top + (r.Height() - d.height) / 2});
+        settings_->Show(platform::ShowMode::kShow);
+      }
+      break;
+    case kTableBtnQuickJoin:
+      host_->RequestJoinTable(room, -1);
+      break;
+    case kTableBtnBack: {
+      const bool playing = IsPlayingState(host_->OwnState(room));
+      std::string question;
+      if (host_->HasGameWindow(room)) {
+        question = host_->GameLeaveTip(room);
+        if (question.empty() && playing)
+          question = "您正在游戏，确定离开？\n离开游戏可能承担较多损失";
+      } else if (playing) {
+        question = "您正在游戏，确定离开？";
+      }
+      if (question.empty())
+        host_->LeaveRoom(room);
+      else
+        host_->AskToLeave(room, question);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CTableWnd::OnStakeSelected(int index) {
+  if (!stakes_ || index < 0 || index >= stakes_->GetCount())
+    return;
+  const std::string text = stakes_->GetLBText(index).substr(0, 63);
+  const std::vector<std::string> fields = SplitString(text, ' ');
+  if (!fields.empty() && view_)
+    view_->ScrollToTable(std::atoi(fields[0].c_str()));
+}
+
+void CTableWnd::OnShow(bool shown) {
+  CSkinWnd::OnShow(shown);
+  if (!shown && host_)
+    host_->HideTablePassword();
+  if (view_ && host_ && buttons_) {
+    const bool seats = host_->RoomType(view_->RoomId()) == 2;
+    buttons_->ShowBtn(kTableBtnSettings, seats);
+    buttons_->ShowBtn(kTableBtnQuickJoin, seats);
+  }
+}
+
+platform::LResult CTableWnd::OnMessage(uint32_t id, platform::WParam w, platform::LParam l) {
+  if (id == WM_ROOMWND_SEATCLICK) {
+    if (static_cast<int32_t>(w) == kClickTable) {
+      OnSeatClick(kClickTable, static_cast<int32_t>(l), -1);
+    } else {
+      const auto* at = reinterpret_cast<const SeatPosition*>(l);
+      OnSeatClick(static_cast<int32_t>(w), at->table, at->seat);
+    }
+  } else if (id == WM_ROOMWND_SEATHOVER && host_ && view_) {
+    if (static_cast<int32_t>(w) == kHoverOnPlayer)
+      host_->ShowPlayerCard(view_->RoomId(), *reinterpret_cast<const int64_t*>(l));
+    else
+      host_->HidePlayerCardSoon();
+  } else if (id == controls::WM_COMBO_SELCHANGE && static_cast<int>(w) == kTableStakeList) {
+    OnStakeSelected(static_cast<int>(l));
+  }
+  return 0;
+}
+
+CTableModel* CTableWnd::TableModel() {
+  return view_ ? &view_->Model() : nullptr;
+}
+
+void CTableWnd::RedrawTable(int32_t table) {
+  if (view_)
+    view_->DrawTable(table);
+}
+
+void CTableWnd::Relayout() {
+  if (view_)
+    view_->Relayout();
+}
+
+void CTableWnd::SetStakeLevels(const std::vector<int32_t>& levels) {
+  if (!stakes_)
+    return;
+  stakes_->ResetContent();
+  for (int32_t level : levels)
+    stakes_->AddString(FormatString("%d 倍以上", level));
+  if (stakes_->GetCount() > 0) {
+    stakes_->SetCurSel(0);
+    stakes_->Show(platform::ShowMode::kShowNoActivate);
+  } else {
+    stakes_->Show(platform::ShowMode::kHide);
+  }
+}
+
+}  // namespace lobby

@@ -1,0 +1,193 @@
+// The room window on the default skin: a class click runs the module check and opens the
+// class's rooms, the room icons enter rooms, entering a room shows its tables, the back
+// messages climb the views; the carousel posts its tile clicks and the hot-games panel its
+// quick joins.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/hot_game_wnd.h"
+#include "lobby/room/room_wnd.h"
+#include "lobby/room/table_wnd.h"
+#include "platform/ui/input.h"
+#include "tests/controls/controls_test_support.h"
+#include "tests/lobby/lobby_test_support.h"
+
+namespace {
+
+using namespace lobby;
+namespace Input = platform::Input;
+
+class Host : public IRoomWndHost, public ITableHost {
+ public:
+  ModuleCheck check{true, {}};
+  std::vector<std::string> notices, links;
+  std::vector<int32_t> connects;
+  std::vector<std::vector<int32_t>> matchLists;
+
+  RoomClass GetGameInfo(int32_t id) override {
+    RoomClass c;
+    if (id == 1) {
+      c = {1, 0, 0, 2, "sample", "斗地主", "http://rule", true, nullptr, {}};
+    } else if (id == 9) {
+      c.id = 9;
+      c.type = 1;
+    } else if (id == kMatchClassId) {
+      c.id = id;
+      c.matchitemids = {501, 502};
+    }
+    return c;
+  }
+  std::vector<RoomRecord> GetGameRooms(int32_t id) override {
+    if (id != 1)
+      return {};
+    RoomRecord a, b, c;
+    a.roomid = 102, a.roomname = "防作弊场", a.roomtype = 1, a.ratio = "底注100";
+    b.roomid = 101, b.roomname = "新手场", b.roomtype = 2, b.ratio = "底注10";
+    c.roomid = 103, c.roomname = "比赛", c.roomtype = 0;
+    return {a, b, c};
+  }
+  ModuleCheck CheckModule(const std::string&, const std::string&) override { return check; }
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
+  void RequestMatchList(const std::vector<int32_t>& ids) override { matchLists.push_back(ids); }
+  void ShowLuckyWheel() override {}
+  void OpenLink(const std::string& url) override { links.push_back(url); }
+  void ConnectGameSvr(int32_t room) override { connects.push_back(room); }
+  std::string LoadText(int32_t, int32_t) override { return "[空闲]"; }
+  // ITableHost: nothing happens at the tables here.
+  int32_t OwnState(int32_t) override { return 0; }
+  int32_t RoomType(int32_t) override { return 2; }
+  bool HasGameWindow(int32_t) override { return false; }
+  bool GameWindowVisible(int32_t) override { return false; }
+  std::string GameLeaveTip(int32_t) override { return {}; }
+  void AskToLeave(int32_t, const std::string&) override {}
+  void RequestSitDown(int32_t, int32_t, int32_t, bool) override {}
+  void RequestJoinTable(int32_t, int32_t) override {}
+  void AskTablePassword(int32_t, int32_t, int32_t, bool) override {}
+  void HideTablePassword() override {}
+  void LeaveRoom(int32_t) override {}
+};
+
+class RoomWndTest : public controls::testing::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    platform::Window::CreateParams p;
+    p.rect = {0, 0, 1227, 909};
+    p.visible = true;
+    p.className = "MainWnd";
+    ASSERT_TRUE(main_.Create(p));
+    program_ = lobby_test::BinFolder().string() + "/";
+    ASSERT_TRUE(
+        room_.Init(&main_, &host_, &host_, program_ + "resource/room/", program_, false, false, 7));
+    room_.Show(platform::ShowMode::kShowNoActivate);
+    Pump();
+  }
+  Host host_;
+  platform::Window main_;
+  std::string program_;
+  CRoomWnd room_;
+};
+
+TEST_F(RoomWndTest, AClassClickChecksTheModuleThenListsItsRooms) {
+  room_.OnGameClick(9);
+  EXPECT_EQ(host_.notices, std::vector<std::string>{"该游戏正在开发中，敬请期待"});
+  host_.check = {false, "同时更新任务数满"};
+  room_.OnGameClick(1);
+  EXPECT_EQ(host_.notices.back(), "同时更新任务数满");
+  EXPECT_EQ(room_.ViewMode(), 0);
+
+  host_.check = {true, {}};
+  platform::PostMessage(room_.Handle(), WM_GAME_CLICK, 1);
+  Pump();
+  ASSERT_EQ(room_.ViewMode(), 1);
+  CRoomShowWnd& list = *room_.RoomList();
+  EXPECT_TRUE(list.IsShown());
+  EXPECT_FALSE(room_.Carousel()->IsShown());
+  EXPECT_EQ(list.Caption(), "斗地主");
+  EXPECT_EQ(list.RoomIds(), (std::vector<int32_t>{102, 101, 103}));
+  ASSERT_EQ(list.Rows().size(), 2u) << "the match room is not listed";
+  EXPECT_EQ(list.Rows()[0].group, "防作弊房间");
+  EXPECT_EQ(list.Rows()[1].text, "新手场#底注10#[空闲]");
+  // Two icons for roomnum 2; the second enters the store's second room.
+  EXPECT_TRUE(list.Buttons()->IsBtnVisible(CRoomShowWnd::kBtnFirstRoom + 1));
+  EXPECT_FALSE(list.Buttons()->IsBtnVisible(CRoomShowWnd::kBtnFirstRoom + 2));
+  list.OnBtnClick(CRoomShowWnd::kBtnFirstRoom + 1);
+  list.OnBtnClick(CRoomShowWnd::kBtnFirstRoom + 5);
+  EXPECT_EQ(host_.connects, std::vector<int32_t>{101});
+  list.OnBtnClick(CRoomShowWnd::kBtnRule);
+  EXPECT_EQ(host_.links, std::vector<std::string>{"http://rule"});
+
+  room_.OnGameClick(kMatchClassId);
+  EXPECT_EQ(host_.matchLists, (std::vector<std::vector<int32_t>>{{501, 502}}));
+}
+
+TEST_F(RoomWndTest, EnteringARoomShowsItsTablesAndBackClimbsTheViews) {
+  room_.OnGameClick(1);
+  RoomRecord room;
+  room.roomid = 101;
+  room.roomname = "新手场";
+  room.roomtype = 2;
+  room.tablenum = 20;
+  room.playernum = 3;
+  room.gamekey = "sample";
+  room_.EnterGame(3, room, {});
+  CTableWnd& tables = *room_.Tables();
+  EXPECT_TRUE(tables.IsShown());
+  EXPECT_FALSE(room_.RoomList()->IsShown());
+  EXPECT_EQ(tables.Caption(), "新手场");
+  EXPECT_EQ(tables.View2D()->RoomId(), 101);
+  EXPECT_EQ(tables.View2D()->Model().TableCount(), 20);
+  EXPECT_EQ(tables.View2D()->Model().ChairFrame(), (platform::Size{48, 48}));
+
+  platform::PostMessage(room_.Handle(), WM_ROOM_BACK);
+  Pump();
+  EXPECT_EQ(room_.ViewMode(), 1);
+  EXPECT_EQ(room_.RoomList()->RoomIds().size(), 3u) << "the list as it was";
+  EXPECT_EQ(tables.View2D()->RoomId(), 0);
+  room_.RoomList()->OnBtnClick(CRoomShowWnd::kBtnBack);
+  Pump();
+  EXPECT_EQ(room_.ViewMode(), 0);
+  EXPECT_TRUE(room_.Carousel()->IsShown());
+}
+
+TEST_F(RoomWndTest, TheCarouselPostsATileClickAndTheHotGamesAQuickJoin) {
+  CClassShowWnd& carousel = *room_.Carousel();
+  std::vector<RoomClass> classes(13);
+  for (int i = 0; i < 13; ++i)
+    classes[static_cast<size_t>(i)].id = 100 + i;
+  classes[1].id = 1;  // the class the host knows
+  carousel.SetGames(classes);
+  EXPECT_EQ(carousel.Pages().PageCount(), 4);
+  const platform::Rect tile = carousel.Pages().Tiles()[1];
+  const int left = 63 - carousel.Pages().Offset(), top = 50;
+  const platform::Point at =
+      carousel.ClientToScreen(platform::Point{tile.left + left + 5, tile.top + top + 5});
+  Input::MouseMove(at);
+  Input::ButtonDown(platform::MouseButton::kLeft, at);
+  Input::ButtonUp(platform::MouseButton::kLeft, at);
+  Pump();
+  // The post reached the room window, which opened the class's rooms.
+  EXPECT_EQ(room_.ViewMode(), 1);
+  EXPECT_EQ(room_.RoomList()->Caption(), "斗地主");
+
+  controls::testing::RecordingOwner mainWnd;
+  mainWnd.Make({0, 0, 400, 400});
+  CHotGameWnd hot;
+  ASSERT_TRUE(hot.Init(&mainWnd, program_ + "resource/hotgamewnd/"));
+  hot.Show(platform::ShowMode::kShowNoActivate);
+  hot.AddGame(1, "斗地主");
+  const platform::Rect button = hot.Rows().Rows().at(1).button;
+  const platform::Point b = hot.ClientToScreen(platform::Point{button.left + 3, button.top + 3});
+  Input::MouseMove(b);
+  Input::ButtonDown(platform::MouseButton::kLeft, b);
+  Input::ButtonUp(platform::MouseButton::kLeft, b);
+  Pump();
+  const auto opens = mainWnd.Of(WM_LOBBY_OPENGAME);
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].w, 1u);
+}
+
+}  // namespace
