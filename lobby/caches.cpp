@@ -1,30 +1,22 @@
 #include "lobby/caches.h"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <memory>
 
 #include "lobby/game_store.h"
 #include "platform/files.h"
+#include "platform/module.h"
 #include "utility/picture.h"
 
 namespace lobby {
 
 namespace {
 
-struct ModuleCloser {
-  void operator()(void* handle) const {
-    if (handle)
-      dlclose(handle);
-  }
-};
-
 struct Caches {
   std::string folder;
   std::map<int32_t, Utility::PicturePtr> heads;
   std::map<int32_t, Utility::PicturePtr> props;
-  std::map<std::string, std::unique_ptr<void, ModuleCloser>> modules;
+  std::map<std::string, platform::ModulePtr> modules;
   std::map<int32_t, platform::ColorRef> chatColors;
 };
 
@@ -100,11 +92,9 @@ void* GetGameDll(const std::string& key) {
     void* handle = nullptr;
     // The key comes from a downloaded list: it may only name a module inside games/.
     if (IsPlainPathComponent(key)) {
-      const std::string path = platform::ResolvePath(Folder() + "games/" + key + "/" + key + ".so");
-      if (!path.empty())
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      handle = platform::LoadModule(Folder() + "games/" + key + "/" + key + ".so");
     }
-    it = modules.emplace(key, std::unique_ptr<void, ModuleCloser>(handle)).first;
+    it = modules.emplace(key, platform::ModulePtr(handle)).first;
   }
   return it->second.get();
 }
