@@ -1,12 +1,5 @@
 #include "lobby/auth_answer.h"
 
-#include <cstring>
-
-#include "base/log_thread.h"
-#include "lobby/account/login_dlg.h"
-#include "lobby/lobby_dlg.h"
-#include "lobby/panels/msgbox.h"
-#include "net/client_pool.h"
 #include "utility/text_format.h"
 
 namespace lobby {
@@ -38,37 +31,6 @@ std::string AuthFailureText(int32_t reason, const std::string& answerText) {
     default:
       return Utility::FormatString("登录失败，其他错误 reason = %d", reason);
   }
-}
-
-void CLobbyDlg::OnMSGAUTHLOGINRE(const MsgAuthLoginRe& msg) {
-  CSession& session = core_.session;
-  if (msg.reason == kAuthReasonOk) {
-    // 1.
-    session.areaId = registry_ ? registry_->AreaId() : 0;
-    session.userId = msg.userValue;
-    std::memcpy(session.token, msg.token, sizeof session.token);
-    // 2.
-    ChooseLobbyServer();
-    // 3.
-    SaveAccounts(session.account, IsRememberChecked() ? session.passwordHash : std::string());
-    // 4.
-    Base::CLogThread::Writef(Base::CLogThread::kInfo, "登录成功 username = %s, uid = %d",
-                             session.account.c_str(), session.userId);
-    return;
-  }
-  const std::string text =
-      AuthFailureText(msg.reason, std::string(msg.text, strnlen(msg.text, sizeof msg.text)));
-  // 1.-2.
-  ShowWaitScreen(false, {});
-  KillTimer(kTimerLoginTimeout);
-  if (login_) {
-    ResetLoginButton();
-    ShowLoginPanel();
-  }
-  // 3.
-  ShowMsgBox(24, 0, 0, kMsgBtnOk, text);
-  // 4.
-  Base::CLogThread::Writef(Base::CLogThread::kDebug, "%s reason = %d", text.c_str(), msg.reason);
 }
 
 }  // namespace lobby

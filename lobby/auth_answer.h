@@ -1,5 +1,5 @@
 // The authentication server's answer to the login (MSGAUTHLOGINRE): what the player is
-// told when it refuses. The handler itself is CLobbyDlg::OnMSGAUTHLOGINRE (auth_answer.cpp).
+// told when it refuses. The sign-in chain handles the answer (CSignInChain::OnAuthAnswer).
 #pragma once
 
 #include <cstdint>

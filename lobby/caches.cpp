@@ -16,7 +16,7 @@ struct Caches {
   std::string folder;
   std::map<int32_t, Utility::PicturePtr> heads;
   std::map<int32_t, Utility::PicturePtr> props;
-  std::map<std::string, platform::ModulePtr> modules;
+  std::map<std::string, platform::Module> modules;
   std::map<int32_t, platform::ColorRef> chatColors;
 };
 
@@ -89,14 +89,16 @@ void* GetGameDll(const std::string& key) {
   auto& modules = Get().modules;
   auto it = modules.find(key);
   if (it == modules.end()) {
-    void* handle = nullptr;
+    platform::Module module;
     // The key comes from a downloaded list: it may only name a module inside games/.
     if (IsPlainPathComponent(key)) {
-      handle = platform::LoadModule(Folder() + "games/" + key + "/" + key + ".so");
+      const std::string path = platform::ResolvePath(Folder() + "games/" + key + "/" + key + ".so");
+      if (!path.empty())
+        module = platform::Module::Load(path);
     }
-    it = modules.emplace(key, platform::ModulePtr(handle)).first;
+    it = modules.emplace(key, std::move(module)).first;
   }
-  return it->second.get();
+  return it->second.Handle();
 }
 
 platform::ColorRef GetChatColor(int32_t kind) {

@@ -6,7 +6,7 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/lobby_app.h"
 #include "lobby/lobby_dlg.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/notice.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/panels/tip_card_link.h"
 #include "net/client_pool.h"
@@ -26,21 +26,22 @@ constexpr char kLobbyProgram[] = "Lobby.exe";
 }  // namespace
 
 void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
-  if (!registry_)
+  CPool* registry = network_.Registry();
+  if (!registry)
     return;
   CServerClient* client = nullptr;
   switch (kind) {
     case CLIENT_AUTH:
-      client = registry_->GetAuthClient();
+      client = registry->GetAuthClient();
       break;
     case CLIENT_LOBBY:
-      client = registry_->GetLobbyClient();
+      client = registry->GetLobbyClient();
       break;
     case CLIENT_SIGNUP:
-      client = registry_->GetSignUpClient();
+      client = registry->GetSignUpClient();
       break;
     case CLIENT_GAME:
-      client = registry_->GetGameClient(info.roomId);
+      client = registry->GetGameClient(info.roomId);
       break;
     default:
       return;
@@ -51,12 +52,8 @@ void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
   if (info.connected) {
     switch (kind) {
       case CLIENT_AUTH:
-        registry_->GetAuthClient()->FlushPending();
-        if (CheckLobbyVersion(core_.store.Version())) {
-          StartSelfUpdate();
-        } else {
-          core_.requests.RequestAuthLogin(core_.session.account, core_.session.passwordHash);
-        }
+        registry->GetAuthClient()->FlushPending();
+        signIn_.OnAuthConnected();
         break;
       case CLIENT_LOBBY:
         core_.requests.RequestLobbyLogin();
@@ -75,7 +72,7 @@ void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
   if (kind == CLIENT_AUTH) {
     if (!info.reconnect) {
       client->SetLink(nullptr);
-      registry_->RemoveAuthClient();
+      registry->RemoveAuthClient();
     }
     return;
   }
@@ -83,7 +80,7 @@ void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
     // 1. A link that comes back logs in again on its connect.
     if (info.reconnect)
       return;
-    ShowMsgBox(3, 0, 0, kMsgBtnOk, kLostConnectionText);
+    ShowNotice({3, 0, 0, kMsgBtnOk, kLostConnectionText});
   }
   if (info.reconnect)
     return;
@@ -91,28 +88,35 @@ void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
   client->SetLink(nullptr);
   switch (kind) {
     case CLIENT_LOBBY:
-      registry_->RemoveLobbyClient();
+      registry->RemoveLobbyClient();
       break;
     case CLIENT_SIGNUP:
-      registry_->RemoveSignUpClient();
+      registry->RemoveSignUpClient();
       break;
     case CLIENT_GAME:
-      registry_->RemoveGameClient(info.roomId);
+      registry->RemoveGameClient(info.roomId);
       platform::PostMessage(Handle(), WM_LOBBY_ROOMACTION,
                             static_cast<platform::WParam>(info.roomId), 1);
       break;
   }
 }
 
+void CLobbyDlg::OnConnectFail(int kind) {
+  ShowNetworkFailure(kNetworkFailureText);
+  // A failed authentication or lobby connect would leave the login waiting for good.
+  if (kind == CLIENT_LOBBY || kind == CLIENT_AUTH)
+    ShowLoginButton();
+}
+
 void CLobbyDlg::OnQuit() {
   // 1.
   const std::vector<IGameDlg*> games = core_.store.GetGameDlgs();
   // 2.
-  if (registry_) {
-    registry_->CloseLobbyClient();
-    registry_->CloseSignUpClient();
-    for (CGameClient* game : registry_->GetGameClients())
-      registry_->CloseGameClient(game->RoomId());
+  if (CPool* registry = network_.Registry()) {
+    registry->CloseLobbyClient();
+    registry->CloseSignUpClient();
+    for (CGameClient* game : registry->GetGameClients())
+      registry->CloseGameClient(game->RoomId());
     for (IGameDlg* game : games) {
       if (IGameWnd* object = game->GameObject())
         object->Show(false);
@@ -143,37 +147,6 @@ void CLobbyDlg::EndProcess(int code) {
 
 bool CLobbyDlg::StartProgram(const std::string& name) {
   return platform::StartDetachedProcess(programFolder_ + platform::StripExeSuffix(name), {}) > 0;
-}
-
-bool CLobbyDlg::StartLinkOpener(const std::string& url) {
-  return lobby::OpenLink(url);
-}
-
-void CLobbyDlg::OpenLink(const std::string& url) {
-  // Only web pages: a link from a configuration file must not open a local file or run a
-  // program. The link is not logged (some carry the player's token).
-  if (!IsOpenableLink(url)) {
-    Base::CLogThread::Write(Base::CLogThread::kWarning, "OpenLink refused: not an http(s) link");
-    return;
-  }
-  StartLinkOpener(url);
-}
-
-std::string CLobbyDlg::LoginConfigText(const std::string& key) const {
-  return IniGetString("login", key, ConfigPath());
-}
-
-void CLobbyDlg::OpenLoginLink(const std::string& key) {
-  OpenLink(LoginConfigText(key));
-}
-
-void CLobbyDlg::HideTextTip() {
-  if (textTip_ && textTip_->IsShown())
-    textTip_->HideTip();
-}
-
-void CLobbyDlg::RepairLobby() {
-  platform::RemoveFile(programFolder_ + "config/versions.dat");
 }
 
 void CLobbyDlg::RestartLobby() {

@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "base/log_thread.h"
+#include "lobby/main_window_port.h"
+#include "lobby/room/game_list_view.h"
+#include "lobby/room/room_view.h"
 #include "utility/fields.h"
 #include "utility/file_system.h"
 #include "utility/lua_wrapper.h"
@@ -125,8 +128,7 @@ bool FilterShieldedWords(const std::vector<std::string>& words, std::string& tex
   return replaced;
 }
 
-CGameStore::CGameStore(CSession& session, ILobbyWindows* windows)
-    : session_(session), windows_(windows) {}
+CGameStore::CGameStore(CSession& session, LobbyViews& views) : session_(session), views_(views) {}
 
 CGameStore::~CGameStore() {
   DestroyGameDlgs();
@@ -268,8 +270,8 @@ bool CGameStore::InitGameList(const std::string& programFolder, const std::strin
       game.picture = std::shared_ptr<const Utility::Picture>(Utility::LoadImageFile(picPath));
     }
     classRooms_[game.id] = roomIds;
-    if (game.type == 2 && windows_)
-      windows_->AddHotGame(game.id, game.classname);
+    if (game.type == 2 && views_.gameList)
+      views_.gameList->AddHotGame(game.id, game.classname);
     classes_[game.id] = std::move(game);
   }
   return true;
@@ -292,8 +294,8 @@ void CGameStore::ShowListedPlayers(const std::string& programFolder, int32_t roo
     const std::string nick =
         Utility::TruncateMbcs(ReadText(lua, t + ".nickname"), sizeof player.nickname - 1);
     std::memcpy(player.nickname, nick.data(), nick.size());
-    if (windows_)
-      windows_->UpdatePlayerRow(roomId, player);
+    if (views_.room)
+      views_.room->UpdatePlayerRow(roomId, player);
   }
 }
 
@@ -348,8 +350,8 @@ void CGameStore::MarkGameInstalled(const std::string& gameKey) {
     if (game.gamekey == gameKey)
       game.installed = true;
   }
-  if (windows_)
-    windows_->MarkClassUpdated(gameKey);
+  if (views_.gameList)
+    views_.gameList->MarkClassUpdated(gameKey);
 }
 
 bool CGameStore::FindMatchRoom(int32_t itemId, int32_t& roomId) const {
@@ -378,8 +380,8 @@ void CGameStore::SetRoomPlayer(int32_t roomId, int64_t key, const UserInfo& play
   if (GetRoomInfo(roomId).roomtype != 0 && key == session_.Key()) {
     session_.values.value[PlayerValue::kGold] = player.value[UserInfo::kGold];
     session_.values.value[5] = player.value[UserInfo::kWealth2];
-    if (windows_)
-      windows_->RefreshWealthLabels(session_.values);
+    if (views_.main)
+      views_.main->RefreshWealthLabels(session_.values);
   }
 }
 
@@ -422,8 +424,8 @@ void CGameStore::SetPlayerWealth(int64_t key, int32_t gold, int32_t second) {
       continue;
     it->second.value[UserInfo::kGold] = gold;
     it->second.value[UserInfo::kWealth2] = second;
-    if (windows_)
-      windows_->UpdatePlayerRow(roomId, it->second);
+    if (views_.room)
+      views_.room->UpdatePlayerRow(roomId, it->second);
     rooms.push_back(roomId);
   }
   for (int32_t roomId : rooms) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/lobby_views.h"
 #include "lobby/lobby_windows.h"
 #include "lobby/log_sink.h"
 #include "lobby/session.h"
@@ -125,7 +126,7 @@ class CGameStore {
   using HostResolver = std::function<std::string(const std::string&)>;
 
   // `session` gives the own key and takes the own gold; `windows` may be null.
-  CGameStore(CSession& session, ILobbyWindows* windows);
+  CGameStore(CSession& session, LobbyViews& views);
   ~CGameStore();
   CGameStore(const CGameStore&) = delete;
   CGameStore& operator=(const CGameStore&) = delete;
@@ -206,7 +207,7 @@ class CGameStore {
   void Log(int level, const std::string& line) const;
 
   CSession& session_;
-  ILobbyWindows* windows_;
+  LobbyViews& views_;
   LogSink log_;
   HostResolver resolve_;
   std::string version_;

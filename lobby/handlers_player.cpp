@@ -4,11 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lobby/account/bank_view.h"
 #include "lobby/game_store.h"
-#include "lobby/lobby_core.h"
-#include "lobby/lobby_dispatch.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/main_window_port.h"
+#include "lobby/notice.h"
+#include "lobby/panels/bag_view.h"
+#include "lobby/panels/mail_view.h"
+#include "lobby/panels/player_base_view.h"
+#include "lobby/panels/task_view.h"
+#include "lobby/room/room_view.h"
 #include "lobby/session.h"
+#include "net/message_router.h"
+#include "protocol/msg_ids.h"
 #include "utility/fields.h"
 #include "utility/ini_profile.h"
 #include "utility/picture.h"
@@ -95,8 +102,8 @@ TaskUpdate MakeTaskUpdate(const TaskInfo& task, int64_t nowSeconds) {
   return u;
 }
 
-CPlayerDataHandler::CPlayerDataHandler(CSession& session, CGameStore& store, ILobbyWindows* windows)
-    : session_(session), store_(store), windows_(windows) {}
+CPlayerDataHandler::CPlayerDataHandler(CSession& session, CGameStore& store, LobbyViews& views)
+    : session_(session), store_(store), views_(views) {}
 
 std::string CPlayerDataHandler::Folder() const {
   return programFolder_.empty() ? Utility::GetExeDir() : programFolder_;
@@ -111,38 +118,39 @@ void CPlayerDataHandler::OnMSGPLAYERBASEINFO(const MsgPlayerBaseInfo& msg) {
   const std::string setLock = Folder() + "set.lock";
   if (IniGetInt("update", "show", setLock) != 0) {
     IniWriteString("update", "show", "0", setLock);
-    if (windows_)
-      windows_->ShowUpdateNotes();
+    if (views_.main)
+      views_.main->ShowUpdateNotes();
   }
   // The completion reminder, at most once a week while no contact data is bound. The
   // account names the settings file, so only a plain name is used.
   if (!(flags & (kFlagContactMail | kFlagContactPhone)) && IsPlainPathComponent(session_.account)) {
     const std::string ini = Folder() + "UserConfig/" + session_.account + ".ini";
     const int64_t remind = std::strtoll(IniGetString("config", "remind", ini).c_str(), nullptr, 10);
-    if (NowSeconds() - remind > kRemindSeconds && windows_) {
-      windows_->ShowLobbyBtn(kBtnComplete, true);
-      windows_->ShowCompleteReminder();
+    if (NowSeconds() - remind > kRemindSeconds && views_.main) {
+      views_.main->ShowLobbyBtn(kBtnComplete, true);
+      views_.main->ShowCompleteReminder();
     }
   }
   const bool locked = (flags & kFlagLocked) != 0;
-  if (windows_) {
-    windows_->ShowLobbyBtn(kBtnLock, !locked);
-    windows_->ShowLobbyBtn(kBtnUnlock, locked);
+  if (views_.main) {
+    views_.main->ShowLobbyBtn(kBtnLock, !locked);
+    views_.main->ShowLobbyBtn(kBtnUnlock, locked);
   }
   session_.hasSafePassword = (flags & kFlagSafePassword) != 0;
-  if (windows_ && windows_->HasBankWnd())
-    windows_->SetHasSafePassword(session_.hasSafePassword);
+  if (views_.bank)
+    views_.bank->SetHasSafePassword(session_.hasSafePassword);
 
   session_.baseInfo = msg.info;
-  if (!windows_)
-    return;
-  windows_->RefreshPlayerLabels();
-  if (windows_->HasPlayerBasePage())
-    windows_->PlayerBaseSetInfo(session_);
+  if (views_.main)
+    views_.main->RefreshPlayerLabels();
+  if (views_.playerBase)
+    views_.playerBase->SetInfo(session_);
   const bool vip = session_.baseInfo.value[PlayerBaseInfo::kVipLevel] != 0 &&
                    session_.baseInfo.value[PlayerBaseInfo::kVipEnd] > NowSeconds();
-  windows_->SyncTableSettings(vip);
-  windows_->LoadUserSettings();
+  if (views_.room)
+    views_.room->SyncTableSettings(vip);
+  if (views_.main)
+    views_.main->LoadUserSettings();
 }
 
 void CPlayerDataHandler::OnMSGPLAYERVALUE(const MsgPlayerValue& msg) {
@@ -152,18 +160,17 @@ void CPlayerDataHandler::OnMSGPLAYERVALUE(const MsgPlayerValue& msg) {
     return;
   session_.values = msg.values;
   UpdateWealthViews();
-  if (windows_)
-    windows_->SendExeGameGold(session_.values);
+  if (views_.room)
+    views_.room->SendExeGameGold(session_.values);
 }
 
 void CPlayerDataHandler::UpdateWealthViews() {
-  if (windows_) {
-    windows_->RefreshWealthLabels(session_.values);
-    if (windows_->HasPlayerBasePage())
-      windows_->PlayerBaseSetValues(session_.values);
-    if (windows_->HasBankWnd())
-      windows_->SetBankValues(session_.values);
-  }
+  if (views_.main)
+    views_.main->RefreshWealthLabels(session_.values);
+  if (views_.playerBase)
+    views_.playerBase->SetPlayerValues(session_.values);
+  if (views_.bank)
+    views_.bank->SetBankValues(session_.values);
   const std::string bankGold = std::to_string(session_.values.value[PlayerValue::kBankGold]);
   for (IGameDlg* dlg : store_.GetGameDlgs())
     dlg->SetBankGoldText(bankGold);
@@ -180,22 +187,23 @@ void CPlayerDataHandler::OnMSGPLAYERGAMEINFO(const MsgPlayerGameInfo& msg, int32
     return;
   const UserInfo own = store_.GetRoomPlayer(roomId, session_.Key());
   const int32_t state = player.gameInfo.value[PlayerGameInfo::kState];
-  if (windows_ && store_.GetRoomInfo(roomId).roomtype == 2)
-    windows_->SetSeatStatus(roomId, msg.info.value[PlayerGameInfo::kTable],
-                            msg.info.value[PlayerGameInfo::kSeat],
-                            msg.info.value[PlayerGameInfo::kState]);
+  if (views_.room && store_.GetRoomInfo(roomId).roomtype == 2)
+    views_.room->SetSeatStatus(roomId, msg.info.value[PlayerGameInfo::kTable],
+                               msg.info.value[PlayerGameInfo::kSeat],
+                               msg.info.value[PlayerGameInfo::kState]);
   if (player.gameInfo.value[PlayerGameInfo::kTable] == own.gameInfo.value[PlayerGameInfo::kTable]) {
     IGameDlg* dlg = store_.FindGameDlg(roomId);
     IGameWnd* game = dlg ? dlg->GameObject() : nullptr;
     if (game && (state == 3 || state == 1 || state == 2))
       game->SetPlayerGameInfo(key, state == 3 ? 1 : 0);
   }
-  if (windows_)
-    windows_->UpdatePlayerRow(roomId, player);
+  if (views_.room)
+    views_.room->UpdatePlayerRow(roomId, player);
 }
 
 void CPlayerDataHandler::OnMSGPLAYERITEMINFO(const MsgPlayerItemInfo& msg) {
-  if (!windows_ || !windows_->HasBag())
+  IBagView* bag = views_.bag;
+  if (!bag)
     return;
   const int n = std::min<int>(msg.count, MsgPlayerItemInfo::kMax);
   for (int i = 0; i < n; ++i) {
@@ -204,12 +212,12 @@ void CPlayerDataHandler::OnMSGPLAYERITEMINFO(const MsgPlayerItemInfo& msg) {
     if ((prop == kSpecialProp1 || prop == kSpecialProp2) && !store_.Config().SpeItem)
       continue;
     if (item.value5 != 0)
-      windows_->BagSetExpiry(prop, FormatDateTime(item.value5));
+      bag->SetExpiry(prop, FormatDateTime(item.value5));
     if (item.value1 > 0)
-      windows_->BagSetPropCount(prop, item.value1);
-    windows_->BagRefreshPageText();
+      bag->SetPropCount(prop, item.value1);
+    bag->RefreshPageText();
     if (prop == kGameProp) {
-      const int32_t count = windows_->BagPropCount(kGameProp);
+      const int32_t count = bag->PropCount(kGameProp);
       for (IGameDlg* dlg : store_.GetGameDlgs()) {
         IGameWnd* game = dlg->GameObject();
         if (dlg->HasSettingsDlg() && game)
@@ -226,14 +234,14 @@ void CPlayerDataHandler::OnMSGPLAYERRECHAGEITEM(const MsgPlayerRechageItem& msg)
   const PropInfo info = store_.GetPropInfo(prop);
   char text[256];
   std::snprintf(text, sizeof text, "恭喜您获得 %s × %d", info.name.c_str(), count);
-  if (windows_)
-    windows_->ShowMsgBox(3, 0, 0, kMsgBtnOk, text);
+  if (views_.main)
+    views_.main->ShowNotice({3, 0, 0, kMsgBtnOk, text});
 }
 
 void CPlayerDataHandler::StoreMail(const PendingMail& mail) {
-  windows_->MailAdd(mail.record);
-  windows_->MailSaveBody(mail.record.id, mail.body);
-  windows_->MailSaveRecord(mail.record);
+  views_.mail->Add(mail.record);
+  views_.mail->SaveBody(mail.record.id, mail.body);
+  views_.mail->SaveRecord(mail.record);
 }
 
 void CPlayerDataHandler::OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo& msg) {
@@ -243,9 +251,9 @@ void CPlayerDataHandler::OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo& msg) {
     PendingMail pending{MakeMailRecord(mail),
                         std::string(mail.body, strnlen(mail.body, sizeof mail.body))};
     // A mail that comes before its window is kept rather than lost.
-    if (windows_ && windows_->HasMailWnd()) {
+    if (views_.mail) {
       StoreMail(pending);
-      windows_->MailSaveIndex();
+      views_.mail->SaveIndex();
     } else {
       pending_.push_back(std::move(pending));
     }
@@ -253,26 +261,26 @@ void CPlayerDataHandler::OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo& msg) {
 }
 
 bool CPlayerDataHandler::DeliverPendingMails() {
-  if (!windows_ || !windows_->HasMailWnd())
+  if (!views_.mail)
     return false;
   for (const PendingMail& mail : pending_)
     StoreMail(mail);
   if (!pending_.empty())
-    windows_->MailSaveIndex();
+    views_.mail->SaveIndex();
   pending_.clear();
   return true;
 }
 
 void CPlayerDataHandler::OnMSGPLAYERTASKINFO(const MsgPlayerTaskInfo& msg) {
-  if (!windows_ || !windows_->HasTaskWnd())
+  if (!views_.task)
     return;
   const int n = std::min<int>(msg.count, MsgPlayerTaskInfo::kMax);
   const int64_t now = NowSeconds();
   for (int i = 0; i < n; ++i) {
     const TaskUpdate u = MakeTaskUpdate(msg.tasks[i], now);
-    windows_->TaskUpdate(u.taskId, u.type, u.progress, u.minutesLeft);
+    views_.task->Update(u.taskId, u.type, u.progress, u.minutesLeft);
   }
-  windows_->TaskRelayout();
+  views_.task->Relayout();
 }
 
 void CPlayerDataHandler::OnMSGPLAYERRIGHTINFO(int32_t value) {
@@ -280,76 +288,58 @@ void CPlayerDataHandler::OnMSGPLAYERRIGHTINFO(int32_t value) {
 }
 
 void CPlayerDataHandler::OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg& msg) {
-  if (windows_)
-    windows_->ShowWaitScreen(false, "");
+  if (views_.main)
+    views_.main->ShowWaitScreen(false, "");
   for (int i = 0; i < 5; ++i)
     session_.bankTransfer.value[i] = msg.value[i];
   session_.bankTransfer.value5 = msg.value5;
   session_.bankTransfer.value6 = msg.value6;
-  if (windows_ && windows_->HasBankWnd())
-    windows_->SetTransferConfig(session_.bankTransfer);
+  if (views_.bank)
+    views_.bank->SetTransferConfig(session_.bankTransfer);
 }
 
 void CPlayerDataHandler::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg&) {
-  if (windows_ && windows_->HasBankWnd())
-    windows_->AddBankLogButton();
+  if (views_.bank)
+    views_.bank->AddLogButton();
 }
 
 }  // namespace lobby
 
-// ---- the dispatch's handlers ----
+// ---- registration ----
 
 namespace lobby {
 
-void CLobbyDispatch::OnMSGPLAYERBASEINFO(const MsgPlayerBaseInfo& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERBASEINFO(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERVALUE(const MsgPlayerValue& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERVALUE(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERGAMEINFO(const MsgPlayerGameInfo& msg, int roomId) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERGAMEINFO(msg, roomId);
-}
-void CLobbyDispatch::OnMSGPLAYERITEMINFO(const MsgPlayerItemInfo& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERITEMINFO(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERMAILINFO(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERTASKINFO(const MsgPlayerTaskInfo& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERTASKINFO(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERRIGHTINFO(int32_t value) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERRIGHTINFO(value);
-}
-void CLobbyDispatch::OnMSGPLAYERRECHAGEITEM(const MsgPlayerRechageItem& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERRECHAGEITEM(msg);
-}
-void CLobbyDispatch::OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGBANKTRANSFERCFG(msg);
-}
-void CLobbyDispatch::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg& msg) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->players.OnMSGPLAYERITEMCFG(msg);
+void CPlayerDataHandler::OnMSGONLINETIME(const MsgOnlineTime& msg) {
+  // Only a first value of 0 carries the online minutes.
+  if (msg.value[0] != 0)
+    return;
+  session_.baseInfo.value[PlayerBaseInfo::kExperience] = msg.value[1];
+  if (views_.main)
+    views_.main->RefreshLevelPicture();
 }
 
-void CLobbyDispatch::SetExperience(int32_t experience) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->session.baseInfo.value[PlayerBaseInfo::kExperience] = experience;
-  RefreshLevelPicture();
-}
-int32_t CLobbyDispatch::Experience() const {
-  const LobbyCore* core = FindLobbyCore(this);
-  return core ? core->session.baseInfo.value[PlayerBaseInfo::kExperience] : 0;
+void RegisterPlayerMessages(CMessageRouter& router, CPlayerDataHandler& players) {
+  CPlayerDataHandler* p = &players;
+  router.On<MsgPlayerBaseInfo>(MSGPLAYERBASEINFO,
+                               [p](const auto& m, int) { p->OnMSGPLAYERBASEINFO(m); });
+  router.On<MsgPlayerValue>(MSGPLAYERVALUE, [p](const auto& m, int) { p->OnMSGPLAYERVALUE(m); });
+  router.On<MsgPlayerGameInfo>(MSGPLAYERGAMEINFO,
+                               [p](const auto& m, int room) { p->OnMSGPLAYERGAMEINFO(m, room); });
+  router.On<MsgPlayerItemInfo>(MSGPLAYERITEMINFO,
+                               [p](const auto& m, int) { p->OnMSGPLAYERITEMINFO(m); });
+  router.On<MsgPlayerMailInfo>(MSGPLAYERMAILINFO,
+                               [p](const auto& m, int) { p->OnMSGPLAYERMAILINFO(m); });
+  router.On<MsgPlayerTaskInfo>(MSGPLAYERTASKINFO,
+                               [p](const auto& m, int) { p->OnMSGPLAYERTASKINFO(m); });
+  router.On<MsgValue>(MSGPLAYERRIGHTINFO,
+                      [p](const MsgValue& m, int) { p->OnMSGPLAYERRIGHTINFO(m.value); });
+  router.On<MsgPlayerRechageItem>(MSGPLAYERRECHAGEITEM,
+                                  [p](const auto& m, int) { p->OnMSGPLAYERRECHAGEITEM(m); });
+  router.On<MsgBankTransferCfg>(MSGBANKTRANSFERCFG,
+                                [p](const auto& m, int) { p->OnMSGBANKTRANSFERCFG(m); });
+  router.On<MsgPlayerItemCfg>(MSGPLAYERITEMCFG,
+                              [p](const auto& m, int) { p->OnMSGPLAYERITEMCFG(m); });
+  router.On<MsgOnlineTime>(MSGONLINETIME, [p](const auto& m, int) { p->OnMSGONLINETIME(m); });
 }
 
 }  // namespace lobby

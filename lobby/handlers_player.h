@@ -14,8 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "lobby/lobby_views.h"
 #include "lobby/lobby_windows.h"
+#include "lobby/panels/mail_view.h"
 #include "protocol/records_recv.h"
+
+class CMessageRouter;
 
 namespace lobby {
 
@@ -37,7 +41,7 @@ TaskUpdate MakeTaskUpdate(const TaskInfo& task, int64_t nowSeconds);
 
 class CPlayerDataHandler {
  public:
-  CPlayerDataHandler(CSession& session, CGameStore& store, ILobbyWindows* windows);
+  CPlayerDataHandler(CSession& session, CGameStore& store, LobbyViews& views);
 
   // The program folder holding set.lock and UserConfig/ (GBK, ending with '/').
   void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
@@ -52,6 +56,8 @@ class CPlayerDataHandler {
   void OnMSGPLAYERRIGHTINFO(int32_t value);
   void OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg& msg);
   void OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg& msg);
+  // The online minutes (the session's experience value), when the first value is 0.
+  void OnMSGONLINETIME(const MsgOnlineTime& msg);
 
   // Pushes the session's values to every view.
   void UpdateWealthViews();
@@ -66,9 +72,12 @@ class CPlayerDataHandler {
 
   CSession& session_;
   CGameStore& store_;
-  ILobbyWindows* windows_;
+  LobbyViews& views_;
   std::string programFolder_;
   std::vector<PendingMail> pending_;
 };
+
+// The player-data messages, routed to `players` (which outlives the router's use).
+void RegisterPlayerMessages(CMessageRouter& router, CPlayerDataHandler& players);
 
 }  // namespace lobby

@@ -4,14 +4,20 @@
 #include <cstring>
 
 #include "base/log_thread.h"
+#include "lobby/account/bank_view.h"
 #include "lobby/game_store.h"
-#include "lobby/lobby_core.h"
-#include "lobby/lobby_dispatch.h"
-#include "lobby/lobby_windows.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/main_window_port.h"
+#include "lobby/notice.h"
+#include "lobby/panels/mail_view.h"
+#include "lobby/panels/player_base_view.h"
+#include "lobby/panels/task_view.h"
+#include "lobby/panels/wheel_view.h"
 #include "lobby/requests.h"
+#include "lobby/room/room_view.h"
 #include "lobby/session.h"
+#include "net/message_router.h"
 #include "platform/ui/message_queue.h"
+#include "protocol/msg_ids.h"
 #include "utility/fields.h"
 
 namespace lobby {
@@ -202,17 +208,17 @@ const char* FindCodeText(const CodeText* table, int32_t code) {
   return nullptr;
 }
 
-CResultHandler::CResultHandler(CSession& session, CGameStore& store, ILobbyWindows* windows,
+CResultHandler::CResultHandler(CSession& session, CGameStore& store, LobbyViews& views,
                                CLobbyRequests& requests)
-    : session_(session), store_(store), windows_(windows), requests_(requests) {}
+    : session_(session), store_(store), views_(views), requests_(requests) {}
 
 void CResultHandler::Log(int level, const std::string& line) {
   WriteLog(log_, level, line);
 }
 
 void CResultHandler::Notice(int32_t face, const std::string& text) {
-  if (windows_)
-    windows_->ShowMsgBox(3, 0, face, kMsgBtnOk, text);
+  if (views_.main)
+    views_.main->ShowNotice({3, 0, face, kMsgBtnOk, text});
 }
 
 void CResultHandler::LogReason(const std::string& text, int32_t code) {
@@ -279,14 +285,14 @@ void CResultHandler::OnPassword(const MsgResult& m) {
     text = "修改登陆密码成功！";
     face = 0;
     session_.passwordHash = Text(m);
-    if (windows_ && windows_->HasLoginPanel() && windows_->IsRememberChecked())
-      windows_->SaveAccounts(session_.account, session_.passwordHash);
+    if (views_.main && views_.main->HasLoginPanel() && views_.main->IsRememberChecked())
+      views_.main->SaveAccounts(session_.account, session_.passwordHash);
   } else if (m.code == 0 && m.value1 == 1) {
     text = "修改安全密码成功！";
     face = 0;
     session_.hasSafePassword = true;
-    if (windows_ && windows_->HasBankWnd())
-      windows_->SetHasSafePassword(true);
+    if (views_.bank)
+      views_.bank->SetHasSafePassword(true);
   } else if (m.code == 100033) {
     if (m.value1 != 1)
       return;  // nothing shown, nothing logged
@@ -304,7 +310,7 @@ void CResultHandler::OnBank(const MsgResult& m) {
   const char* word = m.value1 == 0 ? "存入" : m.value1 == 1 ? "取出" : "";
   std::string text;
   if (m.code == 0) {
-    const bool inGame = windows_ && windows_->IsInGame();
+    const bool inGame = views_.room && views_.room->IsInGame();
     text = Format(inGame && m.value1 == 1 ? "%s%d金币成功\n取出的金币下局生效" : "%s%d金币成功",
                   word, m.value2);
   } else if (const char* fixed = FindCodeText(ResultTables::kBank, m.code)) {
@@ -318,8 +324,8 @@ void CResultHandler::OnBank(const MsgResult& m) {
 
 void CResultHandler::OnMail(const MsgResult& m) {
   if (m.code == 0) {
-    if (windows_ && windows_->HasMailWnd())
-      windows_->MailOnAttachmentTaken(m.value1);
+    if (views_.mail)
+      views_.mail->OnAttachmentTaken(m.value1);
     return;
   }
   const char* fixed = FindCodeText(ResultTables::kMail, m.code);
@@ -327,11 +333,11 @@ void CResultHandler::OnMail(const MsgResult& m) {
 }
 
 void CResultHandler::OnSafePasswordReset(const MsgResult& m) {
-  const bool dlg = windows_ && windows_->HasBankWnd() && windows_->HasResetSafePsdDlg();
+  IResetSafePsdView* dlg = views_.bank ? views_.resetSafePsd : nullptr;
   if (m.code == 0) {
     Notice(0, "密码设置成功，请保管好新密码");
     if (dlg)
-      windows_->ResetSafePsdCloseAll();
+      dlg->CloseAll();
     return;
   }
   if (m.code == 100012) {
@@ -339,30 +345,30 @@ void CResultHandler::OnSafePasswordReset(const MsgResult& m) {
   } else if (m.code == 100013) {
     Notice(1, FindCodeText(ResultTables::kSafePassword, m.code));
     if (dlg)
-      windows_->ResetSafePsdShowStep(false, "");
+      dlg->ShowStep(false, "");
   } else {
     Notice(1, "密码设置失败，请重新再试");
   }
 }
 
 void CResultHandler::OnVerifyCode(const MsgResult& m) {
-  const bool dlg = windows_ && windows_->HasBankWnd() && windows_->HasResetSafePsdDlg();
+  IResetSafePsdView* dlg = views_.bank ? views_.resetSafePsd : nullptr;
   if (m.code == 0) {
     if (dlg)
-      windows_->ResetSafePsdShowStep(true, Text(m));
+      dlg->ShowStep(true, Text(m));
     return;
   }
   if (dlg)
-    windows_->ResetSafePsdShowStep(false, "");
+    dlg->ShowStep(false, "");
   const char* fixed = FindCodeText(ResultTables::kSafePassword, m.code);
   Notice(1, fixed ? fixed : "密码设置失败，请重新再试");
 }
 
 void CResultHandler::OnGetVerifyCode(const MsgResult& m) {
-  const bool dlg = windows_ && windows_->HasBankWnd() && windows_->HasResetSafePsdDlg();
+  IResetSafePsdView* dlg = views_.bank ? views_.resetSafePsd : nullptr;
   if (m.code == 0) {
     if (dlg)
-      windows_->ResetSafePsdResetCodeButton(true);
+      dlg->ResetCodeButton(true);
     std::string text;
     if (m.value1 == 1024)
       text = Format("验证码已发至邮箱%s，请查收", Utility::MaskEmail(Text(m)).c_str());
@@ -372,7 +378,7 @@ void CResultHandler::OnGetVerifyCode(const MsgResult& m) {
     return;
   }
   if (dlg)
-    windows_->ResetSafePsdResetCodeButton(false);
+    dlg->ResetCodeButton(false);
   Notice(1, m.code == 100014 ? "获取验证码失败，请重新再试" : "获取验证码失败，数据错误");
 }
 
@@ -430,8 +436,8 @@ void CResultHandler::OnUseProp(const MsgResult& m) {
 
 void CResultHandler::OnTask(const MsgResult& m) {
   if (m.code == 0) {
-    if (m.value2 == 3 && windows_ && windows_->HasTaskWnd()) {
-      const std::string name = windows_->TaskName(m.value1).value_or("");
+    if (m.value2 == 3 && views_.task) {
+      const std::string name = views_.task->TaskName(m.value1).value_or("");
       Notice(0, Format("恭喜，任务：%s \n已完成,请在邮箱查收奖励", name.c_str()));
     }
     return;
@@ -442,8 +448,8 @@ void CResultHandler::OnTask(const MsgResult& m) {
 
 void CResultHandler::OnLobbyLogin(const MsgResult& m) {
   if (m.code == 0) {
-    if (windows_)
-      windows_->EnterLobby();
+    if (views_.main)
+      views_.main->EnterLobby();
     return;
   }
   std::string text;
@@ -454,11 +460,11 @@ void CResultHandler::OnLobbyLogin(const MsgResult& m) {
   } else {
     text = Format("认证失败，其他错误 reason = %d", m.code);
   }
-  if (windows_) {
-    windows_->ShowWaitScreen(false, "");
-    windows_->ResetLoginButton();
-    windows_->ShowLoginPanel();
-    windows_->ShowMsgBox(24, 0, 1, kMsgBtnOk, text);
+  if (views_.main) {
+    views_.main->ShowWaitScreen(false, "");
+    views_.main->ResetLoginButton();
+    views_.main->ShowLoginPanel();
+    views_.main->ShowNotice({24, 0, 1, kMsgBtnOk, text});
   }
   LogReason(text, m.code);
 }
@@ -472,8 +478,8 @@ void CResultHandler::OnSignUpLogin(const MsgResult& m) {
   std::string text;
   if (m.code == 100035) {
     text = "帐号被封，请联系客服了解相关信息";
-    if (windows_)
-      windows_->ShowWaitScreen(false, "");
+    if (views_.main)
+      views_.main->ShowWaitScreen(false, "");
   } else if (m.code == 110003) {
     text = Text(m).empty() ? std::string(kVerifyFailed) : Text(m);
   } else if (const char* fixed = FindCodeText(ResultTables::kLogin, m.code)) {
@@ -499,8 +505,8 @@ void CResultHandler::OnProfile(const MsgResult& m) {
     text = Format("修改失败，其他错误 reason = %d", m.code);
   }
   Notice(m.code == 0 ? 0 : 1, text);
-  if (m.code != 0 && windows_ && windows_->HasPlayerBasePage())
-    windows_->PlayerBaseResetInfo();
+  if (m.code != 0 && views_.playerBase)
+    views_.playerBase->ResetInfo();
   LogReason(text, m.code);
 }
 
@@ -509,9 +515,9 @@ void CResultHandler::OnLock(const MsgResult& m) {
   const bool unlock = m.value1 == 0, lock = m.value1 == 1;
   if (m.code == 0 && (unlock || lock)) {
     text = unlock ? "帐号解锁成功！" : "帐号锁定成功！";
-    if (windows_) {
-      windows_->ShowLobbyBtn(5, unlock);
-      windows_->ShowLobbyBtn(6, lock);
+    if (views_.main) {
+      views_.main->ShowLobbyBtn(5, unlock);
+      views_.main->ShowLobbyBtn(6, lock);
     }
   } else if (m.code == 111011 && (unlock || lock)) {
     text = unlock ? "帐号解锁失败！" : "帐号锁定失败！";
@@ -559,13 +565,13 @@ void CResultHandler::OnCardCode(const MsgResult& m) {
 
 void CResultHandler::OnWheel(const MsgResult& m) {
   if (m.code == 0) {
-    if (windows_ && windows_->HasWheelWnd())
-      windows_->WheelStartSpin(m.value1);
+    if (views_.wheel)
+      views_.wheel->StartSpin(m.value1);
     return;
   }
   if (m.code == 100053) {
-    if (windows_)
-      windows_->ShowMsgBox(17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTickets);
+    if (views_.main)
+      views_.main->ShowNotice({17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTickets});
     return;
   }
   const char* fixed = FindCodeText(ResultTables::kWheel, m.code);
@@ -577,27 +583,28 @@ void CResultHandler::OnEnterRoom(const MsgResult& m, int32_t roomId) {
   Log(CLogThread::kDebug, Format("recv MSGGSCLIENTENTER reason = %d, roomid = %d", m.code, roomId));
   const bool tables = room.roomtype >= 1 && room.roomtype <= 3;
   if (m.code == 0) {
-    if (windows_) {
+    if (views_.room) {
       if (tables)
-        windows_->ContinueRoomEntry(roomId);
+        views_.room->ContinueRoomEntry(roomId);
       else if (room.roomtype == 0)
-        windows_->StartRoomGame(roomId);
-      if (!Text(m).empty())
-        Notice(1, Text(m));
+        views_.room->StartRoomGame(roomId);
     }
+    if (!Text(m).empty())
+      Notice(1, Text(m));
     return;
   }
-  if (windows_)
-    windows_->ShowWaitScreen(false, "");
+  if (views_.main)
+    views_.main->ShowWaitScreen(false, "");
   if (m.code == 113016) {
-    if (windows_) {
+    if (views_.main) {
       if (session_.values.value[PlayerValue::kBankGold] > 0)
-        windows_->ShowMsgBox(13, 0, 0, kMsgBtnOk | kMsgBtnCancel,
-                             Format("余额不足%s\n您可取出银行金币再试", room.needgold.c_str()));
+        views_.main->ShowNotice(
+            {13, 0, 0, kMsgBtnOk | kMsgBtnCancel,
+             Format("余额不足%s\n您可取出银行金币再试", room.needgold.c_str())});
       else
-        windows_->ShowMsgBox(
-            13, 0, 1, kMsgBtnRecharge | kMsgBtnAllowance,
-            Format("余额不足%s\n您可通过充值或者领低保获得金币", room.needgold.c_str()));
+        views_.main->ShowNotice(
+            {13, 0, 1, kMsgBtnRecharge | kMsgBtnAllowance,
+             Format("余额不足%s\n您可通过充值或者领低保获得金币", room.needgold.c_str())});
     }
   } else {
     std::string text;
@@ -617,16 +624,16 @@ void CResultHandler::OnEnterRoom(const MsgResult& m, int32_t roomId) {
       // the player decides whether the lobby starts again.
       if (closeLinks_)
         closeLinks_();
-      if (windows_ && windows_->RunModalMsgBox(1, 1, kUsedElsewhere) == kModalIdOk)
-        windows_->RestartLobby();
+      if (views_.main && views_.main->RunModalMsgBox(1, 1, kUsedElsewhere) == kModalIdOk)
+        views_.main->RestartLobby();
     } else if (!text.empty()) {
       Notice(1, text);
     }
     LogReason(text, m.code);
   }
   if (tables) {
-    if (windows_)
-      windows_->LeaveRoomCleanup(roomId);
+    if (views_.room)
+      views_.room->LeaveRoomCleanup(roomId);
   } else if (erase_) {
     erase_(roomId);
   }
@@ -634,11 +641,12 @@ void CResultHandler::OnEnterRoom(const MsgResult& m, int32_t roomId) {
 
 void CResultHandler::OnSitDown(const MsgResult& m, int32_t roomId) {
   if (m.code == 113016) {
-    if (windows_) {
+    if (views_.main) {
       if (session_.values.value[PlayerValue::kBankGold] > 0)
-        windows_->ShowMsgBox(13, 0, 0, kMsgBtnOk | kMsgBtnCancel, "余额不足，请取出银行金币再试");
+        views_.main->ShowNotice(
+            {13, 0, 0, kMsgBtnOk | kMsgBtnCancel, "余额不足，请取出银行金币再试"});
       else
-        windows_->ShowMsgBox(13, 0, 1, kMsgBtnRecharge | kMsgBtnAllowance, "金币余额不足");
+        views_.main->ShowNotice({13, 0, 1, kMsgBtnRecharge | kMsgBtnAllowance, "金币余额不足"});
     }
     return;
   }
@@ -652,8 +660,8 @@ void CResultHandler::OnSitDown(const MsgResult& m, int32_t roomId) {
       if (IGameWnd* game = dlg->GameObject())
         game->Show(false);
     }
-    if (windows_ && windows_->IsSoundRunning())
-      windows_->FreeSoundGroup(m.value1);
+    if (views_.room && views_.room->IsSoundRunning())
+      views_.room->FreeSoundGroup(m.value1);
     Notice(1, Format("您在%d秒内没准备，系统重新配桌", m.value3));
     return;
   }
@@ -689,13 +697,18 @@ void CResultHandler::OnPlayerAct(const MsgResult& m) {
 
 }  // namespace lobby
 
-// ---- the dispatch's handler ----
+// ---- registration ----
 
 namespace lobby {
 
-void CLobbyDispatch::OnMSGRESULT(const MsgResult& msg, int roomId) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->results.OnMSGRESULT(msg, roomId);
+void RegisterResultMessages(CMessageRouter& router, CResultHandler& results, ReliefConfig& relief) {
+  CResultHandler* r = &results;
+  router.On<MsgResult>(MSGRESULT, [r](const MsgResult& m, int room) { r->OnMSGRESULT(m, room); });
+  // Stored in this order: the gold limit, then the claims left.
+  router.On<MsgLsSingUpCfg>(MSGLSSINGUPCFG, [&relief](const MsgLsSingUpCfg& m, int) {
+    relief.goldLimit = m.threshold;
+    relief.claimsLeft = m.count;
+  });
 }
 
 }  // namespace lobby

@@ -16,13 +16,21 @@
 #include "platform/ui/types.h"
 #include "protocol/records_recv.h"
 
+class CMessageRouter;
+
 namespace lobby {
 
 class CGameStore;
 class CLobbyRequests;
-class ILobbyWindows;
+struct LobbyViews;
 struct CSession;
-struct ReliefConfig;
+
+// The relief-fund configuration (MSGLSSINGUPCFG): the allowance may be claimed below the
+// gold limit, as many times as claims are left.
+struct ReliefConfig {
+  int32_t goldLimit = 0;
+  int32_t claimsLeft = 0;
+};
 
 // One row of a code-to-text table.
 struct CodeText {
@@ -57,11 +65,10 @@ inline constexpr uint32_t WM_LOBBY_ROOMACTION = 11031;
 
 class CResultHandler {
  public:
-  CResultHandler(CSession& session, CGameStore& store, ILobbyWindows* windows,
-                 CLobbyRequests& requests);
+  CResultHandler(CSession& session, CGameStore& store, LobbyViews& views, CLobbyRequests& requests);
 
   void SetLogSink(LogSink sink) { log_ = std::move(sink); }
-  // The allowance configuration kept by the dispatch.
+  // The allowance configuration the sign-up configuration message fills.
   void SetRelief(ReliefConfig* relief) { relief_ = relief; }
   // The main window, which gets message 11031.
   void SetMainWindow(platform::WindowHandle window) { mainWindow_ = window; }
@@ -103,7 +110,7 @@ class CResultHandler {
 
   CSession& session_;
   CGameStore& store_;
-  ILobbyWindows* windows_;
+  LobbyViews& views_;
   CLobbyRequests& requests_;
   LogSink log_;
   ReliefConfig* relief_ = nullptr;
@@ -111,5 +118,8 @@ class CResultHandler {
   std::function<void(int32_t)> erase_;
   std::function<void()> closeLinks_;
 };
+
+// MSGRESULT, routed to `results`, and the relief-fund configuration, stored in `relief`.
+void RegisterResultMessages(CMessageRouter& router, CResultHandler& results, ReliefConfig& relief);
 
 }  // namespace lobby

@@ -1,18 +1,15 @@
 #include "lobby/lobby_core.h"
 
-#include <map>
+#include <utility>
 
-#include "lobby/lobby_dispatch.h"
+#include "lobby/account/account_messages.h"
+#include "lobby/panels/panel_messages.h"
+#include "lobby/room/room_messages.h"
 #include "net/client_pool.h"
 
 namespace lobby {
 
 namespace {
-
-std::map<const CLobbyDispatch*, LobbyCore*>& Cores() {
-  static std::map<const CLobbyDispatch*, LobbyCore*> cores;
-  return cores;
-}
 
 // The lobby and sign-up links end without reconnecting; their clients stay registered.
 void CloseServiceLinks(CPool* pool) {
@@ -30,39 +27,27 @@ void CloseServiceLinks(CPool* pool) {
 
 }  // namespace
 
-LobbyCore::LobbyCore(ILobbyWindows* w, CPool* p)
-    : windows(w),
-      pool(p),
+LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
+    : pool(p),
       links(p),
-      store(session, w),
-      requests(session, store, w, links),
-      results(session, store, w, requests),
-      players(session, store, w) {
+      store(session, views),
+      requests(session, store, views, links),
+      results(session, store, views, requests),
+      players(session, store, views),
+      router(std::move(log)) {
   results.SetCloseServiceLinks([this] { CloseServiceLinks(pool); });
+  results.SetRelief(&relief);
+  RegisterPlayerMessages(router, players);
+  RegisterResultMessages(router, results, relief);
+  RegisterRequestMessages(router, requests);
+  RegisterRoomMessages(router);
+  RegisterPanelMessages(router);
+  RegisterAccountMessages(router);
 }
 
 void LobbyCore::SetPool(CPool* p) {
   pool = p;
   links.SetPool(p);
-}
-
-void AttachLobbyCore(CLobbyDispatch* dispatch, LobbyCore* core) {
-  if (!dispatch)
-    return;
-  if (!core) {
-    Cores().erase(dispatch);
-    return;
-  }
-  Cores()[dispatch] = core;
-  core->results.SetRelief(&dispatch->Relief());
-  core->results.SetMainWindow(dispatch->Handle());
-  core->results.SetEraseConnecting(
-      [dispatch](int32_t roomId) { dispatch->EraseConnecting(roomId); });
-}
-
-LobbyCore* FindLobbyCore(const CLobbyDispatch* dispatch) {
-  auto it = Cores().find(dispatch);
-  return it == Cores().end() ? nullptr : it->second;
 }
 
 }  // namespace lobby

@@ -1,7 +1,9 @@
 // The lobby's data and the conversation around it, held together for the main window: the
-// session, the store of games, rooms and matches, the requests, and the handlers of result
-// messages and player data. The main window creates one, attaches it to itself (its
-// dispatch's handlers then reach it) and detaches it before it goes.
+// session, the store of games, rooms and matches, the requests, the handlers of result
+// messages and player data, and the router that hands every server message to its
+// handler. Constructing a core registers the handlers of every feature; the main window
+// adds its own (the authentication answer, the gift-bag timer) and routes message 1025 to
+// `router`.
 //
 // User-interface thread only.
 #pragma once
@@ -9,18 +11,19 @@
 #include "lobby/game_store.h"
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
+#include "lobby/lobby_views.h"
 #include "lobby/requests.h"
 #include "lobby/session.h"
+#include "net/message_router.h"
 
 class CPool;
 
 namespace lobby {
 
-class CLobbyDispatch;
-
 struct LobbyCore {
-  // `windows` and `pool` may be null (no windows yet, no registry yet).
-  explicit LobbyCore(ILobbyWindows* windows = nullptr, CPool* pool = nullptr);
+  // `pool` may be null (no registry yet). `log` takes the router's lines (the process log
+  // when empty). The windows set their ports in `views` as they come and go.
+  explicit LobbyCore(CPool* pool = nullptr, CMessageRouter::Log log = {});
   LobbyCore(const LobbyCore&) = delete;
   LobbyCore& operator=(const LobbyCore&) = delete;
 
@@ -29,18 +32,15 @@ struct LobbyCore {
   CPool* Pool() const { return pool; }
 
   CSession session;
-  ILobbyWindows* windows;
+  LobbyViews views;
   CPool* pool;
+  ReliefConfig relief;
   CPoolLinks links;
   CGameStore store;
   CLobbyRequests requests;
   CResultHandler results;
   CPlayerDataHandler players;
+  CMessageRouter router;
 };
-
-// Connects a core to the dispatch whose handlers serve it (null detaches). Also gives the
-// result handler the dispatch's allowance values, its window and its connecting set.
-void AttachLobbyCore(CLobbyDispatch* dispatch, LobbyCore* core);
-LobbyCore* FindLobbyCore(const CLobbyDispatch* dispatch);
 
 }  // namespace lobby

@@ -3,11 +3,13 @@
 #include "base/log_thread.h"
 #include "controls/control_notice.h"
 #include "lobby/account/login_dlg.h"
+#include "lobby/account/shop_link.h"
 #include "lobby/account/web_login.h"
 #include "lobby/caches.h"
 #include "lobby/guard_run.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/text_tip_dlg.h"
+#include "lobby/player_level.h"
 #include "lobby/process_helpers.h"
 #include "net/client_pool.h"
 #include "net/connect_svr.h"
@@ -16,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "protocol/msg_ids.h"
 #include "utility/download_queue.h"
 #include "utility/file_system.h"
 #include "utility/ini_profile.h"
@@ -37,7 +40,20 @@ CLobbyDlg* GetMainWnd() {
 
 CLobbyDlg::CLobbyDlg(std::string programFolder)
     : programFolder_(programFolder.empty() ? platform::ExecutableFolder()
-                                           : std::move(programFolder)) {}
+                                           : std::move(programFolder)) {
+  // The top 31 rows (y up to 30) are the window's drag bar.
+  SetCaption(TopRows(31));
+  signIn_.SetProgramFolder(programFolder_);
+  core_.views.main = this;
+  // The main window's own server messages; every feature's come with the core.
+  core_.router.On<MsgAuthLoginRe>(
+      MSGAUTHLOGINRE, [this](const MsgAuthLoginRe& m, int) { signIn_.OnAuthAnswer(m); });
+  core_.router.On<MsgLsDayFirstLogin>(MSGLSDAYFIRSTLOGIN, [this](const MsgLsDayFirstLogin& m, int) {
+    // The day's first login: the gift-bag pop-up shows half a second later.
+    if (m.flag != 0)
+      SetTimer(kTimerGiftBag, 500);
+  });
+}
 
 CLobbyDlg::~CLobbyDlg() {
   Destroy();
@@ -113,16 +129,18 @@ bool CLobbyDlg::OnInitDialog() {
   box->Create(skinRoot_ + "msgbox/");
   msgBoxPool_.Boxes().push_back(std::move(box));
   // A control that cannot load its own skin tells the player through the same boxes.
-  controls::SetNoticeFunction(
-      [this](const std::string& text) { ShowMsgBox(3, 0, 1, kMsgBtnOk, text); });
+  controls::SetNoticeFunction([this](const std::string& text) {
+    ShowNotice({3, 0, 1, kMsgBtnOk, text});
+  });
   OnOpeningStep(7);
   // 8. The session's data, the network, the download worker and the web logins.
-  AttachLobbyCore(this, &core_);
+  core_.results.SetMainWindow(Handle());
+  core_.results.SetEraseConnecting([this](int32_t roomId) { network_.EraseConnecting(roomId); });
   core_.requests.SetProgramFolder(programFolder_);
   core_.store.SetHostResolver([this](const std::string& host) { return ResolveHost(host); });
   InitNet();
   StartDownloadWorker();
-  CreateWebLogins();
+  signIn_.CreateWebLogins();
   OnOpeningStep(8);
   // 9. A running "Glimwort" of ours is ended.
   platform::TerminateProcessByName(kGlimwortProgram, programFolder_);
@@ -274,8 +292,17 @@ bool CLobbyDlg::CheckOldWindows() {
 }
 
 void CLobbyDlg::CloseGameClient(int roomId) {
-  if (registry_)
-    registry_->CloseGameClient(roomId);
+  if (CPool* registry = network_.Registry())
+    registry->CloseGameClient(roomId);
+}
+
+void CLobbyDlg::SetOnlineMinutes(int minutes) {
+  core_.session.baseInfo.value[PlayerBaseInfo::kExperience] = minutes;
+  RefreshLevelPicture();
+}
+
+int CLobbyDlg::OnlineMinutes() const {
+  return core_.session.baseInfo.value[PlayerBaseInfo::kExperience];
 }
 
 void CLobbyDlg::QueueDelayedClose(int roomId, int ticks) {
@@ -292,7 +319,7 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       break;
     case kTimerSession1003:
       // One more minute online, counted as 60 (wrapping like the 32-bit value it is).
-      SetExperience(static_cast<int32_t>(static_cast<uint32_t>(Experience()) + 60u));
+      SetOnlineMinutes(static_cast<int32_t>(static_cast<uint32_t>(OnlineMinutes()) + 60u));
       break;
     case kTimerRefresh:
       // Once: lobby button 12 (refresh), disabled while the refresh ran, goes back to
@@ -309,11 +336,7 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       KillTimer(kTimerShowAdvert);
       break;
     case kTimerLoginTimeout:
-      // The login got no answer in time (a silent server, no web-login worker): the
-      // player may try again.
-      KillTimer(kTimerLoginTimeout);
-      if (!enteredLobby_)
-        ReturnToLoginPanel("网络异常，请尝试重新登录");
+      signIn_.OnLoginTimeout();
       break;
     case kTimerDelayedClose:
       for (size_t i = 0; i < delayedClose_.size();) {
@@ -331,13 +354,7 @@ void CLobbyDlg::OnTimer(uint32_t id) {
   }
 }
 
-void CLobbyDlg::OnLButtonDown(const platform::MouseEvent& e) {
-  // The top 30 pixels are the window's drag bar.
-  if (e.point.y <= 30)
-    StartDragMove();
-}
-
-void CLobbyDlg::OnPaint(platform::DeviceContext& dc) {
+void CLobbyDlg::OnPaintContent(platform::DeviceContext& dc) {
   // Until the game list brings the background picture, a plain colour lies under the rest.
   if (!paint_.background)
     dc.FillRect(ClientRect(), platform::MakeRgb(236, 242, 250));
@@ -351,14 +368,8 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
     case WM_LOBBY_LOGINCMD:
       OnLoginCmd(wparam, reinterpret_cast<const LoginInfo*>(lparam));
       return 0;
-    case WM_LOBBY_WEBLOGIN: {
-      // The link is taken (and freed) whatever happens to it.
-      const std::string link = CWebLogin::TakeLink(lparam);
-      OnWebLoginResult(static_cast<int>(wparam), link);
-      return 0;
-    }
-    case WM_LOBBY_CONFIGREADY:
-      OnConfigReady(static_cast<int>(wparam));
+    case WM_LOBBY_WEBLOGIN:
+      signIn_.OnWebLoginResult(static_cast<int>(wparam), CWebLogin::LinkOf(lparam));
       return 0;
     case WM_LOBBY_NETEVENT:
       if (lparam)
@@ -367,15 +378,13 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
     case WM_LOBBY_QUIT:
       OnQuit();
       return 0;
+    case WM_LOBBY_NETMSG:
+      return core_.router.OnNetMsg(wparam, lparam);
     case WM_LOBBY_CONNECTFAIL:
-      CLobbyDispatch::OnMessage(id, wparam, lparam);
-      // A failed authentication connect would leave the login waiting for good: the
-      // panel comes back (a failed lobby connect does so in the dispatch).
-      if (static_cast<int>(wparam) == CLIENT_AUTH)
-        ShowLoginButton();
+      OnConnectFail(static_cast<int>(wparam));
       return 0;
     default:
-      return CLobbyDispatch::OnMessage(id, wparam, lparam);
+      return 0;
   }
 }
 
@@ -388,10 +397,8 @@ void CLobbyDlg::OnDestroy() {
   KillTimer(kTimerDelayedClose);
   KillTimer(kTimerLoginTimeout);
   // The workers and the network go before the windows they report to.
-  StopWebLogins();
-  configDownload_.Stop();
+  signIn_.Stop();
   StopNetwork();
-  AttachLobbyCore(this, nullptr);
   // 5.
   Base::CLogThread::Stop();
   // 8. and 9.

@@ -14,21 +14,22 @@
 #include <utility>
 #include <vector>
 
+#include "controls/skin_window.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/lobby_core.h"
-#include "lobby/lobby_dispatch.h"
-#include "lobby/lobby_windows.h"
+#include "lobby/lobby_network.h"
 #include "lobby/main_window_layout.h"
 #include "lobby/main_window_paint.h"
+#include "lobby/main_window_port.h"
 #include "lobby/panels/msgbox_pool.h"
 #include "lobby/session_chain.h"
+#include "lobby/sign_in.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/window.h"
 #include "update/novate_proxy.h"
 #include "utility/picture.h"
 
 class CConnectSvr;
-class CDownFile;
 class CPool;
 class CWebLogin;
 class ILinkPool;
@@ -65,18 +66,19 @@ enum LobbySessionTimer : uint32_t {
 // Posted to the main window to quit the lobby (both parameters ignored).
 inline constexpr uint32_t WM_LOBBY_QUIT = 1028;
 
-class CLobbyDlg : public CLobbyDispatch,
-                  public ILobbyWindows,
+// Timer of the main window that shows the gift-bag pop-up after the day's first login.
+inline constexpr uint32_t kTimerGiftBag = 1006;
+
+class CLobbyDlg : public controls::CSkinWnd,
+                  public IMainWindow,
                   public ILoginHost,
+                  public ISignInHost,
                   public Novate::INovateListener {
  public:
   // `programFolder` (ending with '/') is where the skin, the settings and our other
   // programs lie; the default is the running program's folder.
   explicit CLobbyDlg(std::string programFolder = {});
-  // Destroys the window, which stops the network. A class derived from this one must call
-  // Destroy() in its own destructor (or its owner before deleting it): the network's workers
-  // call into the window until it is destroyed, and by the time this destructor runs the
-  // derived part is already gone.
+  // Destroys the window, which stops the network.
   ~CLobbyDlg() override;
 
   // Creates the window; its opening sequence (OnInitDialog) runs inside.
@@ -96,8 +98,8 @@ class CLobbyDlg : public CLobbyDispatch,
   void UpdateLevelIcon();
   // The online minutes are the session's experience value: MSGONLINETIME sets it and timer
   // 1003 advances it. Setting it refreshes the level icon.
-  void SetOnlineMinutes(int minutes) { SetExperience(minutes); }
-  int OnlineMinutes() const { return Experience(); }
+  void SetOnlineMinutes(int minutes);
+  int OnlineMinutes() const;
   const Utility::Picture* LevelIcon() const { return levelIcon_.get(); }
   // The shop link of config.ini [main] shoplink with the account and a token that changes
   // every 100 seconds of server time (the offset kept by the time sync, MSGSYSSYNC).
@@ -145,57 +147,42 @@ class CLobbyDlg : public CLobbyDispatch,
   // actions come with the lobby-buttons issue.
   virtual void OnBtnClick(int id) {}
 
-  // ---- the session and the login chain (session_chain.cpp) ----
+  // ---- the session, the network and the sign-in chain ----
   LobbyCore& Core() { return core_; }
   CSession& Session() { return core_.session; }
-  CPool* Registry() const { return registry_.get(); }
-  ILinkPool* LinkPool() const { return linkPool_; }
-  CConnectSvr* ConnectWorker() const { return connect_.get(); }
-  Novate::INovateProxy* UpdateClient() const { return novate_.get(); }
-  size_t WebLoginCount() const { return webLogins_.size(); }
-  int WebLoginAnswers() const { return webAnswers_; }
-  const std::string& WebLoginLink() const { return webLoginLink_; }
-  int RefreshSpacing() const { return refreshSpacing_; }
-  int OpenBigWheel() const { return openBigWheel_; }
+  CLobbyNetwork& Network() { return network_; }
+  CSignInChain& SignIn() { return signIn_; }
+  CPool* Registry() const { return network_.Registry(); }
+  ILinkPool* LinkPool() const { return network_.LinkPool(); }
+  CConnectSvr* ConnectWorker() const { return network_.Connector(); }
+  Novate::INovateProxy* UpdateClient() const { return signIn_.UpdateClient(); }
+  size_t WebLoginCount() const { return signIn_.WebLoginCount(); }
+  int WebLoginAnswers() const { return signIn_.WebLoginAnswers(); }
+  int RefreshSpacing() const { return signIn_.RefreshSpacing(); }
+  int OpenBigWheel() const { return signIn_.OpenBigWheel(); }
   const std::string& MatchDescriptionLink() const { return matchDspLink_; }
-  bool LobbyEntered() const { return enteredLobby_; }
-  // Whether a web login of this process has succeeded (process-wide).
-  static bool WebLoginSucceeded();
-  // Forgets it, as at the start of a new run (tests run several lobbies in one process).
-  static void ResetWebLoginSucceeded();
+  bool LobbyEntered() const { return signIn_.Entered(); }
   // The host-alias lookup (the table starts empty).
   std::string ResolveHost(const std::string& host) const;
 
   void InitNet();
   void StartDownloadWorker();
-  void CreateWebLogins();
-  void StartWebLogin(size_t index);
-  void StopWebLogins();
-  // The web-login answer (message 2424): status and the plain link.
-  void OnWebLoginResult(int status, const std::string& link);
-  // Starts the package download off this thread; the chain goes on when it is done.
-  void DownloadConfig(const std::string& url);
-  // The package worker is done: apply what came, then the authentication server.
-  void OnConfigReady(int result);
-  // False when svr.ini gives no usable address (nothing is queued).
-  bool ConnectAuthServer();
-  bool CheckLobbyVersion(const std::string& expected);
-  void StartSelfUpdate();
-  void ChooseLobbyServer();
   void EnterLobby() override;
   void PlaceAndFillClasses();
   void ConnectSignUpAndStart();
 
   // ---- connection events, quit and restart (connection_events.cpp) ----
   void OnNetEvent(int kind, const NetEventInfo& info);
+  // A connect worker's request failed (WM_LOBBY_CONNECTFAIL): the player is told, and a
+  // failed authentication or lobby connect brings the login panel back.
+  void OnConnectFail(int kind);
   // Message 1028: closes the server links and game windows, hides every window, ends the
   // wait screen, the save manager and the game programs, then ends the lobby (EndProcess).
   void OnQuit();
   void RestartLobby() override;
 
-  // ---- ILobbyWindows ----
-  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
-                  const std::string& text) override;
+  // ---- IMainWindow ----
+  void ShowNotice(const Notice& notice) override;
   void SaveAccounts(const std::string& account, const std::string& hash) override;
   bool HasLoginPanel() override { return login_ != nullptr; }
   bool IsRememberChecked() override;
@@ -233,21 +220,22 @@ class CLobbyDlg : public CLobbyDispatch,
   virtual bool StartLinkOpener(const std::string& url);
   // The login chain stopped without reaching the lobby: the wait screen goes, the login
   // panel comes back with its button usable, and the player sees `text` (none when empty).
-  void ReturnToLoginPanel(const std::string& text);
+  void ReturnToLoginPanel(const std::string& text) override;
+  // ISignInHost.
+  void ShowAuthRefusal(const std::string& text) override;
+  void OnConfigurationRead() override;
 
-  // CLobbyDispatch: the player's notices of failed connects.
-  void ShowNetworkFailure(const std::string& text) override;
-  void ShowLoginButton() override;
-  void OnMSGAUTHLOGINRE(const MsgAuthLoginRe& msg) override;
+  // The player's notices of failed connects.
+  void ShowNetworkFailure(const std::string& text);
+  void ShowLoginButton();
   void RefreshLevelPicture() override;
+  // The relief-fund configuration the lobby server sent.
+  const ReliefConfig& Relief() const { return core_.relief; }
 
   bool OnCreate() override { return OnInitDialog(); }
   void OnDestroy() override;
-  void OnPaint(platform::DeviceContext& dc) override;
-  bool OnEraseBackground(platform::DeviceContext& dc) override { return true; }
-  void OnLButtonDown(const platform::MouseEvent& e) override;
+  void OnPaintContent(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
-  void OnOk() override {}
   void OnCancel() override { OnBtnClick(0); }
   void OnClose() override { OnBtnClick(0); }
   platform::LResult OnMessage(uint32_t id, platform::WParam wparam,
@@ -278,22 +266,14 @@ class CLobbyDlg : public CLobbyDispatch,
   Utility::PicturePtr background_;
   bool oldWindows_ = false;
 
-  // The session's data and conversation (J's core), the network and the login chain.
-  LobbyCore core_{this, nullptr};
-  ILinkPool* linkPool_ = nullptr;
-  std::unique_ptr<CPool> registry_;
-  std::unique_ptr<CConnectSvr> connect_;
-  std::unique_ptr<CDownFile> downFile_;
-  std::vector<std::unique_ptr<CWebLogin>> webLogins_;
-  int webAnswers_ = 0;
-  std::string webLoginLink_;  // holds the player's token: never logged
-  CConfigDownload configDownload_;
-  std::unique_ptr<Novate::INovateProxy> novate_;
-  int refreshSpacing_ = 30000;  // until config.ini gives its own
-  int openBigWheel_ = 0;
-  std::string matchDspLink_;
+  // The session's data and its conversation, the network and the login chain.
+  LobbyCore core_;
+  CLobbyNetwork network_;
   std::map<std::string, std::string> hostAlias_;
-  bool enteredLobby_ = false;
+  CSignInChain signIn_{*this, *this,
+                       core_, network_,
+                       this,  [this](const std::string& host) { return ResolveHost(host); }};
+  std::string matchDspLink_;
 };
 
 // Puts the main window's chat colours into the process-wide table.

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "lobby/caches.h"
 #include "platform/process.h"
-#include "utility/md5.h"
 
 namespace lobby {
 
@@ -22,28 +20,6 @@ bool TerminateProgram(std::string_view fileName) {
 
 std::string WaitScreenParameter(int style, std::string_view text) {
   return std::to_string(style) + "#60#" + std::string(text);
-}
-
-int RankLevelOfHours(int onlineHours) {
-  return GetRankLevel(onlineHours).level;
-}
-
-std::string LevelIconPath(const std::string& skinRoot, int onlineMinutes) {
-  return skinRoot + "lobby/lv/" + std::to_string(RankLevelOfHours(onlineMinutes / 60)) + ".png";
-}
-
-std::string ShopTimeText(int64_t localMs, int32_t serverOffset) {
-  std::string text = std::to_string(localMs + int64_t(serverOffset));
-  return text.size() > 5 ? text.substr(0, text.size() - 5) : std::string();
-}
-
-std::string BuildShopLink(std::string_view link, std::string_view account,
-                          std::string_view passwordHash, int64_t localMs, int32_t serverOffset) {
-  std::string text = std::string(passwordHash) + "@" + ShopTimeText(localMs, serverOffset);
-  if (text.size() > 63)
-    text.resize(63);
-  std::string token = MD5HexString(text).substr(0, 20);
-  return std::string(link) + "?username=" + std::string(account) + "&token=" + token;
 }
 
 std::string WindowsVersionName(const WindowsVersion& v) {

@@ -1,6 +1,6 @@
 // Small helpers of the main window: our running programs (found and ended through the
-// platform layer, only inside our own program folder), the wait screen's parameter, the
-// level icon, the shop link with its time-limited token and the Windows version name.
+// platform layer, only inside our own program folder), the wait screen's parameter and the
+// Windows version name.
 // Pure functions unless noted; the main window calls them on the user-interface thread.
 #pragma once
 
@@ -24,19 +24,6 @@ bool TerminateProgram(std::string_view fileName);
 
 // The wait screen's parameter: "%d#60#%s" of the skin-style flag and the text.
 std::string WaitScreenParameter(int style, std::string_view text);
-
-// The rank level 1..12 of `onlineHours` (the rank table of the level tables).
-int RankLevelOfHours(int onlineHours);
-// The level icon below the skin root for the online minutes: "lobby/lv/<level>.png".
-std::string LevelIconPath(const std::string& skinRoot, int onlineMinutes);
-
-// The time part of the shop token: `localMs` plus the server clock offset (sign-extended)
-// as a decimal number without its last five digits (it changes every 100 seconds).
-std::string ShopTimeText(int64_t localMs, int32_t serverOffset);
-// The shop link: link + "?username=" + account + "&token=" + the first 20 upper-case hex
-// digits of the MD5 of "<passwordHash>@<time text>" (the text cut to 63 bytes).
-std::string BuildShopLink(std::string_view link, std::string_view account,
-                          std::string_view passwordHash, int64_t localMs, int32_t serverOffset);
 
 // The version record the name table reads.
 struct WindowsVersion {

@@ -5,14 +5,17 @@
 
 #include "base/log_thread.h"
 #include "lobby/game_store.h"
-#include "lobby/lobby_core.h"
-#include "lobby/lobby_dispatch.h"
-#include "lobby/lobby_windows.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/main_window_port.h"
+#include "lobby/notice.h"
+#include "lobby/panels/bag_view.h"
+#include "lobby/panels/match_list_view.h"
 #include "lobby/panels/tip_card_link.h"
+#include "lobby/room/room_view.h"
 #include "lobby/session.h"
 #include "net/client_pool.h"
+#include "net/message_router.h"
 #include "platform/clock.h"
+#include "protocol/msg_ids.h"
 #include "protocol/senders.h"
 #include "utility/base64.h"
 #include "utility/fields.h"
@@ -22,6 +25,17 @@
 #include "utility/xor_scrambler.h"
 
 namespace lobby {
+
+namespace {
+
+// The session's area id and user id, first in most records.
+template <typename R>
+void FillSession(R& record, const CSession& session) {
+  record.areaId = session.areaId;
+  record.userId = session.userId;
+}
+
+}  // namespace
 
 namespace {
 
@@ -99,13 +113,9 @@ bool IsLobbyUsableProp(int32_t id) {
          (id >= 1200 && id <= 1206) || (id >= 1250 && id <= 1254);
 }
 
-CLobbyRequests::CLobbyRequests(CSession& session, CGameStore& store, ILobbyWindows* windows,
+CLobbyRequests::CLobbyRequests(CSession& session, CGameStore& store, LobbyViews& views,
                                IRequestLinks& links)
-    : session_(session),
-      store_(store),
-      windows_(windows),
-      links_(links),
-      scrambleKey_(SCRAMBLE_KEY) {}
+    : session_(session), store_(store), views_(views), links_(links), scrambleKey_(SCRAMBLE_KEY) {}
 
 void CLobbyRequests::Log(int level, const std::string& line) {
   WriteLog(log_, level, line);
@@ -132,10 +142,10 @@ bool CLobbyRequests::RequestAuthLogin(const std::string& account, const std::str
     return false;
   IAuthMsgClient* client = links_.Auth();
   if (!client) {
-    if (windows_) {
-      windows_->ResetLoginButton();
-      windows_->ShowLoginPanel();
-      windows_->ShowMsgBox(3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录");
+    if (views_.main) {
+      views_.main->ResetLoginButton();
+      views_.main->ShowLoginPanel();
+      views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录"});
     }
     return false;
   }
@@ -152,7 +162,7 @@ bool CLobbyRequests::RequestAuth10020(int32_t value, const std::string& text1,
                                       const std::string& text2, const std::string& text3,
                                       const std::string& text4, const std::string& text5,
                                       const std::string& text6) {
-  IAuthMsgClient* client = links_.HasRegistry() ? links_.Auth() : nullptr;
+  IAuthMsgClient* client = AuthLink();
   if (!client)
     return false;
   MsgAuth10020 m;
@@ -167,7 +177,7 @@ bool CLobbyRequests::RequestAuth10020(int32_t value, const std::string& text1,
 }
 
 bool CLobbyRequests::RequestAuth10030(int32_t value, const std::string& text) {
-  IAuthMsgClient* client = links_.HasRegistry() ? links_.Auth() : nullptr;
+  IAuthMsgClient* client = AuthLink();
   if (!client)
     return false;
   MsgAuth10030 m;
@@ -179,7 +189,7 @@ bool CLobbyRequests::RequestAuth10030(int32_t value, const std::string& text) {
 }
 
 bool CLobbyRequests::RequestAuth10040(int32_t value, const std::string& text) {
-  IAuthMsgClient* client = links_.HasRegistry() ? links_.Auth() : nullptr;
+  IAuthMsgClient* client = AuthLink();
   if (!client)
     return false;
   MsgAuth10040 m;
@@ -191,26 +201,20 @@ bool CLobbyRequests::RequestAuth10040(int32_t value, const std::string& text) {
 
 // ---- lobby link ----
 
-#define LOBBY_CLIENT()                                                  \
-  IMsgClient* client = links_.HasRegistry() ? links_.Lobby() : nullptr; \
-  if (!client)                                                          \
-  return false
-
 bool CLobbyRequests::RequestLobbyLogin() {
   if (!links_.HasRegistry())
     return false;
   IMsgClient* client = links_.Lobby();
   if (!client) {
-    if (windows_) {
-      windows_->ResetLoginButton();
-      windows_->ShowLoginPanel();
-      windows_->ShowMsgBox(3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录");
+    if (views_.main) {
+      views_.main->ResetLoginButton();
+      views_.main->ShowLoginPanel();
+      views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录"});
     }
     return false;
   }
   LoginData m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   if (!Put(m.account, session_.account) || !Put(m.passwordHash, session_.passwordHash) ||
       !Put(m.machineCode, MachineCode()))
     return Refused("CLobbyDlg::RequestLobbyLogin");
@@ -219,10 +223,11 @@ bool CLobbyRequests::RequestLobbyLogin() {
 }
 
 bool CLobbyRequests::RequestRefreshInfo(int32_t mask, int32_t value) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgRefreshInfo m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   if (!Put(m.account, session_.account) || !Put(m.passwordHash, session_.passwordHash))
     return Refused("CLobbyDlg::RequestRefreshInfo");
   m.mask = mask;
@@ -231,18 +236,20 @@ bool CLobbyRequests::RequestRefreshInfo(int32_t mask, int32_t value) {
 }
 
 bool CLobbyRequests::RequestRouletteText() {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgLsGetRouletteText m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   return SendMsgLsGetRouletteText(*client, m);
 }
 
 bool CLobbyRequests::RequestModifyInfo(uint8_t flag, const std::string& nickname, int32_t value) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgLsModifyInfo m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   if (!Put(m.passwordHash, session_.passwordHash) || !Put(m.nickname, nickname))
     return Refused("CLobbyDlg::RequestModifyInfo");
   m.flag = flag;
@@ -252,10 +259,11 @@ bool CLobbyRequests::RequestModifyInfo(uint8_t flag, const std::string& nickname
 }
 
 bool CLobbyRequests::RequestBindMachine(bool bind) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgLsBindMachine m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.flag = bind ? 1 : 0;
   if (!Put(m.passwordHash, session_.passwordHash) || (bind && !Put(m.machineCode, MachineCode())))
     return Refused("CLobbyDlg::RequestBindMachine");
@@ -265,10 +273,11 @@ bool CLobbyRequests::RequestBindMachine(bool bind) {
 
 bool CLobbyRequests::RequestModifyPassword(int32_t kind, const std::string& oldHash,
                                            const std::string& newHash) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgModifyPassword m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.kind = kind;
   if (!Put(m.oldPassword, oldHash) || !Put(m.newPassword, newHash))
     return Refused("CLobbyDlg::RequestModifyPassword");
@@ -278,10 +287,11 @@ bool CLobbyRequests::RequestModifyPassword(int32_t kind, const std::string& oldH
 }
 
 bool CLobbyRequests::RequestBankInOut(int32_t kind, int32_t amount, const std::string& safeHash) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgBankInOut m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   if (!Put(m.password, safeHash))
     return Refused("CLobbyDlg::RequestBankInOut");
   m.kind = kind;
@@ -293,7 +303,9 @@ bool CLobbyRequests::RequestBankInOut(int32_t kind, int32_t amount, const std::s
 
 bool CLobbyRequests::RequestBankTransfer(int32_t value0, int32_t value4, int32_t value5,
                                          const std::string& text1, const std::string& text2) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgBankTransfer m;
   m.value[0] = value0;
   m.value[1] = session_.areaId;
@@ -315,7 +327,9 @@ bool CLobbyRequests::RequestLobbyChat(int32_t kind, const std::string& nickname,
                                       int32_t senderUser) {
   if (kind != 1 && kind != 3)
     return false;
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgChat m;
   m.kind = kind;
   m.senderAreaId = senderArea;
@@ -326,20 +340,22 @@ bool CLobbyRequests::RequestLobbyChat(int32_t kind, const std::string& nickname,
 }
 
 bool CLobbyRequests::RequestGetLow() {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgLsSingUp m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   const bool sent = SendMsgLsSingUp(*client, m);
   Log(CLogThread::kDebug, "CLobbyDlg::RequestGetLow send MSGLSSINGUP");
   return sent;
 }
 
 bool CLobbyRequests::RequestCDKey(const std::string& text1, const std::string& text2) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgLsCdKey m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   if (!Put(m.text1, text1) || !Put(m.text2, text2))
     return Refused("CLobbyDlg::RequestCDKey");
   const bool sent = SendMsgLsCdKey(*client, m);
@@ -348,11 +364,12 @@ bool CLobbyRequests::RequestCDKey(const std::string& text1, const std::string& t
 }
 
 bool CLobbyRequests::RequestMarkMail(int32_t mailId, int16_t value) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgMarkMail m;
   m.value = value;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.mailId = mailId;
   const bool sent = SendMsgMarkMail(*client, m);
   Log(CLogThread::kDebug, "CLobbyDlg::RequestMarkMail send MSGMARKMAIL");
@@ -369,24 +386,23 @@ std::string CLobbyRequests::WebToken() const {
 }
 
 void CLobbyRequests::OpenWebPage(const std::string& url) {
-  if (windows_ && IsOpenableLink(url))
-    windows_->OpenLink(url);
+  if (views_.main && IsOpenableLink(url))
+    views_.main->OpenLink(url);
 }
 
 void CLobbyRequests::ShowBuyPrompt(int32_t param, int32_t propId) {
-  if (!windows_)
+  if (!views_.main)
     return;
   char text[256];
   std::snprintf(text, sizeof text, "您的%s不足，快去购买吧",
                 store_.GetPropInfo(propId).name.c_str());
-  windows_->ShowMsgBox(17, param, 1, kMsgBtnBuy | kMsgBtnCancel, text);
+  views_.main->ShowNotice({17, param, 1, kMsgBtnBuy | kMsgBtnCancel, text});
 }
 
 MsgPlayerItemAct CLobbyRequests::MakeItemAct(int32_t propId,
                                              std::initializer_list<int32_t> values) const {
   MsgPlayerItemAct m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.propId = propId;
   size_t i = 0;
   for (int32_t v : values)
@@ -398,12 +414,14 @@ MsgPlayerItemAct CLobbyRequests::MakeItemAct(int32_t propId,
 bool CLobbyRequests::RequestLobbyUseProp(int32_t propId, int32_t count, int32_t v1, int32_t v2,
                                          int32_t v3) {
   if (propId == 1 || IsLobbyUsableProp(propId)) {
-    const int32_t held = (windows_ && windows_->HasBag()) ? windows_->BagPropCount(propId) : 0;
+    const int32_t held = views_.bag ? views_.bag->PropCount(propId) : 0;
     if (held < count) {
       ShowBuyPrompt(0, propId);
       return false;
     }
-    LOBBY_CLIENT();
+    IMsgClient* client = LobbyLink();
+    if (!client)
+      return false;
     const bool sent = SendMsgPlayerItemAct(*client, MakeItemAct(propId, {count, v1, v2, v3}));
     Log(CLogThread::kDebug, "CLobbyDlg::RequestLobbyUseProp send MSGPLAYERITEMACT");
     return sent;
@@ -416,63 +434,71 @@ bool CLobbyRequests::RequestLobbyUseProp(int32_t propId, int32_t count, int32_t 
     OpenWebPage(ConfigLink("createprop") + WebToken());
     return false;
   }
-  if (windows_)
-    windows_->ShowMsgBox(3, 0, 1, kMsgBtnOk, "该道具在大厅不能使用，\n给您带来不便还请谅解!");
+  if (views_.main)
+    views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "该道具在大厅不能使用，\n给您带来不便还请谅解!"});
   return false;
 }
 
 bool CLobbyRequests::RequestOpenGiftBag() {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgLsOpenGiftBag m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   return SendMsgLsOpenGiftBag(*client, m);
 }
 
 bool CLobbyRequests::RequestBuyItem(int32_t goodsId, int16_t count, int32_t v2, int32_t v3) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgBuyItem m;
   m.goodsId = goodsId;
   m.count = count;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.value2 = v2;
   m.value3 = v3;
   return SendMsgBuyItem(*client, m);
 }
 
 bool CLobbyRequests::RequestNotifyLobbyRoom(int32_t roomId) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   Msg125 m;
   m.roomId = roomId;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   return SendMsg125(*client, m);
 }
 
 bool CLobbyRequests::RequestTaskAct(int32_t taskId, int32_t action) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgTaskAct m;
   m.action = action;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.taskId = taskId;
   return SendMsgTaskAct(*client, m);
 }
 
 bool CLobbyRequests::RequestSpinWheel() {
-  const int32_t held = (windows_ && windows_->HasBag()) ? windows_->BagPropCount(kLuckyTicket) : 0;
+  const int32_t held = views_.bag ? views_.bag->PropCount(kLuckyTicket) : 0;
   if (held <= 0) {
-    if (windows_)
-      windows_->ShowMsgBox(17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTicketsShort);
+    if (views_.main)
+      views_.main->ShowNotice({17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTicketsShort});
     return false;
   }
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   return SendMsgLsBigWheel(*client);
 }
 
 bool CLobbyRequests::RequestGetVerifyCode(int32_t channel) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgLsGetVerifyCode m;
   m.value = 1;
   m.channel = channel;
@@ -480,11 +506,12 @@ bool CLobbyRequests::RequestGetVerifyCode(int32_t channel) {
 }
 
 bool CLobbyRequests::RequestGiveProp(int32_t v0, int32_t v1, int32_t v2, int32_t v3) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgLsGiveProp m;
   m.value = 1;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.values[0] = v0;
   m.values[1] = v1;
   m.values[2] = v2;
@@ -493,7 +520,9 @@ bool CLobbyRequests::RequestGiveProp(int32_t v0, int32_t v1, int32_t v2, int32_t
 }
 
 bool CLobbyRequests::RequestVerifyCode(const std::string& code) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgVerifyCode m;
   if (!Put(m.code, code))
     return Refused("CLobbyDlg::RequestVerifyCode");
@@ -501,7 +530,9 @@ bool CLobbyRequests::RequestVerifyCode(const std::string& code) {
 }
 
 bool CLobbyRequests::RequestResetSafePassword(const std::string& text1, const std::string& text2) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgResetSafePsd m;
   m.value[2] = 1;
   if (!Put(m.text1, text1) || !Put(m.text2, text2))
@@ -510,16 +541,19 @@ bool CLobbyRequests::RequestResetSafePassword(const std::string& text1, const st
 }
 
 bool CLobbyRequests::RequestTicketToGold(int32_t count) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgLsTicketToGold m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.count = count;
   return SendMsgLsTicketToGold(*client, m);
 }
 
 bool CLobbyRequests::RequestGmOperate(int32_t days, const GmOperation& op) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgGmOperate m;
   m.kind = op.kind;
   m.subOperation = op.subOperation;
@@ -532,17 +566,23 @@ bool CLobbyRequests::RequestGmOperate(int32_t days, const GmOperation& op) {
 }
 
 bool CLobbyRequests::RequestGmUserOp(int32_t targetId, int32_t value) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   return SendGmPlayerOperation(*client, session_.areaId, 3, targetId, value);
 }
 
 bool CLobbyRequests::RequestGmAddRight(int32_t targetId, int32_t value) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   return SendGmPlayerOperation(*client, session_.areaId, 2, targetId, value);
 }
 
 bool CLobbyRequests::RequestTreasureLog(int32_t hours, int32_t value) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgLsQueryTreasureLog m;
   const int32_t now = NowSeconds();
   m.areaId = session_.areaId;
@@ -554,7 +594,9 @@ bool CLobbyRequests::RequestTreasureLog(int32_t hours, int32_t value) {
 
 bool CLobbyRequests::RequestGmQueryPlayer(int32_t value, const std::string& text1,
                                           const std::string& text2) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgGmQueryPlayerInfo m;
   m.areaId = session_.areaId;
   m.value = value;
@@ -564,7 +606,9 @@ bool CLobbyRequests::RequestGmQueryPlayer(int32_t value, const std::string& text
 }
 
 bool CLobbyRequests::RequestGmBalanceScore(int32_t targetId) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgGmQueryBalanceScore m;
   m.targetId = targetId;
   m.areaId = session_.areaId;
@@ -573,7 +617,9 @@ bool CLobbyRequests::RequestGmBalanceScore(int32_t targetId) {
 
 bool CLobbyRequests::RequestGmSetBalanceScore(int32_t targetId, int32_t score, int32_t rounds,
                                               int32_t seconds) {
-  LOBBY_CLIENT();
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
   MsgGmModifyBalanceScore m;
   m.areaId = session_.areaId;
   m.targetId = targetId;
@@ -583,17 +629,14 @@ bool CLobbyRequests::RequestGmSetBalanceScore(int32_t targetId, int32_t score, i
   return SendMsgGmModifyBalanceScore(*client, m);
 }
 
-#undef LOBBY_CLIENT
-
 // ---- sign-up link ----
 
 bool CLobbyRequests::RequestSignUpLogin() {
-  IMsgClient* client = links_.HasRegistry() ? links_.SignUp() : nullptr;
+  IMsgClient* client = SignUpLink();
   if (!client)
     return false;
   MsgSsLogin m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   if (!Put(m.passwordHash, session_.passwordHash))
     return Refused("CLobbyDlg::RequestSignUpLogin");
   std::memcpy(m.token, session_.token, sizeof m.token);
@@ -605,11 +648,11 @@ bool CLobbyRequests::RequestMatchList(int32_t value, const std::vector<int32_t>&
     Log(CLogThread::kError, "CLobbyDlg::RequestMatchList refused: more than 80 ids");
     return false;
   }
-  if (windows_) {
-    windows_->ShowWaitScreen(true, "正在获取列表，请稍候");
-    windows_->SetMatchIdsFetching(ids);
-  }
-  IMsgClient* client = links_.HasRegistry() ? links_.SignUp() : nullptr;
+  if (views_.main)
+    views_.main->ShowWaitScreen(true, "正在获取列表，请稍候");
+  if (views_.matchList)
+    views_.matchList->SetIdsFetching(ids);
+  IMsgClient* client = SignUpLink();
   if (!client)
     return false;
   MsgSsGetMatchList m;
@@ -621,7 +664,7 @@ bool CLobbyRequests::RequestMatchList(int32_t value, const std::vector<int32_t>&
 }
 
 bool CLobbyRequests::RequestMatchIO(int32_t roomId, int32_t value) {
-  IMsgClient* client = links_.HasRegistry() ? links_.SignUp() : nullptr;
+  IMsgClient* client = SignUpLink();
   if (!client || !store_.HasRoomInfo(roomId))
     return false;
   const RoomInfo room = store_.GetRoomInfo(roomId);
@@ -636,17 +679,13 @@ bool CLobbyRequests::RequestMatchIO(int32_t roomId, int32_t value) {
 
 // ---- a room's game link ----
 
-#define GAME_CLIENT(room)                                                  \
-  IMsgClient* client = links_.HasRegistry() ? links_.Game(room) : nullptr; \
-  if (!client)                                                             \
-  return false
-
 bool CLobbyRequests::RequestLoginGS(int32_t roomId) {
-  GAME_CLIENT(roomId);
+  IMsgClient* client = GameLink(roomId);
+  if (!client)
+    return false;
   MsgGsClientEnter m;
   m.roomId = roomId;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   if (!Put(m.passwordHash, session_.passwordHash))
     return Refused("CLobbyDlg::RequestLoginGS");
   std::memcpy(m.token, session_.token, sizeof m.token);
@@ -659,7 +698,9 @@ bool CLobbyRequests::RequestLoginGS(int32_t roomId) {
 }
 
 bool CLobbyRequests::RequestGetDate(int32_t roomId, int32_t value) {
-  GAME_CLIENT(roomId);
+  IMsgClient* client = GameLink(roomId);
+  if (!client)
+    return false;
   MsgGsGetData m;
   m.roomId = roomId;
   m.value = value;
@@ -671,10 +712,11 @@ bool CLobbyRequests::RequestGetDate(int32_t roomId, int32_t value) {
 }
 
 bool CLobbyRequests::RequestBankOut(int32_t roomId, int32_t amount, const std::string& safeHash) {
-  GAME_CLIENT(roomId);
+  IMsgClient* client = GameLink(roomId);
+  if (!client)
+    return false;
   MsgBankInOut m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   if (!Put(m.password, safeHash))
     return Refused("CLobbyDlg::RequestBankOut");
   m.kind = 1;
@@ -686,8 +728,7 @@ bool CLobbyRequests::RequestBankOut(int32_t roomId, int32_t amount, const std::s
 
 bool CLobbyRequests::RequestTableSetting(int32_t roomId, const TableRule& rule) {
   Msg13100 m;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.rule = rule;
   if (!links_.HasRegistry())
     return false;
@@ -705,7 +746,9 @@ bool CLobbyRequests::RequestChatMsg(int32_t roomId, int32_t kind, const std::str
                                     int32_t value, const std::string& text, int32_t senderArea,
                                     int32_t senderUser, int32_t receiverArea,
                                     int32_t receiverUser) {
-  GAME_CLIENT(roomId);
+  IMsgClient* client = GameLink(roomId);
+  if (!client)
+    return false;
   MsgChat m;
   m.roomId = roomId;
   m.kind = kind;
@@ -724,15 +767,16 @@ bool CLobbyRequests::RequestChatMsg(int32_t roomId, int32_t kind, const std::str
 }
 
 bool CLobbyRequests::RequestSitDown(int32_t roomId, const SeatRequest& seat) {
-  GAME_CLIENT(roomId);
+  IMsgClient* client = GameLink(roomId);
+  if (!client)
+    return false;
   const UserInfo own = store_.GetRoomPlayer(roomId, session_.Key());
   MsgSitDown m;
   m.roomId = roomId;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.table = own.gameInfo.value[PlayerGameInfo::kTable];
   m.seat = own.gameInfo.value[PlayerGameInfo::kSeat];
-  m.tableLocked = (windows_ && windows_->IsTableLocked(roomId, m.table)) ? 1 : 0;
+  m.tableLocked = (views_.room && views_.room->IsTableLocked(roomId, m.table)) ? 1 : 0;
   m.wantedTable = seat.table;
   m.wantedSeat = seat.seat;
   m.flag1 = seat.flag1;
@@ -744,12 +788,13 @@ bool CLobbyRequests::RequestSitDown(int32_t roomId, const SeatRequest& seat) {
 
 bool CLobbyRequests::RequestPlayerAct(int32_t roomId, int32_t action, int32_t targetArea,
                                       int32_t targetUser, int32_t value) {
-  GAME_CLIENT(roomId);
+  IMsgClient* client = GameLink(roomId);
+  if (!client)
+    return false;
   MsgPlayerAct m;
   m.roomId = roomId;
   m.action = action;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.value[0] = targetArea;
   m.value[1] = targetUser;
   m.value[2] = value;
@@ -757,30 +802,34 @@ bool CLobbyRequests::RequestPlayerAct(int32_t roomId, int32_t action, int32_t ta
 }
 
 bool CLobbyRequests::RequestAcceptInvite(int32_t roomId, int32_t table) {
-  GAME_CLIENT(roomId);
+  IMsgClient* client = GameLink(roomId);
+  if (!client)
+    return false;
   Msg13091 m;
   m.roomId = roomId;
   m.table = table;
   m.value = -1;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   return SendMsg13091(*client, m);
 }
 
 bool CLobbyRequests::RequestTableOper(int32_t roomId) {
-  GAME_CLIENT(roomId);
+  IMsgClient* client = GameLink(roomId);
+  if (!client)
+    return false;
   const UserInfo own = store_.GetRoomPlayer(roomId, session_.Key());
   MsgTableOper m;
   m.roomId = roomId;
-  m.areaId = session_.areaId;
-  m.userId = session_.userId;
+  FillSession(m, session_);
   m.userState = own.gameInfo.value[PlayerGameInfo::kState];
   m.operation = 3;
   return SendMsgTableOper(*client, m);
 }
 
 bool CLobbyRequests::Request13092(int32_t roomId, int32_t value) {
-  GAME_CLIENT(roomId);
+  IMsgClient* client = GameLink(roomId);
+  if (!client)
+    return false;
   Msg13092 m;
   m.roomId = roomId;
   m.table = value;
@@ -788,12 +837,14 @@ bool CLobbyRequests::Request13092(int32_t roomId, int32_t value) {
 }
 
 bool CLobbyRequests::RequestLeaveRoom(int32_t roomId) {
-  GAME_CLIENT(roomId);
+  IMsgClient* client = GameLink(roomId);
+  if (!client)
+    return false;
   Msg13130 m;
   m.roomId = roomId;
   const bool sent = SendMsg13130(*client, m);
-  if (windows_)
-    windows_->EndWaitScreenProgram();
+  if (views_.main)
+    views_.main->EndWaitScreenProgram();
   return sent;
 }
 
@@ -802,7 +853,9 @@ bool CLobbyRequests::RequestGameMsg(int32_t roomId, int32_t length, const void* 
     Log(CLogThread::kError, "CLobbyDlg::RequestGameMsg refused: data too long");
     return false;
   }
-  GAME_CLIENT(roomId);
+  IMsgClient* client = GameLink(roomId);
+  if (!client)
+    return false;
   auto m = std::make_unique<MsgGameMsg>();
   m->roomId = roomId;
   m->length = length;
@@ -815,7 +868,7 @@ bool CLobbyRequests::RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t 
                                         int32_t v3) {
   // The score-clearing prop is used in rooms only, where it is checked against the score.
   if (propId == 1 || IsLobbyUsableProp(propId) || propId == kClearScoreProp) {
-    const int32_t held = (windows_ && windows_->HasBag()) ? windows_->BagPropCount(propId) : 0;
+    const int32_t held = views_.bag ? views_.bag->PropCount(propId) : 0;
     if (held < 1) {
       ShowBuyPrompt(roomId, propId);
       return false;
@@ -823,12 +876,14 @@ bool CLobbyRequests::RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t 
     if (propId == kClearScoreProp) {
       const UserInfo own = store_.GetRoomPlayer(roomId, session_.Key());
       if (own.gameInfo.value[PlayerGameInfo::kScore] >= 0) {
-        if (windows_)
-          windows_->ShowMsgBox(3, 0, 0, kMsgBtnOk, "您的积分不为负，无需清零");
+        if (views_.main)
+          views_.main->ShowNotice({3, 0, 0, kMsgBtnOk, "您的积分不为负，无需清零"});
         return false;
       }
     }
-    GAME_CLIENT(roomId);
+    IMsgClient* client = GameLink(roomId);
+    if (!client)
+      return false;
     const bool sent = SendMsgPlayerItemAct(*client, MakeItemAct(propId, {v1, v2, v3}));
     Log(CLogThread::kDebug, "CLobbyDlg::RequestRoomUseProp send MSGPLAYERITEMACT");
     return sent;
@@ -837,12 +892,10 @@ bool CLobbyRequests::RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t 
     OpenWebPage(ConfigLink("phonecharges") + Utility::UrlEncode(WebToken()));
     return false;
   }
-  if (windows_)
-    windows_->ShowMsgBox(3, 0, 1, kMsgBtnOk, "该道具在房间不能使用，\n给您带来不便还请谅解!");
+  if (views_.main)
+    views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "该道具在房间不能使用，\n给您带来不便还请谅解!"});
   return false;
 }
-
-#undef GAME_CLIENT
 
 // ---- answers ----
 
@@ -853,7 +906,7 @@ void CLobbyRequests::OnMSGSYSSYNC(int32_t serverSeconds) {
 }
 
 void CLobbyRequests::OnMSGREQNETTYPE() {
-  IMsgClient* client = links_.HasRegistry() ? links_.SignUp() : nullptr;
+  IMsgClient* client = SignUpLink();
   if (client) {
     MsgNetType m;
     SendMsgNetType(*client, m);
@@ -863,17 +916,14 @@ void CLobbyRequests::OnMSGREQNETTYPE() {
 
 }  // namespace lobby
 
-// ---- the dispatch's answers ----
+// ---- registration ----
 
 namespace lobby {
 
-void CLobbyDispatch::OnMSGSYSSYNC(int32_t value) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->requests.OnMSGSYSSYNC(value);
-}
-void CLobbyDispatch::OnMSGREQNETTYPE(int32_t) {
-  if (LobbyCore* core = FindLobbyCore(this))
-    core->requests.OnMSGREQNETTYPE();
+void RegisterRequestMessages(CMessageRouter& router, CLobbyRequests& requests) {
+  CLobbyRequests* r = &requests;
+  router.OnBare(MSGREQNETTYPE, [r](int) { r->OnMSGREQNETTYPE(); });
+  router.On<MsgValue>(MSGSYSSYNC, [r](const MsgValue& m, int) { r->OnMSGSYSSYNC(m.value); });
 }
 
 }  // namespace lobby

@@ -21,12 +21,13 @@
 #include "protocol/records_sent.h"
 #include "protocol/records_shared.h"
 
+class CMessageRouter;
 class CPool;
 
 namespace lobby {
 
 class CGameStore;
-class ILobbyWindows;
+struct LobbyViews;
 struct CSession;
 
 // The links the requests use. The registry's clients in the lobby; a recorder in tests.
@@ -83,8 +84,7 @@ bool IsLobbyUsableProp(int32_t propId);
 
 class CLobbyRequests {
  public:
-  CLobbyRequests(CSession& session, CGameStore& store, ILobbyWindows* windows,
-                 IRequestLinks& links);
+  CLobbyRequests(CSession& session, CGameStore& store, LobbyViews& views, IRequestLinks& links);
 
   void SetLogSink(LogSink sink) { log_ = std::move(sink); }
   // The machine code the logins carry (default: the first adapter's MAC address).
@@ -179,6 +179,13 @@ class CLobbyRequests {
   std::string WebToken() const;
 
  private:
+  // The link of each server; null without a registry or a client.
+  IAuthMsgClient* AuthLink() { return links_.HasRegistry() ? links_.Auth() : nullptr; }
+  IMsgClient* LobbyLink() { return links_.HasRegistry() ? links_.Lobby() : nullptr; }
+  IMsgClient* SignUpLink() { return links_.HasRegistry() ? links_.SignUp() : nullptr; }
+  IMsgClient* GameLink(int32_t roomId) {
+    return links_.HasRegistry() ? links_.Game(roomId) : nullptr;
+  }
   bool Refused(const char* request);
   void Log(int level, const std::string& line);
   std::string MachineCode() const;
@@ -190,7 +197,7 @@ class CLobbyRequests {
 
   CSession& session_;
   CGameStore& store_;
-  ILobbyWindows* windows_;
+  LobbyViews& views_;
   IRequestLinks& links_;
   LogSink log_;
   std::function<std::string()> machineCode_;
@@ -198,5 +205,8 @@ class CLobbyRequests {
   std::string scrambleKey_;
   int32_t clockOffset_ = 0;
 };
+
+// The time sync and the network-type question, routed to `requests`.
+void RegisterRequestMessages(CMessageRouter& router, CLobbyRequests& requests);
 
 }  // namespace lobby

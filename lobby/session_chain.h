@@ -6,16 +6,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "platform/ui/types.h"
 
 namespace lobby {
-
-// Posted by the package worker to the main window when it is done: wParam one of
-// ConfigPackageResult. The main window goes on with the chain on its own thread.
-inline constexpr uint32_t WM_LOBBY_CONFIGREADY = 2425;
 
 // Login chain timers of the main window.
 inline constexpr uint32_t kTimerLoginTimeout = 1020;
@@ -47,7 +44,7 @@ enum ConfigPackageResult : int {
 // Downloads `link` + "updates.zip" into the program folder as "updates.zip" and unpacks
 // it: first into a staging folder, and only when every entry came out whole are the files
 // copied over the program folder's, so a damaged package changes nothing. Runs on a thread
-// of its own and posts WM_LOBBY_CONFIGREADY to the window when done.
+// of its own and hands the result to `done` on the window's thread.
 //
 // Start and the destructor run on the user-interface thread. The link carries the player's
 // token: it is never logged.
@@ -63,9 +60,11 @@ class CConfigDownload {
   CConfigDownload(const CConfigDownload&) = delete;
   CConfigDownload& operator=(const CConfigDownload&) = delete;
 
-  // False when a download is already running.
+  using Done = std::function<void(ConfigPackageResult result)>;
+  // False when a download is already running. `done` runs on `window`'s thread (not when
+  // the window is gone or the download was stopped).
   bool Start(const std::string& link, const std::string& programFolder,
-             platform::WindowHandle window);
+             platform::WindowHandle window, Done done);
   // Abandons a transfer in flight and waits for the thread.
   void Stop();
 

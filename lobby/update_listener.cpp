@@ -1,13 +1,14 @@
 // The main window as the update client's listener.
 #include "lobby/lobby_dlg.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/notice.h"
 
 namespace lobby {
 
 void CLobbyDlg::OnUpdateFinished(const std::vector<Novate::UpdateResult>& results) {
   // 1. The updater goes once nothing waits for it.
-  if (novate_ && novate_->GetActiveCount() == 0)
-    novate_->CloseUpdater(0);
+  if (Novate::INovateProxy* update = signIn_.UpdateClient();
+      update && update->GetActiveCount() == 0)
+    update->CloseUpdater(0);
   // 2. Only the first result (the module itself) counts, whatever its outcome.
   if (results.empty())
     return;
@@ -17,7 +18,7 @@ void CLobbyDlg::OnUpdateFinished(const std::vector<Novate::UpdateResult>& result
   else
     core_.store.MarkGameInstalled(first.key);
   // 3.
-  ShowMsgBox(3, 0, 0, kMsgBtnOk, first.name + "更新完成\n请重新进入");
+  ShowNotice({3, 0, 0, kMsgBtnOk, first.name + "更新完成\n请重新进入"});
 }
 
 }  // namespace lobby

@@ -2,7 +2,6 @@
 // A rectangle holds left/top (inside) and right/bottom (outside), as window rectangles do.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -39,19 +38,24 @@ struct Rect {
   Rect Translated(Point d) const { return Translated(d.x, d.y); }
   Rect Inflated(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
   Rect Intersected(const Rect& o) const {
-    Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-           std::min(bottom, o.bottom)};
+    Rect r{Max(left, o.left), Max(top, o.top), Min(right, o.right), Min(bottom, o.bottom)};
     return r.IsEmpty() ? Rect{} : r;
   }
   bool Intersects(const Rect& o) const { return !Intersected(o).IsEmpty(); }
   // The smallest rectangle holding both; an empty rectangle adds nothing.
   Rect United(const Rect& o) const {
-    if (IsEmpty()) return o;
-    if (o.IsEmpty()) return *this;
-    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
-            std::max(bottom, o.bottom)};
+    if (IsEmpty())
+      return o;
+    if (o.IsEmpty())
+      return *this;
+    return {Min(left, o.left), Min(top, o.top), Max(right, o.right), Max(bottom, o.bottom)};
   }
   friend bool operator==(const Rect&, const Rect&) = default;
+
+ private:
+  // Included almost everywhere: no <algorithm> for two comparisons.
+  static constexpr int Min(int a, int b) { return b < a ? b : a; }
+  static constexpr int Max(int a, int b) { return a < b ? b : a; }
 };
 
 // A colour as the skins give it: red in the low byte, then green, then blue (COLORREF order).
@@ -59,8 +63,14 @@ using ColorRef = uint32_t;
 constexpr ColorRef MakeRgb(int r, int g, int b) {
   return ColorRef(r & 0xFF) | (ColorRef(g & 0xFF) << 8) | (ColorRef(b & 0xFF) << 16);
 }
-constexpr int RedOf(ColorRef c) { return int(c & 0xFF); }
-constexpr int GreenOf(ColorRef c) { return int((c >> 8) & 0xFF); }
-constexpr int BlueOf(ColorRef c) { return int((c >> 16) & 0xFF); }
+constexpr int RedOf(ColorRef c) {
+  return int(c & 0xFF);
+}
+constexpr int GreenOf(ColorRef c) {
+  return int((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(ColorRef c) {
+  return int((c >> 16) & 0xFF);
+}
 
 }  // namespace platform

@@ -2,42 +2,39 @@
 
 #include <dlfcn.h>
 
-#include "platform/files.h"
+#include <utility>
 
 namespace platform {
 
-namespace {
-thread_local std::string t_lastError;
+Module Module::Load(const std::string& path) {
+  // dlopen takes an empty name for the running program itself, which is no module.
+  if (path.empty())
+    return Module();
+  return Module(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
 }
 
-void* LoadModule(std::string_view gbkPath) {
-  const std::string path = ResolvePath(gbkPath);
-  if (path.empty()) {
-    t_lastError = "empty path";
-    return nullptr;
+Module::~Module() {
+  if (handle_)
+    dlclose(handle_);
+}
+
+Module::Module(Module&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+
+Module& Module::operator=(Module&& other) noexcept {
+  if (this != &other) {
+    if (handle_)
+      dlclose(handle_);
+    handle_ = std::exchange(other.handle_, nullptr);
   }
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) {
-    const char* why = dlerror();
-    t_lastError = why ? why : "not loaded";
-  }
-  return module;
+  return *this;
 }
 
-void* FindModuleExport(void* module, const char* name) {
-  if (!module || !name)
-    return nullptr;
-  dlerror();
-  return dlsym(module, name);
+void* Module::Symbol(const char* name) const {
+  return ModuleSymbol(handle_, name);
 }
 
-void FreeModule(void* module) {
-  if (module)
-    dlclose(module);
-}
-
-std::string LastModuleError() {
-  return t_lastError;
+void* ModuleSymbol(void* handle, const char* name) {
+  return handle && name ? dlsym(handle, name) : nullptr;
 }
 
 }  // namespace platform

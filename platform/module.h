@@ -1,29 +1,39 @@
-// Shared libraries loaded at run time (game modules).
+// Loadable modules (shared objects): open one by path, look up its symbols, and close it
+// when the last owner lets go.
 //
-// A module is named by a GBK path that goes through the file layer; it is loaded with its
-// symbols bound at once and kept local to it, so two modules never see each other's names.
-// Any thread; the handles are plain values.
+// Any thread; a Module belongs to its owner.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <string_view>
 
 namespace platform {
 
-// Loads the module at `gbkPath`; nullptr when it is missing or does not load (the reason
-// is in LastModuleError()).
-void* LoadModule(std::string_view gbkPath);
-// The address of the export `name`, nullptr when the module has none.
-void* FindModuleExport(void* module, const char* name);
-// Unloads a module from LoadModule; nullptr is ignored.
-void FreeModule(void* module);
-// The loader's text for the last failure on this thread.
-std::string LastModuleError();
+class Module {
+ public:
+  // Loads the module at `path` (resolved now, kept to itself); an empty module when it
+  // cannot be loaded or `path` is empty.
+  static Module Load(const std::string& path);
 
-struct ModuleCloser {
-  void operator()(void* module) const { FreeModule(module); }
+  Module() = default;
+  ~Module();
+  Module(Module&& other) noexcept;
+  Module& operator=(Module&& other) noexcept;
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+
+  bool IsLoaded() const { return handle_ != nullptr; }
+  // The module's native handle (null when empty).
+  void* Handle() const { return handle_; }
+  // The address of `name` in the module; null when absent or the module is empty.
+  void* Symbol(const char* name) const;
+
+ private:
+  explicit Module(void* handle) : handle_(handle) {}
+  void* handle_ = nullptr;
 };
-using ModulePtr = std::unique_ptr<void, ModuleCloser>;
+
+// The address of `name` in the module behind a native handle (Module::Handle()); null when
+// absent or the handle is null.
+void* ModuleSymbol(void* handle, const char* name);
 
 }  // namespace platform

@@ -125,7 +125,9 @@ void OnTerminate(int) {
 }  // namespace
 
 std::string ExecutablePath() {
-  return ReadLink("/proc/self/exe");
+  // The program's file does not change while it runs: asked once.
+  static const std::string path = ReadLink("/proc/self/exe");
+  return path;
 }
 
 std::string ExecutableFolder() {

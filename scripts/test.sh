@@ -17,7 +17,8 @@ else
   options=()
   timeout=300
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
+# Warnings fail the build here: the tree is kept free of them.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAMECENTRE_WERROR=ON "${options[@]}"
 cmake --build "$build" --parallel "$jobs"
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout "$timeout"

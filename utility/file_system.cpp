@@ -110,7 +110,7 @@ double GetFolderSize(std::string_view folder, std::string_view pattern, const Ba
     if (!platform::MatchesWildcard(e.name, wanted))
       continue;
     if (pump)
-      PumpMessages();
+      platform::PumpMessages();
     if (e.name[0] != '.') {
       if (e.isDirectory) {
         double sub = GetFolderSize(Child(folder, e.name), pattern, cancel, pump);
@@ -187,7 +187,7 @@ bool DeleteFolderContents(std::string_view folder, std::string_view pattern,
       if (!platform::MatchesWildcard(e.name, search))
         continue;
       if (pump)
-        PumpMessages();
+        platform::PumpMessages();
       if (e.name[0] != '.') {
         std::string child = Child(folder, e.name);
         if (e.isDirectory) {
@@ -231,7 +231,7 @@ bool CopyFolder(std::string_view source, std::string_view destination, const Bas
   platform::ListDirectory(source, &entries);
   for (const platform::DirEntry& e : entries) {
     if (pump)
-      PumpMessages();
+      platform::PumpMessages();
     if (e.name[0] != '.') {
       std::string from = Child(source, e.name);
       std::string to = Child(destination, e.name);
@@ -259,10 +259,6 @@ bool MoveFolder(std::string_view source, std::string_view destination, const Bas
     return false;
   DeleteFolderContents(source, "", nullptr, pump);
   return true;
-}
-
-void PumpMessages() {
-  platform::MessageQueue::Current().PumpPending();
 }
 
 bool EnsureFolder(std::string_view path) {

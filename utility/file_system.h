@@ -74,8 +74,6 @@ bool CopyFolderPumping(std::string_view source, std::string_view destination,
 // CopyFolder, then (when it succeeded) the source emptied; the source folder itself stays.
 bool MoveFolder(std::string_view source, std::string_view destination, const Base::CEvent* cancel,
                 bool pump);
-// Handles every pending window message of the calling thread.
-void PumpMessages();
 
 // True when the path exists, else whether the folder (one level) could be made.
 bool EnsureFolder(std::string_view path);
@@ -110,7 +108,6 @@ using ::GetTempDir;
 using ::ListDirectory;
 using ::ListFolder;
 using ::MoveFolder;
-using ::PumpMessages;
 using ::RenameFile;
 using ::SetFileTimeNow;
 using ::TouchFile;

@@ -3,7 +3,6 @@
 #include <json/json.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "base/log_thread.h"
 #include "platform/clock.h"
@@ -24,17 +23,19 @@ CWebLogin::~CWebLogin() {
 
 CWebLogin::Report CWebLogin::PostTo(platform::WindowHandle window) {
   return [window](const WebLoginAnswer& answer) {
-    auto* link = new std::string(answer.link);
-    const auto wparam = static_cast<platform::WParam>(static_cast<int64_t>(answer.status));
-    if (!platform::PostMessage(window, WM_LOBBY_WEBLOGIN, wparam,
-                               reinterpret_cast<platform::LParam>(link)))
-      delete link;  // no main window: the answer is dropped
+    // The answer travels as a task that owns it; on the window's thread it becomes message
+    // 2424 with the link valid for the length of the call. No window: nothing happens.
+    platform::PostTask(window, [window, answer] {
+      const auto wparam = static_cast<platform::WParam>(static_cast<int64_t>(answer.status));
+      platform::SendMessage(window, WM_LOBBY_WEBLOGIN, wparam,
+                            reinterpret_cast<platform::LParam>(answer.link.c_str()));
+    });
   };
 }
 
-std::string CWebLogin::TakeLink(platform::LParam lparam) {
-  std::unique_ptr<std::string> link(reinterpret_cast<std::string*>(lparam));
-  return link ? std::move(*link) : std::string();
+std::string CWebLogin::LinkOf(platform::LParam lparam) {
+  const char* link = reinterpret_cast<const char*>(lparam);
+  return link ? std::string(link) : std::string();
 }
 
 void CWebLogin::SetUrl(const std::string& url) {

@@ -26,8 +26,8 @@
 #include "platform/ui/types.h"
 #include "utility/http.h"
 
-// The message the workers report with: wParam = status, lParam = CWebLogin::TakeLink's
-// argument.
+// The message the workers report with: wParam = status, lParam = the link, a NUL-terminated
+// text valid during the call (CWebLogin::LinkOf reads it).
 inline constexpr uint32_t WM_LOBBY_WEBLOGIN = 2424;
 
 // What one answer says.
@@ -55,13 +55,12 @@ class CWebLogin : public Base::CThread {
   // Shuts the worker down (see Shutdown).
   ~CWebLogin() override;
 
-  // A report that posts WM_LOBBY_WEBLOGIN to `window`: wParam = status, lParam = a link
-  // that the window's handler must take with TakeLink (exactly once). When the window is
-  // gone, the answer is dropped.
+  // A report that hands the answer to `window`'s thread, where it arrives as
+  // WM_LOBBY_WEBLOGIN: wParam = status, lParam = the link, valid during the call. When the
+  // window is gone, the answer is dropped.
   static Report PostTo(platform::WindowHandle window);
-  // The link carried by a posted WM_LOBBY_WEBLOGIN; frees what the worker allocated.
-  // The window's thread, once per message.
-  static std::string TakeLink(platform::LParam lparam);
+  // The link carried by a WM_LOBBY_WEBLOGIN (empty for a null lParam).
+  static std::string LinkOf(platform::LParam lparam);
 
   // Replaces the pending address: only the latest address not yet taken is fetched.
   void SetUrl(const std::string& url);

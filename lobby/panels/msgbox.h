@@ -18,6 +18,7 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
+#include "lobby/notice.h"
 
 namespace lobby {
 
@@ -39,16 +40,6 @@ struct MsgBoxContent {
   std::string text;     // GBK
 };
 
-enum MsgBoxFlag : int32_t {
-  kMsgBtnOk = 0x01,
-  kMsgBtnRecharge = 0x02,
-  kMsgBtnAllowance = 0x04,
-  kMsgBtnBuy = 0x08,
-  kMsgBtnQuitLobby = 0x10,
-  kMsgBtnChangeAccount = 0x20,
-  kMsgBtnCancel = 0x80,
-};
-
 // Button ids of the modeless box.
 enum MsgBoxButton : int {
   kMsgIdClose = 1001,
@@ -60,15 +51,6 @@ enum MsgBoxButton : int {
   kMsgIdQuitLobby = 1007,
   kMsgIdChangeAccount = 1008,
 };
-// Button ids of the modal box.
-enum ModalMsgBoxButton : int {
-  kModalIdClose = 1000,
-  kModalIdOk = 1001,
-  kModalIdCancel = 1002,
-  kModalIdRecharge = 1003,
-  kModalIdAllowance = 1004,
-};
-
 // Request kinds whose confirmation carries a transfer of gold (21) or a gift of props (23):
 // such a request is answered as cancelled when a new message replaces it in its box.
 bool IsTransferKind(int32_t kind);

@@ -143,6 +143,7 @@ bool DeviceContext::Prepare() {
   Impl& d = *impl_;
   if (d.state.clip.IsEmpty())
     return false;
+  target_.PixelsChanged();
   if (d.cairoStale) {
     cairo_reset_clip(d.cr);
     cairo_identity_matrix(d.cr);
@@ -311,7 +312,9 @@ void DeviceContext::DrawSurface(const Surface& source, const Rect& sourceRect, c
   }
   cairo_set_source(cr, pattern);
   cairo_rectangle(cr, dst.left, dst.top, dst.Width(), dst.Height());
-  if (mode == BlitMode::kCopy) {
+  // An opaque picture drawn at full strength covers what is below: copying it gives the same
+  // pixels as blending it and costs about half as much.
+  if (mode == BlitMode::kCopy || (constantAlpha >= 255 && source.IsOpaque())) {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_fill(cr);
   } else if (constantAlpha >= 255) {
@@ -389,9 +392,14 @@ int DeviceContext::DrawText(std::string_view text, const Font& font, Rect& rect,
     cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
     cairo_clip(cr);
   }
+  const text_engine::GlyphMask mask = text_engine::GetGlyphMask(layout);
   SetColor(cr, color);
-  cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, layout);
+  if (mask.direct) {
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+  } else if (mask.surface) {
+    cairo_mask_surface(cr, mask.surface, x + mask.x, y + mask.y);
+  }
   cairo_restore(cr);
   return th;
 }

@@ -3,6 +3,7 @@
 // cairo's ARGB32), rows `Stride()` bytes apart. Knows nothing of windows.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,23 @@ class Surface {
   Surface() = default;
   // A transparent surface of the given size (negative sizes count as 0).
   Surface(int width, int height) { Resize(width, height); }
+  Surface(const Surface& o) : width_(o.width_), height_(o.height_), pixels_(o.pixels_) {
+    opacity_.store(o.opacity_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  }
+  Surface(Surface&& o) noexcept
+      : width_(o.width_), height_(o.height_), pixels_(std::move(o.pixels_)) {
+    opacity_.store(o.opacity_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    o.width_ = o.height_ = 0;
+    o.pixels_.clear();
+    o.Touch();
+  }
+  Surface& operator=(Surface o) noexcept {
+    width_ = o.width_;
+    height_ = o.height_;
+    pixels_.swap(o.pixels_);
+    opacity_.store(o.opacity_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    return *this;
+  }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -23,32 +41,70 @@ class Surface {
   int Stride() const { return width_ * 4; }
   bool IsEmpty() const { return width_ <= 0 || height_ <= 0; }
 
-  uint32_t* Pixels() { return pixels_.data(); }
+  // Writable access: the pixels may change, so opacity is worked out again when asked.
+  uint32_t* Pixels() {
+    Touch();
+    return pixels_.data();
+  }
   const uint32_t* Pixels() const { return pixels_.data(); }
-  uint32_t* Row(int y) { return pixels_.data() + size_t(y) * size_t(width_); }
+  uint32_t* Row(int y) {
+    Touch();
+    return pixels_.data() + size_t(y) * size_t(width_);
+  }
   const uint32_t* Row(int y) const { return pixels_.data() + size_t(y) * size_t(width_); }
 
   // The premultiplied pixel at (x, y); 0 outside the surface.
   uint32_t PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+      return 0;
     return Row(y)[x];
   }
   void SetPixel(int x, int y, uint32_t argb) {
-    if (x >= 0 && y >= 0 && x < width_ && y < height_) Row(y)[x] = argb;
+    if (x >= 0 && y >= 0 && x < width_ && y < height_)
+      Row(y)[x] = argb;
   }
+
+  // True when every pixel is fully opaque, so drawing the surface over anything replaces
+  // what is below. Worked out on first use and remembered until writable access. Empty
+  // surfaces are not opaque.
+  bool IsOpaque() const {
+    uint8_t known = opacity_.load(std::memory_order_relaxed);
+    if (known == kUnknown) {
+      known = kTranslucent;
+      if (!pixels_.empty()) {
+        uint32_t all = 0xFF000000u;
+        for (uint32_t p : pixels_)
+          all &= p;
+        known = (all & 0xFF000000u) == 0xFF000000u ? kOpaque : kTranslucent;
+      }
+      opacity_.store(known, std::memory_order_relaxed);
+    }
+    return known == kOpaque;
+  }
+  // Says that the pixels changed through a pointer taken earlier (a drawing context that
+  // writes through cairo): opacity is worked out again.
+  void PixelsChanged() { Touch(); }
 
   // Changes the size; the contents become transparent.
   void Resize(int width, int height) {
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
     pixels_.assign(size_t(width_) * size_t(height_), 0u);
+    Touch();
   }
-  void Fill(uint32_t argb) { pixels_.assign(pixels_.size(), argb); }
+  void Fill(uint32_t argb) {
+    pixels_.assign(pixels_.size(), argb);
+    Touch();
+  }
 
  private:
+  static constexpr uint8_t kUnknown = 0, kOpaque = 1, kTranslucent = 2;
+  void Touch() { opacity_.store(kUnknown, std::memory_order_relaxed); }
+
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t> pixels_;
+  mutable std::atomic<uint8_t> opacity_{kUnknown};
 };
 
 // Channel helpers for premultiplied ARGB values.
@@ -56,9 +112,17 @@ constexpr uint32_t Argb(int a, int r, int g, int b) {
   return (uint32_t(a & 0xFF) << 24) | (uint32_t(r & 0xFF) << 16) | (uint32_t(g & 0xFF) << 8) |
          uint32_t(b & 0xFF);
 }
-constexpr int AlphaOf(uint32_t argb) { return int(argb >> 24); }
-constexpr int RedOfArgb(uint32_t argb) { return int((argb >> 16) & 0xFF); }
-constexpr int GreenOfArgb(uint32_t argb) { return int((argb >> 8) & 0xFF); }
-constexpr int BlueOfArgb(uint32_t argb) { return int(argb & 0xFF); }
+constexpr int AlphaOf(uint32_t argb) {
+  return int(argb >> 24);
+}
+constexpr int RedOfArgb(uint32_t argb) {
+  return int((argb >> 16) & 0xFF);
+}
+constexpr int GreenOfArgb(uint32_t argb) {
+  return int((argb >> 8) & 0xFF);
+}
+constexpr int BlueOfArgb(uint32_t argb) {
+  return int(argb & 0xFF);
+}
 
 }  // namespace platform

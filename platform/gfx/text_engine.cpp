@@ -7,14 +7,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/encoding.h"
+#include "platform/process.h"
 
 namespace platform {
 namespace text_engine {
@@ -67,23 +68,17 @@ struct Engine {
   std::unordered_map<std::string, PangoLayout*> layouts;
 };
 
-std::string ExeDir() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0)
-    return {};
-  std::string path(buf, size_t(n));
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Loads the system's fontconfig setup plus our fonts.conf: the copy next to the program when
-// there is one (so an installation can adjust it), else the built-in copy.
+// The system's fontconfig setup plus our fonts.conf: the copy next to the program when there
+// is one (so an installation can adjust it), else the built-in copy. Our rules go into the
+// process's current configuration, the one pango and cairo use by default, so the system's
+// setup is read once at start, not twice.
 FcConfig* LoadConfig(std::string* loadedPath) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config)
+  FcConfig* config = FcInit() ? FcConfigGetCurrent() : nullptr;
+  if (!config) {
     config = FcConfigCreate();
-  const std::string path = ExeDir() + "fonts.conf";
+    FcConfigSetCurrent(config);
+  }
+  const std::string path = ExecutableFolder() + "fonts.conf";
   if (access(path.c_str(), R_OK) == 0 &&
       FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse)) {
     *loadedPath = path;
@@ -175,13 +170,15 @@ std::string StripPrefixes(const std::string& utf8, PangoAttrList* attrs) {
   return out;
 }
 
+// The request's fields as fixed-width bytes, then the text: distinct requests give distinct
+// keys without formatting numbers on every draw.
 std::string CacheKey(const LayoutRequest& r, uint64_t serial) {
+  const int32_t fields[] = {r.width,      r.height,   r.wrap,      r.ellipsize,
+                            r.singleLine, r.prefixes, r.alignment, 0};
   std::string key;
-  key.reserve(r.gbkText.size() + 48);
-  char head[96];
-  int n = snprintf(head, sizeof(head), "%llu|%d|%d|%d%d%d%d|%d|", (unsigned long long)serial,
-                   r.width, r.height, r.wrap, r.ellipsize, r.singleLine, r.prefixes, r.alignment);
-  key.append(head, size_t(n));
+  key.reserve(sizeof serial + sizeof fields + r.gbkText.size());
+  key.append(reinterpret_cast<const char*>(&serial), sizeof serial);
+  key.append(reinterpret_cast<const char*>(fields), sizeof fields);
   key.append(r.gbkText);
   return key;
 }
@@ -292,6 +289,109 @@ PangoLayout* GetLayout(const LayoutRequest& r) {
                                                         : PANGO_ALIGN_LEFT);
   e.layouts.emplace(key, layout);
   return layout;
+}
+
+namespace {
+
+// Glyph images may reach a little past the ink extents the font reports (hinting,
+// anti-aliasing): the mask keeps a margin so that nothing is cut.
+constexpr int kMaskMargin = 2;
+constexpr char kMaskKey[] = "gamecentre-glyph-mask";
+constexpr char kDrawnOnceKey[] = "gamecentre-drawn-once";
+
+bool HasUnderline(PangoLayout* layout) {
+  PangoAttrList* attrs = pango_layout_get_attributes(layout);
+  if (!attrs)
+    return false;
+  GSList* list = pango_attr_list_get_attributes(attrs);
+  bool found = false;
+  for (GSList* it = list; it; it = it->next)
+    found = found || static_cast<PangoAttribute*>(it->data)->klass->type == PANGO_ATTR_UNDERLINE;
+  g_slist_free_full(list, reinterpret_cast<GDestroyNotify>(pango_attribute_destroy));
+  return found;
+}
+
+// The part of a rendered mask that has coverage (compositing cost follows the mask's area);
+// moves `x`, `y` along. Takes the surface; null when nothing was covered.
+cairo_surface_t* TrimToInk(cairo_surface_t* mask, int* x, int* y) {
+  const unsigned char* data = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  const int width = cairo_image_surface_get_width(mask);
+  const int height = cairo_image_surface_get_height(mask);
+  int left = width, top = height, right = 0, bottom = 0;
+  for (int row = 0; row < height; ++row) {
+    const unsigned char* line = data + size_t(row) * size_t(stride);
+    for (int col = 0; col < width; ++col) {
+      if (line[col]) {
+        left = std::min(left, col);
+        right = std::max(right, col + 1);
+        top = std::min(top, row);
+        bottom = row + 1;
+      }
+    }
+  }
+  if (left == 0 && top == 0 && right == width && bottom == height)
+    return mask;
+  cairo_surface_t* trimmed = nullptr;
+  if (right > left && bottom > top) {
+    trimmed = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top);
+    unsigned char* to = cairo_image_surface_get_data(trimmed);
+    const int toStride = cairo_image_surface_get_stride(trimmed);
+    for (int row = top; row < bottom; ++row)
+      std::memcpy(to + size_t(row - top) * size_t(toStride),
+                  data + size_t(row) * size_t(stride) + left, size_t(right - left));
+    cairo_surface_mark_dirty(trimmed);
+    *x += left;
+    *y += top;
+  }
+  cairo_surface_destroy(mask);
+  return trimmed;
+}
+
+void FreeMask(gpointer data) {
+  auto* mask = static_cast<GlyphMask*>(data);
+  if (mask->surface)
+    cairo_surface_destroy(mask->surface);
+  delete mask;
+}
+
+}  // namespace
+
+GlyphMask GetGlyphMask(PangoLayout* layout) {
+  if (auto* known = static_cast<GlyphMask*>(g_object_get_data(G_OBJECT(layout), kMaskKey)))
+    return *known;
+  // A text drawn once (a changing figure) is cheaper as a glyph run than as mask plus
+  // composite: the mask is made when the layout is drawn the second time.
+  auto* drawnOnce = g_object_get_data(G_OBJECT(layout), kDrawnOnceKey);
+  if (!drawnOnce) {
+    g_object_set_data(G_OBJECT(layout), kDrawnOnceKey, layout);
+    GlyphMask direct;
+    direct.direct = true;
+    return direct;
+  }
+  auto* mask = new GlyphMask;
+  PangoRectangle ink;
+  pango_layout_get_pixel_extents(layout, &ink, nullptr);
+  if (HasUnderline(layout)) {
+    mask->direct = true;
+  } else if (ink.width > 0 && ink.height > 0) {
+    mask->x = ink.x - kMaskMargin;
+    mask->y = ink.y - kMaskMargin;
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_A8, ink.width + 2 * kMaskMargin, ink.height + 2 * kMaskMargin);
+    cairo_t* cr = cairo_create(surface);
+    // The same glyph run a drawing context would send, with the same rounding of glyph
+    // positions (the offset is whole pixels), so composing the mask in the text's colour
+    // gives the pixels of drawing the glyphs directly.
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_move_to(cr, -mask->x, -mask->y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    mask->surface = TrimToInk(surface, &mask->x, &mask->y);
+  }
+  g_object_set_data_full(G_OBJECT(layout), kMaskKey, mask, FreeMask);
+  return *mask;
 }
 
 void LayoutPixelSize(PangoLayout* layout, int* width, int* height) {

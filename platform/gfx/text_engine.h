@@ -7,6 +7,7 @@
 // while that lock is held.
 #pragma once
 
+#include <cairo.h>
 #include <pango/pango.h>
 
 #include <cstdint>
@@ -54,6 +55,21 @@ struct LayoutRequest {
 // A layout for the request, from the cache or new. The lock must be held; the layout stays
 // valid while it is held.
 PangoLayout* GetLayout(const LayoutRequest& request);
+
+// A layout's glyphs rendered once into an 8-bit coverage mask, kept with the cached layout:
+// drawing an unchanged text again is one mask composite instead of a glyph run (the first
+// draw of a layout is a glyph run: `direct`, and the mask is made at the second). `x`, `y`:
+// the mask's top-left relative to the layout's origin. `direct`: the layout must be drawn
+// as a glyph run (its underlines are painted over the glyphs, which one mask cannot give to
+// the pixel). Null surface and not direct: nothing to draw. The lock must be held; the mask
+// lives as long as the layout.
+struct GlyphMask {
+  cairo_surface_t* surface = nullptr;
+  int x = 0;
+  int y = 0;
+  bool direct = false;
+};
+GlyphMask GetGlyphMask(PangoLayout* layout);
 
 // The text's logical size in pixels (rounded up).
 void LayoutPixelSize(PangoLayout* layout, int* width, int* height);

@@ -14,9 +14,6 @@ namespace platform {
 namespace detail {
 namespace {
 
-// Without timers a loop still wakes now and then; posts and sends wake it at once.
-constexpr uint64_t kIdleWaitMs = 60 * 60 * 1000;
-
 void Complete(const std::shared_ptr<SendItem>& item, LResult result) {
   item->result = result;
   {
@@ -272,17 +269,34 @@ bool MessageQueue::HandleOne() {
 
 void MessageQueue::Wait() {
   detail::QueueState& s = *state_;
-  uint64_t now = GetClock().TickMs();
-  uint64_t deadline = now + detail::kIdleWaitMs;
+  if (s.idleHook)
+    s.idleHook();
+  // Only what this thread set up itself can fall due without a post: timers and hovers.
+  // Without them the loop sleeps until another thread (or the display's watcher) wakes it.
+  uint64_t deadline = kNoDeadline;
   for (auto& [key, timer] : s.timers)
     deadline = std::min(deadline, timer.due);
   for (auto& [key, hover] : s.hovers)
     deadline = std::min(deadline, hover.due);
-  if (!s.paintPending.empty() || deadline <= now)
+  if (!s.paintPending.empty() || deadline <= GetClock().TickMs())
     return;
   std::unique_lock<std::mutex> lock(s.mutex);
+  s.blocked = true;
+  s.blockedUntil = deadline;
   GetClock().WaitUntil(lock, s.cv, deadline,
                        [&] { return !s.posted.empty() || !s.sends.empty() || s.quit; });
+  s.blocked = false;
+  ++s.wakeUps;
+}
+
+void MessageQueue::SetIdleHook(std::function<void()> hook) {
+  assert(state_->thread == std::this_thread::get_id());
+  state_->idleHook = std::move(hook);
+}
+
+MessageQueue::SleepState MessageQueue::CurrentSleep() const {
+  std::lock_guard<std::mutex> guard(state_->mutex);
+  return {state_->blocked, state_->blockedUntil, state_->wakeUps};
 }
 
 int MessageQueue::Run() {
@@ -427,7 +441,27 @@ bool PostMessage(WindowHandle window, uint32_t id, WParam wparam, LParam lparam)
     std::lock_guard<std::mutex> guard(queue->mutex);
     if (!queue->alive)
       return false;
-    queue->posted.push_back({window, id, wparam, lparam});
+    queue->posted.push_back({window, id, wparam, lparam, {}});
+  }
+  queue->cv.notify_all();
+  return true;
+}
+
+bool PostTask(WindowHandle window, std::function<void()> task) {
+  std::shared_ptr<detail::QueueState> queue = detail::LookupQueue(window);
+  if (!queue)
+    return false;
+  detail::PostedMessage message;
+  message.window = window;
+  message.task = [window, task = std::move(task)] {
+    if (detail::LookupWindow(window) != nullptr)
+      task();
+  };
+  {
+    std::lock_guard<std::mutex> guard(queue->mutex);
+    if (!queue->alive)
+      return false;
+    queue->posted.push_back(std::move(message));
   }
   queue->cv.notify_all();
   return true;
@@ -446,6 +480,10 @@ bool IsWindow(WindowHandle window) {
 
 void PostQuitMessage(int code) {
   MessageQueue::Current().PostQuit(code);
+}
+
+void PumpMessages() {
+  MessageQueue::Current().PumpPending();
 }
 
 }  // namespace platform

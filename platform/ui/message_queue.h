@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ui/types.h"
+#include "platform/ui/handles.h"
 
 namespace platform {
 
@@ -62,6 +62,23 @@ class MessageQueue {
   using PresentHook = std::function<void(Window& topLevel)>;
   static void SetPresentHook(PresentHook hook);
 
+  // Called on the owning thread each time a loop of this queue has run out of work, just
+  // before it blocks: the display backend presents what the handlers changed. One hook per
+  // queue; nullptr removes it. Owning thread only.
+  void SetIdleHook(std::function<void()> hook);
+
+  // What the loop's sleep looks like (any thread): whether a loop of this queue is blocked
+  // now and until which tick (kNoDeadline: until a post, a send or a quit), and how many
+  // blocking waits have ended so far. A loop blocks without a deadline unless a timer or a
+  // hover notice is pending, so an idle thread costs nothing.
+  static constexpr uint64_t kNoDeadline = UINT64_MAX;
+  struct SleepState {
+    bool blocked = false;
+    uint64_t deadline = 0;
+    uint64_t wakeUps = 0;
+  };
+  SleepState CurrentSleep() const;
+
   // Ends the loops of this queue (any thread).
   void PostQuit(int code);
   bool QuitPosted() const;
@@ -90,9 +107,16 @@ bool PostMessage(WindowHandle window, uint32_t id, WParam wparam = 0, LParam lpa
 // Calls the window's handler on its thread and returns the result; 0 when the window is
 // gone. Any thread.
 LResult SendMessage(WindowHandle window, uint32_t id, WParam wparam = 0, LParam lparam = 0);
+// Runs `task` on the window's thread, in order with the messages posted to it, unless the
+// window is gone by then. False when it is gone already. Any thread: a worker hands its
+// result back to the user-interface thread as a typed task.
+bool PostTask(WindowHandle window, std::function<void()> task);
 // True while the handle names a live window. Any thread.
 bool IsWindow(WindowHandle window);
 // PostQuit on the calling thread's queue.
 void PostQuitMessage(int code);
+// Serves every pending message of the calling thread's queue (a long job on the
+// user-interface thread keeps its windows alive so).
+void PumpMessages();
 
 }  // namespace platform

@@ -60,12 +60,16 @@ struct QueueState {
   int quitCode = 0;
   bool alive = true;
   std::thread::id thread;
+  bool blocked = false;       // a loop waits in MessageQueue::Wait
+  uint64_t blockedUntil = 0;  // its deadline
+  uint64_t wakeUps = 0;       // blocking waits that ended
 
   // ---- the owning thread's own, no lock ----
   std::map<std::pair<WindowHandle, uint32_t>, TimerEntry> timers;
   std::map<WindowHandle, HoverEntry> hovers;
   std::set<WindowHandle> paintPending;  // top-level windows with something to paint
   int modalDepth = 0;
+  std::function<void()> idleHook;
 };
 
 // The calling thread's queue state (created on first use).

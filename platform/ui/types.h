@@ -1,39 +1,14 @@
-// The small value types every window, message and input event uses: window handles,
-// message parameters, mouse and key events, cursors and the layer's own message ids.
+// The small value types every window and input event uses: mouse and key events, cursors,
+// show modes, plus the handles and message parameters of platform/ui/handles.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/geometry.h"
+#include "platform/ui/handles.h"
 
 namespace platform {
-
-// Identifies a window for as long as it lives. 0 is "no window". The high 32 bits are the
-// id of the process that owns the window, so a handle handed to another of our processes
-// (on a command line, in a copy-data message) tells it where to send.
-using WindowHandle = uint64_t;
-constexpr WindowHandle kNoWindow = 0;
-inline uint32_t ProcessOfHandle(WindowHandle handle) {
-  return uint32_t(handle >> 32);
-}
-
-// The two parameters of a message and its result. Wide enough to carry a pointer.
-using WParam = uint64_t;
-using LParam = int64_t;
-using LResult = int64_t;
-
-// Message ids the layer itself uses. The programs' own ids (1025, 11043, 9913, ...) are
-// all below 0x10000, so these can never meet them.
-enum SystemMessage : uint32_t {
-  kMsgClose = 0x10001,       // ask the window to close: OnClose
-  kMsgSysCommand = 0x10002,  // wparam: kSysCommandMove or kSysCommandClose
-  kMsgMouseLeave = 0x10003,  // internal: a leave notice that was queued
-  kMsgMouseHover = 0x10004,  // internal
-};
-// System commands (values as the skins' code has always used them).
-constexpr WParam kSysCommandMove = 0xF012;   // start dragging the window with the mouse
-constexpr WParam kSysCommandClose = 0xF060;  // same as kMsgClose
 
 // Mouse buttons and modifier keys held during a mouse event (MouseEvent::keys).
 enum MouseKeys : uint32_t {

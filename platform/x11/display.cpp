@@ -2,10 +2,13 @@
 
 #include <dlfcn.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -22,6 +25,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
@@ -30,8 +34,6 @@ namespace {
 
 // The pump window's own ids (it is never shown and receives nothing else).
 constexpr uint32_t kWakeMessage = 0x7F01;
-constexpr uint32_t kSyncTimer = 1;
-constexpr uint32_t kSyncMs = 15;
 constexpr int kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
 
@@ -41,22 +43,54 @@ int IgnoreXError(::Display*, XErrorEvent*) {
   return 0;
 }
 
+// libXext, opened once when it is installed: the SHAPE and MIT-SHM extensions.
+void* OpenXext() {
+  static void* lib = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL);
+  return lib;
+}
+
+template <class F>
+bool LoadSymbol(F* f, const char* name) {
+  void* lib = OpenXext();
+  *f = lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
+  return *f != nullptr;
+}
+
 // The SHAPE extension, when the library is installed.
 struct ShapeApi {
   decltype(&XShapeCombineRectangles) combineRectangles = nullptr;
   decltype(&XShapeCombineMask) combineMask = nullptr;
   decltype(&XShapeQueryExtension) queryExtension = nullptr;
   bool Load() {
-    void* lib = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-      return false;
-    combineRectangles =
-        reinterpret_cast<decltype(combineRectangles)>(dlsym(lib, "XShapeCombineRectangles"));
-    combineMask = reinterpret_cast<decltype(combineMask)>(dlsym(lib, "XShapeCombineMask"));
-    queryExtension = reinterpret_cast<decltype(queryExtension)>(dlsym(lib, "XShapeQueryExtension"));
-    return combineRectangles && combineMask && queryExtension;
+    return LoadSymbol(&combineRectangles, "XShapeCombineRectangles") &&
+           LoadSymbol(&combineMask, "XShapeCombineMask") &&
+           LoadSymbol(&queryExtension, "XShapeQueryExtension");
   }
 };
+
+// The MIT-SHM extension: pixels go to a local server through shared memory instead of the
+// socket.
+struct ShmApi {
+  decltype(&XShmQueryExtension) queryExtension = nullptr;
+  decltype(&XShmGetEventBase) getEventBase = nullptr;
+  decltype(&XShmCreateImage) createImage = nullptr;
+  decltype(&XShmAttach) attach = nullptr;
+  decltype(&XShmDetach) detach = nullptr;
+  decltype(&XShmPutImage) putImage = nullptr;
+  bool Load() {
+    return LoadSymbol(&queryExtension, "XShmQueryExtension") &&
+           LoadSymbol(&getEventBase, "XShmGetEventBase") &&
+           LoadSymbol(&createImage, "XShmCreateImage") && LoadSymbol(&attach, "XShmAttach") &&
+           LoadSymbol(&detach, "XShmDetach") && LoadSymbol(&putImage, "XShmPutImage");
+  }
+};
+
+// Set by the error handler while a shared segment is being attached.
+bool g_attachFailed = false;
+int NoteAttachError(::Display*, XErrorEvent*) {
+  g_attachFailed = true;
+  return 0;
+}
 
 unsigned int CursorShapeOf(StandardCursor shape) {
   switch (shape) {
@@ -162,20 +196,20 @@ struct Display::Impl {
     Region shape;
     int opacity = -1;
     bool topMost = false;
+    // The window's shared image (MIT-SHM), the size of its surface.
+    XShmSegmentInfo shm{};
+    XImage* shmImage = nullptr;
+    bool shmBusy = false;  // the server may still read it (no completion event yet)
   };
 
-  // A hidden window of the layer whose timer and wake message run the backend on the
-  // user-interface thread.
+  // A hidden window of the layer whose wake message runs the backend on the user-interface
+  // thread when the server has sent something.
   class Pump : public platform::Window {
    public:
     explicit Pump(Impl* impl) : impl_(impl) {}
     ~Pump() override { Destroy(); }
 
    protected:
-    void OnTimer(uint32_t id) override {
-      if (id == kSyncTimer)
-        impl_->Sync();
-    }
     LResult OnMessage(uint32_t id, WParam, LParam) override {
       if (id == kWakeMessage)
         impl_->SyncNow();
@@ -195,6 +229,9 @@ struct Display::Impl {
   GC gc = nullptr;
   ShapeApi shapeApi;
   bool hasShape = false;
+  ShmApi shmApi;
+  bool useShm = false;
+  int shmCompletion = -1;  // the event type of MIT-SHM's completion events
   std::map<WindowHandle, XWindowState> windows;
   std::map<::Window, WindowHandle> byXWindow;
   std::vector<::Window> lastStack;
@@ -213,6 +250,7 @@ struct Display::Impl {
        utf8String = 0, netWmOpacity = 0, netWmUserTime = 0, netWorkArea = 0;
 
   std::unique_ptr<Pump> pump;
+  MessageQueue* queue = nullptr;  // the user-interface thread's, which runs Sync when idle
   std::thread watcher;
   int stopPipe[2] = {-1, -1};
   std::mutex mutex;
@@ -232,9 +270,12 @@ struct Display::Impl {
     }
     if (watcher.joinable())
       watcher.join();
+    if (queue)
+      queue->SetIdleHook(nullptr);
     pump.reset();
     if (dpy) {
       for (auto& [handle, state] : windows) {
+        ReleaseShm(state);
         if (state.xwin)
           XDestroyWindow(dpy, state.xwin);
       }
@@ -250,7 +291,7 @@ struct Display::Impl {
       close(stopPipe[1]);
   }
 
-  bool Open(const std::string& name) {
+  bool Open(const std::string& name, bool sharedMemory) {
     dpy = XOpenDisplay(name.c_str());
     if (!dpy)
       return false;
@@ -265,6 +306,9 @@ struct Display::Impl {
     gc = XCreateGC(dpy, root, 0, nullptr);
     int eventBase = 0, errorBase = 0;
     hasShape = shapeApi.Load() && shapeApi.queryExtension(dpy, &eventBase, &errorBase);
+    useShm = sharedMemory && directPixels && shmApi.Load() && shmApi.queryExtension(dpy);
+    if (useShm)
+      shmCompletion = shmApi.getEventBase(dpy) + ShmCompletion;
     auto atom = [this](const char* n) { return XInternAtom(dpy, n, False); };
     wmProtocols = atom("WM_PROTOCOLS");
     wmDeleteWindow = atom("WM_DELETE_WINDOW");
@@ -288,7 +332,10 @@ struct Display::Impl {
     params.className = "X11Pump";
     if (!pump->Create(params))
       return false;
-    pump->SetTimer(kSyncTimer, kSyncMs);
+    // What the handlers changed reaches the server once the queue has nothing left to do:
+    // no polling, so an idle program does not wake.
+    queue = &MessageQueue::Current();
+    queue->SetIdleHook([this] { SyncBeforeSleep(); });
 
     if (pipe(stopPipe) != 0)
       return false;
@@ -352,6 +399,17 @@ struct Display::Impl {
       wakePending = false;
     }
     cv.notify_all();
+  }
+
+  // The user-interface thread is about to sleep: everything the handlers changed goes to the
+  // server, and no event may be left in Xlib's own queue (a request that waits to be written
+  // reads the server's events meanwhile), since only new bytes on the connection wake the
+  // watcher.
+  void SyncBeforeSleep() {
+    do {
+      DrainEvents();
+      Sync();
+    } while (XQLength(dpy) > 0);
   }
 
   // ---- windows to the server ---------------------------------------------------------
@@ -431,6 +489,109 @@ struct Display::Impl {
     s.shape = region;
   }
 
+  // ---- shared images -------------------------------------------------------------------
+
+  // Frees an image whose pixels and segment record are not Xlib's to free.
+  static void DropImage(XImage* image) {
+    image->data = nullptr;
+    image->obdata = nullptr;
+    XDestroyImage(image);
+  }
+
+  void ReleaseShm(XWindowState& s) {
+    if (!s.shmImage)
+      return;
+    WaitShmIdle(s);
+    shmApi.detach(dpy, &s.shm);
+    XSync(dpy, False);
+    shmdt(s.shm.shmaddr);
+    DropImage(s.shmImage);
+    s.shmImage = nullptr;
+    s.shm = XShmSegmentInfo{};
+  }
+
+  // Waits until the server has read the window's shared image, so that it may be written:
+  // its completion event has come, or a round trip proves the request done.
+  void WaitShmIdle(XWindowState& s) {
+    if (!s.shmBusy)
+      return;
+    TakeShmCompletions();
+    if (s.shmBusy) {
+      XSync(dpy, False);
+      TakeShmCompletions();
+      s.shmBusy = false;
+    }
+  }
+
+  void TakeShmCompletions() {
+    XEvent e;
+    auto isCompletion = [](::Display*, XEvent* ev, XPointer arg) -> Bool {
+      return ev->type == reinterpret_cast<Impl*>(arg)->shmCompletion;
+    };
+    while (XCheckIfEvent(dpy, &e, isCompletion, reinterpret_cast<XPointer>(this)))
+      NoteShmCompletion(e);
+  }
+
+  void NoteShmCompletion(const XEvent& e) {
+    const auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
+    for (auto& [handle, state] : windows) {
+      if (state.xwin == done.drawable)
+        state.shmBusy = false;
+    }
+  }
+
+  // A shared image the size of the surface; false (and shared memory given up for this
+  // connection) when the server cannot attach it, as with a server on another machine.
+  bool EnsureShm(XWindowState& s, const Surface& surface) {
+    if (s.shmImage && s.shmImage->width == surface.Width() &&
+        s.shmImage->height == surface.Height())
+      return true;
+    ReleaseShm(s);
+    XImage* image = shmApi.createImage(dpy, visual, unsigned(depth), ZPixmap, nullptr, &s.shm,
+                                       unsigned(surface.Width()), unsigned(surface.Height()));
+    if (!image)
+      return GiveUpShm(s);
+    if (image->bits_per_pixel != 32 || image->bytes_per_line != surface.Stride()) {
+      DropImage(image);
+      return GiveUpShm(s);
+    }
+    s.shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height),
+                         IPC_CREAT | 0600);
+    if (s.shm.shmid < 0) {
+      DropImage(image);
+      return GiveUpShm(s);
+    }
+    s.shm.shmaddr = static_cast<char*>(shmat(s.shm.shmid, nullptr, 0));
+    s.shm.readOnly = True;
+    if (s.shm.shmaddr == reinterpret_cast<char*>(-1)) {
+      shmctl(s.shm.shmid, IPC_RMID, nullptr);
+      DropImage(image);
+      return GiveUpShm(s);
+    }
+    image->data = s.shm.shmaddr;
+    XSync(dpy, False);
+    g_attachFailed = false;
+    auto previous = XSetErrorHandler(NoteAttachError);
+    shmApi.attach(dpy, &s.shm);
+    XSync(dpy, False);
+    XSetErrorHandler(previous);
+    // Marked for removal now: the segment goes when both sides have let go of it.
+    shmctl(s.shm.shmid, IPC_RMID, nullptr);
+    if (g_attachFailed) {
+      shmdt(s.shm.shmaddr);
+      DropImage(image);
+      return GiveUpShm(s);
+    }
+    s.shmImage = image;
+    return true;
+  }
+
+  bool GiveUpShm(XWindowState& s) {
+    s.shm = XShmSegmentInfo{};
+    useShm = false;
+    return false;
+  }
+
   void Present(platform::Window& w, XWindowState& s, Region damage) {
     const Surface& surface = w.GetSurface();
     if (surface.IsEmpty() || !directPixels) {
@@ -444,6 +605,10 @@ struct Display::Impl {
       return;
     // The surface's premultiplied words are taken as they are: alpha is dropped, which is
     // the picture composed on black.
+    if (useShm && EnsureShm(s, surface)) {
+      PresentShared(surface, s, damage);
+      return;
+    }
     XImage* image =
         XCreateImage(dpy, visual, unsigned(depth), ZPixmap, 0,
                      reinterpret_cast<char*>(const_cast<uint32_t*>(surface.Pixels())),
@@ -459,6 +624,32 @@ struct Display::Impl {
     }
     image->data = nullptr;  // the pixels stay the surface's
     XDestroyImage(image);
+  }
+
+  // Copies the damaged rectangles into the shared image and has the server take them from
+  // there; the last request asks for a completion event, which frees the image again.
+  void PresentShared(const Surface& surface, XWindowState& s, const Region& damage) {
+    WaitShmIdle(s);
+    std::vector<Rect> rects;
+    for (const Rect& r0 : damage.Rects()) {
+      Rect r = r0.Intersected(surface.Bounds());
+      if (r.IsEmpty())
+        continue;
+      rects.push_back(r);
+      for (int y = r.top; y < r.bottom; ++y) {
+        std::memcpy(
+            reinterpret_cast<uint32_t*>(s.shmImage->data + size_t(y) * size_t(surface.Stride())) +
+                r.left,
+            surface.Row(y) + r.left, size_t(r.Width()) * 4);
+      }
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+      const Rect& r = rects[i];
+      const bool last = i + 1 == rects.size();
+      shmApi.putImage(dpy, s.xwin, gc, s.shmImage, r.left, r.top, r.left, r.top,
+                      unsigned(r.Width()), unsigned(r.Height()), last ? True : False);
+    }
+    s.shmBusy = !rects.empty();
   }
 
   ::Cursor XCursorFor(const Cursor& c) {
@@ -557,6 +748,7 @@ struct Display::Impl {
         ++it;
         continue;
       }
+      ReleaseShm(it->second);
       if (it->second.xwin) {
         byXWindow.erase(it->second.xwin);
         XDestroyWindow(dpy, it->second.xwin);
@@ -604,6 +796,10 @@ struct Display::Impl {
   }
 
   void Handle(XEvent& e) {
+    if (e.type == shmCompletion) {
+      NoteShmCompletion(e);
+      return;
+    }
     WindowHandle handle = HandleOf(e.xany.window);
     switch (e.type) {
       case Expose: {
@@ -735,15 +931,19 @@ std::unique_ptr<Display> Display::ConnectIfPresent() {
   return Connect(name);
 }
 
-std::unique_ptr<Display> Display::Connect(const std::string& name) {
+std::unique_ptr<Display> Display::Connect(const std::string& name, bool sharedMemory) {
   auto impl = std::make_unique<Impl>();
-  if (!impl->Open(name))
+  if (!impl->Open(name, sharedMemory))
     return nullptr;
   return std::unique_ptr<Display>(new Display(std::move(impl)));
 }
 
 void Display::SyncNow() {
   impl_->SyncNow();
+}
+
+bool Display::PresentsThroughSharedMemory() const {
+  return impl_->useShm;
 }
 
 }  // namespace platform::x11

@@ -28,16 +28,22 @@ class Display {
   // Connects to $DISPLAY when it is set and answers; null otherwise (headless).
   // User-interface thread.
   static std::unique_ptr<Display> ConnectIfPresent();
-  // Connects to the named display (":99"); null when it cannot.
-  static std::unique_ptr<Display> Connect(const std::string& name);
+  // Connects to the named display (":99"); null when it cannot. Pixels go through shared
+  // memory (MIT-SHM) when the server offers it and can attach our memory, else through the
+  // connection (XPutImage); `sharedMemory` false always takes the connection.
+  static std::unique_ptr<Display> Connect(const std::string& name, bool sharedMemory = true);
 
   ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
   // Handles the X events waiting and presents every change of the windows now (the
-  // backend also does this by itself every 15 ms and whenever X events arrive).
+  // backend also does this by itself whenever X events arrive and whenever the
+  // user-interface thread's queue runs out of work).
   void SyncNow();
+
+  // True while pixels go to the server through shared memory.
+  bool PresentsThroughSharedMemory() const;
 
  private:
   struct Impl;

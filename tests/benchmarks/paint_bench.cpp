@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,11 +90,42 @@ const Scene& GetScene() {
   return scene;
 }
 
+// The memory floor: one plain copy of a whole frame, the fastest a frame's pixels can be
+// written. The best of many runs, measured in the same process as the paints.
+double FloorSeconds() {
+  static const double seconds = [] {
+    Surface from(kWidth, kHeight), to(kWidth, kHeight);
+    from.Fill(0xFF102030);
+    const size_t bytes = size_t(from.Stride()) * size_t(kHeight);
+    double best = 1e9;
+    for (int i = 0; i < 300; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      std::memcpy(to.Pixels(), from.Pixels(), bytes);
+      benchmark::DoNotOptimize(to.Pixels());
+      benchmark::ClobberMemory();
+      best = std::min(
+          best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  }();
+  return seconds;
+}
+
+// How close a paint comes to the memory floor (1 would be a paint as fast as a copy).
+void ReportFloorRatio(benchmark::State& state, std::chrono::steady_clock::time_point start) {
+  const double perPaint =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+      double(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["floor_ratio"] = FloorSeconds() / perPaint;
+}
+
 // Labels that stay the same between paints (the usual case: laid-out texts are cached).
 void BM_FullPaint(benchmark::State& state) {
   const Scene& scene = GetScene();
   Surface surface(kWidth, kHeight);
   int frame = 0;
+  FloorSeconds();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     platform::DeviceContext dc(surface);
     scene.Paint(dc, frame++, false);
@@ -101,6 +133,7 @@ void BM_FullPaint(benchmark::State& state) {
   }
   state.counters["paints/s"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  ReportFloorRatio(state, start);
 }
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -109,6 +142,8 @@ void BM_FullPaintFreshTexts(benchmark::State& state) {
   const Scene& scene = GetScene();
   Surface surface(kWidth, kHeight);
   int frame = 0;
+  FloorSeconds();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     platform::DeviceContext dc(surface);
     scene.Paint(dc, frame++, true);
@@ -116,8 +151,20 @@ void BM_FullPaintFreshTexts(benchmark::State& state) {
   }
   state.counters["paints/s"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  ReportFloorRatio(state, start);
 }
 BENCHMARK(BM_FullPaintFreshTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MemoryFloor(benchmark::State& state) {
+  Surface from(kWidth, kHeight), to(kWidth, kHeight);
+  const size_t bytes = size_t(from.Stride()) * size_t(kHeight);
+  for (auto _ : state) {
+    std::memcpy(to.Pixels(), from.Pixels(), bytes);
+    benchmark::DoNotOptimize(to.Pixels());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemoryFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The parts alone, to show what limits a full paint.
 void BM_BackgroundOnly(benchmark::State& state) {

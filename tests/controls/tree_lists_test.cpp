@@ -126,8 +126,9 @@ TEST_F(GameListTest, HitTestFindsRowsAndTheButtonArea) {
   for (const Case& c : cases) {
     GameListItem row;
     EXPECT_EQ(view.HitTest({c.x, c.y}, &row), c.hit) << c.x << "," << c.y;
-    if (c.hit != CGameListWnd::kHitNone)
+    if (c.hit != CGameListWnd::kHitNone) {
       EXPECT_EQ(row.text, c.text) << c.x << "," << c.y;
+    }
   }
 }
 

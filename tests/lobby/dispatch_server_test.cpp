@@ -14,6 +14,7 @@
 #include "net/connect_svr.h"
 #include "net/link_interfaces.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/window.h"
 #include "protocol/bin_stream.h"
 #include "protocol/senders.h"
 #include "tests/lobby/dispatch_recorder_test.h"
@@ -25,7 +26,7 @@
 namespace {
 
 using dispatchtest::HandlerCall;
-using dispatchtest::RecordingDispatch;
+using dispatchtest::RecordingRouter;
 using testing_records::PeerBlock;
 
 std::string Hex(const std::vector<uint8_t>& bytes) {
@@ -36,20 +37,35 @@ using testing_records::Encode;
 
 using lobby_test::PumpUntil;
 
-// The main window as far as these tests need it: the dispatch plus the connection events
-// the lobby's connection handler turns into registry calls.
-class TestMainWindow : public RecordingDispatch {
+// The main window as far as these tests need it: message 1025 through a recording router,
+// the failed connects the worker reports, and the connection events the lobby's connection
+// handler turns into registry calls.
+class TestMainWindow : public platform::Window, public RecordingRouter {
  public:
-  explicit TestMainWindow(CPool& registry) : registry_(registry) {}
-  std::vector<std::pair<int, NetEventInfo>> events;
-  std::atomic<int> waitScreenEnds{0};
+  explicit TestMainWindow(CPool& registry) : registry_(registry) {
+    network.SetWaitScreenEnder([this] { ++waitScreenEnds; });
+    CreateParams p;
+    p.className = "CLobbyDlg";
+    p.rect = platform::Rect{0, 0, 10, 10};
+    Create(p);
+  }
+  ~TestMainWindow() override { Destroy(); }
 
-  void EndWaitScreen() override { ++waitScreenEnds; }
+  lobby::CLobbyNetwork network;
+  std::vector<std::pair<int, NetEventInfo>> events;
+  std::vector<std::pair<int, int>> connectFailures;  // {kind, room}
+  std::atomic<int> waitScreenEnds{0};
 
  protected:
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override {
+    if (id == WM_LOBBY_NETMSG)
+      return router.OnNetMsg(w, l);
+    if (id == WM_LOBBY_CONNECTFAIL) {
+      connectFailures.emplace_back(int(w), int(l));
+      return 0;
+    }
     if (id != WM_LOBBY_NETEVENT)
-      return RecordingDispatch::OnMessage(id, w, l);
+      return 0;
     NetEventInfo info;
     std::memcpy(&info, reinterpret_cast<const void*>(l), sizeof info);
     events.emplace_back(int(w), info);
@@ -71,7 +87,8 @@ class DispatchServerTest : public ::testing::Test {
   void SetUp() override {
     window_ = std::make_unique<TestMainWindow>(registry_);
     registry_.SetNotifyWindow(window_->Handle());
-    ASSERT_NO_FATAL_FAILURE(lobby_test::StartServerLinks(registry_, *window_, pool_, worker_));
+    ASSERT_NO_FATAL_FAILURE(
+        lobby_test::StartServerLinks(registry_, window_->network, pool_, worker_));
   }
   void TearDown() override {
     lobby_test::StopServerLinks(pool_, worker_);
@@ -81,8 +98,9 @@ class DispatchServerTest : public ::testing::Test {
   // The first sample body of a message, encoded by the test centre.
   static const PeerBlock& Sample(int32_t id) {
     static std::vector<PeerBlock> blocks;
-    if (blocks.empty())
+    if (blocks.empty()) {
       EXPECT_TRUE(testing_records::RunPeer("samples", "", blocks));
+    }
     for (const PeerBlock& b : blocks)
       if (b.id == id && !b.error)
         return b;
@@ -180,7 +198,7 @@ TEST_F(DispatchServerTest, AMalformedBodyIsLoggedAndTheNextMessageStillArrives) 
   peer.Command("send " + std::to_string(MSGSSJOINMS) + " " + Hex(Encode(join)));
   ASSERT_TRUE(PumpUntil([&] { return !window_->calls.empty(); }));
 
-  auto errors = window_->LinesAtLeast(3);
+  auto errors = window_->log.AtLeast(3);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].text, "CLobbyDlg::OnMsg MSGPLAYERBASEINFO catch");
   ASSERT_EQ(window_->calls.size(), 1u);
@@ -196,19 +214,19 @@ TEST_F(DispatchServerTest, ARefusedConnectIsReportedToThePlayer) {
   };
   for (const Case& c : {Case{CLIENT_GAME, 23}, Case{CLIENT_AUTH, 0}, Case{CONNECT_MATCHROOM, 24}}) {
     SCOPED_TRACE(c.kind);
-    window_->failures.clear();
+    window_->connectFailures.clear();
     const int ends = window_->waitScreenEnds;
-    if (c.room)
-      ASSERT_TRUE(window_->AddConnecting(c.room));
+    if (c.room) {
+      ASSERT_TRUE(window_->network.AddConnecting(c.room));
+    }
     const int port = nettest::FreePort();
     ASSERT_GT(port, 0);
     worker_->AddConnect(c.kind, "127.0.0.1", port, c.room);
-    ASSERT_TRUE(PumpUntil([&] { return !window_->failures.empty(); }));
-    EXPECT_EQ(window_->failures, (std::vector<std::string>{"请检测网络是否异常！"}));
+    ASSERT_TRUE(PumpUntil([&] { return !window_->connectFailures.empty(); }));
+    EXPECT_EQ(window_->connectFailures, (std::vector<std::pair<int, int>>{{c.kind, c.room}}));
     EXPECT_EQ(window_->waitScreenEnds, ends + 1);
-    EXPECT_EQ(window_->loginButtonShown, 0);
     if (c.room) {
-      EXPECT_FALSE(window_->IsConnecting(c.room)) << "the room can be entered again";
+      EXPECT_FALSE(window_->network.IsConnecting(c.room)) << "the room can be entered again";
       EXPECT_EQ(registry_.GetGameClient(c.room), nullptr);
     } else {
       EXPECT_EQ(registry_.GetAuthClient(), nullptr);
@@ -223,7 +241,7 @@ TEST_F(DispatchServerTest, ALobbyConnectToAClosedPortWaitsForItsReconnects) {
   EXPECT_FALSE(registry_.GetLobbyClient()->Connected());
   // Give a failure report the time to arrive: none comes.
   PumpUntil([] { return false; }, std::chrono::milliseconds(100));
-  EXPECT_TRUE(window_->failures.empty());
+  EXPECT_TRUE(window_->connectFailures.empty());
   EXPECT_TRUE(window_->events.empty());
 }
 

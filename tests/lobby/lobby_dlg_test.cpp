@@ -13,7 +13,10 @@
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby_test_support.h"
 #include "net/clients.h"
+#include "net/connect_svr.h"
 #include "platform/process.h"
+#include "tests/lobby/dispatch_recorder_test.h"
+#include "tests/protocol/encode.h"
 #include "utility/picture.h"
 
 namespace lobby {
@@ -34,8 +37,8 @@ void DeliverInts(CLobbyDlg& dlg, int32_t id, const std::vector<int32_t>& values)
   NetMsgHeader header;
   header.id = id;
   header.len = int32_t(body.size());
-  dlg.OnMsg(reinterpret_cast<platform::WParam>(&header),
-            reinterpret_cast<platform::LParam>(body.data()));
+  platform::SendMessage(dlg.Handle(), WM_LOBBY_NETMSG, reinterpret_cast<platform::WParam>(&header),
+                        reinterpret_cast<platform::LParam>(body.data()));
 }
 
 TEST(MainWindowLayout, SizeFromTheScreen) {
@@ -472,6 +475,57 @@ TEST_F(LobbyDlgTest, AControlsOwnFailureIsShownInThePooledBox) {
   }
   // With the main window gone, a notice goes nowhere near its freed boxes.
   controls::ShowNotice("编辑框底图加载失败，请重新下载游戏客户端再试");
+}
+
+TEST_F(LobbyDlgTest, EveryServerMessageOfTheLobbyHasItsHandlerOnceTheWindowIsMade) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  std::vector<int32_t> expected(std::begin(dispatchtest::RecordingRouter::kAllIds),
+                                std::end(dispatchtest::RecordingRouter::kAllIds));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dlg.Core().router.Ids(), expected);
+}
+
+TEST_F(LobbyDlgTest, DayFirstLoginStartsTheGiftTimerOnlyWithItsFlag) {
+  for (uint8_t flag : {0, 1, 200}) {
+    SCOPED_TRACE(int(flag));
+    CLobbyDlg dlg(scratch_.Program());
+    ASSERT_TRUE(dlg.CreateDialog());
+    MsgLsDayFirstLogin m;
+    m.flag = flag;
+    m.value = 9;
+    const std::vector<uint8_t> body = testing_records::Encode(m);
+    NetMsgHeader header;
+    header.id = MSGLSDAYFIRSTLOGIN;
+    header.len = int32_t(body.size());
+    platform::SendMessage(dlg.Handle(), WM_LOBBY_NETMSG,
+                          reinterpret_cast<platform::WParam>(&header),
+                          reinterpret_cast<platform::LParam>(body.data()));
+    EXPECT_EQ(dlg.HasTimer(kTimerGiftBag), flag != 0);
+  }
+}
+
+// A main window that records the boxes it shows.
+class BoxRecordingLobbyDlg : public CLobbyDlg {
+ public:
+  using CLobbyDlg::CLobbyDlg;
+  std::vector<std::string> boxes;
+  void ShowNotice(const Notice& n) override { boxes.push_back(n.text); }
+};
+
+TEST_F(LobbyDlgTest, AFailedConnectIsToldAndTheLoginPanelComesBackForAuthAndLobby) {
+  for (int kind : {int(CLIENT_AUTH), int(CLIENT_LOBBY), int(CLIENT_GAME), int(CLIENT_SIGNUP),
+                   int(CONNECT_MATCHROOM)}) {
+    SCOPED_TRACE(kind);
+    BoxRecordingLobbyDlg dlg(scratch_.Program());
+    ASSERT_TRUE(dlg.CreateDialog());
+    dlg.LoginDlg()->Show(platform::ShowMode::kHide);
+    ASSERT_TRUE(platform::PostMessage(dlg.Handle(), WM_LOBBY_CONNECTFAIL, kind, 3));
+    Pump();
+    EXPECT_EQ(dlg.boxes, (std::vector<std::string>{kNetworkFailureText}));
+    const bool backToLogin = kind == CLIENT_AUTH || kind == CLIENT_LOBBY;
+    EXPECT_EQ(dlg.LoginDlg()->IsShown(), backToLogin);
+  }
 }
 
 }  // namespace

@@ -36,7 +36,6 @@ TEST(LobbyTimers, RefreshTimersSendRefreshRequests) {
   platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
   platform::Input::Reset();
   platform::MessageQueue::Current().ClearQuit();
-  CLobbyDlg::ResetWebLoginSucceeded();
   signintest::GameCentre centre;
   ASSERT_TRUE(centre.Start());
   lobby_test::ScratchFolder scratch;
@@ -74,7 +73,6 @@ TEST(LobbyTimers, RefreshTimersSendRefreshRequests) {
   }
   platform::MessageQueue::Current().PumpPending();
   platform::MessageQueue::Current().ClearQuit();
-  CLobbyDlg::ResetWebLoginSucceeded();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "lobby/lobby_windows.h"
 #include "lobby/session.h"
 #include "platform/clock.h"
+#include "tests/lobby/fake_views_test.h"
 #include "utility/ini_profile.h"
 #include "utility/time_format.h"
 
@@ -23,7 +24,7 @@ using namespace lobby;
 
 constexpr int64_t kNow = 1700000000;
 
-class PlayerWindows : public ILobbyWindows {
+class PlayerWindows : public lobby_test::FakeLobbyWindows {
  public:
   std::vector<std::string> calls;
   std::map<int, bool> buttons;
@@ -34,11 +35,10 @@ class PlayerWindows : public ILobbyWindows {
   std::vector<lobby::TaskUpdate> tasks;
   std::vector<PlayerValue> wealth;
   std::vector<std::pair<int32_t, UserInfo>> rows;
-  bool mailWnd = true, bank = true;
   BankTransferConfig transfer;
 
-  void ShowMsgBox(int32_t kind, int32_t, int32_t face, int32_t, const std::string& text) override {
-    calls.push_back("box " + std::to_string(face) + " " + text);
+  void ShowNotice(const Notice& n) override {
+    calls.push_back("box " + std::to_string(n.face) + " " + n.text);
   }
   void ShowLobbyBtn(int id, bool show) override { buttons[id] = show; }
   void ShowUpdateNotes() override { calls.push_back("update notes"); }
@@ -49,24 +49,20 @@ class PlayerWindows : public ILobbyWindows {
   void SyncTableSettings(bool vip) override { calls.push_back("vip " + std::to_string(vip)); }
   void SendExeGameGold(const PlayerValue&) override { calls.push_back("exe gold"); }
   void ShowWaitScreen(bool show, const std::string&) override { calls.push_back("wait hide"); }
-  bool HasBankWnd() override { return bank; }
   void SetHasSafePassword(bool has) override { calls.push_back("safe " + std::to_string(has)); }
   void SetBankValues(const PlayerValue&) override { calls.push_back("bank values"); }
   void SetTransferConfig(const BankTransferConfig& c) override { transfer = c; }
-  void AddBankLogButton() override { calls.push_back("log button"); }
-  bool HasBag() override { return true; }
-  int32_t BagPropCount(int32_t id) override { return bag.count(id) ? bag[id] : 0; }
-  void BagSetPropCount(int32_t id, int32_t n) override { bag[id] = n; }
-  void BagSetExpiry(int32_t id, const std::string& t) override { expiry[id] = t; }
-  bool HasMailWnd() override { return mailWnd; }
-  void MailAdd(const MailRecord& r) override { mails.push_back(r); }
-  void MailSaveBody(int32_t id, const std::string& b) override { bodies.emplace_back(id, b); }
-  void MailSaveIndex() override { calls.push_back("mail index"); }
-  bool HasTaskWnd() override { return true; }
-  void TaskUpdate(int32_t id, int32_t type, int32_t progress, int32_t minutes) override {
+  void AddLogButton() override { calls.push_back("log button"); }
+  int32_t PropCount(int32_t id) override { return bag.count(id) ? bag[id] : 0; }
+  void SetPropCount(int32_t id, int32_t n) override { bag[id] = n; }
+  void SetExpiry(int32_t id, const std::string& t) override { expiry[id] = t; }
+  void Add(const MailRecord& r) override { mails.push_back(r); }
+  void SaveBody(int32_t id, const std::string& b) override { bodies.emplace_back(id, b); }
+  void SaveIndex() override { calls.push_back("mail index"); }
+  void Update(int32_t id, int32_t type, int32_t progress, int32_t minutes) override {
     tasks.push_back({id, type, progress, minutes});
   }
-  void TaskRelayout() override { calls.push_back("task relayout"); }
+  void Relayout() override { calls.push_back("task relayout"); }
   void SetSeatStatus(int32_t room, int32_t table, int32_t seat, int32_t status) override {
     calls.push_back("seat " + std::to_string(table) + "/" + std::to_string(seat) + " " +
                     std::to_string(status));
@@ -120,8 +116,9 @@ class PlayerDataTest : public ::testing::Test {
   fs::path root_;
   CSession session_;
   PlayerWindows windows_;
-  CGameStore store_{session_, &windows_};
-  CPlayerDataHandler handler_{session_, store_, &windows_};
+  LobbyViews views_ = lobby_test::AllViewsOf(windows_);
+  CGameStore store_{session_, views_};
+  CPlayerDataHandler handler_{session_, store_, views_};
 };
 
 TEST_F(PlayerDataTest, BaseDataOfTheOwnPlayerReachesSessionButtonsAndViews) {
@@ -351,12 +348,12 @@ TEST_F(PlayerDataTest, MailsBecomeBoundedRecordsAndWaitForTheirWindow) {
   m.count = 1;
   m.mails[0] = mail;
   std::strcpy(m.mails[0].body, "<p>hello</p>");
-  windows_.mailWnd = false;
+  views_.mail = nullptr;
   handler_.OnMSGPLAYERMAILINFO(m);
   EXPECT_TRUE(windows_.mails.empty());
   EXPECT_EQ(handler_.PendingMails().size(), 1u);
   EXPECT_FALSE(handler_.DeliverPendingMails());
-  windows_.mailWnd = true;
+  views_.mail = &windows_;
   EXPECT_TRUE(handler_.DeliverPendingMails());
   ASSERT_EQ(windows_.mails.size(), 1u);
   EXPECT_EQ(windows_.mails[0].id, 77);

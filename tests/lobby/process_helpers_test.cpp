@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lobby/account/shop_link.h"
+#include "lobby/player_level.h"
 #include "lobby/process_helpers.h"
 #include "lobby_test_support.h"
 

@@ -13,10 +13,11 @@
 
 #include "lobby/game_store.h"
 #include "lobby/lobby_windows.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/notice.h"
 #include "lobby/requests.h"
 #include "lobby/session.h"
 #include "platform/clock.h"
+#include "tests/lobby/fake_views_test.h"
 #include "tests/protocol/peer.h"
 #include "tests/protocol/recorder.h"
 
@@ -71,27 +72,24 @@ struct Box {
   std::string text;
 };
 
-class FakeWindows : public ILobbyWindows {
+class FakeWindows : public lobby_test::FakeLobbyWindows {
  public:
   std::vector<Box> boxes;
   std::vector<std::string> links;
   std::map<int32_t, int32_t> bag;
-  bool hasBag = true;
   int loginResets = 0, loginShown = 0, waitShown = 0, waitEnded = 0;
   std::vector<int32_t> fetching;
 
-  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
-                  const std::string& text) override {
-    boxes.push_back({kind, param, face, buttons, text});
+  void ShowNotice(const Notice& n) override {
+    boxes.push_back({n.kind, n.param, n.face, n.buttons, n.text});
   }
   void OpenLink(const std::string& url) override { links.push_back(url); }
-  bool HasBag() override { return hasBag; }
-  int32_t BagPropCount(int32_t id) override { return bag.count(id) ? bag[id] : 0; }
+  int32_t PropCount(int32_t id) override { return bag.count(id) ? bag[id] : 0; }
   void ResetLoginButton() override { ++loginResets; }
   void ShowLoginPanel() override { ++loginShown; }
   void ShowWaitScreen(bool show, const std::string&) override { waitShown += show; }
   void EndWaitScreenProgram() override { ++waitEnded; }
-  void SetMatchIdsFetching(const std::vector<int32_t>& ids) override { fetching = ids; }
+  void SetIdsFetching(const std::vector<int32_t>& ids) override { fetching = ids; }
   bool IsTableLocked(int32_t, int32_t table) override { return table == 4; }
 };
 
@@ -116,9 +114,10 @@ class RequestsTest : public ::testing::Test {
   platform::ScopedManualClock clock_{1700000000000};
   CSession session_;
   FakeWindows windows_;
-  CGameStore store_{session_, &windows_};
+  LobbyViews views_ = lobby_test::AllViewsOf(windows_);
+  CGameStore store_{session_, views_};
   FakeLinks links_;
-  CLobbyRequests requests_{session_, store_, &windows_, links_};
+  CLobbyRequests requests_{session_, store_, views_, links_};
   std::vector<std::string> log_;
 };
 

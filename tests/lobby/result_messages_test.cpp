@@ -10,13 +10,13 @@
 
 #include "lobby/game_store.h"
 #include "lobby/handlers_result.h"
-#include "lobby/lobby_dispatch.h"
 #include "lobby/lobby_windows.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/notice.h"
 #include "lobby/requests.h"
 #include "lobby/session.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
+#include "tests/lobby/fake_views_test.h"
 #include "tests/protocol/recorder.h"
 
 namespace {
@@ -34,18 +34,16 @@ std::ostream& operator<<(std::ostream& os, const Box& b) {
             << testing::PrintToString(b.text) << "}";
 }
 
-class ResultWindows : public ILobbyWindows {
+class ResultWindows : public lobby_test::FakeLobbyWindows {
  public:
   std::vector<Box> boxes;
   std::vector<std::string> calls;
-  bool inGame = false, loginPanel = true, remember = true, bank = true, resetDlg = true;
-  bool mail = true, task = true, wheel = true, basePage = true;
+  bool inGame = false, loginPanel = true, remember = true;
   int modalAnswer = kModalIdOk;
   std::map<int, bool> buttons;
 
-  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t b,
-                  const std::string& text) override {
-    boxes.push_back({kind, param, face, b, text});
+  void ShowNotice(const Notice& n) override {
+    boxes.push_back({n.kind, n.param, n.face, n.buttons, n.text});
   }
   int RunModalMsgBox(int32_t kind, int32_t set, const std::string& text) override {
     calls.push_back("modal " + std::to_string(kind) + " " + std::to_string(set) + " " + text);
@@ -68,26 +66,18 @@ class ResultWindows : public ILobbyWindows {
   bool IsRememberChecked() override { return remember; }
   void ResetLoginButton() override { calls.push_back("reset login"); }
   void ShowLoginPanel() override { calls.push_back("login panel"); }
-  bool HasBankWnd() override { return bank; }
   void SetHasSafePassword(bool has) override { calls.push_back("safe " + std::to_string(has)); }
-  bool HasResetSafePsdDlg() override { return resetDlg; }
-  void ResetSafePsdCloseAll() override { calls.push_back("reset close"); }
-  void ResetSafePsdShowStep(bool second, const std::string& t) override {
+  void CloseAll() override { calls.push_back("reset close"); }
+  void ShowStep(bool second, const std::string& t) override {
     calls.push_back("step " + std::to_string(second) + " " + t);
   }
-  void ResetSafePsdResetCodeButton(bool keep) override {
+  void ResetCodeButton(bool keep) override {
     calls.push_back("code button " + std::to_string(keep));
   }
-  bool HasMailWnd() override { return mail; }
-  void MailOnAttachmentTaken(int32_t id) override {
-    calls.push_back("taken " + std::to_string(id));
-  }
-  bool HasTaskWnd() override { return task; }
+  void OnAttachmentTaken(int32_t id) override { calls.push_back("taken " + std::to_string(id)); }
   std::optional<std::string> TaskName(int32_t id) override { return "Daily" + std::to_string(id); }
-  bool HasWheelWnd() override { return wheel; }
-  void WheelStartSpin(int32_t prize) override { calls.push_back("spin " + std::to_string(prize)); }
-  bool HasPlayerBasePage() override { return basePage; }
-  void PlayerBaseResetInfo() override { calls.push_back("base reset"); }
+  void StartSpin(int32_t prize) override { calls.push_back("spin " + std::to_string(prize)); }
+  void ResetInfo() override { calls.push_back("base reset"); }
   bool IsSoundRunning() override { return true; }
   void FreeSoundGroup(int32_t r) override { calls.push_back("sound " + std::to_string(r)); }
 };
@@ -146,10 +136,11 @@ class ResultTest : public ::testing::Test {
 
   CSession session_;
   ResultWindows windows_;
-  CGameStore store_{session_, &windows_};
+  LobbyViews views_ = lobby_test::AllViewsOf(windows_);
+  CGameStore store_{session_, views_};
   NoLinks links_;
-  CLobbyRequests requests_{session_, store_, &windows_, links_};
-  CResultHandler handler_{session_, store_, &windows_, requests_};
+  CLobbyRequests requests_{session_, store_, views_, links_};
+  CResultHandler handler_{session_, store_, views_, requests_};
   ReliefConfig relief_{3000, 2};
   std::vector<int32_t> erased_;
   std::vector<std::string> log_;
@@ -492,8 +483,11 @@ TEST_F(ResultTest, SuccessesChangeTheSessionAndTheWindows) {
 }
 
 TEST_F(ResultTest, MissingWindowsSkipTheirSteps) {
-  windows_.mail = windows_.wheel = windows_.bank = windows_.basePage = false;
-  windows_.task = false;
+  views_.mail = nullptr;
+  views_.wheel = nullptr;
+  views_.bank = nullptr;
+  views_.playerBase = nullptr;
+  views_.task = nullptr;
   Send(26, 0, 8);
   Send(11130, 0, 4);
   Send(41, 0);

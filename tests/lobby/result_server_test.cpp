@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "lobby/lobby_core.h"
-#include "lobby/lobby_dispatch.h"
+#include "lobby/lobby_network.h"
 #include "net/client_pool.h"
 #include "net/clients.h"
 #include "net/connect_svr.h"
 #include "net/link_interfaces.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/window.h"
+#include "tests/lobby/fake_views_test.h"
 #include "tests/lobby/server_link_test.h"
 #include "tests/protocol/peer.h"
 #include "tests/support/command_output.h"
@@ -72,7 +74,7 @@ std::string Hx(const std::string& text) {
 
 // What the handlers need of the windows; the lobby entry does what the login chain does
 // after the lobby login: it asks for the player's data with the entry mask.
-class CentreWindows : public ILobbyWindows {
+class CentreWindows : public lobby_test::FakeLobbyWindows {
  public:
   LobbyCore* core = nullptr;
   struct Box {
@@ -87,14 +89,12 @@ class CentreWindows : public ILobbyWindows {
     ++entered;
     core->requests.RequestRefreshInfo(0x104BB, 0);
   }
-  void ShowMsgBox(int32_t kind, int32_t, int32_t face, int32_t, const std::string& t) override {
-    boxes.push_back({kind, face, t});
-  }
-  bool HasBag() override { return true; }
-  void BagSetPropCount(int32_t id, int32_t n) override { bag[id] = n; }
+  void ShowNotice(const Notice& n) override { boxes.push_back({n.kind, n.face, n.text}); }
+  void SetPropCount(int32_t id, int32_t n) override { bag[id] = n; }
 };
 
-class CentreWindow : public CLobbyDispatch {
+// Message 1025 through the core's router; the lobby link's connect sends the lobby login.
+class CentreWindow : public platform::Window {
  public:
   explicit CentreWindow(LobbyCore& core) : core_(core) {
     CreateParams p;
@@ -106,15 +106,16 @@ class CentreWindow : public CLobbyDispatch {
 
  protected:
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override {
+    if (id == WM_LOBBY_NETMSG)
+      return core_.router.OnNetMsg(w, l);
     if (id != WM_LOBBY_NETEVENT)
-      return CLobbyDispatch::OnMessage(id, w, l);
+      return 0;
     NetEventInfo info;
     std::memcpy(&info, reinterpret_cast<const void*>(l), sizeof info);
     if (info.connected && int(w) == CLIENT_LOBBY)
       core_.requests.RequestLobbyLogin();
     return 0;
   }
-  void DispatchLog(int, const std::string&) override {}
 
  private:
   LobbyCore& core_;
@@ -124,6 +125,7 @@ class ResultServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     windows_.core = &core_;
+    windows_.AttachAll(core_.views);
     core_.SetPool(&registry_);
     core_.requests.SetMachineCode([] { return std::string("00-11-22-33-44-55"); });
     core_.session.areaId = 7;
@@ -131,13 +133,12 @@ class ResultServerTest : public ::testing::Test {
     core_.session.account = "alice";
     core_.session.passwordHash = "0123456789ABCDEF0123456789ABCDEF";
     window_ = std::make_unique<CentreWindow>(core_);
-    AttachLobbyCore(window_.get(), &core_);
+    core_.results.SetMainWindow(window_->Handle());
     registry_.SetNotifyWindow(window_->Handle());
-    ASSERT_NO_FATAL_FAILURE(lobby_test::StartServerLinks(registry_, *window_, pool_, worker_));
+    ASSERT_NO_FATAL_FAILURE(lobby_test::StartServerLinks(registry_, network_, pool_, worker_));
   }
   void TearDown() override {
     lobby_test::StopServerLinks(pool_, worker_);
-    AttachLobbyCore(window_.get(), nullptr);
     window_.reset();
   }
 
@@ -147,7 +148,8 @@ class ResultServerTest : public ::testing::Test {
 
   CPool registry_;
   CentreWindows windows_;
-  LobbyCore core_{&windows_, nullptr};
+  LobbyCore core_{nullptr, [](int, const std::string&) {}};
+  CLobbyNetwork network_;
   std::unique_ptr<CentreWindow> window_;
   ILinkPool* pool_ = nullptr;
   std::unique_ptr<CConnectSvr> worker_;

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "lobby/lobby_dispatch.h"
+#include "lobby/lobby_network.h"
 #include "net/client_pool.h"
 #include "net/connect_svr.h"
 #include "net/link_interfaces.h"
@@ -32,16 +32,16 @@ inline std::string PumpPeerLine(nettest::PeerProcess& peer, const std::string& p
   return line;
 }
 
-// A link pool whose links report to `registry` (16 outgoing links), made known to `window`,
-// and the connect worker that reports to `window`. Call with ASSERT_NO_FATAL_FAILURE.
-inline void StartServerLinks(CPool& registry, lobby::CLobbyDispatch& window, ILinkPool*& pool,
+// A link pool whose links report to `registry` (16 outgoing links), lent to `network`, and
+// the connect worker whose host is `network`. Call with ASSERT_NO_FATAL_FAILURE.
+inline void StartServerLinks(CPool& registry, lobby::CLobbyNetwork& network, ILinkPool*& pool,
                              std::unique_ptr<CConnectSvr>& worker) {
   pool = CreateLinkPool();
   ASSERT_NE(pool, nullptr);
   pool->SetCallback(&registry, 15);
   ASSERT_TRUE(pool->Start(0, 0, 16));
-  window.SetLinkPool(pool);
-  worker = std::make_unique<CConnectSvr>(&window, &registry);
+  network.LendLinkPool(pool);
+  worker = std::make_unique<CConnectSvr>(&network, &registry);
   ASSERT_TRUE(worker->Start());
 }
 

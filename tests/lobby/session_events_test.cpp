@@ -44,13 +44,12 @@ class EventsLobbyDlg : public CLobbyDlg {
   std::vector<std::string> opened;
 
   void ShowWaitScreen(bool show, const std::string& text) override {}
-  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
-                  const std::string& text) override {
-    boxes.push_back(text);
-    boxKinds.emplace_back(kind, face);
+  void ShowNotice(const Notice& n) override {
+    boxes.push_back(n.text);
+    boxKinds.emplace_back(n.kind, n.face);
   }
-  void Auth(const MsgAuthLoginRe& msg) { OnMSGAUTHLOGINRE(msg); }
-  void Result(const MsgResult& msg) { OnMSGRESULT(msg, 0); }
+  void Auth(const MsgAuthLoginRe& msg) { SignIn().OnAuthAnswer(msg); }
+  void Result(const MsgResult& msg) { Core().results.OnMSGRESULT(msg, 0); }
 
  protected:
   void EndProcess(int code) override { endedWith.push_back(code); }
@@ -73,20 +72,14 @@ class EventsLobbyDlg : public CLobbyDlg {
 
 class SessionEventsTest : public lobby_test::WindowTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    CLobbyDlg::ResetWebLoginSucceeded();
-  }
   void TearDown() override {
     for (auto& c : clients_)
       c->SetLink(nullptr);
-    // Stop the network while the whole window still exists: the connect worker calls
-    // into it until then.
+    // The window goes before the fakes its handlers use.
     if (dlg_)
       dlg_->Destroy();
     dlg_.reset();
     Novate::SetNovateProxyFactory({});
-    CLobbyDlg::ResetWebLoginSucceeded();
     WindowTest::TearDown();
   }
   void Open(const std::string& config = "[config]\nareaid=7\nconnectcnt=4\n") {
@@ -200,8 +193,9 @@ TEST_F(SessionEventsTest, ClosesShowAndForgetAsTheyShould) {
     EXPECT_EQ(dlg_->boxes,
               c.box ? std::vector<std::string>{"与服务器失去连接"} : std::vector<std::string>{});
     // A plain notice (kind 3) with face 0.
-    if (c.box)
+    if (c.box) {
       EXPECT_EQ(dlg_->boxKinds, (std::vector<std::pair<int, int>>{{3, 0}}));
+    }
     EXPECT_EQ(registered(), !c.forgotten);
     using Actions = std::vector<std::pair<int64_t, int64_t>>;
     const Actions expected = c.roomAction ? Actions{{7, 1}} : Actions{};
@@ -356,7 +350,7 @@ TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
     std::ofstream(scratch_.Program() + "gamelist.lua") << "version = \"1.0.0.1b\"\nclassnum = 0\n";
     std::ofstream(scratch_.Program() + "config_temp.ini") << "[config]\nareaid=3\n";
     // The package has come: the update client is made, the game list read.
-    platform::SendMessage(dlg_->Handle(), WM_LOBBY_CONFIGREADY, kPackageApplied);
+    dlg_->SignIn().OnConfigReady(kPackageApplied);
     ASSERT_NE(dlg_->UpdateClient(), nullptr);
     ASSERT_EQ(dlg_->Core().store.Version(), "1.0.0.1b");
     Register<CAuthClient>()->OnConnect(true);
@@ -421,7 +415,7 @@ TEST_F(SessionEventsTest, FinishedUpdateClosesTheUpdaterAndTellsThePlayer) {
         [&] { return std::make_unique<CountingNovate>(c.active, &closes); });
     Open();
     std::ofstream(scratch_.Program() + "config_temp.ini") << "[config]\nareaid=3\n";
-    platform::SendMessage(dlg_->Handle(), WM_LOBBY_CONFIGREADY, kPackageApplied);
+    dlg_->SignIn().OnConfigReady(kPackageApplied);
     ASSERT_NE(dlg_->UpdateClient(), nullptr);
     dlg_->boxes.clear();
     dlg_->OnUpdateFinished(c.results);
@@ -475,7 +469,7 @@ TEST_F(SessionEventsTest, VersionCheckThroughTheUpdateClient) {
     Open();
     std::ofstream(program + "gamelist.lua") << "version = \"1.0.0.1b\"\nclassnum = 0\n";
     std::ofstream(program + "config_temp.ini") << "[config]\nareaid=3\n";
-    platform::SendMessage(dlg_->Handle(), WM_LOBBY_CONFIGREADY, kPackageApplied);
+    dlg_->SignIn().OnConfigReady(kPackageApplied);
     ASSERT_NE(dlg_->UpdateClient(), nullptr);
     Register<CAuthClient>()->OnConnect(true);
     EXPECT_EQ(LastLink().Sent().size(), c.loginSent ? 1u : 0u);
@@ -526,7 +520,7 @@ TEST_F(SessionEventsTest, PackageDownloadIsNotCutShortByTheLoginWait) {
                         reinterpret_cast<platform::LParam>(&info));
   Advance(kLoginTimeoutMs - 1000);
   // The web login succeeded late; the package then takes longer than the wait had left.
-  dlg_->DownloadConfig(web.Base() + "/script/slow/1500/");
+  dlg_->SignIn().DownloadConfig(web.Base() + "/script/slow/1500/");
   EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
   Advance(2000);
   EXPECT_TRUE(dlg_->boxes.empty());
@@ -548,7 +542,7 @@ TEST_F(SessionEventsTest, EachServerGetsItsOwnTimeToAnswer) {
       << "[authsvr]\nadress=127.0.0.1:" << webtest::FreePort()
       << "\n[lobbysvr]\nlobbynum=1\nadress0=127.0.0.1:" << webtest::FreePort() << "\n";
   // The package step is done: the authentication server is asked, and waited for.
-  platform::SendMessage(dlg_->Handle(), WM_LOBBY_CONFIGREADY, kPackageDownloadFailed);
+  dlg_->SignIn().OnConfigReady(kPackageDownloadFailed);
   ASSERT_NE(dlg_->ConnectWorker(), nullptr);
   EXPECT_TRUE(dlg_->HasTimer(kTimerLoginTimeout));
   // The authentication answer: the lobby server is asked, and waited for afresh.

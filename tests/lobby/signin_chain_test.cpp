@@ -43,10 +43,9 @@ class SigninLobbyDlg : public CLobbyDlg {
   void ShowWaitScreen(bool show, const std::string& text) override {
     waitScreen.push_back(show ? "show " + text : "hide");
   }
-  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
-                  const std::string& text) override {
-    boxes.push_back({kind, face, text});
-    CLobbyDlg::ShowMsgBox(kind, param, face, buttons, text);
+  void ShowNotice(const Notice& n) override {
+    boxes.push_back({n.kind, n.face, n.text});
+    CLobbyDlg::ShowNotice(n);
   }
 
  protected:
@@ -59,7 +58,6 @@ class SigninChainTest : public ::testing::Test {
     platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
     platform::Input::Reset();
     platform::MessageQueue::Current().ClearQuit();
-    CLobbyDlg::ResetWebLoginSucceeded();
     ASSERT_TRUE(centre_.Start());
   }
   void TearDown() override {
@@ -70,7 +68,6 @@ class SigninChainTest : public ::testing::Test {
     dlg_.reset();
     platform::MessageQueue::Current().PumpPending();
     platform::MessageQueue::Current().ClearQuit();
-    CLobbyDlg::ResetWebLoginSucceeded();
   }
 
   std::string Program() const { return scratch_->Program(); }
@@ -136,12 +133,16 @@ TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   WriteConfig({WebLoginLink()});
   Open();
   ASSERT_EQ(dlg_->WebLoginCount(), 1u);
+  EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kIdle);
   LogIn("player1", "123456");
+  EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kWebLogin);
   EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
   EXPECT_EQ(dlg_->LoginDlg()->BtnGroup()->GetBtnState(kLoginBtnLogin), 3);
 
   ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }))
       << ::testing::PrintToString(centre_.Seen());
+  EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kEntered);
+  EXPECT_TRUE(dlg_->SignIn().WebLoginSucceeded());
   const CSession& s = dlg_->Session();
   EXPECT_EQ(s.account, "player1");
   EXPECT_EQ(s.passwordHash, lobby_test::PythonMd5Upper("123456"));
@@ -197,6 +198,8 @@ TEST_F(SigninChainTest, WrongPasswordBringsThePanelBack) {
   EXPECT_EQ(dlg_->boxes[0].kind, 3);
   EXPECT_EQ(dlg_->boxes[0].face, 1);
   EXPECT_TRUE(LoginPanelBack());
+  EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kIdle);
+  EXPECT_FALSE(dlg_->SignIn().WebLoginSucceeded());
   EXPECT_EQ(dlg_->waitScreen.back(), "hide");
   EXPECT_FALSE(centre_.Saw("AUTH"));
   // The panel works again: the right password gets in.
@@ -259,7 +262,7 @@ TEST_F(SigninChainTest, AuthenticationServerDownAndComingBack) {
   EXPECT_EQ(dlg_->boxes[0].text, kNetworkFailureText);
   EXPECT_TRUE(PumpUntil([&] { return LoginPanelBack(); }));
   EXPECT_FALSE(dlg_->LobbyEntered());
-  EXPECT_TRUE(CLobbyDlg::WebLoginSucceeded());
+  EXPECT_TRUE(dlg_->SignIn().WebLoginSucceeded());
 
   ASSERT_TRUE(centre_.Order("start auth"));
   LogIn("player1", "123456");

@@ -180,8 +180,9 @@ TEST(SkinControlsTest, RedCopiesFitTheBlueLayoutsWithTheirOwnLook) {
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(red->surface.GetSize(), blue->surface.GetSize());
     // The faces are the same in both skins; everything else takes the skin's colours.
-    if (std::string(name) != "msgbox/face.png")
+    if (std::string(name) != "msgbox/face.png") {
       EXPECT_FALSE(SamePictures(*red, *blue));
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "lobby/lobby_windows.h"
 #include "lobby/session.h"
 #include "platform/gfx/picture_file.h"
+#include "tests/lobby/fake_views_test.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ fs::path Fixture(const char* name) {
   return fs::path(TEST_SOURCE_DIR) / "tests/fixtures/gamelist" / name;
 }
 
-class RecordingWindows : public ILobbyWindows {
+class RecordingWindows : public lobby_test::FakeLobbyWindows {
  public:
   std::vector<std::pair<int32_t, std::string>> hotGames;
   std::vector<std::pair<int32_t, UserInfo>> rows;
@@ -83,7 +84,8 @@ class StoreTest : public ::testing::Test {
   fs::path root_;
   CSession session_;
   RecordingWindows windows_;
-  CGameStore store_{session_, &windows_};
+  LobbyViews views_ = lobby_test::AllViewsOf(windows_);
+  CGameStore store_{session_, views_};
   std::vector<std::string> log_;
 };
 
@@ -103,7 +105,8 @@ TEST_F(StoreTest, LobbyConfigReadsItsTenFlagsKeepingDefaultsForMissingOrMistyped
   EXPECT_FALSE(c.quvo);
   EXPECT_TRUE(c.SpeItem);
 
-  CGameStore missing(session_, nullptr);
+  LobbyViews noWindows;
+  CGameStore missing(session_, noWindows);
   EXPECT_FALSE(missing.LoadLobbyConfig(Program() + "nowhere/"));
   EXPECT_TRUE(missing.Config().acitivity);
   EXPECT_FALSE(missing.Config().SpeItem);

@@ -212,7 +212,7 @@ class MainWindow : public platform::Window {
                               platform::LParam lparam) override {
     if (id == WM_LOBBY_WEBLOGIN) {
       statuses.push_back(static_cast<int>(static_cast<int64_t>(wparam)));
-      links.push_back(CWebLogin::TakeLink(lparam));
+      links.push_back(CWebLogin::LinkOf(lparam));
     }
     return 0;
   }

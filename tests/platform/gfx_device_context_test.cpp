@@ -48,10 +48,12 @@ TEST(GfxDeviceContext, BlendArithmeticAtTheEdges) {
                                  Over(GreenOfArgb(c.src), GreenOfArgb(dst), sa, c.constantAlpha),
                                  Over(BlueOfArgb(c.src), BlueOfArgb(dst), sa, c.constantAlpha));
       ExpectNear(target.PixelAt(1, 2), want, 1, "blended pixel");
-      if (c.constantAlpha == 0 || sa == 0)
+      if (c.constantAlpha == 0 || sa == 0) {
         EXPECT_EQ(target.PixelAt(1, 2), dst);
-      if (c.constantAlpha == 255 && sa == 255)
+      }
+      if (c.constantAlpha == 255 && sa == 255) {
         EXPECT_EQ(target.PixelAt(1, 2), c.src);
+      }
       EXPECT_EQ(target.PixelAt(0, 2), dst);
       EXPECT_EQ(target.PixelAt(2, 2), dst);
       EXPECT_EQ(target.PixelAt(1, 1), dst);

@@ -105,10 +105,12 @@ TEST(GfxText, AlignmentFlags) {
     dc.DrawText("中文ABC", font, rect, c.format, 0);
     const Rect ink = InkBox(s);
     ASSERT_FALSE(ink.IsEmpty());
-    if (c.wantLeft >= 0)
+    if (c.wantLeft >= 0) {
       EXPECT_NEAR(ink.left, c.wantLeft, 3) << c.format;
-    if (c.wantRight >= 0)
+    }
+    if (c.wantRight >= 0) {
       EXPECT_NEAR(ink.right, c.wantRight, 3) << c.format;
+    }
     if (c.vcentre)
       EXPECT_NEAR(ink.top + ink.Height() / 2, 30, 3);
     else

@@ -265,6 +265,33 @@ TEST_F(MessageQueueTest, TasksFromOtherThreadsRunOnTheQueueThreadInOrderWithMess
   EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
+TEST_F(MessageQueueTest, TasksForAWindowRunOnItsThreadInOrderAndOnlyWhileItLives) {
+  LogWindow a("a", &log), b("b", &log);
+  a.Make({0, 0, 10, 10}, nullptr, false);
+  b.Make({0, 0, 10, 10}, nullptr, false);
+  std::thread::id ranOn;
+  const WindowHandle ha = a.Handle(), hb = b.Handle();
+  std::thread([&] {
+    PostMessage(ha, 1);
+    EXPECT_TRUE(PostTask(ha, [&] {
+      ranOn = std::this_thread::get_id();
+      log.push_back("task a");
+    }));
+    EXPECT_TRUE(PostTask(hb, [&] { log.push_back("task b"); }));
+    PostMessage(ha, 2);
+  }).join();
+  // b goes before its task's turn: the task is dropped.
+  b.Destroy();
+  Pump();
+  EXPECT_THAT(Only(log, {"a msg", "task"}), ElementsAre("a msg 1 0 0", "task a", "a msg 2 0 0"));
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  // A window that is gone already takes no task.
+  EXPECT_FALSE(PostTask(hb, [&] { log.push_back("late"); }));
+  EXPECT_FALSE(PostTask(kNoWindow, [&] { log.push_back("none"); }));
+  Pump();
+  EXPECT_THAT(Only(log, {"late", "none"}), ::testing::IsEmpty());
+}
+
 TEST_F(MessageQueueTest, SendsToAThreadThatEndedFail) {
   std::promise<WindowHandle> handle;
   Log otherLog;

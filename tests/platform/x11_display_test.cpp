@@ -18,8 +18,7 @@
 #include "x11_test_support.h"
 
 // Xlib last (its macros).
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
+#include "x11_test_input.h"
 
 using namespace platform;
 using x11_test::kXvfb;
@@ -182,6 +181,77 @@ TEST_F(X11DisplayTest, TopMostStaysAboveAndZOrderFollowsTheLayer) {
       Until([](const Shot& s) { return s.At(320, 320) == kRed && s.At(200, 200) == kGreen; }));
 }
 
+// A picture with every channel value in it, drawn as it is or inverted, plus a text line.
+class Gradient : public platform::Window {
+ public:
+  ~Gradient() override { Destroy(); }
+  bool inverted = false;
+
+ protected:
+  void OnPaint(DeviceContext& dc) override {
+    Surface picture(ClientRect().Width(), ClientRect().Height());
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) {
+        const uint32_t rgb = ((x * 7) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | ((x ^ y) & 0xFF);
+        picture.SetPixel(x, y, 0xFF000000u | (inverted ? ~rgb & 0xFFFFFF : rgb));
+      }
+    dc.DrawSurface(picture, picture.Bounds(), Point{0, 0});
+    dc.DrawText("Shared 共享 memory", platform::Font::Create("宋体", 16), Rect{10, 10, 290, 40}, 0,
+                MakeRgb(255, 255, 255));
+  }
+};
+
+// The window's pixels as the screen shows them: composed on black, alpha dropped.
+std::vector<uint32_t> ScreenWords(const Shot& shot, const Rect& area) {
+  std::vector<uint32_t> words;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      words.push_back(shot.At(x, y));
+  return words;
+}
+
+TEST_F(X11DisplayTest, SharedMemoryAndTheConnectionPresentTheSamePixels) {
+  const Rect where = Rect::FromXYWH(50, 40, 300, 200);
+  const Rect damaged{100, 60, 220, 140};  // in the window
+  std::vector<uint32_t> seen[2];
+  // The server ends with its last client: this one keeps it while the backends take turns.
+  ::Display* keepAlive = XOpenDisplay(xvfb_.Name().c_str());
+  ASSERT_NE(keepAlive, nullptr);
+  for (bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "shared memory" : "connection");
+    display_ = x11::Display::Connect(xvfb_.Name(), shared);
+    ASSERT_NE(display_, nullptr);
+    EXPECT_EQ(display_->PresentsThroughSharedMemory(), shared);
+    Gradient w;
+    platform::Window::CreateParams p;
+    p.rect = where;
+    ASSERT_TRUE(w.Create(p));
+    w.Show(ShowMode::kShow);
+    auto shows = [&](const Shot& s) {
+      std::vector<uint32_t> expected;
+      for (int y = 0; y < where.Height(); ++y)
+        for (int x = 0; x < where.Width(); ++x)
+          expected.push_back(w.GetSurface().PixelAt(x, y) & 0xFFFFFF);
+      return ScreenWords(s, where) == expected;
+    };
+    ASSERT_TRUE(Until(shows));
+    EXPECT_EQ(display_->PresentsThroughSharedMemory(), shared);
+    // Part of the window painted again: only that part is presented, and it shows.
+    w.inverted = true;
+    w.Invalidate(damaged, false);
+    MessageQueue::Current().PumpPending();
+    EXPECT_EQ(w.GetSurface().PixelAt(150, 100) & 0xFFFFFF,
+              ~((150 * 7 & 0xFF) << 16 | (100 * 5 & 0xFF) << 8 | (150 ^ 100)) & 0xFFFFFF);
+    ASSERT_TRUE(Until(shows));
+    seen[shared ? 0 : 1] = ScreenWords(shot_, where);
+    w.Destroy();
+    display_->SyncNow();
+    display_.reset();
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  XCloseDisplay(keepAlive);
+}
+
 TEST_F(X11DisplayTest, PointerAndKeysReachTheWindow) {
   Painted& w = Make(Rect::FromXYWH(100, 100, 200, 100), MakeRgb(255, 0, 0));
   w.Show(ShowMode::kShow);
@@ -192,12 +262,7 @@ TEST_F(X11DisplayTest, PointerAndKeysReachTheWindow) {
   ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
   ASSERT_NE(other, nullptr);
   ::Window root = DefaultRootWindow(other);
-  XWarpPointer(other, None, root, 0, 0, 0, 0, 150, 130);
-  XSync(other, False);
-  ::Window rootRet, child;
-  int rx, ry, wx, wy;
-  unsigned int mask;
-  XQueryPointer(other, root, &rootRet, &child, &rx, &ry, &wx, &wy, &mask);
+  ::Window child = x11_test::WarpPointer(other, 150, 130);
   ASSERT_NE(child, 0u);
   XEvent press{};
   press.xbutton.type = ButtonPress;
@@ -211,15 +276,7 @@ TEST_F(X11DisplayTest, PointerAndKeysReachTheWindow) {
   press.xbutton.button = Button1;
   press.xbutton.same_screen = True;
   XSendEvent(other, child, True, ButtonPressMask, &press);
-  XEvent key{};
-  key.xkey.type = KeyPress;
-  key.xkey.display = other;
-  key.xkey.window = child;
-  key.xkey.root = root;
-  key.xkey.keycode = XKeysymToKeycode(other, XK_a);
-  key.xkey.same_screen = True;
-  XSendEvent(other, child, True, KeyPressMask, &key);
-  XSync(other, False);
+  x11_test::SendKeyPress(other, child, XK_a);
   XCloseDisplay(other);
 
   for (int i = 0; i < 3000 && (w.moves.empty() || w.presses.empty() || w.keys.empty()); ++i) {

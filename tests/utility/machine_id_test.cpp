@@ -151,8 +151,9 @@ TEST(MachineIdentity, ProcessorIdAgreesWithTheKernelsDescription) {
   EXPECT_EQ(version & 0xF, stepping);
   EXPECT_EQ((version >> 8) & 0xF, baseFamily);
   EXPECT_EQ((version >> 20) & 0xFF, family >= 15 ? family - 15 : 0);
-  if (baseFamily == 6 || baseFamily == 15)
+  if (baseFamily == 6 || baseFamily == 15) {
     EXPECT_EQ(((version >> 16) & 0xF) << 4 | ((version >> 4) & 0xF), model);
+  }
   std::istringstream words(fields["flags"]);
   std::set<std::string> names{std::istream_iterator<std::string>(words), {}};
   EXPECT_EQ((flags & 1) != 0, names.count("fpu") == 1);

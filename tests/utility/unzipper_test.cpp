@@ -38,7 +38,7 @@ std::string ReadFile(const fs::path& path) {
 
 struct Entry {
   std::string name;  // raw bytes as stored in the archive
-  std::string data;
+  std::string data{};
   bool folder = false;
   int method = Z_DEFLATED;
 };

@@ -1,0 +1,21 @@
+#include "lobby/account/shop_link.h"
+
+#include "utility/md5.h"
+
+namespace lobby {
+
+std::string ShopTimeText(int64_t localMs, int32_t serverOffset) {
+  std::string text = std::to_string(localMs + int64_t(serverOffset));
+  return text.size() > 5 ? text.substr(0, text.size() - 5) : std::string();
+}
+
+std::string BuildShopLink(std::string_view link, std::string_view account,
+                          std::string_view passwordHash, int64_t localMs, int32_t serverOffset) {
+  std::string text = std::string(passwordHash) + "@" + ShopTimeText(localMs, serverOffset);
+  if (text.size() > 63)
+    text.resize(63);
+  std::string token = MD5HexString(text).substr(0, 20);
+  return std::string(link) + "?username=" + std::string(account) + "&token=" + token;
+}
+
+}  // namespace lobby

@@ -1,0 +1,58 @@
+// The windows the lobby's handlers, requests and store talk to, one small port per window.
+// Each window sets its port here when it is created and clears it when it goes; a handler
+// whose window does not exist skips what it would have shown there.
+//
+// User-interface thread only.
+#pragma once
+
+namespace lobby {
+
+class IMainWindow;
+class IBankView;
+class IResetSafePsdView;
+class IMailView;
+class ITaskView;
+class IWheelView;
+class IPlayerBaseView;
+class IBagView;
+class IRoomView;
+class IGameListView;
+class IMatchListView;
+
+struct LobbyViews {
+  IMainWindow* main = nullptr;
+  // lobby/account/
+  IBankView* bank = nullptr;
+  IResetSafePsdView* resetSafePsd = nullptr;  // the bank's reset dialog
+  // lobby/panels/
+  IMailView* mail = nullptr;
+  ITaskView* task = nullptr;
+  IWheelView* wheel = nullptr;
+  IPlayerBaseView* playerBase = nullptr;
+  IBagView* bag = nullptr;
+  IMatchListView* matchList = nullptr;
+  // lobby/room/
+  IRoomView* room = nullptr;
+  IGameListView* gameList = nullptr;
+};
+
+// Sets `slot` to `view` for the life of the object and clears it after (the window keeps
+// one as a member, so its port goes with it).
+template <typename View>
+class ScopedView {
+ public:
+  ScopedView(View*& slot, View* view) : slot_(slot), view_(view) { slot_ = view; }
+  // Clears the slot only while it still holds this view.
+  ~ScopedView() {
+    if (slot_ == view_)
+      slot_ = nullptr;
+  }
+  ScopedView(const ScopedView&) = delete;
+  ScopedView& operator=(const ScopedView&) = delete;
+
+ private:
+  View*& slot_;
+  View* view_;
+};
+
+}  // namespace lobby

@@ -1,0 +1,61 @@
+// The main window's side of the login panel (ILoginHost): its notices, its saved
+// accounts, its configured texts and links, the repair button and the text tip.
+#include "base/log_thread.h"
+#include "controls/combo_box.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby/notice.h"
+#include "lobby/panels/text_tip_dlg.h"
+#include "lobby/panels/tip_card_link.h"
+#include "lobby/saved_accounts.h"
+#include "platform/files.h"
+#include "utility/ini_profile.h"
+
+namespace lobby {
+
+void CLobbyDlg::ShowLoginNotice(const std::string& text) {
+  ShowNotice({3, 0, 0, kMsgBtnOk, text});
+}
+
+std::pair<std::string, std::string> CLobbyDlg::LoadSavedAccountsInto(controls::CMyComboBox* combo) {
+  const SavedAccounts::Loaded loaded = SavedAccounts::Load(programFolder_);
+  if (combo) {
+    combo->ResetContent();
+    for (const std::string& account : loaded.comboItems)
+      if (!account.empty())
+        combo->AddString(account);
+  }
+  return {loaded.account, loaded.passwordHash};
+}
+
+bool CLobbyDlg::StartLinkOpener(const std::string& url) {
+  return lobby::OpenLink(url);
+}
+
+void CLobbyDlg::OpenLink(const std::string& url) {
+  // Only web pages: a link from a configuration file must not open a local file or run a
+  // program. The link is not logged (some carry the player's token).
+  if (!IsOpenableLink(url)) {
+    Base::CLogThread::Write(Base::CLogThread::kWarning, "OpenLink refused: not an http(s) link");
+    return;
+  }
+  StartLinkOpener(url);
+}
+
+std::string CLobbyDlg::LoginConfigText(const std::string& key) const {
+  return IniGetString("login", key, ConfigPath());
+}
+
+void CLobbyDlg::OpenLoginLink(const std::string& key) {
+  OpenLink(LoginConfigText(key));
+}
+
+void CLobbyDlg::HideTextTip() {
+  if (textTip_ && textTip_->IsShown())
+    textTip_->HideTip();
+}
+
+void CLobbyDlg::RepairLobby() {
+  platform::RemoveFile(programFolder_ + "config/versions.dat");
+}
+
+}  // namespace lobby

@@ -1,0 +1,19 @@
+// The match list as the lobby's requests see it. It sets its port in LobbyViews while it
+// exists.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace lobby {
+
+class IMatchListView {
+ public:
+  virtual ~IMatchListView() = default;
+  // The ids whose details are being fetched.
+  virtual void SetIdsFetching(const std::vector<int32_t>& ids) = 0;
+};
+
+}  // namespace lobby

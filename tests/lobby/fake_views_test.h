@@ -1,0 +1,107 @@
+// One fake of every window port of the lobby, doing nothing and answering "none"; a test
+// derives from it, overrides what it watches and attaches it to the views it hands the
+// handlers (all ports at once, or one by one to leave a window out).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lobby/account/bank_view.h"
+#include "lobby/lobby_views.h"
+#include "lobby/main_window_port.h"
+#include "lobby/panels/bag_view.h"
+#include "lobby/panels/mail_view.h"
+#include "lobby/panels/match_list_view.h"
+#include "lobby/panels/player_base_view.h"
+#include "lobby/panels/task_view.h"
+#include "lobby/panels/wheel_view.h"
+#include "lobby/room/game_list_view.h"
+#include "lobby/room/room_view.h"
+
+namespace lobby_test {
+
+class FakeLobbyWindows : public lobby::IMainWindow,
+                         public lobby::IBankView,
+                         public lobby::IResetSafePsdView,
+                         public lobby::IMailView,
+                         public lobby::ITaskView,
+                         public lobby::IWheelView,
+                         public lobby::IPlayerBaseView,
+                         public lobby::IBagView,
+                         public lobby::IMatchListView,
+                         public lobby::IRoomView,
+                         public lobby::IGameListView {
+ public:
+  // Every port of `views` is this fake.
+  void AttachAll(lobby::LobbyViews& views) {
+    views.main = this;
+    views.bank = this;
+    views.resetSafePsd = this;
+    views.mail = this;
+    views.task = this;
+    views.wheel = this;
+    views.playerBase = this;
+    views.bag = this;
+    views.matchList = this;
+    views.room = this;
+    views.gameList = this;
+  }
+
+  // IBankView
+  void SetHasSafePassword(bool) override {}
+  void SetBankValues(const PlayerValue&) override {}
+  void SetTransferConfig(const lobby::BankTransferConfig&) override {}
+  void AddLogButton() override {}
+  // IResetSafePsdView
+  void CloseAll() override {}
+  void ShowStep(bool, const std::string&) override {}
+  void ResetCodeButton(bool) override {}
+  // IMailView
+  void OnAttachmentTaken(int32_t) override {}
+  void Add(const lobby::MailRecord&) override {}
+  void SaveBody(int32_t, const std::string&) override {}
+  void SaveRecord(const lobby::MailRecord&) override {}
+  void SaveIndex() override {}
+  // ITaskView
+  std::optional<std::string> TaskName(int32_t) override { return std::nullopt; }
+  void Update(int32_t, int32_t, int32_t, int32_t) override {}
+  void Relayout() override {}
+  // IWheelView
+  void StartSpin(int32_t) override {}
+  // IPlayerBaseView
+  void ResetInfo() override {}
+  void SetInfo(const lobby::CSession&) override {}
+  void SetPlayerValues(const PlayerValue&) override {}
+  // IBagView
+  int32_t PropCount(int32_t) override { return 0; }
+  void SetPropCount(int32_t, int32_t) override {}
+  void SetExpiry(int32_t, const std::string&) override {}
+  void RefreshPageText() override {}
+  // IMatchListView
+  void SetIdsFetching(const std::vector<int32_t>&) override {}
+  // IRoomView
+  void ContinueRoomEntry(int32_t) override {}
+  void StartRoomGame(int32_t) override {}
+  void LeaveRoomCleanup(int32_t) override {}
+  bool IsInGame() override { return false; }
+  void UpdatePlayerRow(int32_t, const UserInfo&) override {}
+  void SyncTableSettings(bool) override {}
+  void SetSeatStatus(int32_t, int32_t, int32_t, int32_t) override {}
+  bool IsTableLocked(int32_t, int32_t) override { return false; }
+  void SendExeGameGold(const PlayerValue&) override {}
+  bool IsSoundRunning() override { return false; }
+  void FreeSoundGroup(int32_t) override {}
+  // IGameListView
+  void AddHotGame(int32_t, const std::string&) override {}
+  void MarkClassUpdated(const std::string&) override {}
+};
+
+// Views whose every port is `fake`.
+inline lobby::LobbyViews AllViewsOf(FakeLobbyWindows& fake) {
+  lobby::LobbyViews views;
+  fake.AttachAll(views);
+  return views;
+}
+
+}  // namespace lobby_test
