@@ -34,12 +34,11 @@ GameLoad GameHost::Load(void* module, platform::Window* hostWindow, IGameWndCall
                         int64_t userKey, const RoomInfo& room, const platform::Rect& gameRect) {
   if (!module)
     return GameLoad::kNoModule;
-  create_ =
-      reinterpret_cast<CreateGameWndFn>(platform::FindModuleExport(module, kCreateGameWndName));
+  create_ = reinterpret_cast<CreateGameWndFn>(platform::ModuleSymbol(module, kCreateGameWndName));
   if (!create_)
     return GameLoad::kNoCreate;
   destroy_ =
-      reinterpret_cast<DestroyGameWndFn>(platform::FindModuleExport(module, kDestroyGameWndName));
+      reinterpret_cast<DestroyGameWndFn>(platform::ModuleSymbol(module, kDestroyGameWndName));
   if (!destroy_)
     return GameLoad::kNoDestroy;
   game_ = create_(hostWindow, callback);

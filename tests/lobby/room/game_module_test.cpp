@@ -101,7 +101,7 @@ class GameModuleTest : public ::testing::Test {
   // The log of the stub module `key`, emptied.
   std::vector<std::string>* Log(void* module) {
     using LogFn = std::vector<std::string>* (*)();
-    auto fn = reinterpret_cast<LogFn>(platform::FindModuleExport(module, "StubGameLog"));
+    auto fn = reinterpret_cast<LogFn>(platform::ModuleSymbol(module, "StubGameLog"));
     EXPECT_NE(fn, nullptr);
     return fn ? fn() : &empty_;
   }
