@@ -16,8 +16,10 @@ namespace lobby::game {
 namespace {
 
 struct LobbyCall {
+  LobbyCall(std::string w, int32_t x = 0, int32_t y = 0, int32_t z = 0, std::string data = {})
+      : what(std::move(w)), a(x), b(y), c(z), bytes(std::move(data)) {}
   std::string what;
-  int32_t a = 0, b = 0, c = 0;
+  int32_t a, b, c;
   std::string bytes;
   bool operator==(const LobbyCall&) const = default;
 };
