@@ -9,22 +9,11 @@
 #include "platform/files.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/ui/clipboard.h"
-#include "tests/support/command_output.h"
+#include "tests/support/dated_files.h"
 #include "utility/screen_shot.h"
 
 namespace Utility {
 namespace {
-
-std::tm Moment(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  return t;
-}
 
 // The colour channels of a decoded JPEG pixel within a JPEG's tolerance.
 bool Near(uint32_t argb, uint32_t expected) {
@@ -39,9 +28,8 @@ bool Near(uint32_t argb, uint32_t expected) {
 class ScreenShotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/screenshotXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(scratch_.Path().empty());
+    root_ = scratch_.Path();
     // A white, opaque 10 x 10 logo in the image folder.
     ASSERT_TRUE(platform::MakeDirectory(root_ + "/image"));
     ASSERT_TRUE(platform::MakeDirectory(root_ + "/image/common"));
@@ -51,7 +39,6 @@ class ScreenShotTest : public ::testing::Test {
     window_ = platform::Surface(200, 100);
     window_.Fill(0xFF204060);
   }
-  void TearDown() override { testsupport::CommandOutput("rm -rf '" + root_ + "'"); }
 
   platform::Surface Read(const std::string& gbkPath) {
     platform::DecodedPicture picture;
@@ -59,6 +46,7 @@ class ScreenShotTest : public ::testing::Test {
     return picture.pixels;
   }
 
+  testsupport::ScratchFolder scratch_{"screenshot"};
   std::string root_;
   platform::Surface window_;
 };
@@ -71,9 +59,10 @@ TEST_F(ScreenShotTest, CapturesLieInTheGameMonthAndDayFoldersNamedByTheTime) {
     const char* relative;
   };
   const Case cases[] = {
-      {Moment(2024, 3, 5, 15, 30, 12), "/cut/样例游戏/2024年3月/5号/153012.jpg"},
-      {Moment(2024, 4, 1, 0, 0, 9), "/cut/样例游戏/2024年4月/1号/000009.jpg"},
-      {Moment(2025, 12, 31, 23, 59, 59), "/cut/样例游戏/2025年12月/31号/235959.jpg"},
+      {testsupport::LocalMoment(2024, 3, 5, 15, 30, 12), "/cut/样例游戏/2024年3月/5号/153012.jpg"},
+      {testsupport::LocalMoment(2024, 4, 1, 0, 0, 9), "/cut/样例游戏/2024年4月/1号/000009.jpg"},
+      {testsupport::LocalMoment(2025, 12, 31, 23, 59, 59),
+       "/cut/样例游戏/2025年12月/31号/235959.jpg"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(shot.Capture("样例游戏", 0, 0, window_, {}, c.when), root_ + c.relative);
@@ -85,7 +74,7 @@ TEST_F(ScreenShotTest, TheCaptureCarriesTheWatermarkAndGoesToTheClipboard) {
   CScreenShot shot;
   shot.Init(root_ + "/image/", root_ + "/cut", 255);
   ASSERT_NE(shot.Watermark(), nullptr);
-  const std::tm when = Moment(2024, 3, 5, 15, 30, 12);
+  const std::tm when = testsupport::LocalMoment(2024, 3, 5, 15, 30, 12);
   const std::string path = shot.Capture("game", 20, 10, window_, {50, 20, 150, 70}, when);
   ASSERT_FALSE(path.empty());
   const platform::Surface first = Read(path);

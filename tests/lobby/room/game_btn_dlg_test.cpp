@@ -7,7 +7,7 @@
 #include "platform/gfx/picture_file.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "tests/support/command_output.h"
+#include "tests/support/dated_files.h"
 
 namespace lobby::game {
 namespace {
@@ -25,9 +25,8 @@ class GameWindow : public platform::Window {
 class BtnDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/btndlgXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = std::string(pattern) + "/";
+    ASSERT_FALSE(scratch_.Path().empty());
+    folder_ = scratch_.Path() + "/";
     platform::Surface background(400, 40);
     background.Fill(0xFF203040);
     ASSERT_TRUE(platform::WritePngFile(folder_ + "bkg.png", background));
@@ -53,13 +52,13 @@ class BtnDlgTest : public ::testing::Test {
     bar_.Show(platform::ShowMode::kShowNoActivate);
     platform::MessageQueue::Current().PumpPending();
   }
-  void TearDown() override { testsupport::CommandOutput("rm -rf '" + folder_ + "'"); }
   void ClickButton(int id) {
     const platform::Rect r = bar_.Buttons()->GetBtnRect(id);
     platform::Input::Click({100 + r.left + 2, 500 + r.top + 2});
     platform::MessageQueue::Current().PumpPending();
   }
 
+  testsupport::ScratchFolder scratch_{"btndlg"};
   std::string folder_;
   GameWindow game_;
   CBtnDlg bar_;

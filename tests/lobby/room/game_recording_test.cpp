@@ -9,21 +9,10 @@
 #include "lobby/room/game_recording.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
-#include "tests/support/command_output.h"
+#include "tests/support/dated_files.h"
 
 namespace lobby::game {
 namespace {
-
-std::tm Moment(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  return t;
-}
 
 SaveGamePlayer Player(int32_t area, int32_t user, const char* name, int32_t seat) {
   SaveGamePlayer p;
@@ -39,11 +28,10 @@ SaveGamePlayer Player(int32_t area, int32_t user, const char* name, int32_t seat
 class GameRecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/recordingXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(scratch_.Path().empty());
+    root_ = scratch_.Path();
   }
-  void TearDown() override { testsupport::CommandOutput("rm -rf '" + root_ + "'"); }
+  testsupport::ScratchFolder scratch_{"recording"};
   std::string root_;
 };
 
@@ -53,9 +41,9 @@ TEST_F(GameRecordingTest, FilesLieInTheTitleMonthAndDayFoldersNamedByTheTime) {
     const char* relative;
   };
   const Case cases[] = {
-      {Moment(2024, 5, 3, 9, 5, 7), "/斗地主/2024年5月/3号/090507.rp"},
-      {Moment(2024, 12, 1, 23, 59, 59), "/斗地主/2024年12月/1号/235959.rp"},
-      {Moment(2025, 1, 31, 0, 0, 0), "/斗地主/2025年1月/31号/000000.rp"},
+      {testsupport::LocalMoment(2024, 5, 3, 9, 5, 7), "/斗地主/2024年5月/3号/090507.rp"},
+      {testsupport::LocalMoment(2024, 12, 1, 23, 59, 59), "/斗地主/2024年12月/1号/235959.rp"},
+      {testsupport::LocalMoment(2025, 1, 31, 0, 0, 0), "/斗地主/2025年1月/31号/000000.rp"},
   };
   RecordingInfo info;
   info.title = "斗地主";
@@ -75,7 +63,7 @@ TEST_F(GameRecordingTest, FilesLieInTheTitleMonthAndDayFoldersNamedByTheTime) {
 }
 
 TEST_F(GameRecordingTest, NothingIsWrittenOutsideTheSaveFolder) {
-  const std::tm when = Moment(2024, 5, 3, 9, 5, 7);
+  const std::tm when = testsupport::LocalMoment(2024, 5, 3, 9, 5, 7);
   for (const char* title : {"../escape", "a/b", "..", ""}) {
     RecordingInfo info;
     info.title = title;
@@ -121,8 +109,8 @@ TEST_F(GameRecordingTest, AFinishedRoundIsReadBackByTheTestCentre) {
   info.version = "1.0.3";
   info.title = "样例游戏";
   info.gameKey = "tablesample";
-  const std::string path =
-      SaveRecording(root_, info, buffer.Data(), buffer.Players(), Moment(2024, 3, 5, 15, 30, 12));
+  const std::string path = SaveRecording(root_, info, buffer.Data(), buffer.Players(),
+                                         testsupport::LocalMoment(2024, 3, 5, 15, 30, 12));
   ASSERT_FALSE(path.empty());
 
   int status = -1;
