@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 
 #include "lobby/room/game_module.h"
@@ -28,6 +29,19 @@ class GameLobbyPort {
   virtual void PostRoomState(int32_t roomId, int32_t state) = 0;    // 11031
   virtual void RequestBuyItem(int32_t item, int32_t quantity) = 0;  // 110
   virtual void NotifyLobbyRoom(int32_t roomId) = 0;                 // 125
+  // Table chat for the room (kind, phrase number, text) and a prop used on a target key.
+  virtual void RequestChatMsg(int32_t roomId, int32_t kind, int32_t number,
+                              const std::string& text) {}
+  virtual void RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t keyLow, int32_t keyHigh) {
+  }
+  // The leave confirmation box (OK and Cancel) of kind 2 or 4; the main window acts on OK.
+  virtual void AskLeave(int32_t roomId, int32_t kind, const std::string& text) {}
+  // A plain notice (kind 3, OK) over the main window.
+  virtual void ShowNotice(const std::string& text) {}
+  // The bag's count of a prop; nullopt without a bag.
+  virtual std::optional<int32_t> BagPropCount(int32_t propId) { return std::nullopt; }
+  // The local player's record in the room (an empty record when unknown).
+  virtual UserInfo LocalPlayer(int32_t roomId) { return {}; }
   // False when the lobby has no sound player.
   virtual bool PlaySoundFile(const std::string& path) = 0;
   virtual bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) = 0;
