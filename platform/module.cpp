@@ -30,7 +30,11 @@ Module& Module::operator=(Module&& other) noexcept {
 }
 
 void* Module::Symbol(const char* name) const {
-  return handle_ ? dlsym(handle_, name) : nullptr;
+  return ModuleSymbol(handle_, name);
+}
+
+void* ModuleSymbol(void* handle, const char* name) {
+  return handle && name ? dlsym(handle, name) : nullptr;
 }
 
 }  // namespace platform

@@ -32,4 +32,8 @@ class Module {
   void* handle_ = nullptr;
 };
 
+// The address of `name` in the module behind a native handle (Module::Handle()); null when
+// absent or the handle is null.
+void* ModuleSymbol(void* handle, const char* name);
+
 }  // namespace platform

@@ -912,7 +912,7 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
       {root "room/box.png", 150, 150, "", scheme, DrawTileFrame},                  \
       {root "room/nodown.png", 150, 150, "未下载", scheme, DrawMarks},             \
       {root "room/point.png", 16, 16, "", scheme, DrawDots, 2},                    \
-      {root "common/btn_back.png", 52, 26, "返回", scheme, DrawButton4, 4},        \
+      {root "common/btn_back.png", 40, 26, "返回", scheme, DrawButton4, 4},        \
       {root "common/btn_roomtemp.png", 160, 200, "房间", scheme, DrawRoomIcon, 4}, \
       {root "common/check.png", 18, 18, "", scheme, DrawCheck4x2, 4, 2},           \
       {root "psd/bkg.png", 350, 170, "桌子密码", scheme, DrawPanel},               \

@@ -1,0 +1,97 @@
+// The host interface a game module calls, as the game window serves it: the operations
+// that act on the lobby go through GameLobbyPort, those that act on the game window's own
+// pop-ups through GameWindowPort. Either port may report that its side is gone, and the
+// operation then does nothing.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <string>
+
+#include "lobby/room/game_module.h"
+
+namespace lobby::game {
+
+// What the game window needs of the main window.
+class GameLobbyPort {
+ public:
+  virtual ~GameLobbyPort() = default;
+  // The main window's current record of the room; nullptr without main window or room.
+  virtual const RoomInfo* CurrentRoom(int32_t roomId) = 0;
+  virtual void EndWaitScreen() = 0;
+  virtual void RequestGameLoaded(int32_t roomId) = 0;                                 // 13130
+  virtual void RequestTableOper(int32_t roomId) = 0;                                  // 13090
+  virtual void RequestGameMsg(int32_t roomId, int32_t length, const void* data) = 0;  // 13030
+  virtual void RequestSitDown(int32_t roomId, int32_t table, int32_t seat) = 0;
+  virtual void PostRoomState(int32_t roomId, int32_t state) = 0;    // 11031
+  virtual void RequestBuyItem(int32_t item, int32_t quantity) = 0;  // 110
+  virtual void NotifyLobbyRoom(int32_t roomId) = 0;                 // 125
+  // Table chat for the room (kind, phrase number, text) and a prop used on a target key.
+  virtual void RequestChatMsg(int32_t roomId, int32_t kind, int32_t number,
+                              const std::string& text) {}
+  virtual void RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t keyLow, int32_t keyHigh) {
+  }
+  // The leave confirmation box (OK and Cancel) of kind 2 or 4; the main window acts on OK.
+  virtual void AskLeave(int32_t roomId, int32_t kind, const std::string& text) {}
+  // A plain notice (kind 3, OK) over the main window.
+  virtual void ShowNotice(const std::string& text) {}
+  // The bag's count of a prop; nullopt without a bag.
+  virtual std::optional<int32_t> BagPropCount(int32_t propId) { return std::nullopt; }
+  // The local player's record in the room (an empty record when unknown).
+  virtual UserInfo LocalPlayer(int32_t roomId) { return {}; }
+  // False when the lobby has no sound player.
+  virtual bool PlaySoundFile(const std::string& path) = 0;
+  virtual bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) = 0;
+};
+
+// What the game window does with its own pop-ups.
+class GameWindowPort {
+ public:
+  virtual ~GameWindowPort() = default;
+  virtual bool IsGameWindowVisible() = 0;
+  virtual void AskToLeave() = 0;  // the close button's leave confirmation
+  virtual void FlashCaption() = 0;
+  virtual void ShowBtnDlg(bool show) = 0;
+  virtual void ShowChatDlg(bool show, int32_t tab) = 0;
+  virtual void AddChatText(const std::string& text, platform::ColorRef colour) = 0;
+  virtual void ShowPropMenu(int32_t keyLow, int32_t keyHigh, bool show) = 0;
+  virtual void ShowBankDlg(bool show) = 0;
+  virtual void ShowGameDlg(bool show) = 0;
+  virtual bool IsFeeChecked() = 0;
+};
+
+// The room-state value a leave sends in a match room, by the match's state.
+int32_t MatchLeaveState(int32_t matchState);
+
+class GameCallback : public IGameWndCallback {
+ public:
+  GameCallback(int32_t roomId, GameLobbyPort& lobby, GameWindowPort& window)
+      : roomId_(roomId), lobby_(lobby), window_(window) {}
+
+  void OnGameReady() override;
+  int LeaveGame(bool ask) override;
+  void SendReady() override;
+  void SendGameData(int32_t length, const void* data) override;
+  void PlaySoundFile(const std::string& path) override;
+  void PlaySoundGroup(const std::list<std::string>& paths) override;
+  void FlashWindow() override;
+  void ShowBtnDlg(bool show) override;
+  void ShowChatDlg(bool show, int32_t tab) override;
+  void AddChatText(std::string text, platform::ColorRef colour) override;
+  void ShowPropMenu(int32_t keyLow, int32_t keyHigh, bool show) override;
+  void ShowBankDlg(bool show) override;
+  void ShowGameDlg(bool show) override;
+  bool IsFeeChecked() override;
+  void BuyQuickItem(int32_t amount) override;
+  void NotifyLobbyRoom() override;
+
+ private:
+  int32_t roomId_;
+  GameLobbyPort& lobby_;
+  GameWindowPort& window_;
+};
+
+}  // namespace lobby::game

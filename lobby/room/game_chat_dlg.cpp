@@ -1,0 +1,143 @@
+#include "lobby/room/game_chat_dlg.h"
+
+#include "controls/control_messages.h"
+#include "platform/files.h"
+#include "platform/ui/message_queue.h"
+#include "utility/font_spec.h"
+#include "utility/ini_profile.h"
+
+namespace lobby::game {
+
+bool GameChatText::Create(platform::Window* parent, const platform::Rect& rect,
+                          platform::ColorRef background) {
+  platform::EditControl::Style style;
+  style.readOnly = true;
+  style.multiLine = true;
+  style.tabStop = false;
+  if (!edit_.CreateEdit(parent, rect, 1096, style))
+    return false;
+  edit_.SetColors(0xFFFFFF, background);
+  return true;
+}
+
+void GameChatText::AddLine(const std::string& text, platform::ColorRef) {
+  // The plain view shows every line in one colour; the rich control will keep each one's.
+  std::string all = edit_.GetText();
+  if (!all.empty())
+    all += "\n";
+  edit_.SetText(all + text);
+  edit_.SetSel(-1, -1);
+  edit_.ScrollCaret();
+}
+
+void GameChatText::Clear() {
+  edit_.SetText("");
+}
+
+CGameChatDlg::CGameChatDlg() {
+  SetBackground("chatbkg.png");
+  SetRoundCorners(5, 5);
+}
+
+CGameChatDlg::~CGameChatDlg() {
+  chat_.reset();
+  players_.reset();
+  Destroy();
+}
+
+bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, int roomType) {
+  owner_ = owner;
+  roomType_ = roomType;
+  SetSkinFolder(skinFolder);
+  platform::Window::CreateParams params;
+  params.owner = owner;
+  params.className = "GameChatDlg";
+  const Utility::Picture* background = Background();
+  params.rect = background ? platform::Rect{0, 0, background->Width() + 1, background->Height() + 1}
+                           : platform::Rect{0, 0, 220, 400};
+  if (!Create(params))
+    return false;
+  const std::string config = skinFolder + "config.ini";
+
+  tabs_ = controls::CreateBtnGroup();
+  tabs_->Init(this, this, 0xFFFFFF, false);
+  struct Tab {
+    int id;
+    const char* picture;
+    const char* key;
+  };
+  static constexpr Tab kTabs[] = {
+      {kTabChat, "btn_chat.png", "btnchatpt"},    {kTabPlayers, "btn_playerlist.png", "btnlistpt"},
+      {kTabMatch, "btn_match.png", "btnmatchpt"}, {kTabRank, "btn_rank.png", "btnrankpt"},
+      {kTabInfo, "btn_info.png", "btninfopt"},
+  };
+  for (const Tab& t : kTabs) {
+    const platform::Point at = IniReadPoint("chatdlg", t.key, config);
+    tabs_->AddBtn(t.id, skinFolder + t.picture, at.x, at.y, false, 0, false);
+  }
+  SetParts({tabs_.get()});
+
+  players_ = std::make_unique<controls::CPlayerListWnd>();
+  if (players_->Create(this, 1095)) {
+    controls::PlayerListSkin skin;
+    const bool match = roomType == 0;
+    skin.matchMode = match;
+    skin.background = IniGetColor("playerlist", "bkgcolor", config);
+    skin.hoverBackground = IniGetColor("playerlist", "onbkgcolor", config);
+    skin.selectedBackground = IniGetColor("playerlist", "optcolor", config);
+    skin.font = Utility::CreateFontFromSpec(IniGetString("playerlist", "textfont", config));
+    skin.textColor = IniGetColor("playerlist", "textcolor", config);
+    skin.vipTextColor = IniGetColor("playerlist", "viptextcolor", config);
+    skin.columnWidths = IniGetString("playerlist", match ? "matchitemwidth" : "itemwidth", config);
+    skin.headerPicture = skinFolder + (match ? "matchtitle.png" : "title.png");
+    skin.scrollPicture = skinFolder + "playerlistscrollbar.png";
+    skin.rowHeight = 20;
+    skin.secondColumns = match ? 4 : 6;
+    skin.vipColumns = 3;
+    players_->InitSkin(skin);
+    players_->Move(IniGetRect("playerlist", "listrect", config));
+  }
+  chat_ = std::make_unique<GameChatText>();
+  if (!chat_->Create(this, IniGetRect("richedit", "richeditrc", config),
+                     IniGetColor("richedit", "bkgcolor", config)))
+    chat_.reset();
+
+  if (roomType == 0) {
+    OnBtnClick(kTabMatch);
+    for (int id : {kTabMatch, kTabRank, kTabInfo})
+      tabs_->ShowBtn(id, true);
+  } else {
+    OnBtnClick(kTabChat);
+    for (int id : {kTabChat, kTabPlayers})
+      tabs_->ShowBtn(id, true);
+  }
+  movable_ = IniGetInt("chatdlg", "canmove", config) == 1;
+  SetCaption(movable_ ? kWholeWindow : platform::Rect{});
+  return true;
+}
+
+void CGameChatDlg::OnBtnClick(int id) {
+  if (id < kTabChat || id > kTabInfo)
+    return;
+  // The chosen tab shows as selected (its disabled look), the others of its row as normal.
+  const bool firstRow = id <= kTabPlayers;
+  const int first = firstRow ? kTabChat : kTabMatch;
+  const int last = firstRow ? kTabPlayers : kTabInfo;
+  for (int other = first; other <= last; ++other)
+    tabs_->SetBtnState(other, other == id ? 3 : 0);
+  // Without a match pane the match row keeps the panes as they are.
+  if (!chat_ || !players_ || !firstRow)
+    return;
+  chat_->Window().Show(id == kTabChat ? platform::ShowMode::kShowNoActivate
+                                      : platform::ShowMode::kHide);
+  players_->Show(id == kTabPlayers ? platform::ShowMode::kShowNoActivate
+                                   : platform::ShowMode::kHide);
+}
+
+platform::LResult CGameChatDlg::OnMessage(uint32_t id, platform::WParam w, platform::LParam l) {
+  if (id == controls::WM_PLAYERLIST_NOTIFY && owner_)
+    return platform::SendMessage(owner_->Handle(), id, w, l);
+  return CSkinWnd::OnMessage(id, w, l);
+}
+
+}  // namespace lobby::game

@@ -1,0 +1,72 @@
+// The game window's side panel: the chat text, the players of the table and (in match
+// rooms) the match pane, switched by a row of tab buttons. It fills nothing itself: the
+// game window writes the chat lines and player rows into it, the game picks its tab.
+//
+// The chat text sits behind GameChatText, a read-only platform edit for now; the rich chat
+// control with faces replaces it when it arrives. A room without a match pane keeps its
+// panes on tabs 1003 to 1005.
+//
+// User-interface thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "controls/btn_group.h"
+#include "controls/player_list_wnd.h"
+#include "controls/skin_window.h"
+#include "platform/ui/edit_control.h"
+
+namespace lobby::game {
+
+enum GameChatTab {
+  kTabChat = 1001,
+  kTabPlayers = 1002,
+  kTabMatch = 1003,
+  kTabRank = 1004,
+  kTabInfo = 1005,
+};
+
+// The chat text of the panel: lines appended in a colour, cleared all at once.
+class GameChatText {
+ public:
+  bool Create(platform::Window* parent, const platform::Rect& rect, platform::ColorRef background);
+  void AddLine(const std::string& text, platform::ColorRef colour);
+  void Clear();
+  std::string Text() const { return edit_.GetText(); }
+  platform::Window& Window() { return edit_; }
+
+ private:
+  platform::EditControl edit_;
+};
+
+class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallback {
+ public:
+  CGameChatDlg();
+  ~CGameChatDlg() override;
+
+  // Creates the hidden panel owned by the game window and builds it from `skinFolder` for a
+  // room of `roomType` (0 a match room).
+  bool Init(platform::Window* owner, const std::string& skinFolder, int roomType);
+  void OnBtnClick(int id) override;
+
+  controls::CPlayerListWnd* PlayerList() const { return players_.get(); }
+  GameChatText* ChatText() const { return chat_.get(); }
+  controls::IBtnGroup* Tabs() const { return tabs_.get(); }
+  bool IsMovable() const { return movable_; }
+
+ protected:
+  platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
+  void OnOk() override {}
+  void OnCancel() override {}
+
+ private:
+  platform::Window* owner_ = nullptr;
+  int roomType_ = 2;
+  bool movable_ = false;
+  std::unique_ptr<controls::IBtnGroup> tabs_;
+  std::unique_ptr<controls::CPlayerListWnd> players_;
+  std::unique_ptr<GameChatText> chat_;
+};
+
+}  // namespace lobby::game

@@ -1,0 +1,278 @@
+#include "lobby/room/game_dlg.h"
+
+#include "lobby/caches.h"
+#include "lobby/room/game_chat.h"
+#include "lobby/room/game_prop_menu.h"
+#include "platform/ui/input.h"
+#include "utility/font_spec.h"
+#include "utility/ini_profile.h"
+
+namespace lobby::game {
+
+namespace {
+
+constexpr int32_t kChatNotice = 7;  // the window's own lines (screenshots, props)
+
+bool IsBusy(const UserInfo& player) {
+  const int32_t state = player.gameInfo.value[PlayerGameInfo::kState];
+  return state == 4 || state == 6 || state == 11;
+}
+
+}  // namespace
+
+CGameDlg::CGameDlg(int32_t roomId, GameLobbyPort& lobby)
+    : roomId_(roomId), lobby_(lobby), callback_(roomId, lobby, *this) {
+  SetBackground("bkg.png");
+  SetCaption(kWholeWindow);
+  SetRoundCorners(5, 5);
+}
+
+CGameDlg::~CGameDlg() {
+  host_.Destroy();
+  Destroy();
+}
+
+bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::string& imageFolder,
+                    const std::string& shotFolder) {
+  SetSkinFolder(skinFolder);
+  platform::Window::CreateParams params;
+  params.className = "GameDlg";
+  const Utility::Picture* background = Background();
+  params.rect = background ? platform::Rect{0, 0, background->Width() + 1, background->Height() + 1}
+                           : platform::Rect{0, 0, 1024, 738};
+  if (!Create(params))
+    return false;
+  const std::string config = skinFolder + "config.ini";
+  buttons_ = controls::CreateBtnGroup();
+  buttons_->Init(this, this, 0xFFFFFF, false);
+  struct Button {
+    int id;
+    const char* picture;
+    const char* key;
+  };
+  static constexpr Button kButtons[] = {{kGameClose, "btn_cls.png", "btnclspt"},
+                                        {kGameMinimise, "btn_min.png", "btnminpt"},
+                                        {kGameScreenshot, "btn_cut.png", "btncutpt"},
+                                        {kGameSettings, "btn_set.png", "btnsetpt"}};
+  for (const Button& b : kButtons) {
+    const platform::Point at = IniReadPoint("config", b.key, config);
+    buttons_->AddBtn(b.id, skinFolder + b.picture, at.x, at.y, true, 0, false);
+  }
+  SetParts({buttons_.get()});
+  shot_.Init(imageFolder, shotFolder, 80);
+  bar_.Init(this, skinFolder);
+  barOffset_ = IniReadPoint("btndlg", "btndlgpt", config);
+  panel_.Init(this, skinFolder, roomType);
+  panelOffset_ = IniReadPoint("chatdlg", "chatdlgpt", config);
+  CartoonListColors colors;
+  colors.background = IniGetColor("cartoonlistdlg", "bkgcolor", config);
+  colors.frame = IniGetColor("cartoonlistdlg", "shadowcolor", config);
+  colors.hover = IniGetColor("cartoonlistdlg", "oncolor", config);
+  colors.text = IniGetColor("cartoonlistdlg", "textcolor", config);
+  props_.Init(this, imageFolder + "common/", colors,
+              Utility::CreateFontFromSpec(IniGetString("cartoonlistdlg", "textfont", config)));
+  return true;
+}
+
+GameLoad CGameDlg::LoadGame(const RoomInfo& room, void* module, int64_t userKey) {
+  gameName_ = room.gamename;
+  gameKey_ = room.gamekey;
+  const platform::Rect rect =
+      ParseGameRect(IniGetString("config", "gamewndrc", SkinFolder() + "config.ini"));
+  const GameLoad result = host_.Load(module, this, &callback_, userKey, room, rect);
+  const std::string failure = GameLoadFailureText(result);
+  if (!failure.empty())
+    lobby_.ShowNotice(failure);
+  return result;
+}
+
+void CGameDlg::OnBtnClick(int id) {
+  switch (id) {
+    case kGameClose:
+      AskToLeave();
+      break;
+    case kGameMinimise:
+      Show(platform::ShowMode::kHide);
+      break;
+    case kGameScreenshot: {
+      const Utility::Picture* mark = shot_.Watermark();
+      const platform::Rect client = ClientRect();
+      const int x = client.Width() - (mark ? mark->Width() : 0) - 50;
+      const int y = client.Height() - (mark ? mark->Height() : 0) - 50;
+      const std::string path = shot_.Capture(gameName_, x, y, GetSurface(), client);
+      if (!path.empty())
+        AddChatLine(kChatNotice, "截图已保存为:\r" + path);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CGameDlg::AddChatLine(int32_t kind, const std::string& text) {
+  if (panel_.ChatText())
+    panel_.ChatText()->AddLine(text, GetChatColor(kind));
+}
+
+void CGameDlg::AskToLeave() {
+  const RoomInfo* room = lobby_.CurrentRoom(roomId_);
+  if (!room)
+    return;
+  const std::string tip = host_.GetLeaveTip();
+  const bool busy = IsBusy(lobby_.LocalPlayer(roomId_));
+  if (!tip.empty() || (room->roomtype != 0 && busy)) {
+    lobby_.AskLeave(roomId_, room->roomtype == 2 || room->roomtype == 3 ? 2 : 4,
+                    tip.empty() ? "您正在游戏，确定离开？\n离开游戏可能承担较多损失" : tip);
+    return;
+  }
+  switch (room->roomtype) {
+    case 0:
+      // Otherwise the out-of-match confirmation would ask; it does not exist yet.
+      if (room->status == 3)
+        lobby_.PostRoomState(roomId_, 1);
+      break;
+    case 1:
+      lobby_.PostRoomState(roomId_, 2);
+      break;
+    case 2:
+    case 3:
+      lobby_.RequestSitDown(roomId_, -1, -1);
+      break;
+    default:
+      break;
+  }
+}
+
+void CGameDlg::ShowBtnDlg(bool show) {
+  ShowGameDlg(true);
+  bar_.Show(show ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
+}
+
+void CGameDlg::ShowChatDlg(bool show, int32_t tab) {
+  if (bar_.Buttons()) {
+    bar_.Buttons()->ShowBtn(kBarCloseChat, show);
+    bar_.Buttons()->ShowBtn(kBarOpenChat, !show);
+  }
+  ShowGameDlg(true);
+  panel_.Show(show ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
+  if (tab >= 0 && tab <= 4)
+    panel_.OnBtnClick(kTabChat + tab);
+}
+
+void CGameDlg::AddChatText(const std::string& text, platform::ColorRef colour) {
+  if (panel_.ChatText())
+    panel_.ChatText()->AddLine(text, colour);
+}
+
+void CGameDlg::ShowPropMenu(int32_t keyLow, int32_t keyHigh, bool show) {
+  if (!show) {
+    props_.Show(platform::ShowMode::kHide);
+    return;
+  }
+  const auto items =
+      PropMenuItems([this](int32_t id) { return lobby_.BagPropCount(id).value_or(0); });
+  const platform::Size size = props_.SetItems(keyLow, keyHigh, items);
+  platform::Point cursor;
+  if (!platform::GetCursorPos(cursor))
+    return;
+  const platform::Point at = PlacePropMenu(cursor, size, WindowRect());
+  props_.Move(platform::Rect::FromXYWH(at.x, at.y, size.width, size.height));
+  props_.Show(platform::ShowMode::kShow);
+}
+
+void CGameDlg::ShowGameDlg(bool show) {
+  Show(show ? platform::ShowMode::kShow : platform::ShowMode::kHide);
+}
+
+platform::LResult CGameDlg::OnMessage(uint32_t id, platform::WParam w, platform::LParam l) {
+  if (id == WM_GAME_BARCMD) {
+    OnBarCommand(int(w));
+    return 0;
+  }
+  if (id == WM_GAME_USEPROP) {
+    const int32_t prop = int32_t(w);
+    const bool target = PropTakesTarget(prop);
+    lobby_.RequestRoomUseProp(roomId_, prop, target ? PropTargetA(l) : 0,
+                              target ? PropTargetB(l) : 0);
+    return 0;
+  }
+  return CSkinWnd::OnMessage(id, w, l);
+}
+
+void CGameDlg::OnBarCommand(int id) {
+  switch (id) {
+    case kBarOpenChat:
+      panel_.Show(platform::ShowMode::kShowNoActivate);
+      if (panel_.IsMovable())
+        AddChatText("本窗口可拖拽移动哦", 0x00FFFF);
+      break;
+    case kBarCloseChat:
+      panel_.Show(platform::ShowMode::kHide);
+      break;
+    case kBarSend:
+      SendBarText();
+      break;
+    case kBarClear:
+      if (panel_.ChatText())
+        panel_.ChatText()->Clear();
+      break;
+    default:
+      break;
+  }
+}
+
+void CGameDlg::SendBarText() {
+  controls::CMyEdit* edit = bar_.Edit();
+  if (!edit)
+    return;
+  const std::string text = edit->GetText();
+  const BarChatDecision d =
+      DecideBarChat(text, lobby_.BagPropCount(kHornProp), lobby_.LocalPlayer(roomId_));
+  switch (d.what) {
+    case BarChat::kNothing:
+      return;
+    case BarChat::kTooLong:
+      lobby_.ShowNotice(ChatTooLongText());
+      return;
+    default:
+      break;
+  }
+  edit->SetText("");
+  if (d.what == BarChat::kSend)
+    lobby_.RequestChatMsg(roomId_, d.kind, 0, d.text);
+  else if (d.what == BarChat::kNoHorn && host_.Game())
+    host_.Game()->OnPropMissing();
+  else if (d.what == BarChat::kLevelTooLow)
+    lobby_.ShowNotice(ChatLevelText());
+}
+
+void CGameDlg::OnMove(platform::Point topLeft) {
+  CSkinWnd::OnMove(topLeft);
+  PlacePopups();
+}
+
+void CGameDlg::OnShow(bool shown) {
+  CSkinWnd::OnShow(shown);
+  if (shown) {
+    PlacePopups();
+    return;
+  }
+  bar_.Show(platform::ShowMode::kHide);
+  panel_.Show(platform::ShowMode::kHide);
+  if (panel_.PlayerList())
+    panel_.PlayerList()->Clear();
+}
+
+void CGameDlg::PlacePopups() {
+  const platform::Point origin{WindowRect().left, WindowRect().top};
+  for (auto [popup, offset] : {std::pair<platform::Window*, platform::Point>{&bar_, barOffset_},
+                               {&panel_, panelOffset_}}) {
+    if (popup->Handle() == platform::kNoWindow)
+      continue;
+    const platform::Rect r = popup->WindowRect();
+    popup->Move(
+        platform::Rect::FromXYWH(origin.x + offset.x, origin.y + offset.y, r.Width(), r.Height()));
+  }
+}
+
+}  // namespace lobby::game

@@ -1,0 +1,97 @@
+// The game window: the frame a game module plays in, one per room whose game runs. It owns
+// the game object's hold (GameHost), serves the module's host operations (GameCallback
+// over this window and the lobby's port), and keeps its pop-ups: the chat input bar and
+// the chat panel at their skin offsets, and the interaction-prop list.
+//
+// Not yet here: the in-game settings, bank and shop dialogs, the tip card and the player
+// menu (their windows do not exist yet); the operations that need them do nothing.
+//
+// User-interface thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "controls/btn_group.h"
+#include "controls/skin_window.h"
+#include "lobby/room/cartoon_list_dlg.h"
+#include "lobby/room/game_btn_dlg.h"
+#include "lobby/room/game_callback.h"
+#include "lobby/room/game_chat_dlg.h"
+#include "lobby/room/game_host.h"
+#include "utility/screen_shot.h"
+
+namespace lobby::game {
+
+enum GameDlgButton {
+  kGameClose = 1001,
+  kGameMinimise = 1002,
+  kGameScreenshot = 1003,
+  kGameSettings = 1004,
+};
+
+class CGameDlg : public controls::CSkinWnd,
+                 public controls::IBtnGroupCallback,
+                 public GameWindowPort {
+ public:
+  CGameDlg(int32_t roomId, GameLobbyPort& lobby);
+  ~CGameDlg() override;
+
+  // Builds the hidden window from the game's skin folder ("games/<key>/dlg/"): background,
+  // title buttons, bar, panel, prop list and the screen capture (pictures to `shotFolder`,
+  // watermark from `imageFolder`).
+  bool Init(const std::string& skinFolder, int32_t roomType, const std::string& imageFolder,
+            const std::string& shotFolder);
+  // Loads the game of `room` from `module`; a failure is shown to the player.
+  GameLoad LoadGame(const RoomInfo& room, void* module, int64_t userKey);
+
+  GameHost& Game() { return host_; }
+  IGameWndCallback& Callback() { return callback_; }
+  CBtnDlg& Bar() { return bar_; }
+  CGameChatDlg& Panel() { return panel_; }
+  CCartoonListDlg& PropList() { return props_; }
+
+  void OnBtnClick(int id) override;
+  // A chat line in the colour of its kind.
+  void AddChatLine(int32_t kind, const std::string& text);
+
+  // ---- GameWindowPort ----
+  bool IsGameWindowVisible() override { return IsVisible(); }
+  void AskToLeave() override;
+  void FlashCaption() override {}
+  void ShowBtnDlg(bool show) override;
+  void ShowChatDlg(bool show, int32_t tab) override;
+  void AddChatText(const std::string& text, platform::ColorRef colour) override;
+  void ShowPropMenu(int32_t keyLow, int32_t keyHigh, bool show) override;
+  void ShowBankDlg(bool) override {}
+  void ShowGameDlg(bool show) override;
+  bool IsFeeChecked() override { return false; }
+
+ protected:
+  platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
+  void OnMove(platform::Point topLeft) override;
+  void OnShow(bool shown) override;
+  void OnOk() override {}
+  void OnCancel() override { OnBtnClick(kGameClose); }
+
+ private:
+  void PlacePopups();
+  void OnBarCommand(int id);
+  void SendBarText();
+
+  int32_t roomId_;
+  GameLobbyPort& lobby_;
+  GameCallback callback_;
+  GameHost host_;
+  std::string gameName_;
+  std::string gameKey_;
+  std::unique_ptr<controls::IBtnGroup> buttons_;
+  Utility::CScreenShot shot_;
+  CBtnDlg bar_;
+  CGameChatDlg panel_;
+  CCartoonListDlg props_;
+  platform::Point barOffset_;
+  platform::Point panelOffset_;
+};
+
+}  // namespace lobby::game

@@ -1,0 +1,404 @@
+// The game-program channel: the records byte for byte, the channel's checks, and a round
+// trip with the sample game program running as a real process.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lobby/room/exe_game_msg.h"
+#include "lobby/room/game_exe_channel.h"
+#include "lobby/room/game_program_bridge.h"
+#include "platform/ipc/copy_data.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window.h"
+#include "utility/data_scrambler.h"
+
+namespace lobby::game {
+namespace {
+
+std::vector<uint8_t> Unscrambled(std::vector<uint8_t> bytes) {
+  UnscrambleData(bytes.data(), int(bytes.size()));
+  return bytes;
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+  return std::vector<uint8_t>(values.begin(), values.end());
+}
+
+TEST(ExeGameMsgTest, RecordsAreLaidOutByteForByteAndTravelScrambledWhole) {
+  // 6003 {6003, 0x01020304, gold -2, 0}
+  const auto gold = BuildExeGold(0x01020304, -2);
+  EXPECT_EQ(Unscrambled(gold),
+            Bytes({0x73, 0x17, 0, 0, 0x04, 0x03, 0x02, 0x01, 0xfe, 0xff, 0xff, 0xff, 0, 0, 0, 0}));
+  std::vector<uint8_t> plain = Unscrambled(gold);
+  ScrambleData(plain.data(), int(plain.size()));
+  EXPECT_EQ(plain, gold);
+  EXPECT_NE(Unscrambled(gold), gold);
+  EXPECT_EQ(Unscrambled(BuildExeDetach(7)), Bytes({0x72, 0x17, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0}));
+  // The hello reply: account at 8 (32 bytes), hash at 40 (64 bytes), zero-filled; an
+  // account too long for its field keeps its terminating zero.
+  const std::string hash = "0123456789ABCDEF0123456789ABCDEF";
+  std::vector<uint8_t> reply = Unscrambled(BuildExeHelloReply(9, "player1", hash));
+  ASSERT_EQ(reply.size(), 104u);
+  std::vector<uint8_t> expected(104, 0);
+  std::memcpy(expected.data(), "\x71\x17\0\0\x09\0\0\0", 8);
+  std::memcpy(expected.data() + 8, "player1", 7);
+  std::memcpy(expected.data() + 40, hash.data(), 32);
+  EXPECT_EQ(reply, expected);
+  reply = Unscrambled(BuildExeHelloReply(9, std::string(40, 'a'), hash));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(reply.data()) + 8), std::string(31, 'a'));
+  // The program's records.
+  EXPECT_EQ(Unscrambled(BuildExeSetGold(1, 1, 500)),
+            Bytes({0x42, 0x1f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0xf4, 0x01, 0, 0}));
+  EXPECT_EQ(Unscrambled(BuildExeRefresh(1, 6)), Bytes({0x43, 0x1f, 0, 0, 1, 0, 0, 0, 6, 0, 0, 0}));
+  EXPECT_EQ(Unscrambled(BuildExeOver(1)), Bytes({0x44, 0x1f, 0, 0, 1, 0, 0, 0}));
+  const auto hello = Unscrambled(BuildExeHello(1));
+  ASSERT_EQ(hello.size(), 30u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(hello.data()) + 8), kExeGameHelloMarker);
+}
+
+TEST(ExeGameMsgTest, FreshnessIsAnUnsignedDifferenceOfAtMost29Seconds) {
+  struct Case {
+    uint32_t time, now;
+    bool fresh;
+  };
+  const Case cases[] = {{100, 100, true},  {100, 129, true},       {100, 130, false},
+                        {101, 100, false}, {0xFFFFFFF0u, 5, true}, {5, 0xFFFFFFF0u, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(IsFreshExeGameRecord(c.time, c.now), c.fresh) << c.time << " " << c.now;
+}
+
+TEST(ExeGameMsgTest, TheRefreshMaskFollowsTheFlags) {
+  const int pairs[][2] = {{0, 2}, {2, 3}, {4, 10}, {8, 18}, {14, 27}, {1, 2}};
+  for (const auto& p : pairs)
+    EXPECT_EQ(ExeRefreshMask(p[0]), p[1]) << p[0];
+}
+
+class FakeExeHost : public ExeGameHost {
+ public:
+  struct Sent {
+    platform::WindowHandle target;
+    std::vector<uint8_t> record;  // unscrambled
+  };
+  std::vector<Sent> sent;
+  std::vector<std::string> calls;
+  bool panel = true;
+
+  std::pair<std::string, std::string> Credentials() override { return {"acct", "HASH"}; }
+  void ChangeGold(int32_t mode, int32_t amount) override {
+    calls.push_back("gold " + std::to_string(mode) + " " + std::to_string(amount));
+  }
+  void RequestRefreshInfo(int32_t mask) override {
+    calls.push_back("refresh " + std::to_string(mask));
+  }
+  void BackToGameClasses() override { calls.push_back("classes"); }
+  void StartRefreshTimer() override { calls.push_back("timer on"); }
+  void StopRefreshTimer() override { calls.push_back("timer off"); }
+  bool HasProgramPanel() override { return panel; }
+  void HideProgramPanel() override { calls.push_back("hide panel"); }
+  bool Send(platform::WindowHandle target, std::span<const uint8_t> record) override {
+    sent.push_back({target, Unscrambled({record.begin(), record.end()})});
+    return true;
+  }
+};
+
+class ExeGameChannelTest : public ::testing::Test {
+ protected:
+  uint32_t now_ = 1000000;
+  FakeExeHost host_;
+  ExeGameChannel channel_{host_, [this] { return now_; }};
+
+  void Deliver(platform::WindowHandle from, const std::vector<uint8_t>& record,
+               uint64_t tag = EXEGAME_COPYDATA_TAG) {
+    EXPECT_EQ(channel_.OnCopyData(from, tag, record), 0);
+  }
+};
+
+TEST_F(ExeGameChannelTest, AHelloWithTheMarkerMakesThePartnerAndIsAnsweredWithTheCredentials) {
+  Deliver(11, BuildExeHello(now_, "GameCentreExeHello-v2"));  // wrong marker
+  Deliver(11, BuildExeHello(now_ - 30));                      // too old
+  Deliver(11, BuildExeHello(now_), 8);                        // wrong tag
+  Deliver(platform::kNoWindow, BuildExeHello(now_));          // no sender
+  EXPECT_TRUE(host_.sent.empty());
+  EXPECT_EQ(channel_.Partner(), platform::kNoWindow);
+
+  Deliver(11, BuildExeHello(now_ - 29));
+  ASSERT_EQ(host_.sent.size(), 1u);
+  EXPECT_EQ(host_.sent[0].target, 11u);
+  EXPECT_EQ(Unscrambled(BuildExeHelloReply(now_, "acct", "HASH")), host_.sent[0].record);
+  // A second program takes over; the first is told it is detached.
+  Deliver(12, BuildExeHello(now_));
+  ASSERT_EQ(host_.sent.size(), 3u);
+  EXPECT_EQ(host_.sent[1].target, 11u);
+  EXPECT_EQ(host_.sent[1].record, Unscrambled(BuildExeDetach(now_)));
+  EXPECT_EQ(host_.sent[2].target, 12u);
+  EXPECT_EQ(channel_.Partner(), 12u);
+}
+
+TEST_F(ExeGameChannelTest, CommandsAreTakenOnlyFromThePartnerAndOnlyWhole) {
+  Deliver(12, BuildExeHello(now_));
+  host_.sent.clear();
+  Deliver(11, BuildExeSetGold(now_, 0, 5));  // not the partner
+  std::vector<uint8_t> shortGold = Unscrambled(BuildExeSetGold(now_, 0, 5));
+  shortGold.resize(12);
+  ScrambleData(shortGold.data(), 12);
+  Deliver(12, shortGold);                      // too short for its fields
+  Deliver(12, BuildExeSetGold(now_, 2, 5));    // unknown mode
+  Deliver(12, std::vector<uint8_t>(4096, 0));  // too long
+  EXPECT_TRUE(host_.calls.empty());
+  Deliver(12, BuildExeSetGold(now_, 0, 5));
+  Deliver(12, BuildExeSetGold(now_, 1, -7));
+  Deliver(12, BuildExeRefresh(now_, 6));
+  channel_.SendGold(1234);
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"gold 0 5", "gold 1 -7", "refresh 11"}));
+  ASSERT_EQ(host_.sent.size(), 1u);
+  EXPECT_EQ(host_.sent[0].record, Unscrambled(BuildExeGold(now_, 1234)));
+}
+
+TEST_F(ExeGameChannelTest, GameOverRefreshesFiveTimesGoesBackAndDetaches) {
+  Deliver(12, BuildExeHello(now_));
+  host_.sent.clear();
+  Deliver(12, BuildExeOver(now_));
+  for (int tick = 0; tick < 4; ++tick)
+    channel_.OnRefreshTick();
+  const std::vector<std::string> expected = {"refresh 27", "timer on",   "classes",
+                                             "hide panel", "refresh 27", "refresh 27",
+                                             "refresh 27", "refresh 27", "timer off"};
+  EXPECT_EQ(host_.calls, expected);
+  ASSERT_EQ(host_.sent.size(), 1u);
+  EXPECT_EQ(host_.sent[0].record, Unscrambled(BuildExeDetach(now_)));
+  EXPECT_EQ(channel_.Partner(), platform::kNoWindow);
+  // Without the program panel a detach does nothing at all.
+  Deliver(13, BuildExeHello(now_));
+  host_.panel = false;
+  host_.calls.clear();
+  channel_.Detach();
+  EXPECT_EQ(channel_.Partner(), 13u);
+  EXPECT_TRUE(host_.calls.empty());
+}
+
+TEST(GameProgramBridgeTest, PayloadsAreLaidOutByteForByte) {
+  const auto oper = BuildExeOperPayload(0x0102, 5);
+  EXPECT_EQ(std::vector<uint8_t>(oper.begin(), oper.end()),
+            Bytes({2, 1, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0}));
+  const uint8_t ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  auto game = BuildExeGamePayload(7, 10, ten);
+  ASSERT_TRUE(game.has_value());
+  std::vector<uint8_t> expected(8008, 0);
+  expected[0] = 7;
+  expected[4] = 10;
+  std::memcpy(expected.data() + 8, ten, 10);
+  EXPECT_EQ(std::vector<uint8_t>(game->begin(), game->end()), expected);
+  EXPECT_TRUE(BuildExeGamePayload(7, 8000, std::string(8000, 'x').data()).has_value());
+  EXPECT_FALSE(BuildExeGamePayload(7, 8001, std::string(8001, 'x').data()).has_value());
+  EXPECT_FALSE(BuildExeGamePayload(7, -1, ten).has_value());
+}
+
+class FakeProgramLobby : public GameProgramLobbyPort {
+ public:
+  int32_t type = 2, state = 0;
+  std::vector<std::string> calls;
+  void HideWaitScreen() override { calls.push_back("hide wait"); }
+  void RegisterGameProgram(int32_t roomId, platform::WindowHandle program) override {
+    calls.push_back("register " + std::to_string(roomId) + " " + std::to_string(program));
+  }
+  void RequestGameLoaded(int32_t roomId) override { calls.push_back("13130"); }
+  void RequestTableOper(int32_t roomId) override { calls.push_back("13090"); }
+  void RequestSitDown(int32_t, int32_t table, int32_t seat) override {
+    calls.push_back("sit " + std::to_string(table) + " " + std::to_string(seat));
+  }
+  void PostRoomState(int32_t, int32_t value) override {
+    calls.push_back("state " + std::to_string(value));
+  }
+  bool RoomTypeAndState(int32_t, int32_t* roomType, int32_t* matchState) override {
+    *roomType = type;
+    *matchState = state;
+    return true;
+  }
+  void RequestExeOperMsg(int32_t, int32_t operation) override {
+    calls.push_back("oper " + std::to_string(operation));
+  }
+};
+
+TEST(GameProgramBridgeTest, ControlMessagesAct) {
+  struct Case {
+    int32_t op, type, state;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {0, 2, 0, {"hide wait", "register 4 99"}},
+      {2, 2, 0, {"hide wait", "13130", "13090"}},
+      {3, 2, 0, {"oper 3"}},
+      {4, 2, 0, {"oper 4"}},
+      {5, 3, 0, {"sit -1 -1"}},
+      {5, 1, 0, {"state 3"}},
+      {5, 0, 1, {"state 9"}},
+      {5, 0, 2, {"state 3"}},
+      {5, 0, 7, {"state 1"}},
+      {5, 6, 0, {}},
+      {1, 2, 0, {}},
+  };
+  for (const Case& c : cases) {
+    FakeProgramLobby lobby;
+    lobby.type = c.type;
+    lobby.state = c.state;
+    OnGameProgramCtrl(lobby, 99, {4, c.op});
+    EXPECT_EQ(lobby.calls, c.calls) << c.op << "/" << c.type << "/" << c.state;
+  }
+  EXPECT_FALSE(ReadGameProgramCtrl(Bytes({1, 0, 0, 0, 5, 0, 0})).has_value());
+}
+
+// ---- the sample program as a real process ----
+
+// The room window of the test: its copied data goes to the channel, the channel's records
+// to the program through the platform.
+class RoomWindow : public platform::Window, public FakeExeHost {
+ public:
+  ExeGameChannel channel{*this};
+  std::vector<std::vector<uint8_t>> control;  // tag 1 messages to the "main window"
+
+  bool Send(platform::WindowHandle target, std::span<const uint8_t> record) override {
+    FakeExeHost::Send(target, record);
+    return platform::ipc::SendCopyData(target, Handle(), EXEGAME_COPYDATA_TAG, record) ==
+           platform::ipc::CopyDataStatus::kDelivered;
+  }
+  platform::LResult OnCopyData(platform::WindowHandle sender, uint64_t tag,
+                               std::span<uint8_t> data) override {
+    if (tag == kExeOperTag)
+      control.emplace_back(data.begin(), data.end());
+    return channel.OnCopyData(sender, tag, data);
+  }
+};
+
+class SampleProgram {
+ public:
+  ~SampleProgram() {
+    if (toChild_ >= 0)
+      close(toChild_);
+    if (fromChild_ >= 0)
+      close(fromChild_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Start(const std::vector<std::string>& args) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0)
+      return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      std::vector<char*> argv;
+      for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+    return pid_ > 0;
+  }
+  void Command(const std::string& line) {
+    const std::string text = line + "\n";
+    ASSERT_EQ(write(toChild_, text.data(), text.size()), ssize_t(text.size()));
+  }
+  // The next line that begins with `prefix`, serving this thread's queue meanwhile (the
+  // program's sends to our window wait for it); empty after a minute.
+  std::string WaitFor(const std::string& prefix) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      size_t end;
+      while ((end = buffer_.find('\n')) != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        if (line.rfind(prefix, 0) == 0)
+          return line;
+      }
+      platform::MessageQueue::Current().PumpPending();
+      pollfd p{fromChild_, POLLIN, 0};
+      if (poll(&p, 1, 5) > 0) {
+        char chunk[512];
+        const ssize_t n = read(fromChild_, chunk, sizeof chunk);
+        if (n <= 0)
+          return {};
+        buffer_.append(chunk, size_t(n));
+      }
+    }
+    return {};
+  }
+  // Runs `command` and waits until the program has carried it out.
+  std::string Do(const std::string& command) {
+    Command(command);
+    return WaitFor("DONE " + command.substr(0, command.find(' ')));
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1, fromChild_ = -1;
+  std::string buffer_;
+};
+
+TEST(ExeGameRoundTripTest, TheSampleProgramTalksWithTheRoomWindowAndTheRelay) {
+  ASSERT_TRUE(platform::ipc::StartCopyDataListener());
+  RoomWindow room;
+  platform::Window::CreateParams params;
+  params.className = "RoomWnd";
+  ASSERT_TRUE(room.Create(params));
+  const std::string program = std::string(TEST_BINARY_DIR) + "/bin/games/exesample/exesample";
+  SampleProgram sample;
+  ASSERT_TRUE(sample.Start(
+      {program, std::string(kExeGameStartMarker) + "#srv=1#" + std::to_string(room.Handle()),
+       "--lobby", std::to_string(room.Handle()), "4"}));
+  const std::string ready = sample.WaitFor("READY ");
+  ASSERT_FALSE(ready.empty());
+  const platform::WindowHandle programWindow = std::stoull(ready.substr(6));
+
+  sample.Command("hello-wrong");
+  sample.Command("gold 0 100");  // not yet a partner: ignored
+  sample.Command("hello");
+  EXPECT_EQ(sample.WaitFor("HELLO"), "HELLO acct HASH");
+  EXPECT_EQ(room.channel.Partner(), programWindow);
+  sample.Do("gold 1 250");
+  sample.Do("refresh 4");
+  EXPECT_EQ(room.calls, (std::vector<std::string>{"gold 1 250", "refresh 10"}));
+
+  room.channel.SendGold(777);
+  EXPECT_EQ(sample.WaitFor("GOLD"), "GOLD 777");
+
+  // The relay: the program registers itself, then gets game data and operations.
+  sample.Do("ctrl 0");
+  ASSERT_EQ(room.control.size(), 1u);
+  EXPECT_EQ(ReadGameProgramCtrl(room.control[0])->operation, 0);
+  const uint8_t move[3] = {0xde, 0xad, 0x01};
+  EXPECT_TRUE(SendCopyDataGame(programWindow, *BuildExeGamePayload(4, 3, move), room.Handle()));
+  EXPECT_EQ(sample.WaitFor("GAMEMSG"), "GAMEMSG 4 3 dead01");
+  EXPECT_TRUE(SendCopyDataOper(programWindow, BuildExeOperPayload(4, 5), room.Handle()));
+  EXPECT_EQ(sample.WaitFor("OPER"), "OPER 4 5");
+
+  room.calls.clear();
+  sample.Command("over");
+  EXPECT_EQ(sample.WaitFor("DETACH"), "DETACH");
+  EXPECT_EQ(room.calls,
+            (std::vector<std::string>{"refresh 27", "timer on", "classes", "hide panel"}));
+  EXPECT_EQ(room.channel.Partner(), platform::kNoWindow);
+  sample.Command("quit");
+  platform::ipc::StopCopyDataListener();
+}
+
+}  // namespace
+}  // namespace lobby::game

@@ -1,0 +1,105 @@
+// The in-game chat panel: the tabs a room type opens with, what each tab shows, the
+// movable setting, and the player list's notices passed on to the game window.
+#include <gtest/gtest.h>
+
+#include "controls/control_messages.h"
+#include "lobby/room/game_chat_dlg.h"
+#include "platform/files.h"
+#include "platform/gfx/picture_file.h"
+#include "platform/ui/message_queue.h"
+#include "tests/support/dated_files.h"
+
+namespace lobby::game {
+namespace {
+
+class GameWindow : public platform::Window {
+ public:
+  std::vector<platform::LParam> notices;
+  platform::LResult OnMessage(uint32_t id, platform::WParam, platform::LParam l) override {
+    if (id == controls::WM_PLAYERLIST_NOTIFY)
+      notices.push_back(l);
+    return 0;
+  }
+};
+
+class GameChatDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(scratch_.Path().empty());
+    folder_ = scratch_.Path() + "/";
+    platform::Surface tab(160, 20);
+    tab.Fill(0xFF808080);
+    for (const char* name :
+         {"btn_chat.png", "btn_playerlist.png", "btn_match.png", "btn_rank.png", "btn_info.png"})
+      ASSERT_TRUE(platform::WritePngFile(folder_ + name, tab));
+    platform::Window::CreateParams params;
+    params.className = "GameDlg";
+    params.rect = {0, 0, 800, 600};
+    ASSERT_TRUE(game_.Create(params));
+  }
+  void WriteConfig(int canMove) {
+    ASSERT_TRUE(platform::WriteWholeFile(
+        folder_ + "config.ini",
+        "[chatdlg]\nbtnchatpt=5,5\nbtnlistpt=50,5\nbtnmatchpt=5,5\nbtnrankpt=50,5\n"
+        "btninfopt=95,5\ncanmove=" +
+            std::to_string(canMove) +
+            "\n[playerlist]\nlistrect=5,30,200,300\nitemwidth=30,40,80,50\n"
+            "[richedit]\nricheditrc=5,30,200,300\n"));
+  }
+  testsupport::ScratchFolder scratch_{"chatdlg"};
+  std::string folder_;
+  GameWindow game_;
+};
+
+TEST_F(GameChatDlgTest, ARoomTypeOpensItsTabsAndEachTabItsPane) {
+  WriteConfig(2);
+  CGameChatDlg table;
+  ASSERT_TRUE(table.Init(&game_, folder_, 1));
+  EXPECT_FALSE(table.IsMovable());
+  struct Visible {
+    int id;
+    bool table, match;
+  };
+  CGameChatDlg match;
+  ASSERT_TRUE(match.Init(&game_, folder_, 0));
+  const Visible tabs[] = {{kTabChat, true, false},
+                          {kTabPlayers, true, false},
+                          {kTabMatch, false, true},
+                          {kTabRank, false, true},
+                          {kTabInfo, false, true}};
+  for (const Visible& v : tabs) {
+    EXPECT_EQ(table.Tabs()->IsBtnVisible(v.id), v.table) << v.id;
+    EXPECT_EQ(match.Tabs()->IsBtnVisible(v.id), v.match) << v.id;
+  }
+  EXPECT_EQ(table.Tabs()->GetBtnState(kTabChat), 3);
+  EXPECT_EQ(match.Tabs()->GetBtnState(kTabMatch), 3);
+  table.Show(platform::ShowMode::kShowNoActivate);
+  ASSERT_NE(table.ChatText(), nullptr);
+  ASSERT_NE(table.PlayerList(), nullptr);
+  EXPECT_TRUE(table.ChatText()->Window().IsVisible());
+  EXPECT_FALSE(table.PlayerList()->IsVisible());
+  table.OnBtnClick(kTabPlayers);
+  EXPECT_FALSE(table.ChatText()->Window().IsVisible());
+  EXPECT_TRUE(table.PlayerList()->IsVisible());
+  EXPECT_EQ(table.Tabs()->GetBtnState(kTabChat), 0);
+  EXPECT_EQ(table.Tabs()->GetBtnState(kTabPlayers), 3);
+  table.OnBtnClick(kTabChat);
+  EXPECT_TRUE(table.ChatText()->Window().IsVisible());
+  table.ChatText()->AddLine("[a]: hi", 0xFFFFFF);
+  table.ChatText()->AddLine("[b]: yo", 0xFFFFFF);
+  EXPECT_EQ(table.ChatText()->Text(), "[a]: hi\n[b]: yo");
+  table.ChatText()->Clear();
+  EXPECT_EQ(table.ChatText()->Text(), "");
+}
+
+TEST_F(GameChatDlgTest, CanMoveOnlyWhenOneAndNoticesReachTheGameWindow) {
+  WriteConfig(1);
+  CGameChatDlg panel;
+  ASSERT_TRUE(panel.Init(&game_, folder_, 2));
+  EXPECT_TRUE(panel.IsMovable());
+  platform::SendMessage(panel.Handle(), controls::WM_PLAYERLIST_NOTIFY, 0, 4);
+  EXPECT_EQ(game_.notices, std::vector<platform::LParam>{4});
+}
+
+}  // namespace
+}  // namespace lobby::game

@@ -1,0 +1,149 @@
+// The game window: a load failure shown to the player, the bar's commands (chat sent or
+// refused, the panel opened and closed), the pop-ups following the window, a chosen prop
+// used on its target, the leave request and a screenshot noted in the chat.
+#include <gtest/gtest.h>
+
+#include "lobby/caches.h"
+#include "lobby/room/game_dlg.h"
+#include "platform/files.h"
+#include "platform/gfx/picture_file.h"
+#include "platform/ui/message_queue.h"
+#include "tests/support/dated_files.h"
+
+namespace lobby::game {
+namespace {
+
+class Lobby : public GameLobbyPort {
+ public:
+  RoomInfo room;
+  UserInfo me;
+  std::vector<std::string> calls;
+  const RoomInfo* CurrentRoom(int32_t) override { return &room; }
+  void EndWaitScreen() override {}
+  void RequestGameLoaded(int32_t) override {}
+  void RequestTableOper(int32_t) override {}
+  void RequestGameMsg(int32_t, int32_t, const void*) override {}
+  void RequestSitDown(int32_t, int32_t table, int32_t seat) override {
+    calls.push_back("sit " + std::to_string(table) + " " + std::to_string(seat));
+  }
+  void PostRoomState(int32_t, int32_t state) override {
+    calls.push_back("state " + std::to_string(state));
+  }
+  void RequestBuyItem(int32_t, int32_t) override {}
+  void NotifyLobbyRoom(int32_t) override {}
+  void RequestChatMsg(int32_t, int32_t kind, int32_t, const std::string& text) override {
+    calls.push_back("chat " + std::to_string(kind) + " " + text);
+  }
+  void RequestRoomUseProp(int32_t, int32_t prop, int32_t low, int32_t high) override {
+    calls.push_back("prop " + std::to_string(prop) + " " + std::to_string(low) + " " +
+                    std::to_string(high));
+  }
+  void AskLeave(int32_t, int32_t kind, const std::string& text) override {
+    calls.push_back("ask " + std::to_string(kind) + " " + text);
+  }
+  void ShowNotice(const std::string& text) override { calls.push_back("notice " + text); }
+  UserInfo LocalPlayer(int32_t) override { return me; }
+  bool PlaySoundFile(const std::string&) override { return false; }
+  bool PlaySoundGroup(int32_t, const std::list<std::string>&) override { return false; }
+};
+
+class GameDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(scratch_.Path().empty());
+    skin_ = scratch_.Path() + "/dlg/";
+    ASSERT_TRUE(platform::MakeDirectory(skin_));
+    platform::Surface picture(120, 20);
+    picture.Fill(0xFF808080);
+    for (const char* name :
+         {"btn_cls.png", "btn_min.png", "btn_cut.png", "btn_set.png", "editbkg.png", "btn_send.png",
+          "btn_chat.png", "btn_open.png", "btn_close.png"})
+      ASSERT_TRUE(platform::WritePngFile(skin_ + name, picture));
+    ASSERT_TRUE(platform::WriteWholeFile(
+        skin_ + "config.ini",
+        "[config]\nbtnclspt=900,5\nbtncutpt=800,5\ngamewndrc=0,30,800,600\n"
+        "[btndlg]\nbtndlgpt=10,650\nbtnsendpt=250,10\neditrc=4,4,196,20\n"
+        "[chatdlg]\nchatdlgpt=810,40\ncanmove=1\n"));
+    lobby_.room.roomid = 5;
+    lobby_.room.roomtype = 2;
+    lobby_.room.gamename = "样例";
+    lobby_.me.gameInfo.value[1] = 100000;  // well past level 10
+    ASSERT_TRUE(dlg_.Init(skin_, 2, scratch_.Path() + "/image/", scratch_.Path() + "/shots"));
+  }
+  testsupport::ScratchFolder scratch_{"gamedlg"};
+  std::string skin_;
+  Lobby lobby_;
+  CGameDlg dlg_{5, lobby_};
+};
+
+TEST_F(GameDlgTest, AModuleThatDoesNotLoadIsShownAndTheWindowStaysUsable) {
+  EXPECT_EQ(dlg_.LoadGame(lobby_.room, nullptr, 1), GameLoad::kNoModule);
+  EXPECT_EQ(lobby_.calls, std::vector<std::string>{"notice 游戏加载失败！"});
+  EXPECT_EQ(dlg_.Game().Game(), nullptr);
+  dlg_.Bar().Edit()->SetText("hello");
+  platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarSend, 0);
+  EXPECT_EQ(lobby_.calls.back(), "chat 6 hello");
+  EXPECT_EQ(dlg_.Bar().Edit()->GetText(), "");
+}
+
+TEST_F(GameDlgTest, TheBarsChatAndPanelCommands) {
+  dlg_.Bar().Edit()->SetText(std::string(126, 'x'));
+  platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarSend, 0);
+  EXPECT_EQ(lobby_.calls, std::vector<std::string>{"notice 内容不能超过125个字符"});
+  EXPECT_EQ(dlg_.Bar().Edit()->GetText(), std::string(126, 'x'));
+  dlg_.Show(platform::ShowMode::kShow);
+  platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarOpenChat, 0);
+  EXPECT_TRUE(dlg_.Panel().IsVisible());
+  EXPECT_EQ(dlg_.Panel().ChatText()->Text(), "本窗口可拖拽移动哦");
+  platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarClear, 0);
+  EXPECT_EQ(dlg_.Panel().ChatText()->Text(), "");
+  platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarCloseChat, 0);
+  EXPECT_FALSE(dlg_.Panel().IsVisible());
+  // The module's ShowChatDlg with an unknown tab shows the panel and keeps its tab.
+  dlg_.ShowChatDlg(true, 7);
+  EXPECT_TRUE(dlg_.Panel().IsVisible());
+  EXPECT_TRUE(dlg_.Bar().Buttons()->IsBtnVisible(kBarCloseChat));
+  EXPECT_EQ(dlg_.Panel().Tabs()->GetBtnState(kTabChat), 3);
+}
+
+TEST_F(GameDlgTest, ThePopupsFollowTheWindowAndHideWithIt) {
+  dlg_.Show(platform::ShowMode::kShow);
+  dlg_.Move(platform::Rect::FromXYWH(200, 100, 1024, 738));
+  EXPECT_EQ(dlg_.Bar().WindowRect().left, 210);
+  EXPECT_EQ(dlg_.Bar().WindowRect().top, 750);
+  EXPECT_EQ(dlg_.Panel().WindowRect().left, 1010);
+  EXPECT_EQ(dlg_.Panel().WindowRect().top, 140);
+  dlg_.ShowBtnDlg(true);
+  EXPECT_TRUE(dlg_.Bar().IsVisible());
+  dlg_.ShowGameDlg(false);
+  EXPECT_FALSE(dlg_.Bar().IsVisible());
+}
+
+TEST_F(GameDlgTest, ChosenPropsLeavingAndScreenshots) {
+  dlg_.LoadGame(lobby_.room, nullptr, 1);  // takes the game's name, reports no module
+  lobby_.calls.clear();
+  platform::SendMessage(dlg_.Handle(), WM_GAME_USEPROP, 7, PackPropTargets(11, 22));
+  platform::SendMessage(dlg_.Handle(), WM_GAME_USEPROP, 4, PackPropTargets(11, 22));
+  dlg_.OnBtnClick(kGameClose);
+  lobby_.me.gameInfo.value[PlayerGameInfo::kState] = 4;  // playing
+  dlg_.OnBtnClick(kGameClose);
+  lobby_.room.roomtype = 1;
+  lobby_.me.gameInfo.value[PlayerGameInfo::kState] = 1;
+  dlg_.OnBtnClick(kGameClose);
+  EXPECT_EQ(lobby_.calls,
+            (std::vector<std::string>{"prop 7 11 22", "prop 4 0 0", "sit -1 -1",
+                                      "ask 2 您正在游戏，确定离开？\n离开游戏可能承担较多损失",
+                                      "state 2"}));
+  dlg_.Show(platform::ShowMode::kShow);
+  platform::MessageQueue::Current().PumpPending();
+  dlg_.OnBtnClick(kGameScreenshot);
+  const std::string line = dlg_.Panel().ChatText()->Text();
+  const std::string prefix = "截图已保存为:\r";
+  ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+  const std::string path = line.substr(prefix.size());
+  EXPECT_EQ(path.rfind(scratch_.Path() + "/shots/样例/", 0), 0u) << path;
+  EXPECT_TRUE(platform::IsRegularFile(path));
+}
+
+}  // namespace
+}  // namespace lobby::game
