@@ -101,6 +101,8 @@ void CSignInChain::Login(const std::string& account, const std::string& password
 
 void CSignInChain::OnWebLoginResult(int status, const std::string& link) {
   ui_.Assert();
+  if (stopped_)
+    return;
   // 1.
   ++webAnswers_;
   // 2.
@@ -134,6 +136,8 @@ void CSignInChain::DownloadConfig(const std::string& url) {
 
 void CSignInChain::OnConfigReady(int result) {
   ui_.Assert();
+  if (stopped_)
+    return;
   if (result == kPackageApplied) {
     // 6.-8.
     if (ApplyConfigTemp(programFolder_)) {
@@ -169,6 +173,8 @@ bool CSignInChain::ConnectAuthServer() {
 
 void CSignInChain::OnAuthConnected() {
   ui_.Assert();
+  if (stopped_)
+    return;
   if (CheckLobbyVersion(core_.store.Version()))
     StartSelfUpdate();
   else
@@ -203,6 +209,8 @@ void CSignInChain::StartSelfUpdate() {
 
 void CSignInChain::OnAuthAnswer(const MsgAuthLoginRe& msg) {
   ui_.Assert();
+  if (stopped_)
+    return;
   CSession& session = core_.session;
   if (msg.reason == kAuthReasonOk) {
     // 1.
@@ -281,6 +289,7 @@ void CSignInChain::OnLoginTimeout() {
 
 void CSignInChain::Stop() {
   ui_.Assert();
+  stopped_ = true;
   StopWebLogins();
   configDownload_.Stop();
 }

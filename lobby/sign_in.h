@@ -80,7 +80,8 @@ class CSignInChain {
   void OnLoginTimeout();
   // The login panel is back: no more waiting for an answer.
   void StopWaiting();
-  // Ends the workers (the window is going).
+  // Ends the workers (the window is going). An answer still on its way (a worker's task, a
+  // server message served while the network stops) is dropped from then on.
   void Stop();
 
   bool CheckLobbyVersion(const std::string& expected);
@@ -114,6 +115,7 @@ class CSignInChain {
   std::string programFolder_;
 
   State state_ = State::kIdle;
+  bool stopped_ = false;
   bool webLoginSucceeded_ = false;
   std::vector<std::unique_ptr<CWebLogin>> webLogins_;
   int webAnswers_ = 0;

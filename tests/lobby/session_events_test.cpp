@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +43,12 @@ class EventsLobbyDlg : public CLobbyDlg {
   std::vector<int> endedWith;
   std::vector<std::string> started;
   std::vector<std::string> opened;
+  std::vector<std::string> waitScreens;  // the texts of the wait screens shown
 
-  void ShowWaitScreen(bool show, const std::string& text) override {}
+  void ShowWaitScreen(bool show, const std::string& text) override {
+    if (show)
+      waitScreens.push_back(text);
+  }
   void ShowNotice(const Notice& n) override {
     boxes.push_back(n.text);
     boxKinds.emplace_back(n.kind, n.face);
@@ -554,6 +559,41 @@ TEST_F(SessionEventsTest, EachServerGetsItsOwnTimeToAnswer) {
   EXPECT_TRUE(dlg_->boxes.empty());
   EXPECT_TRUE(dlg_->HasTimer(kTimerLoginTimeout));
   auth->OnClose(true, false);
+}
+
+TEST_F(SessionEventsTest, AStoppedSignInTakesNoLateAnswer) {
+  // The window is going: an answer that was already on its way (a worker's task, a server
+  // message served while the network stops) starts nothing any more.
+  Open();
+  std::ofstream(scratch_.Program() + "svr.ini")
+      << "[authsvr]\nadress=127.0.0.1:" << webtest::FreePort()
+      << "\n[lobbysvr]\nlobbynum=1\nadress0=127.0.0.1:" << webtest::FreePort() << "\n";
+  Register<CAuthClient>();
+  dlg_->SignIn().Stop();
+  MsgAuthLoginRe accepted;
+  accepted.userValue = 10001;
+  struct Case {
+    const char* what;
+    std::function<void(CSignInChain&)> deliver;
+  };
+  const Case cases[] = {
+      {"web login answer", [](CSignInChain& c) { c.OnWebLoginResult(0, "http://127.0.0.1:1/"); }},
+      {"package ready", [](CSignInChain& c) { c.OnConfigReady(kPackageDownloadFailed); }},
+      {"authentication link up", [](CSignInChain& c) { c.OnAuthConnected(); }},
+      {"authentication accepted", [&](CSignInChain& c) { c.OnAuthAnswer(accepted); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.deliver(dlg_->SignIn());
+    EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kIdle);
+    EXPECT_FALSE(dlg_->SignIn().WebLoginSucceeded());
+    EXPECT_EQ(dlg_->ConnectWorker(), nullptr);
+    EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
+    EXPECT_TRUE(dlg_->waitScreens.empty());
+    EXPECT_TRUE(dlg_->boxes.empty());
+    EXPECT_EQ(dlg_->Session().userId, 0);
+    EXPECT_TRUE(LastLink().Sent().empty());
+  }
 }
 
 TEST_F(SessionEventsTest, RefusedLobbyLoginEndsTheWaitForAnAnswer) {
