@@ -35,6 +35,9 @@ bool CRichEditCtrlEx::Create(platform::Window* owner, int id, bool readOnly, boo
 }
 
 void CRichEditCtrlEx::SetFaceFolder(const std::string& faceFolder, platform::ColorRef background) {
+  // Faces inserted from now on are read from the new folder (a skin switch changes it).
+  if (faceFolder != faceFolder_)
+    loaded_.clear();
   faceFolder_ = faceFolder;
   SetBackgroundColor(background);
 }

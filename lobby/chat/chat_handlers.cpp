@@ -129,27 +129,27 @@ void OnMSGCHAT(IChatView& view, const MsgChat& msg, int32_t roomId) {
                     msg.receiverAreaId, msg.receiverUserId);
   };
   IRoomRightPanel* panel = view.RoomRight();
-  view.Log("1");
   if ((kind == 4 || (kind >= 6 && kind <= 8) || kind == 11 || kind == 12) && panel &&
       roomId == panel->RoomId()) {
     if (IChatGameDlg* game = view.FindGameDlg(roomId))
       show(*game);
   }
-  view.Log("2");
+  view.Log("1");
   if (kind >= 0 && kind <= 2) {
     for (IChatGameDlg* game : view.GameDlgs())
       if (kind != 0 || target == 0 || game->RoomId() == messageRoom)
         show(*game);
   }
-  view.Log("3");
+  view.Log("2");
   if (panel && panel->ShowsGame()) {
     const std::string line = ChatLineFor(kind, msg, text, panel->RoomId(), roomId);
     if (!line.empty())
       panel->AddChatMsg(line, view.ChatColor(kind));
   }
-  view.Log("4");
+  view.Log("3");
   if (kind >= 0 && kind <= 3)
     view.AddTickerText(text);
+  view.Log("4");
 }
 
 void OnMSGONLINE(IChatView& view, const MsgOnline& msg) {

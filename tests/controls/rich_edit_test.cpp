@@ -3,6 +3,7 @@
 // typed text within a byte limit, and the view's scroll bars.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "controls/face_config.h"
@@ -157,6 +158,30 @@ TEST_F(RichEditTest, FaceAnimatesOnTheClock) {
   EXPECT_EQ(shown(), kRed);
   // The face sits on the line's bottom, inside the taller face line.
   EXPECT_LE(face.Height(), CRichEditCtrlEx::kFaceLineHeight);
+}
+
+TEST_F(RichEditTest, FacesInsertedAfterAFolderChangeComeFromTheNewFolder) {
+  platform::ScopedManualClock clock;
+  // The other skin's 3.gif is blue; the table stays the one loaded from the first folder.
+  constexpr uint32_t kBlue = Argb(255, 0, 0, 255);
+  std::filesystem::create_directory(dir.Path("other"));
+  ASSERT_TRUE(platform::WriteGifFile(dir.Path("other/3.gif"), {Frame(kBlue, 100)}));
+  CRichEditCtrlEx& view = Make(true);
+  view.AppendText("x[:3]", 0);
+  view.SetFaceFolder(dir.Folder() + "other/", platform::MakeRgb(255, 255, 255));
+  view.AppendText("y[:3]", 0);
+  ASSERT_EQ(view.PictureCount(), 2u);
+  auto shownAt = [&](size_t item) {
+    const platform::Rect face = view.ItemRect(item);
+    const platform::Point centre =
+        view.ClientToScreen(platform::Point{face.left + 8, face.top + 8});
+    Pump();
+    owner.UpdateNow();
+    const platform::Point at = owner.ScreenToClient(centre);
+    return owner.GetSurface().PixelAt(at.x, at.y) | 0xFF000000u;
+  };
+  EXPECT_EQ(shownAt(1), kRed);   // inserted before the change: kept
+  EXPECT_EQ(shownAt(4), kBlue);  // "x", face, line break, "y", face
 }
 
 TEST_F(RichEditTest, OnlyWebLinksAreHandedToTheOpener) {

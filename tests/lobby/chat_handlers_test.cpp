@@ -167,7 +167,16 @@ class View : public IChatView {
     calls.push_back("room " + std::to_string(room) + " " + std::to_string(count));
   }
   void PostQuit() override { calls.push_back("quit"); }
-  void Log(const std::string&) override {}
+  // Each log line with what had been shown so far: game lines, panel lines, ticker texts.
+  std::vector<std::string> logs;
+  void Log(const std::string& line) override {
+    size_t gameLines = 0;
+    for (auto& g : games)
+      gameLines += g->calls.size();
+    logs.push_back(line + " " + std::to_string(gameLines) + "/" +
+                   std::to_string(panel ? panel->lines.size() : 0) + "/" +
+                   std::to_string(ticker.size()));
+  }
   std::vector<IChatGameDlg*> GameDlgs() override {
     std::vector<IChatGameDlg*> out;
     for (auto& g : games)
@@ -216,6 +225,14 @@ std::string ChatValue(int target, int messageRoom, int kind, const std::string& 
          ", 'receiverAreaId': 5, 'receiverUserId': 6, 'value2': 9, 'text': " + Py(text) + "}";
 }
 
+// Game windows of rooms 5 and 6, and the room right panel showing room 5.
+void OpenGamesAndPanel(View& view) {
+  view.games.push_back(std::make_unique<Game>(5, true));
+  view.games.push_back(std::make_unique<Game>(6, true));
+  view.panel = std::make_unique<Panel>();
+  view.panel->room = 5;
+}
+
 TEST(ChatHandlersTest, EachChatKindReachesItsPlaces) {
   const struct {
     const char* name;
@@ -239,10 +256,7 @@ TEST(ChatHandlersTest, EachChatKindReachesItsPlaces) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     View view;
-    view.games.push_back(std::make_unique<Game>(5, true));
-    view.games.push_back(std::make_unique<Game>(6, true));
-    view.panel = std::make_unique<Panel>();
-    view.panel->room = 5;
+    OpenGamesAndPanel(view);
     view.panel->showsGame = c.panelShowsGame;
     const auto msg = FromCentre<MsgChat>(70, ChatValue(c.target, c.messageRoom, c.kind, "你好"));
     OnMSGCHAT(view, msg, c.connectionRoom);
@@ -259,6 +273,35 @@ TEST(ChatHandlersTest, EachChatKindReachesItsPlaces) {
               *c.panelLine ? std::vector<std::string>{c.panelLine} : std::vector<std::string>{});
     EXPECT_EQ(view.ticker,
               c.ticker ? std::vector<std::string>{"你好"} : std::vector<std::string>{});
+  }
+}
+
+TEST(ChatHandlersTest, ChatLogMarksFallBetweenTheSteps) {
+  const struct {
+    const char* name;
+    int kind, target, connectionRoom;
+    std::vector<std::string> logs;
+  } cases[] = {
+      {"kind 0 to all: games, panel, ticker",
+       0,
+       0,
+       0,
+       {"初始化GB2312ToUTF_8 0/0/0", "初始化UTF_8ToASCII 0/0/0", "初始化完成 0/0/0", "1 0/0/0",
+        "2 2/0/0", "3 2/1/0", "4 2/1/1"}},
+      {"kind 4 from the panel's room: its game, then the panel",
+       4,
+       1,
+       5,
+       {"初始化GB2312ToUTF_8 0/0/0", "初始化UTF_8ToASCII 0/0/0", "初始化完成 0/0/0", "1 1/0/0",
+        "2 1/0/0", "3 1/1/0", "4 1/1/0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    View view;
+    OpenGamesAndPanel(view);
+    OnMSGCHAT(view, FromCentre<MsgChat>(70, ChatValue(c.target, 5, c.kind, "你好")),
+              c.connectionRoom);
+    EXPECT_EQ(view.logs, c.logs);
   }
 }
 
