@@ -17,20 +17,31 @@ void CServerClient::SetLink(ILink* link) {
 }
 
 void CServerClient::CloseLink() {
+  // A link that waits for a reconnect reports its final close on this very thread, and that
+  // close lets go of the client (the registry forgets it, the client releases itself): the
+  // caller may hold it only through the registry. Kept alive until the gate is unlocked.
+  std::shared_ptr<CServerClient> keep;
   // The gate keeps the link's final OnClose from finishing (and the link from going) while
   // Close runs. A link that closes on this very thread re-enters the gate.
   std::lock_guard<std::recursive_mutex> gate(linkGate_);
+  keep = self_;
   if (ILink* link = Link())
     link->Close();
 }
 
 void CServerClient::Adopt(std::shared_ptr<CServerClient> self) {
+  std::lock_guard<std::recursive_mutex> gate(linkGate_);
   self_ = std::move(self);
 }
 
 void CServerClient::Release() {
-  // Moved out first: the reset may free this object.
-  std::shared_ptr<CServerClient> self = std::move(self_);
+  std::shared_ptr<CServerClient> self;
+  {
+    // Under the gate, where CloseLink takes its own reference.
+    std::lock_guard<std::recursive_mutex> gate(linkGate_);
+    self = std::move(self_);
+  }
+  // `self` goes last: it may free this object.
 }
 
 bool CServerClient::LinkUp() const {
@@ -77,7 +88,6 @@ void CServerClient::OnClose(bool active, bool reconnect) {
     registry_->Forget(this);
   // Waits for a closer that still holds the gate, then lets go of the client; this may
   // free it, so nothing of it is touched afterwards.
-  { std::lock_guard<std::recursive_mutex> gate(linkGate_); }
   Release();
 }
 

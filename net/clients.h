@@ -83,7 +83,8 @@ class CServerClient : public ILinkCallback {
   // when the link reports its end. Any thread.
   void SetLink(ILink* link);
   // Closes the link, when there is one. The link cannot end meanwhile: its final OnClose
-  // waits until this returns. Any thread; the client must be held (a shared pointer).
+  // waits until this returns. Any thread; the client stays alive until this returns, also
+  // when the link reports its final close within the call.
   void CloseLink();
   // The client keeps itself alive until its link has ended (worker thread, before the link
   // is started). Release undoes it when the link will never call the client.

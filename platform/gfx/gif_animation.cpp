@@ -40,10 +40,12 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out) {
   GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
   if (!gif)
     return false;
-  const bool read = DGifSlurp(gif) == GIF_OK;
+  // The size comes from the screen descriptor, which the open has read: a picture larger
+  // than any other kind may be is refused before its frames are decoded.
   const int width = gif->SWidth, height = gif->SHeight;
-  if (!read || gif->ImageCount < 1 || width <= 0 || height <= 0 || width > kMaxPictureSide ||
-      height > kMaxPictureSide) {
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+      int64_t(width) * height > kMaxPicturePixels || DGifSlurp(gif) != GIF_OK ||
+      gif->ImageCount < 1) {
     DGifCloseFile(gif, &error);
     return false;
   }

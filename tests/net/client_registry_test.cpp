@@ -279,26 +279,55 @@ TEST(Registry, CloseGameClientClosesOnlyThatRoomAndListsRoomsInOrder) {
 }
 
 TEST(Registry, ClosingALinkThatReportsOnTheClosingThreadReentersSafely) {
-  // A lobby link waiting for a reconnect reports its close inside Close(), on the user-
-  // interface thread; the close handler then asks the registry to close the client again.
-  NetWindow window;
-  CPool pool;
-  FakeLink link;
-  link.closeCallsBack = true;
-  std::weak_ptr<CServerClient> watch = MakeRegistered(pool, CLIENT_LOBBY, 0, link, window.Handle());
-  window.onEvent = [&](const NetEvent& e) {
-    if (!e.info.connected && !e.info.reconnect) {
-      if (CLobbyClient* c = pool.GetLobbyClient())
-        c->SetLink(nullptr);
-      pool.CloseLobbyClient();
+  // A lobby or sign-up link waiting for a reconnect reports its close inside Close(), on
+  // the user-interface thread; the close handler then asks the registry to close the client
+  // again, and the registry and the client let go of it. The lobby closes these links both
+  // through the registry and through the registry's plain pointer to the client: either way
+  // the client stays alive until the closer is done with it, and goes afterwards.
+  const struct {
+    int kind;
+    bool throughPointer;
+  } cases[] = {{CLIENT_LOBBY, false}, {CLIENT_LOBBY, true}, {CLIENT_SIGNUP, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + (c.throughPointer ? " pointer" : " registry"));
+    NetWindow window;
+    CPool pool;
+    FakeLink link;
+    link.closeCallsBack = true;
+    std::weak_ptr<CServerClient> watch = MakeRegistered(pool, c.kind, 0, link, window.Handle());
+    auto registered = [&]() -> CServerClient* {
+      return c.kind == CLIENT_LOBBY ? static_cast<CServerClient*>(pool.GetLobbyClient())
+                                    : pool.GetSignUpClient();
+    };
+    auto closeThroughRegistry = [&] {
+      if (c.kind == CLIENT_LOBBY)
+        pool.CloseLobbyClient();
+      else
+        pool.CloseSignUpClient();
+    };
+    window.onEvent = [&](const NetEvent& e) {
+      if (!e.info.connected && !e.info.reconnect) {
+        if (CServerClient* client = registered())
+          client->SetLink(nullptr);
+        closeThroughRegistry();
+      }
+    };
+    bool aliveInsideClose = false;
+    link.afterClose = [&] { aliveInsideClose = !watch.expired(); };
+    if (c.throughPointer) {
+      CServerClient* client = registered();
+      ASSERT_NE(client, nullptr);
+      client->CloseLink();
+    } else {
+      closeThroughRegistry();
     }
-  };
-  pool.CloseLobbyClient();
-  EXPECT_EQ(link.Closes(), 1);
-  ASSERT_EQ(window.events.size(), 1u);
-  EXPECT_TRUE(SameEvent(window.events[0].info, Event(0, 0, 1, 0)));
-  EXPECT_EQ(pool.GetLobbyClient(), nullptr);
-  EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(link.Closes(), 1);
+    EXPECT_TRUE(aliveInsideClose);
+    ASSERT_EQ(window.events.size(), 1u);
+    EXPECT_TRUE(SameEvent(window.events[0].info, Event(0, 0, 1, 0)));
+    EXPECT_EQ(registered(), nullptr);
+    EXPECT_TRUE(watch.expired());
+  }
 }
 
 TEST(Registry, ClientsWhoseLinksNeverEndedGoWithTheRegistry) {

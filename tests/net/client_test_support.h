@@ -39,6 +39,8 @@ class FakeLink final : public ILink {
     // The form of a link that waits for a reconnect: its close is reported on this thread.
     if (cb)
       cb->OnClose(true, false);
+    if (afterClose)
+      afterClose();
   }
   bool Send(short type, const void* body, int len, int64_t p1, int64_t p2) override {
     std::lock_guard<std::mutex> g(m);
@@ -75,6 +77,8 @@ class FakeLink final : public ILink {
   ILinkCallback* callback = nullptr;
   bool closeCallsBack = false;
   bool refuseCallback = false;
+  // Runs at the end of Close, while the closer is still inside its call.
+  std::function<void()> afterClose;
 };
 
 struct NetMsg {

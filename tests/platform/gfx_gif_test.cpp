@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/gfx/gif_animation.h"
+#include "platform/gfx/picture_file.h"
 #include "platform/ui/inline_picture.h"
 
 namespace platform {
@@ -95,6 +96,47 @@ TEST_F(GifTest, BrokenFilesAreRefused) {
   GifAnimation missing;
   EXPECT_FALSE(ReadGifFile(Path("no-such.gif"), &missing));
   EXPECT_EQ(GifPicture::Load(Path("no-such.gif")), nullptr);
+}
+
+TEST_F(GifTest, PicturesLargerThanTheLimitsAreRefusedFromTheirScreenSize) {
+  // One small frame on a screen whose size the file states: the screen is what the frames
+  // are drawn on, so its size is held to the limits of every other picture.
+  const std::string small = Write("small.gif", {Frame(kRed, 100)});
+  std::string bytes;
+  {
+    std::ifstream in(small, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), 13u);
+  const struct {
+    int width, height;
+    bool accepted;
+  } cases[] = {
+      {6, 4, true},
+      {kMaxPictureSide, 16, true},
+      {kMaxPictureSide + 1, 4, false},
+      {4, kMaxPictureSide + 1, false},
+      {4097, 4097, false},  // each side allowed, the pixels not
+      {kMaxPictureSide, kMaxPictureSide, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    std::string data = bytes;
+    data[6] = char(c.width & 0xFF);
+    data[7] = char(c.width >> 8);
+    data[8] = char(c.height & 0xFF);
+    data[9] = char(c.height >> 8);
+    GifAnimation a;
+    EXPECT_EQ(DecodeGif(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &a),
+              c.accepted);
+    if (c.accepted) {
+      ASSERT_EQ(a.frames.size(), 1u);
+      EXPECT_EQ(a.Width(), c.width);
+      EXPECT_EQ(a.frames[0].pixels.PixelAt(5, 3), kRed);
+    } else {
+      EXPECT_TRUE(a.frames.empty());
+    }
+  }
 }
 
 TEST_F(GifTest, PictureFollowsTheClockWithTheFileDelays) {
