@@ -25,6 +25,7 @@
 #include "lobby/session_chain.h"
 #include "lobby/sign_in.h"
 #include "platform/gfx/surface.h"
+#include "platform/process.h"
 #include "platform/ui/window.h"
 #include "update/novate_proxy.h"
 #include "utility/picture.h"
@@ -249,6 +250,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   std::string ServerListPath() const { return programFolder_ + "svr.ini"; }
 
   std::string programFolder_;
+  platform::StartedProgram waitScreen_;  // the wait screen started last
   CGuardRun* guard_ = nullptr;
   MainWindowLayout layout_;
   int skinFlag_ = 0;
