@@ -3,14 +3,12 @@
 #include <cstring>
 
 #include "base/base_util.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace Base {
 
 namespace {
 
-constexpr uint64_t kIdleWaitMs = 200;
 constexpr uint64_t kStopWaitMs = 500;
 
 const char* const kLevelText[] = {" [DEBUG] ", " [INFO ] ", " [WARN ] ", " [ERROR] "};
@@ -89,11 +87,7 @@ void CLogThread::StopWriter() {
     started_.store(false, std::memory_order_release);
   }
   // The log lock is not held while waiting: the worker may need it to take its next line.
-  {
-    std::lock_guard<std::mutex> lock(waitMutex_);
-    stopping_ = true;
-  }
-  wakeCv_.notify_all();
+  // Stop wakes the sleeping worker (WakeForStop).
   bool stopped = CThread::Stop(kStopWaitMs);
   CAutoLock guard(logLock_);
   if (stopped) {
@@ -122,12 +116,25 @@ void CLogThread::Enqueue(CLogPacket* packet) {
   {
     CAutoLock guard(logLock_);
     // A line that arrives while Stop runs is dropped with the rest of the queue.
-    if (started_.load() && queue_.size() < kQueueLimit) {
-      queue_.push_back(packet);
+    if (!started_.load() || queue_.size() >= kQueueLimit) {
+      delete packet;  // the queue is full: the line is lost
       return;
     }
+    queue_.push_back(packet);
   }
-  delete packet;  // the queue is full: the line is lost
+  {
+    std::lock_guard<std::mutex> lock(waitMutex_);
+    lineQueued_ = true;
+  }
+  wakeCv_.notify_one();
+}
+
+void CLogThread::WakeForStop() {
+  {
+    std::lock_guard<std::mutex> lock(waitMutex_);
+    stopping_ = true;
+  }
+  wakeCv_.notify_all();
 }
 
 void CLogThread::SetObserver(Observer observer) {
@@ -218,8 +225,11 @@ int CLogThread::Run() {
       }
     }
     if (!packet) {
+      // Asleep until a line is queued or the writer stops: an idle log costs no wake-ups.
+      // A line queued since the queue was found empty has set the flag already.
       std::unique_lock<std::mutex> lock(waitMutex_);
-      platform::GetClock().WaitFor(lock, wakeCv_, kIdleWaitMs, [this] { return stopping_; });
+      wakeCv_.wait(lock, [this] { return stopping_ || lineQueued_; });
+      lineQueued_ = false;
       if (stopping_)
         break;
       continue;

@@ -88,6 +88,7 @@ class CLogThread : public CThread {
   int Run() override;
   // The log's own writer does not write its start into the log it is starting.
   bool AnnouncesItself() const override { return false; }
+  void WakeForStop() override;
 
  private:
   bool Accepts(int level) const;
@@ -116,10 +117,11 @@ class CLogThread : public CThread {
   std::mutex observerMutex_;
   Observer observer_;
 
-  // The worker's idle wait: woken early only by Stop.
+  // The worker sleeps until a line is queued or Stop asks it to end.
   std::mutex waitMutex_;
   std::condition_variable wakeCv_;
   bool stopping_ = false;
+  bool lineQueued_ = false;
 };
 
 }  // namespace Base

@@ -59,6 +59,7 @@ bool CThread::Stop(uint64_t timeoutMs) {
     }
     running_.store(false, std::memory_order_release);
   }
+  WakeForStop();
   // The lock is not held while waiting, so the worker can take it to report its end.
   bool done = done_.Wait(timeoutMs);
   std::thread finished;

@@ -1,6 +1,7 @@
 // Base::CThread: the base of every worker thread (log writer, socket dispatcher, reconnect
-// and connect workers, download queue). A subclass supplies Run, which polls IsRunning and
-// returns soon after it turns false. Stopping is cooperative: Stop asks, waits for Run to
+// and connect workers, download queue). A subclass supplies Run, which looks at IsRunning
+// between its jobs and returns soon after it turns false; one that sleeps until there is
+// work overrides WakeForStop. Stopping is cooperative: Stop asks, waits for Run to
 // return and reports whether it did; a thread is never killed.
 #pragma once
 
@@ -48,6 +49,10 @@ class CThread {
  protected:
   // Whether the worker writes "Info: thread <name> is running" into the log as it starts.
   virtual bool AnnouncesItself() const { return true; }
+  // Called by Stop on the stopping thread once the running flag is clear, before it waits:
+  // a worker that sleeps on its own event until there is work is woken here to see the
+  // flag. Not called from the base destructor (the subclass is gone by then).
+  virtual void WakeForStop() {}
 
  private:
   void ThreadProc();

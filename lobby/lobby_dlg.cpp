@@ -142,8 +142,11 @@ bool CLobbyDlg::OnInitDialog() {
   StartDownloadWorker();
   signIn_.CreateWebLogins();
   OnOpeningStep(8);
-  // 9. A running "Glimwort" of ours is ended.
-  platform::TerminateProcessByName(kGlimwortProgram, programFolder_);
+  // 9. A running "Glimwort" of ours is ended. One look through the running processes
+  // serves this step and step 12: nothing between them starts a wait screen.
+  const std::vector<pid_t> running =
+      platform::FindProcessesByName({kGlimwortProgram, kWaitScreenProgram}, programFolder_);
+  platform::TerminateOurProcess(running[0], programFolder_);
   OnOpeningStep(9);
   // 10.
   SetTitle(kLobbyWindowText);
@@ -152,7 +155,7 @@ bool CLobbyDlg::OnInitDialog() {
   login_->Show(platform::ShowMode::kShow);
   OnOpeningStep(11);
   // 12. A wait screen left from an earlier run is ended.
-  platform::TerminateProcessByName(kWaitScreenProgram, programFolder_);
+  platform::TerminateOurProcess(running[1], programFolder_);
   OnOpeningStep(12);
   // 13.
   SetTimer(kTimerShowAdvert, 200);
@@ -253,9 +256,15 @@ void CLobbyDlg::LoadShieldedWords() {
 
 void CLobbyDlg::ShowWaitScreen(bool show, const std::string& text) {
   if (show) {
-    platform::StartDetachedProcess(programFolder_ + platform::StripExeSuffix(kWaitScreenProgram),
-                                   {WaitScreenParameter(skinFlag_, text)});
-  } else {
+    // The wait screen is a single-instance program: while the one started last still
+    // runs, another would end at once without a window, so none is started (a sign-in
+    // shows one wait screen, not one per step).
+    if (!waitScreen_.IsRunning()) {
+      waitScreen_.Start(programFolder_ + platform::StripExeSuffix(kWaitScreenProgram),
+                        {WaitScreenParameter(skinFlag_, text)});
+    }
+  } else if (!waitScreen_.Terminate()) {
+    // Not ours, or ours has ended: whichever runs is found by its name.
     platform::TerminateProcessByName(kWaitScreenProgram, programFolder_);
   }
 }

@@ -26,6 +26,7 @@
 #include "lobby/sign_in.h"
 #include "lobby/user_settings_host.h"
 #include "platform/gfx/surface.h"
+#include "platform/process.h"
 #include "platform/ui/window.h"
 #include "update/novate_proxy.h"
 #include "utility/picture.h"
@@ -255,6 +256,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   std::string ServerListPath() const { return programFolder_ + "svr.ini"; }
 
   std::string programFolder_;
+  platform::StartedProgram waitScreen_;  // the wait screen started last
   CGuardRun* guard_ = nullptr;
   MainWindowLayout layout_;
   int skinFlag_ = 0;

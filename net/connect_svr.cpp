@@ -4,16 +4,7 @@
 #include <utility>
 
 #include "net/client_pool.h"
-#include "platform/clock.h"
 #include "platform/ui/message_queue.h"
-
-namespace {
-
-// How long the idle worker waits before it looks at the queue again (AddConnect and
-// StopWorker wake it earlier).
-constexpr uint64_t kIdleWaitMs = 100;
-
-}  // namespace
 
 int CConnectSvr::ReconnectCountFor(int kind) {
   // The lobby and sign-up links must survive a server restart; the authentication and game
@@ -56,6 +47,12 @@ bool CConnectSvr::StopWorker(uint64_t timeoutMs) {
   return stopped;
 }
 
+void CConnectSvr::WakeForStop() {
+  // Taking the lock orders the cleared running flag before the worker's next look at it.
+  { std::lock_guard<std::mutex> lock(queueLock_); }
+  queueCv_.notify_all();
+}
+
 size_t CConnectSvr::QueuedCount() const {
   std::lock_guard<std::mutex> lock(queueLock_);
   return queue_.size();
@@ -65,11 +62,9 @@ int CConnectSvr::Run() {
   while (IsRunning()) {
     {
       std::unique_lock<std::mutex> lock(queueLock_);
-      if (queue_.empty() && !stopping_) {
-        platform::GetClock().WaitFor(lock, queueCv_, kIdleWaitMs,
-                                     [this] { return !queue_.empty() || stopping_; });
-      }
-      if (stopping_)
+      // Asleep until AddConnect or a stop: an idle worker costs no wake-ups.
+      queueCv_.wait(lock, [this] { return !queue_.empty() || stopping_ || !IsRunning(); });
+      if (stopping_ || !IsRunning())
         break;
       for (ConnectRequest& request : queue_)
         batch_.push_back(std::move(request));

@@ -65,6 +65,7 @@ class CConnectSvr : public Base::CThread {
 
  protected:
   int Run() override;
+  void WakeForStop() override;
 
  private:
   // Worker thread.

@@ -122,11 +122,13 @@ std::string BackslashesToSlashes(std::string_view gbkPath) {
 }
 
 std::string ProgramFolder() {
-  char buffer[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0)
-    return std::string();
-  return Utf8ToGbk(FolderOf(std::string(buffer, size_t(n))));
+  // The program's file does not move while it runs: asked once.
+  static const std::string folder = [] {
+    char buffer[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n <= 0 ? std::string() : Utf8ToGbk(FolderOf(std::string(buffer, size_t(n))));
+  }();
+  return folder;
 }
 
 std::string ModuleFolder(void* dlHandle) {
@@ -147,24 +149,43 @@ std::string TempFolder() {
   return Utf8ToGbk(FolderWithSlash(folder));
 }
 
-std::string ResolvePath(std::string_view gbkPath) {
+namespace {
+
+// ResolvePath, handing back the status of the path itself when the exact spelling exists
+// (`*known` true), so that the callers that want it need no second look-up.
+std::string Resolve(std::string_view gbkPath, struct stat* st, bool* known, bool* absent) {
+  *known = false;
+  *absent = false;
   if (gbkPath.empty())
     return std::string();
   std::string disk = GbkToUtf8(BackslashesToSlashes(gbkPath));
-  struct stat st;
-  if (::lstat(disk.c_str(), &st) == 0)
+  if (::lstat(disk.c_str(), st) == 0) {
+    *known = true;
     return disk;
+  }
 
   // Walk the components, keeping the spelling found on disk for each that exists. Each
   // component is looked up in the folder reached so far, held open, so a deep path costs
-  // one step per component rather than a walk from the root for each.
+  // one step per component rather than a walk from the root for each. The usual miss is a
+  // name not yet made in a folder that exists as spelled: the walk then starts there.
   std::string result;
   size_t pos = 0;
-  if (disk[0] == '/') {
-    result = "/";
-    pos = 1;
+  int folder = -1;
+  const size_t cut = disk.rfind('/');
+  if (cut != std::string::npos && cut > 0 && cut + 1 < disk.size()) {
+    folder = ::open(disk.substr(0, cut).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      result = disk.substr(0, cut + 1);
+      pos = cut + 1;
+    }
   }
-  int folder = ::open(result.empty() ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    if (disk[0] == '/') {
+      result.assign(1, '/');  // (not = "/": g++ 12 sees a false -Wrestrict there)
+      pos = 1;
+    }
+    folder = ::open(result.empty() ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
   bool missing = folder < 0;  // once a folder is missing, nothing below it can be looked up
   while (pos <= disk.size()) {
     size_t slash = disk.find('/', pos);
@@ -174,7 +195,7 @@ std::string ResolvePath(std::string_view gbkPath) {
       std::string name = component;
       std::string found;
       if (missing || component == "." || component == ".." ||
-          ::fstatat(folder, component.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+          ::fstatat(folder, component.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
       } else if (FindIgnoringCase(folder, component, &found)) {
         name = found;
       } else {
@@ -198,30 +219,56 @@ std::string ResolvePath(std::string_view gbkPath) {
   }
   if (folder >= 0)
     ::close(folder);
+  // A part of the path that is not there, or a file where a folder should be: nothing
+  // exists at the path.
+  *absent = missing;
   return result;
+}
+
+// The status of the resolved path itself (lstat); false when it does not exist.
+bool LstatResolved(std::string_view gbkPath, struct stat* st) {
+  bool known = false, absent = false;
+  const std::string disk = Resolve(gbkPath, st, &known, &absent);
+  return known || (!absent && LstatDisk(disk, st));
+}
+
+// The status of what the resolved path leads to (stat, following a link).
+bool StatResolved(std::string_view gbkPath, struct stat* st) {
+  if (!LstatResolved(gbkPath, st))
+    return false;
+  if (!S_ISLNK(st->st_mode))
+    return true;
+  return ::stat(ResolvePath(gbkPath).c_str(), st) == 0;
+}
+
+}  // namespace
+
+std::string ResolvePath(std::string_view gbkPath) {
+  struct stat st;
+  bool known = false, absent = false;
+  return Resolve(gbkPath, &st, &known, &absent);
 }
 
 FileStatus StatPath(std::string_view gbkPath) {
   struct stat st;
-  if (!LstatDisk(ResolvePath(gbkPath), &st))
+  if (!LstatResolved(gbkPath, &st))
     return FileStatus();
   return FromStat(st);
 }
 
 bool PathExists(std::string_view gbkPath) {
-  return StatPath(gbkPath).exists;
+  struct stat st;
+  return LstatResolved(gbkPath, &st);
 }
 
 bool IsDirectory(std::string_view gbkPath) {
-  std::string disk = ResolvePath(gbkPath);
   struct stat st;
-  return !disk.empty() && ::stat(disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatResolved(gbkPath, &st) && S_ISDIR(st.st_mode);
 }
 
 bool IsRegularFile(std::string_view gbkPath) {
-  std::string disk = ResolvePath(gbkPath);
   struct stat st;
-  return !disk.empty() && ::stat(disk.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return StatResolved(gbkPath, &st) && S_ISREG(st.st_mode);
 }
 
 bool ListDirectory(std::string_view gbkFolder, std::vector<DirEntry>* entries) {

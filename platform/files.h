@@ -11,7 +11,7 @@
 // Listings skip "." and ".." and come sorted by name, so walks are repeatable. Symbolic
 // links are reported as what they are and never followed by the tree walks above this layer.
 //
-// Every function is safe to call from any thread; none keeps state.
+// Every function is safe to call from any thread; none keeps state but the program's folder.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,7 @@ inline bool IsGbkLeadByte(unsigned char c) {
 // double-byte character (which may be 0x5C) is kept.
 std::string BackslashesToSlashes(std::string_view gbkPath);
 
-// The program's folder (from /proc/self/exe) as GBK text with a trailing '/'.
+// The program's folder (from /proc/self/exe, read once) as GBK text with a trailing '/'.
 std::string ProgramFolder();
 // The folder of the shared object behind a dlopen handle, GBK with a trailing '/'; the
 // program's folder for nullptr; empty when unknown.

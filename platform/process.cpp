@@ -169,16 +169,58 @@ pid_t StartProcess(const std::string& program, const std::vector<std::string>& a
   return Spawn(program, args);
 }
 
+namespace {
+
+void ReapInBackground(pid_t pid) {
+  std::thread([pid] {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+}  // namespace
+
 pid_t StartDetachedProcess(const std::string& program, const std::vector<std::string>& args) {
   pid_t pid = StartProcess(program, args);
-  if (pid > 0) {
-    std::thread([pid] {
-      int status;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }).detach();
-  }
+  if (pid > 0)
+    ReapInBackground(pid);
   return pid;
+}
+
+bool StartedProgram::Start(const std::string& program, const std::vector<std::string>& args) {
+  Forget();
+  const pid_t pid = StartProcess(program, args);
+  if (pid <= 0)
+    return false;
+  // Opened before the reaper can collect the child, so the descriptor is the child's.
+  fd_ = PidfdOpen(pid);
+  ReapInBackground(pid);
+  return true;
+}
+
+bool StartedProgram::IsRunning() const {
+  if (fd_ < 0)
+    return false;
+  // The descriptor turns readable when the process ends.
+  pollfd p{fd_, POLLIN, 0};
+  int rc;
+  do {
+    rc = poll(&p, 1, 0);
+  } while (rc < 0 && errno == EINTR);
+  return rc == 0;
+}
+
+bool StartedProgram::Terminate() {
+  const bool sent = IsRunning() && syscall(SYS_pidfd_send_signal, fd_, SIGTERM, nullptr, 0) == 0;
+  Forget();
+  return sent;
+}
+
+void StartedProgram::Forget() {
+  if (fd_ >= 0)
+    close(fd_);
+  fd_ = -1;
 }
 
 std::optional<int> WaitProcess(pid_t pid, int timeoutMs) {
@@ -220,18 +262,35 @@ pid_t FindProcessByName(std::string_view name) {
 }
 
 pid_t FindProcessByName(std::string_view name, const std::string& folder) {
-  std::string want = StripExeSuffix(name);
+  return FindProcessesByName({name}, folder).front();
+}
+
+std::vector<pid_t> FindProcessesByName(const std::vector<std::string_view>& names,
+                                       const std::string& folder) {
+  std::vector<pid_t> found(names.size(), 0);
+  std::vector<std::string> wanted;
+  for (std::string_view name : names)
+    wanted.push_back(StripExeSuffix(name));
   std::string dir = CanonicalFolder(folder);
-  if (want.empty() || dir.empty())
-    return 0;
+  if (dir.empty())
+    return found;
+  size_t left =
+      std::count_if(wanted.begin(), wanted.end(), [](const std::string& w) { return !w.empty(); });
   for (pid_t pid : ListPids()) {
+    if (left == 0)
+      break;
     std::string exe = ProcessExecutable(pid);
     if (exe.empty() || FolderOf(exe) != dir)
       continue;
-    if (FileNameOf(exe).find(want) != std::string::npos)
-      return pid;
+    const std::string file = FileNameOf(exe);
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      if (found[i] == 0 && !wanted[i].empty() && file.find(wanted[i]) != std::string::npos) {
+        found[i] = pid;
+        --left;
+      }
+    }
   }
-  return 0;
+  return found;
 }
 
 std::vector<std::string> ListProcessNames() {

@@ -55,6 +55,11 @@ std::string ProcessExecutable(pid_t pid);
 pid_t FindProcessByName(std::string_view name);
 pid_t FindProcessByName(std::string_view name, const std::string& folder);
 
+// FindProcessByName for several names with one look through the running processes: the
+// id found for each name, in the order of `names` (0 for a name none matches).
+std::vector<pid_t> FindProcessesByName(const std::vector<std::string_view>& names,
+                                       const std::string& folder);
+
 // The executable file names of all running processes, in ascending id order. A process
 // whose executable cannot be read is listed by its command name.
 std::vector<std::string> ListProcessNames();
@@ -67,6 +72,31 @@ bool TerminateOurProcess(pid_t pid, const std::string& folder);
 // FindProcessByName + TerminateOurProcess. True when one was found and signalled.
 bool TerminateProcessByName(std::string_view name);
 bool TerminateProcessByName(std::string_view name, const std::string& folder);
+
+// A program we started, held by a process descriptor: whether it still runs is known
+// without a look through /proc, and a later process that took its id is never mistaken
+// for it. It is reaped in the background like StartDetachedProcess's.
+// Not thread-safe: one owner thread.
+class StartedProgram {
+ public:
+  StartedProgram() = default;
+  ~StartedProgram() { Forget(); }
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  // Starts `program` as StartDetachedProcess does and holds it, forgetting an earlier one.
+  // True when it started.
+  bool Start(const std::string& program, const std::vector<std::string>& args);
+  // True while the held program runs.
+  bool IsRunning() const;
+  // Asks the held program to end (SIGTERM) and forgets it. True when the signal was sent.
+  bool Terminate();
+  // Lets go of the held program (it runs on).
+  void Forget();
+
+ private:
+  int fd_ = -1;
+};
 
 // Makes SIGTERM end this process at once with exit code 0, the way our programs are
 // ended from outside. Call once at program start, before other threads exist.

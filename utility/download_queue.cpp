@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
 #include "utility/http.h"
@@ -13,8 +12,6 @@
 
 namespace {
 
-// The worker looks at the queue at least this often (it is also woken by AddTask).
-constexpr uint64_t kIdleWaitMs = 200;
 constexpr uint64_t kStopWaitMs = 500;
 
 bool IsWebAddress(const std::string& address) {
@@ -68,6 +65,14 @@ bool CDownFile::StopWorker(uint64_t ms) {
   return Stop(ms);
 }
 
+void CDownFile::WakeForStop() {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+}
+
 size_t CDownFile::QueuedCount() const {
   std::lock_guard<std::mutex> guard(lock_);
   return jobs_.size();
@@ -114,9 +119,9 @@ int CDownFile::Run() {
       if (quit_)
         return 0;
     }
+    // Asleep until AddTask or a stop: an idle queue costs no wake-ups.
     std::unique_lock<std::mutex> guard(lock_);
-    platform::GetClock().WaitFor(guard, wake_, kIdleWaitMs,
-                                 [this] { return quit_ || !jobs_.empty(); });
+    wake_.wait(guard, [this] { return quit_ || !jobs_.empty() || !IsRunning(); });
     if (quit_)
       break;
   }

@@ -57,6 +57,7 @@ class CDownFile : public Base::CThread {
 
  protected:
   int Run() override;
+  void WakeForStop() override;
 
  private:
   bool RunJob(const DownloadJob& job);

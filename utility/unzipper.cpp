@@ -52,16 +52,13 @@ std::string DiskName(const std::string& gbkPath) {
   return platform::ResolvePath(gbkPath);
 }
 
-bool PathExists(const std::string& path) {
-  return platform::PathExists(path);
-}
-
 bool IsFolder(const std::string& path) {
   return platform::IsDirectory(path);
 }
 
+// Makes a folder known to be missing; one made meanwhile by somebody else does as well.
 bool MakeFolder(const std::string& path) {
-  return platform::IsDirectory(path) || platform::MakeDirectory(path);
+  return platform::MakeDirectory(path) || platform::IsDirectory(path);
 }
 
 // The absolute form of a path; a relative one is taken from the current directory.
@@ -297,9 +294,8 @@ bool CUnzipper::CloseZip() {
 bool CUnzipper::SetOutputFolder(const std::string& folder) {
   if (folder.empty())
     return false;
-  if (PathExists(folder) && !IsFolder(folder))
-    return false;
   outputFolder_ = folder;
+  // Refuses a file standing in the folder's place.
   return CreateFolderChain(folder);
 }
 
@@ -536,8 +532,7 @@ bool CUnzipper::UnzipArchive(const std::string& archivePath, const std::string& 
   CUnzipper unzipper;
   if (!unzipper.OpenZip(archivePath))
     return false;
-  if (PathExists(folder) && !IsFolder(folder))
-    return false;
+  // A file standing in the folder's place is refused here.
   if (!unzipper.SetOutputFolder(folder))
     return false;
   bool ok = unzipper.UnzipTo(folder, ignoreFolders);
@@ -570,12 +565,12 @@ bool CUnzipper::CloseCurrentFile() {
 bool CUnzipper::CreateFolderChain(const std::string& path) {
   if (path.empty())
     return false;
-  if (IsFolder(path))
-    return true;
-  // A file of that name is no folder: reporting success would only move the failure to
-  // the first file written below it.
-  if (PathExists(path))
-    return false;
+  // One look at the path: a folder (or a link to one) is there, or nothing is. A file of
+  // that name is no folder: reporting success would only move the failure to the first
+  // file written below it.
+  const platform::FileStatus status = platform::StatPath(path);
+  if (status.exists)
+    return status.isDirectory || (status.isSymlink && IsFolder(path));
   size_t slash = path.find_last_of('/');
   // A single name is made too (relative to the current directory) rather than reported
   // as made when nothing was created.

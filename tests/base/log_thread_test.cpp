@@ -296,6 +296,31 @@ TEST_F(LogThreadTest, UnwritableRootDropsLinesSilently) {
   EXPECT_EQ(ReadFile(root_ / "log"), "a file where the folder should be");
 }
 
+TEST_F(LogThreadTest, AQueuedLineIsWrittenWhileTheClockStandsStill) {
+  // The idle writer sleeps until a line comes, not until a period passes: with a clock that
+  // never moves the line is still written, and Stop still ends the sleeping worker.
+  platform::ScopedManualClock clock(UtcMs(2024, 5, 7, 2, 0, 0));
+  Base::CLogThread log(LogRoot(), "Lobby");
+  log.StartWriter();
+  log.SetThreshold(0);
+  const fs::path file = root_ / "log" / "2024-5" / "Lobby_2024-05-07.log";
+  auto lastLine = [&] {
+    const std::vector<std::string> lines =
+        fs::exists(file) ? Lines(file) : std::vector<std::string>{};
+    return lines.empty() ? std::string() : lines.back();
+  };
+  for (const std::string text : {"first", "second"}) {
+    log.Put(1, text.c_str());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!lastLine().ends_with(text) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(lastLine(), "2024-05-07 10:00:00 [INFO ] " + text);
+  }
+  log.StopWriter();
+  EXPECT_FALSE(log.IsStarted());
+  EXPECT_EQ(Lines(file).size(), 2u);
+}
+
 TEST(LogThreadInstanceTest, TheProcessWriterMakesItsFoldersBesideTheProgramAndStaysSilent) {
   platform::ScopedManualClock clock(UtcMs(2024, 5, 7, 2, 0, 0));
   fs::path monthFolder = fs::read_symlink("/proc/self/exe").parent_path() / "log" / "2024-5";

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/clock.h"
@@ -64,6 +66,28 @@ class ThrowingThread : public Base::CThread {
   Base::CEvent ended;
 };
 
+// Sleeps on its own condition until Stop wakes it: no time-out, no polling.
+class SleepingThread : public Base::CThread {
+ public:
+  SleepingThread() : CThread("sleeper") {}
+  ~SleepingThread() override { Stop(1000); }
+  int Run() override {
+    started.Set();
+    std::unique_lock<std::mutex> lock(mutex);
+    cv.wait(lock, [this] { return !IsRunning(); });
+    return 0;
+  }
+  std::mutex mutex;
+  std::condition_variable cv;
+  Base::CEvent started;
+
+ protected:
+  void WakeForStop() override {
+    { std::lock_guard<std::mutex> lock(mutex); }
+    cv.notify_all();
+  }
+};
+
 struct StopResult {
   bool stopped;
   uint64_t elapsedMs;
@@ -108,6 +132,19 @@ TEST(ThreadTest, CooperativeStopEndsWithoutWaitingForTheTimeOut) {
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.elapsedMs, 0u);
   EXPECT_FALSE(thread.IsRunning());
+}
+
+TEST(ThreadTest, StopWakesAWorkerSleepingOnItsOwnCondition) {
+  platform::ScopedManualClock clock;
+  SleepingThread thread;
+  ASSERT_TRUE(thread.Start());
+  ASSERT_TRUE(thread.started.Wait(60000));
+  auto result = StopAsync(thread, 500);
+  // The clock never moves: only the wake-up can end the worker before the time-out.
+  ASSERT_EQ(result.wait_for(60s), std::future_status::ready);
+  StopResult r = result.get();
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(r.elapsedMs, 0u);
 }
 
 TEST(ThreadTest, StartStopStartRunsASecondThread) {

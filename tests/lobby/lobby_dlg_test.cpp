@@ -338,6 +338,42 @@ TEST_F(LobbyDlgTest, WaitScreenIsStartedWithItsParameterAndEndedByName) {
   EXPECT_TRUE(gone);
 }
 
+TEST_F(LobbyDlgTest, AWaitScreenStillRunningIsKeptAndOneIsStartedAfterItEnded) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  // A stand-in wait screen that notes each start's parameter and stays until ended.
+  const path starts = path(scratch_.Program()) / "starts.txt";
+  {
+    std::ofstream script(path(scratch_.Program()) / "Splashy");
+    script << "#!/bin/sh\necho \"$1\" >> '" << starts.string() << "'\nexec sleep 60\n";
+  }
+  lobby_test::fs::permissions(path(scratch_.Program()) / "Splashy",
+                              lobby_test::fs::perms::owner_all);
+  auto lines = [&] {
+    std::vector<std::string> out;
+    std::ifstream in(starts);
+    for (std::string line; std::getline(in, line);)
+      out.push_back(line);
+    return out;
+  };
+  auto waitForLines = [&](size_t n) {
+    for (int i = 0; i < 12000 && lines().size() < n; ++i)
+      usleep(5000);
+    return lines().size() >= n;
+  };
+  // The steps of one sign-in: the first start shows, the later ones find it running.
+  dlg.ShowWaitScreen(true, "A");
+  dlg.ShowWaitScreen(true, "B");
+  dlg.ShowWaitScreen(true, "C");
+  ASSERT_TRUE(waitForLines(1));
+  // Ending it lets the next show start a new one.
+  dlg.ShowWaitScreen(false, "");
+  dlg.ShowWaitScreen(true, "D");
+  ASSERT_TRUE(waitForLines(2));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"0#60#A", "0#60#D"}));
+  dlg.ShowWaitScreen(false, "");
+}
+
 TEST_F(LobbyDlgTest, LevelIconFollowsTheOnlineTime) {
   CLobbyDlg dlg(scratch_.Program());
   ASSERT_TRUE(dlg.CreateDialog());

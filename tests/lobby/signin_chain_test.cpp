@@ -151,6 +151,17 @@ TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   EXPECT_NE(std::string(reinterpret_cast<const char*>(s.token), 16), std::string(16, '\0'));
   EXPECT_TRUE(CentreSaw("AUTH player1 0"));
   EXPECT_TRUE(CentreSaw("LOBBYLOGIN player1 0"));
+  // The lobby server's player data follows its login; the bank-transfer settings come last
+  // and end the wait screen that the sign-in's steps asked for.
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->Session().bankTransfer.value6 == 2; }));
+  EXPECT_EQ(dlg_->Session().Nickname(), "player1");
+  EXPECT_EQ(dlg_->Session().values.value[PlayerValue::kGold], 250000);
+  EXPECT_EQ(dlg_->Session().values.value[PlayerValue::kWages], 30);
+  EXPECT_EQ(dlg_->Session().bankTransfer.value[1], 100000);
+  EXPECT_EQ(dlg_->Session().bankTransfer.value5, 1);
+  EXPECT_EQ(dlg_->waitScreen,
+            (std::vector<std::string>{"show 正在验证，请稍候", "show 正在更新配置，请稍候",
+                                      "show 正在加载数据，请稍候", "hide"}));
   // The sign-up server accepts the session the authentication handed out.
   // The wheel winners' list is asked for with area id and user id (8 bytes).
   EXPECT_TRUE(CentreSaw("RECV lobby 11162 8"));

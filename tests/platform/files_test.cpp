@@ -83,6 +83,40 @@ TEST_F(FilesTest, ResolvesMixedCaseAndGbkNamesComponentByComponent) {
     EXPECT_EQ(platform::ResolvePath(c.gbkPath), c.disk) << c.gbkPath;
 }
 
+TEST_F(FilesTest, StatusOfNamesFoundInTheirFolderWhateverTheCase) {
+  MakeDiskFile("Folder/File.txt", "12345");
+  fs::create_directories(root_ + "Folder/Sub");
+  fs::create_directory_symlink(root_ + "Folder/Sub", root_ + "Folder/LinkToSub");
+  struct Case {
+    std::string path;
+    bool exists, directory, regular, symlink;
+    uint64_t size;
+  } cases[] = {
+      {"Folder/File.txt", true, false, true, false, 5},
+      {"Folder/FILE.TXT", true, false, true, false, 5},
+      {"folder/file.txt", true, false, true, false, 5},
+      {"Folder/sub", true, true, false, false, 0},
+      {"FOLDER/SUB/", true, true, false, false, 0},
+      // A link is reported as one; whether it is a folder follows it.
+      {"Folder/linktosub", true, true, false, true, 0},
+      {"Folder/Missing.txt", false, false, false, false, 0},
+      {"Folder/File.txt/x", false, false, false, false, 0},  // a file where a folder should be
+      {"Nothing/File.txt", false, false, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string path = root_ + c.path;
+    const platform::FileStatus status = platform::StatPath(path);
+    EXPECT_EQ(platform::PathExists(path), c.exists) << c.path;
+    EXPECT_EQ(status.exists, c.exists) << c.path;
+    EXPECT_EQ(platform::IsDirectory(path), c.directory) << c.path;
+    EXPECT_EQ(platform::IsRegularFile(path), c.regular) << c.path;
+    EXPECT_EQ(status.isSymlink, c.symlink) << c.path;
+    if (c.regular) {
+      EXPECT_EQ(status.size, c.size) << c.path;
+    }
+  }
+}
+
 TEST_F(FilesTest, ExactNameWinsOverACaseInsensitiveMatch) {
   MakeDiskFile("Data/a.txt", "upper");
   MakeDiskFile("data/a.txt", "lower");

@@ -174,6 +174,52 @@ TEST_F(ProcessTest, FindReturnsTheLowestIdOfSeveral) {
   EXPECT_EQ(FindProcessByName("Splashy.exe", Folder("ours")), std::min(a, b));
 }
 
+TEST_F(ProcessTest, OneLookFindsSeveralNames) {
+  pid_t splashy = StartSleeper(Program("ours", "MySplashy"));
+  pid_t glimwort = StartSleeper(Program("ours", "Glimwort"));
+  pid_t stranger = StartSleeper(Program("elsewhere", "Stowkeep"));
+  ASSERT_GT(splashy, 0);
+  ASSERT_GT(glimwort, 0);
+  ASSERT_GT(stranger, 0);
+  // Each name gets what FindProcessByName gives it; a name found twice, an empty name, a
+  // name of another folder and an unknown name in their places.
+  const std::vector<pid_t> found = FindProcessesByName(
+      {"Glimwort.exe", "Splashy.exe", "Stowkeep.exe", "", "Splashy", "Missing"}, Folder("ours"));
+  EXPECT_EQ(found, (std::vector<pid_t>{glimwort, splashy, 0, 0, splashy, 0}));
+  EXPECT_EQ(FindProcessesByName({"Splashy.exe"}, root_.string() + "/missing/"),
+            (std::vector<pid_t>{0}));
+}
+
+TEST_F(ProcessTest, AStartedProgramIsHeldUntilItEnds) {
+  StartedProgram program;
+  EXPECT_FALSE(program.IsRunning());
+  EXPECT_FALSE(program.Terminate());
+  const std::string ready = root_.string() + "/held.ready";
+  ASSERT_TRUE(program.Start(Program("ours", "Splashy"), {"--child-sleep", ready}));
+  EXPECT_TRUE(program.IsRunning());
+  for (int i = 0; i < 6000 && !fs::exists(ready); ++i)  // a minute
+    usleep(10 * 1000);
+  ASSERT_TRUE(fs::exists(ready));
+  const pid_t pid = FindProcessByName("Splashy", Folder("ours"));
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(program.Terminate());
+  EXPECT_FALSE(program.IsRunning());  // forgotten
+  // Reaped in the background: gone from the process list.
+  bool gone = false;
+  for (int i = 0; i < 6000 && !(gone = ProcessExecutable(pid).empty()); ++i)
+    usleep(10 * 1000);
+  EXPECT_TRUE(gone);
+
+  // A program that ends by itself is seen to have ended.
+  ASSERT_TRUE(program.Start("/bin/true", {}));
+  bool ended = false;
+  for (int i = 0; i < 6000 && !(ended = !program.IsRunning()); ++i)
+    usleep(10 * 1000);
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(program.Start(root_.string() + "/no-such-program", {}));
+  EXPECT_FALSE(program.IsRunning());
+}
+
 TEST_F(ProcessTest, TerminateEndsOurProgramWithExitCodeZeroAndSparesStrangers) {
   pid_t mine = StartSleeper(Program("ours", "Splashy"));
   pid_t stranger = StartSleeper(Program("elsewhere", "Splashy"));

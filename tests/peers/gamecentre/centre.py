@@ -10,7 +10,8 @@ chain, and the game server of the game list's rooms (gameserver.py). Loopback on
 It prints "PORT <name> <n>" for web, auth, lobby, signup and game, then "READY", then one
 line per event (the game server's lines are listed at the head of gameserver.py):
   "AUTH <account> <reason>"         MSGAUTHLOGIN (10001) answered with MSGAUTHLOGINRE
-  "LOBBYLOGIN <account> <code>"     MSGLSLOGIN (11001) answered with MSGRESULT
+  "LOBBYLOGIN <account> <code>"     MSGLSLOGIN (11001) answered with MSGRESULT; on success
+                                    the player's data follows (below)
   "SIGNUPLOGIN <user id> <code>"    MSGSSLOGIN (12001) answered with MSGRESULT
   "RECV <server> <id> <length>"     any other message (not answered)
   "LOGIN ..." and "GET ..."         the web service's lines
@@ -28,7 +29,12 @@ answered with "OK <command>" once done:
                       "SESSION <user id> <token hex> <password digest>" before its OK (for
                       tests that talk to the game server without a lobby)
 
-The servers check what the Parts give: the account and password digest against the demo
+After a successful lobby login the lobby server sends what the lobby needs of the player
+before it can be played in, as a lobby server does: MSGPLAYERBASEINFO (the account as
+nickname, contact data bound), MSGPLAYERVALUE, MSGPLAYERRIGHTINFO, MSGPLAYERITEMCFG,
+MSGLSSINGUPCFG and, last, MSGBANKTRANSFERCFG, whose arrival ends the lobby's wait screen.
+
+The servers check what the login chain gives: the account and password digest against the demo
 accounts (tests/fixtures/centre/accounts.txt); the lobby and sign-up logins against the
 user id and 16-byte session token that the authentication handed out. Reasons: 0 success,
 100006 unknown account, 100007 wrong password, 110003 session unknown (with a text).
@@ -56,6 +62,21 @@ MSGAUTHLOGIN = 10001
 MSGAUTHLOGINRE = 10002
 MSGLSLOGIN = 11001
 MSGSSLOGIN = 12001
+MSGPLAYERBASEINFO = 21
+MSGPLAYERVALUE = 22
+MSGPLAYERRIGHTINFO = 28
+MSGBANKTRANSFERCFG = 11052
+MSGPLAYERITEMCFG = 11055
+MSGLSSINGUPCFG = 11090
+
+# The player's data the lobby server sends after the login. Flag 0x200 of the base data:
+# contact data bound (no completion reminder).
+PLAYER_FLAGS = 0x200
+PLAYER_VALUES = [120, 5, 250000, 1000000, 0, 250000, 0, 30, 0]  # tickets, bars, gold, bank...
+PLAYER_RIGHTS = 0
+# Transfer limits: five int32, an int16 rate flag, the rate (or the second limit).
+BANK_TRANSFER_CFG = {"value": [1, 100000, 0, 0, 100000], "value5": 1, "value6": 2}
+ALLOWANCE = {"threshold": 2000, "count": 3}
 
 REASON_OK = 0
 REASON_UNKNOWN_ACCOUNT = 100006
@@ -190,7 +211,23 @@ class LinkHandler(socketserver.BaseRequestHandler):
             value["passwordHash"].decode("ascii", errors="replace"))
         text = "会话无效，请重新登录".encode("gbk") if code == REASON_NO_SESSION else b""
         self.send(MSGRESULT, result_body(MSGLSLOGIN, code, text))
+        if code == REASON_OK:
+            self.send_player_data(value["userId"], value["account"])
         self.centre.emit("LOBBYLOGIN %s %d" % (text_of(value["account"]), code))
+
+    def send_player_data(self, uid, account):
+        areaid = self.centre.sessions.areaid
+        key = {"areaId": areaid, "userId": uid}
+        base = {"text": b"", "nickname": account[:20], "sex": ord("1"),
+                "value": [0, 0, 0, 0, 0, 0, 0, PLAYER_FLAGS]}
+        for msg_id, value in (
+                (MSGPLAYERBASEINFO, dict(key, info=base)),
+                (MSGPLAYERVALUE, dict(key, values={"value": PLAYER_VALUES})),
+                (MSGPLAYERRIGHTINFO, {"value": PLAYER_RIGHTS}),
+                (MSGPLAYERITEMCFG, {"value": [0, 0, 0]}),
+                (MSGLSSINGUPCFG, ALLOWANCE),
+                (MSGBANKTRANSFERCFG, BANK_TRANSFER_CFG)):
+            self.send(msg_id, records.encode(received_fields(msg_id), value))
 
     def signup_login(self, value):
         code = self.centre.sessions.check(
