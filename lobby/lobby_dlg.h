@@ -24,6 +24,7 @@
 #include "lobby/panels/msgbox_pool.h"
 #include "lobby/session_chain.h"
 #include "lobby/sign_in.h"
+#include "lobby/user_settings_host.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/window.h"
 #include "update/novate_proxy.h"
@@ -168,6 +169,11 @@ class CLobbyDlg : public controls::CSkinWnd,
   void InitNet();
   void StartDownloadWorker();
   void EnterLobby() override;
+  // The sound player and the settings page (made when the lobby is entered), the per-user
+  // settings file and what the settings windows ask of the main window.
+  CUserSettingsHost& Settings() { return settings_; }
+  // The player's base data arrived: the per-user settings are prepared and applied.
+  void LoadUserSettings() override { settings_.InitUserConfig(); }
   void PlaceAndFillClasses();
   void ConnectSignUpAndStart();
 
@@ -255,6 +261,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   std::string resPath_;
   std::string skinRoot_;
   std::unique_ptr<CLoginDlg> login_;
+  CUserSettingsHost settings_{*this};
   std::unique_ptr<CTextTipDlg> textTip_;
   CMsgBoxPool msgBoxPool_;
   std::vector<std::pair<int, int>> delayedClose_;  // {room id, ticks left}

@@ -174,6 +174,8 @@ void CLobbyDlg::EnterLobby() {
   if (login_)
     login_->Show(platform::ShowMode::kHide);
   BuildPanels();
+  settings_.BuildPage();
+  settings_.InitSound();
   PlaceAndFillClasses();
   ConnectSignUpAndStart();
 }
@@ -239,7 +241,8 @@ void CLobbyDlg::OnConfigurationRead() {
 }
 
 void CLobbyDlg::ShowNotice(const Notice& notice) {
-  msgBoxPool_.ShowMsgBox(notice.kind, notice.param, notice.face, notice.buttons, notice.text);
+  msgBoxPool_.ShowMsgBox(notice.kind, notice.param, notice.face, notice.buttons, notice.text,
+                         notice.value, notice.text1, notice.text2);
 }
 
 void CLobbyDlg::SaveAccounts(const std::string& account, const std::string& hash) {
