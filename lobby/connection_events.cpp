@@ -73,6 +73,8 @@ void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
     if (!info.reconnect) {
       client->SetLink(nullptr);
       registry->RemoveAuthClient();
+      if (!info.active)
+        signIn_.OnAuthLinkLost();
     }
     return;
   }

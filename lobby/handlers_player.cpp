@@ -1,9 +1,12 @@
 #include "lobby/handlers_player.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
+#include "base/log_thread.h"
 #include "lobby/account/bank_view.h"
 #include "lobby/game_store.h"
 #include "lobby/main_window_port.h"
@@ -26,6 +29,8 @@ namespace lobby {
 
 namespace {
 
+using Base::CLogThread;
+
 // Base-data flag bits.
 constexpr int32_t kFlagSafePassword = 0x2;
 constexpr int32_t kFlagLocked = 0x100;
@@ -47,6 +52,19 @@ void PutCut(char (&field)[N], const char* text, size_t size) {
 
 int64_t NowSeconds() {
   return GetLocalTimeMs() / 1000;
+}
+
+int32_t SaturatedInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// a - b, held to the range of int64.
+int64_t SaturatedDifference(int64_t a, int64_t b) {
+  int64_t difference = 0;
+  if (!__builtin_sub_overflow(a, b, &difference))
+    return difference;
+  return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 }  // namespace
@@ -84,14 +102,15 @@ TaskUpdate MakeTaskUpdate(const TaskInfo& task, int64_t nowSeconds) {
   TaskUpdate u;
   u.taskId = task.task[2];
   u.type = task.task[5] == 4 ? 2 : task.task[5];
-  u.minutesLeft = static_cast<int32_t>((int64_t(task.task[4]) - nowSeconds) / 60);
+  // The end time and the counts are the server's: computed wide and held to the range.
+  u.minutesLeft = SaturatedInt32(SaturatedDifference(task.task[4], nowSeconds) / 60);
   const int32_t kind = task.mask;
   if (kind & 0x3) {
     u.progress = 0;
   } else if (kind & 0x4) {
     const int32_t flag = task.progress[0];
     if (flag & 0x1)
-      u.progress = task.progress[4] + task.progress[5] + task.progress[6];
+      u.progress = SaturatedInt32(int64_t{task.progress[4]} + task.progress[5] + task.progress[6]);
     else if (flag & 0x2)
       u.progress = task.progress[4];
     else if (flag & 0x4)
@@ -255,9 +274,19 @@ void CPlayerDataHandler::OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo& msg) {
       StoreMail(pending);
       views_.mail->SaveIndex();
     } else {
-      pending_.push_back(std::move(pending));
+      KeepPendingMail(std::move(pending));
     }
   }
+}
+
+void CPlayerDataHandler::KeepPendingMail(PendingMail mail) {
+  if (pending_.size() >= kMaxPendingMails) {
+    // The newest are kept: the oldest gives way.
+    CLogThread::Writef(CLogThread::kError, "mail %d dropped: %zu mails wait for the mail window",
+                       pending_.front().record.id, pending_.size());
+    pending_.pop_front();
+  }
+  pending_.push_back(std::move(mail));
 }
 
 bool CPlayerDataHandler::DeliverPendingMails() {

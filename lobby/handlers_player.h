@@ -4,12 +4,15 @@
 // hand what concerns a room to the store and the game windows.
 //
 // Mails that arrive before the mail window exists are kept (with their bodies) and handed
-// over by DeliverPendingMails once it does, so the player loses none.
+// over by DeliverPendingMails once it does: the newest kMaxPendingMails of them, the
+// oldest dropped with a log line.
 //
 // User-interface thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +28,11 @@ namespace lobby {
 
 class CGameStore;
 struct CSession;
+
+// The most mails kept for the mail window before it exists: the store's index lists at
+// most 512 ids (1023 characters of the list are read), so more could never be shown after
+// a restart. About 600 bytes each.
+inline constexpr size_t kMaxPendingMails = 512;
 
 // The mail store's record of a received mail (titles and texts bounded to their fields,
 // at most three attachment pairs).
@@ -64,17 +72,18 @@ class CPlayerDataHandler {
   // Hands the mails kept while the mail window did not exist to it; false when it still
   // does not exist.
   bool DeliverPendingMails();
-  const std::vector<PendingMail>& PendingMails() const { return pending_; }
+  const std::deque<PendingMail>& PendingMails() const { return pending_; }
 
  private:
   void StoreMail(const PendingMail& mail);
+  void KeepPendingMail(PendingMail mail);
   std::string Folder() const;
 
   CSession& session_;
   CGameStore& store_;
   LobbyViews& views_;
   std::string programFolder_;
-  std::vector<PendingMail> pending_;
+  std::deque<PendingMail> pending_;
 };
 
 // The player-data messages, routed to `players` (which outlives the router's use).

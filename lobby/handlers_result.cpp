@@ -68,6 +68,23 @@ enum : int32_t {
   kReqLeaveRoom = 13130,
 };
 
+// The requests below 10000 that go out on the lobby link only (the bank and the use of a
+// prop go out on game links too).
+bool AnswersLobbyRequest(int32_t request) {
+  switch (request) {
+    case kReqGm:
+    case kReqMarkMail:
+    case kReqPassword:
+    case kReqResetSafe:
+    case kReqVerifyCode:
+    case kReqBuy:
+    case kReqTask:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 const CodeText ResultTables::kPassword[] = {
@@ -226,6 +243,12 @@ void CResultHandler::LogReason(const std::string& text, int32_t code) {
 }
 
 void CResultHandler::OnMSGRESULT(const MsgResult& m, int32_t roomId) {
+  if (roomId != 0 && AnswersLobbyRequest(m.request)) {
+    // Only the lobby server answers these; a game server has no say in them.
+    Log(CLogThread::kError,
+        Format("MSGRESULT %d from room %d dropped: a lobby answer", m.request, roomId));
+    return;
+  }
   switch (m.request) {
     case kReqPassword:
       return OnPassword(m);
@@ -529,7 +552,8 @@ void CResultHandler::OnLock(const MsgResult& m) {
 void CResultHandler::OnAllowance(const MsgResult& m) {
   std::string text;
   if (m.code == 0) {
-    if (relief_)
+    // The count is the server's: a claim takes one when there is one to take.
+    if (relief_ && relief_->claimsLeft > 0)
       --relief_->claimsLeft;
     text = Format("第%d次成功%d金币", m.value2, m.value1);
   } else if (m.code == 111050) {

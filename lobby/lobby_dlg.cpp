@@ -7,6 +7,7 @@
 #include "lobby/account/web_login.h"
 #include "lobby/caches.h"
 #include "lobby/guard_run.h"
+#include "lobby/package_apply.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/player_level.h"
@@ -92,6 +93,9 @@ void CLobbyDlg::ReadResPath() {
 }
 
 bool CLobbyDlg::OnInitDialog() {
+  // A configuration package cut short is finished or undone before anything reads the
+  // folder.
+  RecoverPackageApply(programFolder_);
   // 1. Icons and the minimise box have no meaning for a borderless X window.
   OnOpeningStep(1);
   // 2.

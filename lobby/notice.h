@@ -30,6 +30,8 @@ enum ModalMsgBoxButton : int {
 
 // What the player is told when a server cannot be reached.
 inline constexpr char kNetworkFailureText[] = "请检测网络是否异常！";
+// What the player is told when a login broke off on the way: the panel is back to try again.
+inline constexpr char kLoginRetryText[] = "网络异常，请尝试重新登录";
 
 // The kind of the plain notice (its answer means nothing).
 inline constexpr int32_t kNoticePlain = 3;

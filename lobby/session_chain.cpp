@@ -15,6 +15,7 @@
 #include "lobby/account/web_login.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/notice.h"
+#include "lobby/package_apply.h"
 #include "lobby/saved_accounts.h"
 #include "net/client_pool.h"
 #include "net/connect_svr.h"
@@ -37,7 +38,6 @@ using Base::CLogThread;
 namespace {
 
 constexpr char kPackageFile[] = "updates.zip";
-constexpr char kStagingFolder[] = "updates.unpack/";
 
 }  // namespace
 
@@ -66,9 +66,8 @@ bool ApplyConfigTemp(const std::string& programFolder) {
     platform::RemoveFile(temp);
     return false;
   }
-  const std::string config = programFolder + "config.ini";
-  platform::RemoveFile(config);
-  return Utility::RenameFile(temp, config) == 0;
+  // The rename replaces config.ini at once: never a moment without one.
+  return Utility::RenameFile(temp, programFolder + "config.ini") == 0;
 }
 
 CConfigDownload::~CConfigDownload() {
@@ -118,14 +117,15 @@ ConfigPackageResult CConfigDownload::Fetch(const std::string& link,
 
 ConfigPackageResult CConfigDownload::Unpack(const std::string& archive,
                                             const std::string& programFolder) {
-  // Unpacked aside first: a package that does not come out whole changes nothing.
-  const std::string staging = programFolder + kStagingFolder;
-  Utility::DeleteFolder(staging, nullptr, false);
-  bool whole = CUnzipper::UnzipArchive(archive, staging);
-  if (whole)
-    whole = Utility::CopyFolder(staging, programFolder, nullptr, false);
-  Utility::DeleteFolder(staging, nullptr, false);
-  return whole ? kPackageApplied : kPackageDamaged;
+  // An earlier apply cut short is settled first. Then the package is unpacked aside: one
+  // that does not come out whole changes nothing, one that does is moved in place.
+  RecoverPackageApply(programFolder);
+  const std::string staging = programFolder + kPackageStagingFolder;
+  if (!CUnzipper::UnzipArchive(archive, staging)) {
+    Utility::DeleteFolder(staging, nullptr, false);
+    return kPackageDamaged;
+  }
+  return ApplyUnpackedPackage(programFolder) ? kPackageApplied : kPackageDamaged;
 }
 
 // ---- the main window's chain ----

@@ -42,9 +42,10 @@ enum ConfigPackageResult : int {
 };
 
 // Downloads `link` + "updates.zip" into the program folder as "updates.zip" and unpacks
-// it: first into a staging folder, and only when every entry came out whole are the files
-// copied over the program folder's, so a damaged package changes nothing. Runs on a thread
-// of its own and hands the result to `done` on the window's thread.
+// it: first into a staging folder, and only when every entry came out whole are its
+// configuration files moved over the program folder's (lobby/package_apply.h), so a
+// damaged package changes nothing and an interrupted one is settled at the next start. Runs on a
+// thread of its own and hands the result to `done` on the window's thread.
 //
 // Start and the destructor run on the user-interface thread. The link carries the player's
 // token: it is never logged.
@@ -69,7 +70,7 @@ class CConfigDownload {
   void Stop();
 
   // Unpacks `archive` into the program folder through the staging folder: kPackageApplied
-  // when every entry came out whole and was copied over, else kPackageDamaged with the
+  // when every entry came out whole and was put in place, else kPackageDamaged with the
   // program folder unchanged.
   static ConfigPackageResult Unpack(const std::string& archive, const std::string& programFolder);
 

@@ -83,8 +83,8 @@ void CSignInChain::Login(const std::string& account, const std::string& password
   core_.session.passwordHash = passwordHash;
   WaitForAnswer();
   if (webLoginSucceeded_) {
-    // The web login and the configuration are done for this run (its workers are gone):
-    // a new attempt goes to the authentication server at once.
+    // The web login and its package are done for this run (its workers are gone): a new
+    // attempt goes to the authentication server at once.
     state_ = State::kAuthentication;
     CPool* registry = network_.Registry();
     if (registry && registry->GetAuthClient() && registry->GetAuthClient()->LinkUp()) {
@@ -95,6 +95,9 @@ void CSignInChain::Login(const std::string& account, const std::string& password
     return;
   }
   state_ = State::kWebLogin;
+  // An earlier attempt whose package did not come stopped the workers: this one starts over.
+  if (webLogins_.empty())
+    CreateWebLogins();
   for (size_t i = 0; i < webLogins_.size(); ++i)
     StartWebLogin(i);
 }
@@ -108,10 +111,9 @@ void CSignInChain::OnWebLoginResult(int status, const std::string& link) {
   // 2.
   if (status == 0) {
     StopWebLogins();
-    if (!webLoginSucceeded_) {
-      webLoginSucceeded_ = true;
+    // The first success of the attempt fetches the package; a later one is ignored.
+    if (state_ == State::kWebLogin)
       DownloadConfig(link);
-    }
     return;
   }
   // 3. Only when every worker has failed.
@@ -130,15 +132,29 @@ void CSignInChain::DownloadConfig(const std::string& url) {
   // 4.-5. off this thread; OnConfigReady goes on. The transfer has its own time-out, longer
   // than the login's: the wait for the next answer starts again when the package is in.
   timerWindow_.KillTimer(kTimerLoginTimeout);
-  configDownload_.Start(url, programFolder_, timerWindow_.Handle(),
-                        [this](ConfigPackageResult result) { OnConfigReady(result); });
+  if (!configDownload_.Start(url, programFolder_, timerWindow_.Handle(),
+                             [this](ConfigPackageResult result) { OnConfigReady(result); }))
+    host_.ReturnToLoginPanel(kLoginRetryText);
 }
 
 void CSignInChain::OnConfigReady(int result) {
   ui_.Assert();
   if (stopped_)
     return;
+  // The worker has handed over its result and ends: joined, so that a later attempt can
+  // start another.
+  configDownload_.Stop();
+  if (result != kPackageApplied)
+    CLogThread::Writef(CLogThread::kError, "CLobbyDlg::DownloadConfig failed, result = %d", result);
+  if (result == kPackageDownloadFailed) {
+    // No package came (an HTTP error, a dead link): the login has not been through the web,
+    // and the player's next attempt starts over from the web login.
+    host_.ReturnToLoginPanel(kLoginRetryText);
+    return;
+  }
   if (result == kPackageApplied) {
+    // The login is through the web: later attempts of this run go to the authentication.
+    webLoginSucceeded_ = true;
     // 6.-8.
     if (ApplyConfigTemp(programFolder_)) {
       novate_ = Novate::CreateNovateProxy(programFolder_);
@@ -148,8 +164,6 @@ void CSignInChain::OnConfigReady(int result) {
       novate_->LoadVersionCombine(programFolder_ + "versioncombine.zip");
       novate_->AddServer(webLoginLink_, 1, 0);
     }
-  } else {
-    CLogThread::Writef(CLogThread::kError, "CLobbyDlg::DownloadConfig failed, result = %d", result);
   }
   // The chain goes on with the configuration the folder holds. A login never waits for
   // good: without a usable address, or without an answer in time, the panel comes back.
@@ -169,6 +183,13 @@ bool CSignInChain::ConnectAuthServer() {
     return false;
   network_.Connect(CLIENT_AUTH, resolveHost_ ? resolveHost_(host) : host, port, 0);
   return true;
+}
+
+void CSignInChain::OnAuthLinkLost() {
+  ui_.Assert();
+  // The server dropped the link before it answered: nothing more will come of this attempt.
+  if (state_ == State::kAuthentication)
+    host_.ReturnToLoginPanel(kLoginRetryText);
 }
 
 void CSignInChain::OnAuthConnected() {
@@ -284,7 +305,7 @@ void CSignInChain::OnLoginTimeout() {
   // try again.
   timerWindow_.KillTimer(kTimerLoginTimeout);
   if (state_ != State::kEntered)
-    host_.ReturnToLoginPanel("网络异常，请尝试重新登录");
+    host_.ReturnToLoginPanel(kLoginRetryText);
 }
 
 void CSignInChain::Stop() {

@@ -72,6 +72,8 @@ class CSignInChain {
   bool ConnectAuthServer();
   // The authentication link came up: the version check, then the authentication request.
   void OnAuthConnected();
+  // The authentication server closed the link: a login waiting for its answer ends at once.
+  void OnAuthLinkLost();
   void OnAuthAnswer(const MsgAuthLoginRe& msg);
   void ChooseLobbyServer();
   // The lobby login succeeded: true the first time (the caller enters the lobby).
@@ -89,7 +91,8 @@ class CSignInChain {
 
   State CurrentState() const { return state_; }
   bool Entered() const { return state_ == State::kEntered; }
-  // Whether a web login of this run has succeeded (the web login and the package run once).
+  // Whether a login of this run has been through the web: its web login succeeded and its
+  // package was applied (then the web login and the package do not run again).
   bool WebLoginSucceeded() const { return webLoginSucceeded_; }
   size_t WebLoginCount() const { return webLogins_.size(); }
   int WebLoginAnswers() const { return webAnswers_; }

@@ -91,6 +91,18 @@ void CServerClient::OnClose(bool active, bool reconnect) {
   Release();
 }
 
+int32_t ServerKindOf(int32_t id) {
+  if (id >= 10000 && id <= 10999)
+    return CLIENT_AUTH;
+  if (id >= 11000 && id <= 11999)
+    return CLIENT_LOBBY;
+  if (id >= 12000 && id <= 12999)
+    return CLIENT_SIGNUP;
+  if (id >= 13000 && id <= 13999)
+    return CLIENT_GAME;
+  return 0;
+}
+
 bool CServerClient::OnRecv(short type, const char* body, short len, int64_t param1,
                            int64_t param2) {
   NetMsgHeader header;
@@ -101,6 +113,7 @@ bool CServerClient::OnRecv(short type, const char* body, short len, int64_t para
   header.param2Low = static_cast<int32_t>(static_cast<uint64_t>(param2) & 0xFFFFFFFFu);
   header.param2High = static_cast<int32_t>(static_cast<uint64_t>(param2) >> 32);
   header.roomId = kind_ == CLIENT_GAME ? roomId_ : 0;
+  header.kind = kind_;
   platform::SendMessage(window_, WM_LOBBY_NETMSG, reinterpret_cast<platform::WParam>(&header),
                         reinterpret_cast<platform::LParam>(body));
   return true;

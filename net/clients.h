@@ -53,7 +53,16 @@ struct NetMsgHeader {
   int32_t param2Low = 0;
   int32_t param2High = 0;
   int32_t roomId = 0;  // the game client's room; 0 from the other clients
+  // The kind of the client whose link delivered the message (ClientKind): the lobby hears a
+  // server only on the messages its kind of server sends.
+  int32_t kind = 0;
 };
+
+// The kind of server that sends message `id` by its id range: 10000-10999 the
+// authentication server, 11000-11999 the lobby server, 12000-12999 the sign-up server,
+// 13000-13999 the game servers; 0 for the common messages (below 10000) and ids outside
+// every range.
+int32_t ServerKindOf(int32_t id);
 
 // What lParam of message 1026 points to.
 struct NetEventInfo {

@@ -6,6 +6,7 @@
 
 #include "base/log_thread.h"
 #include "net/clients.h"
+#include "protocol/msg_ids.h"
 #include "protocol/msg_names.h"
 
 using Base::CLogThread;
@@ -36,6 +37,19 @@ std::vector<int32_t> CMessageRouter::Ids() const {
   return ids;
 }
 
+int32_t CMessageRouter::SendingKind(int32_t id, const char* body, size_t len) {
+  if (id != MSGRESULT)
+    return ServerKindOf(id);
+  // A result answers a request: it comes from the server the request went to, known by the
+  // request's id (its first int32) where that lies in a server's range.
+  if (body == nullptr || len < sizeof(int32_t))
+    return 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(body);
+  const uint32_t request =
+      uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+  return ServerKindOf(static_cast<int32_t>(request));
+}
+
 void CMessageRouter::Dispatch(const NetMsgHeader& header, const char* body) {
   const int32_t id = header.id;
   log_(CLogThread::kInfo, "CLobbyDlg::OnMsg pid = " + std::to_string(id));
@@ -47,6 +61,12 @@ void CMessageRouter::Dispatch(const NetMsgHeader& header, const char* body) {
   // A missing body reads as an empty one.
   static const char kEmpty[1] = {0};
   const size_t len = (body == nullptr || header.len < 0) ? 0 : static_cast<size_t>(header.len);
+  if (const int32_t owner = SendingKind(id, body, len); owner != 0 && owner != header.kind) {
+    log_(CLogThread::kError, "CLobbyDlg::OnMsg pid = " + std::to_string(id) + " from link kind " +
+                                 std::to_string(header.kind) + " dropped: sent by kind " +
+                                 std::to_string(owner));
+    return;
+  }
   BinStream stream(body != nullptr ? body : kEmpty, len);
   try {
     route->second(stream, header.roomId);

@@ -56,8 +56,14 @@ class CMessageRouter {
   std::vector<int32_t> Ids() const;
 
   // Logs the id, then reads the record from `body` (`header.len` bytes; null reads as empty)
-  // and calls its handler. An id without a handler is logged as unknown and ignored.
+  // and calls its handler. An id without a handler is logged as unknown and ignored; a
+  // message from a kind of link (`header.kind`) whose server does not send it is logged
+  // and dropped.
   void Dispatch(const NetMsgHeader& header, const char* body);
+  // The kind of client whose server sends message `id` with this body (ServerKindOf; a
+  // result by its request's id); 0 when any link may carry it.
+  static int32_t SendingKind(int32_t id, const char* body, size_t len);
+
   // Message 1025 as the clients send it: wParam points to the header, lParam to the body.
   // Always 0.
   platform::LResult OnNetMsg(platform::WParam header, platform::LParam body);

@@ -433,6 +433,14 @@ int RenamePath(std::string_view gbkFrom, std::string_view gbkTo) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int RenamePathAsSpelled(std::string_view gbkFrom, std::string_view gbkTo) {
+  if (gbkFrom.empty() || gbkTo.empty())
+    return ENOENT;
+  const std::string from = GbkToUtf8(BackslashesToSlashes(gbkFrom));
+  const std::string to = GbkToUtf8(BackslashesToSlashes(gbkTo));
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 bool CopyFileContents(std::string_view gbkFrom, std::string_view gbkTo) {
   std::string from = ResolvePath(gbkFrom);
   std::string to = ResolvePath(gbkTo);

@@ -92,6 +92,10 @@ bool RemoveDirectory(std::string_view gbkPath);  // an empty folder
 // Renames (moves) a file or folder; an existing destination file is replaced. Returns 0
 // or the errno value.
 int RenamePath(std::string_view gbkFrom, std::string_view gbkTo);
+// RenamePath for paths already spelled as they are on disk (their names found with
+// ListDirectory, say): no folder is searched for another letter case, so moving many new
+// files into one folder does not read that folder once for each.
+int RenamePathAsSpelled(std::string_view gbkFrom, std::string_view gbkTo);
 // Copies a file's bytes, permission bits and modification time, replacing an existing
 // destination file; both must be regular files (OpenFile's rules). False on any failure.
 bool CopyFileContents(std::string_view gbkFrom, std::string_view gbkTo);

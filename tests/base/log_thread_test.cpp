@@ -89,7 +89,9 @@ class LogThreadTest : public ::testing::Test {
   // Wakes the idle worker by moving the tick count on while the wall time stays put, and
   // waits (for the worker thread, not for time) until the file holds `count` lines.
   bool WaitForLines(platform::ManualClock& clock, const fs::path& file, size_t count) {
-    for (int i = 0; i < 3000; ++i) {
+    // A minute: only a failure waits that long.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
       if (fs::exists(file) && Lines(file).size() >= count)
         return true;
       if (i % 20 == 0) {

@@ -633,6 +633,9 @@ TEST(ChatHandlersTest, TheLobbysRouterHandsEachMessageToItsHandler) {
     header.id = id;
     header.len = int32_t(body.size());
     header.roomId = room;
+    // Over the link of the server that sends it.
+    header.kind =
+        CMessageRouter::SendingKind(id, reinterpret_cast<const char*>(body.data()), body.size());
     core.router.Dispatch(header, reinterpret_cast<const char*>(body.data()));
   };
   auto body = [](int id, const std::string& value) {

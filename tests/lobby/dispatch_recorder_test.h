@@ -126,6 +126,9 @@ class RecordingRouter {
     header.id = id;
     header.len = int32_t(body.size());
     header.roomId = roomId;
+    // Over the link of the server that sends it.
+    header.kind =
+        CMessageRouter::SendingKind(id, reinterpret_cast<const char*>(body.data()), body.size());
     EXPECT_EQ(router.OnNetMsg(reinterpret_cast<platform::WParam>(&header),
                               reinterpret_cast<platform::LParam>(body.data())),
               0);

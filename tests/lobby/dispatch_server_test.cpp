@@ -193,16 +193,16 @@ TEST_F(DispatchServerTest, AMalformedBodyIsLoggedAndTheNextMessageStillArrives) 
   const PeerBlock& base = Sample(MSGPLAYERBASEINFO);
   std::vector<uint8_t> cut(base.body.begin(), base.body.begin() + long(base.body.size() / 2));
   peer.Command("send " + std::to_string(MSGPLAYERBASEINFO) + " " + Hex(cut));
-  MsgValue join;
-  join.value = 1234567;
-  peer.Command("send " + std::to_string(MSGSSJOINMS) + " " + Hex(Encode(join)));
+  MsgValue rights;
+  rights.value = 1234567;
+  peer.Command("send " + std::to_string(MSGPLAYERRIGHTINFO) + " " + Hex(Encode(rights)));
   ASSERT_TRUE(PumpUntil([&] { return !window_->calls.empty(); }));
 
   auto errors = window_->log.AtLeast(3);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].text, "CLobbyDlg::OnMsg MSGPLAYERBASEINFO catch");
   ASSERT_EQ(window_->calls.size(), 1u);
-  EXPECT_EQ(window_->calls[0].name, "MSGSSJOINMS");
+  EXPECT_EQ(window_->calls[0].name, "MSGPLAYERRIGHTINFO");
   EXPECT_EQ(window_->calls[0].fields.at("value"), "1234567");
   EXPECT_NE(registry_.GetLobbyClient(), nullptr) << "the link stays up";
 }

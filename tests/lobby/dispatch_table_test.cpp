@@ -45,6 +45,9 @@ void Deliver(CMessageRouter& router, int32_t id, const std::vector<uint8_t>& bod
   header.id = id;
   header.len = int32_t(body.size());
   header.roomId = roomId;
+  // Over the link of the server that sends it.
+  header.kind =
+      CMessageRouter::SendingKind(id, reinterpret_cast<const char*>(body.data()), body.size());
   router.Dispatch(header, reinterpret_cast<const char*>(body.data()));
 }
 
@@ -76,6 +79,75 @@ TEST(Router, EveryServerMessageReachesItsHandlerWithThePeersRecord) {
   }
   for (int32_t id : RecordingRouter::kAllIds)
     EXPECT_TRUE(covered.count(id)) << "no sample for " << id;
+}
+
+// Delivers `body` over a link of client kind `kind`; true when a handler ran.
+bool DeliveredOver(RecordingRouter& d, int32_t kind, int32_t id, const std::vector<uint8_t>& body,
+                   int roomId) {
+  d.calls.clear();
+  d.log.lines.clear();
+  NetMsgHeader header;
+  header.id = id;
+  header.len = int32_t(body.size());
+  header.roomId = roomId;
+  header.kind = kind;
+  d.router.Dispatch(header, reinterpret_cast<const char*>(body.data()));
+  return !d.calls.empty();
+}
+
+TEST(Router, EachMessageIsHeardOnlyFromTheKindsOfLinkWhoseServerSendsIt) {
+  // Every sample of the test centre over every kind of link: the common messages (below
+  // 10000) from any, the others only from their server's range.
+  ASSERT_FALSE(Samples().empty());
+  RecordingRouter d;
+  int dropped = 0;
+  for (const PeerBlock& b : Samples()) {
+    if (b.error || b.id == MSGRESULT)  // a result goes by its request: below
+      continue;
+    for (int32_t kind : {CLIENT_AUTH, CLIENT_LOBBY, CLIENT_GAME, CLIENT_SIGNUP}) {
+      SCOPED_TRACE(b.name + " " + b.tag + " over kind " + std::to_string(kind));
+      const int32_t owner = ServerKindOf(b.id);
+      const bool expected = owner == 0 || owner == kind;
+      EXPECT_EQ(DeliveredOver(d, kind, b.id, b.body, kind == CLIENT_GAME ? 5 : 0), expected);
+      if (!expected) {
+        ++dropped;
+        const auto errors = d.log.AtLeast(3);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].text.find("dropped"), std::string::npos) << errors[0].text;
+      }
+    }
+  }
+  EXPECT_GT(dropped, 0);
+}
+
+TEST(Router, AResultIsHeardFromTheServerItsRequestWentTo) {
+  struct Case {
+    int32_t request, kind;
+    bool heard;
+  };
+  const Case cases[] = {
+      {11001, CLIENT_LOBBY, true},
+      {11001, CLIENT_GAME, false},
+      {11001, CLIENT_SIGNUP, false},
+      {12001, CLIENT_SIGNUP, true},
+      {12001, CLIENT_LOBBY, false},
+      {13010, CLIENT_GAME, true},
+      {13010, CLIENT_LOBBY, false},
+      {10040, CLIENT_AUTH, true},
+      {10040, CLIENT_GAME, false},
+      // Requests of the common range go out on more than one kind of link.
+      {42, CLIENT_LOBBY, true},
+      {42, CLIENT_GAME, true},
+      {100, CLIENT_GAME, true},
+  };
+  RecordingRouter d;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.request) + " over kind " + std::to_string(c.kind));
+    MsgResult m;
+    m.request = c.request;
+    EXPECT_EQ(DeliveredOver(d, c.kind, MSGRESULT, Encode(m), c.kind == CLIENT_GAME ? 5 : 0),
+              c.heard);
+  }
 }
 
 TEST(Router, RefusedBodiesCostOneCatchLineAndNoHandler) {

@@ -37,6 +37,7 @@ void DeliverInts(CLobbyDlg& dlg, int32_t id, const std::vector<int32_t>& values)
   NetMsgHeader header;
   header.id = id;
   header.len = int32_t(body.size());
+  header.kind = ServerKindOf(id) != 0 ? ServerKindOf(id) : CLIENT_LOBBY;
   platform::SendMessage(dlg.Handle(), WM_LOBBY_NETMSG, reinterpret_cast<platform::WParam>(&header),
                         reinterpret_cast<platform::LParam>(body.data()));
 }
@@ -534,6 +535,7 @@ TEST_F(LobbyDlgTest, DayFirstLoginStartsTheGiftTimerOnlyWithItsFlag) {
     NetMsgHeader header;
     header.id = MSGLSDAYFIRSTLOGIN;
     header.len = int32_t(body.size());
+    header.kind = CLIENT_LOBBY;
     platform::SendMessage(dlg.Handle(), WM_LOBBY_NETMSG,
                           reinterpret_cast<platform::WParam>(&header),
                           reinterpret_cast<platform::LParam>(body.data()));

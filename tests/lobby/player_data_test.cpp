@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -401,6 +402,59 @@ TEST_F(PlayerDataTest, TaskEntriesGiveTypeMinutesAndProgressByTheirKind) {
     EXPECT_EQ(windows_.tasks[i].minutesLeft, cases[i].expectedMinutes);
   }
   EXPECT_TRUE(Called("task relayout"));
+}
+
+TEST_F(PlayerDataTest, TaskValuesAtTheEdgesOfTheirRangeStayInRange) {
+  // Counts and end times are the server's: their sum and difference saturate rather than
+  // overflow.
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t counts[3];
+    int32_t endTime;
+    int64_t now;
+    int32_t expectedProgress, expectedMinutes;
+  };
+  const Case cases[] = {
+      {{kMax, kMax, kMax}, 0, 0, kMax, 0},
+      {{kMin, kMin, -1}, 0, 0, kMin, 0},
+      {{kMax, kMin, 5}, 0, 0, 4, 0},
+      {{1, 2, 3}, kMin, std::numeric_limits<int64_t>::max() / 2, 6, kMin},
+      {{1, 2, 3}, kMax, std::numeric_limits<int64_t>::min() / 2, 6, kMax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.counts) + " " + std::to_string(c.now));
+    TaskInfo t{};
+    t.mask = 0x4;
+    t.progress[0] = 0x1;
+    t.progress[4] = c.counts[0];
+    t.progress[5] = c.counts[1];
+    t.progress[6] = c.counts[2];
+    t.task[4] = c.endTime;
+    const TaskUpdate u = MakeTaskUpdate(t, c.now);
+    EXPECT_EQ(u.progress, c.expectedProgress);
+    EXPECT_EQ(u.minutesLeft, c.expectedMinutes);
+  }
+}
+
+TEST_F(PlayerDataTest, MailsBeforeTheWindowKeepTheNewestWithinTheirBound) {
+  views_.mail = nullptr;
+  const int32_t total = static_cast<int32_t>(kMaxPendingMails) + 5;
+  MsgPlayerMailInfo m;
+  m.count = 1;
+  for (int32_t id = 1; id <= total; ++id) {
+    m.mails[0] = MailInfo{};
+    m.mails[0].mailId = id;
+    handler_.OnMSGPLAYERMAILINFO(m);
+  }
+  ASSERT_EQ(handler_.PendingMails().size(), kMaxPendingMails);
+  EXPECT_EQ(handler_.PendingMails().front().record.id, 6);
+  EXPECT_EQ(handler_.PendingMails().back().record.id, total);
+  views_.mail = &windows_;
+  EXPECT_TRUE(handler_.DeliverPendingMails());
+  ASSERT_EQ(windows_.mails.size(), kMaxPendingMails);
+  EXPECT_EQ(windows_.mails.front().id, 6);
+  EXPECT_EQ(windows_.mails.back().id, total);
 }
 
 TEST_F(PlayerDataTest, RightsRechargeAndBankSettings) {

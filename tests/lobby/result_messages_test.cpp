@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -480,6 +481,36 @@ TEST_F(ResultTest, SuccessesChangeTheSessionAndTheWindows) {
   EXPECT_TRUE(Called("reset login"));
   EXPECT_TRUE(Called("login panel"));
   EXPECT_EQ(log_.back(), "认证失败，密码错误 reason = 100007");
+}
+
+TEST_F(ResultTest, AClaimNeverCountsTheClaimsLeftBelowNothing) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t before, after;
+  };
+  for (const Case& c : {Case{2, 1}, Case{1, 0}, Case{0, 0}, Case{-3, -3}, Case{kMin, kMin}}) {
+    SCOPED_TRACE(c.before);
+    relief_.claimsLeft = c.before;
+    Send(11091, 0, 2000, 1);
+    EXPECT_EQ(relief_.claimsLeft, c.after);
+  }
+}
+
+TEST_F(ResultTest, AnswersToLobbyRequestsAreTakenOnlyFromTheLobbyLink) {
+  // A game server answering the lobby's own requests (the password change above all) is
+  // not heard: the saved password digest stays.
+  for (int32_t request : {40, 41, 26, 15, 80, 110, 120}) {
+    SCOPED_TRACE(request);
+    windows_.calls.clear();
+    const size_t lines = log_.size();
+    Send(request, 0, 0, 0, 0, "FROMAGAME", 9);
+    EXPECT_NE(session_.passwordHash, "FROMAGAME");
+    EXPECT_TRUE(windows_.calls.empty()) << ::testing::PrintToString(windows_.calls);
+    ASSERT_EQ(log_.size(), lines + 1);
+    EXPECT_NE(log_.back().find("room 9"), std::string::npos) << log_.back();
+  }
+  Send(40, 0, 0, 0, 0, "FROMLOBBY", 0);
+  EXPECT_EQ(session_.passwordHash, "FROMLOBBY");
 }
 
 TEST_F(ResultTest, MissingWindowsSkipTheirSteps) {

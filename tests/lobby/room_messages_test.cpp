@@ -35,6 +35,7 @@ void Deliver(LobbyCore& core, int32_t id, const R& record, int roomId) {
   h.id = id;
   h.len = static_cast<int32_t>(body.size());
   h.roomId = roomId;
+  h.kind = CLIENT_GAME;  // the room messages come from the game servers
   core.router.Dispatch(h, reinterpret_cast<const char*>(body.data()));
 }
 

@@ -547,7 +547,7 @@ TEST_F(SessionEventsTest, EachServerGetsItsOwnTimeToAnswer) {
       << "[authsvr]\nadress=127.0.0.1:" << webtest::FreePort()
       << "\n[lobbysvr]\nlobbynum=1\nadress0=127.0.0.1:" << webtest::FreePort() << "\n";
   // The package step is done: the authentication server is asked, and waited for.
-  dlg_->SignIn().OnConfigReady(kPackageDownloadFailed);
+  dlg_->SignIn().OnConfigReady(kPackageDamaged);
   ASSERT_NE(dlg_->ConnectWorker(), nullptr);
   EXPECT_TRUE(dlg_->HasTimer(kTimerLoginTimeout));
   // The authentication answer: the lobby server is asked, and waited for afresh.

@@ -322,8 +322,62 @@ TEST_F(SigninChainTest, DamagedPackageKeepsTheConfigurationAndTheLoginGoesOn) {
     EXPECT_FALSE(Utility::DirectoryExists(Program() + "updates.unpack"));
     EXPECT_EQ(dlg_->UpdateClient(), nullptr);
     EXPECT_EQ(Utility::FileExists(Program() + "gamelist.lua"), !c.keepsServerList);
+    // Only a package that was applied counts the login as through the web.
+    EXPECT_EQ(dlg_->SignIn().WebLoginSucceeded(), !c.keepsServerList);
   }
   ASSERT_TRUE(centre_.Order("package good"));
+}
+
+TEST_F(SigninChainTest, AnUnavailablePackageBringsThePanelBackAndTheNextLoginStartsOver) {
+  WriteConfig({WebLoginLink()});
+  WriteServerList();
+  ASSERT_TRUE(centre_.Order("package unavailable"));
+  Open();
+  LogIn("player1", "123456");
+  ASSERT_TRUE(PumpUntil([&] { return !dlg_->boxes.empty(); }))
+      << ::testing::PrintToString(centre_.Seen());
+  EXPECT_EQ(dlg_->boxes[0].text, kLoginRetryText);
+  EXPECT_TRUE(LoginPanelBack());
+  EXPECT_FALSE(dlg_->SignIn().WebLoginSucceeded());
+  EXPECT_EQ(dlg_->UpdateClient(), nullptr);
+  EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
+  EXPECT_FALSE(centre_.Saw("CONNECTED auth"));
+
+  // The package is back: the next attempt goes through the web login and the package
+  // again, and gets in.
+  ASSERT_TRUE(centre_.Order("package good"));
+  LogIn("player1", "123456");
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }))
+      << ::testing::PrintToString(centre_.Seen());
+  EXPECT_TRUE(dlg_->SignIn().WebLoginSucceeded());
+  EXPECT_NE(dlg_->UpdateClient(), nullptr);
+  EXPECT_TRUE(CentreSaw("LOBBYLOGIN player1 0"));
+  EXPECT_EQ(centre_.CountSeen("LOGIN player1 0"), 2);
+  EXPECT_EQ(centre_.CountSeen("GET /package/"), 2);
+  EXPECT_EQ(dlg_->boxes.size(), 1u);
+}
+
+TEST_F(SigninChainTest, AnAuthenticationLinkResetDuringTheLoginBringsThePanelBackAtOnce) {
+  WriteConfig({WebLoginLink()});
+  ASSERT_TRUE(centre_.Order("drop player1 on"));
+  Open();
+  const auto start = std::chrono::steady_clock::now();
+  LogIn("player1", "123456");
+  ASSERT_TRUE(PumpUntil([&] { return !dlg_->boxes.empty(); }))
+      << ::testing::PrintToString(centre_.Seen());
+  // Long before the login's time-out would have said the same.
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(kLoginTimeoutMs / 2));
+  EXPECT_TRUE(CentreSaw("DROPPED auth player1"));
+  EXPECT_EQ(dlg_->boxes[0].text, kLoginRetryText);
+  EXPECT_TRUE(LoginPanelBack());
+  EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
+  EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kIdle);
+
+  ASSERT_TRUE(centre_.Order("drop player1 off"));
+  LogIn("player1", "123456");
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+  EXPECT_EQ(dlg_->boxes.size(), 1u);
 }
 
 TEST_F(SigninChainTest, DamagedPackageWithoutServerListReturnsToThePanel) {

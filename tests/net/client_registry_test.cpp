@@ -126,6 +126,7 @@ TEST(ClientMessages, EveryKindReachesTheWindowOnItsThreadBeforeOnRecvReturns) {
     EXPECT_EQ(uint32_t(m.header.param2Low), uint32_t(u2));
     EXPECT_EQ(uint32_t(m.header.param2High), uint32_t(u2 >> 32));
     EXPECT_EQ(m.header.roomId, c.kind == CLIENT_GAME ? c.room : 0);
+    EXPECT_EQ(m.header.kind, c.kind);
   }
 }
 

@@ -23,6 +23,9 @@ answered with "OK <command>" once done:
   "package damaged"   the package is served cut short (not a readable zip)
   "package noareaid"  the package's config_temp.ini has no area id
   "package good"      the package as built at start
+  "package unavailable"  the package link answers HTTP 503
+  "drop <account> on|off"      the authentication resets the link, without an answer, when
+                               that account logs in (off: answers it again)
   "refuse <account> <reason>"  the authentication refuses the account with that reason
                                (after checking its password; reason 0 accepts it again)
   "session <account>" signs the demo account in as the authentication would and prints
@@ -45,6 +48,7 @@ import io
 import os
 import socket
 import socketserver
+import struct
 import sys
 import threading
 import zipfile
@@ -101,6 +105,7 @@ class Sessions:
         self.lock = threading.Lock()
         self.by_user = {}  # user id -> (account bytes, digest, token)
         self.refusals = {}  # account bytes -> reason
+        self.drops = set()  # account bytes whose login resets the link
 
     def authenticate(self, account, digest_text):
         entry = self.accounts.get(account)
@@ -199,6 +204,14 @@ class LinkHandler(socketserver.BaseRequestHandler):
     # answers ---------------------------------------------------------------------
     def auth_login(self, value):
         login = value["login"]
+        with self.centre.sessions.lock:
+            drop = login["account"] in self.centre.sessions.drops
+        if drop:
+            # A reset (RST), not an orderly close: linger on with a zero time-out.
+            self.request.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.request.close()
+            self.centre.emit("DROPPED auth %s" % text_of(login["account"]))
+            raise ConnectionResetError("dropped on purpose")
         reason, uid, token = self.centre.sessions.authenticate(
             login["account"], login["passwordHash"].decode("ascii", errors="replace"))
         self.send(MSGAUTHLOGINRE, records.encode(received_fields(MSGAUTHLOGINRE), {
@@ -362,6 +375,14 @@ def main(argv=None):
                 centre.emit("ERROR centre no session for %s" % words[1])
                 continue
             centre.emit("SESSION %d %s %s" % (uid, token.hex(), digest))
+        elif words == ["package", "unavailable"]:
+            web_centre.package = None
+        elif len(words) == 3 and words[0] == "drop" and words[2] in ("on", "off"):
+            with centre.sessions.lock:
+                if words[2] == "on":
+                    centre.sessions.drops.add(words[1].encode("gbk"))
+                else:
+                    centre.sessions.drops.discard(words[1].encode("gbk"))
         elif len(words) == 3 and words[0] == "refuse" and words[2].lstrip("-").isdigit():
             with centre.sessions.lock:
                 centre.sessions.refusals[words[1].encode("gbk")] = int(words[2])

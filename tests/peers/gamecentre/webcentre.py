@@ -35,7 +35,7 @@ Scripted answers for the worker's failure paths: GET /script/<mode>[/<arg>]?t=..
   nested/<n>     the good answer with one more member: n arrays, each inside the last
 
 Package: GET /package/<user id>/updates.zip answers the zip built at start from the
-templates in tests/fixtures/centre/ (see its README). Pages: GET /page/... answer a small
+templates in tests/fixtures/centre/ (see its README), or HTTP 503 while it has none. Pages: GET /page/... answer a small
 HTML page. GET /web/<name> answers the game centre's web pages that the lobby shows inside
 its windows (advert, activity, getpaid, recharge, giftbag, getlow, register, bridge); they
 call the lobby through window.external where the page has a part to play. "bridge" is the
@@ -215,7 +215,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if len(parts) >= 2 and parts[0] == "script":
             self.scripted(centre, parts[1], parts[2] if len(parts) > 2 else "")
         elif len(parts) == 3 and parts[0] == "package" and parts[2] == "updates.zip":
-            self.send_body(200, centre.package, "application/zip")
+            if centre.package is None:
+                self.send_body(503, "unavailable", "text/plain")
+            else:
+                self.send_body(200, centre.package, "application/zip")
         elif len(parts) == 2 and parts[0] == "web" and parts[1] in WEB_PAGES:
             self.send_body(200, web_page(parts[1]), "text/html; charset=utf-8")
         elif parts and parts[0] == "page":
