@@ -7,6 +7,8 @@
 #include "lobby/account/web_login.h"
 #include "lobby/caches.h"
 #include "lobby/guard_run.h"
+#include "lobby/lobby_buttons.h"
+#include "lobby/lobby_page_host.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/player_level.h"
@@ -325,6 +327,16 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       // Once: lobby button 12 (refresh), disabled while the refresh ran, goes back to
       // normal when the button group exists.
       KillTimer(kTimerRefresh);
+      if (buttons_)
+        buttons_->SetBtnState(kBtnRefresh, controls::kBtnNormal);
+      break;
+    case kTimerSession1010:
+      // The blink of the flashing lobby buttons.
+      if (buttons_)
+        buttons_->Flash();
+      break;
+    case kTimerLobbyWebRefresh:
+      webRefresh_.OnTick(rightTopWeb_.get());
       break;
     case kTimerGiftBag:
       // Once: the gift-bag pop-up, when it exists, is placed and shown.
@@ -383,6 +395,32 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
     case WM_LOBBY_CONNECTFAIL:
       OnConnectFail(static_cast<int>(wparam));
       return 0;
+    case WM_LOBBY_MSGBOXRESULT:
+      if (lparam)
+        OnMsgBoxResult(static_cast<int>(wparam), *reinterpret_cast<const MsgBoxRequest*>(lparam));
+      return 0;
+    case WM_LOBBY_SITDOWN:
+      if (wparam)
+        OnSitDown(*reinterpret_cast<const SitDownRequest*>(wparam));
+      return 0;
+    case WM_LOBBY_CHATINPUT:
+      if (wparam)
+        OnChatInput(reinterpret_cast<const char*>(wparam), static_cast<int>(lparam));
+      return 0;
+    case WM_LOBBY_PLAYERACTION:
+      if (wparam && lparam)
+        OnPlayerAction(*reinterpret_cast<const int64_t*>(wparam),
+                       *reinterpret_cast<const int32_t*>(lparam));
+      return 0;
+    case WM_LOBBY_USEPROP:
+      OnUseProp(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
+      return 0;
+    case WM_LOBBY_OPENGAME:
+      OnOpenGame(static_cast<int32_t>(wparam));
+      return 0;
+    case WM_LOBBY_ROOMSTATE:
+      OnRoomState(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
+      return 0;
     default:
       return 0;
   }
@@ -396,6 +434,9 @@ void CLobbyDlg::OnDestroy() {
   KillTimer(kTimerShowAdvert);
   KillTimer(kTimerDelayedClose);
   KillTimer(kTimerLoginTimeout);
+  KillTimer(kTimerRefresh);
+  KillTimer(kTimerGiftBag);
+  DestroySubWindows();
   // The workers and the network go before the windows they report to.
   signIn_.Stop();
   StopNetwork();

@@ -239,7 +239,8 @@ void CLobbyDlg::OnConfigurationRead() {
 }
 
 void CLobbyDlg::ShowNotice(const Notice& notice) {
-  msgBoxPool_.ShowMsgBox(notice.kind, notice.param, notice.face, notice.buttons, notice.text);
+  msgBoxPool_.ShowMsgBox(notice.kind, notice.param, notice.face, notice.buttons, notice.text,
+                         notice.value, notice.text1, notice.text2);
 }
 
 void CLobbyDlg::SaveAccounts(const std::string& account, const std::string& hash) {
