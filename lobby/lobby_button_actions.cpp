@@ -87,6 +87,9 @@ void CLobbyDlg::OnBtnClick(int id) {
         buttons_->SetBtnState(kBtnRefresh, controls::kBtnDisabled);
       SetTimer(kTimerRefresh, static_cast<uint32_t>(std::max(RefreshSpacing(), 1)));
       break;
+    case LobbyAction::kShowSettings:
+      ShowContentPanel(settings_.Page());
+      break;
     case LobbyAction::kShowGetLow:
       ShowSubWnd(SubWindow::kGetLow);
       break;
@@ -105,7 +108,7 @@ void CLobbyDlg::OnBtnClick(int id) {
       MarkUserFlag(programFolder_, core_.session.account, "activity");
       break;
     default:
-      // The windows these buttons show (settings, mail, bag, tasks, bank, shop, player data,
+      // The windows these buttons show (mail, bag, tasks, bank, shop, player data,
       // rooms) are not hosted yet: a button whose window does not exist does nothing.
       break;
   }

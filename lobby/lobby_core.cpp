@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "lobby/account/account_messages.h"
+#include "lobby/chat/chat_handlers.h"
+#include "lobby/chat/chat_messages.h"
 #include "lobby/panels/panel_messages.h"
 #include "lobby/room/room_messages.h"
 #include "net/client_pool.h"
@@ -34,6 +36,7 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
       requests(session, store, views, links),
       results(session, store, views, requests),
       players(session, store, views),
+      chatView(session, store, views),
       router(std::move(log)) {
   results.SetCloseServiceLinks([this] { CloseServiceLinks(pool); });
   results.SetRelief(&relief);
@@ -41,7 +44,9 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
   RegisterResultMessages(router, results, relief);
   RegisterRequestMessages(router, requests);
   RegisterRoomMessages(router);
-  RegisterPanelMessages(router);
+  RegisterPanelMessages(router,
+                        [this](int32_t roomId) { chat::OnMSGMatchError(chatView, roomId); });
+  chat::RegisterChatMessages(router, chatView);
   RegisterAccountMessages(router);
 }
 

@@ -8,6 +8,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "lobby/core_chat_view.h"
 #include "lobby/game_store.h"
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
@@ -40,6 +41,7 @@ struct LobbyCore {
   CLobbyRequests requests;
   CResultHandler results;
   CPlayerDataHandler players;
+  chat::CoreChatView chatView;
   CMessageRouter router;
 };
 

@@ -30,6 +30,7 @@
 #include "lobby/sign_in.h"
 #include "lobby/sub_windows.h"
 #include "lobby/ui_messages.h"
+#include "lobby/user_settings_host.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/window.h"
 #include "platform/web/html_view.h"
@@ -167,6 +168,8 @@ class CLobbyDlg : public controls::CSkinWnd,
   controls::CSkinWnd* SubWnd(SubWindow id) const;
   // Shows the content panel `id` and hides the other content panels.
   void ShowSubWnd(SubWindow id);
+  // Shows `panel` (null: none) and hides the other content panels.
+  void ShowContentPanel(controls::CSkinWnd* panel);
   void ShowLobbyBtn(int id, bool show) override;
   // The skin switch between the blue ("resource/") and the red ("res/") skin.
   void SwitchSkin();
@@ -214,6 +217,11 @@ class CLobbyDlg : public controls::CSkinWnd,
   void InitNet();
   void StartDownloadWorker();
   void EnterLobby() override;
+  // The sound player and the settings page (made when the lobby is entered), the per-user
+  // settings file and what the settings windows ask of the main window.
+  CUserSettingsHost& Settings() { return settings_; }
+  // The player's base data arrived: the per-user settings are prepared and applied.
+  void LoadUserSettings() override { settings_.InitUserConfig(); }
   void PlaceAndFillClasses();
   void ConnectSignUpAndStart();
 
@@ -312,6 +320,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   std::string resPath_;
   std::string skinRoot_;
   std::unique_ptr<CLoginDlg> login_;
+  CUserSettingsHost settings_{*this};
   std::unique_ptr<CTextTipDlg> textTip_;
   CMsgBoxPool msgBoxPool_;
   std::vector<std::pair<int, int>> delayedClose_;  // {room id, ticks left}

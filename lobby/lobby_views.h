@@ -7,6 +7,9 @@
 
 namespace lobby {
 
+namespace chat {
+class IChatWindows;
+}  // namespace chat
 class IMainWindow;
 class IBankView;
 class IResetSafePsdView;
@@ -34,6 +37,8 @@ struct LobbyViews {
   // lobby/room/
   IRoomView* room = nullptr;
   IGameListView* gameList = nullptr;
+  // lobby/chat/: game windows, the room side panel, the ticker, receipts
+  chat::IChatWindows* chat = nullptr;
 };
 
 // Sets `slot` to `view` for the life of the object and clears it after (the window keeps

@@ -104,14 +104,20 @@ controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) const {
 }
 
 void CLobbyDlg::ShowSubWnd(SubWindow id) {
-  for (const SubWindowFactory& factory : SubWindowFactories()) {
-    controls::CSkinWnd* wnd = SubWnd(factory.id);
-    if (!wnd || !factory.contentPanel || factory.id == id)
-      continue;
-    wnd->Show(platform::ShowMode::kHide);
-  }
-  if (controls::CSkinWnd* wnd = SubWnd(id))
-    wnd->Show(platform::ShowMode::kShow);
+  ShowContentPanel(SubWnd(id));
+}
+
+void CLobbyDlg::ShowContentPanel(controls::CSkinWnd* panel) {
+  // The settings page, which the settings host owns, is one of the content panels too.
+  std::vector<controls::CSkinWnd*> panels{settings_.Page()};
+  for (const SubWindowFactory& factory : SubWindowFactories())
+    if (factory.contentPanel)
+      panels.push_back(SubWnd(factory.id));
+  for (controls::CSkinWnd* wnd : panels)
+    if (wnd && wnd != panel)
+      wnd->Show(platform::ShowMode::kHide);
+  if (panel)
+    panel->Show(platform::ShowMode::kShow);
 }
 
 void CLobbyDlg::ShowLobbyBtn(int id, bool show) {
@@ -152,6 +158,8 @@ void CLobbyDlg::SwitchSkin() {
   // 6. Every sub-window, the login panel and the pooled boxes.
   if (login_)
     login_->ReloadSkin(skinRoot_ + "login/");
+  if (CSetWnd* page = settings_.Page())
+    page->ReloadSkin(skinRoot_ + "set/");
   for (const SubWindowFactory& factory : SubWindowFactories())
     if (controls::CSkinWnd* wnd = SubWnd(factory.id))
       wnd->ReloadSkin(skinRoot_ + factory.folder);

@@ -40,10 +40,11 @@ struct Notice {
   int32_t face = 0;             // column of the face picture: 0, 1 or 2
   int32_t buttons = kMsgBtnOk;  // MsgBoxFlag bits
   std::string text;             // GBK
-  // What a confirmation carries back with its answer (a transfer's amount and texts).
+  // Handed back with a confirmation (the amount and the digest of a gold transfer, the count
+  // of a prop gift).
   int32_t value = 0;
-  std::string text1;
-  std::string text2;
+  std::string text1{};
+  std::string text2{};
 
   bool operator==(const Notice&) const = default;
 };

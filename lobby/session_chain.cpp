@@ -174,6 +174,8 @@ void CLobbyDlg::EnterLobby() {
   if (login_)
     login_->Show(platform::ShowMode::kHide);
   BuildPanels();
+  settings_.BuildPage();
+  settings_.InitSound();
   PlaceAndFillClasses();
   ConnectSignUpAndStart();
 }

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+extern char** environ;
+
 namespace platform {
 
 namespace {
@@ -306,6 +308,42 @@ bool CrashWriteReport(int fd, const CrashInfo& crash) {
     ok = false;
   }
   return ok;
+}
+
+bool CrashDebuggerAttached() {
+  int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  char buffer[4096];
+  ssize_t got = read(fd, buffer, sizeof buffer - 1);
+  close(fd);
+  if (got <= 0)
+    return false;
+  buffer[got] = '\0';
+  const char* field = std::strstr(buffer, "TracerPid:");
+  if (!field)
+    return false;
+  field += 10;
+  while (*field == ' ' || *field == '\t')
+    ++field;
+  return *field >= '1' && *field <= '9';
+}
+
+bool CrashStartProgram(const char* program, const char* argument) {
+  pid_t child = fork();
+  if (child < 0)
+    return false;
+  if (child == 0) {
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    for (int i = 0; i < kSignalCount; ++i)
+      sigaction(kSignals[i], &dfl, nullptr);
+    char* const argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+    execve(program, argv, environ);
+    _exit(127);
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -66,6 +66,12 @@ int CrashCreateFile(const char* path);
 // Writes all of `text`; false on a failed write.
 bool CrashWrite(int fd, const char* text, size_t length);
 bool CrashWrite(int fd, const char* text);
+// True when a debugger traces this process.
+bool CrashDebuggerAttached();
+// Starts `program` (a full on-disk path) with the one argument `argument`, without a shell
+// and without searching for it; the child does not inherit the crash handler. True when
+// the child was created.
+bool CrashStartProgram(const char* program, const char* argument);
 // Writes the report of the crash: signal and its cause, process and thread ids, the
 // registers, a backtrace and a copy of /proc/self/maps.
 bool CrashWriteReport(int fd, const CrashInfo& crash);

@@ -1,5 +1,13 @@
+// Novate, the updater: started by the lobby, it serves the lobby's update requests over the
+// update channel and ends when the lobby closes it, the pipe breaks, or a lobby install is
+// done.
+#include <string>
+#include <vector>
+
+#include "updater/novate_app.h"
+
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  return 0;
+  std::vector<std::string> args(argv, argv + argc);
+  CNovateApp app;
+  return app.Run(args);
 }

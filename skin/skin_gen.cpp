@@ -14,6 +14,7 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/gif_animation.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/gfx/surface.h"
 
@@ -381,6 +382,9 @@ const Row kPictures[] = {
     {"resource/msgbox/face.png", 48, 48, "", &kBlue, DrawFaces, 3},
     {"resource/common/btn_cls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_ok.png", 80, 30, "确定", &kBlue, DrawButton4, 4},
+    {"resource/speaker/bkg.png", 359, 289, "小喇叭", &kBlue, DrawPanel},
+    {"resource/speaker/channel.png", 96, 24, "频道|喇叭", &kBlue, DrawBadges, 2},
+    {"resource/speaker/btn_send.png", 80, 30, "发送", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_cancel.png", 80, 30, "取消", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_recharge.png", 80, 30, "充值", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_getlow.png", 80, 30, "领取低保", &kBlue, DrawButton4, 4},
@@ -469,7 +473,6 @@ const SkinPicture kMainWindowSkin[] = {
     {"quitlobby/btn_chgact.png", 150, 44, "切换帐号", DrawButton4, 4},
     {"quitlobby/btn_quit.png", 150, 44, "退出大厅", DrawButton4, 4},
     {"quitlobby/btn_event.png", 120, 32, "活动页面", DrawButton4, 4},
-    {"common/btn_cls.png", 32, 24, "X", DrawButton4, 4},
 };
 
 struct SkinRoot {
@@ -678,6 +681,92 @@ const Row kListViewPictures[] = {
     {"resource/common/headbkg.png", 90, 90, "", &kBlue, DrawHeadFrames, 3},
 };
 
+// ---- settings windows ---------------------------------------------------------------
+
+// A caption of a settings window's background, at its place.
+struct Caption {
+  const char* text;  // GBK
+  Rect rect;
+};
+
+// The lobby settings page ("set/"): a dark panel (the boxes' captions are near-white) with
+// the captions of its boxes, its slider and its folder fields; the page draws its own
+// title into the top band.
+void DrawSettingsPage(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, MakeRgb(24, 52, 96));
+  dc.FillRect(Rect{0, 0, all.right, 30}, s.press);
+  dc.FrameRect(all, s.line, 1);
+  static const Caption kGroups[] = {
+      {"声音", {40, 60, 240, 90}},
+      {"游戏", {40, 227, 240, 257}},
+      {"录像与截图", {40, 347, 240, 377}},
+  };
+  static const Caption kLabels[] = {
+      {"背景音乐", {290, 62, 420, 88}},     {"游戏音效", {568, 62, 700, 88}},
+      {"音量", {268, 112, 332, 140}},       {"允许旁观", {290, 229, 420, 255}},
+      {"显示服务费", {568, 229, 720, 255}}, {"自动录像", {398, 349, 520, 375}},
+      {"录像文件夹", {268, 402, 416, 430}}, {"截图文件夹", {268, 520, 416, 548}},
+  };
+  for (const Caption& c : kGroups) {
+    dc.DrawText(c.text, LabelFont(18, true), c.rect,
+                platform::kTextVCenter | platform::kTextSingleLine, MakeRgb(255, 220, 120));
+    dc.Line({c.rect.left, c.rect.bottom + 2}, {all.right - 40, c.rect.bottom + 2}, s.line);
+  }
+  for (const Caption& c : kLabels)
+    dc.DrawText(c.text, LabelFont(16), c.rect, platform::kTextVCenter | platform::kTextSingleLine,
+                kWhite);
+}
+
+// The volume slider's channel: a groove along the middle, tick marks drawn by the slider.
+void DrawSliderChannel(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const int mid = row.cellHeight / 2;
+  Rounded(dc, Rect{2, mid - 3, row.cellWidth - 2, mid + 3}, 6, s.line, s.press);
+}
+
+// The in-game settings dialog: a title band to drag it by and the captions of its boxes at
+// the places its config.ini gives them.
+void DrawGameSetDlg(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.face);
+  dc.FillRect(Rect{0, 0, all.right, 40}, s.bar);
+  dc.FrameRect(all, s.line, 1);
+  dc.DrawText(row.label, LabelFont(18, true), Rect{12, 0, all.right - 12, 40},
+              platform::kTextVCenter | platform::kTextSingleLine, s.text);
+  static const Caption kLabels[] = {
+      {"背景音乐", {64, 62, 160, 86}},
+      {"游戏音效", {194, 62, 290, 86}},
+      {"允许旁观", {64, 104, 160, 128}},
+      {"显示服务费", {194, 104, 300, 128}},
+  };
+  for (const Caption& c : kLabels)
+    dc.DrawText(c.text, LabelFont(15), c.rect, platform::kTextVCenter | platform::kTextSingleLine,
+                s.ink);
+}
+
+const Row kSettingsPictures[] = {
+    // The lobby settings page and the pictures it shares with other pages ("common/").
+    {"resource/set/bkg.png", 880, 610, "", &kBlue, DrawSettingsPage},
+    {"resource/set/channel.png", 220, 28, "", &kBlue, DrawSliderChannel},
+    {"resource/set/thumb.png", 12, 24, "", &kBlue, DrawButton4, 4},
+    {"resource/set/btn_ok.png", 110, 36, "确定", &kBlue, DrawButton4, 4},
+    {"resource/set/btn_cancel.png", 110, 36, "取消", &kBlue, DrawButton4, 4},
+    {"resource/set/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},
+    {"resource/set/editbkg.png", 216, 22, "", &kBlue, DrawEdit1x3, 1, 3},
+    {"resource/set/btn_browse.png", 24, 20, "...", &kBlue, DrawButton4, 4},
+    {"resource/common/btn_back.png", 40, 26, "返回", &kBlue, DrawButton4, 4},
+    {"resource/common/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},
+    // The games' settings dialog, in the game skin ("game/resource/dlg/").
+    {"game/resource/dlg/setdlg.png", 320, 210, "游戏设置", &kBlue, DrawGameSetDlg},
+    {"game/resource/dlg/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},
+    {"game/resource/dlg/btn_setcls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
+    {"game/resource/dlg/btn_ok.png", 80, 30, "确定", &kBlue, DrawButton4, 4},
+    {"game/resource/dlg/btn_cancel.png", 80, 30, "取消", &kBlue, DrawButton4, 4},
+};
+
 // The chat boxes' scroll-bar pictures are bitmaps: 24-bit BMP, bottom-up rows padded to
 // four bytes.
 bool WriteBmp(const Surface& s, const fs::path& path) {
@@ -729,7 +818,68 @@ const IniRow kIniValues[] = {
     // The skin folders the lobby and the game windows use.
     {"set.lock", "lobby", "respath", "resource\\"},
     {"set.lock", "game", "respath", "game\\resource\\"},
+    // The chat faces: code, picture file.
+    {"resource/gif/config.ini", "config", "num", "8"},
+    {"resource/gif/config.ini", "config", "key0", "[:1],1.gif"},
+    {"resource/gif/config.ini", "config", "key1", "[:2],2.gif"},
+    {"resource/gif/config.ini", "config", "key2", "[:3],3.gif"},
+    {"resource/gif/config.ini", "config", "key3", "[:4],4.gif"},
+    {"resource/gif/config.ini", "config", "key4", "[:5],5.gif"},
+    {"resource/gif/config.ini", "config", "key5", "[:6],6.gif"},
+    {"resource/gif/config.ini", "config", "key6", "[:7],7.gif"},
+    {"resource/gif/config.ini", "config", "key7", "[:8],8.gif"},
 };
+
+// The games' settings dialog: rectangles left, top, right, bottom; points x, y.
+const IniRow kSettingsIniValues[] = {
+    {"game/resource/dlg/config.ini", "setdlg", "checkmusicrc", "40,64,140,84"},
+    {"game/resource/dlg/config.ini", "setdlg", "checksoundrc", "170,64,270,84"},
+    {"game/resource/dlg/config.ini", "setdlg", "checkwatchrc", "40,106,140,126"},
+    {"game/resource/dlg/config.ini", "setdlg", "checkfeerc", "170,106,290,126"},
+    {"game/resource/dlg/config.ini", "setdlg", "btnclosept", "286,6"},
+    {"game/resource/dlg/config.ini", "setdlg", "btnokpt", "60,160"},
+    {"game/resource/dlg/config.ini", "setdlg", "btncancelpt", "180,160"},
+};
+
+// ---- chat faces -----------------------------------------------------------------------
+
+// Eight animated 22 x 22 faces "resource/gif/<n>.gif": a round face in its own colour that
+// blinks, and whose mouth moves, over four frames.
+constexpr int kFaceSide = 22;
+constexpr int kFaceCount = 8;
+
+Surface DrawFaceFrame(int face, int frame) {
+  const ColorRef fills[kFaceCount] = {MakeRgb(250, 205, 40),  MakeRgb(250, 160, 60),
+                                      MakeRgb(120, 200, 90),  MakeRgb(110, 170, 240),
+                                      MakeRgb(240, 120, 150), MakeRgb(200, 150, 240),
+                                      MakeRgb(250, 230, 120), MakeRgb(180, 180, 180)};
+  const ColorRef ink = MakeRgb(60, 40, 20);
+  Surface s(kFaceSide, kFaceSide);
+  DeviceContext dc(s);
+  Rounded(dc, Rect{1, 1, kFaceSide - 1, kFaceSide - 1}, kFaceSide, fills[face], ink);
+  const bool blink = frame == 2;
+  for (int eyeX : {7, 13}) {
+    dc.FillRect(Rect::FromXYWH(eyeX, blink ? 8 : 6, 2, blink ? 1 : 3), ink);
+  }
+  // The mouth: wider or narrower with the frame, and each face a little different.
+  const int half = 2 + (frame + face) % 3;
+  dc.FillRect(Rect{11 - half, 14 + face % 2, 11 + half, 16 + face % 2}, ink);
+  return s;
+}
+
+bool WriteFaces(const fs::path& root) {
+  std::error_code ec;
+  fs::create_directories(root / "resource/gif", ec);
+  for (int face = 0; face < kFaceCount; ++face) {
+    std::vector<platform::GifFrame> frames;
+    for (int frame = 0; frame < 4; ++frame)
+      frames.push_back({DrawFaceFrame(face, frame), frame == 2 ? 150 : 300});
+    const fs::path path = root / "resource/gif" / (std::to_string(face + 1) + ".gif");
+    if (!platform::WriteGifFile(path.string(), frames))
+      return false;
+  }
+  return true;
+}
 
 // ---- output -------------------------------------------------------------------------
 
@@ -743,11 +893,15 @@ bool WritePng(const Surface& s, const fs::path& path) {
 bool WriteIniFiles(const fs::path& root) {
   std::map<std::string, std::vector<const IniRow*>> files;
   std::vector<std::string> order;
-  for (const IniRow& row : kIniValues) {
+  auto add = [&](const IniRow& row) {
     if (!files.count(row.path))
       order.push_back(row.path);
     files[row.path].push_back(&row);
-  }
+  };
+  for (const IniRow& row : kIniValues)
+    add(row);
+  for (const IniRow& row : kSettingsIniValues)
+    add(row);
   for (const std::string& file : order) {
     std::string text;
     std::string section;
@@ -791,10 +945,16 @@ int main(int argc, char** argv) {
     draw(row, WritePng);
   for (const Row& row : kListViewPictures)
     draw(row, WritePng);
+  for (const Row& row : kSettingsPictures)
+    draw(row, WritePng);
   for (const Row& row : MainWindowRows())
     draw(row, WritePng);
   for (const Row& row : kBitmapPictures)
     draw(row, WriteBmp);
+  if (!WriteFaces(root)) {
+    std::fprintf(stderr, "SkinGen: cannot write the faces\n");
+    ++failures;
+  }
   if (!WriteIniFiles(root)) {
     std::fprintf(stderr, "SkinGen: cannot write the INI files\n");
     ++failures;

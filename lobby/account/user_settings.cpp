@@ -177,15 +177,21 @@ bool WriteSetting(std::string_view path, SettingKey key, const SetOptions& o) {
   return WriteKey(kSet, kSetKeys[key], o, path);
 }
 
-DefaultFolders ResetDefaultFolders(std::string_view programFolder, std::string_view account) {
-  DefaultFolders folders;
+Folders LoadFolders(std::string_view programFolder, std::string_view account) {
+  Folders folders;
   const std::string path = FilePath(programFolder, account);
   if (path.empty())
     return folders;
-  folders.savePath = DefaultFolder(programFolder, "save", account);
-  folders.cutPath = DefaultFolder(programFolder, "cut", account);
-  IniWriteString(kSet, kSetKeys[kSavePath].name, folders.savePath, path);
-  IniWriteString(kSet, kSetKeys[kCutPath].name, folders.cutPath, path);
+  const SetOptions stored = ReadSetOptions(path);
+  auto keepOrDefault = [&](SettingKey key, const std::string& value, const char* base) {
+    if (!value.empty() && value.front() == '/' && platform::IsDirectory(value))
+      return value;
+    std::string folder = DefaultFolder(programFolder, base, account);
+    IniWriteString(kSet, kSetKeys[key].name, folder, path);
+    return folder;
+  };
+  folders.savePath = keepOrDefault(kSavePath, stored.savePath, "save");
+  folders.cutPath = keepOrDefault(kCutPath, stored.cutPath, "cut");
   return folders;
 }
 

@@ -60,14 +60,17 @@ SetOptions ReadSetOptions(std::string_view path);
 // Writes one key from `options` in its stored form; false when the file cannot be written.
 bool WriteSetting(std::string_view path, SettingKey key, const SetOptions& options);
 
-// The folders every load of the lobby settings page puts into "savepath" and "cutpath":
-// programFolder + "save/" + account and programFolder + "cut/" + account, each made when
-// missing (with its parent) and written under its key.
-struct DefaultFolders {
+// The folders the lobby settings page shows each time it loads. A stored "savepath" or
+// "cutpath" that names an existing folder is the player's choice and stays; an empty one,
+// one that is no longer there or is not an absolute path, gives way to the default folder,
+// programFolder + "save/"
+// + account (or "cut/"), which is made when missing (with its parent) and written under
+// its key.
+struct Folders {
   std::string savePath;
   std::string cutPath;
 };
-DefaultFolders ResetDefaultFolders(std::string_view programFolder, std::string_view account);
+Folders LoadFolders(std::string_view programFolder, std::string_view account);
 
 // Section "roomset".
 struct RoomOptions {

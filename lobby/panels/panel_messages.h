@@ -1,7 +1,7 @@
-// The messages of the lobby's panels: chat and notices, item events, activities, the prize
-// wheel, the service answers, and the match sign-up. Their windows come with their own
-// issues; until then each record is read and dropped, so that a body that cannot be read
-// still costs its log line.
+// The messages of the lobby's panels: the match sign-up and the match error. Their windows
+// come with their own issues; until then each record is read and dropped, so that a body
+// that cannot be read still costs its log line. (Chat, notices, item events and service
+// answers are registered by lobby/chat/chat_messages.h.)
 //
 // User-interface thread only.
 #pragma once

@@ -22,7 +22,6 @@ void RegisterRoomMessages(CMessageRouter& router) {
   router.Accept<MsgTableMultiple>(MSGTABLEMULTIPLE);
   router.Accept<MsgGameResult>(MSGGAMERESULT);
   router.Accept<MsgGsNotifyClient>(MSGGSNOTIFYCLIENT);
-  router.Accept<MsgGsSaveGame>(MSGGSSAVEGAME);
 }
 
 }  // namespace lobby

@@ -426,4 +426,13 @@ Size DeviceContext::MeasureText(std::string_view text, const Font& font, int max
   return {w, h};
 }
 
+int DeviceContext::TextBaseline(const Font& font) const {
+  text_engine::LayoutRequest r;
+  r.font = font ? font.Impl() : CurrentFont().Impl();
+  r.gbkText = "Ag";
+  r.singleLine = true;
+  auto lock = text_engine::Lock();
+  return PANGO_PIXELS(pango_layout_get_baseline(text_engine::GetLayout(r)));
+}
+
 }  // namespace platform

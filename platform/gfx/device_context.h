@@ -130,6 +130,8 @@ class DeviceContext {
   }
   // The extent of the text on one line (maxWidth < 0) or broken at words to fit maxWidth.
   Size MeasureText(std::string_view gbkText, const Font& font, int maxWidth = -1) const;
+  // Pixels from the top of a line of text to its base line.
+  int TextBaseline(const Font& font) const;
 
  private:
   bool Prepare();

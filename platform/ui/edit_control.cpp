@@ -346,31 +346,13 @@ bool EditControl::OnKeyDown(const KeyEvent& e) {
     InvalidateAll(false);
     return true;
   }
-  if (control) {
-    switch (e.key) {
-      case 'A':
-        SelectAll();
-        return true;
-      case 'C':
-        Copy();
-        return true;
-      case 'X':
-        Cut();
-        return true;
-      case 'V':
-        Paste();
-        return true;
-      default:
-        break;
-    }
-  }
-  return false;
+  return control && RunEditShortcut(*this, e.key);
 }
 
 bool EditControl::OnChar(const std::string& gbkText) {
-  // Control characters (Ctrl+letter, Backspace, Tab, Enter) are keys, not text.
-  if (gbkText.size() == 1 && static_cast<unsigned char>(gbkText[0]) < 0x20)
-    return gbkText[0] != '\t' && gbkText[0] != '\r' && gbkText[0] != 0x1B;
+  bool taken = false;
+  if (IsTypedControl(gbkText, &taken))
+    return taken;
   ReplaceSel(gbkText);
   return true;
 }

@@ -8,14 +8,22 @@ namespace {
 bool IsTrail(unsigned char c) {
   return c >= 0x40 && c <= 0xFE && c != 0x7F;
 }
+bool IsDigitByte(unsigned char c) {
+  return c >= 0x30 && c <= 0x39;
+}
 }  // namespace
 
 size_t GbkCharLength(std::string_view text, size_t pos) {
   if (pos >= text.size())
     return 0;
-  if (IsGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() &&
-      IsTrail(static_cast<unsigned char>(text[pos + 1])))
+  auto at = [&](size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+  if (!IsGbkLeadByte(at(0)) || pos + 1 >= text.size())
+    return 1;
+  if (IsTrail(at(1)))
     return 2;
+  // A character outside GBK is four bytes: lead, digit, lead, digit.
+  if (IsDigitByte(at(1)) && pos + 3 < text.size() && IsGbkLeadByte(at(2)) && IsDigitByte(at(3)))
+    return 4;
   return 1;
 }
 
@@ -50,6 +58,13 @@ size_t GbkCharCount(std::string_view text) {
   for (size_t i = 0; i < text.size(); i += GbkCharLength(text, i))
     ++count;
   return count;
+}
+
+bool IsTypedControl(std::string_view gbk, bool* taken) {
+  if (gbk.size() != 1 || static_cast<unsigned char>(gbk[0]) >= 0x20)
+    return false;
+  *taken = gbk[0] != '\t' && gbk[0] != '\r' && gbk[0] != 0x1B;
+  return true;
 }
 
 void EditText::SetText(std::string_view gbk) {
@@ -144,12 +159,10 @@ bool EditText::Insert(std::string_view gbk) {
       i += n;
       continue;
     }
-    if (n == 1 && c >= 0x80) {
-      // Not GBK: a broken lead byte, or a four-byte GB18030 character (lead, digit, lead,
-      // digit) that GBK text cannot hold. Neither is stored.
-      const bool fourByte = i + 3 < gbk.size() && gbk[i + 1] >= '0' && gbk[i + 1] <= '9' &&
-                            gbk[i + 3] >= '0' && gbk[i + 3] <= '9';
-      i += fourByte ? 4 : 1;
+    if ((n == 1 && c >= 0x80) || n == 4) {
+      // Not GBK: a broken lead byte, or a four-byte GB18030 character that GBK text (and
+      // the servers) cannot hold. Neither is stored.
+      i += n;
       continue;
     }
     if (digitsOnly_ && !(n == 1 && c >= '0' && c <= '9'))

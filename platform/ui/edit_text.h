@@ -1,10 +1,12 @@
 // The text model of the edit controls: GBK text with a caret and a selection, kept on
 // character boundaries (a GBK character is one byte below 0x80 or a lead byte 0x81-0xFE and
-// a trail byte), and the insertion rules of an edit: a limit counted in GBK bytes, digits
+// a trail byte; a character outside GBK is GB18030's four bytes: lead, digit, lead, digit),
+// and the insertion rules of an edit: a limit counted in GBK bytes, digits
 // only, read-only. Knows nothing of windows or drawing. One thread at a time.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,33 @@ size_t GbkFloorBoundary(std::string_view text, size_t pos);
 size_t GbkFitPrefix(std::string_view text, size_t maxBytes);
 // Number of characters.
 size_t GbkCharCount(std::string_view text);
+
+// Shared by the edit controls' keyboard handling.
+// Typed text that is one control character (Ctrl+letter, Backspace, Tab, Enter, Escape) is a
+// key, not text: true for it, with `taken` telling whether the edit claims it (Tab, Enter
+// and Escape are left to the dialog).
+bool IsTypedControl(std::string_view gbk, bool* taken);
+// The editing shortcuts with Ctrl held (A, C, X, V) run on an edit that has SelectAll,
+// Copy, Cut and Paste; false for other keys.
+template <typename Edit>
+bool RunEditShortcut(Edit& edit, uint32_t key) {
+  switch (key) {
+    case 'A':
+      edit.SelectAll();
+      return true;
+    case 'C':
+      edit.Copy();
+      return true;
+    case 'X':
+      edit.Cut();
+      return true;
+    case 'V':
+      edit.Paste();
+      return true;
+    default:
+      return false;
+  }
+}
 
 class EditText {
  public:

@@ -30,6 +30,8 @@
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
+#include "platform/x11/input_method.h"
+
 namespace platform::x11 {
 namespace {
 
@@ -236,6 +238,7 @@ struct Display::Impl {
   int depth = 0;
   bool directPixels = false;  // the visual takes our 0x00RRGGBB words as they are
   GC gc = nullptr;
+  InputMethod ime;
   ShapeApi shapeApi;
   bool hasShape = false;
   ShmApi shmApi;
@@ -287,6 +290,7 @@ struct Display::Impl {
     for (NativeChild* child : NativeChildren())
       child->OnNativeWindow(0);
     if (dpy) {
+      ime.Close();
       for (auto& [handle, state] : windows) {
         ReleaseShm(state);
         if (state.xwin)
@@ -317,6 +321,7 @@ struct Display::Impl {
                    visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF &&
                    (depth == 24 || depth == 32);
     gc = XCreateGC(dpy, root, 0, nullptr);
+    ime.Open(dpy);
     int eventBase = 0, errorBase = 0;
     hasShape = shapeApi.Load() && shapeApi.queryExtension(dpy, &eventBase, &errorBase);
     useShm = sharedMemory && directPixels && shmApi.Load() && shmApi.queryExtension(dpy);
@@ -765,6 +770,7 @@ struct Display::Impl {
       ReleaseShm(it->second);
       if (it->second.xwin) {
         byXWindow.erase(it->second.xwin);
+        ime.Forget(it->second.xwin);
         XDestroyWindow(dpy, it->second.xwin);
       }
       it = windows.erase(it);
@@ -905,7 +911,8 @@ struct Display::Impl {
     while (XPending(dpy) > 0) {
       XEvent e;
       XNextEvent(dpy, &e);
-      Handle(e);
+      if (!ime.Filter(e))
+        Handle(e);
     }
   }
 
@@ -989,24 +996,38 @@ struct Display::Impl {
       }
       case KeyPress:
       case KeyRelease: {
-        char text[32] = {};
         KeySym sym = 0;
-        int n = XLookupString(&e.xkey, text, sizeof text - 1, &sym, nullptr);
+        std::string text;
+        if (e.type == KeyPress) {
+          text = ime.Lookup(e.xkey, &sym);
+        } else {
+          char ignored[8];
+          XLookupString(&e.xkey, ignored, sizeof ignored, &sym, nullptr);
+        }
         Input::SetModifiers(ModifiersOf(e.xkey.state));
         uint32_t key = KeyOf(sym);
         if (e.type == KeyPress) {
           if (key)
             Input::KeyDown(key);
+          // Typed text (UTF-8 from the input method) reaches the programs as GBK; control
+          // characters are keys, not text.
           bool control = e.xkey.state & ControlMask;
-          if (n == 1 && !control && static_cast<unsigned char>(text[0]) >= 0x20 &&
-              static_cast<unsigned char>(text[0]) < 0x7F) {
-            Input::Char(std::string(text, 1));
-          }
+          const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+          if (!control && first >= 0x20 && first != 0x7F)
+            Input::Char(Utf8ToGbk(text));
         } else if (key) {
           Input::KeyUp(key);
         }
         break;
       }
+      case MappingNotify:
+        // The keyboard's layout changed (or a tool remapped a key): look keys up anew.
+        XRefreshKeyboardMapping(&e.xmapping);
+        break;
+      case FocusIn:
+      case FocusOut:
+        ime.Focus(e.xfocus.window, e.type == FocusIn);
+        break;
       case ClientMessage:
         if (e.xclient.message_type == wmProtocols && Atom(e.xclient.data.l[0]) == wmDeleteWindow &&
             handle != kNoWindow) {

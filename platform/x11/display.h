@@ -12,7 +12,8 @@
 //   - borderless windows, tool windows without a task-bar entry, windows that do not take
 //     the focus when shown (show-without-activation and no-activate windows);
 //   - the standard cursor shapes (cursor files show the arrow);
-//   - keyboard input as keys and ASCII characters (no input method).
+//   - keyboard input as keys, and typed text through the X input method (fcitx or ibus
+//     when one runs, Xlib's own otherwise) handed on as GBK.
 //
 // All of it runs on the user-interface thread that connects; a helper thread only watches
 // the connection and wakes that thread.

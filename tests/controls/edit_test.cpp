@@ -60,6 +60,30 @@ TEST(EditTextTest, InsertionRulesAsTable) {
   }
 }
 
+TEST(EditTextTest, CharacterLengthsAndPrefixesNeverSplitACharacter) {
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t length;  // of the character at 0
+    size_t fitIn3;  // longest prefix of at most 3 bytes
+  } cases[] = {
+      {"ascii", "abcd", 1, 3},
+      {"double-byte", "\xD6\xD0\xCE\xC4", 2, 2},
+      {"four-byte",
+       "\x95\x32\x82\x36"
+       "a",
+       4, 0},
+      {"four-byte after ascii", "a\x95\x32\x82\x36", 1, 1},
+      {"lead and digit cut short", "\x95\x32\x82", 1, 3},
+      {"broken lead byte", "\x81", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::GbkCharLength(c.text, 0), c.length);
+    EXPECT_EQ(platform::GbkFitPrefix(c.text, 3), c.fitIn3);
+  }
+}
+
 TEST(EditTextTest, CaretAndSelectionStayOnCharacterBoundaries) {
   EditText t;
   t.SetText("a中b文");  // a(1) 中(2) b(1) 文(2) = 6 bytes

@@ -360,6 +360,12 @@ TEST_F(MainWindowTest, PanelsAreBuiltOnceAndTheSkinSwitchReskinsThem) {
   EXPECT_TRUE(getLow->IsShown());
   dlg_->ShowSubWnd(SubWindow::kRecharge);
   EXPECT_FALSE(getLow->IsShown());
+  // The settings button shows the settings page as the one content panel.
+  dlg_->Settings().BuildPage();
+  ASSERT_NE(dlg_->Settings().Page(), nullptr);
+  dlg_->OnBtnClick(kBtnSettings);
+  EXPECT_TRUE(dlg_->Settings().Page()->IsShown());
+  EXPECT_FALSE(dlg_->SubWnd(SubWindow::kRecharge)->IsShown());
   EXPECT_EQ(dlg_->SkinFlag(), 0);
   dlg_->SwitchSkin();
   EXPECT_EQ(dlg_->SkinFlag(), 1);

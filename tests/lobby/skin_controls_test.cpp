@@ -116,6 +116,30 @@ std::vector<Grid> ListViewGrids() {
   };
 }
 
+// The lobby settings page and the games' settings dialog.
+std::vector<Grid> SettingsGrids() {
+  const std::vector<std::pair<int, int>> four = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+  const std::vector<std::pair<int, int>> looks = {{0, 0}, {0, 1}, {0, 2}};
+  auto check = [&](const char* path) {
+    return Grid{path, 4, 2, {{0, 0}, {3, 1}}, {four, {{0, 0}, {0, 1}}}};
+  };
+  std::vector<Grid> grids = {
+      {"resource/set/bkg.png", 1, 1, {{0, 0}}, {}},
+      {"resource/set/channel.png", 1, 1, {{0, 0}}, {}},
+      {"resource/set/editbkg.png", 1, 3, looks, {looks}},
+      check("resource/set/check.png"),
+      check("resource/common/check.png"),
+      check("game/resource/dlg/check.png"),
+      {"game/resource/dlg/setdlg.png", 1, 1, {{0, 0}}, {}},
+  };
+  for (const char* path : {"resource/set/thumb.png", "resource/set/btn_ok.png",
+                           "resource/set/btn_cancel.png", "resource/set/btn_browse.png",
+                           "resource/common/btn_back.png", "game/resource/dlg/btn_setcls.png",
+                           "game/resource/dlg/btn_ok.png", "game/resource/dlg/btn_cancel.png"})
+    grids.push_back({path, 4, 1, four, {four}});
+  return grids;
+}
+
 std::vector<Grid> AllGrids() {
   std::vector<Grid> grids = {
       ScrollBar("resource/common/scrollbar.png"),
@@ -129,6 +153,8 @@ std::vector<Grid> AllGrids() {
     for (Grid& g : ButtonStrips(root))
       grids.push_back(g);
   for (Grid& g : ListViewGrids())
+    grids.push_back(g);
+  for (Grid& g : SettingsGrids())
     grids.push_back(g);
   return grids;
 }

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ini_entries.h"
 #include "platform/files.h"
 #include "utility/data_protection.h"
 
@@ -29,22 +30,10 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   ASSERT_TRUE(platform::WriteWholeFile(path.string(), bytes));
 }
 
-using Entry = std::tuple<std::string, std::string, std::string>;  // section, key, value
+using Entry = lobby_test::IniEntry;
 
-// The file's entries in order, read by a parser of the test's own.
 std::vector<Entry> Entries(const fs::path& path) {
-  std::vector<Entry> entries;
-  std::istringstream in(ReadFile(path));
-  std::string line, section;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (line.size() > 2 && line.front() == '[' && line.back() == ']')
-      section = line.substr(1, line.size() - 2);
-    else if (size_t eq = line.find('='); eq != std::string::npos)
-      entries.emplace_back(section, line.substr(0, eq), line.substr(eq + 1));
-  }
-  return entries;
+  return lobby_test::IniEntries(path.string());
 }
 
 class UserSettingsTest : public testing::Test {
@@ -154,26 +143,51 @@ TEST_F(UserSettingsTest, OneWriteTouchesOnlyItsKey) {
   EXPECT_TRUE(r.sound);
 }
 
-TEST_F(UserSettingsTest, DefaultFoldersReplaceHandEditedOnesAndAreMade) {
-  ASSERT_EQ(Prepare(program_, "alice"), Prepared::kCreated);
-  SetOptions o;
-  o.savePath = "/somewhere/else";
-  ASSERT_TRUE(WriteSetting(Path(), kSavePath, o));
-  const DefaultFolders folders = ResetDefaultFolders(program_, "alice");
-  EXPECT_EQ(folders.savePath, program_ + "save/alice");
-  EXPECT_EQ(folders.cutPath, program_ + "cut/alice");
-  EXPECT_TRUE(fs::is_directory(root_ / "program" / "save" / "alice"));
-  EXPECT_TRUE(fs::is_directory(root_ / "program" / "cut" / "alice"));
-  const SetOptions r = ReadSetOptions(Path());
-  EXPECT_EQ(r.savePath, folders.savePath);
-  EXPECT_EQ(r.cutPath, folders.cutPath);
+TEST_F(UserSettingsTest, LoadedFoldersKeepThePlayersChoiceAndReplaceWhatIsGone) {
+  const std::string chosen = (root_ / "chosen").string();
+  fs::create_directories(chosen);
+  WriteFile(root_ / "plain.txt", "x");
+  struct Case {
+    const char* name;
+    std::string stored;  // "savepath" before the load
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"empty, as a first sign-in writes it", "", false},
+      {"an existing folder the player chose", chosen, true},
+      {"a folder deleted since", (root_ / "gone").string(), false},
+      {"a file, not a folder", (root_ / "plain.txt").string(), false},
+      {"a relative path", "chosen", false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(File());
+    fs::remove_all(root_ / "program" / "save");
+    fs::remove_all(root_ / "program" / "cut");
+    ASSERT_EQ(Prepare(program_, "alice"), Prepared::kCreated) << c.name;
+    SetOptions o;
+    o.savePath = c.stored;
+    o.cutPath = c.stored;
+    ASSERT_TRUE(WriteSetting(Path(), kSavePath, o));
+    ASSERT_TRUE(WriteSetting(Path(), kCutPath, o));
+    const Folders folders = LoadFolders(program_, "alice");
+    const std::string save = c.kept ? c.stored : program_ + "save/alice";
+    const std::string cut = c.kept ? c.stored : program_ + "cut/alice";
+    EXPECT_EQ(folders.savePath, save) << c.name;
+    EXPECT_EQ(folders.cutPath, cut) << c.name;
+    EXPECT_TRUE(fs::is_directory(save)) << c.name;
+    EXPECT_TRUE(fs::is_directory(cut)) << c.name;
+    const SetOptions r = ReadSetOptions(Path());
+    EXPECT_EQ(r.savePath, save) << c.name;
+    EXPECT_EQ(r.cutPath, cut) << c.name;
+    EXPECT_EQ(fs::exists(root_ / "program" / "save"), !c.kept) << c.name;
+  }
 }
 
 TEST_F(UserSettingsTest, AccountsThatAreNoPlainNameGetNoFile) {
   for (const char* account : {"", "..", "../alice", "a/b", "a\\b"}) {
     EXPECT_EQ(FilePath(program_, account), "") << account;
     EXPECT_EQ(Prepare(program_, account), Prepared::kFailed) << account;
-    EXPECT_EQ(ResetDefaultFolders(program_, account).savePath, "") << account;
+    EXPECT_EQ(LoadFolders(program_, account).savePath, "") << account;
   }
   EXPECT_FALSE(fs::exists(root_ / "alice.ini"));
   EXPECT_FALSE(fs::exists(root_ / "program" / "save"));

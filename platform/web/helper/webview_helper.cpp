@@ -5,6 +5,13 @@
 //
 //   webview-helper --display NAME --fd N --embed XID [--bridge] [--no-scroll]
 //
+// It also shows the desktop's file and folder chooser for the lobby, on its own:
+//
+//   webview-helper --choose folder|file --display NAME [--title TEXT] [--start PATH]
+//
+// which prints the chosen path (the on-disk name) and exits 0, or exits 1 when the player
+// cancels.
+//
 // Only http and https pages are opened; downloads, new windows and local files are
 // refused; the right button never reaches the page. It ends when the lobby closes the
 // socket or says so, or when the window it lives in goes away.
@@ -166,15 +173,49 @@ gboolean OnCommand(gint fd, GIOCondition condition, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+// The chooser of --choose: a modal GTK dialog of its own.
+int RunChooser(bool folder, const std::string& title, const std::string& start) {
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      title.empty() ? nullptr : title.c_str(), nullptr,
+      folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+      GTK_RESPONSE_CANCEL, folder ? "_Select" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  if (!start.empty()) {
+    if (folder || g_file_test(start.c_str(), G_FILE_TEST_IS_DIR))
+      gtk_file_chooser_set_current_folder(chooser, start.c_str());
+    else
+      gtk_file_chooser_set_filename(chooser, start.c_str());
+  }
+  gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+  int rc = 1;
+  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    if (char* name = gtk_file_chooser_get_filename(chooser)) {
+      std::fputs(name, stdout);
+      rc = std::fflush(stdout) == 0 ? 0 : 1;
+      g_free(name);
+    }
+  }
+  gtk_widget_destroy(dialog);
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int fd = -1;
   unsigned long embed = 0;
   bool bridge = false, scroll = true;
+  std::string choose, title, start;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--display" && i + 1 < argc)
+    if (a == "--choose" && i + 1 < argc)
+      choose = argv[++i];
+    else if (a == "--title" && i + 1 < argc)
+      title = argv[++i];
+    else if (a == "--start" && i + 1 < argc)
+      start = argv[++i];
+    else if (a == "--display" && i + 1 < argc)
       setenv("DISPLAY", argv[++i], 1);  // the browser's own processes read it too
     else if (a == "--fd" && i + 1 < argc)
       fd = std::atoi(argv[++i]);
@@ -184,6 +225,12 @@ int main(int argc, char** argv) {
       bridge = true;
     else if (a == "--no-scroll")
       scroll = false;
+  }
+  if (choose == "folder" || choose == "file") {
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(&argc, &argv))
+      return 1;
+    return RunChooser(choose == "folder", title, start);
   }
   if (fd < 0 || embed == 0) {
     std::fprintf(

@@ -1,0 +1,16 @@
+// The chat, notice, item-event and service messages on the core's router: each reaches its
+// handler of lobby/chat/chat_handlers.h with the view given (the core's, see
+// lobby/core_chat_view.h). The match error comes through the panels' registration.
+//
+// User-interface thread only.
+#pragma once
+
+#include "lobby/chat/chat_view.h"
+
+class CMessageRouter;
+
+namespace lobby::chat {
+
+void RegisterChatMessages(CMessageRouter& router, IChatView& view);
+
+}  // namespace lobby::chat

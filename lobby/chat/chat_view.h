@@ -1,0 +1,131 @@
+// What the chat, notice, item-event and service handlers act on: the main window's message
+// box, its ticker and online count, the room side panel, the bag, the game windows, the
+// wheel and the receipts. The main window implements it (each call skips what is missing:
+// a window that does not exist simply does nothing); tests record the calls.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "protocol/records_recv.h"
+
+namespace lobby::chat {
+
+// A receipt shown by the two receipt dialogs (props, and gold as item 1102).
+struct GiveReceipt {
+  std::string number;
+  int32_t senderId = 0;
+  std::string senderNickname;
+  int32_t receiverId = 0;
+  std::string receiverNickname;
+  int32_t item = 0;
+  int32_t count = 0;
+  int64_t time = 0;  // local seconds since 1970
+  bool operator==(const GiveReceipt&) const = default;
+};
+
+inline constexpr int32_t kGoldItem = 1102;
+
+// The game recording a game window keeps: at most 51200 bytes; what goes past the end of a
+// full buffer is dropped, never written past it.
+class RecordingBuffer {
+ public:
+  static constexpr size_t kCapacity = 51200;
+  void Append(const uint8_t* data, size_t size);
+  void Clear() { used_ = 0; }
+  size_t Used() const { return used_; }
+  const uint8_t* Data() const { return bytes_.data(); }
+
+ private:
+  std::vector<uint8_t> bytes_ = std::vector<uint8_t>(kCapacity);
+  size_t used_ = 0;
+};
+
+// A game window and its loaded game.
+class IChatGameDlg {
+ public:
+  virtual ~IChatGameDlg() = default;
+  virtual int32_t RoomId() const = 0;
+  virtual void AddChatMsg(int32_t kind, const std::string& nickname, int32_t value,
+                          const std::string& text, int32_t senderArea, int32_t senderUser,
+                          int32_t receiverArea, int32_t receiverUser) = 0;
+  virtual void AddChatLine(const std::string& text, int colourKey) = 0;
+  // False while the game module is not loaded: the game calls below are then skipped.
+  virtual bool HasGame() const = 0;
+  virtual void OnPlayerItem(int64_t actorKey, int64_t targetKey, int32_t propId) = 0;
+  virtual void OnLootItem(const std::string& text) = 0;
+  virtual void OnMatchAward(const AwardBlock& award) = 0;
+  virtual void OnActivityRecord(const int32_t (&block)[8],
+                                const std::vector<ActivityEntry>& entries) = 0;
+  virtual void PlaySoundFile(const std::string& path) = 0;
+  // The folder text of the game window (ends in a separator).
+  virtual std::string Folder() const = 0;
+  virtual std::string GameTitle() const = 0;
+  virtual std::string ModuleKey() const = 0;
+  virtual RecordingBuffer& Recording() = 0;
+  virtual void Hide() = 0;
+};
+
+// The room side panel (with the room's chat text and the administrators' balance list).
+class IRoomRightPanel {
+ public:
+  virtual ~IRoomRightPanel() = default;
+  virtual int32_t RoomId() const = 0;
+  // The room window shows its game view or has a separately started game attached.
+  virtual bool ShowsGame() const = 0;
+  // False without the chat text.
+  virtual bool AddChatMsg(const std::string& text, uint32_t colour) = 0;
+  virtual void AddBalanceRow(const std::vector<std::string>& texts) = 0;
+  virtual void UpdateBalanceRow(int32_t userId, const std::vector<std::string>& texts) = 0;
+};
+
+class IChatView {
+ public:
+  virtual ~IChatView() = default;
+
+  // ---- the session ----
+  virtual int32_t OwnAreaId() const = 0;
+  virtual int32_t OwnUserId() const = 0;
+  virtual std::string OwnNickname() const = 0;
+
+  // ---- the main window ----
+  virtual void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
+                          const std::string& text, int32_t value, const std::string& text1,
+                          const std::string& text2) = 0;
+  // A modal system message box owned by the main window (OK only).
+  virtual void RunSystemMessageBox(const std::string& caption, const std::string& text) = 0;
+  // The chat text with the shielded words replaced (UTF-8 in and out).
+  virtual std::string FilterWords(const std::string& utf8) = 0;
+  virtual uint32_t ChatColor(int32_t kind) = 0;
+  virtual void AddTickerText(const std::string& text) = 0;
+  virtual void SetOnlineCount(int32_t total) = 0;
+  // A room's player count changed: its record, its row of the room list and the match
+  // list follow.
+  virtual void UpdateRoomOnline(int32_t roomId, int32_t count) = 0;
+  virtual void PostQuit() = 0;
+  virtual void Log(const std::string& text) = 0;
+
+  // ---- other windows (null or false when missing) ----
+  virtual std::vector<IChatGameDlg*> GameDlgs() = 0;
+  virtual IChatGameDlg* FindGameDlg(int32_t roomId) = 0;
+  virtual IRoomRightPanel* RoomRight() = 0;
+  // The nickname of a player of a room, empty when the room does not know them.
+  virtual std::string RoomPlayerNickname(int32_t roomId, int32_t areaId, int32_t userId) = 0;
+  virtual bool HasBag() = 0;
+  virtual void BagAddProp(int32_t propId, int32_t count) = 0;
+  virtual void BagSubProp(int32_t propId, int32_t count) = 0;
+  virtual std::string PropName(int32_t propId) = 0;
+  // Modal: returns when the player closes it.
+  virtual void ShowReceipt(const GiveReceipt& receipt, bool gold) = 0;
+  // False without the wheel window.
+  virtual bool AddWheelWinner(const RouletteText& text, int flag) = 0;
+  virtual bool AutosaveChecked() = 0;
+  virtual std::string RoomGameKey(int32_t roomId) = 0;
+  virtual void SaveRecording(int32_t roomId, int32_t seat, IChatGameDlg& game,
+                             const std::vector<SaveGamePlayer>& players) = 0;
+};
+
+}  // namespace lobby::chat

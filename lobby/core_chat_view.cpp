@@ -1,0 +1,135 @@
+#include "lobby/core_chat_view.h"
+
+#include "base/log_thread.h"
+#include "lobby/caches.h"
+#include "lobby/chat/chat_windows.h"
+#include "lobby/game_store.h"
+#include "lobby/lobby_views.h"
+#include "lobby/main_window_port.h"
+#include "lobby/notice.h"
+#include "lobby/panels/bag_view.h"
+#include "lobby/session.h"
+
+namespace lobby::chat {
+
+int32_t CoreChatView::OwnAreaId() const {
+  return session_.areaId;
+}
+
+int32_t CoreChatView::OwnUserId() const {
+  return session_.userId;
+}
+
+std::string CoreChatView::OwnNickname() const {
+  return session_.Nickname();
+}
+
+void CoreChatView::ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
+                              const std::string& text, int32_t value, const std::string& text1,
+                              const std::string& text2) {
+  if (views_.main)
+    views_.main->ShowNotice({kind, param, face, buttons, text, value, text1, text2});
+}
+
+void CoreChatView::RunSystemMessageBox(const std::string& caption, const std::string& text) {
+  if (views_.chat)
+    views_.chat->RunSystemMessageBox(caption, text);
+}
+
+std::string CoreChatView::FilterWords(const std::string& utf8) {
+  std::string text = utf8;
+  store_.FilterWords(text);
+  return text;
+}
+
+uint32_t CoreChatView::ChatColor(int32_t kind) {
+  return GetChatColor(kind);
+}
+
+void CoreChatView::AddTickerText(const std::string& text) {
+  if (views_.chat)
+    views_.chat->AddTickerText(text);
+}
+
+void CoreChatView::SetOnlineCount(int32_t total) {
+  if (views_.chat)
+    views_.chat->SetOnlineCount(total);
+}
+
+void CoreChatView::UpdateRoomOnline(int32_t roomId, int32_t count) {
+  if (!store_.HasRoomInfo(roomId))
+    return;
+  RoomInfo room = store_.GetRoomInfo(roomId);
+  room.total = count;
+  store_.UpdateRoomInfo(roomId, room);
+  if (views_.chat)
+    views_.chat->UpdateRoomOnline(roomId, count);
+}
+
+void CoreChatView::PostQuit() {
+  if (views_.chat)
+    views_.chat->PostQuit();
+}
+
+void CoreChatView::Log(const std::string& text) {
+  Base::CLogThread::Write(Base::CLogThread::kInfo, text.c_str());
+}
+
+std::vector<IChatGameDlg*> CoreChatView::GameDlgs() {
+  return views_.chat ? views_.chat->GameDlgs() : std::vector<IChatGameDlg*>();
+}
+
+IChatGameDlg* CoreChatView::FindGameDlg(int32_t roomId) {
+  return views_.chat ? views_.chat->FindGameDlg(roomId) : nullptr;
+}
+
+IRoomRightPanel* CoreChatView::RoomRight() {
+  return views_.chat ? views_.chat->RoomRight() : nullptr;
+}
+
+std::string CoreChatView::RoomPlayerNickname(int32_t roomId, int32_t areaId, int32_t userId) {
+  return views_.chat ? views_.chat->RoomPlayerNickname(roomId, areaId, userId) : std::string();
+}
+
+bool CoreChatView::HasBag() {
+  return views_.bag != nullptr;
+}
+
+void CoreChatView::BagAddProp(int32_t propId, int32_t count) {
+  if (views_.bag)
+    views_.bag->SetPropCount(propId, views_.bag->PropCount(propId) + count);
+}
+
+void CoreChatView::BagSubProp(int32_t propId, int32_t count) {
+  if (views_.bag)
+    views_.bag->SetPropCount(propId, views_.bag->PropCount(propId) - count);
+}
+
+std::string CoreChatView::PropName(int32_t propId) {
+  return store_.GetPropInfo(propId).name;
+}
+
+void CoreChatView::ShowReceipt(const GiveReceipt& receipt, bool gold) {
+  if (views_.chat)
+    views_.chat->ShowReceipt(receipt, gold);
+}
+
+bool CoreChatView::AddWheelWinner(const RouletteText& text, int flag) {
+  return views_.chat && views_.chat->AddWheelWinner(text, flag);
+}
+
+bool CoreChatView::AutosaveChecked() {
+  return views_.chat && views_.chat->AutosaveChecked();
+}
+
+std::string CoreChatView::RoomGameKey(int32_t roomId) {
+  return store_.HasRoomInfo(roomId) ? store_.GetRoomInfo(roomId).gamekey : std::string();
+}
+
+void CoreChatView::SaveRecording(int32_t roomId, int32_t seat, IChatGameDlg& game,
+                                 const std::vector<SaveGamePlayer>& players) {
+  if (views_.chat)
+    views_.chat->SaveRecording(roomId, seat, game, players);
+}
+
+}  // namespace lobby::chat

@@ -1,0 +1,99 @@
+#include "lobby/user_settings_host.h"
+
+#include "base/log_thread.h"
+#include "controls/check_group.h"
+#include "controls/slider.h"
+#include "lobby/account/user_settings.h"
+#include "lobby/lobby_dlg.h"
+#include "utility/sound_player.h"
+
+namespace lobby {
+
+bool CUserSettingsHost::InitSound() {
+  ui_.Assert();
+  if (!soundRuns_)
+    soundRuns_ = Sound_Init();
+  return soundRuns_;
+}
+
+void CUserSettingsHost::BuildPage() {
+  ui_.Assert();
+  if (page_)
+    return;
+  page_ = std::make_unique<CSetWnd>(this);
+  if (!page_->Create(&lobby_) || !page_->Init(lobby_.SkinRoot() + "set/")) {
+    page_.reset();
+    return;
+  }
+  page_->SetPosition(kPagePlace);
+}
+
+void CUserSettingsHost::InitUserConfig() {
+  ui_.Assert();
+  // 1.-2.
+  const UserSettings::Prepared prepared = UserSettings::Prepare(ProgramFolder(), Account());
+  if (prepared == UserSettings::Prepared::kFailed)
+    return;
+  if (prepared == UserSettings::Prepared::kRecovered)
+    Base::CLogThread::Write(Base::CLogThread::kWarning,
+                            "user settings: a damaged file was kept as .bak, defaults written");
+  // 3.
+  if (!page_)
+    return;
+  page_->LoadSettings();
+  if (soundRuns_) {
+    Sound_SetEffectsOn(page_->Boxes()->IsChecked(kSetCheckSound));
+    Sound_SetMusicOn(page_->Boxes()->IsChecked(kSetCheckMusic));
+    Sound_SetVolume(page_->Slider()->GetPos());  // outside 0..100 changes nothing
+  }
+  rule_.option[0] = PageWatch() ? 1 : 0;
+}
+
+bool CUserSettingsHost::PageWatch() const {
+  return page_ && page_->Boxes()->IsChecked(kSetCheckWatch);
+}
+
+std::string CUserSettingsHost::ProgramFolder() const {
+  return lobby_.ProgramFolder();
+}
+
+std::string CUserSettingsHost::Account() const {
+  return lobby_.Session().account;
+}
+
+std::string CUserSettingsHost::MainSkinFolder() const {
+  return lobby_.SkinRoot();
+}
+
+bool CUserSettingsHost::RedSkin() const {
+  return lobby_.RedSkin();
+}
+
+void CUserSettingsHost::ShowRoomWindow() {
+  // The room window takes the page's place.
+  if (page_)
+    page_->Show(platform::ShowMode::kHide);
+}
+
+void CUserSettingsHost::ApplyTableSettings() {
+  ui_.Assert();
+  // The table-settings dialog's part of the rule stays as stored; the page gives the watch
+  // option. Sent to every room only when it changed.
+  TableRule next = rule_;
+  next.option[0] = PageWatch() ? 1 : 0;
+  if (next.option[0] == rule_.option[0])
+    return;
+  rule_ = next;
+  lobby_.Core().requests.RequestTableSetting(0, rule_);
+}
+
+void CUserSettingsHost::ReloadSettings() {
+  if (page_)
+    page_->LoadSettings();
+}
+
+void CUserSettingsHost::ShowNotice(const std::string& text) {
+  lobby_.ShowNotice({3, 0, 1, kMsgBtnOk, text});
+}
+
+}  // namespace lobby

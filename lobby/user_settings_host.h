@@ -1,0 +1,62 @@
+// The main window's side of the player's settings: the sound player it starts when the
+// lobby is entered, the lobby settings page it owns, the per-user file it prepares and
+// applies once the player's base data arrive, and what the settings windows ask of it
+// (ISettingsHost): the reload after a save, the table settings sent when the watch option
+// changed, the notices.
+//
+// User-interface thread only (asserted in debug builds).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "lobby/account/set_wnd.h"
+#include "lobby/account/settings_host.h"
+#include "platform/ui/thread_check.h"
+#include "protocol/records_shared.h"
+
+namespace lobby {
+
+class CLobbyDlg;
+
+class CUserSettingsHost : public ISettingsHost {
+ public:
+  // The page's place in the main window.
+  static constexpr platform::Point kPagePlace{76, 185};
+
+  explicit CUserSettingsHost(CLobbyDlg& lobby) : lobby_(lobby) {}
+
+  // Starts the sound player once (its switches start off); true while it runs.
+  bool InitSound();
+  // Builds the hidden settings page from the main window's skin ("set/").
+  void BuildPage();
+  // After the player's base data: the file made when missing (a damaged one kept as .bak),
+  // the page loaded from it, the sound player switched and set to the page's volume, and
+  // the watch option kept for the table settings.
+  void InitUserConfig();
+
+  CSetWnd* Page() const { return page_.get(); }
+  const TableRule& StoredRule() const { return rule_; }
+
+  // ISettingsHost.
+  std::string ProgramFolder() const override;
+  std::string Account() const override;
+  std::string MainSkinFolder() const override;
+  bool RedSkin() const override;
+  bool SoundPlayerRuns() const override { return soundRuns_; }
+  void ShowRoomWindow() override;
+  void ApplyTableSettings() override;
+  void ReloadSettings() override;
+  void ShowNotice(const std::string& text) override;
+
+ private:
+  bool PageWatch() const;
+
+  CLobbyDlg& lobby_;
+  std::unique_ptr<CSetWnd> page_;
+  bool soundRuns_ = false;
+  TableRule rule_;  // zeroed until the settings are applied
+  platform::UiThreadAffinity ui_;
+};
+
+}  // namespace lobby

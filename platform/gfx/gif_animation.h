@@ -1,0 +1,39 @@
+// Animated GIF pictures: every frame composed onto the logical screen (the file's disposal
+// methods and transparency honoured) as a premultiplied surface, with its delay from the
+// file. Read and written with giflib. Plain values; one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/surface.h"
+
+namespace platform {
+
+struct GifFrame {
+  Surface pixels;  // the whole logical screen as it shows during this frame
+  int delayMs = 0;
+};
+
+struct GifAnimation {
+  std::vector<GifFrame> frames;
+  int Width() const { return frames.empty() ? 0 : frames[0].pixels.Width(); }
+  int Height() const { return frames.empty() ? 0 : frames[0].pixels.Height(); }
+};
+
+// A delay of 0 or 10 ms in a file means "as fast as possible", which viewers show as 100 ms.
+inline constexpr int kGifDefaultDelayMs = 100;
+
+// False when the bytes are not a GIF with at least one frame (sides bounded like other
+// pictures); `out` is then empty.
+bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out);
+// Reads a file given by its GBK path.
+bool ReadGifFile(const std::string& gbkPath, GifAnimation* out);
+
+// Writes frames of equal size with their delays (in 10 ms steps), looping for ever. Fully
+// transparent pixels stay transparent; the frames together may hold at most 255 other
+// colours (alpha is not kept beyond on/off). For generated pictures and tests.
+bool WriteGifFile(const std::string& diskPath, const std::vector<GifFrame>& frames);
+
+}  // namespace platform

@@ -1,0 +1,177 @@
+// Typed text through the X input method under Xvfb: Chinese typed with xdotool reaches the
+// focus window as GBK (characters outside GBK as GB18030), a plain edit limited in GBK
+// bytes keeps whole characters, and a rich text input takes Chinese text with face codes.
+// Skipped when Xvfb or xdotool is not installed.
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/encoding.h"
+#include "platform/process.h"
+#include "platform/ui/edit_control.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/window.h"
+#include "platform/x11/display.h"
+#include "x11_test_support.h"
+
+// Xlib last (its macros).
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr char kXdotool[] = "/usr/bin/xdotool";
+
+// What the player types, as the UTF-8 that xdotool takes (plain literals are GBK here).
+std::string U8(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
+
+// A top-level window that keeps the text typed into it.
+class Typist : public platform::Window {
+ public:
+  ~Typist() override { Destroy(); }
+  std::string typed;
+
+ protected:
+  void OnPaint(DeviceContext&) override {}
+  bool OnChar(const std::string& gbk) override {
+    typed += gbk;
+    return true;
+  }
+};
+
+class X11InputMethodTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(x11_test::kXvfb, X_OK) != 0 || access(kXdotool, X_OK) != 0)
+      GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_TRUE(xvfb_.Start());
+    Input::Reset();
+    MessageQueue::Current().ClearQuit();
+    display_ = x11::Display::Connect(xvfb_.Name());
+    ASSERT_NE(display_, nullptr);
+    platform::Window::CreateParams p;
+    p.rect = Rect::FromXYWH(50, 50, 400, 200);
+    p.className = "ImeTest";
+    ASSERT_TRUE(window_.Create(p));
+    EditControl::Style editStyle;
+    ASSERT_TRUE(edit_.CreateEdit(&window_, Rect::FromXYWH(10, 10, 200, 24), 1, editStyle));
+    edit_.SetLimitText(5);
+    RichTextControl::Style richStyle;
+    ASSERT_TRUE(rich_.CreateRichText(&window_, Rect::FromXYWH(10, 50, 300, 100), 2, richStyle));
+    window_.Show(ShowMode::kShow);
+    window_.Activate();
+  }
+  void TearDown() override {
+    rich_.Destroy();
+    edit_.Destroy();
+    window_.Destroy();
+    if (display_)
+      display_->SyncNow();
+    display_.reset();
+  }
+
+  // Types UTF-8 text with xdotool into whatever has the X focus and serves the events
+  // until `done` holds (a minute at most). xdotool types a character that the keyboard
+  // lacks by remapping a spare key for it; the generous delay lets a loaded machine read
+  // each key before the next remapping.
+  bool Type(const std::string& utf8, const std::function<bool()>& done) {
+    if (!UntilFocused())
+      return false;
+    pid_t pid = StartProcess("/usr/bin/env",
+                             {"DISPLAY=" + xvfb_.Name(), kXdotool, "type", "--delay", "200", utf8});
+    if (pid <= 0)
+      return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    bool ok = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+      display_->SyncNow();
+      MessageQueue::Current().PumpPending();
+      if (done()) {
+        ok = true;
+        break;
+      }
+      usleep(10 * 1000);
+    }
+    if (!WaitProcess(pid, 60000))
+      ok = false;
+    // Nothing more than expected arrives once xdotool has ended.
+    display_->SyncNow();
+    MessageQueue::Current().PumpPending();
+    return ok;
+  }
+
+  // Serves the layer until the server has given our window the keyboard focus, so that
+  // xdotool types into it (a minute at most).
+  bool UntilFocused() {
+    ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
+    if (!other)
+      return false;
+    bool focused = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!focused && std::chrono::steady_clock::now() < deadline) {
+      display_->SyncNow();
+      MessageQueue::Current().PumpPending();
+      ::Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(other, &focus, &revert);
+      XClassHint hint{};
+      if (focus > PointerRoot && XGetClassHint(other, focus, &hint)) {
+        focused = hint.res_name && std::string(hint.res_name) == "ImeTest";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+      }
+      if (!focused)
+        usleep(10 * 1000);
+    }
+    XCloseDisplay(other);
+    return focused;
+  }
+
+  x11_test::Xvfb xvfb_;
+  std::unique_ptr<x11::Display> display_;
+  Typist window_;
+  EditControl edit_;
+  RichTextControl rich_;
+};
+
+TEST_F(X11InputMethodTest, TypedUnicodeArrivesAsGbkAndGb18030) {
+  window_.SetFocus();
+  // 中 文 a € and 𠀀, which is outside GBK.
+  const std::string expected =
+      "\xD6\xD0\xCE\xC4"
+      "a\xA2\xE3"
+      "\x95\x32\x82\x36";
+  ASSERT_TRUE(Type(U8(u8"中文a€𠀀"), [&] { return window_.typed.size() >= expected.size(); }));
+  EXPECT_EQ(window_.typed, expected);
+}
+
+TEST_F(X11InputMethodTest, EditLimitedInBytesKeepsWholeCharacters) {
+  edit_.SetFocus();
+  // Five bytes hold 中 and 文 (four bytes); 字 would need two more and is refused whole, so
+  // the last byte stays free rather than holding half a character.
+  ASSERT_TRUE(Type(U8(u8"中文字a"), [&] { return edit_.GetText().size() == 5; }));
+  EXPECT_EQ(edit_.GetText(),
+            "\xD6\xD0\xCE\xC4"
+            "a");
+}
+
+TEST_F(X11InputMethodTest, RichInputTakesChineseWithFaceCodes) {
+  rich_.SetFocus();
+  const std::string expected = "你好[:3]世界";  // a GBK literal
+  ASSERT_TRUE(
+      Type(U8(u8"你好[:3]世界"), [&] { return rich_.GetText().size() >= expected.size(); }));
+  EXPECT_EQ(rich_.GetText(), expected);
+  EXPECT_EQ(rich_.Length(), 8u);  // characters, not bytes
+}
+
+}  // namespace

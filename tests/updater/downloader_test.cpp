@@ -1,0 +1,214 @@
+#include "updater/downloader.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/updater/update_server_fixture.h"
+
+namespace {
+
+using namespace updatertest;
+
+using DownloaderTest = UpdateServerTest;
+
+TEST_F(DownloaderTest, GameUpdateIsFetchedCheckedAndInstalled) {
+  WriteFile(src_ / "game.bin", Noise(300000, 1));
+  WriteFile(src_ / "res/名字.txt", "中文名字的文件");
+  WriteFile(src_ / "res/deep/a.txt", "a");
+  WriteFile(src_ / "pk/one.txt", "one");
+  WriteFile(src_ / "pk/two.txt", "two");
+  WriteFile(Installed("game.bin"), "old version");
+  Serve("--package bundle=pk/one.txt,pk/two.txt");
+  RegisterAll();
+  auto task = NewTask();
+  int result = 0;
+  std::vector<TaskStatus> statuses = RunTask(*task, &result);
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(Last(statuses).state, kTaskFinished) << Last(statuses).text;
+  ExpectInstalled({"game.bin", "res/名字.txt", "res/deep/a.txt", "pk/one.txt", "pk/two.txt"});
+  EXPECT_EQ(ReadFile(Installed("version.check")), built_.listMd5);
+  EXPECT_FALSE(fs::exists(program_ / "Update/Game")) << "the temporary folder goes";
+  EXPECT_EQ(task->GetListChecksum(), built_.listMd5);
+
+  // The steps in their order: tests, then transfers, then installs, then the end.
+  std::vector<int> states = States(statuses);
+  auto first = [&](int state) { return std::find(states.begin(), states.end(), state); };
+  EXPECT_LT(first(kTaskTesting), first(kTaskFileStep));
+  EXPECT_LT(first(kTaskFileStep), first(kTaskInstalled));
+  EXPECT_EQ(CountState(statuses, kTaskTesting), 5);
+  EXPECT_EQ(CountState(statuses, kTaskInstalled), 5);
+  // Transfers: three own zips and one package, each with a closing state 6.
+  int64_t toFetch = 0;
+  for (auto& zip : built_.zips)
+    toFetch += zip.second.first;
+  const TaskStatus* lastStep = nullptr;
+  for (const TaskStatus& status : statuses)
+    if (status.state == kTaskFileStep)
+      lastStep = &status;
+  ASSERT_TRUE(lastStep);
+  EXPECT_EQ(lastStep->done, toFetch);
+  EXPECT_EQ(lastStep->total, toFetch);
+  EXPECT_TRUE(Server().WaitCount("GET /Update/Game/", 5));
+  EXPECT_EQ(Server().CountSeen("GET /Update/Game/"), 5) << "list, three zips, one package";
+}
+
+TEST_F(DownloaderTest, FailingServerGivesWayToTheNext) {
+  WriteFile(src_ / "a.txt", "a");
+  WriteFile(src_ / "b.txt", "b");
+  GetDownloadLimits().stallSeconds = 2;
+  const char* rules[] = {"fail /", "drop /", "stall /", "fail /Update/Game/b.txt.zip"};
+  for (const char* rule : rules) {
+    SCOPED_TRACE(rule);
+    fs::remove_all(program_ / "games");
+    Serve({}, 2);
+    ASSERT_TRUE(Server(0).Rule(rule));
+    RegisterAll();
+    auto task = NewTask();
+    std::vector<TaskStatus> statuses = RunTask(*task);
+    EXPECT_EQ(Last(statuses).state, kTaskFinished) << Last(statuses).text;
+    ExpectInstalled({"a.txt", "b.txt"});
+    EXPECT_NE(Log().find("libCurl 下载出错:"), std::string::npos);
+    // Once a server failed, the rest of the task comes from the next one.
+    EXPECT_TRUE(Server(1).WaitCount("GET /Update/Game/b.txt.zip 200", 1));
+    ASSERT_TRUE(Server(0).Rule("clear"));
+  }
+  GetDownloadLimits() = DownloadLimits();
+}
+
+TEST_F(DownloaderTest, NoUsableServerFailsAtOnce) {
+  WriteFile(src_ / "a.txt", "a");
+  Serve();
+  struct Case {
+    std::vector<std::string> hosts;
+  } cases[] = {
+      {{}},
+      {{"file:///etc/"}},
+      {{"gopher://127.0.0.1/", "ftp://127.0.0.1:1/"}},  // ftp is allowed, but nobody listens
+  };
+  for (const Case& c : cases) {
+    CTaskManager manager(program_.Path());
+    for (const std::string& host : c.hosts)
+      manager.AddServer("", host, 0, 0);
+    auto task = manager.GetTask(GameTask::Add(manager));
+    int result = -1;
+    std::vector<TaskStatus> statuses = RunTask(*task, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Last(statuses).state, kTaskFailed);
+    EXPECT_EQ(Last(statuses).text, "更新服务器连接出错! \n()");
+  }
+  EXPECT_FALSE(fs::exists(program_ / "etc"));
+}
+
+TEST_F(DownloaderTest, CancelMidTransferStopsTheTask) {
+  WriteFile(src_ / "big.bin", Noise(4 << 20, 7));
+  Serve();
+  ASSERT_TRUE(Server().Rule("trickle /Update/Game/big.bin.zip 16384 20"));
+  RegisterAll();
+  auto task = NewTask();
+  std::vector<TaskStatus> statuses;
+  ASSERT_TRUE(task->StartThread());
+  // Wait for bytes of the file to arrive, then cancel.
+  ASSERT_TRUE(WaitUntil([&] {
+    TaskStatus status;
+    while (task->PopStatus(&status))
+      statuses.push_back(status);
+    return CountState(statuses, kTaskProgress) > 0;
+  }));
+  auto start = std::chrono::steady_clock::now();
+  task->StopThread();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  std::vector<TaskStatus> rest = Drain(*task);
+  statuses.insert(statuses.end(), rest.begin(), rest.end());
+  EXPECT_EQ(Last(statuses).state, kTaskStopped);
+  EXPECT_EQ(Last(statuses).text, "任务被终止!");
+  EXPECT_FALSE(fs::exists(Installed("big.bin")));
+  EXPECT_NE(Log().find("任务被强制取消"), std::string::npos);
+  // Progress reports carry the file's name, the bytes so far and its zip size.
+  for (const TaskStatus& status : statuses) {
+    if (status.state != kTaskProgress)
+      continue;
+    EXPECT_EQ(status.text, "big.bin");
+    EXPECT_GT(status.bytes, 0);
+    EXPECT_EQ(status.size, built_.zips["big.bin.zip"].first);
+  }
+}
+
+TEST_F(DownloaderTest, WrongDigestFailsTheTaskAndInstallsNothing) {
+  WriteFile(src_ / "a.txt", "first file");
+  WriteFile(src_ / "b.txt", "second file");
+  WriteFile(Installed("b.txt"), "kept as it was");
+  Serve();
+  ASSERT_TRUE(Server().Rule("corrupt /Update/Game/b.txt.zip"));
+  RegisterAll();
+  auto task = NewTask();
+  std::vector<TaskStatus> statuses = RunTask(*task);
+  EXPECT_EQ(Last(statuses).state, kTaskFailed);
+  EXPECT_EQ(Last(statuses).text, "下载文件校验出错!(b.txt)");
+  EXPECT_FALSE(fs::exists(Installed("a.txt")));
+  EXPECT_EQ(ReadFile(Installed("b.txt")), "kept as it was");
+  EXPECT_EQ(CountState(statuses, kTaskInstalled), 0);
+}
+
+TEST_F(DownloaderTest, OversizedListIsRefused) {
+  WriteFile(src_ / "a.txt", "a");
+  Serve();
+  RegisterAll();
+  GetDownloadLimits().maxListBytes = 16;
+  auto task = NewTask();
+  std::vector<TaskStatus> statuses = RunTask(*task);
+  GetDownloadLimits() = DownloadLimits();
+  EXPECT_EQ(Last(statuses).state, kTaskFailed);
+  EXPECT_EQ(Last(statuses).text, "更新服务器连接出错! \n()");
+}
+
+TEST_F(DownloaderTest, ValidCopiesInTheTemporaryFolderAreNotFetchedAgain) {
+  WriteFile(src_ / "a.txt", "a");
+  WriteFile(src_ / "b.txt", "b");
+  Serve();
+  fs::create_directories(program_ / "Update/Game");
+  fs::copy_file(root_ / "Update/Game/a.txt.zip", program_ / "Update/Game/a.txt.zip");
+  RegisterAll();
+  auto task = NewTask();
+  EXPECT_EQ(Last(RunTask(*task)).state, kTaskFinished);
+  ExpectInstalled({"a.txt", "b.txt"});
+  EXPECT_TRUE(Server().WaitCount("GET /Update/Game/b.txt.zip", 1));
+  EXPECT_EQ(Server().CountSeen("GET /Update/Game/a.txt.zip"), 0);
+}
+
+// A list may give its sums in upper case. Such a file never counts as current, so it is
+// fetched and installed on every run, and the check of what was fetched and unpacked
+// accepts it all the same.
+TEST_F(DownloaderTest, SumsGivenInUpperCaseStillInstall) {
+  const char* options[] = {"--upper-md5 a.txt", "--upper-zip-md5 a.txt",
+                           "--upper-md5 a.txt --upper-zip-md5 a.txt"};
+  WriteFile(src_ / "a.txt", "a");
+  for (const char* option : options) {
+    SCOPED_TRACE(option);
+    fs::remove_all(program_ / "games");
+    Serve(option);
+    RegisterAll();
+    auto task = NewTask();
+    TaskStatus last = Last(RunTask(*task));
+    EXPECT_EQ(last.state, kTaskFinished) << last.text;
+    ExpectInstalled({"a.txt"});
+  }
+}
+
+TEST_F(DownloaderTest, DownloadOnlyTaskKeepsTheZipsAndWritesNoVersionCheck) {
+  WriteFile(src_ / "a.txt", "a");
+  Serve();
+  RegisterAll();
+  auto task = NewTask(kModeDownload);
+  EXPECT_EQ(Last(RunTask(*task)).state, kTaskFinished);
+  EXPECT_FALSE(fs::exists(Installed("a.txt")));
+  EXPECT_FALSE(fs::exists(Installed("version.check")));
+  EXPECT_TRUE(fs::exists(program_ / "Update/Game/a.txt.zip"));
+
+  // The install phase then works from what the download left, without a server.
+  CTaskManager offline(program_.Path());
+  auto install = offline.GetTask(GameTask::Add(offline, kModeInstall));
+  EXPECT_EQ(Last(RunTask(*install)).state, kTaskFinished);
+  ExpectInstalled({"a.txt"});
+  EXPECT_EQ(ReadFile(Installed("version.check")), built_.listMd5);
+}
+
+}  // namespace

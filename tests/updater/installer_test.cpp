@@ -1,0 +1,211 @@
+#include "updater/installer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/updater/update_server_fixture.h"
+
+namespace {
+
+using namespace updatertest;
+
+using InstallerTest = UpdateServerTest;
+
+TEST_F(InstallerTest, PackageFilesInstallFromOneZip) {
+  WriteFile(src_ / "p/one.txt", "one");
+  WriteFile(src_ / "p/two.txt", "two");
+  Serve("--package pk=p/one.txt,p/two.txt");
+  RegisterAll();
+  auto task = NewTask();
+  std::vector<TaskStatus> statuses = RunTask(*task);
+  EXPECT_EQ(Last(statuses).state, kTaskFinished) << Last(statuses).text;
+  ExpectInstalled({"p/one.txt", "p/two.txt"});
+  EXPECT_EQ(CountState(statuses, kTaskInstalled), 2);
+  EXPECT_TRUE(Server().WaitCount("GET /Update/Game/pk.zip", 1));
+  EXPECT_EQ(Server().CountSeen("GET /Update/Game/pk.zip"), 1);
+}
+
+TEST_F(InstallerTest, ReplacedFileKeepsItsModeAndLeavesNoTemporaryFile) {
+  WriteFile(src_ / "bin/tool", "#!/bin/sh\necho new\n");
+  WriteFile(Installed("bin/tool"), "#!/bin/sh\necho old\n");
+  ASSERT_EQ(chmod(Installed("bin/tool").c_str(), 0755), 0);
+  Serve();
+  RegisterAll();
+  auto task = NewTask();
+  EXPECT_EQ(Last(RunTask(*task)).state, kTaskFinished);
+  ExpectInstalled({"bin/tool"});
+  struct stat info {};
+  ASSERT_EQ(stat(Installed("bin/tool").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(program_ / "games/Game/bin"))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"tool"});
+}
+
+// Everything the installer refuses leaves the program folder's outside untouched.
+TEST_F(InstallerTest, LinkInTheTargetPathIsNotFollowed) {
+  ScratchFolder outside;
+  WriteFile(src_ / "sub/a.txt", "a");
+  fs::create_directories(program_ / GameTask::kLocal);
+  fs::create_directory_symlink(outside.Path(), program_ / "games/Game/sub");
+  Serve();
+  RegisterAll();
+  auto task = NewTask();
+  TaskStatus last = Last(RunTask(*task));
+  EXPECT_EQ(last.state, kTaskFailed);
+  EXPECT_EQ(last.text, "安装文件出错!(" + Installed("sub/a.txt") + ")");
+  EXPECT_TRUE(fs::is_empty(outside.Path()));
+}
+
+TEST_F(InstallerTest, LinkedTargetFolderOfTheTaskIsNotFollowed) {
+  ScratchFolder outside;
+  WriteFile(src_ / "a.txt", "a");
+  fs::create_directories(program_ / "games");
+  fs::create_directory_symlink(outside.Path(), program_ / "games/Game");
+  Serve();
+  RegisterAll();
+  auto task = NewTask();
+  EXPECT_EQ(Last(RunTask(*task)).state, kTaskFailed);
+  EXPECT_TRUE(fs::is_empty(outside.Path()));
+}
+
+TEST_F(InstallerTest, OwnZipWithoutTheListedEntryFails) {
+  const char* entries[] = {"../evil.txt", "other.txt", "/tmp/evil.txt"};
+  WriteFile(src_ / "a.txt", "a");
+  for (const char* entry : entries) {
+    SCOPED_TRACE(entry);
+    Serve(std::string("--hostile-entry a.txt '") + entry + "'");
+    RegisterAll();
+    auto task = NewTask();
+    TaskStatus last = Last(RunTask(*task));
+    EXPECT_EQ(last.state, kTaskFailed);
+    EXPECT_EQ(last.text, "安装文件出错!(" + (program_ / "Update/Game/a.txt.zip") + ")");
+    EXPECT_FALSE(fs::exists(Installed("a.txt")));
+    EXPECT_FALSE(fs::exists(program_ / "games/evil.txt"));
+    EXPECT_FALSE(fs::exists(program_ / "Update/Game/evil.txt"));
+  }
+}
+
+// A file that cannot be put in place (a folder stands at its path) fails its step: a
+// file's own zip is reported by the zip and logged as an unpacking failure, a packaged
+// file by its target.
+TEST_F(InstallerTest, FileThatCannotBePutInPlaceNamesItsZipOrItsTarget) {
+  struct Case {
+    const char* options;
+    const char* zip;  // relative to the program folder
+    bool reportsZip;
+  } cases[] = {
+      {"", "Update/Game/a.txt.zip", true},
+      {"--package pk=a.txt", "Update/Game/pk.zip", false},
+  };
+  WriteFile(src_ / "a.txt", "a");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    fs::remove_all(program_ / "games");
+    fs::create_directories(Installed("a.txt/blocker"));
+    Serve(c.options);
+    RegisterAll();
+    auto task = NewTask();
+    TaskStatus last = Last(RunTask(*task));
+    const std::string zip = program_ / c.zip;
+    EXPECT_EQ(last.state, kTaskFailed);
+    EXPECT_EQ(last.text, "安装文件出错!(" + (c.reportsZip ? zip : Installed("a.txt")) + ")");
+    const std::string unpackLog =
+        "无法解压文件(" + zip + ")到目录(" + program_ / GameTask::kLocal + ")";
+    EXPECT_EQ(Log().find(unpackLog) != std::string::npos, c.reportsZip) << Log();
+    EXPECT_TRUE(fs::exists(Installed("a.txt/blocker")));
+  }
+}
+
+TEST_F(InstallerTest, OwnZipWithoutItsEntryIsLoggedAsAnUnpackingFailure) {
+  WriteFile(src_ / "a.txt", "a");
+  Serve("--hostile-entry a.txt other.txt");
+  RegisterAll();
+  auto task = NewTask();
+  EXPECT_EQ(Last(RunTask(*task)).state, kTaskFailed);
+  const std::string zip = program_ / "Update/Game/a.txt.zip";
+  EXPECT_NE(Log().find("无法解压文件(" + zip + ")到目录(" + program_ / GameTask::kLocal + ")"),
+            std::string::npos)
+      << Log();
+  EXPECT_EQ(Log().find("没有找到("), std::string::npos) << Log();
+}
+
+TEST_F(InstallerTest, FileOfAnotherDigestThanListedIsNotInstalled) {
+  WriteFile(src_ / "a.txt", "a");
+  WriteFile(src_ / "b.txt", "b");
+  WriteFile(Installed("b.txt"), "old b");
+  Serve("--wrong-md5 b.txt");
+  RegisterAll();
+  auto task = NewTask();
+  std::vector<TaskStatus> statuses = RunTask(*task);
+  EXPECT_EQ(Last(statuses).state, kTaskFailed);
+  EXPECT_EQ(Last(statuses).text, "文件校验出错!(" + Installed("b.txt") + ")");
+  ExpectInstalled({"a.txt"});  // the file before it stays installed
+  EXPECT_EQ(ReadFile(Installed("b.txt")), "old b");
+  EXPECT_FALSE(fs::exists(Installed("b.txt.novate-new")));
+  EXPECT_FALSE(fs::exists(Installed("version.check")));
+}
+
+TEST_F(InstallerTest, InstallPhaseWithoutAListFailsWithoutDownloading) {
+  WriteFile(src_ / "a.txt", "a");
+  Serve();
+  RegisterAll();
+  auto task = NewTask(kModeInstall);
+  TaskStatus last = Last(RunTask(*task));
+  EXPECT_EQ(last.state, kTaskFailed);
+  EXPECT_EQ(last.text, "无法加载列表文件!");
+  Server().Command("ping");
+  EXPECT_FALSE(Server().WaitFor("PONG").empty());
+  EXPECT_EQ(Server().CountSeen("GET"), 0);
+}
+
+TEST_F(InstallerTest, RequestPathsOutsideTheProgramFolderAreRefused) {
+  WriteFile(src_ / "a.txt", "a");
+  Serve();
+  RegisterAll();
+  struct Case {
+    const char* local;
+    const char* temp;
+  } cases[] = {
+      {"..\\outside\\", "Update\\Game\\"},
+      {"/tmp/", "Update\\Game\\"},
+      {"games\\Game\\", "..\\..\\tmp\\"},
+      {"games\\Game\\", ""},
+  };
+  for (const Case& c : cases) {
+    int id = manager_.AddTask("Game", "游戏更新", 0, "Update/Game/Game.xml.zip", "Update/Game/",
+                              c.local, c.temp, kModeAll);
+    TaskStatus last = Last(RunTask(*manager_.GetTask(id)));
+    EXPECT_EQ(last.state, kTaskFailed) << c.local << " " << c.temp;
+    EXPECT_EQ(last.text.rfind("更新路径无效!(", 0), 0u) << last.text;
+  }
+  EXPECT_EQ(Server().CountSeen("GET"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace updatertest;
+
+TEST_F(InstallerTest, LinkedTemporaryFolderIsNeitherWrittenNorDeleted) {
+  ScratchFolder outside;
+  WriteFile(outside / "precious.txt", "keep");
+  WriteFile(src_ / "a.txt", "a");
+  fs::create_directories(program_ / "Update");
+  fs::create_directory_symlink(outside.Path(), program_ / "Update/Game");
+  Serve();
+  RegisterAll();
+  auto task = NewTask();
+  TaskStatus last = Last(RunTask(*task));
+  EXPECT_EQ(last.state, kTaskFailed);
+  EXPECT_EQ(last.text.rfind("更新路径无效!(", 0), 0u) << last.text;
+  EXPECT_EQ(ReadFile(outside / "precious.txt"), "keep");
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(outside.Path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"precious.txt"});
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The downloader of an update task: fetches the task's update list and then the zips of the
+// listed files that need an update, from the servers the lobby registered, moving to the
+// next server whenever a transfer fails. Every zip is checked against the size and MD5 the
+// list gives before the install may use it.
+//
+// Transfers go through libcurl (http, https and ftp only, with time-outs and size limits);
+// a progress callback reports progress and speed and aborts when the task is cancelled.
+//
+// Worker thread of its task.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "update/shared/servers.h"
+#include "updater/md5_hasher.h"
+
+class CUpdateTask;
+struct UpdateFileRecord;
+struct ZipPackage;
+
+class CDownLoader {
+ public:
+  CDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers);
+  virtual ~CDownLoader();
+  CDownLoader(const CDownLoader&) = delete;
+  CDownLoader& operator=(const CDownLoader&) = delete;
+
+  virtual bool Init(const std::string& host) = 0;
+  virtual void Cleanup() = 0;
+  // Fetches `address` (relative to the current server) into `localPath`; `record` is the
+  // file's record, null for the update list. False after state 8 or 2.
+  virtual bool Download(const std::string& address, const std::string& localPath,
+                        UpdateFileRecord* record) = 0;
+  virtual bool IsInitialised() const = 0;
+
+  // Fetches and checks every zip the task's records need.
+  bool DownloadPackages();
+
+  // The transfer choice: marks the records whose zip needs no transfer and appends one
+  // record per zip package that carries a needed file.
+  void PrepareDownloads(std::vector<UpdateFileRecord>& records);
+  // False when a copy with the record's zip size and zip MD5 lies in the temporary folder.
+  bool NeedsDownload(const UpdateFileRecord& record);
+  static int64_t GetBytesToDownload(const std::vector<UpdateFileRecord>& records);
+  static bool IsListed(const std::vector<UpdateFileRecord>& records, const ZipPackage& package);
+
+  // Where the record's zip lies in the temporary folder, relative to the program folder.
+  std::string ZipPath(const UpdateFileRecord& record) const;
+
+ protected:
+  std::string errorDetail_;
+  Md5Hasher md5_;
+  int64_t bytesFetched_ = 0;
+  int64_t bytesToFetch_ = 0;
+  int speed_ = 0;
+  int64_t byteCounter_ = 0;
+  uint64_t lastReportTick_ = 0;
+  std::unique_ptr<Servers> servers_;
+  CUpdateTask* task_;
+};
+
+// Limits of every transfer. Tests may shorten the stall limit.
+struct DownloadLimits {
+  long connectTimeoutMs = 10000;
+  long stallSeconds = 30;             // abort when under 1 byte/s this long
+  int64_t maxListBytes = 16ll << 20;  // an update list's zip
+};
+DownloadLimits& GetDownloadLimits();
+
+class CurlFtpDownLoader : public CDownLoader {
+ public:
+  CurlFtpDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers);
+  ~CurlFtpDownLoader() override;
+
+  bool Init(const std::string& host) override;
+  void Cleanup() override;
+  bool Download(const std::string& address, const std::string& localPath,
+                UpdateFileRecord* record) override;
+  bool IsInitialised() const override { return handle_ != nullptr; }
+
+  // What the progress callback works on.
+  struct DownloadProgress {
+    UpdateFileRecord* record = nullptr;
+    CUpdateTask* task = nullptr;
+    int* speed = nullptr;
+    uint64_t* lastReportTick = nullptr;
+    int64_t* byteCounter = nullptr;
+    int64_t previous = 0;
+    uint64_t startTick = 0;
+    int64_t received = 0;  // over all the task's transfers
+    uint64_t interval = 500;
+  };
+  // Progress of libcurl: 0 to go on, non-zero to abort.
+  static int ProgressCallback(void* progress, int64_t totalToReceive, int64_t received,
+                              int64_t totalToSend, int64_t sent);
+
+ private:
+  void* handle_ = nullptr;  // CURL*
+  int lastResult_ = 0;
+  std::unique_ptr<DownloadProgress> progress_;
+};

@@ -1,0 +1,166 @@
+#include "updater/installer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/files.h"
+#include "updater/safe_paths.h"
+#include "updater/update_task.h"
+#include "updater/updater_log.h"
+#include "utility/file_system.h"
+#include "utility/gbk_text.h"
+#include "utility/path_text.h"
+#include "utility/unzipper.h"
+
+namespace {
+
+constexpr unsigned kCopyBlock = 64 * 1024;
+constexpr uint32_t kUnixHost = 3;  // "version made by" of an archive made on Unix
+
+std::string InstallError(const std::string& path) {
+  char text[2048];
+  std::snprintf(text, sizeof text, "安装文件出错!(%s)", path.c_str());
+  return text;
+}
+
+// The permission bits the new file gets: those of the file it replaces, else those the
+// archive recorded, else plain read-write.
+mode_t ModeFor(const std::string& target, const UnzipEntryInfo& info) {
+  struct stat existing {};
+  if (stat(platform::ResolvePath(target).c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    return existing.st_mode & 0777;
+  mode_t recorded = mode_t(info.externalAttributes >> 16) & 0777;
+  if ((info.versionMadeBy >> 8) == kUnixHost && recorded != 0)
+    return recorded | 0600;
+  return 0644;
+}
+
+}  // namespace
+
+Installer::Installer(CUpdateTask* task) : task_(task) {}
+
+bool Installer::Fail(const char* logText, const std::string& statusPath) {
+  NOVATE_LOG(ERROR) << logText;
+  task_->PostStatus(kTaskFailed, InstallError(statusPath));
+  return false;
+}
+
+void Installer::CleanTemp() {
+  if (!HasNoLinksBelow(task_->GetProgramFolder(), task_->GetTempPath()))
+    return;
+  std::string folder = task_->FullPath(task_->GetTempPath());
+  RemoveTrailingSlash(folder);
+  DeleteDirectory(folder, nullptr, false);
+}
+
+bool Installer::Install() {
+  std::vector<UpdateFileRecord>& records = task_->GetDownloads();
+  int64_t total = 0;
+  for (const UpdateFileRecord& record : records) {
+    if (record.needsUpdate && !record.isPackage)
+      total += record.zipSize;
+  }
+  int64_t installed = 0;
+  for (const UpdateFileRecord& record : records) {
+    if (!record.needsUpdate || record.isPackage)
+      continue;
+    if (!InstallOne(record))
+      return false;
+    installed += record.zipSize;
+    task_->PostStatus(kTaskInstalled, record.name, 0, 0, 0, installed, total);
+    if (task_->IsCancelled()) {
+      task_->PostStatus(kTaskStopped, "任务被终止!");
+      CleanTemp();
+      return false;
+    }
+  }
+  task_->WriteVersionCheck();
+  CleanTemp();
+  return true;
+}
+
+bool Installer::InstallOne(const UpdateFileRecord& record) {
+  const std::string relative = task_->GetLocalPath() + record.folder + record.name;
+  const std::string target = task_->FullPath(relative);
+  const std::string root = task_->GetProgramFolder();
+  if (!IsSafeRelativePath(relative) || !Utility::IsPlainPathComponent(record.name) ||
+      !HasNoLinksBelow(root, relative)) {
+    std::string log = "安装路径无效(" + relative + ")";
+    return Fail(log.c_str(), target);
+  }
+  const std::string folder = GetDirectoryPart(target);
+  if (!DirectoryExists(folder))
+    CreateDirectoryTree(folder);
+
+  // The zip and the entry that carry the file.
+  const ZipPackage* package = task_->FindPackage(record.md5);
+  std::string zipPath;
+  std::string entry;
+  if (package) {
+    zipPath = task_->FullPath(task_->GetTempPath() + package->name + ".zip");
+    entry = record.folder + record.name;
+  } else {
+    zipPath = task_->FullPath(task_->GetTempPath() + record.folder + record.name + ".zip");
+    entry = record.name;
+  }
+  // A file's own zip is unpacked as a whole: whatever step of it fails, the report names
+  // the zip. A package reports which of its steps failed, with the target.
+  const std::string unpackLog = "无法解压文件(" + zipPath + ")到目录(" + folder + ")";
+  auto fail = [&](const std::string& packageLog) {
+    return package ? Fail(packageLog.c_str(), target) : Fail(unpackLog.c_str(), zipPath);
+  };
+  CUnzipper zip;
+  if (!zip.OpenZip(zipPath) || !zip.LocateEntry(entry, false))
+    return fail("没有找到(" + entry + ")文件在(" + zipPath + ")压缩包文件中.");
+  UnzipEntryInfo info;
+  zip.GetCurrentEntryInfo(info);
+  if (!zip.OpenCurrentFile())
+    return fail("无法打开(" + entry + "在" + zipPath + "压缩包文件中.");
+
+  // Written beside the target under a name of its own, checked, then renamed over it.
+  const std::string temp = target + ".novate-new";
+  const std::string diskTemp = platform::ResolvePath(temp);
+  unlink(diskTemp.c_str());
+  int fd = open(diskTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                ModeFor(target, info));
+  if (fd < 0)
+    return fail("打开本地文件(" + target + ")出错");
+  bool ok = true;
+  int64_t copied = 0;
+  std::vector<char> block(kCopyBlock);
+  int got = 0;
+  while ((got = zip.ReadCurrentFile(block.data(), kCopyBlock)) > 0) {
+    copied += got;
+    if (copied > record.size || write(fd, block.data(), size_t(got)) != got) {
+      ok = false;
+      break;
+    }
+  }
+  ok = ok && got == 0;
+  ok = close(fd) == 0 && ok;
+  ok = zip.CloseCurrentFile() && ok;
+  zip.CloseZip();
+  if (!ok) {
+    unlink(diskTemp.c_str());
+    return Fail(unpackLog.c_str(), package ? target : zipPath);
+  }
+  if (copied != record.size || !DigestMatches(md5_.MD5File(temp), record.md5)) {
+    unlink(diskTemp.c_str());
+    std::string log = "安装文件校验出错(" + relative + ")";
+    NOVATE_LOG(ERROR) << log;
+    char text[2048];
+    std::snprintf(text, sizeof text, "文件校验出错!(%s)", target.c_str());
+    task_->PostStatus(kTaskFailed, text);
+    return false;
+  }
+  if (platform::RenamePath(temp, target) != 0) {
+    unlink(diskTemp.c_str());
+    return fail("打开本地文件(" + target + ")出错");
+  }
+  if (!package)
+    platform::RemoveFile(zipPath);
+  return true;
+}

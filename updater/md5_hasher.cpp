@@ -1,0 +1,38 @@
+#include "updater/md5_hasher.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/files.h"
+#include "utility/gbk_text.h"
+#include "utility/md5.h"
+
+std::string Md5Hasher::MD5File(std::string_view path) const {
+  FILE* file = platform::OpenFile(path, "rb");
+  if (!file)
+    return std::string();
+  MD5Context context;
+  MD5Init(&context);
+  // Streamed, never held whole; the block size does not show in the digest.
+  std::vector<unsigned char> block(64 * 1024);
+  size_t got = 0;
+  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0)
+    MD5Update(&context, block.data(), got);
+  std::fclose(file);
+  uint8_t digest[16];
+  MD5Final(digest, &context);
+  context = MD5Context{};
+
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text(32, '0');
+  for (int i = 0; i < 16; ++i) {
+    text[size_t(2 * i)] = kDigits[digest[i] >> 4];
+    text[size_t(2 * i + 1)] = kDigits[digest[i] & 0x0f];
+  }
+  return text;
+}
+
+bool DigestMatches(std::string_view computed, std::string_view listed) {
+  return !computed.empty() && Utility::GbkEqualsNoCase(computed, listed);
+}

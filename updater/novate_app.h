@@ -1,0 +1,48 @@
+// CNovateApp: the updater program's start and end without its skinned windows: the crash
+// report and the log, the single-instance lock, the install switch, the hidden main window
+// whose message loop is the program's only one, and the self-deletion of the copy
+// "SelfUpgrade" that updates the lobby.
+//
+// User-interface thread (the main thread) only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+
+class CNovateApp {
+ public:
+  // The name of the single-instance lock.
+  static constexpr const char* kInstanceName = "RXTB.Novate.Mutex";
+
+  CNovateApp();
+  ~CNovateApp();
+  CNovateApp(const CNovateApp&) = delete;
+  CNovateApp& operator=(const CNovateApp&) = delete;
+
+  // The whole program: returns the process's exit code.
+  int Run(const std::vector<std::string>& args);
+
+  // Sets the install flag when the first argument after the program is exactly "-install".
+  void ParseInstallSwitch(const std::vector<std::string>& args);
+  // True when the running program's file name is exactly "SelfUpgrade".
+  bool IsSelfUpgradeCopy() const;
+  bool AcquireInstanceLock() { return instanceLock_.Acquire(kInstanceName); }
+  // Lets another updater start (no-op when not held).
+  void ReleaseInstanceLock() { instanceLock_.Release(); }
+  // Removes the copy's own program file; the process runs on from memory.
+  void SelfDelete();
+
+  int installFlag = 0;
+  int lowerCaseKeys = 0;
+
+  const std::string& ProgramFolder() const { return programFolder_; }
+  // Tests run the application's parts from a folder and under a name of their choosing.
+  void SetProgramPath(const std::string& executablePath);
+
+ private:
+  std::string executablePath_;
+  std::string programFolder_;
+  platform::SingleInstanceLock instanceLock_;
+};

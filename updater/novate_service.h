@@ -1,0 +1,79 @@
+// Novate::NovateService: the updater's end of the update channel. It turns the lobby's
+// requests into update tasks, answers the lobby when a task ends, and carries out the end of
+// the lobby's own update: waits for the lobby to end, has the update installed, records the
+// new version, starts the lobby again and closes the updater.
+//
+// The channel's callbacks run on its I/O thread and only post to a hidden dispatcher window;
+// every handler runs on the user-interface thread, as does everything else here.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/ui/window.h"
+#include "update/shared/channel.h"
+#include "updater/task_tracker.h"
+
+class CNovateApp;
+
+namespace Novate {
+
+class NovateService : public IPC::IListener, public TaskResultListener {
+ public:
+  // The dispatcher's messages.
+  static constexpr uint32_t WM_DISPATCH_MESSAGE = 6365;
+  static constexpr uint32_t WM_DISPATCH_CONNECTED = 6366;
+  static constexpr uint32_t WM_DISPATCH_ERROR = 6367;
+
+  explicit NovateService(CNovateApp& app);
+  ~NovateService();
+  NovateService(const NovateService&) = delete;
+  NovateService& operator=(const NovateService&) = delete;
+
+  // Starts the I/O thread and connects to the lobby's pipe. False when a channel exists,
+  // the I/O thread cannot start, or no lobby listens.
+  bool Init(platform::WindowHandle mainDialog, TaskTracker* tracker);
+  // Closes the channel and stops the I/O thread.
+  void Stop();
+  // Blocks until the lobby's process has ended (at once without a lobby id).
+  void WaitLobbyExit();
+  bool IsLobbyRunning() const;
+  pid_t LobbyProcessId() const { return lobbyProcessId_; }
+
+  // One message of the lobby (user-interface thread).
+  void OnMessage(const uint8_t* payload, size_t size);
+  // A task ended (the task list's result listener).
+  void OnTaskFinished(int kind, CUpdateTask& task, const std::string& text) override;
+
+  // IPC::IListener, on the I/O thread: only posts to the dispatcher.
+  void OnMessageReceived(IPC::IChannel* channel, const uint8_t* payload, size_t size) override;
+  void OnChannelConnected(IPC::IChannel* channel, uint32_t peerProcessId) override;
+  void OnChannelError(IPC::IChannel* channel, int error) override;
+
+ private:
+  class MsgDispatcher;
+  void Dispatch(uint32_t id, uint64_t wparam, int64_t lparam);
+  void OnUpgradeLobby(const uint8_t* payload, size_t size);
+  void FinishLobbyTask(int kind, CUpdateTask& task, const std::string& text);
+  void RestartLobby();
+  void Send(const std::vector<uint8_t>& message);
+  void CloseMainWindow();
+  void PostCommand(uint64_t command);
+
+  CNovateApp& app_;
+  const std::thread::id uiThread_ = std::this_thread::get_id();
+  std::unique_ptr<MsgDispatcher> dispatcher_;
+  IPC::IChannel* channel_ = nullptr;
+  platform::WindowHandle mainDialog_ = platform::kNoWindow;
+  TaskTracker* tracker_ = nullptr;
+  std::string lobbyPath_;
+  pid_t lobbyProcessId_ = 0;
+  bool ioThreadStarted_ = false;
+};
+
+}  // namespace Novate
