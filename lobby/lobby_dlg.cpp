@@ -1,5 +1,7 @@
 #include "lobby/lobby_dlg.h"
 
+#include <cstring>
+
 #include "base/log_thread.h"
 #include "controls/control_notice.h"
 #include "lobby/account/login_dlg.h"
@@ -9,6 +11,7 @@
 #include "lobby/guard_run.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_page_host.h"
+#include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/player_level.h"
@@ -408,9 +411,13 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
         OnChatInput(reinterpret_cast<const char*>(wparam), static_cast<int>(lparam));
       return 0;
     case WM_LOBBY_PLAYERACTION:
-      if (wparam && lparam)
-        OnPlayerAction(*reinterpret_cast<const int64_t*>(wparam),
+      if (wparam && lparam) {
+        // The key travels as two int32 in memory order, low half first.
+        int32_t halves[2];
+        std::memcpy(halves, reinterpret_cast<const void*>(wparam), sizeof halves);
+        OnPlayerAction(CSession::MakeKey(halves[1], halves[0]),
                        *reinterpret_cast<const int32_t*>(lparam));
+      }
       return 0;
     case WM_LOBBY_USEPROP:
       OnUseProp(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));

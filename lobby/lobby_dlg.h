@@ -46,6 +46,7 @@ namespace lobby {
 
 class CGuardRun;
 class CLobbyPageHost;
+class CMenuDlg;
 class CLoginDlg;
 class CMsgbox;
 class CTextTipDlg;
@@ -164,6 +165,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   const MainWindowLayout& Layout() const { return layout_; }
   controls::IBtnGroup* LobbyButtons() const { return buttons_.get(); }
   platform::web::WebView* RightTopWeb() const { return rightTopWeb_.get(); }
+  CMenuDlg* MenuDlg() const { return menu_.get(); }
   // The sub-window made by the factory row `id`, null when it does not exist.
   controls::CSkinWnd* SubWnd(SubWindow id) const;
   // Shows the content panel `id` and hides the other content panels.
@@ -334,6 +336,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<platform::web::HtmlViewNoScroll> rightTopWeb_;
   std::unique_ptr<CLobbyPageHost> pageHost_;
+  std::unique_ptr<CMenuDlg> menu_;
   std::map<SubWindow, std::unique_ptr<controls::CSkinWnd>> subWindows_;
   std::vector<int32_t> goodsIds_;
   std::vector<controls::TaskConfig> tasks_;

@@ -7,6 +7,7 @@
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/lobby_page_host.h"
+#include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "utility/ini_profile.h"
 #include "utility/picture.h"
@@ -88,6 +89,9 @@ void CLobbyDlg::BuildPanels() {
   CreateRightTopWeb();
   if (!pageHost_)
     pageHost_ = std::make_unique<CLobbyPageHost>(*this);
+  menu_ = std::make_unique<CMenuDlg>();
+  if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0")))
+    menu_.reset();
   SubWindowContext context{this, pageHost_.get(), &core_, layout_};
   for (const SubWindowFactory& factory : SubWindowFactories()) {
     if (auto wnd = factory.make(context, skinRoot_ + factory.folder))
@@ -163,6 +167,8 @@ void CLobbyDlg::SwitchSkin() {
   for (const SubWindowFactory& factory : SubWindowFactories())
     if (controls::CSkinWnd* wnd = SubWnd(factory.id))
       wnd->ReloadSkin(skinRoot_ + factory.folder);
+  if (menu_)
+    menu_->ReloadSkin(skinRoot_ + "common/");
   msgBoxPool_.ReloadSkin(skinRoot_ + "msgbox/");
   // 7.
   InvalidateAll();
@@ -174,6 +180,7 @@ void CLobbyDlg::DestroySubWindows() {
   SetParts({});
   // Pop-ups and children go before the view and the buttons they may reach.
   subWindows_.clear();
+  menu_.reset();
   rightTopWeb_.reset();
   buttons_.reset();
   pageHost_.reset();

@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "lobby/caches.h"
 #include "lobby/catalogues.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/msgbox_answers.h"
+#include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
+#include "lobby/ui_messages.h"
+
+#include <tuple>
 #include "lobby_test_support.h"
+#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 
 namespace lobby {
@@ -374,6 +380,19 @@ TEST_F(MainWindowTest, PanelsAreBuiltOnceAndTheSkinSwitchReskinsThem) {
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "resource/getlow/");
 }
 
+TEST_F(MainWindowTest, PlayerActionsOutsideARoomAreRefused) {
+  Open("");
+  const int32_t key[2] = {10002, 1};
+  for (int32_t action : {kActionAddFriend, kActionKick, kActionInvite}) {
+    dlg_->notices.clear();
+    platform::SendMessage(dlg_->Handle(), WM_LOBBY_PLAYERACTION,
+                          reinterpret_cast<platform::WParam>(key),
+                          reinterpret_cast<platform::LParam>(&action));
+    ASSERT_EQ(dlg_->notices.size(), 1u) << action;
+    EXPECT_EQ(dlg_->notices[0].text, "该功能只能在房间中使用");
+  }
+}
+
 TEST_F(MainWindowTest, WealthLabelsShowTheSessionValues) {
   Open("");
   PlayerValue values;
@@ -389,6 +408,82 @@ TEST_F(MainWindowTest, WealthLabelsShowTheSessionValues) {
   dlg_->RefreshWealthLabels(values);
   ASSERT_EQ(dlg_->notices.size(), 1u);
   EXPECT_EQ(dlg_->notices[0].kind, 16);
+}
+
+// ---- the popup menu ----
+
+class MenuOwner : public platform::Window {
+ public:
+  std::vector<std::tuple<int32_t, int32_t, int32_t>> chosen;  // context 1, context 2, item
+
+ protected:
+  platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override {
+    if (id == WM_LOBBY_PLAYERACTION) {
+      const auto* context = reinterpret_cast<const int32_t*>(w);
+      chosen.emplace_back(context[0], context[1], *reinterpret_cast<const int32_t*>(l));
+    }
+    return 0;
+  }
+};
+
+class MenuTest : public lobby_test::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    platform::Window::CreateParams params;
+    params.rect = {0, 0, 200, 200};
+    params.className = "MenuOwner";
+    ASSERT_TRUE(owner_.Create(params));
+    ASSERT_TRUE(menu_.Create(&owner_, scratch_.Program() + "resource/common/", MenuColors{},
+                             controls::GetFont("微软雅黑,18,0")));
+  }
+  void TearDown() override {
+    menu_.Destroy();
+    owner_.Destroy();
+    WindowTest::TearDown();
+  }
+  void Release(platform::Point p) {
+    const platform::Point at = menu_.ClientToScreen(p);
+    platform::Input::MouseMove(at);
+    platform::Input::Click(at);
+    Pump();
+  }
+
+  MenuOwner owner_;
+  CMenuDlg menu_;
+};
+
+TEST_F(MenuTest, EachItemPostsItsIdWithTheContext) {
+  const platform::Size size = menu_.ShowMenu(10001, 1,
+                                             {{nullptr, "加为好友", kActionAddFriend},
+                                              {nullptr, "踢出", kActionKick},
+                                              {nullptr, "邀请游戏", kActionInvite}});
+  ASSERT_EQ(menu_.Rows().size(), 3u);
+  menu_.SetPosition({300, 300});
+  EXPECT_EQ(size.height, 65);
+  EXPECT_EQ(size.width, menu_.Rows()[0].rect.right + 3);
+  struct Case {
+    int row;
+    int32_t item;
+  };
+  for (const Case& c : {Case{0, kActionAddFriend}, Case{2, kActionInvite}, Case{1, kActionKick}}) {
+    owner_.chosen.clear();
+    menu_.Show(platform::ShowMode::kShowNoActivate);
+    const platform::Rect r = menu_.Rows()[size_t(c.row)].rect;
+    EXPECT_EQ(r.top, 2 + 20 * c.row);
+    Release({r.left + 5, r.top + 5});
+    ASSERT_TRUE(lobby_test::PumpUntil([&] { return !owner_.chosen.empty(); }));
+    EXPECT_EQ(owner_.chosen[0], std::make_tuple(10001, 1, c.item));
+    EXPECT_FALSE(menu_.IsShown());
+  }
+  // The margins above the first and below the last row choose nothing.
+  owner_.chosen.clear();
+  menu_.Show(platform::ShowMode::kShowNoActivate);
+  Release({10, 1});
+  Release({10, 63});
+  Pump();
+  EXPECT_TRUE(owner_.chosen.empty());
+  EXPECT_TRUE(menu_.IsShown());
 }
 
 }  // namespace
