@@ -133,6 +133,10 @@ bool CLobbyDlg::OnInitDialog() {
   auto box = std::make_unique<CMsgbox>(this);
   box->Create(skinRoot_ + "msgbox/");
   msgBoxPool_.Boxes().push_back(std::move(box));
+  // The web views' lines go to the lobby's log.
+  platform::web::SetWebViewLog([](const std::string& line) {
+    Base::CLogThread::Write(Base::CLogThread::kInfo, line.c_str());
+  });
   // A control that cannot load its own skin tells the player through the same boxes.
   controls::SetNoticeFunction([this](const std::string& text) {
     ShowNotice({3, 0, 1, kMsgBtnOk, text});
@@ -435,6 +439,7 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
 
 void CLobbyDlg::OnDestroy() {
   controls::SetNoticeFunction(nullptr);
+  platform::web::SetWebViewLog(nullptr);
   // 1.
   KillTimer(kTimerSession1001);
   KillTimer(kTimerSession1002);
