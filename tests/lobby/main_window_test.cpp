@@ -17,6 +17,8 @@
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/ui_messages.h"
+#include "platform/gfx/picture_file.h"
+#include "utility/picture.h"
 
 #include <tuple>
 #include "lobby_test_support.h"
@@ -378,6 +380,40 @@ TEST_F(MainWindowTest, PanelsAreBuiltOnceAndTheSkinSwitchReskinsThem) {
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "res/getlow/");
   dlg_->SwitchSkin();
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "resource/getlow/");
+}
+
+// The signed-in main window as painted, in the blue skin and after the switch to the red
+// one: the background and the lobby buttons of each skin are on the window's picture.
+TEST_F(MainWindowTest, SignedInWindowPaintsBothSkins) {
+  std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "res",
+                                            scratch_.Program() + "res");
+  Open("");
+  const MainWindowLayout& layout = dlg_->Layout();
+  dlg_->Move(platform::Rect::FromXYWH(0, 0, layout.width, layout.height));
+  dlg_->Show(platform::ShowMode::kShow);
+  dlg_->LoadLobbyConfig();
+  dlg_->Build();
+  for (const char* skin : {"resource/", "res/"}) {
+    dlg_->InvalidateAll();
+    dlg_->UpdateNow();
+    const platform::Surface& shot = dlg_->GetSurface();
+    platform::WritePngFile(
+        (lobby_test::BinFolder() /
+         (dlg_->SkinFlag() == 0 ? "main-window-blue.png" : "main-window-red.png"))
+            .string(),
+        shot);
+    const std::string root = scratch_.Program() + skin;
+    auto bkg = Utility::LoadImageFile(
+        root + (layout.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
+    auto close = Utility::LoadImageFile(root + "lobby/btn_cls.png");
+    ASSERT_TRUE(bkg && close) << skin;
+    EXPECT_EQ(shot.PixelAt(600, 400) & 0xFFFFFF, bkg->surface.PixelAt(600, 400) & 0xFFFFFF) << skin;
+    const platform::Rect at = dlg_->LobbyButtons()->GetBtnRect(kBtnClose);
+    EXPECT_EQ(shot.PixelAt(at.left + 3, at.top + at.Height() / 2) & 0xFFFFFF,
+              close->surface.PixelAt(3, at.Height() / 2) & 0xFFFFFF)
+        << skin;
+    dlg_->SwitchSkin();
+  }
 }
 
 TEST_F(MainWindowTest, PlayerActionsOutsideARoomAreRefused) {
