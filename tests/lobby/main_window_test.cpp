@@ -446,6 +446,29 @@ TEST_F(MainWindowTest, WealthLabelsShowTheSessionValues) {
   EXPECT_EQ(dlg_->notices[0].kind, 16);
 }
 
+// ---- the quit dialog ----
+
+class QuitDialogTest : public lobby_test::WindowTest {};
+
+TEST_F(QuitDialogTest, EndsWithTheClickedButtonAndIgnoresEnterAndEscape) {
+  for (int id : {kQuitIdQuit, kQuitIdChangeAccount, kQuitIdEvent, kQuitIdClose}) {
+    CQuitLobbyDlg dlg(nullptr);
+    dlg.SetSkinDir(scratch_.Program() + "resource/quitlobby/");
+    ASSERT_TRUE(dlg.Create());
+    // The default skin's background gives the size.
+    EXPECT_EQ(dlg.GetSize(), (platform::Size{600, 340}));
+    platform::MessageQueue::Current().PostTask([&] {
+      platform::Input::KeyDown(platform::kKeyEnter);
+      platform::Input::KeyDown(platform::kKeyEscape);
+      const platform::Rect r = dlg.BtnGroup()->GetBtnRect(id);
+      const platform::Point at = dlg.ClientToScreen(platform::Point{r.left + 5, r.top + 5});
+      platform::Input::MouseMove(at);
+      platform::Input::Click(at);
+    });
+    EXPECT_EQ(dlg.DoModal(), id);
+  }
+}
+
 // ---- the popup menu ----
 
 class MenuOwner : public platform::Window {
