@@ -1,5 +1,7 @@
 #include "lobby/lobby_dlg.h"
 
+#include <cstring>
+
 #include "base/log_thread.h"
 #include "controls/control_notice.h"
 #include "lobby/account/login_dlg.h"
@@ -7,7 +9,10 @@
 #include "lobby/account/web_login.h"
 #include "lobby/caches.h"
 #include "lobby/guard_run.h"
+#include "lobby/lobby_buttons.h"
+#include "lobby/lobby_page_host.h"
 #include "lobby/package_apply.h"
+#include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/player_level.h"
@@ -132,6 +137,10 @@ bool CLobbyDlg::OnInitDialog() {
   auto box = std::make_unique<CMsgbox>(this);
   box->Create(skinRoot_ + "msgbox/");
   msgBoxPool_.Boxes().push_back(std::move(box));
+  // The web views' lines go to the lobby's log.
+  platform::web::SetWebViewLog([](const std::string& line) {
+    Base::CLogThread::Write(Base::CLogThread::kInfo, line.c_str());
+  });
   // A control that cannot load its own skin tells the player through the same boxes.
   controls::SetNoticeFunction([this](const std::string& text) {
     ShowNotice({3, 0, 1, kMsgBtnOk, text});
@@ -338,6 +347,16 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       // Once: lobby button 12 (refresh), disabled while the refresh ran, goes back to
       // normal when the button group exists.
       KillTimer(kTimerRefresh);
+      if (buttons_)
+        buttons_->SetBtnState(kBtnRefresh, controls::kBtnNormal);
+      break;
+    case kTimerSession1010:
+      // The blink of the flashing lobby buttons.
+      if (buttons_)
+        buttons_->Flash();
+      break;
+    case kTimerLobbyWebRefresh:
+      webRefresh_.OnTick(rightTopWeb_.get());
       break;
     case kTimerGiftBag:
       // Once: the gift-bag pop-up, when it exists, is placed and shown.
@@ -396,6 +415,36 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
     case WM_LOBBY_CONNECTFAIL:
       OnConnectFail(static_cast<int>(wparam));
       return 0;
+    case WM_LOBBY_MSGBOXRESULT:
+      if (lparam)
+        OnMsgBoxResult(static_cast<int>(wparam), *reinterpret_cast<const MsgBoxRequest*>(lparam));
+      return 0;
+    case WM_LOBBY_SITDOWN:
+      if (wparam)
+        OnSitDown(*reinterpret_cast<const SitDownRequest*>(wparam));
+      return 0;
+    case WM_LOBBY_CHATINPUT:
+      if (wparam)
+        OnChatInput(reinterpret_cast<const char*>(wparam), static_cast<int>(lparam));
+      return 0;
+    case WM_LOBBY_PLAYERACTION:
+      if (wparam && lparam) {
+        // The key travels as two int32 in memory order, low half first.
+        int32_t halves[2];
+        std::memcpy(halves, reinterpret_cast<const void*>(wparam), sizeof halves);
+        OnPlayerAction(CSession::MakeKey(halves[1], halves[0]),
+                       *reinterpret_cast<const int32_t*>(lparam));
+      }
+      return 0;
+    case WM_LOBBY_USEPROP:
+      OnUseProp(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
+      return 0;
+    case WM_LOBBY_OPENGAME:
+      OnOpenGame(static_cast<int32_t>(wparam));
+      return 0;
+    case WM_LOBBY_ROOMSTATE:
+      OnRoomState(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
+      return 0;
     default:
       return 0;
   }
@@ -403,12 +452,16 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
 
 void CLobbyDlg::OnDestroy() {
   controls::SetNoticeFunction(nullptr);
+  platform::web::SetWebViewLog(nullptr);
   // 1.
   KillTimer(kTimerSession1001);
   KillTimer(kTimerSession1002);
   KillTimer(kTimerShowAdvert);
   KillTimer(kTimerDelayedClose);
   KillTimer(kTimerLoginTimeout);
+  KillTimer(kTimerRefresh);
+  KillTimer(kTimerGiftBag);
+  DestroySubWindows();
   // The workers and the network go before the windows they report to.
   signIn_.Stop();
   StopNetwork();

@@ -14,20 +14,27 @@
 #include <utility>
 #include <vector>
 
+#include "controls/btn_group.h"
 #include "controls/skin_window.h"
+#include "controls/task_list_wnd.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/lobby_core.h"
 #include "lobby/lobby_network.h"
 #include "lobby/main_window_layout.h"
 #include "lobby/main_window_paint.h"
 #include "lobby/main_window_port.h"
+#include "lobby/msgbox_answers.h"
+#include "lobby/panels/lobby_web_refresh.h"
 #include "lobby/panels/msgbox_pool.h"
 #include "lobby/session_chain.h"
 #include "lobby/sign_in.h"
+#include "lobby/sub_windows.h"
+#include "lobby/ui_messages.h"
 #include "lobby/user_settings_host.h"
 #include "platform/gfx/surface.h"
 #include "platform/process.h"
 #include "platform/ui/window.h"
+#include "platform/web/html_view.h"
 #include "update/novate_proxy.h"
 #include "utility/picture.h"
 
@@ -39,6 +46,8 @@ class ILinkPool;
 namespace lobby {
 
 class CGuardRun;
+class CLobbyPageHost;
+class CMenuDlg;
 class CLoginDlg;
 class CMsgbox;
 class CTextTipDlg;
@@ -75,6 +84,7 @@ class CLobbyDlg : public controls::CSkinWnd,
                   public IMainWindow,
                   public ILoginHost,
                   public ISignInHost,
+                  public controls::IBtnGroupCallback,
                   public Novate::INovateListener {
  public:
   // `programFolder` (ending with '/') is where the skin, the settings and our other
@@ -145,9 +155,49 @@ class CLobbyDlg : public controls::CSkinWnd,
   void OnUpdateFinished(const std::vector<Novate::UpdateResult>& results) override;
   void OnLobbyUpdateFailed(int code, const std::string& text) override {}
 
-  // A button of the lobby button group was clicked (0 is the close button). The buttons'
-  // actions come with the lobby-buttons issue.
-  virtual void OnBtnClick(int id) {}
+  // ---- the lobby buttons (lobby_button_actions.cpp) ----
+  // A button of the lobby button group was clicked (0 is the close button, which Escape and
+  // the window's close also press).
+  void OnBtnClick(int id) override;
+  // What the quit dialog's answer does: 1003 quits, 1002 restarts, 1004 the wages window.
+  void OnQuitDialogResult(int result);
+
+  // ---- panels, sub-windows and skins (main_window_panels.cpp) ----
+  const MainWindowLayout& Layout() const { return layout_; }
+  controls::IBtnGroup* LobbyButtons() const { return buttons_.get(); }
+  platform::web::WebView* RightTopWeb() const { return rightTopWeb_.get(); }
+  CMenuDlg* MenuDlg() const { return menu_.get(); }
+  // The sub-window made by the factory row `id`, null when it does not exist.
+  controls::CSkinWnd* SubWnd(SubWindow id) const;
+  // Shows the content panel `id` and hides the other content panels.
+  void ShowSubWnd(SubWindow id);
+  // Shows `panel` (null: none) and hides the other content panels.
+  void ShowContentPanel(controls::CSkinWnd* panel);
+  void ShowLobbyBtn(int id, bool show) override;
+  // The skin switch between the blue ("resource/") and the red ("res/") skin.
+  void SwitchSkin();
+  const std::vector<int32_t>& GoodsIds() const { return goodsIds_; }
+  const std::vector<controls::TaskConfig>& Tasks() const { return tasks_; }
+
+  // ---- the user-interface messages (ui_messages.cpp) ----
+  void OnMsgBoxResult(int button, const MsgBoxRequest& request);
+  void OnSitDown(const SitDownRequest& request);
+  void OnChatInput(const std::string& text, int kind);
+  void OnPlayerAction(int64_t key, int32_t action);
+  void OnUseProp(int32_t propId, int32_t count);
+  void OnOpenGame(int32_t gameId);
+  void OnRoomState(int32_t roomId, int32_t bits);
+
+  // ---- labels (main_window_labels.cpp) ----
+  void SetIdText(int32_t id);
+  void SetNickname(const std::string& text);
+  void SetOnlineCount(int32_t count);
+  void SetIngots(int64_t amount);
+  void SetGold(int64_t amount);
+  void SetTickets(int64_t amount);
+  void SetWages(int64_t amount);
+  void RefreshPlayerLabels() override;
+  void RefreshWealthLabels(const PlayerValue& values) override;
 
   // ---- the session, the network and the sign-in chain ----
   LobbyCore& Core() { return core_; }
@@ -216,8 +266,10 @@ class CLobbyDlg : public controls::CSkinWnd,
   virtual void CloseGameClient(int roomId);
   // Called after each numbered step of the opening sequence (tests watch the order).
   virtual void OnOpeningStep(int step) {}
-  // The lobby's panels (built when the lobby is entered; they come with their own issue).
-  virtual void BuildPanels() {}
+  // The lobby's panels, buttons and catalogues (built once the lobby is entered).
+  virtual void BuildPanels();
+  // Runs the quit dialog; its result (tests answer it themselves).
+  virtual int RunQuitDialog();
   // Ends the lobby with exit code `code`: the modal run ends and the application closes
   // down (ending the process itself should that not finish in time). Tests record it.
   virtual void EndProcess(int code);
@@ -243,6 +295,8 @@ class CLobbyDlg : public controls::CSkinWnd,
   void OnDestroy() override;
   void OnPaintContent(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
+  void OnMouseMove(const platform::MouseEvent& e) override;
+  void OnMouseLeave() override;
   void OnCancel() override { OnBtnClick(0); }
   void OnClose() override { OnBtnClick(0); }
   platform::LResult OnMessage(uint32_t id, platform::WParam wparam,
@@ -250,6 +304,13 @@ class CLobbyDlg : public controls::CSkinWnd,
 
  private:
   void ReadResPath();
+  void CreateLobbyButtons();
+  void CreateRightTopWeb();
+  std::string RightTopLink() const;
+  void LoadCatalogues();
+  void OpenConfiguredLink(const char* section, const char* key, bool token);
+  void RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& request);
+  void DestroySubWindows();
   void OnLoginCmd(platform::WParam command, const LoginInfo* info);
   void StopNetwork();
   std::string ConfigPath() const { return programFolder_ + "config.ini"; }
@@ -274,6 +335,15 @@ class CLobbyDlg : public controls::CSkinWnd,
   Utility::PicturePtr vipStrip_;
   Utility::PicturePtr background_;
   bool oldWindows_ = false;
+  std::unique_ptr<controls::IBtnGroup> buttons_;
+  std::unique_ptr<platform::web::HtmlViewNoScroll> rightTopWeb_;
+  std::unique_ptr<CLobbyPageHost> pageHost_;
+  std::unique_ptr<CMenuDlg> menu_;
+  std::map<SubWindow, std::unique_ptr<controls::CSkinWnd>> subWindows_;
+  std::vector<int32_t> goodsIds_;
+  std::vector<controls::TaskConfig> tasks_;
+  LobbyWebRefresh webRefresh_;
+  bool panelsBuilt_ = false;
 
   // The session's data and its conversation, the network and the login chain.
   LobbyCore core_;

@@ -428,6 +428,83 @@ const Row kPictures[] = {
     {"res/common/scrollbar.png", 14, 14, "", &kRed, DrawScrollBar, 7, 3},
 };
 
+// ---- the main window after sign-in -------------------------------------------------
+// The lobby buttons, the main window's pictures and the quit dialog, in both skins: the
+// blue one ("resource/") and the red one the skin switch goes to ("res/").
+
+struct SkinPicture {
+  const char* path;  // below the skin root
+  int cellWidth;
+  int cellHeight;
+  const char* label;
+  void (*draw)(DeviceContext&, const Row&);
+  int columns;
+};
+
+const SkinPicture kMainWindowSkin[] = {
+    {"lobby/btn_cls.png", 36, 26, "X", DrawButton4, 4},
+    {"lobby/btn_min.png", 36, 26, "-", DrawButton4, 4},
+    {"lobby/btn_set.png", 36, 26, "设", DrawButton4, 4},
+    {"lobby/btn_lock.png", 76, 26, "绑定本机", DrawButton4, 4},
+    {"lobby/btn_unlock.png", 76, 26, "解除绑定", DrawButton4, 4},
+    {"lobby/btn_ban.png", 60, 26, "安全", DrawButton4, 4},
+    {"lobby/btn_refresh.png", 44, 22, "刷新", DrawButton4, 4},
+    {"lobby/btn_copy.png", 44, 22, "复制", DrawButton4, 4},
+    {"lobby/btn_info.png", 36, 22, "资料", DrawButton4, 4},
+    {"lobby/btn_exchange.png", 52, 24, "兑换", DrawButton4, 4},
+    {"lobby/btn_get.png", 52, 24, "获取", DrawButton4, 4},
+    {"lobby/btn_gettick.png", 52, 24, "奖券", DrawButton4, 4},
+    {"lobby/btn_getsaray.png", 52, 24, "工资", DrawButton4, 4},
+    {"lobby/btn_lobby.png", 84, 36, "大厅", DrawButton4, 4},
+    {"lobby/btn_recharge.png", 84, 36, "充值", DrawButton4, 4},
+    {"lobby/btn_store.png", 84, 36, "商城", DrawButton4, 4},
+    {"lobby/btn_bank.png", 84, 36, "银行", DrawButton4, 4},
+    {"lobby/btn_service.png", 84, 36, "客服", DrawButton4, 4},
+    {"lobby/btn_help.png", 64, 60, "帮助", DrawButton4, 4},
+    {"lobby/btn_getpaid.png", 64, 60, "工资", DrawButton4, 4},
+    {"lobby/btn_quickchg.png", 64, 60, "快充", DrawButton4, 4},
+    {"lobby/btn_bag.png", 64, 60, "背包", DrawButton4, 4},
+    {"lobby/btn_mail.png", 64, 60, "邮件", DrawButton4, 4},
+    {"lobby/btn_getlow.png", 64, 60, "低保", DrawButton4, 4},
+    {"lobby/btn_novicecard.png", 64, 60, "新手", DrawButton4, 4},
+    {"lobby/btn_activity.png", 64, 60, "活动", DrawButton4, 4},
+    {"lobby/btnnumbkg.png", 18, 14, "", DrawFrame, 1},
+    {"quitlobby/bkg.png", 600, 340, "确定要退出游戏中心吗？", DrawPanel, 1},
+    {"quitlobby/btn_chgact.png", 150, 44, "切换帐号", DrawButton4, 4},
+    {"quitlobby/btn_quit.png", 150, 44, "退出大厅", DrawButton4, 4},
+    {"quitlobby/btn_event.png", 120, 32, "活动页面", DrawButton4, 4},
+};
+
+struct SkinRoot {
+  const char* folder;
+  const Scheme* scheme;
+};
+const SkinRoot kSkinRoots[] = {{"resource/", &kBlue}, {"res/", &kRed}};
+
+// The two skins' rows; the red skin also gets its own main-window backgrounds.
+std::vector<Row> MainWindowRows() {
+  static std::vector<std::string> paths;
+  paths.clear();
+  paths.reserve(2 * std::size(kMainWindowSkin) + 4);
+  std::vector<Row> rows;
+  for (const SkinRoot& root : kSkinRoots) {
+    for (const SkinPicture& p : kMainWindowSkin) {
+      paths.push_back(std::string(root.folder) + p.path);
+      rows.push_back({paths.back().c_str(), p.cellWidth, p.cellHeight, p.label, root.scheme, p.draw,
+                      p.columns});
+    }
+  }
+  paths.push_back("res/lobby/bkg.png");
+  rows.push_back({paths.back().c_str(), 1227, 909, "dromu游戏中心", &kRed, DrawPanel});
+  paths.push_back("res/lobby/bkg_small.png");
+  rows.push_back({paths.back().c_str(), 1024, 728, "dromu游戏中心", &kRed, DrawPanel});
+  paths.push_back("res/lobby/headbox.png");
+  rows.push_back({paths.back().c_str(), 88, 88, "", &kRed, DrawFrame});
+  paths.push_back("res/lobby/LeftItembk.png");
+  rows.push_back({paths.back().c_str(), 200, 40, "", &kRed, DrawStripe});
+  return rows;
+}
+
 // ---- list views ---------------------------------------------------------------------
 // The pictures of the list views (game list, match list, player list, task list, avatar
 // grid) and of the skinned scroll bars of the chat boxes.
@@ -1027,6 +1104,8 @@ int main(int argc, char** argv) {
   for (const Row& row : kListViewPictures)
     draw(row, WritePng);
   for (const Row& row : kSettingsPictures)
+    draw(row, WritePng);
+  for (const Row& row : MainWindowRows())
     draw(row, WritePng);
   for (const Row& row : kBitmapPictures)
     draw(row, WriteBmp);

@@ -14,10 +14,14 @@
 #include "controls/combo_box.h"
 #include "controls/my_edit.h"
 #include "lobby/account/login_dlg.h"
+#include "lobby/lobby_buttons.h"
 #include "lobby/lobby_dlg.h"
+#include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "net/client_pool.h"
 #include "signin_centre.h"
+
+#include <sstream>
 #include "utility/file_system.h"
 #include "utility/ini_profile.h"
 
@@ -39,6 +43,7 @@ class SigninLobbyDlg : public CLobbyDlg {
   std::vector<Box> boxes;
   std::vector<std::string> waitScreen;  // "show <text>" / "hide"
   std::vector<int> endedWith;
+  int quitAnswer = kQuitIdClose;
 
   void ShowWaitScreen(bool show, const std::string& text) override {
     waitScreen.push_back(show ? "show " + text : "hide");
@@ -50,6 +55,7 @@ class SigninLobbyDlg : public CLobbyDlg {
 
  protected:
   void EndProcess(int code) override { endedWith.push_back(code); }
+  int RunQuitDialog() override { return quitAnswer; }
 };
 
 class SigninChainTest : public ::testing::Test {
@@ -185,12 +191,35 @@ TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   const MainWindowPaint& paint = dlg_->PaintState();
   EXPECT_NE(paint.background, nullptr);
   EXPECT_TRUE(paint.title.text.ends_with(" 1.0.0.1")) << paint.title.text;
-  EXPECT_TRUE(paint.wages.text.empty());
   EXPECT_EQ(paint.wages.rect, (platform::Rect{290, 108, 410, 128}));
   EXPECT_FALSE(paint.wages.font.IsNull());
 
-  // Quitting closes the lobby and sign-up links before the process ends.
-  platform::PostMessage(dlg_->Handle(), WM_LOBBY_QUIT, 0, 0);
+  // The lobby buttons are there, and the wealth labels show what the centre sent.
+  ASSERT_NE(dlg_->LobbyButtons(), nullptr);
+  for (int id : {kBtnClose, kBtnSettings, kBtnGameList, kBtnRecharge, kBtnStore, kBtnBank})
+    EXPECT_TRUE(dlg_->LobbyButtons()->IsBtnVisible(id)) << id;
+  ASSERT_TRUE(PumpUntil([&] {
+    centre_.Drain(std::chrono::milliseconds(5));
+    return centre_.Saw("VALUES 10001");
+  }));
+  std::string valuesLine;
+  for (const std::string& line : centre_.Seen())
+    if (line.starts_with("VALUES 10001"))
+      valuesLine = line;
+  std::istringstream sent(valuesLine);
+  std::string tag;
+  int uid = 0, tickets = 0, bars = 0, gold = 0, bank = 0, v4 = 0, v5 = 0, v6 = 0, wages = 0;
+  sent >> tag >> uid >> tickets >> bars >> gold >> bank >> v4 >> v5 >> v6 >> wages;
+  ASSERT_TRUE(PumpUntil([&] { return !paint.gold.text.empty(); }));
+  EXPECT_EQ(paint.gold.text, "金币:" + std::to_string(gold));
+  EXPECT_EQ(paint.ingots.text, "金条:" + std::to_string(bars));
+  EXPECT_EQ(paint.tickets.text, "奖券:" + std::to_string(tickets));
+  EXPECT_EQ(paint.wages.text, "工资:" + std::to_string(wages));
+
+  // Quitting through the close button and the quit dialog closes the lobby and sign-up
+  // links before the process ends with 0.
+  dlg_->quitAnswer = kQuitIdQuit;
+  dlg_->OnBtnClick(kBtnClose);
   EXPECT_TRUE(PumpUntil([&] { return !dlg_->endedWith.empty(); }));
   EXPECT_EQ(dlg_->endedWith, std::vector<int>{0});
   EXPECT_TRUE(PumpUntil([&] {

@@ -88,6 +88,15 @@ REASON_WRONG_PASSWORD = 100007
 REASON_NO_SESSION = 110003
 
 
+MSGPLAYERVALUE = 22
+
+
+def wealth_of(uid):
+    """A player's nine values (tickets, gold bars, gold, bank gold, ..., wages at 7), made
+    from the user id so that every demo account shows its own."""
+    return [uid % 97, uid % 89 + 10, uid * 3, uid * 5, 0, 0, 0, uid % 71, 0]
+
+
 def received_fields(msg_id):
     return records.RECEIVED[msg_id][1]
 
@@ -227,6 +236,16 @@ class LinkHandler(socketserver.BaseRequestHandler):
         if code == REASON_OK:
             self.send_player_data(value["userId"], value["account"])
         self.centre.emit("LOBBYLOGIN %s %d" % (text_of(value["account"]), code))
+        if code == REASON_OK:
+            self.send_values(value["userId"])
+
+    def send_values(self, uid):
+        """The player's wealth after the lobby login, as a lobby needs it for its labels."""
+        values = wealth_of(uid)
+        self.send(MSGPLAYERVALUE, records.encode(received_fields(MSGPLAYERVALUE), {
+            "areaId": self.centre.sessions.areaid, "userId": uid,
+            "values": {"value": values}}))
+        self.centre.emit("VALUES %d %s" % (uid, " ".join(str(v) for v in values)))
 
     def send_player_data(self, uid, account):
         areaid = self.centre.sessions.areaid

@@ -1,0 +1,189 @@
+// The main window's panels: the catalogues, the lobby buttons, the right-top web view and
+// every sub-window of the factory table, built once the lobby is entered; the content-panel
+// switch; the skin switch that re-skins all of them; their teardown.
+#include "lobby/account/web_link_token.h"
+#include "lobby/caches.h"
+#include "lobby/catalogues.h"
+#include "lobby/lobby_buttons.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby/lobby_page_host.h"
+#include "lobby/panels/menu_dlg.h"
+#include "lobby/panels/text_tip_dlg.h"
+#include "utility/ini_profile.h"
+#include "utility/picture.h"
+
+namespace lobby {
+
+namespace {
+
+constexpr int kRightTopWebId = 1001;
+
+platform::Rect RightTopWebRect(const MainWindowLayout& layout) {
+  const int w = layout.width;
+  return layout.smallLayout ? platform::Rect{w - 230, 144, w - 5, 704}
+                            : platform::Rect{w - 256, 144, w - 2, 883};
+}
+
+}  // namespace
+
+void CLobbyDlg::LoadCatalogues() {
+  for (const PropInfo& prop : LoadPropCatalogue(programFolder_ + "prop/config.lua"))
+    core_.store.AddPropInfo(prop.id, prop);
+  goodsIds_.clear();
+  for (const GoodsInfo& goods :
+       LoadShopCatalogue(programFolder_ + "config.lua", core_.store.Config().SpeItem)) {
+    core_.store.AddGoodsInfo(goods.id, goods);
+    goodsIds_.push_back(goods.id);
+  }
+  tasks_ = LoadTaskCatalogue(programFolder_ + "config.lua");
+}
+
+void CLobbyDlg::CreateLobbyButtons() {
+  buttons_ = controls::CreateBtnGroup();
+  buttons_->Init(this, this, 0xFFFFFF, false);
+  const LobbyButtonLayout layout =
+      MakeLobbyButtonLayout(layout_.width, layout_.smallLayout, core_.store.Config());
+  for (const LobbyButtonPlace& b : layout.buttons) {
+    if (b.badge)
+      buttons_->AddBadgeBtn(b.id, skinRoot_ + b.picture, skinRoot_ + kBadgePicture, b.at.x, b.at.y,
+                            kBadgeOffset.x, kBadgeOffset.y, b.visible, controls::kBtnNormal, 0,
+                            false);
+    else
+      buttons_->AddBtn(b.id, skinRoot_ + b.picture, b.at.x, b.at.y, b.visible, controls::kBtnNormal,
+                       false);
+  }
+  // The safety button blinks while it shows.
+  buttons_->SetBtnFlash(kBtnSafety, true);
+  paint_.leftItemPoints = layout.leftItemPoints;
+  SetParts({buttons_.get()});
+}
+
+std::string CLobbyDlg::RightTopLink() const {
+  std::string link =
+      IniGetString("main", oldWindows_ ? "righttoplink1" : "righttoplink", ConfigPath());
+  link += WebLink::SkinSuffix(skinFlag_ != 0);
+  link += WebLink::SmallLayoutSuffix(layout_.smallLayout);
+  return link;
+}
+
+void CLobbyDlg::CreateRightTopWeb() {
+  rightTopWeb_ = std::make_unique<platform::web::HtmlViewNoScroll>();
+  if (!rightTopWeb_->Create(this, RightTopWebRect(layout_), kRightTopWebId)) {
+    rightTopWeb_.reset();
+    return;
+  }
+  // A link without a scheme (none configured) is not opened.
+  const std::string link = RightTopLink();
+  if (link.rfind("http://", 0) == 0 || link.rfind("https://", 0) == 0)
+    rightTopWeb_->Navigate(link);
+  rightTopWeb_->Show(platform::ShowMode::kShowNoActivate);
+}
+
+void CLobbyDlg::BuildPanels() {
+  if (panelsBuilt_)
+    return;
+  panelsBuilt_ = true;
+  CheckOldWindows();
+  LoadCatalogues();
+  CreateLobbyButtons();
+  CreateRightTopWeb();
+  if (!pageHost_)
+    pageHost_ = std::make_unique<CLobbyPageHost>(*this);
+  menu_ = std::make_unique<CMenuDlg>();
+  if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0")))
+    menu_.reset();
+  SubWindowContext context{this, pageHost_.get(), &core_, layout_};
+  for (const SubWindowFactory& factory : SubWindowFactories()) {
+    if (auto wnd = factory.make(context, skinRoot_ + factory.folder))
+      subWindows_[factory.id] = std::move(wnd);
+  }
+  SetTimer(kTimerSession1010, 300);
+  SetTimer(kTimerLobbyWebRefresh, kLobbyWebRefreshMs);
+  InvalidateAll();
+}
+
+controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) const {
+  auto it = subWindows_.find(id);
+  return it == subWindows_.end() ? nullptr : it->second.get();
+}
+
+void CLobbyDlg::ShowSubWnd(SubWindow id) {
+  ShowContentPanel(SubWnd(id));
+}
+
+void CLobbyDlg::ShowContentPanel(controls::CSkinWnd* panel) {
+  // The settings page, which the settings host owns, is one of the content panels too.
+  std::vector<controls::CSkinWnd*> panels{settings_.Page()};
+  for (const SubWindowFactory& factory : SubWindowFactories())
+    if (factory.contentPanel)
+      panels.push_back(SubWnd(factory.id));
+  for (controls::CSkinWnd* wnd : panels)
+    if (wnd && wnd != panel)
+      wnd->Show(platform::ShowMode::kHide);
+  if (panel)
+    panel->Show(platform::ShowMode::kShow);
+}
+
+void CLobbyDlg::ShowLobbyBtn(int id, bool show) {
+  if (buttons_)
+    buttons_->ShowBtn(id, show);
+}
+
+void CLobbyDlg::SwitchSkin() {
+  // 1.
+  skinFlag_ = skinFlag_ == 0 ? 1 : 0;
+  resPath_ = skinFlag_ == 0 ? "resource\\" : "res\\";
+  skinRoot_ = programFolder_ + (skinFlag_ == 0 ? "resource/" : "res/");
+  // 2.-3. The chat colours, the text colours and the main window's pictures.
+  InitTexts();
+  background_ = Utility::LoadImageFile(
+      skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
+  paint_.background = background_.get();
+  paint_.wages.color = skinFlag_ != 0 ? 0xFAFAFA : 0xFFFFFF;
+  RefreshLevelPicture();
+  // 4. The lobby buttons' pictures, by id.
+  if (buttons_) {
+    for (int id = 0; id <= kBtnActivity; ++id) {
+      const std::string picture = LobbyButtonPicture(id);
+      if (picture.empty())
+        continue;
+      if (id == kBtnMail)
+        buttons_->SetBadgeBtnImage(id, skinRoot_ + picture, skinRoot_ + kBadgePicture);
+      else
+        buttons_->SetBtnImage(id, skinRoot_ + picture);
+    }
+  }
+  // 5.
+  if (rightTopWeb_) {
+    const std::string link = RightTopLink();
+    if (link.rfind("http://", 0) == 0 || link.rfind("https://", 0) == 0)
+      rightTopWeb_->Navigate(link);
+  }
+  // 6. Every sub-window, the login panel and the pooled boxes.
+  if (login_)
+    login_->ReloadSkin(skinRoot_ + "login/");
+  if (CSetWnd* page = settings_.Page())
+    page->ReloadSkin(skinRoot_ + "set/");
+  for (const SubWindowFactory& factory : SubWindowFactories())
+    if (controls::CSkinWnd* wnd = SubWnd(factory.id))
+      wnd->ReloadSkin(skinRoot_ + factory.folder);
+  if (menu_)
+    menu_->ReloadSkin(skinRoot_ + "common/");
+  msgBoxPool_.ReloadSkin(skinRoot_ + "msgbox/");
+  // 7.
+  InvalidateAll();
+}
+
+void CLobbyDlg::DestroySubWindows() {
+  KillTimer(kTimerSession1010);
+  KillTimer(kTimerLobbyWebRefresh);
+  SetParts({});
+  // Pop-ups and children go before the view and the buttons they may reach.
+  subWindows_.clear();
+  menu_.reset();
+  rightTopWeb_.reset();
+  buttons_.reset();
+  pageHost_.reset();
+}
+
+}  // namespace lobby

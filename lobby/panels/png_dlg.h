@@ -1,0 +1,44 @@
+// A borderless window shaped by a picture's alpha channel (the gift bag's frame).
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/window.h"
+#include "utility/picture.h"
+
+namespace lobby {
+
+// A borderless window shaped by a picture's alpha: the picture, or one frame of a strip of
+// frames that changes every 300 ms.
+class CPngDlg : public platform::Window {
+ public:
+  static constexpr uint32_t kFrameTimer = 1010;
+  static constexpr uint32_t kFrameMs = 300;
+
+  ~CPngDlg() override;
+  // Creates the hidden window owned by `owner`.
+  bool Create(platform::Window* owner);
+  // Loads the strip of `frames` frames and sizes the window to one frame.
+  void SetPicture(const std::string& path, int frames = 1);
+  // Replaces a loaded picture by the one at `path`; the frame size stays.
+  void ReloadSkin(const std::string& path);
+  int CurrentFrame() const { return frame_; }
+  bool HasPicture() const { return picture_ != nullptr; }
+
+ protected:
+  void OnPaint(platform::DeviceContext& dc) override;
+  void OnTimer(uint32_t id) override;
+  void OnOk() override {}
+  void OnCancel() override {}
+
+ private:
+  Utility::PicturePtr picture_;
+  int frames_ = 1;
+  int frame_ = 0;
+  platform::Size frameSize_;
+};
+
+}  // namespace lobby

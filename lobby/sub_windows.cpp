@@ -1,0 +1,91 @@
+#include "lobby/sub_windows.h"
+
+#include "lobby/account/account_pages.h"
+#include "lobby/panels/get_gold_wnd.h"
+#include "lobby/panels/get_low_dlg.h"
+#include "lobby/panels/gift_bag_dlg.h"
+#include "lobby/panels/web_panels.h"
+
+namespace lobby {
+
+namespace {
+
+// Content panels sit below the header, left of the right-top web view.
+constexpr platform::Point kPanelAt{75, 185};
+constexpr platform::Point kSmallAllowanceAt{80, 185};
+constexpr platform::Size kSmallAllowanceSize{712, 518};
+
+void PlaceChild(platform::Window& wnd, platform::Point at, platform::Size size) {
+  wnd.Move(platform::Rect::FromXYWH(at.x, at.y, size.width, size.height));
+}
+
+void PlaceChild(platform::Window& wnd, platform::Point at) {
+  PlaceChild(wnd, at, wnd.ClientRect().GetSize());
+}
+
+// The allowance panel's place, which the recharge and wages pages share.
+void PlaceAsAllowance(platform::Window& wnd, const SubWindowContext& c) {
+  if (c.layout.smallLayout)
+    PlaceChild(wnd, kSmallAllowanceAt, kSmallAllowanceSize);
+  else
+    PlaceChild(wnd, kPanelAt);
+}
+
+void PlaceAsPanel(platform::Window& wnd, const SubWindowContext&) {
+  PlaceChild(wnd, kPanelAt);
+}
+
+void PlaceAsGetGold(platform::Window& wnd, const SubWindowContext&) {
+  PlaceChild(wnd, {76, 185});
+}
+
+// A pop-up that places itself (or is placed when it shows).
+void PlaceItself(platform::Window&, const SubWindowContext&) {}
+
+// A pop-up placed in screen coordinates over the main window's (250, 205).
+void PlaceOverMain(platform::Window& wnd, const SubWindowContext& c) {
+  PlaceChild(wnd, c.main->ClientToScreen(platform::Point{250, 205}));
+}
+
+// Constructs `Wnd` for the web pages' host, creates it with `Create` (parent or owner: the
+// main window) and places it with `Place`.
+template <typename Wnd, auto Create, auto Place>
+std::unique_ptr<controls::CSkinWnd> Make(const SubWindowContext& c, const std::string& folder) {
+  auto wnd = std::make_unique<Wnd>(c.pages);
+  if (!((*wnd).*Create)(c.main, folder))
+    return nullptr;
+  Place(*wnd, c);
+  return wnd;
+}
+
+}  // namespace
+
+const std::vector<SubWindowFactory>& SubWindowFactories() {
+  static const std::vector<SubWindowFactory> table = {
+      {SubWindow::kGetLow, "getlow/", true,
+       Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance>},
+      {SubWindow::kRecharge, "recharge/", true,
+       Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance>},
+      {SubWindow::kActivity, "activity/", true,
+       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel>},
+      {SubWindow::kGiftBag, "giftbag/", false,
+       Make<CGiftBagDlg, &CGiftBagDlg::Create, PlaceItself>},
+      {SubWindow::kBrnn, "brnn/", false, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain>},
+      {SubWindow::kGetGold, "getgold/", true,
+       Make<CGetGoldWnd, &CGetGoldWnd::Create, PlaceAsGetGold>},
+      {SubWindow::kGetPaid, "getpaid/", true,
+       Make<CGetPaidWnd, &CGetPaidWnd::Create, PlaceAsAllowance>},
+      {SubWindow::kQuickCharge, "quickchg/", true,
+       Make<CQuickChgWnd, &CQuickChgWnd::Init, PlaceAsAllowance>},
+  };
+  return table;
+}
+
+const SubWindowFactory* FindSubWindowFactory(SubWindow id) {
+  for (const SubWindowFactory& f : SubWindowFactories())
+    if (f.id == id)
+      return &f;
+  return nullptr;
+}
+
+}  // namespace lobby

@@ -1,0 +1,54 @@
+// The main window's sub-windows: one factory row per window, the one place a window is
+// registered. The panel builder makes them in table order; the skin switch hands each its
+// skin folder again; ShowSubWnd switches between the content panels; the main window's
+// destruction frees them. A window that is not in the table does not exist, and every
+// step that would reach it does nothing.
+//
+// User-interface thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/skin_window.h"
+#include "lobby/main_window_layout.h"
+
+namespace lobby {
+
+class IWebPageHost;
+struct LobbyCore;
+
+enum class SubWindow {
+  kGetLow,
+  kRecharge,
+  kActivity,
+  kGiftBag,
+  kGetGold,
+  kGetPaid,
+  kQuickCharge,
+  kBrnn,
+};
+
+// What a factory may use.
+struct SubWindowContext {
+  platform::Window* main = nullptr;  // parent of the children, owner of the pop-ups
+  IWebPageHost* pages = nullptr;
+  LobbyCore* core = nullptr;
+  MainWindowLayout layout;
+};
+
+struct SubWindowFactory {
+  SubWindow id;
+  const char* folder;  // below the skin root, ends with '/'
+  bool contentPanel;   // one of the panels that ShowSubWnd switches between
+  // Creates, initialises and places the window (hidden); null when it could not be made.
+  std::unique_ptr<controls::CSkinWnd> (*make)(const SubWindowContext& context,
+                                              const std::string& skinFolder);
+};
+
+// In the order the panel builder makes them.
+const std::vector<SubWindowFactory>& SubWindowFactories();
+const SubWindowFactory* FindSubWindowFactory(SubWindow id);
+
+}  // namespace lobby

@@ -1,0 +1,150 @@
+// What the main window does with the messages its windows send it: message-box answers,
+// sitting down with a table password, chat input, the popup menu's player actions, using a
+// prop, opening a game's rooms and the room-state bits. Windows that are not hosted yet
+// (room window, room right panel, bank, horn dialog) make the steps that need them do
+// nothing.
+#include "base/log_thread.h"
+#include "lobby/lobby_buttons.h"
+#include "lobby/lobby_dlg.h"
+#include "platform/ui/message_queue.h"
+#include "utility/ini_profile.h"
+
+#include <cstdlib>
+
+namespace lobby {
+
+namespace {
+
+constexpr int32_t kBitLeaveMatch = 1;  // bit 1: close the room
+constexpr int32_t kBitLeaveNotice = 2;
+constexpr int32_t kBitSignUp = 4;
+constexpr int32_t kBitWithdraw = 8;
+
+}  // namespace
+
+// ---- message-box answers ----
+
+void CLobbyDlg::OnMsgBoxResult(int button, const MsgBoxRequest& request) {
+  const int32_t roomType = core_.store.GetRoomInfo(request.param).roomtype;
+  for (const MsgBoxStep& step : MsgBoxAnswerSteps(button, request, roomType))
+    RunMsgBoxStep(step, request);
+}
+
+void CLobbyDlg::RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& request) {
+  CSession& s = core_.session;
+  switch (step.kind) {
+    case MsgBoxStep::kPostQuit:
+      platform::PostMessage(Handle(), WM_LOBBY_QUIT, 0, 0);
+      break;
+    case MsgBoxStep::kRestart:
+      RestartLobby();
+      break;
+    case MsgBoxStep::kRoomState:
+      platform::PostMessage(Handle(), WM_LOBBY_ROOMSTATE, static_cast<platform::WParam>(step.a),
+                            static_cast<platform::LParam>(step.b));
+      break;
+    case MsgBoxStep::kLobbyButton:
+      OnBtnClick(step.a);
+      break;
+    case MsgBoxStep::kBindMachine:
+      core_.requests.RequestBindMachine(step.a != 0);
+      break;
+    case MsgBoxStep::kBankTransfer:
+      core_.requests.RequestBankTransfer(1, request.param, request.value, request.text1,
+                                         request.text2);
+      break;
+    case MsgBoxStep::kGiveProp:
+      core_.requests.RequestLobbyUseProp(request.param, std::atoi(request.text1.c_str()), 2,
+                                         s.areaId, request.value);
+      break;
+    case MsgBoxStep::kOpenSafetyLink:
+      OpenLink(IniGetString("playerdata", "usersafe", ConfigPath()) + "?username=" + s.account);
+      break;
+    case MsgBoxStep::kStandUp: {
+      SeatRequest seat;
+      seat.table = -1;
+      seat.seat = -1;
+      core_.requests.RequestSitDown(step.a, seat);
+      break;
+    }
+    default:
+      // The bank tabs, the room list, the table view, the sign-up card, the games' shops
+      // and the game carousel belong to windows that are not hosted yet.
+      break;
+  }
+}
+
+// ---- table password, chat ----
+
+void CLobbyDlg::OnSitDown(const SitDownRequest& request) {
+  SeatRequest seat;
+  seat.table = request.table;
+  seat.seat = request.seat;
+  seat.flag1 = request.flag;
+  seat.flag2 = 1;
+  seat.password = request.password;
+  core_.requests.RequestSitDown(request.roomId, seat);
+}
+
+void CLobbyDlg::OnChatInput(const std::string& text, int kind) {
+  if (text.size() > kMaxChatBytes) {
+    ShowNotice({kNoticePlain, 0, 0, kMsgBtnOk, "您输出的聊天信息超过限制，请重新输入"});
+    return;
+  }
+  const CSession& s = core_.session;
+  if (kind == 1)
+    core_.requests.RequestLobbyChat(1, s.Nickname(), text, s.areaId, s.userId);
+  // Kind 5 speaks in the current game room, which needs the room window.
+}
+
+// ---- the popup menu ----
+
+void CLobbyDlg::OnPlayerAction(int64_t key, int32_t action) {
+  // Every action works on the room the room right panel shows; until that panel is hosted
+  // the player is told so.
+  (void)key;
+  (void)action;
+  ShowNotice({kNoticePlain, 0, 0, kMsgBtnOk, "该功能只能在房间中使用"});
+}
+
+// ---- props, games, rooms ----
+
+void CLobbyDlg::OnUseProp(int32_t propId, int32_t count) {
+  if (!core_.store.HasPropInfo(propId))
+    return;
+  const int32_t type = core_.store.GetPropInfo(propId).type;
+  if (type != 0 && type != 2)
+    return;
+  if (propId >= 21 && propId <= 50) {
+    // Not in a game room: the room window is not hosted, so the player is never in one.
+    ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk,
+                propId == 22 ? "喇叭只能在房间中使用" : "该道具只能在房间中使用"});
+    return;
+  }
+  if (propId >= 1 && propId <= 20) {
+    ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, "该道具只能在游戏桌面使用"});
+    return;
+  }
+  core_.requests.RequestLobbyUseProp(propId, count, 1, core_.session.areaId, core_.session.userId);
+}
+
+void CLobbyDlg::OnOpenGame(int32_t gameId) {
+  // The room window, which enters the game, is not hosted yet.
+  (void)gameId;
+}
+
+void CLobbyDlg::OnRoomState(int32_t roomId, int32_t bits) {
+  const RoomInfo room = core_.store.GetRoomInfo(roomId);
+  if (room.roomtype == 0) {
+    if (bits & kBitSignUp)
+      core_.requests.RequestMatchIO(roomId, 1);
+    if (bits & kBitWithdraw)
+      core_.requests.RequestMatchIO(roomId, 0);
+  }
+  if (bits & kBitLeaveNotice)
+    core_.requests.RequestPlayerAct(roomId, 0, 0, 0, 0);
+  if (bits & kBitLeaveMatch)
+    core_.requests.RequestLeaveRoom(roomId);
+}
+
+}  // namespace lobby
