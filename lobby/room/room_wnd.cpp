@@ -66,14 +66,15 @@ void CRoomShowWnd::SetCaption(const std::string& caption) {
 }
 
 void CRoomShowWnd::SetRoomIcons(int count, const std::string& gameKey,
-                                const std::string& programFolder) {
+                                const std::string& programFolder, bool large) {
   for (int i = 0; i < kMaxIcons; ++i)
     buttons_->ShowBtn(kBtnFirstRoom + i, false);
   const std::string folder = programFolder + "games/" + gameKey + "/room/";
+  const char* name = large ? "Lroom_" : "room_";
   for (int i = 0; i < std::min(count, static_cast<int>(kMaxIcons)); ++i) {
-    std::string picture = FormatString("%sroom_%d.png", folder.c_str(), i);
+    std::string picture = FormatString("%s%s%d.png", folder.c_str(), name, i);
     if (!std::filesystem::exists(picture))
-      picture = folder + "room_0.png";
+      picture = FormatString("%s%s0.png", folder.c_str(), name);
     buttons_->SetBtnImage(kBtnFirstRoom + i, picture);
     buttons_->ShowBtn(kBtnFirstRoom + i, true);
   }
@@ -135,7 +136,8 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
   if (mode == 1 && game.id != 0) {
     rooms_->ClearRows();
     rooms_->SetCaption(game.classname);
-    rooms_->SetRoomIcons(game.roomnum, game.gamekey, programFolder_);
+    rooms_->SetRoomIcons(game.roomnum, game.gamekey, programFolder_,
+                         game.gamekey == "quvo" && !host_->LobbyQuvo());
     rooms_->SetRuleLink(game.rulelink);
     std::vector<int32_t> ids;
     for (const RoomRecord& r : host_->GetGameRooms(game.id)) {

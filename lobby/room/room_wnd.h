@@ -42,6 +42,9 @@ class IRoomWndHost {
   virtual void ConnectGameSvr(int32_t roomId) = 0;
   // The load word of a room ("[空闲]" ...).
   virtual std::string LoadText(int32_t online, int32_t total) = 0;
+  // The game list's "LobbyConfig.quvo" flag: while it is off, the class "quvo" shows its
+  // rooms with the large icons.
+  virtual bool LobbyQuvo() = 0;
 };
 
 class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback {
@@ -53,7 +56,10 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
   void SetCaption(const std::string& caption);
   const std::string& Caption() const { return caption_; }
   void SetRuleLink(const std::string& link) { ruleLink_ = link; }
-  void SetRoomIcons(int count, const std::string& gameKey, const std::string& programFolder);
+  // Shows `count` icons (at most ten) from the class's "room_<i>.png", or "Lroom_<i>.png"
+  // when `large`; a missing picture falls back to the class's first one.
+  void SetRoomIcons(int count, const std::string& gameKey, const std::string& programFolder,
+                    bool large = false);
   // The rooms the icons enter, in the store's order.
   void SetRoomIds(std::vector<int32_t> ids) { roomIds_ = std::move(ids); }
   const std::vector<int32_t>& RoomIds() const { return roomIds_; }

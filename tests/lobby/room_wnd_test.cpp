@@ -4,6 +4,7 @@
 // quick joins.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_wnd.h"
+#include "platform/gfx/picture_file.h"
 #include "platform/ui/input.h"
 #include "tests/controls/controls_test_support.h"
 #include "tests/lobby/lobby_test_support.h"
@@ -34,6 +36,10 @@ class Host : public IRoomWndHost, public ITableHost {
     } else if (id == 9) {
       c.id = 9;
       c.type = 1;
+    } else if (id == 2) {
+      c.id = 2;
+      c.gamekey = "quvo";
+      c.roomnum = 3;
     } else if (id == kMatchClassId) {
       c.id = id;
       c.matchitemids = {501, 502};
@@ -56,6 +62,8 @@ class Host : public IRoomWndHost, public ITableHost {
   void OpenLink(const std::string& url) override { links.push_back(url); }
   void ConnectGameSvr(int32_t room) override { connects.push_back(room); }
   std::string LoadText(int32_t, int32_t) override { return "[空闲]"; }
+  bool quvo = true;
+  bool LobbyQuvo() override { return quvo; }
   // ITableHost: nothing happens at the tables here.
   int32_t OwnState(int32_t) override { return 0; }
   int32_t RoomType(int32_t) override { return 2; }
@@ -151,6 +159,42 @@ TEST_F(RoomWndTest, EnteringARoomShowsItsTablesAndBackClimbsTheViews) {
   Pump();
   EXPECT_EQ(room_.ViewMode(), 0);
   EXPECT_TRUE(room_.Carousel()->IsShown());
+}
+
+// The icons of the class "quvo" come from the large pictures only while the game list turns
+// "LobbyConfig.quvo" off; a missing picture falls back to the first one of its kind.
+TEST_F(RoomWndTest, TheQuvoClassTakesTheLargeRoomIconsOnlyWhileTheFlagIsOff) {
+  namespace fs = std::filesystem;
+  const fs::path program = fs::path(TEST_BINARY_DIR) / "room_wnd_icons";
+  fs::remove_all(program);
+  fs::create_directories(program / "games/quvo/room");
+  // Heights tell the pictures apart (the button takes the picture's full height).
+  const std::pair<const char*, int> pictures[] = {
+      {"room_0.png", 11}, {"room_1.png", 12}, {"Lroom_0.png", 21}, {"Lroom_1.png", 22}};
+  for (const auto& [name, height] : pictures)
+    ASSERT_TRUE(platform::WritePngFile((program / "games/quvo/room" / name).string(),
+                                       platform::Surface(40, height)));
+  CRoomWnd room;
+  ASSERT_TRUE(room.Init(&main_, &host_, &host_, program_ + "resource/room/", program.string() + "/",
+                        false, false, 7));
+  struct Case {
+    bool quvo;
+    int heights[3];  // icons 0, 1 and 2 (the third falls back)
+  };
+  for (const Case& c : {Case{false, {21, 22, 21}}, Case{true, {11, 12, 11}}}) {
+    host_.quvo = c.quvo;
+    room.OnGameClick(2);
+    ASSERT_EQ(room.ViewMode(), 1);
+    controls::IBtnGroup& icons = *room.RoomList()->Buttons();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(icons.IsBtnVisible(CRoomShowWnd::kBtnFirstRoom + i));
+      EXPECT_EQ(icons.GetBtnSize(CRoomShowWnd::kBtnFirstRoom + i).height, c.heights[i])
+          << "quvo flag " << c.quvo << ", icon " << i;
+    }
+    EXPECT_FALSE(icons.IsBtnVisible(CRoomShowWnd::kBtnFirstRoom + 3));
+    room.OnBackToGames();
+  }
+  fs::remove_all(program);
 }
 
 TEST_F(RoomWndTest, TheCarouselPostsATileClickAndTheHotGamesAQuickJoin) {
