@@ -42,6 +42,8 @@ class GameLobbyPort {
   virtual std::optional<int32_t> BagPropCount(int32_t propId) { return std::nullopt; }
   // The local player's record in the room (an empty record when unknown).
   virtual UserInfo LocalPlayer(int32_t roomId) { return {}; }
+  // The main window's 1024 x 728 mode; the big layout takes a skin's big variant.
+  virtual bool SmallLayout() { return false; }
   // False when the lobby has no sound player.
   virtual bool PlaySoundFile(const std::string& path) = 0;
   virtual bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) = 0;

@@ -45,7 +45,8 @@ CGameChatDlg::~CGameChatDlg() {
   Destroy();
 }
 
-bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, int roomType) {
+bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, int roomType,
+                        bool smallLayout) {
   owner_ = owner;
   roomType_ = roomType;
   SetSkinFolder(skinFolder);
@@ -57,7 +58,10 @@ bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, 
                            : platform::Rect{0, 0, 220, 400};
   if (!Create(params))
     return false;
-  const std::string config = skinFolder + "config.ini";
+  const std::string config =
+      skinFolder + (!smallLayout && platform::PathExists(skinFolder + "config_big.ini")
+                        ? "config_big.ini"
+                        : "config.ini");
 
   tabs_ = controls::CreateBtnGroup();
   tabs_->Init(this, this, 0xFFFFFF, false);

@@ -46,8 +46,9 @@ class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
   ~CGameChatDlg() override;
 
   // Creates the hidden panel owned by the game window and builds it from `skinFolder` for a
-  // room of `roomType` (0 a match room).
-  bool Init(platform::Window* owner, const std::string& skinFolder, int roomType);
+  // room of `roomType` (0 a match room); outside the small layout the skin's
+  // "config_big.ini", when it has one, replaces its "config.ini".
+  bool Init(platform::Window* owner, const std::string& skinFolder, int roomType, bool smallLayout);
   void OnBtnClick(int id) override;
 
   controls::CPlayerListWnd* PlayerList() const { return players_.get(); }

@@ -3,6 +3,7 @@
 #include "lobby/caches.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_prop_menu.h"
+#include "platform/files.h"
 #include "platform/ui/input.h"
 #include "utility/font_spec.h"
 #include "utility/ini_profile.h"
@@ -35,6 +36,9 @@ CGameDlg::~CGameDlg() {
 bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::string& imageFolder,
                     const std::string& shotFolder) {
   SetSkinFolder(skinFolder);
+  const bool big = !lobby_.SmallLayout() && platform::PathExists(skinFolder + "config_big.ini");
+  SetBackground(big ? "bkg_big.png" : "bkg.png");
+  config_ = skinFolder + (big ? "config_big.ini" : "config.ini");
   platform::Window::CreateParams params;
   params.className = "GameDlg";
   const Utility::Picture* background = Background();
@@ -42,7 +46,7 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
                            : platform::Rect{0, 0, 1024, 738};
   if (!Create(params))
     return false;
-  const std::string config = skinFolder + "config.ini";
+  const std::string& config = config_;
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
   struct Button {
@@ -62,7 +66,7 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
   shot_.Init(imageFolder, shotFolder, 80);
   bar_.Init(this, skinFolder);
   barOffset_ = IniReadPoint("btndlg", "btndlgpt", config);
-  panel_.Init(this, skinFolder, roomType);
+  panel_.Init(this, skinFolder, roomType, lobby_.SmallLayout());
   panelOffset_ = IniReadPoint("chatdlg", "chatdlgpt", config);
   CartoonListColors colors;
   colors.background = IniGetColor("cartoonlistdlg", "bkgcolor", config);
@@ -77,8 +81,7 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
 GameLoad CGameDlg::LoadGame(const RoomInfo& room, void* module, int64_t userKey) {
   gameName_ = room.gamename;
   gameKey_ = room.gamekey;
-  const platform::Rect rect =
-      ParseGameRect(IniGetString("config", "gamewndrc", SkinFolder() + "config.ini"));
+  const platform::Rect rect = ParseGameRect(IniGetString("config", "gamewndrc", config_));
   const GameLoad result = host_.Load(module, this, &callback_, userKey, room, rect);
   const std::string failure = GameLoadFailureText(result);
   if (!failure.empty())

@@ -90,6 +90,7 @@ class CGameDlg : public controls::CSkinWnd,
   CBtnDlg bar_;
   CGameChatDlg panel_;
   CCartoonListDlg props_;
+  std::string config_;  // config.ini, or config_big.ini in the big layout
   platform::Point barOffset_;
   platform::Point panelOffset_;
 };

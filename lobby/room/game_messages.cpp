@@ -43,7 +43,7 @@ void RouteGsNotify(GameHost* gameWindow, int32_t roomId, const MsgGsNotifyClient
 }
 
 bool KeepsRecordings(const std::string& gameKey) {
-  return gameKey == "zelpo" || gameKey == "tablesample";
+  return gameKey == "zelpo";
 }
 
 bool OnSaveGame(bool autosave, GameRecordingBuffer* stream, RecordingInfo info, int64_t ownKey,

@@ -54,14 +54,14 @@ class GameChatDlgTest : public ::testing::Test {
 TEST_F(GameChatDlgTest, ARoomTypeOpensItsTabsAndEachTabItsPane) {
   WriteConfig(2);
   CGameChatDlg table;
-  ASSERT_TRUE(table.Init(&game_, folder_, 1));
+  ASSERT_TRUE(table.Init(&game_, folder_, 1, false));
   EXPECT_FALSE(table.IsMovable());
   struct Visible {
     int id;
     bool table, match;
   };
   CGameChatDlg match;
-  ASSERT_TRUE(match.Init(&game_, folder_, 0));
+  ASSERT_TRUE(match.Init(&game_, folder_, 0, false));
   const Visible tabs[] = {{kTabChat, true, false},
                           {kTabPlayers, true, false},
                           {kTabMatch, false, true},
@@ -95,10 +95,23 @@ TEST_F(GameChatDlgTest, ARoomTypeOpensItsTabsAndEachTabItsPane) {
 TEST_F(GameChatDlgTest, CanMoveOnlyWhenOneAndNoticesReachTheGameWindow) {
   WriteConfig(1);
   CGameChatDlg panel;
-  ASSERT_TRUE(panel.Init(&game_, folder_, 2));
+  ASSERT_TRUE(panel.Init(&game_, folder_, 2, false));
   EXPECT_TRUE(panel.IsMovable());
   platform::SendMessage(panel.Handle(), controls::WM_PLAYERLIST_NOTIFY, 0, 4);
   EXPECT_EQ(game_.notices, std::vector<platform::LParam>{4});
+}
+
+TEST_F(GameChatDlgTest, TheBigLayoutTakesTheSkinsBigConfigurationWhenThereIsOne) {
+  WriteConfig(2);
+  ASSERT_TRUE(platform::WriteWholeFile(folder_ + "config_big.ini", "[chatdlg]\ncanmove=1\n"));
+  struct Case {
+    bool small, movable;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    CGameChatDlg panel;
+    ASSERT_TRUE(panel.Init(&game_, folder_, 2, c.small));
+    EXPECT_EQ(panel.IsMovable(), c.movable) << c.small;
+  }
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ class Lobby : public GameLobbyPort {
   }
   void ShowNotice(const std::string& text) override { calls.push_back("notice " + text); }
   UserInfo LocalPlayer(int32_t) override { return me; }
+  bool small = false;
+  bool SmallLayout() override { return small; }
   bool PlaySoundFile(const std::string&) override { return false; }
   bool PlaySoundGroup(int32_t, const std::list<std::string>&) override { return false; }
 };
@@ -117,6 +119,33 @@ TEST_F(GameDlgTest, ThePopupsFollowTheWindowAndHideWithIt) {
   EXPECT_TRUE(dlg_.Bar().IsVisible());
   dlg_.ShowGameDlg(false);
   EXPECT_FALSE(dlg_.Bar().IsVisible());
+}
+
+// Outside the small layout a skin with "config_big.ini" gives the window "bkg_big.png" and
+// that file's settings; in the small layout, or without it, "config.ini" and "bkg.png".
+TEST_F(GameDlgTest, TheBigLayoutTakesTheSkinsBigVariantWhenThereIsOne) {
+  platform::Surface picture(300, 200), big(400, 250);
+  ASSERT_TRUE(platform::WritePngFile(skin_ + "bkg.png", picture));
+  ASSERT_TRUE(platform::WritePngFile(skin_ + "bkg_big.png", big));
+  struct Case {
+    bool hasBig, small;
+    int width, barLeft;
+  };
+  const Case cases[] = {{true, false, 401, 30}, {true, true, 301, 10}, {false, false, 301, 10}};
+  for (const Case& c : cases) {
+    if (c.hasBig)
+      ASSERT_TRUE(
+          platform::WriteWholeFile(skin_ + "config_big.ini", "[btndlg]\nbtndlgpt=30,650\n"));
+    else
+      ASSERT_TRUE(platform::RemoveFile(skin_ + "config_big.ini"));
+    lobby_.small = c.small;
+    CGameDlg dlg{6, lobby_};
+    ASSERT_TRUE(dlg.Init(skin_, 2, scratch_.Path() + "/image/", scratch_.Path() + "/shots"));
+    EXPECT_EQ(dlg.WindowRect().Width(), c.width) << c.hasBig << c.small;
+    dlg.Show(platform::ShowMode::kShow);
+    dlg.Move(platform::Rect::FromXYWH(200, 100, c.width, 200));
+    EXPECT_EQ(dlg.Bar().WindowRect().left, 200 + c.barLeft) << c.hasBig << c.small;
+  }
 }
 
 TEST_F(GameDlgTest, ChosenPropsLeavingAndScreenshots) {

@@ -92,9 +92,10 @@ TEST(GameSaveTest, ARoundOfARecordingGameIsSavedOnceWithTheOwnSeat) {
     const char* key;
     bool saved;
   };
-  const Case cases[] = {{true, "tablesample", true},
+  const Case cases[] = {{true, "tablesample", false},
                         {true, "zelpo", true},
                         {false, "zelpo", false},
+                        {true, "Zelpo", false},
                         {true, "other", false}};
   for (const Case& c : cases) {
     GameRecordingBuffer stream;
