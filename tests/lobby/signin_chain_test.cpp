@@ -161,8 +161,10 @@ TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   // and end the wait screen that the sign-in's steps asked for.
   ASSERT_TRUE(PumpUntil([&] { return dlg_->Session().bankTransfer.value6 == 2; }));
   EXPECT_EQ(dlg_->Session().Nickname(), "player1");
-  EXPECT_EQ(dlg_->Session().values.value[PlayerValue::kGold], 250000);
-  EXPECT_EQ(dlg_->Session().values.value[PlayerValue::kWages], 30);
+  // The centre makes each account's wealth from its user id (player1 is 10001): gold three
+  // times the id, wages the id modulo 71.
+  EXPECT_EQ(dlg_->Session().values.value[PlayerValue::kGold], 30003);
+  EXPECT_EQ(dlg_->Session().values.value[PlayerValue::kWages], 61);
   EXPECT_EQ(dlg_->Session().bankTransfer.value[1], 100000);
   EXPECT_EQ(dlg_->Session().bankTransfer.value5, 1);
   EXPECT_EQ(dlg_->waitScreen,

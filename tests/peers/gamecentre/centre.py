@@ -76,7 +76,6 @@ MSGLSSINGUPCFG = 11090
 # The player's data the lobby server sends after the login. Flag 0x200 of the base data:
 # contact data bound (no completion reminder).
 PLAYER_FLAGS = 0x200
-PLAYER_VALUES = [120, 5, 250000, 1000000, 0, 250000, 0, 30, 0]  # tickets, bars, gold, bank...
 PLAYER_RIGHTS = 0
 # Transfer limits: five int32, an int16 rate flag, the rate (or the second limit).
 BANK_TRANSFER_CFG = {"value": [1, 100000, 0, 0, 100000], "value5": 1, "value6": 2}
@@ -86,9 +85,6 @@ REASON_OK = 0
 REASON_UNKNOWN_ACCOUNT = 100006
 REASON_WRONG_PASSWORD = 100007
 REASON_NO_SESSION = 110003
-
-
-MSGPLAYERVALUE = 22
 
 
 def wealth_of(uid):
@@ -236,25 +232,17 @@ class LinkHandler(socketserver.BaseRequestHandler):
         if code == REASON_OK:
             self.send_player_data(value["userId"], value["account"])
         self.centre.emit("LOBBYLOGIN %s %d" % (text_of(value["account"]), code))
-        if code == REASON_OK:
-            self.send_values(value["userId"])
-
-    def send_values(self, uid):
-        """The player's wealth after the lobby login, as a lobby needs it for its labels."""
-        values = wealth_of(uid)
-        self.send(MSGPLAYERVALUE, records.encode(received_fields(MSGPLAYERVALUE), {
-            "areaId": self.centre.sessions.areaid, "userId": uid,
-            "values": {"value": values}}))
-        self.centre.emit("VALUES %d %s" % (uid, " ".join(str(v) for v in values)))
 
     def send_player_data(self, uid, account):
         areaid = self.centre.sessions.areaid
         key = {"areaId": areaid, "userId": uid}
+        values = wealth_of(uid)
+        self.centre.emit("VALUES %d %s" % (uid, " ".join(str(v) for v in values)))
         base = {"text": b"", "nickname": account[:20], "sex": ord("1"),
                 "value": [0, 0, 0, 0, 0, 0, 0, PLAYER_FLAGS]}
         for msg_id, value in (
                 (MSGPLAYERBASEINFO, dict(key, info=base)),
-                (MSGPLAYERVALUE, dict(key, values={"value": PLAYER_VALUES})),
+                (MSGPLAYERVALUE, dict(key, values={"value": values})),
                 (MSGPLAYERRIGHTINFO, {"value": PLAYER_RIGHTS}),
                 (MSGPLAYERITEMCFG, {"value": [0, 0, 0]}),
                 (MSGLSSINGUPCFG, ALLOWANCE),
