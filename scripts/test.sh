@@ -10,15 +10,17 @@ bash "$root/scripts/setup.sh"
 jobs="${JOBS:-$(nproc)}"
 if [ "${SANITIZE:-0}" = 1 ]; then
   build="${BUILD_DIR:-$root/build-sanitize}"
-  options=(-DGAMECENTRE_SANITIZE=ON)
+  # No -Werror here: the sanitizers' instrumentation makes g++ warn falsely inside the
+  # standard headers (uninitialised std::function in <regex>, for one).
+  options=(-DGAMECENTRE_SANITIZE=ON -DGAMECENTRE_WERROR=OFF)
   timeout=900  # the sanitizers slow every test two- to threefold
 else
   build="${BUILD_DIR:-$root/build}"
-  options=()
+  # Warnings fail the build here: the tree is kept free of them.
+  options=(-DGAMECENTRE_WERROR=ON)
   timeout=300
 fi
-# Warnings fail the build here: the tree is kept free of them.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAMECENTRE_WERROR=ON "${options[@]}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 cmake --build "$build" --parallel "$jobs"
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout "$timeout"
