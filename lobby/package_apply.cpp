@@ -71,7 +71,13 @@ bool PlanFolder(const std::string& programFolder, const std::string& from, const
     const bool exists = found != existing.end();
     const std::string target = to + (exists ? found->second.name : e.name);
     if (e.isDirectory) {
-      if (exists && !found->second.isDirectory && !found->second.isSymlink) {
+      // A folder of ours that is a link could lead the package anywhere, games/ included.
+      if (exists && found->second.isSymlink) {
+        CLogThread::Writef(CLogThread::kError, "package folder %s lies behind a link",
+                           relative.c_str());
+        return false;
+      }
+      if (exists && !found->second.isDirectory) {
         CLogThread::Writef(CLogThread::kError, "package folder %s would replace a file",
                            relative.c_str());
         return false;

@@ -139,6 +139,18 @@ TEST_F(PackageApply, APackageThatCannotGoInWholeChangesNothing) {
   }
 }
 
+TEST_F(PackageApply, AFolderOfOursThatIsALinkTakesNothing) {
+  // "skin" leads into games/: a package must not write there through it.
+  Write("games/demo/demo.ini", "old");
+  fs::create_directory_symlink(root_ / "games" / "demo", root_ / "skin");
+  Write("a.ini", "old");
+  PythonZip("updates.zip", {"a.ini", "skin/demo.ini"});
+  EXPECT_EQ(CConfigDownload::Unpack(Program() + "updates.zip", Program()), kPackageDamaged);
+  EXPECT_EQ(Read("games/demo/demo.ini"), "old");
+  EXPECT_EQ(Read("a.ini"), "old");
+  EXPECT_TRUE(Settled());
+}
+
 TEST_F(PackageApply, TargetsKeepTheSpellingTheFolderGivesThem) {
   Write("SKIN/Svr.INI", "old");
   Stage("skin/svr.ini", "new");
