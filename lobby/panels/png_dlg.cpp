@@ -50,7 +50,7 @@ void CPngDlg::OnTimer(uint32_t id) {
   InvalidateAll(false);
 }
 
-void CPngDlg::OnPaint(platform::DeviceContext& dc) {
+void CPngDlg::OnPaintContent(platform::DeviceContext& dc) {
   if (!picture_)
     return;
   dc.DrawSurface(

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/window.h"
+#include "controls/skin_window.h"
 #include "utility/picture.h"
 
 namespace lobby {
 
 // A borderless window shaped by a picture's alpha: the picture, or one frame of a strip of
 // frames that changes every 300 ms.
-class CPngDlg : public platform::Window {
+class CPngDlg : public controls::CSkinWnd {
  public:
   static constexpr uint32_t kFrameTimer = 1010;
   static constexpr uint32_t kFrameMs = 300;
@@ -23,16 +23,15 @@ class CPngDlg : public platform::Window {
   bool Create(platform::Window* owner);
   // Loads the strip of `frames` frames and sizes the window to one frame.
   void SetPicture(const std::string& path, int frames = 1);
-  // Replaces a loaded picture by the one at `path`; the frame size stays.
+  // Replaces a loaded picture by the one at `path`; the frame size stays. (Hides the base's
+  // folder reload on purpose: the frame is one picture, not a skin folder.)
   void ReloadSkin(const std::string& path);
   int CurrentFrame() const { return frame_; }
   bool HasPicture() const { return picture_ != nullptr; }
 
  protected:
-  void OnPaint(platform::DeviceContext& dc) override;
+  void OnPaintContent(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
-  void OnOk() override {}
-  void OnCancel() override {}
 
  private:
   Utility::PicturePtr picture_;
