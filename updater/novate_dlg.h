@@ -7,13 +7,13 @@
 
 #include <memory>
 
-#include "platform/ui/window.h"
+#include "controls/skin_window.h"
 #include "updater/novate_service.h"
 #include "updater/task_tracker.h"
 
 class CNovateApp;
 
-class CNovateDlg : public platform::Window {
+class CNovateDlg : public controls::CSkinWnd {
  public:
   // The command message and its ids.
   static constexpr uint32_t kMsgCommand = 0x0111;
