@@ -41,7 +41,8 @@ struct Dib {
 // the header's height is that of the picture and its mask together.
 bool ReadDibHeader(const uint8_t* header, size_t size, bool inIcon, Dib* dib);
 
-// Decodes the rows that start at `rows` (the end of the bytes at `end`) into straight ARGB.
+// Decodes the rows that start at `rows` into straight ARGB; false when they do not all lie
+// before `end`, the end of the bytes that hold them.
 // `hasAlpha` tells whether a 32-bit picture's alpha bytes were used (not all zero); its
 // pixels are left as they are either way.
 bool DecodeDibRows(const Dib& dib, const uint8_t* rows, const uint8_t* end, DecodedPicture* out,
