@@ -18,7 +18,7 @@
 #include "net/message_router.h"
 #include "platform/ui/message_queue.h"
 #include "protocol/msg_ids.h"
-#include "utility/fields.h"
+#include "utility/text/fields.h"
 
 namespace lobby {
 

@@ -1,4 +1,4 @@
-#include "utility/code_page.h"
+#include "utility/text/code_page.h"
 
 #include "platform/encoding.h"
 

@@ -1,4 +1,4 @@
-#include "utility/download.h"
+#include "utility/web/download.h"
 
 #include <curl/curl.h>
 

@@ -1,8 +1,8 @@
-#include "utility/data_scrambler.h"
+#include "utility/crypto/data_scrambler.h"
 
 #include <cstddef>
 
-#include "utility/data_scrambler_keys.h"
+#include "utility/crypto/data_scrambler_keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "utility/draw.h"
+#include "utility/draw/draw.h"
 
 #include <algorithm>
 #include <cstdarg>

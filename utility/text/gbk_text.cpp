@@ -1,4 +1,4 @@
-#include "utility/gbk_text.h"
+#include "utility/text/gbk_text.h"
 
 #include "platform/files.h"
 

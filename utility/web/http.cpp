@@ -1,4 +1,4 @@
-#include "utility/http.h"
+#include "utility/web/http.h"
 
 #include <curl/curl.h>
 

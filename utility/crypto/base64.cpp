@@ -1,4 +1,4 @@
-#include "utility/base64.h"
+#include "utility/crypto/base64.h"
 
 #include <openssl/evp.h>
 

@@ -1,14 +1,14 @@
-#include "utility/download_queue.h"
+#include "utility/web/download_queue.h"
 
-#include "utility/gbk_text.h"
+#include "utility/text/gbk_text.h"
 
 #include <cctype>
 #include <cstdio>
 
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
-#include "utility/http.h"
-#include "utility/time_format.h"
+#include "utility/text/time_format.h"
+#include "utility/web/http.h"
 
 namespace {
 

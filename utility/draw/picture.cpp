@@ -1,4 +1,4 @@
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "utility/font_spec.h"
+#include "utility/draw/font_spec.h"
 
 #include <climits>
 #include <vector>
 
-#include "utility/gbk_text.h"
+#include "utility/text/gbk_text.h"
 
 namespace Utility {
 namespace {

@@ -1,4 +1,4 @@
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "utility/data_protection.h"
+#include "utility/crypto/data_protection.h"
 
 #include <fcntl.h>
 #include <sodium.h>

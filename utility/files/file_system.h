@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/event.h"
-#include "utility/path_text.h"
+#include "utility/text/path_text.h"
 
 // The folder of a module (a dlopen handle; nullptr is the program) with a trailing '/'.
 std::string GetModuleDirectory(void* module = nullptr);

@@ -1,4 +1,4 @@
-#include "utility/fields.h"
+#include "utility/text/fields.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
 #include "platform/ui/clipboard.h"
-#include "utility/gbk_text.h"
+#include "utility/text/gbk_text.h"
 
 namespace {
 

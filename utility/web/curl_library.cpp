@@ -2,8 +2,8 @@
 // and the thirty-odd libraries it brings (TLS, HTTP/2, IDN, LDAP, Kerberos...) would cost
 // every start of the lobby their loading although its login panel needs none of them.
 //
-// This file defines the few libcurl functions that utility/http.cpp and
-// utility/download.cpp call, with libcurl's own names and signatures; each forwards to the
+// This file defines the few libcurl functions that utility/web/http.cpp and
+// utility/web/download.cpp call, with libcurl's own names and signatures; each forwards to the
 // real function of libcurl, opened once (kept to itself, so these definitions never stand
 // in for libcurl's own calls). When libcurl cannot be loaded, initialisation fails,
 // `curl_easy_init` gives no handle and every other call reports a failure, which the

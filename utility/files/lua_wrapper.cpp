@@ -1,4 +1,4 @@
-#include "utility/lua_wrapper.h"
+#include "utility/files/lua_wrapper.h"
 
 #include <algorithm>
 #include <cmath>

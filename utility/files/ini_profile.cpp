@@ -1,4 +1,4 @@
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "utility/gbk_text.h"
-#include "utility/text_format.h"
+#include "utility/text/gbk_text.h"
+#include "utility/text/text_format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "utility/xor_scrambler.h"
+#include "utility/crypto/xor_scrambler.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "utility/unzipper.h"
+#include "utility/files/unzipper.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@ extern "C" {
 #include "base/log_thread.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
-#include "utility/gbk_text.h"
+#include "utility/text/gbk_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "utility/md5.h"
+#include "utility/crypto/md5.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/md5.h>
 
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "utility/ini_file.h"
+#include "utility/files/ini_file.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/files.h"
-#include "utility/gbk_text.h"
+#include "utility/text/gbk_text.h"
 
 namespace {
 
