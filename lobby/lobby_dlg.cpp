@@ -7,7 +7,7 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/account/shop_link.h"
 #include "lobby/account/web_login.h"
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/guard_run.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_page_host.h"

@@ -1,6 +1,6 @@
 #include "lobby/room/game_dlg.h"
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_prop_menu.h"
 #include "platform/files.h"

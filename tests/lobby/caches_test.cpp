@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "platform/gfx/picture_file.h"
 #include "utility/draw/picture.h"
 

@@ -1,10 +1,10 @@
-#include "lobby/room_players.h"
+#include "lobby/room/room_players.h"
 
-#include "lobby/game_store.h"
-#include "lobby/lobby_views.h"
-#include "lobby/main_window_port.h"
-#include "lobby/room/room_view.h"
-#include "lobby/session.h"
+#include "lobby/core/game_store.h"
+#include "lobby/core/lobby_views.h"
+#include "lobby/core/main_window_port.h"
+#include "lobby/core/room_view.h"
+#include "lobby/core/session.h"
 
 namespace lobby {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "lobby/lobby_views.h"
-#include "lobby/lobby_windows.h"
-#include "lobby/log_sink.h"
-#include "lobby/session.h"
+#include "lobby/core/lobby_views.h"
+#include "lobby/core/lobby_windows.h"
+#include "lobby/core/log_sink.h"
+#include "lobby/core/session.h"
 #include "protocol/records_shared.h"
 #include "utility/draw/picture.h"
 #include "utility/text/gbk_text.h"

@@ -1,4 +1,4 @@
-#include "lobby/panels/tip_card_link.h"
+#include "lobby/core/open_link.h"
 
 #include <cctype>
 #include <utility>

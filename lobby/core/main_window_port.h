@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lobby/notice.h"
+#include "lobby/core/notice.h"
 #include "protocol/records_shared.h"
 
 namespace lobby {

@@ -1,9 +1,9 @@
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 
 #include <map>
 #include <memory>
 
-#include "lobby/game_store.h"
+#include "lobby/core/game_store.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "utility/draw/picture.h"

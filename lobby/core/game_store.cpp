@@ -1,13 +1,13 @@
-#include "lobby/game_store.h"
+#include "lobby/core/game_store.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/log_thread.h"
-#include "lobby/main_window_port.h"
-#include "lobby/room/game_list_view.h"
-#include "lobby/room/room_view.h"
+#include "lobby/core/game_list_view.h"
+#include "lobby/core/main_window_port.h"
+#include "lobby/core/room_view.h"
 #include "utility/files/file_system.h"
 #include "utility/files/lua_wrapper.h"
 #include "utility/text/fields.h"

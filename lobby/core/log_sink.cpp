@@ -1,4 +1,4 @@
-#include "lobby/log_sink.h"
+#include "lobby/core/log_sink.h"
 
 #include "base/log_thread.h"
 
