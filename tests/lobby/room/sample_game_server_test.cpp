@@ -14,6 +14,7 @@
 #include "lobby/room/room_handlers.h"
 #include "tests/lobby/centre_link.h"
 #include "tests/lobby/room/sample_game_host.h"
+#include "tests/support/command_output.h"
 
 namespace lobby::game {
 namespace {
@@ -299,6 +300,17 @@ TEST_F(SampleGameServerTest, MovesOutOfPlaceAndLeavingDuringTheRound) {
   EXPECT_EQ(Line("GAMEREADY "), session_.DemoReady(1));
   EXPECT_EQ(centre_.CountSeen("GAMEPLAY "), 0) << "no move after the round ended";
   EXPECT_EQ(centre_.CountSeen("GAMERESULT "), 0);
+}
+
+// The server's side of the sample game in itself (the rules, a round, the moves out of
+// place, a player leaving, the deals and the pace, the event loop), by its own unit tests.
+TEST(SampleGamePeer, TheServersSideOfTheGamePassesItsOwnTests) {
+  int status = -1;
+  const std::string out = testsupport::CommandOutput(
+      "cd " TEST_SOURCE_DIR "/tests/peers && python3 -m unittest gamecentre.samplegame_test 2>&1",
+      {}, &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("\nOK"), std::string::npos) << out;
 }
 
 }  // namespace

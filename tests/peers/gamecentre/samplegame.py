@@ -111,9 +111,9 @@ class SampleGame:
     """The rounds of the tables of every room. Every method runs under the game server's
     lock: the handlers take it, and so does the clock for its actions."""
 
-    def __init__(self, server, pace=DEFAULT_PACE):
+    def __init__(self, server, pace=DEFAULT_PACE, clock=None):
         self.server = server
-        self.clock = Clock(server.lock, server.centre.emit)
+        self.clock = clock or Clock(server.lock, server.centre.emit)
         self.pace = pace
         self.rounds = {}  # (room id, table) -> Round
         self.decks = {}  # (room id, table) -> the cards of its next round
