@@ -19,7 +19,7 @@ namespace {
 
 using namespace lobby::game;
 
-constexpr int kSeats = 4;
+constexpr int kSeats = 4;  // at most; the room's tables may have fewer
 constexpr char kMove[] = "PLAY";
 
 // Where the player is in a round: the button gets him ready, waits, or plays.
@@ -137,7 +137,7 @@ class TableSample : public IGameWnd, public platform::Window {
                                            {table.right + 60, cy},
                                            {cx, table.top - 30},
                                            {table.left - 60, cy}};
-    for (int i = 0; i < kSeats; ++i) {
+    for (int i = 0; i < SeatCount(); ++i) {
       const platform::Rect box{seats[i].x - 50, seats[i].y - 12, seats[i].x + 50, seats[i].y + 12};
       dc.FillRect(box, i == seat_ ? 0x3070C0 : 0x404040);
       const Seat& s = seats_[size_t(i)];
@@ -174,6 +174,9 @@ class TableSample : public IGameWnd, public platform::Window {
   }
 
  private:
+  int SeatCount() const {
+    return room_.playernum >= 1 && room_.playernum <= kSeats ? room_.playernum : kSeats;
+  }
   platform::Rect Button() const {
     const platform::Rect all = ClientRect();
     return {all.right - 110, all.bottom - 44, all.right - 10, all.bottom - 10};

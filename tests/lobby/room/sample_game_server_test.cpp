@@ -48,6 +48,7 @@ class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort 
   bool Start() {
     room.roomid = kRoom;
     room.roomtype = 2;
+    room.playernum = 3;
     room.gamekey = "tablesample";
     return host.Load(session.Key(), room) && CentreLink::Start("SampleGameSession");
   }
