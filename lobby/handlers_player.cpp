@@ -19,11 +19,11 @@
 #include "lobby/panels/task_view.h"
 #include "net/message_router.h"
 #include "protocol/msg_ids.h"
-#include "utility/fields.h"
-#include "utility/ini_profile.h"
-#include "utility/picture.h"
-#include "utility/text_format.h"
-#include "utility/time_format.h"
+#include "utility/draw/picture.h"
+#include "utility/files/ini_profile.h"
+#include "utility/text/fields.h"
+#include "utility/text/text_format.h"
+#include "utility/text/time_format.h"
 
 namespace lobby {
 

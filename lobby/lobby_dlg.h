@@ -36,7 +36,7 @@
 #include "platform/ui/window.h"
 #include "platform/web/html_view.h"
 #include "update/novate_proxy.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 class CConnectSvr;
 class CPool;

@@ -3,7 +3,7 @@
 #include "lobby/core/notice.h"
 #include "lobby/lobby_dlg.h"
 #include "platform/ui/message_queue.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 

@@ -8,7 +8,7 @@
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/saved_accounts.h"
 #include "platform/files.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 

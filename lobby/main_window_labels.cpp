@@ -2,7 +2,7 @@
 // and the online count, filled from the session's values.
 #include "lobby/core/caches.h"
 #include "lobby/lobby_dlg.h"
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

@@ -9,8 +9,8 @@
 #include "lobby/lobby_page_host.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
-#include "utility/ini_profile.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 

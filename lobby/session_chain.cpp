@@ -23,13 +23,13 @@
 #include "platform/files.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "utility/download_queue.h"
-#include "utility/file_system.h"
-#include "utility/http.h"
-#include "utility/ini_profile.h"
+#include "utility/files/file_system.h"
+#include "utility/files/ini_profile.h"
+#include "utility/files/unzipper.h"
 #include "utility/random.h"
-#include "utility/text_format.h"
-#include "utility/unzipper.h"
+#include "utility/text/text_format.h"
+#include "utility/web/download_queue.h"
+#include "utility/web/http.h"
 
 namespace lobby {
 

@@ -12,7 +12,7 @@
 #include "net/client_pool.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 #include "utility/random.h"
 
 namespace lobby {

@@ -8,7 +8,7 @@
 #include "lobby/core/notice.h"
 #include "lobby/core/room_view.h"
 #include "lobby/core/session.h"
-#include "utility/fields.h"
+#include "utility/text/fields.h"
 
 namespace lobby {
 

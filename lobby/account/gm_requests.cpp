@@ -1,7 +1,7 @@
 #include "lobby/account/account_requests.h"
 
 #include "protocol/senders.h"
-#include "utility/time_format.h"
+#include "utility/text/time_format.h"
 
 namespace lobby {
 

@@ -6,7 +6,7 @@
 #include "lobby/core/game_store.h"
 #include "platform/files.h"
 #include "platform/module.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 

@@ -8,10 +8,10 @@
 #include "lobby/core/game_list_view.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/room_view.h"
-#include "utility/fields.h"
-#include "utility/file_system.h"
-#include "utility/lua_wrapper.h"
-#include "utility/text_format.h"
+#include "utility/files/file_system.h"
+#include "utility/files/lua_wrapper.h"
+#include "utility/text/fields.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

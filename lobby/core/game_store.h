@@ -20,8 +20,8 @@
 #include "lobby/core/log_sink.h"
 #include "lobby/core/session.h"
 #include "protocol/records_shared.h"
-#include "utility/gbk_text.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
+#include "utility/text/gbk_text.h"
 
 class CLuaWrapper;
 

@@ -9,12 +9,12 @@
 #include "lobby/core/notice.h"
 #include "lobby/core/open_link.h"
 #include "net/client_pool.h"
-#include "utility/base64.h"
-#include "utility/fields.h"
-#include "utility/ini_profile.h"
+#include "utility/crypto/base64.h"
+#include "utility/crypto/xor_scrambler.h"
+#include "utility/files/ini_profile.h"
 #include "utility/machine_id.h"
-#include "utility/time_format.h"
-#include "utility/xor_scrambler.h"
+#include "utility/text/fields.h"
+#include "utility/text/time_format.h"
 
 namespace lobby {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "protocol/records_shared.h"
-#include "utility/fields.h"
+#include "utility/text/fields.h"
 
 namespace lobby {
 

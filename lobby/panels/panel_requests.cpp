@@ -8,7 +8,7 @@
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/match_list_view.h"
 #include "protocol/senders.h"
-#include "utility/fields.h"
+#include "utility/text/fields.h"
 
 namespace lobby {
 

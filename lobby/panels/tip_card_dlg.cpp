@@ -5,7 +5,7 @@
 #include "lobby/core/open_link.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
+#include "utility/draw/draw.h"
 
 namespace lobby {
 

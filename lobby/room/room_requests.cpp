@@ -11,7 +11,7 @@
 #include "lobby/core/room_view.h"
 #include "lobby/panels/bag_view.h"
 #include "protocol/senders.h"
-#include "utility/fields.h"
+#include "utility/text/fields.h"
 
 namespace lobby {
 

@@ -7,7 +7,7 @@
 
 #include "lobby/core/caches.h"
 #include "platform/gfx/picture_file.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace {
 

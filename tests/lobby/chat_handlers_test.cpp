@@ -18,7 +18,7 @@
 #include "protocol/bin_stream.h"
 #include "protocol/msg_ids.h"
 #include "tests/support/command_output.h"
-#include "utility/code_page.h"
+#include "utility/text/code_page.h"
 
 namespace lobby::chat {
 namespace {

@@ -18,7 +18,7 @@
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "platform/gfx/picture_file.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 #include <tuple>
 #include "lobby_test_support.h"

@@ -15,8 +15,8 @@
 #include "lobby/handlers_player.h"
 #include "platform/clock.h"
 #include "tests/lobby/fake_views_test.h"
-#include "utility/ini_profile.h"
-#include "utility/time_format.h"
+#include "utility/files/ini_profile.h"
+#include "utility/text/time_format.h"
 
 namespace {
 

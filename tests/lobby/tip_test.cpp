@@ -7,7 +7,7 @@
 #include "lobby/panels/tip_card_dlg.h"
 #include "platform/gfx/device_context.h"
 #include "tests/controls/controls_test_support.h"
-#include "utility/fields.h"
+#include "utility/text/fields.h"
 
 namespace lobby {
 namespace {
