@@ -5,6 +5,7 @@
 #include "lobby/caches.h"
 #include "lobby/catalogues.h"
 #include "lobby/lobby_buttons.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/lobby_page_host.h"
 #include "lobby/panels/menu_dlg.h"
@@ -97,6 +98,8 @@ void CLobbyDlg::BuildPanels() {
     if (auto wnd = factory.make(context, skinRoot_ + factory.folder))
       subWindows_[factory.id] = std::move(wnd);
   }
+  chat_ = std::make_unique<CLobbyChatWindows>(*this);
+  chat_->Build();
   SetTimer(kTimerSession1010, 300);
   SetTimer(kTimerLobbyWebRefresh, kLobbyWebRefreshMs);
   InvalidateAll();
@@ -169,6 +172,8 @@ void CLobbyDlg::SwitchSkin() {
       wnd->ReloadSkin(skinRoot_ + factory.folder);
   if (menu_)
     menu_->ReloadSkin(skinRoot_ + "common/");
+  if (chat_)
+    chat_->ReloadSkin();
   msgBoxPool_.ReloadSkin(skinRoot_ + "msgbox/");
   // 7.
   InvalidateAll();
@@ -179,6 +184,7 @@ void CLobbyDlg::DestroySubWindows() {
   KillTimer(kTimerLobbyWebRefresh);
   SetParts({});
   // Pop-ups and children go before the view and the buttons they may reach.
+  chat_.reset();
   subWindows_.clear();
   menu_.reset();
   rightTopWeb_.reset();

@@ -9,13 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "controls/combo_box.h"
-#include "controls/my_edit.h"
-#include "lobby/account/login_dlg.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "protocol/msg_ids.h"
-#include "signin_centre.h"
+#include "tests/lobby/centre_sign_in.h"
 
 namespace lobby {
 namespace {
@@ -39,19 +36,11 @@ TEST(LobbyTimers, RefreshTimersSendRefreshRequests) {
   signintest::GameCentre centre;
   ASSERT_TRUE(centre.Start());
   lobby_test::ScratchFolder scratch;
-  {
-    std::ofstream out(scratch.Program() + "config.ini");
-    out << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nrefreshspace=30\n"
-        << "linknum=1\nlink0=" << centre.WebBase() << "/weblogin?t=\n";
-  }
+  lobby_test::WriteCentreConfig(scratch.Program(), centre, "refreshspace=30\n");
   {
     auto dlg = std::make_unique<QuietLobbyDlg>(scratch.Program());
     ASSERT_TRUE(dlg->CreateDialog());
-    CLoginDlg* login = dlg->LoginDlg();
-    login->AccountCombo()->Edit().SetText("player1");
-    login->PasswordEdit()->SetText("123456");
-    login->OnBtnClick(kLoginBtnLogin);
-    ASSERT_TRUE(PumpUntil([&] { return dlg->LobbyEntered(); }));
+    ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
 
     const std::string refresh = "RECV lobby " + std::to_string(MSGREFRESHINFO) + " ";
     auto refreshes = [&] {

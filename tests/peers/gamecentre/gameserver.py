@@ -15,6 +15,8 @@ players sitting at them, and the answers a room needs (Python 3 standard library
                             room                           "SIT <user id> <table> <seat> <code>"
   MSGPLAYERACT (13110)      action 0 from the player himself: he stands up
                                                            "STAND <user id> <table> <seat>"
+  MSGCHAT (70)              a player's chat line, told to the room (chat.py)
+                                                           "CHAT <user id> <room id> <kind> <hex>"
   a closed link             the player leaves the room: MSGPLAYERACT action 0 to the others
                                                            "GAMELEAVE <user id> <room id>"
 
@@ -27,9 +29,9 @@ import re
 import threading
 
 if __package__ in (None, ""):
-    from gamecentre import records  # noqa: E402
+    from gamecentre import chat, records  # noqa: E402
 else:
-    from . import records
+    from . import chat, records
 
 MSGRESULT = 10
 MSGGSCLIENTENTER = 13010
@@ -321,4 +323,5 @@ def answers(server):
         MSGGSGETDATA: lambda link, v: server.get_data(link, v),
         MSGPLAYERCHANGESEAT: lambda link, v: server.sit_down(link, v),
         MSGPLAYERACT: lambda link, v: server.player_act(link, v),
+        chat.MSGCHAT: lambda link, v: chat.room_chat(server, link, v),
     }

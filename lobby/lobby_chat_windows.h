@@ -1,0 +1,100 @@
+// The main window's chat windows: the ticker (the health slogan under the header), the
+// emoticon picker, the horn dialog and the room side panel with the room's chat. They are
+// built with the main window's panels, re-skinned by its skin switch and destroyed with
+// them. The object is the main window's side of the chat handlers' port (LobbyViews::chat)
+// while it lives, the horn dialog's host and the room side panel's host.
+//
+// The rooms' side of the chat port (the game windows, the room list) is not here: whoever
+// holds the room windows sets LobbyViews::chatRooms.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "controls/ticker.h"
+#include "lobby/account/speaker_dlg.h"
+#include "lobby/chat/chat_windows.h"
+#include "lobby/lobby_views.h"
+#include "lobby/room/face_dlg.h"
+#include "lobby/room/room_right_wnd.h"
+
+namespace lobby {
+
+class CLobbyDlg;
+
+inline constexpr char kHealthSlogan[] =
+    "抵制不良游戏，拒绝盗版游戏，注意自我保护，谨防受骗上当，适度游戏益脑，沉迷游戏伤身，"
+    "合理安排时间，享受健康生活";
+
+class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public IRoomRightHost {
+ public:
+  explicit CLobbyChatWindows(CLobbyDlg& lobby);
+  ~CLobbyChatWindows() override;
+  CLobbyChatWindows(const CLobbyChatWindows&) = delete;
+  CLobbyChatWindows& operator=(const CLobbyChatWindows&) = delete;
+
+  // Makes the picker, the horn dialog, the ticker (shown, with the health slogan) and the
+  // hidden room side panel from the main window's skin.
+  void Build();
+  // The skin switch: the picker, the horn dialog and the panel take the main window's new
+  // skin (the ticker keeps its colours).
+  void ReloadSkin();
+
+  // The room the player plays in: the room side panel's while the room window shows a
+  // game, else 0.
+  int32_t CurrentGameRoom();
+  // Prop 22 used: the horn dialog for the current game room. False (nothing shown) when
+  // the bag is missing or the player is not in a game.
+  bool ShowHornForCurrentRoom();
+
+  controls::CDisplayedWnd* Ticker() const { return ticker_.get(); }
+  CFaceDlg* FacePicker() const { return face_.get(); }
+  CSpeakerDlg* Speaker() const { return speaker_.get(); }
+  CRoomRightWnd* RoomRightWnd() const { return roomRight_.get(); }
+
+  // The modal system box of a match that could not start; tests answer it themselves.
+  using ModalBox = std::function<void(const std::string& caption, const std::string& text)>;
+  void SetModalBox(ModalBox run) { modalBox_ = std::move(run); }
+
+  // chat::IChatWindows
+  chat::IRoomRightPanel* RoomRight() override { return roomRight_.get(); }
+  void AddTickerText(const std::string& text) override;
+  void SetOnlineCount(int32_t total) override;
+  void RunSystemMessageBox(const std::string& caption, const std::string& text) override;
+  void PostQuit() override;
+  bool AutosaveChecked() override;
+
+  // ISpeakerHost
+  bool RedSkin() override;
+  bool HasBag() override;
+  int32_t PropCount(int32_t propId) override;
+  void RequestChatMsg(int32_t roomId, int32_t kind, const std::string& text) override;
+  void ShowMsgBox(int32_t kind, int32_t param, int32_t face, int32_t buttons,
+                  const std::string& text) override;
+
+  // IRoomRightHost
+  bool RoomShowsGame() override;
+  void ShowHornDialog(int32_t roomId) override;
+  void ToggleFacePicker(const platform::Rect& panelOnScreen) override;
+  void ShowWebDetail() override;
+  bool OpenLink(const std::string& gbkLink) override;
+
+ private:
+  void BuildTicker();
+  void BuildRoomRight();
+  const FaceColors& PickerColors() const;
+
+  CLobbyDlg& lobby_;
+  std::unique_ptr<CFaceDlg> face_;
+  std::unique_ptr<CSpeakerDlg> speaker_;
+  std::unique_ptr<controls::CDisplayedWnd> ticker_;
+  std::unique_ptr<CRoomRightWnd> roomRight_;
+  ModalBox modalBox_;
+  ScopedView<chat::IChatWindows> port_;
+};
+
+}  // namespace lobby
