@@ -33,97 +33,120 @@ constexpr int kRoomRightBigInset = 256;
 // The picker stands this far above the panel's bottom edge.
 constexpr int kPickerLift = 40;
 
+const FaceColors& PickerColors(bool redSkin) {
+  return redSkin ? kFaceColorsRed : kFaceColorsBlue;
+}
+
+template <typename Wnd>
+Wnd* Find(const CLobbyDlg& lobby, SubWindow id) {
+  return static_cast<Wnd*>(lobby.SubWnd(id));
+}
+
 }  // namespace
+
+// ---- the sub-window table's rows ----
+
+std::unique_ptr<controls::CSkinWnd> MakeFacePicker(const SubWindowContext& c,
+                                                   const std::string& skinFolder) {
+  auto picker = std::make_unique<CFaceDlg>();
+  if (!picker->Create(c.main))
+    return nullptr;
+  picker->Init(skinFolder, PickerColors(c.redSkin));
+  return picker;
+}
+
+void ReskinFacePicker(controls::CSkinWnd& wnd, const SubWindowContext& c,
+                      const std::string& skinFolder) {
+  static_cast<CFaceDlg&>(wnd).ReloadSkin(skinFolder, PickerColors(c.redSkin));
+}
+
+std::unique_ptr<controls::CSkinWnd> MakeSpeakerDlg(const SubWindowContext& c,
+                                                   const std::string& skinFolder) {
+  auto dlg = std::make_unique<CSpeakerDlg>(c.main, c.speakerHost);
+  if (!dlg->Init(skinFolder))
+    return nullptr;
+  return dlg;
+}
+
+std::unique_ptr<controls::CSkinWnd> MakeHealthSlogan(const SubWindowContext& c,
+                                                     const std::string&) {
+  auto ticker = std::make_unique<controls::CDisplayedWnd>();
+  if (!ticker->Create(c.main))
+    return nullptr;
+  const TickerLook& look = kTickerLooks[c.redSkin ? 1 : 0];
+  ticker->Init(look.background, look.text, controls::GetFont(look.font));
+  const int width = c.layout.smallLayout ? kTickerSmallWidth : kTickerBigWidth;
+  ticker->Move(platform::Rect::FromXYWH(kTickerAt.x, kTickerAt.y, width, kTickerHeight));
+  ticker->Show(platform::ShowMode::kShowNoActivate);
+  ticker->AddText(kHealthSlogan);
+  return ticker;
+}
+
+std::unique_ptr<controls::CSkinWnd> MakeRoomRight(const SubWindowContext& c,
+                                                  const std::string& skinFolder) {
+  RoomRightSettings settings;
+  settings.smallLayout = c.layout.smallLayout;
+  settings.redSkin = c.redSkin;
+  settings.oldWindows = c.oldWindows;
+  settings.programFolder = c.programFolder;
+  settings.ownKey = c.core ? c.core->session.Key() : 0;
+  auto panel = std::make_unique<CRoomRightWnd>(c.roomRightHost);
+  if (!panel->Init(c.main, skinFolder, settings))
+    return nullptr;
+  const int inset = settings.smallLayout ? kRoomRightSmallInset : kRoomRightBigInset;
+  const platform::Size size = panel->GetSize();
+  panel->Move(
+      platform::Rect::FromXYWH(c.layout.width - inset, kRoomRightY, size.width, size.height));
+  return panel;
+}
+
+void ReskinRoomRight(controls::CSkinWnd& wnd, const SubWindowContext& c,
+                     const std::string& skinFolder) {
+  static_cast<CRoomRightWnd&>(wnd).ReloadSkin(skinFolder, c.redSkin);
+}
+
+// ---- CLobbyChatWindows ----
 
 CLobbyChatWindows::CLobbyChatWindows(CLobbyDlg& lobby)
     : lobby_(lobby), port_(lobby.Core().views.chat, this) {}
 
-CLobbyChatWindows::~CLobbyChatWindows() {
-  // The panel and the dialogs call back into this object: they go first.
-  roomRight_.reset();
-  ticker_.reset();
-  speaker_.reset();
-  face_.reset();
+CLobbyChatWindows::~CLobbyChatWindows() = default;
+
+controls::CDisplayedWnd* CLobbyChatWindows::Ticker() const {
+  return Find<controls::CDisplayedWnd>(lobby_, SubWindow::kHealthSlogan);
 }
 
-const FaceColors& CLobbyChatWindows::PickerColors() const {
-  return lobby_.SkinFlag() == 0 ? kFaceColorsBlue : kFaceColorsRed;
+CFaceDlg* CLobbyChatWindows::FacePicker() const {
+  return Find<CFaceDlg>(lobby_, SubWindow::kFace);
 }
 
-void CLobbyChatWindows::Build() {
-  const std::string& root = lobby_.SkinRoot();
-  face_ = std::make_unique<CFaceDlg>();
-  if (face_->Create(&lobby_))
-    face_->Init(root, PickerColors());
-  else
-    face_.reset();
-  speaker_ = std::make_unique<CSpeakerDlg>(&lobby_, this);
-  if (!speaker_->Init(root + "speaker/"))
-    speaker_.reset();
-  BuildTicker();
-  BuildRoomRight();
+CSpeakerDlg* CLobbyChatWindows::Speaker() const {
+  return Find<CSpeakerDlg>(lobby_, SubWindow::kSpeaker);
 }
 
-void CLobbyChatWindows::BuildTicker() {
-  ticker_ = std::make_unique<controls::CDisplayedWnd>();
-  if (!ticker_->Create(&lobby_)) {
-    ticker_.reset();
-    return;
-  }
-  const TickerLook& look = kTickerLooks[lobby_.SkinFlag() == 0 ? 0 : 1];
-  ticker_->Init(look.background, look.text, controls::GetFont(look.font));
-  const int width = lobby_.Layout().smallLayout ? kTickerSmallWidth : kTickerBigWidth;
-  ticker_->Move(platform::Rect::FromXYWH(kTickerAt.x, kTickerAt.y, width, kTickerHeight));
-  ticker_->Show(platform::ShowMode::kShowNoActivate);
-  ticker_->AddText(kHealthSlogan);
-}
-
-void CLobbyChatWindows::BuildRoomRight() {
-  RoomRightSettings settings;
-  settings.smallLayout = lobby_.Layout().smallLayout;
-  settings.redSkin = lobby_.SkinFlag() != 0;
-  settings.oldWindows = lobby_.OldWindows();
-  settings.programFolder = lobby_.ProgramFolder();
-  settings.ownKey = lobby_.Core().session.Key();
-  roomRight_ = std::make_unique<CRoomRightWnd>(this);
-  if (!roomRight_->Init(&lobby_, lobby_.SkinRoot() + "roomright/", settings)) {
-    roomRight_.reset();
-    return;
-  }
-  const int inset = settings.smallLayout ? kRoomRightSmallInset : kRoomRightBigInset;
-  roomRight_->Move(platform::Rect::FromXYWH(lobby_.Layout().width - inset, kRoomRightY,
-                                            roomRight_->GetSize().width,
-                                            roomRight_->GetSize().height));
-}
-
-void CLobbyChatWindows::ReloadSkin() {
-  const std::string& root = lobby_.SkinRoot();
-  if (face_)
-    face_->ReloadSkin(root, PickerColors());
-  if (speaker_)
-    speaker_->ReloadSkin(root + "speaker/");
-  if (roomRight_)
-    roomRight_->ReloadSkin(root + "roomright/", lobby_.SkinFlag() != 0);
+CRoomRightWnd* CLobbyChatWindows::RoomRightWnd() const {
+  return Find<CRoomRightWnd>(lobby_, SubWindow::kRoomRight);
 }
 
 int32_t CLobbyChatWindows::CurrentGameRoom() {
-  return roomRight_ && RoomShowsGame() ? roomRight_->RoomId() : 0;
+  CRoomRightWnd* panel = RoomRightWnd();
+  return panel && RoomShowsGame() ? panel->RoomId() : 0;
 }
 
 bool CLobbyChatWindows::ShowHornForCurrentRoom() {
   const int32_t room = CurrentGameRoom();
   if (!HasBag() || room == 0)
     return false;
-  if (speaker_)
-    speaker_->ShowWithCount(kHornChatKind, room, PropCount(kSmallHornProp));
+  if (CSpeakerDlg* speaker = Speaker())
+    speaker->ShowWithCount(kHornChatKind, room, PropCount(kSmallHornProp));
   return true;
 }
 
 // ---- chat::IChatWindows ----
 
 void CLobbyChatWindows::AddTickerText(const std::string& text) {
-  if (ticker_)
-    ticker_->AddText(text);
+  if (controls::CDisplayedWnd* ticker = Ticker())
+    ticker->AddText(text);
 }
 
 void CLobbyChatWindows::SetOnlineCount(int32_t total) {
@@ -185,18 +208,19 @@ bool CLobbyChatWindows::RoomShowsGame() {
 
 void CLobbyChatWindows::ShowHornDialog(int32_t roomId) {
   const int32_t count = PropCount(kSmallHornProp);
-  if (speaker_)
-    speaker_->ShowWithCount(kHornChatKind, roomId, count);
+  if (CSpeakerDlg* speaker = Speaker())
+    speaker->ShowWithCount(kHornChatKind, roomId, count);
 }
 
 void CLobbyChatWindows::ToggleFacePicker(const platform::Rect& panelOnScreen) {
-  if (!face_)
+  CFaceDlg* picker = FacePicker();
+  if (!picker)
     return;
-  const platform::Size size = face_->WindowRect().GetSize();
-  face_->Move(platform::Rect::FromXYWH(panelOnScreen.left - size.width,
-                                       panelOnScreen.bottom - size.height - kPickerLift, size.width,
-                                       size.height));
-  face_->Show(face_->IsShown() ? platform::ShowMode::kHide : platform::ShowMode::kShow);
+  const platform::Size size = picker->WindowRect().GetSize();
+  picker->Move(platform::Rect::FromXYWH(panelOnScreen.left - size.width,
+                                        panelOnScreen.bottom - size.height - kPickerLift,
+                                        size.width, size.height));
+  picker->Show(picker->IsShown() ? platform::ShowMode::kHide : platform::ShowMode::kShow);
 }
 
 void CLobbyChatWindows::ShowWebDetail() {

@@ -1,8 +1,10 @@
 // The main window's chat windows: the ticker (the health slogan under the header), the
 // emoticon picker, the horn dialog and the room side panel with the room's chat. They are
-// built with the main window's panels, re-skinned by its skin switch and destroyed with
-// them. The object is the main window's side of the chat handlers' port (LobbyViews::chat)
-// while it lives, the horn dialog's host and the room side panel's host.
+// rows of the sub-window table (their factories are here), so the main window builds,
+// re-skins and destroys them with its other panels. CLobbyChatWindows is the main window's
+// side of the chat handlers' port (LobbyViews::chat) while it lives, the horn dialog's
+// host and the room side panel's host; the main window makes it before the panels and
+// drops it after them.
 //
 // The rooms' side of the chat port (the game windows, the room list) is not here: whoever
 // holds the room windows sets LobbyViews::chatRooms.
@@ -21,6 +23,7 @@
 #include "lobby/lobby_views.h"
 #include "lobby/room/face_dlg.h"
 #include "lobby/room/room_right_wnd.h"
+#include "lobby/sub_windows.h"
 
 namespace lobby {
 
@@ -37,13 +40,6 @@ class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public
   CLobbyChatWindows(const CLobbyChatWindows&) = delete;
   CLobbyChatWindows& operator=(const CLobbyChatWindows&) = delete;
 
-  // Makes the picker, the horn dialog, the ticker (shown, with the health slogan) and the
-  // hidden room side panel from the main window's skin.
-  void Build();
-  // The skin switch: the picker, the horn dialog and the panel take the main window's new
-  // skin (the ticker keeps its colours).
-  void ReloadSkin();
-
   // The room the player plays in: the room side panel's while the room window shows a
   // game, else 0.
   int32_t CurrentGameRoom();
@@ -51,17 +47,18 @@ class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public
   // the bag is missing or the player is not in a game.
   bool ShowHornForCurrentRoom();
 
-  controls::CDisplayedWnd* Ticker() const { return ticker_.get(); }
-  CFaceDlg* FacePicker() const { return face_.get(); }
-  CSpeakerDlg* Speaker() const { return speaker_.get(); }
-  CRoomRightWnd* RoomRightWnd() const { return roomRight_.get(); }
+  // The windows, null while the main window has not made them.
+  controls::CDisplayedWnd* Ticker() const;
+  CFaceDlg* FacePicker() const;
+  CSpeakerDlg* Speaker() const;
+  CRoomRightWnd* RoomRightWnd() const;
 
   // The modal system box of a match that could not start; tests answer it themselves.
   using ModalBox = std::function<void(const std::string& caption, const std::string& text)>;
   void SetModalBox(ModalBox run) { modalBox_ = std::move(run); }
 
   // chat::IChatWindows
-  chat::IRoomRightPanel* RoomRight() override { return roomRight_.get(); }
+  chat::IRoomRightPanel* RoomRight() override { return RoomRightWnd(); }
   void AddTickerText(const std::string& text) override;
   void SetOnlineCount(int32_t total) override;
   void RunSystemMessageBox(const std::string& caption, const std::string& text) override;
@@ -84,17 +81,24 @@ class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public
   bool OpenLink(const std::string& gbkLink) override;
 
  private:
-  void BuildTicker();
-  void BuildRoomRight();
-  const FaceColors& PickerColors() const;
-
   CLobbyDlg& lobby_;
-  std::unique_ptr<CFaceDlg> face_;
-  std::unique_ptr<CSpeakerDlg> speaker_;
-  std::unique_ptr<controls::CDisplayedWnd> ticker_;
-  std::unique_ptr<CRoomRightWnd> roomRight_;
   ModalBox modalBox_;
   ScopedView<chat::IChatWindows> port_;
 };
+
+// The sub-window table's rows of the chat windows (lobby/sub_windows.cpp).
+std::unique_ptr<controls::CSkinWnd> MakeFacePicker(const SubWindowContext& context,
+                                                   const std::string& skinFolder);
+void ReskinFacePicker(controls::CSkinWnd& wnd, const SubWindowContext& context,
+                      const std::string& skinFolder);
+std::unique_ptr<controls::CSkinWnd> MakeSpeakerDlg(const SubWindowContext& context,
+                                                   const std::string& skinFolder);
+// Shown, running the health slogan; it keeps its colours through skin switches.
+std::unique_ptr<controls::CSkinWnd> MakeHealthSlogan(const SubWindowContext& context,
+                                                     const std::string& skinFolder);
+std::unique_ptr<controls::CSkinWnd> MakeRoomRight(const SubWindowContext& context,
+                                                  const std::string& skinFolder);
+void ReskinRoomRight(controls::CSkinWnd& wnd, const SubWindowContext& context,
+                     const std::string& skinFolder);
 
 }  // namespace lobby

@@ -314,6 +314,8 @@ class CLobbyDlg : public controls::CSkinWnd,
   void OpenConfiguredLink(const char* section, const char* key, bool token);
   void RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& request);
   void DestroySubWindows();
+  // What the sub-window factories are given, for the current skin.
+  SubWindowContext PanelContext();
   void OnLoginCmd(platform::WParam command, const LoginInfo* info);
   void StopNetwork();
   std::string ConfigPath() const { return programFolder_ + "config.ini"; }
