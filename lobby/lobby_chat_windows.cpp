@@ -235,6 +235,11 @@ void CLobbyChatWindows::ShowWebDetail() {
   detail->Show(platform::ShowMode::kShowNoActivate);
 }
 
+void CLobbyChatWindows::OnRoomRightShown(bool shown) {
+  if (platform::web::WebView* web = lobby_.RightTopWeb())
+    web->Show(shown ? platform::ShowMode::kHide : platform::ShowMode::kShowNoActivate);
+}
+
 bool CLobbyChatWindows::OpenLink(const std::string& gbkLink) {
   lobby_.OpenLink(gbkLink);
   return true;

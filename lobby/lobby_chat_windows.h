@@ -79,6 +79,9 @@ class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public
   void ToggleFacePicker(const platform::Rect& panelOnScreen) override;
   void ShowWebDetail() override;
   bool OpenLink(const std::string& gbkLink) override;
+  // The right-top web view, which is a window of its own above the panels, stands aside
+  // while the room side panel shows in its place.
+  void OnRoomRightShown(bool shown) override;
 
  private:
   CLobbyDlg& lobby_;

@@ -240,6 +240,12 @@ void CRoomRightWnd::OnBtnClick(int id) {
   }
 }
 
+void CRoomRightWnd::OnShow(bool shown) {
+  CSkinWnd::OnShow(shown);
+  if (host_)
+    host_->OnRoomRightShown(shown);
+}
+
 bool CRoomRightWnd::ShowsGame() const {
   return host_ && host_->RoomShowsGame();
 }

@@ -50,6 +50,8 @@ class IRoomRightHost {
   virtual void ShowWebDetail() = 0;
   // A link clicked in the chat (GBK); only web links are opened.
   virtual bool OpenLink(const std::string& gbkLink) = 0;
+  // The panel was shown or hidden.
+  virtual void OnRoomRightShown(bool shown) = 0;
 };
 
 struct RoomRightSettings {
@@ -94,6 +96,7 @@ class CRoomRightWnd : public controls::CSkinWnd,
 
  protected:
   void OnReloadSkin() override;
+  void OnShow(bool shown) override;
 
  private:
   void CreatePlayerList();

@@ -130,6 +130,15 @@ TEST_F(LobbyChatWindowsTest, PanelsBuildTheChatWindowsInTheirPlaces) {
   EXPECT_EQ(panel.WindowRect(),
             dlg_->ClientToScreen(platform::Rect::FromXYWH(
                 layout.width - (layout.smallLayout ? 228 : 256), 143, size.width, size.height)));
+  // The right-top web view, a window above the panels, stands aside while the panel shows
+  // in its place.
+  platform::web::WebView* web = dlg_->RightTopWeb();
+  ASSERT_NE(web, nullptr);
+  EXPECT_TRUE(web->IsShown());
+  chat_->RoomRightWnd()->Show(platform::ShowMode::kShowNoActivate);
+  EXPECT_FALSE(web->IsShown());
+  chat_->RoomRightWnd()->Show(platform::ShowMode::kHide);
+  EXPECT_TRUE(web->IsShown());
   // The panel's chat reads the skin's faces.
   ASSERT_NE(panel.Chat(), nullptr);
   EXPECT_EQ(panel.Chat()->FaceTable().size(), 8u);
