@@ -2,10 +2,10 @@
 
 #include "controls/control_fonts.h"
 #include "lobby/account/set_wnd.h"
+#include "lobby/core/room_view.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/msgbox.h"
-#include "lobby/room/room_view.h"
 #include "platform/ui/message_queue.h"
 
 namespace lobby {

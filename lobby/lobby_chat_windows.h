@@ -20,9 +20,9 @@
 #include "controls/ticker.h"
 #include "lobby/account/speaker_dlg.h"
 #include "lobby/chat/chat_windows.h"
-#include "lobby/lobby_views.h"
+#include "lobby/chat/room_right_wnd.h"
+#include "lobby/core/lobby_views.h"
 #include "lobby/room/face_dlg.h"
-#include "lobby/room/room_right_wnd.h"
 #include "lobby/sub_windows.h"
 
 namespace lobby {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "lobby/caches.h"
 #include "lobby/chat/chat_handlers.h"
+#include "lobby/core/caches.h"
+#include "lobby/core/ui_messages.h"
 #include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
-#include "lobby/ui_messages.h"
 #include "lobby_test_support.h"
 #include "net/clients.h"
 #include "platform/ui/input.h"
@@ -331,14 +331,9 @@ std::string U8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
 
-TEST(LobbyChatCentre, LoudspeakerLinesReachTheTickerAndAHornTheRoomsChat) {
-  platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
-  platform::Input::Reset();
-  platform::MessageQueue::Current().ClearQuit();
-  signintest::GameCentre centre;
-  ASSERT_TRUE(centre.Start());
-  lobby_test::ScratchFolder scratch;
-  lobby_test::WriteCentreConfig(scratch.Program(), centre);
+class LobbyChatCentre : public lobby_test::CentreTest {};
+
+TEST_F(LobbyChatCentre, LoudspeakerLinesReachTheTickerAndAHornTheRoomsChat) {
   {
     auto dlg = std::make_unique<ChatLobbyDlg>(scratch.Program());
     ASSERT_TRUE(dlg->CreateDialog());
@@ -384,15 +379,18 @@ TEST(LobbyChatCentre, LoudspeakerLinesReachTheTickerAndAHornTheRoomsChat) {
     EXPECT_FALSE(speaker.IsVisible());
     // The game server read the GBK bytes typed, as chat kind 4 of the room.
     EXPECT_EQ(centreLine("CHAT " + uid + " "), "CHAT " + uid + " 101 4 " + webtest::Hex(typed));
-    // It told the room, and the room's chat shows the line with the face.
+    // A chat line of the room's own chat input goes to the room as kind 5.
+    const std::string said = "一起玩吧";
+    platform::SendMessage(dlg->Handle(), WM_LOBBY_CHATINPUT,
+                          reinterpret_cast<platform::WParam>(said.c_str()), 5);
+    EXPECT_EQ(centreLine("CHAT " + uid + " "), "CHAT " + uid + " 101 5 " + webtest::Hex(said));
+    // It told the room, and the room's chat shows the horn line with the face.
     const std::string shown = "[player1]: 大家好[:3]\n";
     EXPECT_TRUE(lobby_test::PumpUntil([&] {
       return panel.Chat()->GetTextWithFaces().find(shown) != std::string::npos;
     })) << panel.Chat()->GetTextWithFaces();
     EXPECT_EQ(panel.Chat()->PictureCount(), 1u);
   }
-  platform::MessageQueue::Current().PumpPending();
-  platform::MessageQueue::Current().ClearQuit();
 }
 
 }  // namespace

@@ -18,24 +18,11 @@ namespace lobby {
 namespace {
 
 using lobby_test::PumpUntil;
+using lobby_test::QuietLobbyDlg;
 
-// The wait screen is not started for real here.
-class QuietLobbyDlg : public CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
+class LobbyTimers : public lobby_test::CentreTest {};
 
- protected:
-  void EndProcess(int) override {}
-};
-
-TEST(LobbyTimers, RefreshTimersSendRefreshRequests) {
-  platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
-  platform::Input::Reset();
-  platform::MessageQueue::Current().ClearQuit();
-  signintest::GameCentre centre;
-  ASSERT_TRUE(centre.Start());
-  lobby_test::ScratchFolder scratch;
+TEST_F(LobbyTimers, RefreshTimersSendRefreshRequests) {
   lobby_test::WriteCentreConfig(scratch.Program(), centre, "refreshspace=30\n");
   {
     auto dlg = std::make_unique<QuietLobbyDlg>(scratch.Program());
@@ -60,8 +47,6 @@ TEST(LobbyTimers, RefreshTimersSendRefreshRequests) {
       dlg->KillTimer(timer);
     }
   }
-  platform::MessageQueue::Current().PumpPending();
-  platform::MessageQueue::Current().ClearQuit();
 }
 
 }  // namespace

@@ -43,15 +43,6 @@ std::string U8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
 
-class QuietLobbyDlg : public CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
-
- protected:
-  void EndProcess(int) override {}
-};
-
 // In a game of room 101 with two small horns.
 class InRoom : public lobby_test::FakeLobbyWindows {
  public:
@@ -59,21 +50,19 @@ class InRoom : public lobby_test::FakeLobbyWindows {
   int32_t PropCount(int32_t id) override { return id == kSmallHornProp ? 2 : 0; }
 };
 
-class LobbyChatOnX11 : public ::testing::Test {
+class LobbyChatOnX11 : public lobby_test::CentreTest {
  protected:
   void SetUp() override {
     for (const char* tool : {x11_test::kXvfb, kXdotool, x11_test::kImport})
       if (access(tool, X_OK) != 0)
         GTEST_SKIP() << tool << " is not installed";
+    CentreTest::SetUp();
     ASSERT_TRUE(xvfb_.Start());
-    platform::Input::Reset();
-    platform::MessageQueue::Current().ClearQuit();
     display_ = platform::x11::Display::Connect(xvfb_.Name());
     ASSERT_NE(display_, nullptr);
   }
   void TearDown() override {
-    platform::MessageQueue::Current().PumpPending();
-    platform::MessageQueue::Current().ClearQuit();
+    CentreTest::TearDown();
     display_.reset();
   }
 
@@ -130,11 +119,7 @@ class LobbyChatOnX11 : public ::testing::Test {
 };
 
 TEST_F(LobbyChatOnX11, AFaceLineShowsAnimatedAndAHornTypedInChineseReachesTheRoom) {
-  signintest::GameCentre centre;
-  ASSERT_TRUE(centre.Start());
-  lobby_test::ScratchFolder scratch;
-  lobby_test::WriteCentreConfig(scratch.Program(), centre);
-  auto dlg = std::make_unique<QuietLobbyDlg>(scratch.Program());
+  auto dlg = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
   ASSERT_TRUE(dlg->CreateDialog());
   ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
   dlg->Show(platform::ShowMode::kShow);
