@@ -2,6 +2,7 @@
 
 #include "controls/control_fonts.h"
 #include "lobby/account/set_wnd.h"
+#include "lobby/core/open_link.h"
 #include "lobby/core/room_view.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/panels/bag_view.h"
@@ -241,6 +242,8 @@ void CLobbyChatWindows::OnRoomRightShown(bool shown) {
 }
 
 bool CLobbyChatWindows::OpenLink(const std::string& gbkLink) {
+  if (!IsOpenableLink(gbkLink))
+    return false;
   lobby_.OpenLink(gbkLink);
   return true;
 }

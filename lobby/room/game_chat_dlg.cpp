@@ -1,6 +1,7 @@
 #include "lobby/room/game_chat_dlg.h"
 
 #include "controls/control_messages.h"
+#include "lobby/core/open_link.h"
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
 #include "utility/draw/font_spec.h"
@@ -78,6 +79,7 @@ bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, 
   chat_ = std::make_unique<controls::CRichEditCtrlEx>();
   if (chat_->Create(this, 1096, true)) {
     chat_->LoadFaces(imageFolder + "gif/", IniGetColor("richedit", "bkgcolor", config));
+    chat_->SetLinkOpener([](const std::string& link) { return OpenLink(link); });
     chat_->PlaceAtBottom(IniGetRect("richedit", "richeditrc", config));
   } else {
     chat_.reset();

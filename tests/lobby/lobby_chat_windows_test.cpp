@@ -36,12 +36,17 @@ class ChatLobbyDlg : public CLobbyDlg {
   using CLobbyDlg::CLobbyDlg;
   std::vector<Notice> notices;
   std::vector<int> endedWith;
+  std::vector<std::string> opened;
   void ShowWaitScreen(bool, const std::string&) override {}
   void ShowNotice(const Notice& n) override { notices.push_back(n); }
   void Build() { BuildPanels(); }
 
  protected:
   void EndProcess(int code) override { endedWith.push_back(code); }
+  bool StartLinkOpener(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
 };
 
 // The room window and the bag as the chat windows ask them.
@@ -234,6 +239,12 @@ TEST_F(LobbyChatWindowsTest, PanelButtonsOpenTheHornDialogAndTogglethePicker) {
   EXPECT_EQ(at.bottom, panel.WindowRect().bottom - 40);
   panel.OnBtnClick(kRightBtnFace);
   EXPECT_FALSE(picker.IsVisible());
+  // A link clicked in the chat opens in the browser only when it is a web link.
+  for (const char* link : {"http://example.test/a", "file:///etc/passwd", "https://example.test/b",
+                           "javascript:alert(1)"})
+    panel.Chat()->onLinkClicked(link);
+  EXPECT_EQ(dlg_->opened,
+            (std::vector<std::string>{"http://example.test/a", "https://example.test/b"}));
   // Clear empties the chat.
   panel.AddChatMsg("[a]: b", 0xFFFFFF);
   panel.OnBtnClick(kRightBtnClear);

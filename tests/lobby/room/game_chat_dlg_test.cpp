@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/control_messages.h"
+#include "lobby/core/open_link.h"
 #include "lobby/room/game_chat_dlg.h"
 #include "platform/files.h"
 #include "platform/gfx/gif_animation.h"
@@ -110,6 +111,16 @@ TEST_F(GameChatDlgTest, ARoomTypeOpensItsTabsAndEachTabItsPane) {
   EXPECT_EQ(faces, 1);
   table.ChatText()->Clear();
   EXPECT_EQ(table.ChatText()->GetText(), "");
+  // A clicked link goes to the lobby's one opener, which takes web links only.
+  std::vector<std::string> opened;
+  UrlOpener before = SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  for (const char* link : {"https://example.test/x", "file:///etc/passwd"})
+    table.ChatText()->onLinkClicked(link);
+  SetUrlOpener(before);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.test/x"});
 }
 
 TEST_F(GameChatDlgTest, CanMoveOnlyWhenOneAndNoticesReachTheGameWindow) {
