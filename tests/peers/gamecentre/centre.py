@@ -447,7 +447,8 @@ def main(argv=None):
                 continue
             centre.emit("SESSION %d %s %s" % (uid, token.hex(), digest))
         elif len(words) >= 2 and words[0] == "chat":
-            centre.chat.broadcast(line.strip()[len("chat"):].strip().encode("gbk"))
+            text = line.strip()[len("chat"):].strip()
+            centre.chat.broadcast(text.encode("gbk", errors="replace"))
         elif words == ["package", "unavailable"]:
             web_centre.package = None
         elif len(words) == 3 and words[0] == "drop" and words[2] in ("on", "off"):
