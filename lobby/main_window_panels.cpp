@@ -5,6 +5,7 @@
 #include "lobby/catalogues.h"
 #include "lobby/core/caches.h"
 #include "lobby/lobby_buttons.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/lobby_page_host.h"
 #include "lobby/panels/menu_dlg.h"
@@ -92,7 +93,9 @@ void CLobbyDlg::BuildPanels() {
   menu_ = std::make_unique<CMenuDlg>();
   if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0")))
     menu_.reset();
-  SubWindowContext context{this, pageHost_.get(), &core_, layout_};
+  // The chat windows' host comes before the windows it hosts.
+  chat_ = std::make_unique<CLobbyChatWindows>(*this);
+  const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories()) {
     if (auto wnd = factory.make(context, skinRoot_ + factory.folder))
       subWindows_[factory.id] = std::move(wnd);
@@ -100,6 +103,20 @@ void CLobbyDlg::BuildPanels() {
   SetTimer(kTimerSession1010, 300);
   SetTimer(kTimerLobbyWebRefresh, kLobbyWebRefreshMs);
   InvalidateAll();
+}
+
+SubWindowContext CLobbyDlg::PanelContext() {
+  SubWindowContext context;
+  context.main = this;
+  context.pages = pageHost_.get();
+  context.core = &core_;
+  context.layout = layout_;
+  context.redSkin = skinFlag_ != 0;
+  context.oldWindows = oldWindows_;
+  context.programFolder = programFolder_;
+  context.speakerHost = chat_.get();
+  context.roomRightHost = chat_.get();
+  return context;
 }
 
 controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) const {
@@ -164,9 +181,14 @@ void CLobbyDlg::SwitchSkin() {
     login_->ReloadSkin(skinRoot_ + "login/");
   if (CSetWnd* page = settings_.Page())
     page->ReloadSkin(skinRoot_ + "set/");
-  for (const SubWindowFactory& factory : SubWindowFactories())
-    if (controls::CSkinWnd* wnd = SubWnd(factory.id))
+  const SubWindowContext context = PanelContext();
+  for (const SubWindowFactory& factory : SubWindowFactories()) {
+    controls::CSkinWnd* wnd = SubWnd(factory.id);
+    if (wnd && factory.reskin)
+      factory.reskin(*wnd, context, skinRoot_ + factory.folder);
+    else if (wnd)
       wnd->ReloadSkin(skinRoot_ + factory.folder);
+  }
   if (menu_)
     menu_->ReloadSkin(skinRoot_ + "common/");
   msgBoxPool_.ReloadSkin(skinRoot_ + "msgbox/");
@@ -178,8 +200,9 @@ void CLobbyDlg::DestroySubWindows() {
   KillTimer(kTimerSession1010);
   KillTimer(kTimerLobbyWebRefresh);
   SetParts({});
-  // Pop-ups and children go before the view and the buttons they may reach.
+  // Pop-ups and children go before the view, the buttons and the host they may reach.
   subWindows_.clear();
+  chat_.reset();
   menu_.reset();
   rightTopWeb_.reset();
   buttons_.reset();

@@ -1,6 +1,7 @@
 #include "lobby/sub_windows.h"
 
 #include "lobby/account/account_pages.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/panels/get_gold_wnd.h"
 #include "lobby/panels/get_low_dlg.h"
 #include "lobby/panels/gift_bag_dlg.h"
@@ -62,14 +63,18 @@ std::unique_ptr<controls::CSkinWnd> Make(const SubWindowContext& c, const std::s
 
 const std::vector<SubWindowFactory>& SubWindowFactories() {
   static const std::vector<SubWindowFactory> table = {
+      {SubWindow::kFace, "", false, MakeFacePicker, ReskinFacePicker},
       {SubWindow::kGetLow, "getlow/", true,
        Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance>},
       {SubWindow::kRecharge, "recharge/", true,
        Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance>},
       {SubWindow::kActivity, "activity/", true,
        Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel>},
+      {SubWindow::kSpeaker, "speaker/", false, MakeSpeakerDlg},
       {SubWindow::kGiftBag, "giftbag/", false,
        Make<CGiftBagDlg, &CGiftBagDlg::Create, PlaceItself>},
+      {SubWindow::kHealthSlogan, "", false, MakeHealthSlogan},
+      {SubWindow::kRoomRight, "roomright/", false, MakeRoomRight, ReskinRoomRight},
       {SubWindow::kBrnn, "brnn/", false, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain>},
       {SubWindow::kGetGold, "getgold/", true,
        Make<CGetGoldWnd, &CGetGoldWnd::Create, PlaceAsGetGold>},

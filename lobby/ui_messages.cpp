@@ -1,10 +1,10 @@
 // What the main window does with the messages its windows send it: message-box answers,
 // sitting down with a table password, chat input, the popup menu's player actions, using a
 // prop, opening a game's rooms and the room-state bits. Windows that are not hosted yet
-// (room window, room right panel, bank, horn dialog) make the steps that need them do
-// nothing.
+// (room window, bank) make the steps that need them do nothing.
 #include "base/log_thread.h"
 #include "lobby/lobby_buttons.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
@@ -94,7 +94,9 @@ void CLobbyDlg::OnChatInput(const std::string& text, int kind) {
   const CSession& s = core_.session;
   if (kind == 1)
     core_.requests.RequestLobbyChat(1, s.Nickname(), text, s.areaId, s.userId);
-  // Kind 5 speaks in the current game room, which needs the room window.
+  else if (kind == 5 && chat_)
+    core_.requests.RequestChatMsg(chat_->CurrentGameRoom(), 5, s.Nickname(), 0, text, s.areaId,
+                                  s.userId, 0, 0);
 }
 
 // ---- the popup menu ----
@@ -115,10 +117,14 @@ void CLobbyDlg::OnUseProp(int32_t propId, int32_t count) {
   const int32_t type = core_.store.GetPropInfo(propId).type;
   if (type != 0 && type != 2)
     return;
+  if (propId == kSmallHornProp) {
+    if (!chat_ || !chat_->ShowHornForCurrentRoom())
+      ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, "喇叭只能在房间中使用"});
+    return;
+  }
   if (propId >= 21 && propId <= 50) {
     // Not in a game room: the room window is not hosted, so the player is never in one.
-    ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk,
-                propId == 22 ? "喇叭只能在房间中使用" : "该道具只能在房间中使用"});
+    ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, "该道具只能在房间中使用"});
     return;
   }
   if (propId >= 1 && propId <= 20) {
