@@ -11,6 +11,7 @@
 #include "lobby/guard_run.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_page_host.h"
+#include "lobby/main_window_prompts.h"
 #include "lobby/package_apply.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/msgbox.h"
@@ -129,11 +130,8 @@ bool CLobbyDlg::OnInitDialog() {
   SetFocus();
   Activate();
   textTip_ = std::make_unique<CTextTipDlg>();
-  if (skinFlag_ == 0) {
-    textTip_->Init(0x0F0F0F, 0xCCFFFF, 0x0F0F0F);
-  } else {
-    textTip_->Init(0x079487, 0x004960, 0xD8F8FF);
-  }
+  const TipColors& tip = kTipColors[skinFlag_ == 0 ? 0 : 1];
+  textTip_->Init(tip.frame, tip.fill, tip.text);
   auto box = std::make_unique<CMsgbox>(this);
   box->Create(skinRoot_ + "msgbox/");
   msgBoxPool_.Boxes().push_back(std::move(box));
@@ -213,9 +211,16 @@ void CLobbyDlg::InitTexts() {
   // 1.
   const std::string title = IniGetString("main", "windowtext", programFolder_ + "config.ini");
   SetTitle(title);
-  // 2.
+  // 2.-3.
+  StyleTexts();
+  paint_.title.text = title;
+  // 4.-6.
+  LoadSkinPictures();
+  paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
+}
+
+void CLobbyDlg::StyleTexts() {
   SetLobbyChatColors();
-  // 3.
   const int scheme = skinFlag_ == 0 ? 0 : 1;
   for (const TextItemRow& row : kTextItems) {
     TextItem& item = paint_.*row.item;
@@ -224,11 +229,11 @@ void CLobbyDlg::InitTexts() {
     item.rect = row.rect;
     item.color = row.color[scheme];
   }
-  paint_.title.text = title;
-  // 4.-6.
+}
+
+void CLobbyDlg::LoadSkinPictures() {
   avatarFrame_ = Utility::LoadImageFile(skinRoot_ + "lobby/headbox.png");
   paint_.avatarFrame = PlaceAt(avatarFrame_.get(), kAvatarFrameAt);
-  paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
   leftItemBackground_ = Utility::LoadImageFile(skinRoot_ + "lobby/LeftItembk.png");
   paint_.leftItemBackground = leftItemBackground_.get();
   vipStrip_ = Utility::LoadImageFile(skinRoot_ + "common/vip.png");
@@ -359,8 +364,13 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       webRefresh_.OnTick(rightTopWeb_.get());
       break;
     case kTimerGiftBag:
-      // Once: the gift-bag pop-up, when it exists, is placed and shown.
-      KillTimer(kTimerGiftBag);
+      ShowGiftBag();
+      break;
+    case kTimerVipCheck:
+      UpdateVip();
+      break;
+    case kTimerHornReminder:
+      OnHornReminder();
       break;
     case kTimerShowAdvert:
       if (login_)
@@ -453,24 +463,29 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
 void CLobbyDlg::OnDestroy() {
   controls::SetNoticeFunction(nullptr);
   platform::web::SetWebViewLog(nullptr);
-  // 1.
-  KillTimer(kTimerSession1001);
-  KillTimer(kTimerSession1002);
-  KillTimer(kTimerShowAdvert);
-  KillTimer(kTimerDelayedClose);
-  KillTimer(kTimerLoginTimeout);
-  KillTimer(kTimerRefresh);
-  KillTimer(kTimerGiftBag);
-  DestroySubWindows();
-  // The workers and the network go before the windows they report to.
+  // 1. No timer of the window fires any more.
+  for (uint32_t timer : std::initializer_list<uint32_t>{
+           kTimerSession1001, kTimerSession1002, kTimerSession1003, kTimerShowAdvert,
+           kTimerDelayedClose, kTimerLoginTimeout, kTimerRefresh, kTimerGiftBag, kTimerVipCheck,
+           kTimerHornReminder})
+    KillTimer(timer);
+  // 2.-4. The workers and the network go before the windows they report to.
   signIn_.Stop();
   StopNetwork();
   // 5.
   Base::CLogThread::Stop();
-  // 8. and 9.
+  // 7.-8. The buttons, every sub-window and the login panel, then the text tip.
+  DestroySubWindows();
   login_.reset();
   textTip_.reset();
+  // 9.
   msgBoxPool_.Clear();
+  // 10. The game windows, then the caches that they and the panels drew from.
+  core_.store.DestroyGameDlgs();
+  paint_.avatar = {};
+  FreeHeadImages();
+  FreePropImages();
+  FreeGameDlls();
   if (g_mainWnd == this)
     g_mainWnd = nullptr;
 }

@@ -199,6 +199,17 @@ class CLobbyDlg : public controls::CSkinWnd,
   void RefreshPlayerLabels() override;
   void RefreshWealthLabels(const PlayerValue& values) override;
 
+  // ---- timed prompts (main_window_prompts.cpp) ----
+  // The VIP check: the badge's level and whether the VIP time runs, re-checked by timer
+  // 1008 ten seconds after the VIP end.
+  void UpdateVip();
+  bool VipExpired() const { return !paint_.vipTimeRuns; }
+  // Sends `text` as a horn message every `minutes` minutes (3 or more; otherwise, or with
+  // an empty text, the reminder only stops).
+  void SetSpeakerReminder(int32_t minutes, const std::string& text);
+  // The wealth label's tip at `point` (client coordinates), when the pointer rests there.
+  void ShowWealthTip(platform::Point point);
+
   // ---- the session, the network and the sign-in chain ----
   LobbyCore& Core() { return core_; }
   CSession& Session() { return core_.session; }
@@ -295,8 +306,12 @@ class CLobbyDlg : public controls::CSkinWnd,
   void OnDestroy() override;
   void OnPaintContent(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
+  // The pointer (main_window_pointer.cpp).
   void OnMouseMove(const platform::MouseEvent& e) override;
+  void OnMouseHover(const platform::MouseEvent& e) override;
   void OnMouseLeave() override;
+  void OnLButtonDown(const platform::MouseEvent& e) override;
+  bool OnSetCursor(platform::Point client) override;
   void OnCancel() override { OnBtnClick(0); }
   void OnClose() override { OnBtnClick(0); }
   platform::LResult OnMessage(uint32_t id, platform::WParam wparam,
@@ -304,6 +319,10 @@ class CLobbyDlg : public controls::CSkinWnd,
 
  private:
   void ReadResPath();
+  // The text items' fonts, places and colours of the skin, with the chat colours.
+  void StyleTexts();
+  // The skin's avatar frame, left item background and VIP strip.
+  void LoadSkinPictures();
   void CreateLobbyButtons();
   void CreateRightTopWeb();
   std::string RightTopLink() const;
@@ -311,6 +330,9 @@ class CLobbyDlg : public controls::CSkinWnd,
   void OpenConfiguredLink(const char* section, const char* key, bool token);
   void RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& request);
   void DestroySubWindows();
+  void SetPointerOverAvatar(bool over);
+  void OnHornReminder();
+  void ShowGiftBag();
   void OnLoginCmd(platform::WParam command, const LoginInfo* info);
   void StopNetwork();
   std::string ConfigPath() const { return programFolder_ + "config.ini"; }
@@ -334,6 +356,8 @@ class CLobbyDlg : public controls::CSkinWnd,
   Utility::PicturePtr leftItemBackground_;
   Utility::PicturePtr vipStrip_;
   Utility::PicturePtr background_;
+  Utility::PicturePtr logo_;  // logo and girl: the skin switch brings them
+  Utility::PicturePtr girl_;
   bool oldWindows_ = false;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<platform::web::HtmlViewNoScroll> rightTopWeb_;
@@ -344,6 +368,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   std::vector<controls::TaskConfig> tasks_;
   LobbyWebRefresh webRefresh_;
   bool panelsBuilt_ = false;
+  std::string hornText_;  // what the horn reminder sends
 
   // The session's data and its conversation, the network and the login chain.
   LobbyCore core_;
@@ -357,6 +382,13 @@ class CLobbyDlg : public controls::CSkinWnd,
 
 // Puts the main window's chat colours into the process-wide table.
 void SetLobbyChatColors();
+
+// The text tip's colours by skin flag (0 blue, 1 red).
+struct TipColors {
+  platform::ColorRef frame, fill, text;
+};
+inline constexpr TipColors kTipColors[2] = {{0x0F0F0F, 0xCCFFFF, 0x0F0F0F},
+                                            {0x079487, 0x004960, 0xD8F8FF}};
 
 // The main window of this run; null before it opens and after it is destroyed.
 CLobbyDlg* GetMainWnd();

@@ -58,25 +58,31 @@ std::unique_ptr<controls::CSkinWnd> Make(const SubWindowContext& c, const std::s
   return wnd;
 }
 
+// Loads the page of `Wnd` again.
+template <typename Wnd>
+void Reload(controls::CSkinWnd& wnd) {
+  static_cast<Wnd&>(wnd).Navigate();
+}
+
 }  // namespace
 
 const std::vector<SubWindowFactory>& SubWindowFactories() {
   static const std::vector<SubWindowFactory> table = {
-      {SubWindow::kGetLow, "getlow/", true,
-       Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance>},
+      {SubWindow::kGetLow, "getlow/", true, Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance>,
+       Reload<CGetLowDlg>},
       {SubWindow::kRecharge, "recharge/", true,
-       Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance>},
+       Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance>, Reload<CRechargeDlg>},
       {SubWindow::kActivity, "activity/", true,
-       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel>},
+       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel>, Reload<CActivityWnd>},
       {SubWindow::kGiftBag, "giftbag/", false,
        Make<CGiftBagDlg, &CGiftBagDlg::Create, PlaceItself>},
-      {SubWindow::kBrnn, "brnn/", false, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain>},
+      {SubWindow::kBrnn, "brnn/", true, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain>},
       {SubWindow::kGetGold, "getgold/", true,
        Make<CGetGoldWnd, &CGetGoldWnd::Create, PlaceAsGetGold>},
       {SubWindow::kGetPaid, "getpaid/", true,
-       Make<CGetPaidWnd, &CGetPaidWnd::Create, PlaceAsAllowance>},
+       Make<CGetPaidWnd, &CGetPaidWnd::Create, PlaceAsAllowance>, Reload<CGetPaidWnd>},
       {SubWindow::kQuickCharge, "quickchg/", true,
-       Make<CQuickChgWnd, &CQuickChgWnd::Init, PlaceAsAllowance>},
+       Make<CQuickChgWnd, &CQuickChgWnd::Init, PlaceAsAllowance>, Reload<CQuickChgWnd>},
   };
   return table;
 }

@@ -45,6 +45,9 @@ struct SubWindowFactory {
   // Creates, initialises and places the window (hidden); null when it could not be made.
   std::unique_ptr<controls::CSkinWnd> (*make)(const SubWindowContext& context,
                                               const std::string& skinFolder);
+  // A page that loads its web page again (with a fresh token) each time ShowSubWnd shows
+  // it; null for the others.
+  void (*reload)(controls::CSkinWnd& wnd) = nullptr;
 };
 
 // In the order the panel builder makes them.

@@ -200,6 +200,20 @@ void DrawPanel(DeviceContext& dc, const Row& row) {
   }
 }
 
+// The main window's background: the drag bar with the title, then a darker header band
+// under the player's labels (white text in both skins) down to the online count's row,
+// which stands on the panel's face (dark text in the blue skin).
+void DrawLobbyBackground(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.face);
+  dc.FillRect(Rect{0, 0, all.right, 138}, s.press);
+  dc.FillRect(Rect{0, 0, all.right, 30}, s.bar);
+  dc.FrameRect(all, s.line, 1);
+  dc.DrawText(row.label, LabelFont(18, true), Rect{12, 0, all.right - 12, 30},
+              platform::kTextVCenter | platform::kTextSingleLine, s.text);
+}
+
 // The login panel's background: a header band that carries the link buttons (y 21 to 49)
 // and the close button, the advertisement's place and the field area below.
 void DrawLoginPanel(DeviceContext& dc, const Row& row) {
@@ -343,8 +357,8 @@ const Row kPictures[] = {
     {"head/0.png", 80, 80, "", &kBlue, DrawAvatar},
 
     // The main window.
-    {"resource/lobby/bkg.png", 1227, 909, "dromu游戏中心", &kBlue, DrawPanel},
-    {"resource/lobby/bkg_small.png", 1024, 728, "dromu游戏中心", &kBlue, DrawPanel},
+    {"resource/lobby/bkg.png", 1227, 909, "dromu游戏中心", &kBlue, DrawLobbyBackground},
+    {"resource/lobby/bkg_small.png", 1024, 728, "dromu游戏中心", &kBlue, DrawLobbyBackground},
     {"resource/lobby/headbox.png", 88, 88, "", &kBlue, DrawFrame},
     {"resource/lobby/LeftItembk.png", 200, 40, "", &kBlue, DrawStripe},
     {"resource/common/vip.png", 40, 20, "VIP|VIP|VIP", &kBlue, DrawBadges, 3},
@@ -495,9 +509,9 @@ std::vector<Row> MainWindowRows() {
     }
   }
   paths.push_back("res/lobby/bkg.png");
-  rows.push_back({paths.back().c_str(), 1227, 909, "dromu游戏中心", &kRed, DrawPanel});
+  rows.push_back({paths.back().c_str(), 1227, 909, "dromu游戏中心", &kRed, DrawLobbyBackground});
   paths.push_back("res/lobby/bkg_small.png");
-  rows.push_back({paths.back().c_str(), 1024, 728, "dromu游戏中心", &kRed, DrawPanel});
+  rows.push_back({paths.back().c_str(), 1024, 728, "dromu游戏中心", &kRed, DrawLobbyBackground});
   paths.push_back("res/lobby/headbox.png");
   rows.push_back({paths.back().c_str(), 88, 88, "", &kRed, DrawFrame});
   paths.push_back("res/lobby/LeftItembk.png");

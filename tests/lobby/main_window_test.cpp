@@ -16,12 +16,14 @@
 #include "lobby/msgbox_answers.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
+#include "lobby/panels/text_tip_dlg.h"
 #include "lobby/ui_messages.h"
 #include "platform/gfx/picture_file.h"
 #include "utility/picture.h"
 
 #include <tuple>
 #include "lobby_test_support.h"
+#include "main_window_fixture.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 
@@ -250,52 +252,8 @@ TEST(MsgBoxAnswers, EachKindDoesItsOneThing) {
 
 // ---- the main window ----
 
-class RecordingLobbyDlg : public CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  int quitAnswer = -1;
-  int quitDialogs = 0;
-  std::vector<int> endedWith;
-  std::vector<std::string> started;
-  std::vector<std::string> opened;
-  std::vector<Notice> notices;
-
-  void ShowWaitScreen(bool, const std::string&) override {}
-  void ShowNotice(const Notice& n) override { notices.push_back(n); }
-  void Build() { BuildPanels(); }
-
- protected:
-  int RunQuitDialog() override {
-    ++quitDialogs;
-    return quitAnswer;
-  }
-  void EndProcess(int code) override { endedWith.push_back(code); }
-  bool StartProgram(const std::string& name) override {
-    started.push_back(name);
-    return true;
-  }
-  bool StartLinkOpener(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-};
-
-class MainWindowTest : public lobby_test::WindowTest {
- protected:
-  void Open(const std::string& config) {
-    std::ofstream(scratch_.Program() + "config.ini") << config;
-    dlg_ = std::make_unique<RecordingLobbyDlg>(scratch_.Program());
-    ASSERT_TRUE(dlg_->CreateDialog());
-    dlg_->SetSessionAccount("player1", "0123456789ABCDEF0123456789ABCDEF");
-  }
-  void TearDown() override {
-    if (dlg_)
-      dlg_->Destroy();
-    dlg_.reset();
-    WindowTest::TearDown();
-  }
-  std::unique_ptr<RecordingLobbyDlg> dlg_;
-};
+using lobby_test::MainWindowTest;
+using lobby_test::RecordingLobbyDlg;
 
 TEST_F(MainWindowTest, QuitDialogAnswers) {
   Open("[main]\nhelplink=http://example.test/help\n");
@@ -382,6 +340,41 @@ TEST_F(MainWindowTest, PanelsAreBuiltOnceAndTheSkinSwitchReskinsThem) {
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "resource/getlow/");
 }
 
+// The switch changes colours and pictures, never what the labels say nor the avatar.
+TEST_F(MainWindowTest, SkinSwitchRecoloursButKeepsTextsAndTheAvatar) {
+  std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "res",
+                                            scratch_.Program() + "res");
+  Open("[main]\nwindowtext=游戏中心 1.0\n");
+  dlg_->Build();
+  dlg_->Session().userId = 10001;
+  dlg_->Session().baseInfo.value[PlayerBaseInfo::kHead] = 0;
+  dlg_->RefreshPlayerLabels();
+  dlg_->SetGold(1234);
+  // The package brought another caption since: the title keeps what it shows.
+  std::ofstream(scratch_.Program() + "config.ini") << "[main]\nwindowtext=x\n";
+  const MainWindowPaint& paint = dlg_->PaintState();
+  const Utility::Picture* avatar = paint.avatar.picture;
+  ASSERT_NE(avatar, nullptr);
+  struct Colours {
+    platform::ColorRef gold, online, title, tipFill;
+  };
+  const Colours bySkin[] = {{0xFFFFFF, 0x000000, 0xD9BE33, 0xCCFFFF},
+                            {0xFAFAFA, 0xE8DAB2, 0x0179B7, 0x004960}};
+  for (int flag : {0, 1, 0}) {
+    ASSERT_EQ(dlg_->SkinFlag(), flag);
+    EXPECT_EQ(paint.gold.color, bySkin[flag].gold) << flag;
+    EXPECT_EQ(paint.online.color, bySkin[flag].online) << flag;
+    EXPECT_EQ(paint.title.color, bySkin[flag].title) << flag;
+    EXPECT_EQ(dlg_->TextTip()->Color(1), bySkin[flag].tipFill) << flag;
+    EXPECT_EQ(paint.title.text, "游戏中心 1.0") << flag;
+    EXPECT_EQ(paint.id.text, "10001") << flag;
+    EXPECT_EQ(paint.gold.text, "金币:1,234") << flag;
+    EXPECT_EQ(paint.avatar.picture, avatar) << flag;
+    EXPECT_NE(paint.avatarFrame.picture, nullptr) << flag;
+    dlg_->SwitchSkin();
+  }
+}
+
 // The signed-in main window as painted, in the blue skin and after the switch to the red
 // one: the background and the lobby buttons of each skin are on the window's picture.
 TEST_F(MainWindowTest, SignedInWindowPaintsBothSkins) {
@@ -431,19 +424,39 @@ TEST_F(MainWindowTest, PlayerActionsOutsideARoomAreRefused) {
 
 TEST_F(MainWindowTest, WealthLabelsShowTheSessionValues) {
   Open("");
-  PlayerValue values;
-  values.value[PlayerValue::kGold] = 1234;
-  values.value[PlayerValue::kGoldBars] = 56;
-  values.value[PlayerValue::kTickets] = 7;
-  dlg_->RefreshWealthLabels(values);
-  EXPECT_EQ(dlg_->PaintState().gold.text, "金币:1234");
-  EXPECT_EQ(dlg_->PaintState().ingots.text, "金条:56");
-  EXPECT_EQ(dlg_->PaintState().tickets.text, "奖券:7");
-  EXPECT_TRUE(dlg_->notices.empty());
-  values.value[PlayerValue::kGold] = 1000000001;
-  dlg_->RefreshWealthLabels(values);
-  ASSERT_EQ(dlg_->notices.size(), 1u);
-  EXPECT_EQ(dlg_->notices[0].kind, 16);
+  // Amounts in groups of three digits; gold above a thousand million warns on every update.
+  struct Case {
+    int32_t amount;
+    const char* digits;
+    bool warns;
+  };
+  const Case cases[] = {
+      {7, "7", false},
+      {1234, "1,234", false},
+      {-1234567, "-1,234,567", false},
+      {1000000000, "1,000,000,000", false},
+      {1000000001, "1,000,000,001", true},
+      {1000000001, "1,000,000,001", true},
+  };
+  for (const Case& c : cases) {
+    dlg_->notices.clear();
+    PlayerValue values;
+    values.value[PlayerValue::kGold] = c.amount;
+    values.value[PlayerValue::kGoldBars] = c.amount;
+    values.value[PlayerValue::kTickets] = c.amount;
+    values.value[PlayerValue::kWages] = c.amount;
+    dlg_->RefreshWealthLabels(values);
+    const MainWindowPaint& paint = dlg_->PaintState();
+    EXPECT_EQ(paint.gold.text, std::string("金币:") + c.digits);
+    EXPECT_EQ(paint.ingots.text, std::string("金条:") + c.digits);
+    EXPECT_EQ(paint.tickets.text, std::string("奖券:") + c.digits);
+    EXPECT_EQ(paint.wages.text, std::string("工资:") + c.digits);
+    ASSERT_EQ(dlg_->notices.size(), c.warns ? 1u : 0u) << c.amount;
+    if (c.warns) {
+      EXPECT_EQ(dlg_->notices[0].kind, 16);
+      EXPECT_EQ(dlg_->notices[0].text, "您携带金币已超过10亿\n为了安全，请将一部分存入银行");
+    }
+  }
 }
 
 // ---- the quit dialog ----
