@@ -215,7 +215,7 @@ void CLobbyDlg::InitTexts() {
   StyleTexts();
   paint_.title.text = title;
   // 4.-6.
-  LoadSkinPictures();
+  LoadSkinPictures("common/vip.png");
   paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
 }
 
@@ -231,12 +231,12 @@ void CLobbyDlg::StyleTexts() {
   }
 }
 
-void CLobbyDlg::LoadSkinPictures() {
+void CLobbyDlg::LoadSkinPictures(const char* vipStrip) {
   avatarFrame_ = Utility::LoadImageFile(skinRoot_ + "lobby/headbox.png");
   paint_.avatarFrame = PlaceAt(avatarFrame_.get(), kAvatarFrameAt);
   leftItemBackground_ = Utility::LoadImageFile(skinRoot_ + "lobby/LeftItembk.png");
   paint_.leftItemBackground = leftItemBackground_.get();
-  vipStrip_ = Utility::LoadImageFile(skinRoot_ + "common/vip.png");
+  vipStrip_ = Utility::LoadImageFile(skinRoot_ + vipStrip);
   paint_.vip = PlaceVipStrip(vipStrip_.get());
 }
 
@@ -355,7 +355,7 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       if (buttons_)
         buttons_->SetBtnState(kBtnRefresh, controls::kBtnNormal);
       break;
-    case kTimerSession1010:
+    case kTimerBlink:
       // The blink of the flashing lobby buttons.
       if (buttons_)
         buttons_->Flash();

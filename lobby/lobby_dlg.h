@@ -63,15 +63,14 @@ enum LobbyTimer : uint32_t {
   kTimerDelayedClose = 1012,  // every 500 ms: ages the delayed-close list
 };
 
-// Timers the login chain starts once the lobby is entered. The blink of the lobby buttons
-// (1010) and the web view's refresh (1013) come with those windows.
+// Timers the login chain starts once the lobby is entered (with the right-top web view's
+// reload, kTimerLobbyWebRefresh).
 enum LobbySessionTimer : uint32_t {
   kTimerSession1001 = 1001,  // 120000 ms: refresh request, mask 1024
   kTimerSession1002 = 1002,  // 1200000 ms: refresh request, mask 2048
   kTimerSession1003 = 1003,  // 60000 ms: 60 more online, then the level icon
   kTimerRefresh = 1005,      // the refresh spacing: once, re-enables the refresh button
-  kTimerSession1010 = 1010,  // 300 ms
-  kTimerSession1013 = 1013,  // 5000 ms
+  kTimerBlink = 1010,        // 300 ms: one blink step of the flashing lobby buttons
 };
 
 // Posted to the main window to quit the lobby (both parameters ignored).
@@ -121,7 +120,8 @@ class CLobbyDlg : public controls::CSkinWnd,
     core_.session.account = account;
     core_.session.passwordHash = passwordHash;
   }
-  // Keeps and returns whether Windows is older than 8 (always true here: no version).
+  // Keeps and returns whether Windows is older than 8 (never here: no version to read, the
+  // system counts as current).
   bool CheckOldWindows();
   bool OldWindows() const { return oldWindows_; }
 
@@ -321,8 +321,9 @@ class CLobbyDlg : public controls::CSkinWnd,
   void ReadResPath();
   // The text items' fonts, places and colours of the skin, with the chat colours.
   void StyleTexts();
-  // The skin's avatar frame, left item background and VIP strip.
-  void LoadSkinPictures();
+  // The skin's avatar frame, left item background and VIP strip (`vipStrip` below the skin
+  // root).
+  void LoadSkinPictures(const char* vipStrip);
   void CreateLobbyButtons();
   void CreateRightTopWeb();
   std::string RightTopLink() const;

@@ -97,8 +97,6 @@ void CLobbyDlg::BuildPanels() {
     if (auto wnd = factory.make(context, skinRoot_ + factory.folder))
       subWindows_[factory.id] = std::move(wnd);
   }
-  SetTimer(kTimerSession1010, 300);
-  SetTimer(kTimerLobbyWebRefresh, kLobbyWebRefreshMs);
   InvalidateAll();
 }
 
@@ -146,7 +144,9 @@ void CLobbyDlg::SwitchSkin() {
     const TipColors& tip = kTipColors[skinFlag_];
     textTip_->SetColours(tip.fill, tip.frame, tip.text);
   }
-  LoadSkinPictures();
+  // The layout's background (the small layout's own, not the big one cut); the left item
+  // background changes with the rest.
+  LoadSkinPictures("common/vipa.png");
   background_ = Utility::LoadImageFile(
       skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
   paint_.background = background_.get();
@@ -189,7 +189,7 @@ void CLobbyDlg::SwitchSkin() {
 }
 
 void CLobbyDlg::DestroySubWindows() {
-  KillTimer(kTimerSession1010);
+  KillTimer(kTimerBlink);
   KillTimer(kTimerLobbyWebRefresh);
   SetParts({});
   // Pop-ups and children go before the view and the buttons they may reach.

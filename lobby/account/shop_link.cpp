@@ -1,5 +1,6 @@
 #include "lobby/account/shop_link.h"
 
+#include "utility/fields.h"
 #include "utility/md5.h"
 
 namespace lobby {
@@ -15,7 +16,7 @@ std::string BuildShopLink(std::string_view link, std::string_view account,
   if (text.size() > 63)
     text.resize(63);
   std::string token = MD5HexString(text).substr(0, 20);
-  return std::string(link) + "?username=" + std::string(account) + "&token=" + token;
+  return std::string(link) + "?username=" + Utility::UrlEncode(account) + "&token=" + token;
 }
 
 }  // namespace lobby

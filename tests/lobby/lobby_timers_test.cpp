@@ -15,7 +15,6 @@
 #include "lobby/main_window_prompts.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/gift_bag_dlg.h"
-#include "lobby/panels/msgbox.h"
 #include "lobby_test_support.h"
 #include "main_window_fixture.h"
 #include "protocol/msg_ids.h"
@@ -26,52 +25,7 @@ namespace {
 
 using lobby_test::PumpUntil;
 
-// The wait screen is not started for real here.
-class QuietLobbyDlg : public CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
-
- protected:
-  void EndProcess(int) override {}
-};
-
-// The lobby signed in as player1 against the local game centre.
-class SignedInTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
-    platform::Input::Reset();
-    platform::MessageQueue::Current().ClearQuit();
-    ASSERT_TRUE(centre_.Start());
-    signintest::WriteStartConfig(scratch_.Program(), centre_);
-    dlg_ = std::make_unique<QuietLobbyDlg>(scratch_.Program());
-    ASSERT_TRUE(dlg_->CreateDialog());
-    signintest::TypeLogin(*dlg_->LoginDlg(), "player1", "123456");
-    ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
-  }
-  void TearDown() override {
-    dlg_.reset();
-    platform::MessageQueue::Current().PumpPending();
-    platform::MessageQueue::Current().ClearQuit();
-  }
-  // How many lines the centre printed that start with `prefix`.
-  int Seen(const std::string& prefix) {
-    centre_.Drain(std::chrono::milliseconds(5));
-    return centre_.CountSeen(prefix);
-  }
-  // The pooled box shows `text`.
-  bool BoxShows(const std::string& text) {
-    for (const auto& box : dlg_->MsgBoxPool())
-      if (box->IsShown() && box->Text() == text)
-        return true;
-    return false;
-  }
-
-  signintest::GameCentre centre_;
-  lobby_test::ScratchFolder scratch_;
-  std::unique_ptr<QuietLobbyDlg> dlg_;
-};
+using lobby_test::SignedInTest;
 
 TEST_F(SignedInTest, RefreshTimersSendRefreshRequests) {
   const std::string refresh = "RECV lobby " + std::to_string(MSGREFRESHINFO) + " ";
@@ -102,7 +56,7 @@ TEST_F(SignedInTest, HornReminderSendsItsTextWhileTheBagHoldsABigHorn) {
       << ::testing::PrintToString(centre_.Seen());
   // Without a big horn the player is asked to buy one instead.
   bag.counts[kBigHornProp] = 0;
-  EXPECT_TRUE(PumpUntil([&] { return BoxShows(kBigHornShortage); }));
+  EXPECT_TRUE(PumpUntil([&] { return dlg_->Noticed(kBigHornShortage); }));
   dlg_->KillTimer(kTimerHornReminder);
 }
 
@@ -123,7 +77,7 @@ TEST_F(SignedInTest, DaysFirstLoginShowsTheGiftBagWhoseGetButtonTakesTheGiftOnce
     bag->Show(platform::ShowMode::kShow);
     bag->OnBtnClick(CGiftBagDlg::kGetButton);
     EXPECT_FALSE(bag->IsShown());
-    EXPECT_TRUE(PumpUntil([&] { return Seen(take.answer) == 1 && BoxShows(take.text); }))
+    EXPECT_TRUE(PumpUntil([&] { return Seen(take.answer) == 1 && dlg_->Noticed(take.text); }))
         << take.answer << ::testing::PrintToString(centre_.Seen());
   }
 }

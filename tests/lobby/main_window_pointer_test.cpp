@@ -16,6 +16,7 @@
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/msgbox.h"
+#include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/panels/web_panels.h"
 #include "main_window_fixture.h"
@@ -167,34 +168,42 @@ TEST_F(MainWindowSurfaceTest, AvatarFrameAndHandCursorFollowThePointer) {
   EXPECT_FALSE(paint.pointerOverAvatar);
 }
 
-TEST_F(MainWindowSurfaceTest, PressesOnTheBadgeAndTheDragBar) {
+TEST_F(MainWindowSurfaceTest, PressesOnTheBadgeTheAvatarTheButtonsAndTheDragBar) {
   OpenSignedIn("[main]\nviplink=http://example.test/vip\n");
-  const Rect vip = dlg_->PaintState().vip.rect;
-  ASSERT_FALSE(vip.IsEmpty());
-  platform::Input::Click(Inside(vip));
-  Pump();
-  EXPECT_EQ(dlg_->opened, (std::vector<std::string>{"http://example.test/vip"}));
-  // The top 31 rows outside the buttons drag the window; row 31 does not.
+  const MainWindowPaint& paint = dlg_->PaintState();
+  ASSERT_FALSE(paint.vip.rect.IsEmpty());
+  dlg_->quitAnswer = kQuitIdClose;
+  const Point close = Inside(dlg_->LobbyButtons()->GetBtnRect(kBtnClose));
   struct Case {
-    int y;
-    bool drags;
+    Point at;
+    int dx;  // the pointer moves so far to the right before the release
+    std::vector<std::string> opened;
+    std::vector<int> clicks;
+    bool drags;  // the top 31 rows outside the buttons are the drag bar
   };
-  for (const Case& c : {Case{0, true}, Case{30, true}, Case{31, false}}) {
+  const Case cases[] = {
+      {Inside(paint.vip.rect), 0, {"http://example.test/vip"}, {}, false},
+      {Inside(paint.avatar.rect), 0, {}, {kBtnPlayerData}, false},
+      {close, 0, {}, {kBtnClose}, false},
+      // Released off the button: no click, and no drag either.
+      {close, 40, {}, {}, false},
+      {{600, 0}, 40, {}, {}, true},
+      {{600, 30}, 40, {}, {}, true},
+      {{600, 31}, 40, {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    dlg_->opened.clear();
+    dlg_->clicks.clear();
     const Rect before = dlg_->WindowRect();
-    platform::Input::ButtonDown(platform::MouseButton::kLeft, {600, c.y});
-    MoveTo({640, c.y + 20});
-    platform::Input::ButtonUp(platform::MouseButton::kLeft, {640, c.y + 20});
+    platform::Input::ButtonDown(platform::MouseButton::kLeft, c.at);
+    MoveTo({c.at.x + c.dx, c.at.y});
+    platform::Input::ButtonUp(platform::MouseButton::kLeft, {c.at.x + c.dx, c.at.y});
     Pump();
-    const Rect after = dlg_->WindowRect();
-    EXPECT_EQ(after.left - before.left, c.drags ? 40 : 0) << c.y;
+    EXPECT_EQ(dlg_->opened, c.opened) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(dlg_->clicks, c.clicks) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(dlg_->WindowRect().left - before.left, c.drags ? c.dx : 0) << c.at.y;
     dlg_->Move(Rect::FromXYWH(0, 0, before.Width(), before.Height()));
   }
-  // A press on a button is the button's: the close button asks the quit dialog.
-  dlg_->quitAnswer = 0;
-  platform::Input::Click(Inside(dlg_->LobbyButtons()->GetBtnRect(kBtnClose)));
-  Pump();
-  EXPECT_EQ(dlg_->quitDialogs, 1);
-  EXPECT_EQ(dlg_->WindowRect().left, 0);
 }
 
 // ---- timed prompts ----

@@ -186,7 +186,7 @@ TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   EXPECT_EQ(dlg_->WebLoginCount(), 0u);
   EXPECT_EQ(dlg_->waitScreen.front(), "show 正在验证，请稍候");
   EXPECT_TRUE(dlg_->boxes.empty());
-  EXPECT_TRUE(dlg_->HasTimer(kTimerSession1013));
+  EXPECT_TRUE(dlg_->HasTimer(kTimerLobbyWebRefresh));
   EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
   // The game list: the layout's lobby background, the list's version after the title, the
   // wages item reset.

@@ -183,8 +183,7 @@ TEST_F(ProgramsOnX11, SignedInMainWindowShowsItsButtonsAndLabelsInBothSkins) {
   signintest::GameCentre centre;
   ASSERT_TRUE(centre.Start());
   signintest::WriteStartConfig(scratch_.Program(), centre);
-  platform::Input::Reset();
-  platform::MessageQueue::Current().ClearQuit();
+  lobby_test::ResetDesktop();
   std::unique_ptr<platform::x11::Display> display = platform::x11::Display::Connect(xvfb_.Name());
   ASSERT_NE(display, nullptr);
   auto dlg = std::make_unique<QuietLobbyDlg>(scratch_.Program());

@@ -13,7 +13,8 @@ line per event (the game server's lines are listed at the head of gameserver.py)
   "LOBBYLOGIN <account> <code>"     MSGLSLOGIN (11001) answered with MSGRESULT; on success
                                     the player's data follows (below)
   "SIGNUPLOGIN <user id> <code>"    MSGSSLOGIN (12001) answered with MSGRESULT
-  "RECV <server> <id> <length>"     any other message (not answered)
+  "RECV <server> <id> <length> <hex>"  any other message (not answered), with its body in
+                                    hex ("-" when empty)
   "LOGIN ..." and "GET ..."         the web service's lines
   "CONNECTED <server>", "CLOSED <server>", "ERROR <server> <text>"
 It ends on "quit" or when its standard input closes. Other commands on its input, each
@@ -207,7 +208,8 @@ class LinkHandler(socketserver.BaseRequestHandler):
             return  # a server never answers a heartbeat
         handler = self.server.answers.get(ptype)
         if handler is None:
-            self.centre.emit("RECV %s %d %d" % (self.name, ptype, len(body)))
+            self.centre.emit("RECV %s %d %d %s" % (self.name, ptype, len(body),
+                                                   body.hex() or "-"))
             return
         try:
             value, _ = records.decode(sent_fields(ptype), body)
