@@ -5,8 +5,8 @@
 #include "lobby/lobby_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "platform/ui/message_queue.h"
-#include "utility/gbk_text.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
+#include "utility/text/gbk_text.h"
 
 #include <algorithm>
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "lobby/core/room_view.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/player_base_view.h"
-#include "lobby/room/room_view.h"
 #include "lobby/sub_windows.h"
-#include "utility/time_format.h"
+#include "utility/text/time_format.h"
 
 namespace lobby {
 

@@ -1,7 +1,7 @@
 #include "lobby/account/shop_link.h"
 
-#include "utility/fields.h"
-#include "utility/md5.h"
+#include "utility/crypto/md5.h"
+#include "utility/text/fields.h"
 
 namespace lobby {
 

@@ -1,6 +1,6 @@
 #include "lobby/room/game_chat.h"
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 
 namespace lobby::game {
 

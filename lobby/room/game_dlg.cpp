@@ -1,12 +1,12 @@
 #include "lobby/room/game_dlg.h"
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_prop_menu.h"
 #include "platform/files.h"
 #include "platform/ui/input.h"
-#include "utility/font_spec.h"
-#include "utility/ini_profile.h"
+#include "utility/draw/font_spec.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby::game {
 

@@ -3,7 +3,7 @@
 #include "lobby/room/table_settings.h"
 #include "protocol/msg_ids.h"
 #include "update/novate_proxy.h"
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "lobby/core/ui_messages.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/msgbox_answers.h"
 #include "lobby/panels/msgbox.h"
-#include "lobby/ui_messages.h"
 #include "main_window_fixture.h"
 #include "protocol/msg_ids.h"
 

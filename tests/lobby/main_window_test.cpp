@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "lobby/caches.h"
 #include "lobby/catalogues.h"
+#include "lobby/core/caches.h"
+#include "lobby/core/ui_messages.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/msgbox_answers.h"
@@ -18,9 +19,8 @@
 #include "lobby/panels/png_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
-#include "lobby/ui_messages.h"
 #include "platform/gfx/picture_file.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 #include <tuple>
 #include "centre_tokens.h"
@@ -28,7 +28,7 @@
 #include "main_window_fixture.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "lobby/game_store.h"
-#include "lobby/lobby_windows.h"
-#include "lobby/session.h"
+#include "lobby/core/game_store.h"
+#include "lobby/core/lobby_windows.h"
+#include "lobby/core/session.h"
 #include "platform/gfx/picture_file.h"
 #include "tests/lobby/fake_views_test.h"
 

@@ -19,7 +19,7 @@
 #include "platform/process.h"
 #include "platform/x11/display.h"
 #include "signin_centre.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/room/game_messages.h"
 #include "platform/module.h"
 
