@@ -18,18 +18,22 @@ CAccountRequests::CAccountRequests(CSession& session, CGameStore& store, LobbyVi
 
 // ---- authentication link ----
 
+// A login whose link is gone: the player starts again from the login panel.
+bool CAccountRequests::BackToLoginPanel() {
+  if (views_.main) {
+    views_.main->ResetLoginButton();
+    views_.main->ShowLoginPanel();
+    views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录"});
+  }
+  return false;
+}
+
 bool CAccountRequests::RequestAuthLogin(const std::string& account, const std::string& hash) {
   if (!links_.HasRegistry())
     return false;
   IAuthMsgClient* client = links_.Auth();
-  if (!client) {
-    if (views_.main) {
-      views_.main->ResetLoginButton();
-      views_.main->ShowLoginPanel();
-      views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录"});
-    }
-    return false;
-  }
+  if (!client)
+    return BackToLoginPanel();
   MsgAuthLogin m;
   m.login.areaId = links_.RegistryAreaId();
   if (!Put(m.login.account, account) || !Put(m.login.passwordHash, hash) ||
@@ -86,14 +90,8 @@ bool CAccountRequests::RequestLobbyLogin() {
   if (!links_.HasRegistry())
     return false;
   IMsgClient* client = links_.Lobby();
-  if (!client) {
-    if (views_.main) {
-      views_.main->ResetLoginButton();
-      views_.main->ShowLoginPanel();
-      views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "网络异常，请尝试重新登录"});
-    }
-    return false;
-  }
+  if (!client)
+    return BackToLoginPanel();
   LoginData m;
   FillSession(m, session_);
   if (!Put(m.account, session_.account) || !Put(m.passwordHash, session_.passwordHash) ||

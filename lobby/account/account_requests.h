@@ -65,6 +65,10 @@ class CAccountRequests : public virtual CRequestBase {
   bool RequestSignUpLogin();
   // MSGREQNETTYPE: net type 0 on the sign-up link, then the sign-up login again.
   void OnMSGREQNETTYPE();
+
+ private:
+  // Shows the login panel again with the network notice; false, for the request's answer.
+  bool BackToLoginPanel();
 };
 
 }  // namespace lobby

@@ -123,6 +123,13 @@ TEST_F(LobbyChatOnX11, AFaceLineShowsAnimatedAndAHornTypedInChineseReachesTheRoo
   ASSERT_TRUE(dlg->CreateDialog());
   ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
   dlg->Show(platform::ShowMode::kShow);
+  // The centre makes this the account's first login of the day: its gift bag pops up half a
+  // second after sign-in and takes the focus. The player closes it before going on.
+  ASSERT_TRUE(Serve([&] {
+    controls::CSkinWnd* bag = dlg->SubWnd(SubWindow::kGiftBag);
+    return bag && bag->IsVisible();
+  }));
+  dlg->SubWnd(SubWindow::kGiftBag)->Show(platform::ShowMode::kHide);
   CLobbyChatWindows& chat = *dlg->ChatWindows();
   // The newcomer's loudspeaker line comes before the player enters a room.
   ASSERT_TRUE(Serve(
@@ -185,8 +192,11 @@ TEST_F(LobbyChatOnX11, AFaceLineShowsAnimatedAndAHornTypedInChineseReachesTheRoo
   speaker.Edit().SetFocus();
   ASSERT_TRUE(UntilFocused("CSpeakerDlg"));
   const std::string typed = "大家好[:3]晚上好";  // GBK
-  ASSERT_TRUE(Type(U8(u8"大家好[:3]晚上好"), [&] { return speaker.MessageText() == typed; }))
-      << speaker.MessageText();
+  const bool typedAll =
+      Type(U8(u8"大家好[:3]晚上好"), [&] { return speaker.MessageText() == typed; });
+  if (!typedAll)
+    SaveScreenshot("x11-chat-typing-failed.png");
+  ASSERT_TRUE(typedAll) << speaker.MessageText();
   EXPECT_EQ(speaker.LeftCaption().text, std::to_string(125 - typed.size()));
   SaveScreenshot("x11-chat-horn.png");
   speaker.OnBtnClick(kSpeakerBtnSend);
