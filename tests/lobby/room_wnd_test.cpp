@@ -140,7 +140,7 @@ TEST_F(RoomWndTest, EnteringARoomShowsItsTablesAndBackClimbsTheViews) {
   room.roomtype = 2;
   room.tablenum = 20;
   room.playernum = 3;
-  room.gamekey = "sample";
+  room.gamekey = "tablesample";  // the demo room the default skin draws
   room_.EnterGame(3, room, {});
   CTableWnd& tables = *room_.Tables();
   EXPECT_TRUE(tables.IsShown());
