@@ -5,6 +5,7 @@
 #include "lobby/catalogues.h"
 #include "lobby/core/caches.h"
 #include "lobby/lobby_buttons.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/lobby_page_host.h"
 #include "lobby/panels/menu_dlg.h"
@@ -92,14 +93,28 @@ void CLobbyDlg::BuildPanels() {
   menu_ = std::make_unique<CMenuDlg>();
   if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0")))
     menu_.reset();
-  SubWindowContext context{this, pageHost_.get(), &core_, layout_};
+  // The chat windows' host comes before the windows it hosts.
+  chat_ = std::make_unique<CLobbyChatWindows>(*this);
+  const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories()) {
     if (auto wnd = factory.make(context, skinRoot_ + factory.folder))
       subWindows_[factory.id] = std::move(wnd);
   }
-  SetTimer(kTimerSession1010, 300);
-  SetTimer(kTimerLobbyWebRefresh, kLobbyWebRefreshMs);
   InvalidateAll();
+}
+
+SubWindowContext CLobbyDlg::PanelContext() {
+  SubWindowContext context;
+  context.main = this;
+  context.pages = pageHost_.get();
+  context.core = &core_;
+  context.layout = layout_;
+  context.redSkin = skinFlag_ != 0;
+  context.oldWindows = oldWindows_;
+  context.programFolder = programFolder_;
+  context.speakerHost = chat_.get();
+  context.roomRightHost = chat_.get();
+  return context;
 }
 
 controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) const {
@@ -108,7 +123,11 @@ controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) const {
 }
 
 void CLobbyDlg::ShowSubWnd(SubWindow id) {
-  ShowContentPanel(SubWnd(id));
+  controls::CSkinWnd* wnd = SubWnd(id);
+  ShowContentPanel(wnd);
+  const SubWindowFactory* factory = FindSubWindowFactory(id);
+  if (wnd && factory && factory->reload)
+    factory->reload(*wnd);
 }
 
 void CLobbyDlg::ShowContentPanel(controls::CSkinWnd* panel) {
@@ -134,12 +153,24 @@ void CLobbyDlg::SwitchSkin() {
   skinFlag_ = skinFlag_ == 0 ? 1 : 0;
   resPath_ = skinFlag_ == 0 ? "resource\\" : "res\\";
   skinRoot_ = programFolder_ + (skinFlag_ == 0 ? "resource/" : "res/");
-  // 2.-3. The chat colours, the text colours and the main window's pictures.
-  InitTexts();
+  // 2.-3. The chat colours, the texts' colours (their texts and the avatar stay), the text
+  // tip's colours and the main window's pictures.
+  StyleTexts();
+  paint_.wages.color = skinFlag_ != 0 ? 0xFAFAFA : 0xFFFFFF;
+  if (textTip_) {
+    const TipColors& tip = kTipColors[skinFlag_];
+    textTip_->SetColours(tip.fill, tip.frame, tip.text);
+  }
+  // The layout's background (the small layout's own, not the big one cut); the left item
+  // background changes with the rest.
+  LoadSkinPictures("common/vipa.png");
   background_ = Utility::LoadImageFile(
       skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
   paint_.background = background_.get();
-  paint_.wages.color = skinFlag_ != 0 ? 0xFAFAFA : 0xFFFFFF;
+  logo_ = Utility::LoadImageFile(skinRoot_ + "common/logo.png");
+  paint_.logo = logo_.get();
+  girl_ = Utility::LoadImageFile(skinRoot_ + "lobby/girl.png");
+  paint_.girl = girl_.get();
   RefreshLevelPicture();
   // 4. The lobby buttons' pictures, by id.
   if (buttons_) {
@@ -164,9 +195,14 @@ void CLobbyDlg::SwitchSkin() {
     login_->ReloadSkin(skinRoot_ + "login/");
   if (CSetWnd* page = settings_.Page())
     page->ReloadSkin(skinRoot_ + "set/");
-  for (const SubWindowFactory& factory : SubWindowFactories())
-    if (controls::CSkinWnd* wnd = SubWnd(factory.id))
+  const SubWindowContext context = PanelContext();
+  for (const SubWindowFactory& factory : SubWindowFactories()) {
+    controls::CSkinWnd* wnd = SubWnd(factory.id);
+    if (wnd && factory.reskin)
+      factory.reskin(*wnd, context, skinRoot_ + factory.folder);
+    else if (wnd)
       wnd->ReloadSkin(skinRoot_ + factory.folder);
+  }
   if (menu_)
     menu_->ReloadSkin(skinRoot_ + "common/");
   msgBoxPool_.ReloadSkin(skinRoot_ + "msgbox/");
@@ -175,11 +211,13 @@ void CLobbyDlg::SwitchSkin() {
 }
 
 void CLobbyDlg::DestroySubWindows() {
-  KillTimer(kTimerSession1010);
+  KillTimer(kTimerBlink);
   KillTimer(kTimerLobbyWebRefresh);
   SetParts({});
-  // Pop-ups and children go before the view and the buttons they may reach.
+  // Pop-ups and children go before the view, the buttons and the host they may reach.
   subWindows_.clear();
+  chat_.reset();
+  settings_.DestroyPage();
   menu_.reset();
   rightTopWeb_.reset();
   buttons_.reset();

@@ -1,6 +1,7 @@
 #include "lobby/sub_windows.h"
 
 #include "lobby/account/account_pages.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/panels/get_gold_wnd.h"
 #include "lobby/panels/get_low_dlg.h"
 #include "lobby/panels/gift_bag_dlg.h"
@@ -58,25 +59,35 @@ std::unique_ptr<controls::CSkinWnd> Make(const SubWindowContext& c, const std::s
   return wnd;
 }
 
+// Loads the page of `Wnd` again.
+template <typename Wnd>
+void Reload(controls::CSkinWnd& wnd) {
+  static_cast<Wnd&>(wnd).Navigate();
+}
+
 }  // namespace
 
 const std::vector<SubWindowFactory>& SubWindowFactories() {
   static const std::vector<SubWindowFactory> table = {
+      {SubWindow::kFace, "", false, MakeFacePicker, ReskinFacePicker},
       {SubWindow::kGetLow, "getlow/", true,
-       Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance>},
+       Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance>, nullptr, Reload<CGetLowDlg>},
       {SubWindow::kRecharge, "recharge/", true,
-       Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance>},
+       Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance>, nullptr, Reload<CRechargeDlg>},
       {SubWindow::kActivity, "activity/", true,
-       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel>},
+       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel>, nullptr, Reload<CActivityWnd>},
+      {SubWindow::kSpeaker, "speaker/", false, MakeSpeakerDlg},
       {SubWindow::kGiftBag, "giftbag/", false,
        Make<CGiftBagDlg, &CGiftBagDlg::Create, PlaceItself>},
-      {SubWindow::kBrnn, "brnn/", false, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain>},
+      {SubWindow::kHealthSlogan, "", false, MakeHealthSlogan},
+      {SubWindow::kRoomRight, "roomright/", false, MakeRoomRight, ReskinRoomRight},
+      {SubWindow::kBrnn, "brnn/", true, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain>},
       {SubWindow::kGetGold, "getgold/", true,
        Make<CGetGoldWnd, &CGetGoldWnd::Create, PlaceAsGetGold>},
       {SubWindow::kGetPaid, "getpaid/", true,
-       Make<CGetPaidWnd, &CGetPaidWnd::Create, PlaceAsAllowance>},
+       Make<CGetPaidWnd, &CGetPaidWnd::Create, PlaceAsAllowance>, nullptr, Reload<CGetPaidWnd>},
       {SubWindow::kQuickCharge, "quickchg/", true,
-       Make<CQuickChgWnd, &CQuickChgWnd::Init, PlaceAsAllowance>},
+       Make<CQuickChgWnd, &CQuickChgWnd::Init, PlaceAsAllowance>, nullptr, Reload<CQuickChgWnd>},
   };
   return table;
 }

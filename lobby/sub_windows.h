@@ -16,14 +16,20 @@
 
 namespace lobby {
 
+class IRoomRightHost;
+class ISpeakerHost;
 class IWebPageHost;
 struct LobbyCore;
 
 enum class SubWindow {
+  kFace,
   kGetLow,
   kRecharge,
   kActivity,
+  kSpeaker,
   kGiftBag,
+  kHealthSlogan,
+  kRoomRight,
   kGetGold,
   kGetPaid,
   kQuickCharge,
@@ -36,6 +42,11 @@ struct SubWindowContext {
   IWebPageHost* pages = nullptr;
   LobbyCore* core = nullptr;
   MainWindowLayout layout;
+  bool redSkin = false;
+  bool oldWindows = false;  // Windows older than 8 (it picks web links)
+  std::string programFolder;
+  ISpeakerHost* speakerHost = nullptr;
+  IRoomRightHost* roomRightHost = nullptr;
 };
 
 struct SubWindowFactory {
@@ -45,6 +56,12 @@ struct SubWindowFactory {
   // Creates, initialises and places the window (hidden); null when it could not be made.
   std::unique_ptr<controls::CSkinWnd> (*make)(const SubWindowContext& context,
                                               const std::string& skinFolder);
+  // The skin switch for a window that takes more than its new folder; null: ReloadSkin.
+  void (*reskin)(controls::CSkinWnd& wnd, const SubWindowContext& context,
+                 const std::string& skinFolder) = nullptr;
+  // A page that loads its web page again (with a fresh token) each time ShowSubWnd shows
+  // it; null for the others.
+  void (*reload)(controls::CSkinWnd& wnd) = nullptr;
 };
 
 // In the order the panel builder makes them.

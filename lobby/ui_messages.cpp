@@ -1,13 +1,14 @@
 // What the main window does with the messages its windows send it: message-box answers,
 // sitting down with a table password, chat input, the popup menu's player actions, using a
 // prop, opening a game's rooms and the room-state bits. Windows that are not hosted yet
-// (room window, room right panel, bank, horn dialog) make the steps that need them do
-// nothing.
+// (room window, bank) make the steps that need them do nothing.
 #include "base/log_thread.h"
 #include "lobby/lobby_buttons.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
+#include "utility/text/fields.h"
 
 #include <cstdlib>
 
@@ -58,7 +59,8 @@ void CLobbyDlg::RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& reque
                                          s.areaId, request.value);
       break;
     case MsgBoxStep::kOpenSafetyLink:
-      OpenLink(IniGetString("playerdata", "usersafe", ConfigPath()) + "?username=" + s.account);
+      OpenLink(IniGetString("playerdata", "usersafe", ConfigPath()) +
+               "?username=" + Utility::UrlEncode(s.account));
       break;
     case MsgBoxStep::kStandUp: {
       SeatRequest seat;
@@ -80,8 +82,10 @@ void CLobbyDlg::OnSitDown(const SitDownRequest& request) {
   SeatRequest seat;
   seat.table = request.table;
   seat.seat = request.seat;
-  seat.flag1 = request.flag;
-  seat.flag2 = 1;
+  // Sent from the table-password dialog (the flag before the password); the record's flag
+  // asks to watch (the flag after it).
+  seat.flag1 = 1;
+  seat.flag2 = request.flag;
   seat.password = request.password;
   core_.requests.RequestSitDown(request.roomId, seat);
 }
@@ -94,7 +98,9 @@ void CLobbyDlg::OnChatInput(const std::string& text, int kind) {
   const CSession& s = core_.session;
   if (kind == 1)
     core_.requests.RequestLobbyChat(1, s.Nickname(), text, s.areaId, s.userId);
-  // Kind 5 speaks in the current game room, which needs the room window.
+  else if (kind == 5 && chat_)
+    core_.requests.RequestChatMsg(chat_->CurrentGameRoom(), 5, s.Nickname(), 0, text, s.areaId,
+                                  s.userId, 0, 0);
 }
 
 // ---- the popup menu ----
@@ -115,10 +121,14 @@ void CLobbyDlg::OnUseProp(int32_t propId, int32_t count) {
   const int32_t type = core_.store.GetPropInfo(propId).type;
   if (type != 0 && type != 2)
     return;
+  if (propId == kSmallHornProp) {
+    if (!chat_ || !chat_->ShowHornForCurrentRoom())
+      ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, "喇叭只能在房间中使用"});
+    return;
+  }
   if (propId >= 21 && propId <= 50) {
     // Not in a game room: the room window is not hosted, so the player is never in one.
-    ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk,
-                propId == 22 ? "喇叭只能在房间中使用" : "该道具只能在房间中使用"});
+    ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, "该道具只能在房间中使用"});
     return;
   }
   if (propId >= 1 && propId <= 20) {

@@ -200,6 +200,20 @@ void DrawPanel(DeviceContext& dc, const Row& row) {
   }
 }
 
+// The main window's background: the drag bar with the title, then a darker header band
+// under the player's labels (white text in both skins) down to the online count's row,
+// which stands on the panel's face (dark text in the blue skin).
+void DrawLobbyBackground(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.face);
+  dc.FillRect(Rect{0, 0, all.right, 138}, s.press);
+  dc.FillRect(Rect{0, 0, all.right, 30}, s.bar);
+  dc.FrameRect(all, s.line, 1);
+  dc.DrawText(row.label, LabelFont(18, true), Rect{12, 0, all.right - 12, 30},
+              platform::kTextVCenter | platform::kTextSingleLine, s.text);
+}
+
 // The login panel's background: a header band that carries the link buttons (y 21 to 49)
 // and the close button, the advertisement's place and the field area below.
 void DrawLoginPanel(DeviceContext& dc, const Row& row) {
@@ -234,6 +248,12 @@ void DrawWaitBar(DeviceContext& dc, const Row& row) {
 }
 
 // A plain frame (the avatar frame, the left items' background).
+// A round dot filling the picture (the popup menu's default icon).
+void DrawDot(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  Rounded(dc, Rect{1, 1, row.cellWidth - 1, row.cellHeight - 1}, row.cellHeight, s.line, s.bar);
+}
+
 void DrawFrame(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   Rect all{0, 0, row.cellWidth, row.cellHeight};
@@ -343,11 +363,10 @@ const Row kPictures[] = {
     {"head/0.png", 80, 80, "", &kBlue, DrawAvatar},
 
     // The main window.
-    {"resource/lobby/bkg.png", 1227, 909, "dromu游戏中心", &kBlue, DrawPanel},
-    {"resource/lobby/bkg_small.png", 1024, 728, "dromu游戏中心", &kBlue, DrawPanel},
+    {"resource/lobby/bkg.png", 1227, 909, "dromu游戏中心", &kBlue, DrawLobbyBackground},
+    {"resource/lobby/bkg_small.png", 1024, 728, "dromu游戏中心", &kBlue, DrawLobbyBackground},
     {"resource/lobby/headbox.png", 88, 88, "", &kBlue, DrawFrame},
     {"resource/lobby/LeftItembk.png", 200, 40, "", &kBlue, DrawStripe},
-    {"resource/common/vip.png", 40, 20, "VIP|VIP|VIP", &kBlue, DrawBadges, 3},
     {"resource/lobby/lv/1.png", 24, 24, "1", &kBlue, DrawBadges},
     {"resource/lobby/lv/2.png", 24, 24, "2", &kBlue, DrawBadges},
     {"resource/lobby/lv/3.png", 24, 24, "3", &kBlue, DrawBadges},
@@ -469,6 +488,11 @@ const SkinPicture kMainWindowSkin[] = {
     {"lobby/btn_novicecard.png", 64, 60, "新手", DrawButton4, 4},
     {"lobby/btn_activity.png", 64, 60, "活动", DrawButton4, 4},
     {"lobby/btnnumbkg.png", 18, 14, "", DrawFrame, 1},
+    // The VIP badge: the strip of the opening ("vip.png") and of the skin switch ("vipa.png").
+    {"common/vip.png", 40, 20, "VIP|VIP|VIP", DrawBadges, 3},
+    {"common/vipa.png", 40, 20, "VIP|VIP|VIP", DrawBadges, 3},
+    // The popup menu's icon for an item without a picture of its own.
+    {"common/round.png", 14, 14, "", DrawDot, 1},
     {"quitlobby/bkg.png", 600, 340, "确定要退出游戏中心吗？", DrawPanel, 1},
     {"quitlobby/btn_chgact.png", 150, 44, "切换帐号", DrawButton4, 4},
     {"quitlobby/btn_quit.png", 150, 44, "退出大厅", DrawButton4, 4},
@@ -495,9 +519,9 @@ std::vector<Row> MainWindowRows() {
     }
   }
   paths.push_back("res/lobby/bkg.png");
-  rows.push_back({paths.back().c_str(), 1227, 909, "dromu游戏中心", &kRed, DrawPanel});
+  rows.push_back({paths.back().c_str(), 1227, 909, "dromu游戏中心", &kRed, DrawLobbyBackground});
   paths.push_back("res/lobby/bkg_small.png");
-  rows.push_back({paths.back().c_str(), 1024, 728, "dromu游戏中心", &kRed, DrawPanel});
+  rows.push_back({paths.back().c_str(), 1024, 728, "dromu游戏中心", &kRed, DrawLobbyBackground});
   paths.push_back("res/lobby/headbox.png");
   rows.push_back({paths.back().c_str(), 88, 88, "", &kRed, DrawFrame});
   paths.push_back("res/lobby/LeftItembk.png");
@@ -805,6 +829,7 @@ bool WriteBmp(const Surface& s, const fs::path& path) {
 
 const Row kBitmapPictures[] = {
     {"resource/common/scroll.bmp", 210, 42, "", &kBlue, DrawSystemScrollBar},
+    {"res/common/scroll.bmp", 210, 42, "", &kRed, DrawSystemScrollBar},
 };
 
 // INI files of the skin set: {file, section, key, value}, written in table order.
@@ -828,6 +853,15 @@ const IniRow kIniValues[] = {
     {"resource/gif/config.ini", "config", "key5", "[:6],6.gif"},
     {"resource/gif/config.ini", "config", "key6", "[:7],7.gif"},
     {"resource/gif/config.ini", "config", "key7", "[:8],8.gif"},
+    {"res/gif/config.ini", "config", "num", "8"},
+    {"res/gif/config.ini", "config", "key0", "[:1],1.gif"},
+    {"res/gif/config.ini", "config", "key1", "[:2],2.gif"},
+    {"res/gif/config.ini", "config", "key2", "[:3],3.gif"},
+    {"res/gif/config.ini", "config", "key3", "[:4],4.gif"},
+    {"res/gif/config.ini", "config", "key4", "[:5],5.gif"},
+    {"res/gif/config.ini", "config", "key5", "[:6],6.gif"},
+    {"res/gif/config.ini", "config", "key6", "[:7],7.gif"},
+    {"res/gif/config.ini", "config", "key7", "[:8],8.gif"},
 };
 
 // The games' settings dialog: rectangles left, top, right, bottom; points x, y.
@@ -843,8 +877,8 @@ const IniRow kSettingsIniValues[] = {
 
 // ---- chat faces -----------------------------------------------------------------------
 
-// Eight animated 22 x 22 faces "resource/gif/<n>.gif": a round face in its own colour that
-// blinks, and whose mouth moves, over four frames.
+// Eight animated 22 x 22 faces "<skin>/gif/<n>.gif" in both skins: a round face in its own
+// colour that blinks, and whose mouth moves, over four frames.
 constexpr int kFaceSide = 22;
 constexpr int kFaceCount = 8;
 
@@ -868,15 +902,17 @@ Surface DrawFaceFrame(int face, int frame) {
 }
 
 bool WriteFaces(const fs::path& root) {
-  std::error_code ec;
-  fs::create_directories(root / "resource/gif", ec);
-  for (int face = 0; face < kFaceCount; ++face) {
-    std::vector<platform::GifFrame> frames;
-    for (int frame = 0; frame < 4; ++frame)
-      frames.push_back({DrawFaceFrame(face, frame), frame == 2 ? 150 : 300});
-    const fs::path path = root / "resource/gif" / (std::to_string(face + 1) + ".gif");
-    if (!platform::WriteGifFile(path.string(), frames))
-      return false;
+  for (const char* skin : {"resource/gif", "res/gif"}) {
+    std::error_code ec;
+    fs::create_directories(root / skin, ec);
+    for (int face = 0; face < kFaceCount; ++face) {
+      std::vector<platform::GifFrame> frames;
+      for (int frame = 0; frame < 4; ++frame)
+        frames.push_back({DrawFaceFrame(face, frame), frame == 2 ? 150 : 300});
+      const fs::path path = root / skin / (std::to_string(face + 1) + ".gif");
+      if (!platform::WriteGifFile(path.string(), frames))
+        return false;
+    }
   }
   return true;
 }
@@ -1045,6 +1081,35 @@ const Row kRoomPictures[] = {
     GAME_ROOM_SKIN("games/zelpo/"),
 };
 #undef ROOM_SKIN
+
+// ---- the room's chat panel -----------------------------------------------------------
+// The room side panel (player list, chat and its buttons), in both skins, and what the red
+// skin needs besides for chat: its faces, the horn dialog and the chat's scroll bars.
+
+#define CHAT_SKIN(root, scheme)                                                \
+  {root "roomright/bkg.png", 256, 740, "", scheme, DrawPanel},                 \
+      {root "roomright/bkg_small.png", 228, 560, "", scheme, DrawPanel},       \
+      {root "roomright/bkg_brnn.png", 256, 740, "", scheme, DrawPanel},        \
+      {root "roomright/bkg_brnn_small.png", 228, 560, "", scheme, DrawPanel},  \
+      {root "roomright/btn_more.png", 60, 22, "更多", scheme, DrawButton4, 4}, \
+      {root "common/btn_say.png", 46, 24, "发言", scheme, DrawButton4, 4},     \
+      {root "common/btn_bighorn.png", 46, 24, "喇叭", scheme, DrawButton4, 4}, \
+      {root "common/btn_face.png", 46, 24, "表情", scheme, DrawButton4, 4},    \
+      {root "common/btn_clear.png", 46, 24, "清屏", scheme, DrawButton4, 4}, { \
+    root "common/btn_gm.png", 40, 22, "管理", scheme, DrawButton4, 4           \
+  }
+
+const Row kChatPictures[] = {
+    CHAT_SKIN("resource/", &kBlue),
+    CHAT_SKIN("res/", &kRed),
+    {"res/roomright/title.png", 280, 24, "|昵称|金币", &kRed, DrawListHeader},
+    {"res/common/icon.png", 16, 16, "1|2|3|4|5|6", &kRed, DrawKindIcons, 6},
+    {"res/common/vip.png", 40, 20, "VIP|VIP|VIP", &kRed, DrawBadges, 3},
+    {"res/speaker/bkg.png", 359, 289, "小喇叭", &kRed, DrawPanel},
+    {"res/speaker/channel.png", 96, 24, "频道|喇叭", &kRed, DrawBadges, 2},
+    {"res/speaker/btn_send.png", 80, 30, "发送", &kRed, DrawButton4, 4},
+};
+#undef CHAT_SKIN
 
 const IniRow kRoomIniValues[] = {GAME_ROOM_INI("games/tablesample/"),
                                  GAME_ROOM_INI("games/zelpo/")};
@@ -1267,6 +1332,8 @@ int main(int argc, char** argv) {
   for (const Row& row : kBitmapPictures)
     draw(row, WriteBmp);
   for (const Row& row : kRoomPictures)
+    draw(row, WritePng);
+  for (const Row& row : kChatPictures)
     draw(row, WritePng);
   for (const Row& row : kGameDlgPictures)
     draw(row, WritePng);
