@@ -106,6 +106,7 @@ class CPlayerListWnd : public platform::Window {
   PlayerKey HotKey() const { return hotKey_; }
   PlayerKey SelectedKey() const { return selectedKey_; }
   PlayerKey PinnedKey() const { return pinnedKey_; }
+  const PlayerListSkin& Skin() const { return skin_; }
   size_t RowCount() const { return rows_.size(); }
   // Keys in display order (after laying out what changed).
   std::vector<PlayerKey> Order();

@@ -1,6 +1,7 @@
 #include "lobby/room/game_chat_dlg.h"
 
 #include "controls/control_messages.h"
+#include "controls/skin_scroll_bar.h"
 #include "lobby/core/open_link.h"
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
@@ -33,6 +34,8 @@ bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, 
                            : platform::Rect{0, 0, 220, 400};
   if (!Create(params))
     return false;
+  SetLayered(platform::LayeredMode::kConstantAlpha, kOpacity);
+  scrollBitmap_ = Utility::LoadImageFile(skinFolder + "scroll.bmp");
   const std::string config =
       skinFolder + (!smallLayout && platform::PathExists(skinFolder + "config_big.ini")
                         ? "config_big.ini"
@@ -69,6 +72,8 @@ bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, 
     skin.vipTextColor = IniGetColor("playerlist", "viptextcolor", config);
     skin.columnWidths = IniGetString("playerlist", match ? "matchitemwidth" : "itemwidth", config);
     skin.headerPicture = skinFolder + (match ? "matchtitle.png" : "title.png");
+    skin.secondPicture = imageFolder + (match ? "common/riseicon.png" : "common/icon.png");
+    skin.vipPicture = imageFolder + "common/vip.png";
     skin.scrollPicture = skinFolder + "playerlistscrollbar.png";
     skin.rowHeight = 20;
     skin.secondColumns = match ? 4 : 6;
@@ -81,6 +86,7 @@ bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, 
     chat_->LoadFaces(imageFolder + "gif/", IniGetColor("richedit", "bkgcolor", config));
     chat_->SetLinkOpener([](const std::string& link) { return OpenLink(link); });
     chat_->PlaceAtBottom(IniGetRect("richedit", "richeditrc", config));
+    controls::SkinSB_Init(chat_.get(), scrollBitmap_.get());
   } else {
     chat_.reset();
   }

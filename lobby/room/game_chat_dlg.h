@@ -3,7 +3,9 @@
 // game window writes the chat lines and player rows into it, the game picks its tab.
 //
 // The chat text is the rich chat control: coloured lines in which face codes become the
-// lobby's animated faces. A room without a match pane keeps its panes on tabs 1003 to 1005.
+// lobby's animated faces, with scroll bars drawn from the skin's "scroll.bmp". A room
+// without a match pane keeps its panes on tabs 1003 to 1005. The panel is slightly
+// see-through, so the game shows behind it.
 //
 // User-interface thread.
 #pragma once
@@ -15,6 +17,7 @@
 #include "controls/player_list_wnd.h"
 #include "controls/rich_edit_ctrl_ex.h"
 #include "controls/skin_window.h"
+#include "utility/draw/picture.h"
 
 namespace lobby::game {
 
@@ -28,13 +31,16 @@ enum GameChatTab {
 
 class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallback {
  public:
+  static constexpr int kOpacity = 225;
+
   CGameChatDlg();
   ~CGameChatDlg() override;
 
   // Creates the hidden panel owned by the game window and builds it from `skinFolder` for a
   // room of `roomType` (0 a match room); outside the small layout the skin's
   // "config_big.ini", when it has one, replaces its "config.ini". The chat's faces come
-  // from the lobby's `imageFolder` + "gif/".
+  // from the lobby's `imageFolder` + "gif/", the player list's icons and VIP badges from its
+  // "common/" folder.
   bool Init(platform::Window* owner, const std::string& skinFolder, int roomType, bool smallLayout,
             const std::string& imageFolder);
   void OnBtnClick(int id) override;
@@ -53,6 +59,7 @@ class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
   platform::Window* owner_ = nullptr;
   int roomType_ = 2;
   bool movable_ = false;
+  Utility::PicturePtr scrollBitmap_;  // outlives the chat's skinned bars
   std::unique_ptr<controls::IBtnGroup> tabs_;
   std::unique_ptr<controls::CPlayerListWnd> players_;
   std::unique_ptr<controls::CRichEditCtrlEx> chat_;

@@ -1,8 +1,10 @@
 // The in-game chat panel: the tabs a room type opens with, what each tab shows, the
-// movable setting, and the player list's notices passed on to the game window.
+// movable setting, its skin (opacity, the chat's scroll bars, the list's icons) and the player
+// list's notices passed on to the game window.
 #include <gtest/gtest.h>
 
 #include "controls/control_messages.h"
+#include "controls/skin_scroll_bar.h"
 #include "lobby/core/open_link.h"
 #include "lobby/room/game_chat_dlg.h"
 #include "platform/files.h"
@@ -121,6 +123,37 @@ TEST_F(GameChatDlgTest, ARoomTypeOpensItsTabsAndEachTabItsPane) {
     table.ChatText()->onLinkClicked(link);
   SetUrlOpener(before);
   EXPECT_EQ(opened, std::vector<std::string>{"https://example.test/x"});
+}
+
+TEST_F(GameChatDlgTest, ThePanelIsSeeThroughWithSkinnedBarsAndTheListsIconsByRoomType) {
+  WriteConfig(2);
+  // The skin's scroll-bar bitmap: cells of 14 in a 210 x 42 picture.
+  platform::Surface cells(210, 42);
+  cells.Fill(0xFF336699);
+  ASSERT_TRUE(platform::WritePngFile(folder_ + "scroll.bmp", cells));
+  ASSERT_NE(Utility::LoadImageFile(folder_ + "scroll.bmp"), nullptr);
+  const struct {
+    int roomType;
+    const char* icon;
+  } cases[] = {{0, "common/riseicon.png"}, {1, "common/icon.png"}, {2, "common/icon.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.roomType);
+    CGameChatDlg panel;
+    ASSERT_TRUE(panel.Init(&game_, folder_, c.roomType, false, images_));
+    EXPECT_EQ(panel.GetLayeredMode(), platform::LayeredMode::kConstantAlpha);
+    EXPECT_EQ(panel.LayeredAlpha(), 225);
+    ASSERT_NE(panel.ChatText(), nullptr);
+    EXPECT_TRUE(controls::SkinSB_IsSkinned(panel.ChatText()));
+    ASSERT_NE(panel.PlayerList(), nullptr);
+    EXPECT_EQ(panel.PlayerList()->Skin().secondPicture, images_ + c.icon);
+    EXPECT_EQ(panel.PlayerList()->Skin().vipPicture, images_ + "common/vip.png");
+  }
+  // Without the bitmap the chat keeps its plain bars.
+  ASSERT_TRUE(platform::RemoveFile(folder_ + "scroll.bmp"));
+  CGameChatDlg plain;
+  ASSERT_TRUE(plain.Init(&game_, folder_, 1, false, images_));
+  ASSERT_NE(plain.ChatText(), nullptr);
+  EXPECT_FALSE(controls::SkinSB_IsSkinned(plain.ChatText()));
 }
 
 TEST_F(GameChatDlgTest, CanMoveOnlyWhenOneAndNoticesReachTheGameWindow) {
