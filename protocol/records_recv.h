@@ -188,8 +188,8 @@ using MsgOnlineTime = MsgInts<4>;
 // sender speaks in (the lobby's requests put their room there, 0 on the lobby link); the
 // second names the room a system notice is for.
 struct MsgChat : Record<MsgChat> {
-  int32_t roomId = 0;
-  int32_t value1 = 0;
+  int32_t target = 0;        // 0: everybody; else the sender's room
+  int32_t noticeRoomId = 0;  // the room a system notice is for
   int32_t kind = 0;
   int32_t senderAreaId = 0;
   int32_t senderUserId = 0;
@@ -200,8 +200,8 @@ struct MsgChat : Record<MsgChat> {
   char text[1025] = {};
   template <typename Io, typename Self>
   static void Serialize(Io& io, Self& r) {
-    io.I32("roomId", r.roomId);
-    io.I32("value1", r.value1);
+    io.I32("target", r.target);
+    io.I32("noticeRoomId", r.noticeRoomId);
     io.I32("kind", r.kind);
     io.I32("senderAreaId", r.senderAreaId);
     io.I32("senderUserId", r.senderUserId);

@@ -39,7 +39,7 @@ int64_t KeyOf(int32_t areaId, int32_t userId) {
 
 std::string ChatLineFor(int32_t kind, const MsgChat& msg, const std::string& text,
                         int32_t panelRoomId, int32_t roomId) {
-  const int32_t target = msg.roomId, messageRoom = msg.value1;
+  const int32_t target = msg.target, messageRoom = msg.noticeRoomId;
   switch (kind) {
     case 0:
       if (panelRoomId != messageRoom && target != 0)
@@ -117,7 +117,7 @@ void PlainNotice(IChatView& view, int32_t face, const std::string& text) {
 }
 
 void OnMSGCHAT(IChatView& view, const MsgChat& msg, int32_t roomId) {
-  const int32_t kind = msg.kind, target = msg.roomId, messageRoom = msg.value1;
+  const int32_t kind = msg.kind, target = msg.target, messageRoom = msg.noticeRoomId;
   view.Log("初始化GB2312ToUTF_8");
   const std::string filtered = view.FilterWords(AnsiToUtf8(Field(msg.text)));
   view.Log("初始化UTF_8ToASCII");

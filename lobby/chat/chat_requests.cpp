@@ -36,7 +36,7 @@ bool CChatRequests::RequestChatMsg(int32_t roomId, int32_t kind, const std::stri
   if (!client)
     return false;
   MsgChat m;
-  m.roomId = roomId;
+  m.target = roomId;
   m.kind = kind;
   m.senderAreaId = senderArea;
   m.senderUserId = senderUser;

@@ -219,8 +219,8 @@ class View : public IChatView {
 };
 
 std::string ChatValue(int target, int messageRoom, int kind, const std::string& text) {
-  return "{'roomId': " + std::to_string(target) + ", 'value1': " + std::to_string(messageRoom) +
-         ", 'kind': " + std::to_string(kind) +
+  return "{'target': " + std::to_string(target) +
+         ", 'noticeRoomId': " + std::to_string(messageRoom) + ", 'kind': " + std::to_string(kind) +
          ", 'senderAreaId': 3, 'senderUserId': 4, 'senderNickname': " + Py("小明") +
          ", 'receiverAreaId': 5, 'receiverUserId': 6, 'value2': 9, 'text': " + Py(text) + "}";
 }

@@ -34,7 +34,7 @@ MAX_TEXT = 1024
 def horn_line(text, nickname=DEMO_SPEAKER):
     """A loudspeaker line for everybody from the centre's demo speaker (no player key)."""
     return records.encode_received(MSGCHAT, {
-        "roomId": 0, "value1": 0, "kind": KIND_HORN, "senderAreaId": 0, "senderUserId": 0,
+        "target": 0, "noticeRoomId": 0, "kind": KIND_HORN, "senderAreaId": 0, "senderUserId": 0,
         "senderNickname": nickname[:23], "receiverAreaId": 0, "receiverUserId": 0,
         "value2": 0, "text": text[:MAX_TEXT]})
 
@@ -80,7 +80,7 @@ def room_chat(server, link, value):
     text = value["text"]
     server.centre.emit("CHAT %d %d %d %s" % (player.uid, room.id, value["kind"],
                                              text.hex() or "-"))
-    line = dict(value, roomId=room.id, senderAreaId=player.areaid, senderUserId=player.uid,
+    line = dict(value, target=room.id, senderAreaId=player.areaid, senderUserId=player.uid,
                 senderNickname=player.nickname[:23])
     with server.lock:
         server.tell_room(room, MSGCHAT, line)

@@ -132,7 +132,7 @@ LOGIN_DATA = [Text("account", 64), I32("areaId"), I32("userId"), I16("value"),
               Text("passwordHash", 33), Text("machineCode", 41), Raw("token", 16)]
 MATCH_STATUS = [Array("count", "i16", "within", 50, "entries", MATCH_STATUS_ENTRY)]
 
-CHAT = [I32("roomId"), I32("value1"), I32("kind"), I32("senderAreaId"), I32("senderUserId"),
+CHAT = [I32("target"), I32("noticeRoomId"), I32("kind"), I32("senderAreaId"), I32("senderUserId"),
         Text("senderNickname", 24), I32("receiverAreaId"), I32("receiverUserId"),
         I32("value2"), Text("text", 1025)]
 GAME_MSG = [I32("roomId"), Data("length", "clamp", 8000, "data")]
