@@ -134,6 +134,11 @@ int32_t CLobbyChatWindows::CurrentGameRoom() {
   return panel && RoomShowsGame() ? panel->RoomId() : 0;
 }
 
+int32_t CLobbyChatWindows::ShownPanelRoom() const {
+  const CRoomRightWnd* panel = RoomRightWnd();
+  return panel && panel->IsVisible() ? panel->RoomId() : 0;
+}
+
 bool CLobbyChatWindows::ShowHornForCurrentRoom() {
   const int32_t room = CurrentGameRoom();
   if (!HasBag() || room == 0)
@@ -159,8 +164,10 @@ void CLobbyChatWindows::RunSystemMessageBox(const std::string& caption, const st
     modalBox_(caption, text);
     return;
   }
-  // The lobby's own modal box: it has no title bar, so the caption is not shown.
+  // The lobby's own modal box: the caption is its window's title; the skinned box draws no
+  // title bar, so the desktop (task bar, window list) shows it rather than the box.
   CModelMsgBoxDlg box(&lobby_);
+  box.SetTitle(caption);
   box.SetContent(lobby_.SkinRoot() + "msgbox/", 0, kMsgBtnOk, text);
   box.DoModal();
 }
@@ -239,6 +246,26 @@ void CLobbyChatWindows::ShowWebDetail() {
 void CLobbyChatWindows::OnRoomRightShown(bool shown) {
   if (platform::web::WebView* web = lobby_.RightTopWeb())
     web->Show(shown ? platform::ShowMode::kHide : platform::ShowMode::kShowNoActivate);
+}
+
+UserInfo CLobbyChatWindows::RoomPlayer(int32_t roomId, int64_t key) {
+  return lobby_.Core().store.GetRoomPlayer(roomId, key);
+}
+
+int32_t CLobbyChatWindows::RoomType(int32_t roomId) {
+  return lobby_.Core().store.GetRoomInfo(roomId).roomtype;
+}
+
+bool CLobbyChatWindows::VipExpired() {
+  return lobby_.VipExpired();
+}
+
+CMenuDlg* CLobbyChatWindows::PlayerMenu() {
+  return lobby_.MenuDlg();
+}
+
+void CLobbyChatWindows::HideTextTip() {
+  lobby_.HideTextTip();
 }
 
 bool CLobbyChatWindows::OpenLink(const std::string& gbkLink) {

@@ -43,6 +43,8 @@ class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public
   // The room the player plays in: the room side panel's while the room window shows a
   // game, else 0.
   int32_t CurrentGameRoom();
+  // The room of the room side panel while it shows (the player is in that room), else 0.
+  int32_t ShownPanelRoom() const;
   // Prop 22 used: the horn dialog for the current game room. False (nothing shown) when
   // the bag is missing or the player is not in a game.
   bool ShowHornForCurrentRoom();
@@ -79,9 +81,15 @@ class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public
   void ToggleFacePicker(const platform::Rect& panelOnScreen) override;
   void ShowWebDetail() override;
   bool OpenLink(const std::string& gbkLink) override;
-  // The right-top web view, which is a window of its own above the panels, stands aside
-  // while the room side panel shows in its place.
+  // Entering a table room hides the right-top web view (a window of its own above the
+  // panels) so that the room side panel shows in its place; leaving the room, which hides
+  // the panel, shows the web view again.
   void OnRoomRightShown(bool shown) override;
+  UserInfo RoomPlayer(int32_t roomId, int64_t key) override;
+  int32_t RoomType(int32_t roomId) override;
+  bool VipExpired() override;
+  CMenuDlg* PlayerMenu() override;
+  void HideTextTip() override;
 
  private:
   CLobbyDlg& lobby_;

@@ -6,6 +6,7 @@
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
+#include "lobby/room/player_menu_action.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
 #include "utility/text/fields.h"
@@ -106,11 +107,21 @@ void CLobbyDlg::OnChatInput(const std::string& text, int kind) {
 // ---- the popup menu ----
 
 void CLobbyDlg::OnPlayerAction(int64_t key, int32_t action) {
-  // Every action works on the room the room right panel shows; until that panel is hosted
-  // the player is told so.
-  (void)key;
-  (void)action;
-  ShowNotice({kNoticePlain, 0, 0, kMsgBtnOk, "该功能只能在房间中使用"});
+  // Every action works on the room the room side panel shows.
+  const int32_t roomId = chat_ ? chat_->ShownPanelRoom() : 0;
+  if (roomId == 0) {
+    ShowNotice({kNoticePlain, 0, 0, kMsgBtnOk, "该功能只能在房间中使用"});
+    return;
+  }
+  const int64_t ownKey = core_.session.Key();
+  const PlayerMenuOutcome outcome =
+      DecidePlayerMenuAction(action, key == ownKey, core_.store.GetRoomPlayer(roomId, key),
+                             core_.store.GetRoomPlayer(roomId, ownKey));
+  if (outcome.kind == PlayerMenuOutcome::kNotice)
+    ShowNotice({kNoticePlain, 0, outcome.face, kMsgBtnOk, outcome.text});
+  else if (outcome.kind == PlayerMenuOutcome::kRequest)
+    core_.requests.RequestPlayerAct(roomId, outcome.act, int32_t(uint64_t(key) >> 32),
+                                    int32_t(uint32_t(key)), 0);
 }
 
 // ---- props, games, rooms ----
@@ -127,8 +138,13 @@ void CLobbyDlg::OnUseProp(int32_t propId, int32_t count) {
     return;
   }
   if (propId >= 21 && propId <= 50) {
-    // Not in a game room: the room window is not hosted, so the player is never in one.
-    ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, "该道具只能在房间中使用"});
+    // Like the horn: only in the room of a game the player is in.
+    const int32_t roomId = chat_ ? chat_->CurrentGameRoom() : 0;
+    if (roomId == 0)
+      ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, "该道具只能在房间中使用"});
+    else
+      core_.requests.RequestRoomUseProp(roomId, propId, core_.session.areaId, core_.session.userId,
+                                        0);
     return;
   }
   if (propId >= 1 && propId <= 20) {

@@ -1,7 +1,12 @@
 #include "lobby/chat/room_right_wnd.h"
 
 #include "controls/control_fonts.h"
+#include "controls/control_messages.h"
 #include "controls/skin_scroll_bar.h"
+#include "lobby/core/caches.h"
+#include "lobby/panels/menu_dlg.h"
+#include "lobby/room/player_card.h"
+#include "platform/ui/input.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -45,6 +50,18 @@ constexpr ListColours kListBlue{0xFFCA2A, 0xEBD479, 0xE2AB2D, 0x0F0F0F, 0x0000E1
 constexpr ListColours kListBlueReloaded{0x7B4715, 0xEBD479, 0xE2AB2D, 0x0F0F0F, 0xF792FF};
 constexpr ListColours kListRed{0x002F35, 0x023884, 0x023884, 0xD8F8FF, 0x00E3FE};
 
+// The user card's frame, fill and text colours, by skin.
+struct CardColours {
+  platform::ColorRef frame, fill, text;
+};
+constexpr CardColours kCardBlue{0xA07846, 0xE3D8CE, 0xA07846};
+constexpr CardColours kCardRed{0x079487, 0x004960, 0xD8F8FF};
+constexpr char kCardFont[] = "微软雅黑,18,0";
+constexpr char kCardLinkHoverFont[] = "微软雅黑,18,0,1";
+// The card stands this far left of the player list and this far below its top.
+constexpr int kCardGap = 6;
+constexpr int kCardDrop = 25;
+
 constexpr platform::ColorRef kChatBlue = 0x845909;
 constexpr platform::ColorRef kChatBlueReloaded = 0x7B4715;
 constexpr platform::ColorRef kChatRed = 0x002F35;
@@ -59,6 +76,7 @@ CRoomRightWnd::CRoomRightWnd(IRoomRightHost* host) : host_(host) {}
 
 CRoomRightWnd::~CRoomRightWnd() {
   SetParts({});
+  card_.reset();
   rankPage_.reset();
   linkPage_.reset();
   chat_.reset();
@@ -67,7 +85,7 @@ CRoomRightWnd::~CRoomRightWnd() {
 }
 
 controls::PlayerListSkin CRoomRightWnd::ListSkin(bool reload) const {
-  const ListColours& c = settings_.redSkin ? kListRed : (reload ? kListBlueReloaded : kListBlue);
+  const ListColours& c = !BlueSkin() ? kListRed : (reload ? kListBlueReloaded : kListBlue);
   controls::PlayerListSkin skin;
   skin.background = c.background;
   skin.hoverBackground = c.hover;
@@ -87,7 +105,7 @@ controls::PlayerListSkin CRoomRightWnd::ListSkin(bool reload) const {
 }
 
 platform::ColorRef CRoomRightWnd::ChatBackground(bool reload) const {
-  return settings_.redSkin ? kChatRed : (reload ? kChatBlueReloaded : kChatBlue);
+  return !BlueSkin() ? kChatRed : (reload ? kChatBlueReloaded : kChatBlue);
 }
 
 bool CRoomRightWnd::Init(platform::Window* mainWnd, const std::string& skinFolder,
@@ -113,11 +131,24 @@ bool CRoomRightWnd::Init(platform::Window* mainWnd, const std::string& skinFolde
     buttons_->AddBtn(b.id, skinFolder + b.picture, at.x, at.y, true, controls::kBtnNormal, false);
   }
   SetParts({buttons_.get()});
+  CreateUserCard();
   // 5.-9.
   CreatePlayerList();
   CreateChat();
   CreatePages();
   return true;
+}
+
+void CRoomRightWnd::CreateUserCard() {
+  card_ = std::make_unique<CTipDlg>();
+  if (!card_->CreateCard(this)) {
+    card_.reset();
+    return;
+  }
+  const CardColours& c = BlueSkin() ? kCardBlue : kCardRed;
+  card_->Init(c.frame, controls::GetFont(kCardFont), c.fill, controls::GetFont(kCardLinkHoverFont),
+              false);
+  cardTextColor_ = c.text;
 }
 
 void CRoomRightWnd::CreatePlayerList() {
@@ -187,6 +218,10 @@ void CRoomRightWnd::OnReloadSkin() {
   if (buttons_)
     for (const ButtonRow& b : kButtons)
       buttons_->SetBtnImage(b.id, SkinFolder() + b.picture);
+  const CardColours& card = BlueSkin() ? kCardBlue : kCardRed;
+  if (card_)
+    card_->ReloadSkin(card.frame, card.fill);
+  cardTextColor_ = card.text;
   if (players_)
     players_->ReloadSkin(ListSkin(true));
   if (chat_) {
@@ -238,6 +273,92 @@ void CRoomRightWnd::OnBtnClick(int id) {
       // Say does nothing; the administrators' dialog is not part of this lobby.
       break;
   }
+}
+
+void CRoomRightWnd::OnMouseMove(const platform::MouseEvent& e) {
+  CSkinWnd::OnMouseMove(e);
+  if (!IsOverHotPart() && host_)
+    host_->HideTextTip();
+}
+
+platform::LResult CRoomRightWnd::OnMessage(uint32_t id, platform::WParam w, platform::LParam l) {
+  if (id != controls::WM_PLAYERLIST_NOTIFY)
+    return CSkinWnd::OnMessage(id, w, l);
+  const auto* halves = reinterpret_cast<const controls::PlayerKeyHalves*>(w);
+  if (halves)
+    OnPlayerListNotify(int64_t(controls::MakePlayerKey(halves->high, halves->low)), int(l));
+  return 0;
+}
+
+void CRoomRightWnd::OnPlayerListNotify(int64_t key, int event) {
+  CMenuDlg* menu = host_ ? host_->PlayerMenu() : nullptr;
+  const bool cardShown = card_ && card_->IsShown();
+  switch (event) {
+    case controls::kPlayerRightClick:
+      ShowPlayerMenu(key);
+      break;
+    case controls::kPlayerHover:
+      if (menu && !menu->IsShown())
+        ShowUserCard(host_->RoomPlayer(roomId_, key));
+      break;
+    case controls::kPlayerEntered:
+      if (menu && !menu->IsShown() && cardShown)
+        ShowUserCard(host_->RoomPlayer(roomId_, key));
+      break;
+    case controls::kPlayerLeftRows:
+      if (cardShown)
+        card_->SetTimer(CTipDlg::kHideTimer, CTipDlg::kHideDelayMs);
+      break;
+    default:
+      break;
+  }
+}
+
+void CRoomRightWnd::ShowPlayerMenu(int64_t key) {
+  CMenuDlg* menu = host_ ? host_->PlayerMenu() : nullptr;
+  if (!menu || host_->RoomType(roomId_) != 2)
+    return;
+  const UserInfo player = host_->RoomPlayer(roomId_, key);
+  const UserInfo own = host_->RoomPlayer(roomId_, settings_.ownKey);
+  const int32_t ownTable = own.gameInfo.value[PlayerGameInfo::kTable];
+  std::vector<MenuItemSpec> entries;
+  // Kicking is offered only with the invitation: never to oneself or while standing.
+  if (key != settings_.ownKey && ownTable >= 0) {
+    entries.push_back({nullptr, "邀请游戏", kPlayerActionInvite});
+    if (player.gameInfo.value[PlayerGameInfo::kTable] == ownTable &&
+        own.value[UserInfo::kVipLevel] != 0 && !host_->VipExpired())
+      entries.push_back({nullptr, "踢出桌子", kPlayerActionKick});
+  }
+  if (entries.empty())
+    return;
+  const platform::Size size =
+      menu->ShowMenu(int32_t(uint32_t(key)), int32_t(uint32_t(uint64_t(key) >> 32)), entries);
+  platform::Point cursor;
+  if (!platform::GetCursorPos(cursor))
+    return;
+  menu->Move(
+      platform::Rect{cursor.x - size.width - 2, cursor.y, cursor.x - 2, cursor.y + size.height});
+  menu->Show(platform::ShowMode::kShow);
+}
+
+void CRoomRightWnd::ShowUserCard(const UserInfo& player) {
+  if (!card_ || !players_)
+    return;
+  const PlayerCard content = MakePlayerCard(player);
+  const platform::Font font = controls::GetFont(kCardFont);
+  std::vector<controls::EditPrompt> texts;
+  for (const PlayerCardText& t : content.texts)
+    texts.push_back({t.text, font, cardTextColor_, 0, t.rect, {}});
+  const platform::Rect list = players_->WindowRect();
+  card_->ClearItems();
+  card_->kind = 1;
+  card_->SetTextItems(texts);
+  card_->SetImageItems({{GetHeadImage(content.head), content.headRect, {}}});
+  card_->Move(platform::Rect::FromXYWH(list.left - content.size.width - kCardGap,
+                                       list.top + kCardDrop, content.size.width,
+                                       content.size.height));
+  card_->Show(platform::ShowMode::kShowNoActivate);
+  card_->InvalidateAll(false);
 }
 
 void CRoomRightWnd::OnShow(bool shown) {

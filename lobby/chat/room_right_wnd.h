@@ -1,9 +1,10 @@
 // CRoomRightWnd: the strip at the right edge of the main window shown while the player is in
-// a table room. It holds the room's player list, the room's chat text with its buttons (say,
-// horn, faces, clear, administrators) and, for the game 11007 only, a ranking page and a
-// link page with a "more" button in place of the chat. The panel sends nothing to a server:
-// its buttons go to the main window's windows through IRoomRightHost, and the main window
-// fills the player list and the chat.
+// a table room. It holds the room's player list (a user card when the mouse rests on a
+// player, the main window's player menu on a right click), the room's chat text with its
+// buttons (say, horn, faces, clear, administrators) and, for the game 11007 only, a ranking
+// page and a link page with a "more" button in place of the chat. The panel sends nothing to
+// a server: its buttons and the menu go to the main window's windows through IRoomRightHost,
+// and the main window fills the player list and the chat.
 //
 // User-interface thread only.
 #pragma once
@@ -18,10 +19,15 @@
 #include "controls/rich_edit_ctrl_ex.h"
 #include "controls/skin_window.h"
 #include "lobby/chat/chat_view.h"
+#include "lobby/panels/tip_card_dlg.h"
+#include "lobby/room/player_menu_action.h"
 #include "platform/web/html_view.h"
+#include "protocol/records_shared.h"
 #include "utility/draw/picture.h"
 
 namespace lobby {
+
+class CMenuDlg;
 
 inline constexpr int kRoomRightId = 1080;
 inline constexpr int32_t kWebFormGameId = 11007;
@@ -52,6 +58,15 @@ class IRoomRightHost {
   virtual bool OpenLink(const std::string& gbkLink) = 0;
   // The panel was shown or hidden.
   virtual void OnRoomRightShown(bool shown) = 0;
+  // The room's record of a player: the empty record (table and seat -1) when it has none.
+  virtual UserInfo RoomPlayer(int32_t roomId, int64_t key) = 0;
+  virtual int32_t RoomType(int32_t roomId) = 0;
+  // The local player's VIP time has run out.
+  virtual bool VipExpired() = 0;
+  // The main window's player menu, null while it has none; its choices go to the main window.
+  virtual CMenuDlg* PlayerMenu() = 0;
+  // The main window's text tip goes away when it shows.
+  virtual void HideTextTip() = 0;
 };
 
 struct RoomRightSettings {
@@ -77,6 +92,8 @@ class CRoomRightWnd : public controls::CSkinWnd,
   // Entering a table room (before the panel shows) or leaving it with (0, 0).
   void SetGame(int32_t roomId, int32_t gameId);
   void OnBtnClick(int id) override;
+  // The card of a player of the room, left of the player list.
+  void ShowUserCard(const UserInfo& player);
 
   // chat::IRoomRightPanel
   int32_t RoomId() const override { return roomId_; }
@@ -93,15 +110,23 @@ class CRoomRightWnd : public controls::CSkinWnd,
   controls::IBtnGroup* Buttons() const { return buttons_.get(); }
   platform::web::HtmlViewNoScroll* RankPage() const { return rankPage_.get(); }
   platform::web::HtmlViewNoScroll* LinkPage() const { return linkPage_.get(); }
+  CTipDlg* UserCard() const { return card_.get(); }
 
  protected:
   void OnReloadSkin() override;
   void OnShow(bool shown) override;
+  void OnMouseMove(const platform::MouseEvent& e) override;
+  platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
 
  private:
   void CreatePlayerList();
   void CreateChat();
   void CreatePages();
+  void CreateUserCard();
+  void OnPlayerListNotify(int64_t key, int event);
+  void ShowPlayerMenu(int64_t key);
+  // The blue skin set's colours need the main window; without it the red ones apply.
+  bool BlueSkin() const { return host_ && !settings_.redSkin; }
   controls::PlayerListSkin ListSkin(bool reload) const;
   platform::ColorRef ChatBackground(bool reload) const;
 
@@ -110,6 +135,8 @@ class CRoomRightWnd : public controls::CSkinWnd,
   std::string background_, webBackground_;  // picture names of the two forms
   Utility::PicturePtr scrollBitmap_;
   std::unique_ptr<controls::IBtnGroup> buttons_;
+  std::unique_ptr<CTipDlg> card_;
+  platform::ColorRef cardTextColor_ = 0;
   std::unique_ptr<controls::CPlayerListWnd> players_;
   std::unique_ptr<controls::CRichEditCtrlEx> chat_;
   std::unique_ptr<platform::web::HtmlViewNoScroll> rankPage_, linkPage_;

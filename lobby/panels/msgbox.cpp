@@ -284,6 +284,7 @@ int CModelMsgBoxDlg::DoModal() {
     params.owner = parent_ && parent_->IsCreated() ? parent_ : nullptr;
     params.rect = {0, 0, 360, 200};
     params.className = "CModelMsgBoxDlg";
+    params.title = Title();
     if (!Window::Create(params))
       return -1;
   }

@@ -135,7 +135,8 @@ class CModelMsgBoxDlg : public CMsgBoxFrame {
   void SetContent(const std::string& skinFolder, int face, int32_t buttons,
                   const std::string& text);
   // Creates the box, runs it and returns the clicked button's id (1000 close, 1001 OK, 1002
-  // cancel, 1003 recharge, 1004 allowance), or -1 when it could not run.
+  // cancel, 1003 recharge, 1004 allowance), or -1 when it could not run. A title given
+  // before (SetTitle) is the box window's title, which the desktop shows for it.
   int DoModal();
   void OnBtnClick(int id) override;
 

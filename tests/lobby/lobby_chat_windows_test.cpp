@@ -18,6 +18,7 @@
 #include "lobby/core/ui_messages.h"
 #include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
+#include "lobby/panels/msgbox.h"
 #include "lobby_test_support.h"
 #include "net/clients.h"
 #include "platform/ui/input.h"
@@ -100,8 +101,8 @@ class LobbyChatWindowsTest : public lobby_test::WindowTest {
   }
   MsgChat Chat(int32_t target, int32_t messageRoom, int32_t kind, const std::string& text) {
     MsgChat m;
-    m.roomId = target;
-    m.value1 = messageRoom;
+    m.target = target;
+    m.noticeRoomId = messageRoom;
     m.kind = kind;
     std::snprintf(m.senderNickname, sizeof m.senderNickname, "%s", "小明");
     std::snprintf(m.text, sizeof m.text, "%s", text.c_str());
@@ -180,6 +181,31 @@ TEST_F(LobbyChatWindowsTest, EachCallOfTheChatPortReachesItsWindow) {
   EXPECT_EQ(dlg_->endedWith, std::vector<int>{0});
 }
 
+TEST_F(LobbyChatWindowsTest, TheMatchBoxRunsModallyWithItsCaption) {
+  std::string title, text;
+  platform::MessageQueue::Current().PostTask([&] {
+    // The modal box stands centred on the main window.
+    const platform::Rect main = dlg_->WindowRect();
+    auto* box = dynamic_cast<CModelMsgBoxDlg*>(
+        platform::WindowFromPoint({main.left + main.Width() / 2, main.top + main.Height() / 2}));
+    if (!box) {
+      ADD_FAILURE() << "no modal box";
+      platform::MessageQueue::Current().PostQuit(0);  // ends the modal loop
+      return;
+    }
+    title = box->Title();
+    text = box->Text();
+    const platform::Rect ok = box->BtnGroup()->GetBtnRect(1001);
+    const platform::Point at = box->ClientToScreen(platform::Point{ok.left + 5, ok.top + 5});
+    platform::Input::MouseMove(at);
+    platform::Input::Click(at);
+  });
+  dlg_->Core().chatView.RunSystemMessageBox("比赛", "比赛人数不足，取消该比赛！");
+  EXPECT_EQ(title, "比赛");
+  EXPECT_EQ(text, "比赛人数不足，取消该比赛！");
+  platform::MessageQueue::Current().ClearQuit();
+}
+
 TEST_F(LobbyChatWindowsTest, RoomChatShowsLinesWithFacesWhileTheRoomShowsAGame) {
   AttachRoomAndBag();
   CRoomRightWnd& panel = *chat_->RoomRightWnd();
@@ -190,14 +216,21 @@ TEST_F(LobbyChatWindowsTest, RoomChatShowsLinesWithFacesWhileTheRoomShowsAGame) 
     MsgChat msg;
     int32_t connectionRoom;
     std::string shown;  // appended to the panel's chat, with faces
+    platform::ColorRef colour;
   } cases[] = {
-      {"horn from the room", true, Chat(101, 0, 4, "你好[:1]"), 101, "[小明]: 你好[:1]\n"},
-      {"horn from another room", true, Chat(102, 0, 4, "你好"), 102, ""},
-      {"lobby loudspeaker", true, Chat(0, 0, 3, "[:3]大家好"), 0, "[小明]: [:3]大家好\n"},
-      {"system notice for all", true, Chat(0, 0, 0, "维护"), 0, "[系统消息]: 维护\n"},
-      {"system notice for another room", true, Chat(1, 102, 0, "维护"), 0, ""},
-      {"table chat", true, Chat(101, 0, 6, "hi"), 101, ""},
-      {"not in a game", false, Chat(101, 0, 4, "你好"), 101, ""},
+      {"horn from the room", true, Chat(101, 0, 4, "你好[:1]"), 101, "[小明]: 你好[:1]\n",
+       0xE2D06F},
+      {"horn from another room", true, Chat(102, 0, 4, "你好"), 102, "", 0},
+      {"lobby loudspeaker", true, Chat(0, 0, 3, "[:3]大家好"), 0, "[小明]: [:3]大家好\n", 0xE2D06F},
+      {"system notice for all", true, Chat(0, 0, 0, "维护"), 0, "[系统消息]: 维护\n", 0xE2D06F},
+      {"system notice for this room", true, Chat(1, 101, 0, "维护"), 0, "[系统消息]: 维护\n",
+       0xE2D06F},
+      {"system notice for another room", true, Chat(1, 102, 0, "维护"), 0, "", 0},
+      {"system announcement", true, Chat(0, 0, 2, "公告"), 0, "[系统消息]: 公告\n", 0x38386C},
+      {"room chat", true, Chat(101, 0, 5, "一起玩"), 101, "[小明]: 一起玩\n", 0xFAFAFA},
+      {"room chat of another room", true, Chat(102, 0, 5, "一起玩"), 102, "", 0},
+      {"table chat", true, Chat(101, 0, 6, "hi"), 101, "", 0},
+      {"not in a game", false, Chat(101, 0, 4, "你好"), 101, "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,7 +243,7 @@ TEST_F(LobbyChatWindowsTest, RoomChatShowsLinesWithFacesWhileTheRoomShowsAGame) 
     // The line takes its kind's chat colour.
     const auto pieces = panel.Chat()->Pieces();
     ASSERT_FALSE(pieces.empty());
-    EXPECT_EQ(pieces.front().color, GetChatColor(c.msg.kind));
+    EXPECT_EQ(pieces.front().color, c.colour);
   }
   EXPECT_EQ(panel.Chat()->PictureCount(), 0u);
   fake_.inGame = true;
@@ -297,6 +330,76 @@ TEST_F(LobbyChatWindowsTest, TheHornPropOpensTheDialogOnlyInAGame) {
       EXPECT_EQ(dlg_->notices[0].text, "喇叭只能在房间中使用");
     }
     chat_->Speaker()->OnBtnClick(kSpeakerBtnClose);
+  }
+}
+
+TEST_F(LobbyChatWindowsTest, OtherRoomPropsAreUsedOnlyInAGame) {
+  AttachRoomAndBag();
+  PropInfo prop;
+  prop.id = 30;
+  prop.type = 0;
+  dlg_->Core().store.AddPropInfo(prop.id, prop);
+  chat_->RoomRightWnd()->SetGame(101, 1);
+  const struct {
+    bool inGame;
+    const char* notice;
+  } cases[] = {
+      {false, "该道具只能在房间中使用"},
+      // Used in the room: the room's own refusal of a prop it does not take.
+      {true, "该道具在房间不能使用，\n给您带来不便还请谅解!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inGame);
+    fake_.inGame = c.inGame;
+    dlg_->notices.clear();
+    platform::SendMessage(dlg_->Handle(), WM_LOBBY_USEPROP, prop.id, 1);
+    ASSERT_EQ(dlg_->notices.size(), 1u);
+    EXPECT_EQ(dlg_->notices[0].text, c.notice);
+  }
+}
+
+TEST_F(LobbyChatWindowsTest, PlayerMenuChoicesWorkOnTheRoomThePanelShows) {
+  const int64_t own = CSession::MakeKey(1, 10001), other = CSession::MakeKey(1, 20002);
+  auto seat = [&](int64_t key, int32_t table, int32_t state) {
+    UserInfo p;
+    p.areaId = int32_t(uint64_t(key) >> 32);
+    p.userId = int32_t(uint32_t(key));
+    p.gameInfo.value[PlayerGameInfo::kTable] = table;
+    p.gameInfo.value[PlayerGameInfo::kState] = state;
+    dlg_->Core().store.SetRoomPlayer(101, key, p);
+  };
+  seat(own, 2, 0);
+  seat(other, 2, 4);
+  CRoomRightWnd& panel = *chat_->RoomRightWnd();
+  panel.SetGame(101, 1);
+  const struct {
+    const char* name;
+    bool shown;
+    int64_t key;
+    int32_t action;
+    Notice notice;
+  } cases[] = {
+      {"panel hidden", false, other, 6, {kNoticePlain, 0, 0, kMsgBtnOk, "该功能只能在房间中使用"}},
+      {"invite oneself", true, own, 6, {kNoticePlain, 0, 1, kMsgBtnOk, "不能邀请自己游戏"}},
+      {"invite a playing player",
+       true,
+       other,
+       6,
+       {kNoticePlain, 0, 0, kMsgBtnOk, "玩家正在游戏中，不能接受邀请"}},
+      {"kick oneself", true, own, 5, {kNoticePlain, 0, 1, kMsgBtnOk, "该功能不能对自己使用"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.Show(c.shown ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
+    dlg_->notices.clear();
+    // As the menu posts it: the key's halves, low first, and the entry's id.
+    const int32_t halves[2] = {int32_t(uint32_t(c.key)), int32_t(uint64_t(c.key) >> 32)};
+    platform::SendMessage(dlg_->Handle(), WM_LOBBY_PLAYERACTION,
+                          reinterpret_cast<platform::WParam>(halves),
+                          reinterpret_cast<platform::LParam>(&c.action));
+    ASSERT_EQ(dlg_->notices.size(), 1u);
+    EXPECT_EQ(dlg_->notices[0].face, c.notice.face);
+    EXPECT_EQ(dlg_->notices[0].text, c.notice.text);
   }
 }
 
