@@ -189,7 +189,10 @@ class CGameStore {
   void AddGameDlg(int32_t roomId, std::unique_ptr<IGameDlg> dlg);
   IGameDlg* FindGameDlg(int32_t roomId) const;
   std::vector<IGameDlg*> GetGameDlgs() const;
+  // Hides the room's game (the game object's Show(false)) and closes its window; a room
+  // without one tells its game program to leave (operation 5).
   void CloseRoomGame(int32_t roomId);
+  // Every game window, each game hidden first (the lobby quits).
   void DestroyGameDlgs();
   void AddGameProgram(int32_t roomId, std::unique_ptr<IGameProgram> program);
   IGameProgram* FindGameProgram(int32_t roomId) const;

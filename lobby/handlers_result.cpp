@@ -13,6 +13,7 @@
 #include "lobby/panels/task_view.h"
 #include "lobby/panels/wheel_view.h"
 #include "lobby/requests.h"
+#include "lobby/room/game_module.h"
 #include "lobby/room/room_view.h"
 #include "lobby/session.h"
 #include "net/message_router.h"

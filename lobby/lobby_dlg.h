@@ -174,6 +174,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   // Shows `panel` (null: none) and hides the other content panels.
   void ShowContentPanel(controls::CSkinWnd* panel);
   void ShowLobbyBtn(int id, bool show) override;
+  void PressLobbyButton(int id) override { OnBtnClick(id); }
   // The skin switch between the blue ("resource/") and the red ("res/") skin.
   void SwitchSkin();
   const std::vector<int32_t>& GoodsIds() const { return goodsIds_; }

@@ -1,7 +1,8 @@
 // The port of the windows the chat and service handlers feed that later issues build: the
 // game windows, the room side panel, the ticker and online count of the main window, the
-// receipt dialogs, the wheel's winner list and the settings' autosave. The main window sets
-// it in LobbyViews::chat; without it those steps are skipped.
+// receipt dialogs and the wheel's winner list. The main window sets it in LobbyViews::chat;
+// without it those steps are skipped. (A round's recording belongs to the game window and
+// the room's messages, lobby/room/game_messages.h.)
 //
 // User-interface thread only.
 #pragma once
@@ -30,9 +31,6 @@ class IChatWindows {
   }
   virtual void ShowReceipt(const GiveReceipt& receipt, bool gold) {}
   virtual bool AddWheelWinner(const RouletteText& text, int flag) { return false; }
-  virtual bool AutosaveChecked() { return false; }
-  virtual void SaveRecording(int32_t roomId, int32_t seat, IChatGameDlg& game,
-                             const std::vector<SaveGamePlayer>& players) {}
 };
 
 }  // namespace lobby::chat

@@ -35,6 +35,7 @@ CGameDlg::~CGameDlg() {
 
 bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::string& imageFolder,
                     const std::string& shotFolder) {
+  roomType_ = roomType;
   SetSkinFolder(skinFolder);
   const bool big = !lobby_.SmallLayout() && platform::PathExists(skinFolder + "config_big.ini");
   SetBackground(big ? "bkg_big.png" : "bkg.png");
@@ -115,6 +116,40 @@ void CGameDlg::OnBtnClick(int id) {
 void CGameDlg::AddChatLine(int32_t kind, const std::string& text) {
   if (panel_.ChatText())
     panel_.ChatText()->AddLine(text, GetChatColor(kind));
+}
+
+void CGameDlg::AddPlayer(const UserInfo& player) {
+  if (controls::CPlayerListWnd* list = panel_.PlayerList())
+    list->AddPlayer(controls::MakePlayerKey(player.areaId, player.userId),
+                    PlayerRowValue(player, roomType_), true, PlayerRowTexts(player, roomType_));
+}
+
+void CGameDlg::UpdatePlayer(const UserInfo& player) {
+  if (controls::CPlayerListWnd* list = panel_.PlayerList())
+    list->UpdatePlayer(controls::MakePlayerKey(player.areaId, player.userId), true,
+                       PlayerRowTexts(player, roomType_));
+  if (IGameWnd* game = host_.Game())
+    game->UpdatePlayer(player);
+}
+
+void CGameDlg::RemovePlayer(int64_t key) {
+  host_.PlayerLeft(key);
+  RemovePlayerRow(key);
+}
+
+void CGameDlg::RemovePlayerRow(int64_t key) {
+  if (controls::CPlayerListWnd* list = panel_.PlayerList())
+    list->RemovePlayer(controls::MakePlayerKey(UserKeyHigh(key), UserKeyLow(key)));
+}
+
+void CGameDlg::ClearPlayerList() {
+  if (controls::CPlayerListWnd* list = panel_.PlayerList())
+    list->Clear();
+}
+
+void CGameDlg::ClearChatText() {
+  if (panel_.ChatText())
+    panel_.ChatText()->Clear();
 }
 
 void CGameDlg::AskToLeave() {

@@ -3,6 +3,9 @@
 // over this window and the lobby's port), and keeps its pop-ups: the chat input bar and
 // the chat panel at their skin offsets, and the interaction-prop list.
 //
+// It is the lobby's IGameDlg: the store owns it under its room id, and the room's handlers
+// reach its player list and its game object through it.
+//
 // Not yet here: the in-game settings, bank and shop dialogs, the tip card and the player
 // menu (their windows do not exist yet); the operations that need them do nothing.
 //
@@ -14,11 +17,13 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
+#include "lobby/lobby_windows.h"
 #include "lobby/room/cartoon_list_dlg.h"
 #include "lobby/room/game_btn_dlg.h"
 #include "lobby/room/game_callback.h"
 #include "lobby/room/game_chat_dlg.h"
 #include "lobby/room/game_host.h"
+#include "lobby/room/game_recording.h"
 #include "utility/screen_shot.h"
 
 namespace lobby::game {
@@ -32,7 +37,8 @@ enum GameDlgButton {
 
 class CGameDlg : public controls::CSkinWnd,
                  public controls::IBtnGroupCallback,
-                 public GameWindowPort {
+                 public GameWindowPort,
+                 public IGameDlg {
  public:
   CGameDlg(int32_t roomId, GameLobbyPort& lobby);
   ~CGameDlg() override;
@@ -54,6 +60,19 @@ class CGameDlg : public controls::CSkinWnd,
   void OnBtnClick(int id) override;
   // A chat line in the colour of its kind.
   void AddChatLine(int32_t kind, const std::string& text);
+
+  // ---- IGameDlg ----
+  IGameWnd* GameObject() override { return host_.Game(); }
+  void AddPlayer(const UserInfo& player) override;
+  void UpdatePlayer(const UserInfo& player) override;
+  void RemovePlayer(int64_t key) override;
+  void RemovePlayerRow(int64_t key) override;
+  void ClearPlayerList() override;
+  void PlayerJoinGame(const UserInfo& player) override { host_.PlayerJoined(player); }
+  void ClearChatText() override;
+  void ShowGameWindow() override { ShowGameDlg(true); }
+  void Hide() override { ShowGameDlg(false); }
+  GameRecordingBuffer* Recording() override { return &recording_; }
 
   // ---- GameWindowPort ----
   bool IsGameWindowVisible() override { return IsVisible(); }
@@ -80,6 +99,7 @@ class CGameDlg : public controls::CSkinWnd,
   void SendBarText();
 
   int32_t roomId_;
+  int32_t roomType_ = 0;
   GameLobbyPort& lobby_;
   GameCallback callback_;
   GameHost host_;
@@ -93,6 +113,7 @@ class CGameDlg : public controls::CSkinWnd,
   std::string config_;  // config.ini, or config_big.ini in the big layout
   platform::Point barOffset_;
   platform::Point panelOffset_;
+  GameRecordingBuffer recording_;
 };
 
 }  // namespace lobby::game

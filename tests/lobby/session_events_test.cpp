@@ -23,6 +23,7 @@
 #include "net/client_pool.h"
 #include "net/clients.h"
 #include "protocol/msg_ids.h"
+#include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/web_login_centre.h"
 #include "tests/net/client_test_support.h"
 #include "tests/support/updater_stand_in.h"
@@ -631,38 +632,17 @@ TEST_F(SessionEventsTest, ClosingTheLoginPanelQuits) {
   EXPECT_EQ(dlg_->Registry()->GetSignUpClient(), nullptr);
 }
 
-// An in-process game window and its game object, recording what the quit does to them.
-class QuitGameWnd : public IGameWnd {
- public:
-  explicit QuitGameWnd(std::vector<std::string>* log, int room) : log_(log), room_(room) {}
-  void Show(bool show) override {
-    log_->push_back("show " + std::to_string(room_) + (show ? " true" : " false"));
-  }
-
- private:
-  std::vector<std::string>* log_;
-  int room_;
-};
-class QuitGameDlg : public IGameDlg {
- public:
-  QuitGameDlg(std::vector<std::string>* log, int room) : log_(log), room_(room), game_(log, room) {}
-  IGameWnd* GameObject() override { return &game_; }
-  void Destroy() override { log_->push_back("destroy " + std::to_string(room_)); }
-
- private:
-  std::vector<std::string>* log_;
-  int room_;
-  QuitGameWnd game_;
-};
-
 TEST_F(SessionEventsTest, QuitWithTwoGameWindowsClosesAndDestroysBoth) {
   Open();
   std::vector<std::string> log;
+  bool closed7 = false, closed9 = false;
   std::vector<FakeLink*> gameLinks;
   for (int room : {7, 9}) {
     Register<CGameClient>(room);
     gameLinks.push_back(&LastLink());
-    dlg_->Core().store.AddGameDlg(room, std::make_unique<QuitGameDlg>(&log, room));
+    auto dlg = std::make_unique<lobby_test::FakeGameDlg>(&log);
+    dlg->WatchClose(room == 7 ? &closed7 : &closed9);
+    dlg_->Core().store.AddGameDlg(room, std::move(dlg));
   }
   platform::PostMessage(dlg_->Handle(), WM_LOBBY_QUIT, 0, 0);
   Pump();
@@ -670,12 +650,11 @@ TEST_F(SessionEventsTest, QuitWithTwoGameWindowsClosesAndDestroysBoth) {
     EXPECT_EQ(link->Closes(), 1);
   EXPECT_EQ(dlg_->Registry()->GetGameClient(7), nullptr);
   EXPECT_EQ(dlg_->Registry()->GetGameClient(9), nullptr);
-  // Each game object is hidden before it is destroyed.
-  EXPECT_EQ(log,
-            (std::vector<std::string>{"show 7 false", "destroy 7", "show 9 false", "destroy 9"}));
+  // Each game object is hidden, then every window is closed.
+  EXPECT_EQ(log, (std::vector<std::string>{"Show 0", "Show 0"}));
+  EXPECT_TRUE(closed7 && closed9);
+  EXPECT_TRUE(dlg_->Core().store.GetGameDlgs().empty());
   EXPECT_EQ(dlg_->endedWith, std::vector<int>{0});
-  // The windows go while the log they write to still exists.
-  dlg_->Core().store.DestroyGameDlgs();
 }
 
 TEST_F(SessionEventsTest, RestartStartsANewLobbyAndQuits) {
