@@ -18,6 +18,7 @@
 #include "controls/skin_window.h"
 #include "controls/task_list_wnd.h"
 #include "lobby/account/login_dlg.h"
+#include "lobby/game_windows.h"
 #include "lobby/lobby_core.h"
 #include "lobby/lobby_network.h"
 #include "lobby/main_window_layout.h"
@@ -26,9 +27,12 @@
 #include "lobby/msgbox_answers.h"
 #include "lobby/panels/lobby_web_refresh.h"
 #include "lobby/panels/msgbox_pool.h"
+#include "lobby/room_road.h"
+#include "lobby/room_wnd_host.h"
 #include "lobby/session_chain.h"
 #include "lobby/sign_in.h"
 #include "lobby/sub_windows.h"
+#include "lobby/table_host.h"
 #include "lobby/ui_messages.h"
 #include "lobby/user_settings_host.h"
 #include "platform/gfx/surface.h"
@@ -51,6 +55,9 @@ class CMenuDlg;
 class CLoginDlg;
 class CMsgbox;
 class CTextTipDlg;
+class CHotGameWnd;
+class CPsdDlg;
+class CRoomWnd;
 }  // namespace lobby
 namespace controls {
 class CMyComboBox;
@@ -224,6 +231,13 @@ class CLobbyDlg : public controls::CSkinWnd,
   // The sound player and the settings page (made when the lobby is entered), the per-user
   // settings file and what the settings windows ask of the main window.
   CUserSettingsHost& Settings() { return settings_; }
+  // The rooms: the room window with its table view, the hot games and the table password
+  // dialog (null while they do not exist), the road into a room, the game windows.
+  CRoomWnd* RoomWnd() const;
+  CHotGameWnd* HotGameWnd() const;
+  CPsdDlg* PsdDlg() const;
+  CRoomRoad& RoomRoad() { return roomRoad_; }
+  CGameWindows& GameWindows() { return gameWindows_; }
   // The player's base data arrived: the per-user settings are prepared and applied.
   void LoadUserSettings() override { settings_.InitUserConfig(); }
   void PlaceAndFillClasses();
@@ -354,6 +368,14 @@ class CLobbyDlg : public controls::CSkinWnd,
                        core_, network_,
                        this,  [this](const std::string& host) { return ResolveHost(host); }};
   std::string matchDspLink_;
+
+  // The rooms' hosts (after the network they use) and the ports they fill.
+  CGameWindows gameWindows_{*this};
+  CRoomRoad roomRoad_{*this};
+  CRoomWndHost roomWndHost_{*this};
+  CTableHost tableHost_{*this};
+  ScopedView<IRoomView> roomPort_{core_.views.room, &roomRoad_};
+  ScopedView<IGameListView> gameListPort_{core_.views.gameList, &roomWndHost_};
 };
 
 // Puts the main window's chat colours into the process-wide table.

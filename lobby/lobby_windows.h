@@ -42,6 +42,7 @@ class IGameDlg {
   virtual void ClearChatText() {}
   virtual void ShowGameWindow() {}
   virtual void Hide() {}
+  virtual bool IsGameWindowVisible() { return false; }
   virtual bool HasSettingsDlg() const { return false; }
   // The in-game bank dialog's bank-gold text, repainted.
   virtual void SetBankGoldText(const std::string& text) {}

@@ -9,6 +9,9 @@
 #include "lobby/lobby_page_host.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
+#include "lobby/room/hot_game_wnd.h"
+#include "lobby/room/psd_dlg.h"
+#include "lobby/room/room_wnd.h"
 #include "utility/ini_profile.h"
 #include "utility/picture.h"
 
@@ -93,9 +96,18 @@ void CLobbyDlg::BuildPanels() {
   if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0")))
     menu_.reset();
   SubWindowContext context{this, pageHost_.get(), &core_, layout_};
+  context.rooms = &roomWndHost_;
+  context.tables = &tableHost_;
+  context.programFolder = programFolder_;
+  context.redSkin = skinFlag_ != 0;
+  context.ownKey = core_.session.Key();
   for (const SubWindowFactory& factory : SubWindowFactories()) {
-    if (auto wnd = factory.make(context, skinRoot_ + factory.folder))
-      subWindows_[factory.id] = std::move(wnd);
+    auto wnd = factory.make(context, skinRoot_ + factory.folder);
+    if (!wnd)
+      continue;
+    if (factory.shown)
+      wnd->Show(platform::ShowMode::kShowNoActivate);
+    subWindows_[factory.id] = std::move(wnd);
   }
   SetTimer(kTimerSession1010, 300);
   SetTimer(kTimerLobbyWebRefresh, kLobbyWebRefreshMs);
@@ -105,6 +117,18 @@ void CLobbyDlg::BuildPanels() {
 controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) const {
   auto it = subWindows_.find(id);
   return it == subWindows_.end() ? nullptr : it->second.get();
+}
+
+CRoomWnd* CLobbyDlg::RoomWnd() const {
+  return static_cast<CRoomWnd*>(SubWnd(SubWindow::kRoom));
+}
+
+CHotGameWnd* CLobbyDlg::HotGameWnd() const {
+  return static_cast<CHotGameWnd*>(SubWnd(SubWindow::kHotGames));
+}
+
+CPsdDlg* CLobbyDlg::PsdDlg() const {
+  return static_cast<CPsdDlg*>(SubWnd(SubWindow::kPsd));
 }
 
 void CLobbyDlg::ShowSubWnd(SubWindow id) {
@@ -178,6 +202,8 @@ void CLobbyDlg::DestroySubWindows() {
   KillTimer(kTimerSession1010);
   KillTimer(kTimerLobbyWebRefresh);
   SetParts({});
+  // The game windows first: they reach the room windows' hosts.
+  core_.store.DestroyGameDlgs();
   // Pop-ups and children go before the view and the buttons they may reach.
   subWindows_.clear();
   menu_.reset();

@@ -18,6 +18,8 @@ namespace lobby {
 
 class IWebPageHost;
 struct LobbyCore;
+class CRoomWndHost;
+class CTableHost;
 
 enum class SubWindow {
   kGetLow,
@@ -28,6 +30,9 @@ enum class SubWindow {
   kGetPaid,
   kQuickCharge,
   kBrnn,
+  kPsd,
+  kRoom,
+  kHotGames,
 };
 
 // What a factory may use.
@@ -36,6 +41,12 @@ struct SubWindowContext {
   IWebPageHost* pages = nullptr;
   LobbyCore* core = nullptr;
   MainWindowLayout layout;
+  // The rooms' windows: their hosts, the program folder, the skin set and the player's key.
+  CRoomWndHost* rooms = nullptr;
+  CTableHost* tables = nullptr;
+  std::string programFolder;
+  bool redSkin = false;
+  int64_t ownKey = 0;
 };
 
 struct SubWindowFactory {
@@ -45,6 +56,7 @@ struct SubWindowFactory {
   // Creates, initialises and places the window (hidden); null when it could not be made.
   std::unique_ptr<controls::CSkinWnd> (*make)(const SubWindowContext& context,
                                               const std::string& skinFolder);
+  bool shown = false;  // shown (without activation) once made
 };
 
 // In the order the panel builder makes them.

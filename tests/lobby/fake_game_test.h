@@ -118,6 +118,8 @@ class FakeGameDlg : public lobby::IGameDlg {
   void ClearChatText() override { Note("dlg ClearChatText"); }
   void ShowGameWindow() override { Note("dlg ShowGameWindow"); }
   void Hide() override { Note("dlg Hide"); }
+  bool IsGameWindowVisible() override { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
   bool HasSettingsDlg() const override { return true; }
   void SetBankGoldText(const std::string& text) override { Note("dlg SetBankGoldText " + text); }
   lobby::game::GameRecordingBuffer* Recording() override { return &recording_; }
@@ -130,6 +132,7 @@ class FakeGameDlg : public lobby::IGameDlg {
   FakeGameWnd game_;
   bool hasGame_;
   bool* closed_ = nullptr;
+  bool visible_ = false;
   lobby::game::GameRecordingBuffer recording_;
 };
 

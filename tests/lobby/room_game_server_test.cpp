@@ -51,6 +51,7 @@ class RoomSession : public platform::Window,
   std::unique_ptr<CConnectSvr> worker;
   CRoomConnections connections;
   CRoomEntry entry{*this, connections, nullptr};
+  TableRule rule;  // the player's table rule
   CTableModel model;
   std::vector<int32_t> results;  // codes of MSGRESULT
   std::vector<std::string> notices;
@@ -96,10 +97,11 @@ class RoomSession : public platform::Window,
   // IRoomEntryHost
   void Log(const std::string&) override {}
   void ShowWaitScreen(const std::string&) override {}
-  bool QueueGameConnect(const std::string& host, int32_t port, int32_t roomId) override {
+  bool HasConnectWorker() override { return worker != nullptr; }
+  void QueueGameConnect(const std::string& host, int32_t port, int32_t roomId) override {
     worker->AddConnect(CLIENT_GAME, host, port, roomId);
-    return true;
   }
+  const TableRule& KeptTableRule() override { return rule; }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   void ShowTables(int32_t) override {}
   void SendTableRule(int32_t, const TableRule& rule) override {
@@ -245,7 +247,7 @@ TEST_F(RoomGameServerTest, EnterSeeTheDemoPlayersSitStandAndLeave) {
   form.gold = "2000";
   form.score = "30";
   form.invite1 = true;
-  session_.entry.SetTableRule(BuildTableRule(form, true));
+  session_.rule = BuildTableRule(form, true);
 
   ASSERT_TRUE(session_.entry.ConnectGameSvr({kRoom, "127.0.0.1", centre_.Port("game")}));
   EXPECT_EQ(Line("GAMEENTER "), "GAMEENTER " + std::to_string(session_.userId) + " 101 0");
@@ -300,8 +302,9 @@ TEST_F(RoomGameServerTest, EnterSeeTheDemoPlayersSitStandAndLeave) {
 TEST_F(RoomGameServerTest, AFailedConnectLeavesTheRoomFreeToOpenAgain) {
   const int dead = testsupport::FreePort();
   ASSERT_NE(dead, 0);
+  // (A second open while the first is connecting is refused; room_entry_test shows it
+  // without racing the worker.)
   ASSERT_TRUE(session_.entry.ConnectGameSvr({kRoom, "127.0.0.1", dead}));
-  EXPECT_FALSE(session_.entry.ConnectGameSvr({kRoom, "127.0.0.1", dead})) << "still connecting";
   ASSERT_TRUE(
       PumpUntil([&] { return !session_.connections.Contains(kRoom); }, std::chrono::seconds(60)));
   EXPECT_FALSE(session_.entered);
