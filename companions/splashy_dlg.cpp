@@ -1,8 +1,8 @@
 #include "companions/splashy_dlg.h"
 
 #include "platform/gfx/device_context.h"
-#include "utility/font_spec.h"
-#include "utility/picture.h"
+#include "utility/draw/font_spec.h"
+#include "utility/draw/picture.h"
 
 namespace companions {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace companions {
 

@@ -5,7 +5,7 @@
 #include "controls/control_fonts.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/window.h"
-#include "utility/draw.h"
+#include "utility/draw/draw.h"
 
 namespace controls {
 

@@ -14,7 +14,7 @@
 #include "controls/input_part.h"
 #include "platform/geometry.h"
 #include "platform/gfx/font.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace platform {
 class DeviceContext;

@@ -2,8 +2,8 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/ui/window.h"
-#include "utility/draw.h"
-#include "utility/fields.h"
+#include "utility/draw/draw.h"
+#include "utility/text/fields.h"
 
 namespace controls {
 

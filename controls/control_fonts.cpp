@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "utility/font_spec.h"
+#include "utility/draw/font_spec.h"
 
 namespace controls {
 namespace {

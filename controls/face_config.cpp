@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "utility/gbk_text.h"
-#include "utility/ini_profile.h"
-#include "utility/text_format.h"
+#include "utility/files/ini_profile.h"
+#include "utility/text/gbk_text.h"
+#include "utility/text/text_format.h"
 
 namespace controls {
 

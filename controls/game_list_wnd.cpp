@@ -4,7 +4,7 @@
 
 #include "controls/control_messages.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
+#include "utility/draw/draw.h"
 
 namespace controls {
 

@@ -16,7 +16,7 @@
 
 #include "controls/tree_view.h"
 #include "platform/gfx/font.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace controls {
 

@@ -5,9 +5,9 @@
 #include "controls/control_messages.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
-#include "utility/gbk_text.h"
-#include "utility/text_format.h"
+#include "utility/draw/draw.h"
+#include "utility/text/gbk_text.h"
+#include "utility/text/text_format.h"
 
 namespace controls {
 

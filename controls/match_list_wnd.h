@@ -20,7 +20,7 @@
 
 #include "controls/tree_view.h"
 #include "platform/gfx/font.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace controls {
 

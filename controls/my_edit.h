@@ -14,7 +14,7 @@
 #include "controls/edit_prompt.h"
 #include "platform/ui/edit_control.h"
 #include "platform/ui/window.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace controls {
 

@@ -16,7 +16,7 @@
 
 #include "platform/ui/edit_control.h"
 #include "platform/ui/window.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace controls {
 

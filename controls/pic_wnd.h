@@ -7,7 +7,7 @@
 
 #include "controls/scroll_wnd.h"
 #include "platform/ui/window.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace controls {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/geometry.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace platform {
 class DeviceContext;

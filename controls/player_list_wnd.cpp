@@ -7,9 +7,9 @@
 #include "controls/control_messages.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
-#include "utility/fields.h"
-#include "utility/text_format.h"
+#include "utility/draw/draw.h"
+#include "utility/text/fields.h"
+#include "utility/text/text_format.h"
 
 namespace controls {
 

@@ -6,7 +6,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
+#include "utility/draw/draw.h"
 
 namespace controls {
 

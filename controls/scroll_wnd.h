@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/ui/window.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace controls {
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/ui/window.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace controls {
 

@@ -27,7 +27,7 @@
 #include "controls/input_part.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/window.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace controls {
 

@@ -7,8 +7,8 @@
 #include "platform/gfx/device_context.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
-#include "utility/text_format.h"
+#include "utility/draw/draw.h"
+#include "utility/text/text_format.h"
 
 namespace controls {
 

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "controls/scrolled_view.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace controls {
 

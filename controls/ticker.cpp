@@ -1,8 +1,8 @@
 #include "controls/ticker.h"
 
 #include "platform/gfx/device_context.h"
-#include "utility/draw.h"
-#include "utility/fields.h"
+#include "utility/draw/draw.h"
+#include "utility/text/fields.h"
 
 namespace controls {
 

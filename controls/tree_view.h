@@ -16,7 +16,7 @@
 #include "controls/scrolled_view.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/message_queue.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace controls {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "utility/lua_wrapper.h"
-#include "utility/text_format.h"
+#include "utility/files/lua_wrapper.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "controls/task_list_wnd.h"
-#include "lobby/game_store.h"
+#include "lobby/core/game_store.h"
 
 namespace lobby {
 

@@ -4,16 +4,16 @@
 
 #include "base/log_thread.h"
 #include "lobby/account/login_dlg.h"
+#include "lobby/core/notice.h"
+#include "lobby/core/open_link.h"
 #include "lobby/lobby_app.h"
 #include "lobby/lobby_dlg.h"
-#include "lobby/notice.h"
 #include "lobby/panels/text_tip_dlg.h"
-#include "lobby/panels/tip_card_link.h"
 #include "net/client_pool.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 

@@ -1,14 +1,14 @@
 #include "lobby/core_chat_view.h"
 
 #include "base/log_thread.h"
-#include "lobby/caches.h"
 #include "lobby/chat/chat_windows.h"
-#include "lobby/game_store.h"
-#include "lobby/lobby_views.h"
-#include "lobby/main_window_port.h"
-#include "lobby/notice.h"
+#include "lobby/core/caches.h"
+#include "lobby/core/game_store.h"
+#include "lobby/core/lobby_views.h"
+#include "lobby/core/main_window_port.h"
+#include "lobby/core/notice.h"
+#include "lobby/core/session.h"
 #include "lobby/panels/bag_view.h"
-#include "lobby/session.h"
 
 namespace lobby::chat {
 

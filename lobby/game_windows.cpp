@@ -3,15 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/room/game_dlg.h"
-#include "lobby/ui_messages.h"
+#include "lobby/core/ui_messages.h"
 #include "platform/ui/message_queue.h"
 #include "utility/sound_player.h"
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "lobby/game_store.h"
+#include "lobby/core/game_store.h"
 #include "lobby/room/game_callback.h"
 #include "platform/ui/thread_check.h"
 

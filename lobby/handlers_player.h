@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "lobby/lobby_views.h"
-#include "lobby/lobby_windows.h"
+#include "lobby/core/lobby_views.h"
+#include "lobby/core/lobby_windows.h"
 #include "lobby/panels/mail_view.h"
 #include "protocol/records_recv.h"
 

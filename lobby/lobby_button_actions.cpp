@@ -6,8 +6,8 @@
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/room/room_records.h"
 #include "platform/ui/message_queue.h"
-#include "utility/gbk_text.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
+#include "utility/text/gbk_text.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/game_store.h"
+#include "lobby/core/game_store.h"
 #include "platform/geometry.h"
 
 namespace lobby {

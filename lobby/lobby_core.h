@@ -8,14 +8,14 @@
 // User-interface thread only.
 #pragma once
 
+#include "lobby/core/game_store.h"
+#include "lobby/core/lobby_views.h"
+#include "lobby/core/session.h"
 #include "lobby/core_chat_view.h"
-#include "lobby/game_store.h"
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
-#include "lobby/lobby_views.h"
 #include "lobby/requests.h"
-#include "lobby/room_players.h"
-#include "lobby/session.h"
+#include "lobby/room/room_players.h"
 #include "net/message_router.h"
 
 class CPool;

@@ -7,7 +7,7 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/account/shop_link.h"
 #include "lobby/account/web_login.h"
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/guard_run.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_page_host.h"
@@ -25,12 +25,12 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "protocol/msg_ids.h"
-#include "utility/download_queue.h"
-#include "utility/file_system.h"
-#include "utility/ini_profile.h"
-#include "utility/path_text.h"
-#include "utility/text_format.h"
-#include "utility/time_format.h"
+#include "utility/files/file_system.h"
+#include "utility/files/ini_profile.h"
+#include "utility/text/path_text.h"
+#include "utility/text/text_format.h"
+#include "utility/text/time_format.h"
+#include "utility/web/download_queue.h"
 
 namespace lobby {
 

@@ -9,7 +9,7 @@
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/thread_check.h"
-#include "utility/download_queue.h"
+#include "utility/web/download_queue.h"
 
 namespace lobby {
 

@@ -1,9 +1,9 @@
 #include "lobby/lobby_page_host.h"
 
+#include "lobby/core/notice.h"
 #include "lobby/lobby_dlg.h"
-#include "lobby/notice.h"
 #include "platform/ui/message_queue.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 

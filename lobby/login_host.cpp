@@ -2,13 +2,13 @@
 // accounts, its configured texts and links, the repair button and the text tip.
 #include "base/log_thread.h"
 #include "controls/combo_box.h"
+#include "lobby/core/notice.h"
+#include "lobby/core/open_link.h"
 #include "lobby/lobby_dlg.h"
-#include "lobby/notice.h"
 #include "lobby/panels/text_tip_dlg.h"
-#include "lobby/panels/tip_card_link.h"
 #include "lobby/saved_accounts.h"
 #include "platform/files.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 

@@ -1,8 +1,8 @@
 // The labels at the top of the main window: id, nickname, gold bars, gold, tickets, wages
 // and the online count, filled from the session's values.
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/lobby_dlg.h"
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

@@ -2,8 +2,8 @@
 
 #include "controls/btn_group.h"
 #include "platform/gfx/device_context.h"
-#include "utility/draw.h"
-#include "utility/gbk_text.h"
+#include "utility/draw/draw.h"
+#include "utility/text/gbk_text.h"
 
 namespace lobby {
 

@@ -13,7 +13,7 @@
 
 #include "platform/geometry.h"
 #include "platform/gfx/font.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace platform {
 class DeviceContext;

@@ -2,8 +2,8 @@
 // every sub-window of the factory table, built once the lobby is entered; the content-panel
 // switch; the skin switch that re-skins all of them; their teardown.
 #include "lobby/account/web_link_token.h"
-#include "lobby/caches.h"
 #include "lobby/catalogues.h"
+#include "lobby/core/caches.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/lobby_page_host.h"
@@ -12,8 +12,8 @@
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/psd_dlg.h"
 #include "lobby/room/room_wnd.h"
-#include "utility/ini_profile.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 

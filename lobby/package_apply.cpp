@@ -6,7 +6,7 @@
 
 #include "base/log_thread.h"
 #include "platform/files.h"
-#include "utility/file_system.h"
+#include "utility/files/file_system.h"
 
 namespace lobby {
 

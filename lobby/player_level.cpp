@@ -1,6 +1,6 @@
 #include "lobby/player_level.h"
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 
 namespace lobby {
 

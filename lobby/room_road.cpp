@@ -14,7 +14,7 @@
 #include "lobby/room/seat_click.h"
 #include "lobby/room/table_wnd.h"
 #include "lobby/room_wnd_host.h"
-#include "lobby/ui_messages.h"
+#include "lobby/core/ui_messages.h"
 #include "net/clients.h"
 #include "platform/ui/message_queue.h"
 #include "utility/sound_player.h"

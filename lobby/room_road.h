@@ -12,7 +12,7 @@
 #include <string>
 
 #include "lobby/room/room_entry.h"
-#include "lobby/room/room_view.h"
+#include "lobby/core/room_view.h"
 #include "platform/ui/thread_check.h"
 
 namespace lobby {

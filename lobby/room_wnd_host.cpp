@@ -1,6 +1,6 @@
 #include "lobby/room_wnd_host.h"
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/hot_game_wnd.h"

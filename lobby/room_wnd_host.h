@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "lobby/game_store.h"
-#include "lobby/room/game_list_view.h"
+#include "lobby/core/game_store.h"
+#include "lobby/core/game_list_view.h"
 #include "lobby/room/room_records.h"
 #include "lobby/room/room_wnd.h"
 

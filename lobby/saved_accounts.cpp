@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/files.h"
-#include "utility/data_protection.h"
-#include "utility/file_system.h"
-#include "utility/text_format.h"
+#include "utility/crypto/data_protection.h"
+#include "utility/files/file_system.h"
+#include "utility/text/text_format.h"
 
 namespace SavedAccounts {
 namespace {

@@ -6,13 +6,13 @@
 #include "lobby/account/web_link_token.h"
 #include "lobby/account/web_login.h"
 #include "lobby/auth_answer.h"
+#include "lobby/core/notice.h"
 #include "lobby/lobby_core.h"
 #include "lobby/lobby_network.h"
-#include "lobby/notice.h"
 #include "net/client_pool.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 #include "utility/random.h"
 
 namespace lobby {

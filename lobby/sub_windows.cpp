@@ -2,7 +2,7 @@
 
 #include "lobby/account/account_pages.h"
 #include "lobby/lobby_core.h"
-#include "lobby/main_window_port.h"
+#include "lobby/core/main_window_port.h"
 #include "lobby/panels/get_gold_wnd.h"
 #include "lobby/panels/get_low_dlg.h"
 #include "lobby/panels/gift_bag_dlg.h"

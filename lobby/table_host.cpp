@@ -3,9 +3,9 @@
 #include "lobby/account/user_settings.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/room/game_module.h"
-#include "lobby/ui_messages.h"
+#include "lobby/core/ui_messages.h"
 #include "platform/ui/message_queue.h"
-#include "utility/time_format.h"
+#include "utility/text/time_format.h"
 
 namespace lobby {
 

@@ -7,7 +7,7 @@
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_dlg.h"
 #include "platform/ui/message_queue.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // The main window as the update client's listener.
+#include "lobby/core/notice.h"
 #include "lobby/lobby_dlg.h"
-#include "lobby/notice.h"
 
 namespace lobby {
 

@@ -6,7 +6,7 @@
 #include "net/indir_pool.h"
 #include "net/link_interfaces.h"
 #include "protocol/bin_stream.h"
-#include "utility/xor_scrambler.h"
+#include "utility/crypto/xor_scrambler.h"
 
 CIndirClient::CIndirClient(CIndirPool* pool, Base::IConnect* socket, bool accepted,
                            int reconnectCount, const char* ip, int port)

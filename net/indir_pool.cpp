@@ -10,7 +10,7 @@
 #include "net/packet_header.h"
 #include "platform/clock.h"
 #include "protocol/bin_stream.h"
-#include "utility/xor_scrambler.h"
+#include "utility/crypto/xor_scrambler.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "update/shared/servers.h"
 #include "update/shared/update_messages.h"
 #include "update/shared/versions_file.h"
-#include "utility/file_system.h"
-#include "utility/gbk_text.h"
-#include "utility/ini_profile.h"
+#include "utility/files/file_system.h"
+#include "utility/files/ini_profile.h"
+#include "utility/text/gbk_text.h"
 
 namespace Novate {
 

@@ -12,7 +12,7 @@
 #include "platform/crash_handler.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "utility/path_text.h"
+#include "utility/text/path_text.h"
 
 namespace {
 

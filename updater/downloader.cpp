@@ -11,8 +11,8 @@
 #include "updater/safe_paths.h"
 #include "updater/update_task.h"
 #include "updater/updater_log.h"
-#include "utility/file_system.h"
-#include "utility/path_text.h"
+#include "utility/files/file_system.h"
+#include "utility/text/path_text.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "utility/gbk_text.h"
-#include "utility/md5.h"
+#include "utility/crypto/md5.h"
+#include "utility/text/gbk_text.h"
 
 std::string Md5Hasher::MD5File(std::string_view path) const {
   FILE* file = platform::OpenFile(path, "rb");

@@ -7,7 +7,7 @@
 #include "updater/crash_report.h"
 #include "updater/novate_dlg.h"
 #include "updater/updater_log.h"
-#include "utility/path_text.h"
+#include "utility/text/path_text.h"
 
 CNovateApp::CNovateApp() {
   SetProgramPath(platform::ExecutablePath());

@@ -13,9 +13,9 @@
 #include "updater/novate_app.h"
 #include "updater/novate_dlg.h"
 #include "updater/updater_log.h"
-#include "utility/gbk_text.h"
-#include "utility/ini_file.h"
-#include "utility/path_text.h"
+#include "utility/files/ini_file.h"
+#include "utility/text/gbk_text.h"
+#include "utility/text/path_text.h"
 
 namespace Novate {
 

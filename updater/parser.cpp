@@ -9,9 +9,9 @@
 #include "updater/safe_paths.h"
 #include "updater/update_task.h"
 #include "updater/updater_log.h"
-#include "utility/gbk_text.h"
-#include "utility/path_text.h"
-#include "utility/unzipper.h"
+#include "utility/files/unzipper.h"
+#include "utility/text/gbk_text.h"
+#include "utility/text/path_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "updater/safe_paths.h"
 
 #include "platform/files.h"
-#include "utility/gbk_text.h"
+#include "utility/text/gbk_text.h"
 
 std::string ToSlashPath(std::string_view path) {
   return platform::BackslashesToSlashes(path);

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "utility/file_system.h"
+#include "utility/files/file_system.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "updater/parser.h"
 #include "updater/safe_paths.h"
 #include "updater/updater_log.h"
-#include "utility/path_text.h"
+#include "utility/text/path_text.h"
 
 namespace {
 

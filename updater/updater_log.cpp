@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "platform/files.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
-#include "utility/gbk_text.h"
+#include "utility/text/gbk_text.h"
 
 namespace Utility {
 

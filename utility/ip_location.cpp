@@ -1,7 +1,7 @@
 #include "utility/ip_location.h"
 
 #include "platform/files.h"
-#include "utility/fields.h"
+#include "utility/text/fields.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "base/ping.h"
 #include "platform/net/icmp.h"
 #include "platform/net/socket.h"
-#include "utility/time_format.h"
+#include "utility/text/time_format.h"
 
 namespace {
 

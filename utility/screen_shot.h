@@ -11,7 +11,7 @@
 
 #include "platform/geometry.h"
 #include "platform/gfx/surface.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace Utility {
 

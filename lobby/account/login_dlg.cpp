@@ -10,11 +10,11 @@
 #include "platform/gfx/device_context.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "utility/data_scrambler.h"
-#include "utility/font_spec.h"
-#include "utility/ini_profile.h"
-#include "utility/md5.h"
-#include "utility/picture.h"
+#include "utility/crypto/data_scrambler.h"
+#include "utility/crypto/md5.h"
+#include "utility/draw/font_spec.h"
+#include "utility/draw/picture.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 

@@ -3,7 +3,7 @@
 #include "controls/control_fonts.h"
 #include "lobby/account/settings_host.h"
 #include "lobby/account/user_settings.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 #include "utility/sound_player.h"
 
 namespace lobby {

@@ -8,7 +8,7 @@
 #include "lobby/account/settings_host.h"
 #include "platform/files.h"
 #include "platform/gfx/device_context.h"
-#include "utility/draw.h"
+#include "utility/draw/draw.h"
 #include "utility/sound_player.h"
 
 namespace lobby {

@@ -1,6 +1,6 @@
 #include "lobby/account/shop_link.h"
 
-#include "utility/md5.h"
+#include "utility/crypto/md5.h"
 
 namespace lobby {
 

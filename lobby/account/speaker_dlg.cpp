@@ -2,9 +2,9 @@
 
 #include "controls/control_fonts.h"
 #include "platform/gfx/device_context.h"
-#include "utility/draw.h"
-#include "utility/font_spec.h"
-#include "utility/gbk_text.h"
+#include "utility/draw/draw.h"
+#include "utility/draw/font_spec.h"
+#include "utility/text/gbk_text.h"
 
 namespace lobby {
 

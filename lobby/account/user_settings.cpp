@@ -3,11 +3,11 @@
 #include <string>
 
 #include "platform/files.h"
-#include "utility/base64.h"
-#include "utility/data_protection.h"
-#include "utility/gbk_text.h"
-#include "utility/ini_file.h"
-#include "utility/ini_profile.h"
+#include "utility/crypto/base64.h"
+#include "utility/crypto/data_protection.h"
+#include "utility/files/ini_file.h"
+#include "utility/files/ini_profile.h"
+#include "utility/text/gbk_text.h"
 
 namespace UserSettings {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "utility/base64.h"
-#include "utility/xor_scrambler.h"
+#include "utility/crypto/base64.h"
+#include "utility/crypto/xor_scrambler.h"
 
 namespace WebLink {
 

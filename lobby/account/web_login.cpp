@@ -7,8 +7,8 @@
 #include "base/log_thread.h"
 #include "platform/clock.h"
 #include "platform/ui/message_queue.h"
-#include "utility/base64.h"
-#include "utility/xor_scrambler.h"
+#include "utility/crypto/base64.h"
+#include "utility/crypto/xor_scrambler.h"
 
 CWebLogin::CWebLogin(Report report, const Utility::HttpOptions& http)
     : Base::CThread(std::string()), report_(std::move(report)), http_(http) {

@@ -24,7 +24,7 @@
 
 #include "base/thread.h"
 #include "platform/ui/types.h"
-#include "utility/http.h"
+#include "utility/web/http.h"
 
 // The message the workers report with: wParam = status, lParam = the link, a NUL-terminated
 // text valid during the call (CWebLogin::LinkOf reads it).

@@ -1,8 +1,8 @@
 #include "lobby/account/web_page_wnd.h"
 
 #include "lobby/account/web_link_token.h"
-#include "utility/ini_profile.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 

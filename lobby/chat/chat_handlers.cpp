@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "utility/code_page.h"
-#include "utility/text_format.h"
-#include "utility/time_format.h"
+#include "utility/text/code_page.h"
+#include "utility/text/text_format.h"
+#include "utility/text/time_format.h"
 
 namespace lobby::chat {
 

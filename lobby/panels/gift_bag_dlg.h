@@ -10,7 +10,7 @@
 
 #include "lobby/account/web_page_wnd.h"
 #include "lobby/panels/png_dlg.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "controls/skin_window.h"
-#include "lobby/ui_messages.h"
+#include "lobby/core/ui_messages.h"
 #include "platform/gfx/font.h"
 
 namespace lobby {

@@ -3,7 +3,7 @@
 #include "controls/control_fonts.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
+#include "utility/draw/draw.h"
 
 namespace lobby {
 

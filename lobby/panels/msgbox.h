@@ -18,7 +18,7 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
-#include "lobby/notice.h"
+#include "lobby/core/notice.h"
 
 namespace lobby {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "controls/skin_window.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 

@@ -6,8 +6,8 @@
 #include "platform/clock.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/input.h"
-#include "utility/draw.h"
-#include "utility/fields.h"
+#include "utility/draw/draw.h"
+#include "utility/text/fields.h"
 
 namespace lobby {
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "lobby/panels/tip_card_link.h"
+#include "lobby/core/open_link.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
+#include "utility/draw/draw.h"
 
 namespace lobby {
 

@@ -16,7 +16,7 @@
 #include "controls/edit_prompt.h"
 #include "controls/skin_window.h"
 #include "platform/gfx/font.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 

@@ -4,7 +4,7 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
+#include "utility/draw/draw.h"
 
 namespace lobby::game {
 

@@ -13,7 +13,7 @@
 
 #include "controls/skin_window.h"
 #include "platform/gfx/font.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby::game {
 

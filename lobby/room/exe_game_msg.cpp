@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "utility/data_scrambler.h"
+#include "utility/crypto/data_scrambler.h"
 
 namespace lobby::game {
 

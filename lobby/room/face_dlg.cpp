@@ -4,8 +4,8 @@
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/gif_animation.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
-#include "utility/picture.h"
+#include "utility/draw/draw.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 

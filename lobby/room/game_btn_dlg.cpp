@@ -1,8 +1,8 @@
 #include "lobby/room/game_btn_dlg.h"
 
 #include "platform/ui/message_queue.h"
-#include "utility/font_spec.h"
-#include "utility/ini_profile.h"
+#include "utility/draw/font_spec.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby::game {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 
 namespace lobby::game {
 

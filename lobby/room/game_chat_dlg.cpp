@@ -3,8 +3,8 @@
 #include "controls/control_messages.h"
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
-#include "utility/font_spec.h"
-#include "utility/ini_profile.h"
+#include "utility/draw/font_spec.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby::game {
 

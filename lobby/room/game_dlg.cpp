@@ -1,12 +1,12 @@
 #include "lobby/room/game_dlg.h"
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_prop_menu.h"
 #include "platform/files.h"
 #include "platform/ui/input.h"
-#include "utility/font_spec.h"
-#include "utility/ini_profile.h"
+#include "utility/draw/font_spec.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby::game {
 
@@ -140,6 +140,16 @@ void CGameDlg::RemovePlayer(int64_t key) {
 void CGameDlg::RemovePlayerRow(int64_t key) {
   if (controls::CPlayerListWnd* list = panel_.PlayerList())
     list->RemovePlayer(controls::MakePlayerKey(UserKeyHigh(key), UserKeyLow(key)));
+}
+
+void CGameDlg::SetGameRoomInfo(const RoomInfo& room) {
+  if (IGameWnd* game = host_.Game())
+    game->SetRoomInfo(room);
+}
+
+void CGameDlg::HideGame() {
+  if (IGameWnd* game = host_.Game())
+    game->Show(false);
 }
 
 void CGameDlg::ClearPlayerList() {

@@ -17,7 +17,7 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
-#include "lobby/lobby_windows.h"
+#include "lobby/core/lobby_windows.h"
 #include "lobby/room/cartoon_list_dlg.h"
 #include "lobby/room/game_btn_dlg.h"
 #include "lobby/room/game_callback.h"
@@ -69,6 +69,8 @@ class CGameDlg : public controls::CSkinWnd,
   void RemovePlayerRow(int64_t key) override;
   void ClearPlayerList() override;
   void PlayerJoinGame(const UserInfo& player) override { host_.PlayerJoined(player); }
+  void SetGameRoomInfo(const RoomInfo& room) override;
+  void HideGame() override;
   void ClearChatText() override;
   void ShowGameWindow() override { ShowGameDlg(true); }
   void Hide() override { ShowGameDlg(false); }

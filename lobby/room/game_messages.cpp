@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "lobby/lobby_windows.h"
+#include "lobby/core/lobby_windows.h"
 #include "lobby/room/game_host.h"
 #include "lobby/room/game_module.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/game_store.h"
+#include "lobby/core/game_store.h"
 #include "platform/geometry.h"
 #include "protocol/records_recv.h"
 #include "protocol/records_shared.h"

@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 #include "utility/dated_folder.h"
-#include "utility/gbk_text.h"
+#include "utility/text/gbk_text.h"
 
 namespace lobby::game {
 

@@ -4,8 +4,8 @@
 
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
-#include "utility/font_spec.h"
+#include "utility/draw/draw.h"
+#include "utility/draw/font_spec.h"
 
 namespace lobby {
 

@@ -9,7 +9,7 @@
 
 #include "controls/skin_window.h"
 #include "lobby/room/hot_games.h"
-#include "lobby/ui_messages.h"
+#include "lobby/core/ui_messages.h"
 #include "platform/gfx/font.h"
 
 namespace lobby {

@@ -1,6 +1,6 @@
 #include "lobby/room/player_act.h"
 
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

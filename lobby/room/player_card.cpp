@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

@@ -2,7 +2,7 @@
 
 #include "controls/my_edit.h"
 #include "lobby/room/table_password.h"
-#include "utility/font_spec.h"
+#include "utility/draw/font_spec.h"
 
 namespace lobby {
 

@@ -2,7 +2,7 @@
 
 #include "protocol/msg_ids.h"
 #include "update/novate_proxy.h"
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

@@ -9,7 +9,7 @@
 #include "lobby/room/seat_click.h"
 #include "lobby/room/table_model.h"
 #include "lobby/room/tables_view.h"
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

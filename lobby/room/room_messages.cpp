@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/lobby_windows.h"
+#include "lobby/core/lobby_windows.h"
 #include "lobby/room/game_messages.h"
 #include "lobby/room/room_handlers.h"
 #include "lobby/room/seat_handlers.h"
@@ -11,7 +11,7 @@
 #include "net/message_router.h"
 #include "protocol/msg_ids.h"
 #include "protocol/records_recv.h"
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "lobby/game_store.h"
-#include "lobby/notice.h"
+#include "lobby/core/game_store.h"
+#include "lobby/core/notice.h"
 #include "protocol/records_recv.h"
 #include "protocol/records_shared.h"
 

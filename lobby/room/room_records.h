@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 

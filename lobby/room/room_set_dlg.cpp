@@ -2,8 +2,8 @@
 
 #include "controls/my_edit.h"
 #include "lobby/account/user_settings.h"
-#include "utility/font_spec.h"
-#include "utility/ini_profile.h"
+#include "utility/draw/font_spec.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 

@@ -6,9 +6,9 @@
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw.h"
-#include "utility/font_spec.h"
-#include "utility/text_format.h"
+#include "utility/draw/draw.h"
+#include "utility/draw/font_spec.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/lobby_windows.h"
+#include "lobby/core/lobby_windows.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_module.h"
 #include "lobby/room/player_act.h"
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 
@@ -38,11 +38,6 @@ std::string Nickname(const UserInfo& player) {
 }
 
 }  // namespace
-
-int32_t TableOf(const UserInfo& player, bool matchRoom) {
-  return matchRoom ? player.seat[UserInfo::kSeatMatchTable]
-                   : player.gameInfo.value[PlayerGameInfo::kTable];
-}
 
 void OnPlayerListGame(IRoomPlayers& rooms, int32_t roomId, const MsgPlayerList& msg) {
   IGameDlg* dlg = rooms.FindGameDlg(roomId);

@@ -15,9 +15,6 @@
 
 namespace lobby {
 
-// The player's table: the statistics' table in table rooms, the match table in match rooms.
-int32_t TableOf(const UserInfo& player, bool matchRoom);
-
 // MSGPLAYERLIST in a match room: part 1 empties the game window's player list; every
 // listed player gets a row, and those at the own match table reach the game object.
 void OnPlayerListGame(IRoomPlayers& rooms, int32_t roomId, const MsgPlayerList& msg);

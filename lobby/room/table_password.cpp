@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

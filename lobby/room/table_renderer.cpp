@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "lobby/room/table_model.h"
-#include "utility/draw.h"
-#include "utility/text_format.h"
+#include "utility/draw/draw.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

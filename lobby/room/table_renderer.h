@@ -15,7 +15,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/surface.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "lobby/room/table_password.h"
-#include "utility/text_format.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

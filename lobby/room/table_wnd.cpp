@@ -6,9 +6,9 @@
 #include "controls/control_messages.h"
 #include "lobby/room/room_set_dlg.h"
 #include "lobby/room/seat_click.h"
-#include "utility/draw.h"
-#include "utility/font_spec.h"
-#include "utility/text_format.h"
+#include "utility/draw/draw.h"
+#include "utility/draw/font_spec.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 

@@ -16,7 +16,7 @@
 #include "controls/skin_window.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "lobby/room/tables_view.h"
-#include "lobby/ui_messages.h"
+#include "lobby/core/ui_messages.h"
 
 namespace controls {
 class CMyComboBox;

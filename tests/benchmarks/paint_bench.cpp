@@ -13,9 +13,9 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/picture_file.h"
-#include "utility/draw.h"
-#include "utility/font_spec.h"
-#include "utility/picture.h"
+#include "utility/draw/draw.h"
+#include "utility/draw/font_spec.h"
+#include "utility/draw/picture.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "base/log_thread.h"
-#include "utility/data_scrambler.h"
-#include "utility/md5.h"
-#include "utility/xor_scrambler.h"
+#include "utility/crypto/data_scrambler.h"
+#include "utility/crypto/md5.h"
+#include "utility/crypto/xor_scrambler.h"
 
 namespace {
 

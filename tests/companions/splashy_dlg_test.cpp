@@ -7,7 +7,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 using namespace companions;
 using platform::Rect;
@@ -137,7 +137,8 @@ TEST_F(SplashyDlgTest, RepaintInvalidatesOnlyTheCaption) {
   int changedOutside = 0, changedInside = 0;
   for (int y = 0; y < after.Height(); ++y) {
     for (int x = 0; x < after.Width(); ++x) {
-      if (before.PixelAt(x, y) == after.PixelAt(x, y)) continue;
+      if (before.PixelAt(x, y) == after.PixelAt(x, y))
+        continue;
       (kSplashyCaptionRect.Contains({x, y}) ? changedInside : changedOutside)++;
     }
   }

@@ -20,7 +20,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace controls::testing {
 

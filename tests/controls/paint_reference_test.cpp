@@ -10,7 +10,7 @@
 #include "controls/picture_number.h"
 #include "controls/scroll_wnd.h"
 #include "tests/controls/controls_test_support.h"
-#include "utility/draw.h"
+#include "utility/draw/draw.h"
 
 namespace controls::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "controls/slider.h"
 #include "controls/ticker.h"
 #include "tests/controls/controls_test_support.h"
-#include "utility/fields.h"
+#include "utility/text/fields.h"
 
 namespace controls::testing {
 namespace {

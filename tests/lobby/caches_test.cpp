@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "platform/gfx/picture_file.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace {
 

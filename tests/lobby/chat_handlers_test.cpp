@@ -12,13 +12,13 @@
 
 #include "lobby/chat/chat_handlers.h"
 #include "lobby/chat/chat_windows.h"
+#include "lobby/core/main_window_port.h"
 #include "lobby/lobby_core.h"
-#include "lobby/main_window_port.h"
 #include "net/clients.h"
 #include "protocol/bin_stream.h"
 #include "protocol/msg_ids.h"
 #include "tests/support/command_output.h"
-#include "utility/code_page.h"
+#include "utility/text/code_page.h"
 
 namespace lobby::chat {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <set>
 
+#include "lobby/core/main_window_port.h"
 #include "lobby/lobby_core.h"
-#include "lobby/main_window_port.h"
 #include "lobby/panels/panel_messages.h"
 #include "protocol/msg_names.h"
 #include "tests/lobby/dispatch_recorder_test.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/lobby_windows.h"
+#include "lobby/core/lobby_windows.h"
 #include "lobby/room/game_module.h"
 #include "lobby/room/game_recording.h"
 
@@ -114,6 +114,14 @@ class FakeGameDlg : public lobby::IGameDlg {
   void ClearPlayerList() override { Note("dlg ClearPlayerList"); }
   void PlayerJoinGame(const UserInfo& p) override {
     Note("dlg PlayerJoinGame " + std::string(p.nickname));
+  }
+  void SetGameRoomInfo(const RoomInfo& room) override {
+    if (hasGame_)
+      game_.SetRoomInfo(room);
+  }
+  void HideGame() override {
+    if (hasGame_)
+      game_.Show(false);
   }
   void ClearChatText() override { Note("dlg ClearChatText"); }
   void ShowGameWindow() override { Note("dlg ShowGameWindow"); }

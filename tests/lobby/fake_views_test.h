@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "lobby/account/bank_view.h"
-#include "lobby/lobby_views.h"
-#include "lobby/main_window_port.h"
+#include "lobby/core/game_list_view.h"
+#include "lobby/core/lobby_views.h"
+#include "lobby/core/main_window_port.h"
+#include "lobby/core/room_view.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/mail_view.h"
 #include "lobby/panels/match_list_view.h"
 #include "lobby/panels/player_base_view.h"
 #include "lobby/panels/task_view.h"
 #include "lobby/panels/wheel_view.h"
-#include "lobby/room/game_list_view.h"
-#include "lobby/room/room_view.h"
 
 namespace lobby_test {
 

@@ -17,7 +17,7 @@
 #include "platform/process.h"
 #include "tests/lobby/dispatch_recorder_test.h"
 #include "tests/protocol/encode.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "lobby/lobby_views.h"
+#include "lobby/core/lobby_views.h"
 #include "lobby/panels/wheel_view.h"
 
 namespace {

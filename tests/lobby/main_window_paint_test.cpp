@@ -11,8 +11,8 @@
 #include "lobby/main_window_paint.h"
 #include "platform/gfx/device_context.h"
 #include "tests/controls/controls_test_support.h"
-#include "utility/draw.h"
-#include "utility/font_spec.h"
+#include "utility/draw/draw.h"
+#include "utility/draw/font_spec.h"
 
 namespace lobby {
 namespace {

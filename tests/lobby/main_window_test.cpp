@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "lobby/caches.h"
 #include "lobby/catalogues.h"
+#include "lobby/core/caches.h"
+#include "lobby/core/ui_messages.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/msgbox_answers.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
-#include "lobby/ui_messages.h"
 #include "platform/gfx/picture_file.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 #include <tuple>
 #include "lobby_test_support.h"

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "lobby/game_store.h"
+#include "lobby/core/game_store.h"
+#include "lobby/core/lobby_windows.h"
+#include "lobby/core/session.h"
 #include "lobby/handlers_player.h"
-#include "lobby/lobby_windows.h"
-#include "lobby/session.h"
 #include "platform/clock.h"
 #include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/fake_views_test.h"
-#include "utility/ini_profile.h"
-#include "utility/time_format.h"
+#include "utility/files/ini_profile.h"
+#include "utility/text/time_format.h"
 
 namespace {
 

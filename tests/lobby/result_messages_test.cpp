@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "lobby/game_store.h"
+#include "lobby/core/game_store.h"
+#include "lobby/core/lobby_windows.h"
+#include "lobby/core/notice.h"
+#include "lobby/core/session.h"
 #include "lobby/handlers_result.h"
-#include "lobby/lobby_windows.h"
-#include "lobby/notice.h"
 #include "lobby/requests.h"
-#include "lobby/session.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
 #include "tests/lobby/fake_views_test.h"

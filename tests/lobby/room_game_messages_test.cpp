@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "lobby/lobby_core.h"
-#include "lobby/main_window_port.h"
+#include "lobby/core/main_window_port.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/room/game_recording.h"
-#include "lobby/room/room_view.h"
+#include "lobby/core/room_view.h"
 #include "net/clients.h"
 #include "protocol/msg_ids.h"
 #include "tests/lobby/fake_game_test.h"

@@ -8,7 +8,7 @@
 #include "lobby/room/table_model.h"
 #include "lobby/room/table_renderer.h"
 #include "tests/lobby/lobby_test_support.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 namespace {

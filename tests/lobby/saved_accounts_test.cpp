@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "utility/data_protection.h"
-#include "utility/xor_scrambler.h"
+#include "utility/crypto/data_protection.h"
+#include "utility/crypto/xor_scrambler.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,8 @@
 
 #include "lobby/session_chain.h"
 #include "tests/lobby/web_login_centre.h"
-#include "utility/file_system.h"
-#include "utility/ini_profile.h"
+#include "utility/files/file_system.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 namespace {

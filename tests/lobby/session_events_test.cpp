@@ -28,7 +28,7 @@
 #include "tests/net/client_test_support.h"
 #include "tests/support/updater_stand_in.h"
 #include "update/novate_proxy.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "platform/encoding.h"

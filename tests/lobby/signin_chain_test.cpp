@@ -22,8 +22,8 @@
 #include "signin_centre.h"
 
 #include <sstream>
-#include "utility/file_system.h"
-#include "utility/ini_profile.h"
+#include "utility/files/file_system.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 namespace {

@@ -11,7 +11,7 @@
 #include "lobby/panels/msgbox.h"
 #include "tests/controls/controls_test_support.h"
 #include "tests/lobby/lobby_test_support.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 namespace {

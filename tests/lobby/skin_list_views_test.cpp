@@ -12,7 +12,7 @@
 #include "platform/ui/scroll_bars.h"
 #include "tests/controls/controls_test_support.h"
 #include "tests/lobby/lobby_test_support.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "lobby/game_store.h"
-#include "lobby/lobby_windows.h"
-#include "lobby/session.h"
+#include "lobby/core/game_store.h"
+#include "lobby/core/lobby_windows.h"
+#include "lobby/core/session.h"
 #include "platform/gfx/picture_file.h"
 #include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/fake_views_test.h"
@@ -45,7 +45,10 @@ class RecordingGameDlg : public IGameDlg, public lobby_test::FakeGameWnd {
   std::vector<RoomInfo> roomInfos;
   IGameWnd* GameObject() override { return hasGame ? this : nullptr; }
   void UpdatePlayer(const UserInfo& p) override { updates.push_back(p); }
-  void SetRoomInfo(RoomInfo r) override { roomInfos.push_back(r); }
+  void SetGameRoomInfo(const RoomInfo& r) override {
+    if (hasGame)
+      roomInfos.push_back(r);
+  }
 };
 
 class StoreTest : public ::testing::Test {

@@ -2,12 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "lobby/core/open_link.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/panels/tip_card_dlg.h"
-#include "lobby/panels/tip_card_link.h"
 #include "platform/gfx/device_context.h"
 #include "tests/controls/controls_test_support.h"
-#include "utility/fields.h"
+#include "utility/text/fields.h"
 
 namespace lobby {
 namespace {

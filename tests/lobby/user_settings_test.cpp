@@ -13,7 +13,7 @@
 
 #include "ini_entries.h"
 #include "platform/files.h"
-#include "utility/data_protection.h"
+#include "utility/crypto/data_protection.h"
 
 namespace fs = std::filesystem;
 using namespace UserSettings;

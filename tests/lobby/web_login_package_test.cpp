@@ -12,11 +12,11 @@
 
 #include "lobby/account/web_link_token.h"
 #include "lobby/account/web_login.h"
-#include "utility/http.h"
-#include "utility/ini_profile.h"
-#include "utility/lua_wrapper.h"
-#include "utility/md5.h"
-#include "utility/unzipper.h"
+#include "utility/crypto/md5.h"
+#include "utility/files/ini_profile.h"
+#include "utility/files/lua_wrapper.h"
+#include "utility/files/unzipper.h"
+#include "utility/web/http.h"
 #include "web_login_centre.h"
 
 namespace fs = std::filesystem;

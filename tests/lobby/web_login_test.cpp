@@ -17,7 +17,7 @@
 #include "platform/encoding.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
-#include "utility/md5.h"
+#include "utility/crypto/md5.h"
 #include "web_login_centre.h"
 
 namespace {

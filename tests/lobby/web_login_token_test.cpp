@@ -9,8 +9,8 @@
 
 #include "lobby/account/web_link_token.h"
 #include "tests/lobby/centre_tokens.h"
-#include "utility/base64.h"
-#include "utility/xor_scrambler.h"
+#include "utility/crypto/base64.h"
+#include "utility/crypto/xor_scrambler.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "../platform/x11_test_support.h"
 #include "lobby_test_support.h"
 #include "platform/process.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tests/support/updater_stand_in.h"
 #include "tests/update/update_test_support.h"
 #include "update/shared/versions_file.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_profile.h"
 
 namespace {
 

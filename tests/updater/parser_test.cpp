@@ -4,7 +4,7 @@
 
 #include "tests/updater/updater_test_support.h"
 #include "updater/downloader.h"
-#include "utility/unzipper.h"
+#include "utility/files/unzipper.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "tests/support/command_output.h"
-#include "utility/base64.h"
-#include "utility/data_scrambler.h"
-#include "utility/data_scrambler_keys.h"
-#include "utility/md5.h"
-#include "utility/xor_scrambler.h"
+#include "utility/crypto/base64.h"
+#include "utility/crypto/data_scrambler.h"
+#include "utility/crypto/data_scrambler_keys.h"
+#include "utility/crypto/md5.h"
+#include "utility/crypto/xor_scrambler.h"
 
 namespace {
 

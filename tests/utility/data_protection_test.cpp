@@ -1,6 +1,6 @@
 // Per-user data protection: round trips, refusal of changed or foreign blocks, and the key
 // file's creation, mode and checks.
-#include "utility/data_protection.h"
+#include "utility/crypto/data_protection.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

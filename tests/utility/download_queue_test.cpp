@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
-#include "utility/download_queue.h"
+#include "utility/web/download_queue.h"
 
 namespace {
 

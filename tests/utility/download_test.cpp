@@ -1,4 +1,4 @@
-#include "utility/download.h"
+#include "utility/web/download.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

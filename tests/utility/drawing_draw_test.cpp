@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "utility/draw.h"
-#include "utility/font_spec.h"
+#include "utility/draw/draw.h"
+#include "utility/draw/font_spec.h"
 
 namespace Utility {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "utility/font_spec.h"
+#include "utility/draw/font_spec.h"
 
 namespace Utility {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "../platform/gfx_test_png.h"
 #include "platform/encoding.h"
-#include "utility/picture.h"
+#include "utility/draw/picture.h"
 
 namespace Utility {
 namespace {

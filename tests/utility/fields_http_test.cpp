@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/support/python_peer.h"
-#include "utility/http.h"
+#include "utility/web/http.h"
 
 namespace fs = std::filesystem;
 

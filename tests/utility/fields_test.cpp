@@ -1,5 +1,5 @@
 // The text, number and field helpers, case tables against known answers.
-#include "utility/fields.h"
+#include "utility/text/fields.h"
 
 #include <gtest/gtest.h>
 

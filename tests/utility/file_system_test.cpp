@@ -1,4 +1,4 @@
-#include "utility/file_system.h"
+#include "utility/files/file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

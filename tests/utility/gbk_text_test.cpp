@@ -1,6 +1,6 @@
 // The GBK-aware name compare and cut shared by the profile readers, the archive reader and
 // the font records.
-#include "utility/gbk_text.h"
+#include "utility/text/gbk_text.h"
 
 #include <gtest/gtest.h>
 

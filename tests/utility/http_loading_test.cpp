@@ -8,7 +8,7 @@
 
 #include "platform/process.h"
 #include "tests/support/python_peer.h"
-#include "utility/http.h"
+#include "utility/web/http.h"
 
 namespace {
 

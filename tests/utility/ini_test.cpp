@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "utility/ini_file.h"
-#include "utility/ini_profile.h"
+#include "utility/files/ini_file.h"
+#include "utility/files/ini_profile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "utility/lua_wrapper.h"
+#include "utility/files/lua_wrapper.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "utility/lua_wrapper.h"
+#include "utility/files/lua_wrapper.h"
 
 extern "C" {
 #include <lua.h>

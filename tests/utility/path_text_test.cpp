@@ -1,4 +1,4 @@
-#include "utility/path_text.h"
+#include "utility/text/path_text.h"
 
 #include <gtest/gtest.h>
 

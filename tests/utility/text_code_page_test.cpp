@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "utility/code_page.h"
-#include "utility/text_format.h"
+#include "utility/text/code_page.h"
+#include "utility/text/text_format.h"
 
 namespace {
 

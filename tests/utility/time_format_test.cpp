@@ -1,4 +1,4 @@
-#include "utility/time_format.h"
+#include "utility/text/time_format.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

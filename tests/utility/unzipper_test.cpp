@@ -19,7 +19,7 @@ extern "C" {
 #include <zip.h>
 }
 
-#include "utility/unzipper.h"
+#include "utility/files/unzipper.h"
 
 namespace fs = std::filesystem;
 

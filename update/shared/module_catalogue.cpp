@@ -6,9 +6,9 @@
 
 #include "base/log_thread.h"
 #include "update/shared/versions_file.h"
-#include "utility/file_system.h"
-#include "utility/gbk_text.h"
-#include "utility/unzipper.h"
+#include "utility/files/file_system.h"
+#include "utility/files/unzipper.h"
+#include "utility/text/gbk_text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "update/shared/versions_file.h"
 
-#include "utility/file_system.h"
-#include "utility/ini_profile.h"
-#include "utility/path_text.h"
+#include "utility/files/file_system.h"
+#include "utility/files/ini_profile.h"
+#include "utility/text/path_text.h"
 
 namespace {
 

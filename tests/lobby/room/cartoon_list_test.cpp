@@ -7,7 +7,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "utility/font_spec.h"
+#include "utility/draw/font_spec.h"
 
 namespace lobby::game {
 namespace {

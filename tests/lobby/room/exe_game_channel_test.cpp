@@ -19,7 +19,7 @@
 #include "platform/ipc/copy_data.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
-#include "utility/data_scrambler.h"
+#include "utility/crypto/data_scrambler.h"
 
 namespace lobby::game {
 namespace {

@@ -2,7 +2,7 @@
 // received messages.
 #include <gtest/gtest.h>
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/room/game_chat.h"
 
 namespace lobby::game {

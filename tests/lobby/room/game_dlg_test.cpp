@@ -3,7 +3,7 @@
 // used on its target, the leave request and a screenshot noted in the chat.
 #include <gtest/gtest.h>
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/room/game_dlg.h"
 #include "platform/files.h"
 #include "platform/gfx/picture_file.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/room/game_callback.h"
 #include "lobby/room/game_host.h"
 #include "platform/module.h"

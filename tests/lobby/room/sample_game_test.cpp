@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "lobby/caches.h"
+#include "lobby/core/caches.h"
 #include "lobby/room/game_callback.h"
 #include "lobby/room/game_host.h"
 #include "platform/ui/input.h"

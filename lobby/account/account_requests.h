@@ -1,0 +1,70 @@
+// The account's requests: the logins to the authentication, lobby and sign-up servers, the
+// refresh of the player's data, the passwords and the machine lock (account_requests.cpp); the
+// bank, the safe password's reset, the shop and the card codes (bank_requests.cpp); and the
+// administrators' operations on players (gm_requests.cpp), which act on accounts.
+//
+// User-interface thread only; see lobby/core/request_base.h for what the requests share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lobby/core/request_base.h"
+
+namespace lobby {
+
+// An administrator's operation (message 15).
+struct GmOperation {
+  int32_t kind = 0;
+  int32_t subOperation = 0;
+  int32_t targetId = 0;
+  std::string reason;
+};
+
+class CAccountRequests : public virtual CRequestBase {
+ public:
+  CAccountRequests(CSession& session, CGameStore& store, LobbyViews& views, IRequestLinks& links);
+
+  // ---- authentication link ----
+  bool RequestAuthLogin(const std::string& account, const std::string& hash);
+  bool RequestAuth10020(int32_t value, const std::string& text1, const std::string& text2,
+                        const std::string& text3, const std::string& text4,
+                        const std::string& text5, const std::string& text6);
+  bool RequestAuth10030(int32_t value, const std::string& text);
+  bool RequestAuth10040(int32_t value, const std::string& text);
+
+  // ---- lobby link: login, profile, passwords ----
+  bool RequestLobbyLogin();
+  bool RequestRefreshInfo(int32_t mask, int32_t value);
+  bool RequestBindMachine(bool bind);
+  bool RequestModifyPassword(int32_t kind, const std::string& oldHash, const std::string& newHash);
+  bool RequestGetVerifyCode(int32_t channel);
+  bool RequestVerifyCode(const std::string& code);
+  bool RequestResetSafePassword(const std::string& text1, const std::string& text2);
+
+  // ---- lobby link: bank and shop ----
+  bool RequestBankInOut(int32_t kind, int32_t amount, const std::string& safeHash);
+  bool RequestBankTransfer(int32_t value0, int32_t value4, int32_t value5, const std::string& text1,
+                           const std::string& text2);
+  bool RequestTicketToGold(int32_t count);
+  bool RequestBuyItem(int32_t goodsId, int16_t count, int32_t v2, int32_t v3);
+  bool RequestCDKey(const std::string& text1, const std::string& text2);
+  // ---- a room's game link: the bank in a game ----
+  bool RequestBankOut(int32_t roomId, int32_t amount, const std::string& safeHash);
+
+  // ---- lobby link: administrators ----
+  bool RequestGmOperate(int32_t days, const GmOperation& op);
+  bool RequestGmUserOp(int32_t targetId, int32_t value);
+  bool RequestGmAddRight(int32_t targetId, int32_t value);
+  bool RequestTreasureLog(int32_t hours, int32_t value);
+  bool RequestGmQueryPlayer(int32_t value, const std::string& text1, const std::string& text2);
+  bool RequestGmBalanceScore(int32_t targetId);
+  bool RequestGmSetBalanceScore(int32_t targetId, int32_t score, int32_t rounds, int32_t seconds);
+
+  // ---- sign-up link ----
+  bool RequestSignUpLogin();
+  // MSGREQNETTYPE: net type 0 on the sign-up link, then the sign-up login again.
+  void OnMSGREQNETTYPE();
+};
+
+}  // namespace lobby

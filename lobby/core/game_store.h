@@ -1,0 +1,234 @@
+// The lobby's store of games, rooms and matches: the game classes, rooms and match entries
+// read from gamelist.lua, the live room and match records the servers update, the players
+// of every room entered, the prop and shop catalogues, the open game windows and game
+// programs, and the shielded words. Every accessor hands out copies; a caller that changes
+// a room record hands the copy back through UpdateRoomInfo.
+//
+// User-interface thread only; the store has no lock (the set of rooms being connected,
+// the one piece shared with a worker, is kept by the dispatch under its own lock).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lobby/core/lobby_views.h"
+#include "lobby/core/lobby_windows.h"
+#include "lobby/core/log_sink.h"
+#include "lobby/core/session.h"
+#include "protocol/records_shared.h"
+#include "utility/draw/picture.h"
+#include "utility/text/gbk_text.h"
+
+class CLuaWrapper;
+
+namespace lobby {
+
+// A room or a match entry. Handed by value to game modules, so the field order is fixed.
+struct RoomInfo {
+  int32_t itemid = 0;
+  int32_t roomid = 0;
+  std::string roomname;
+  int32_t gameid = 0;
+  int32_t filetype = 0;
+  std::string gamekey;
+  std::string gamename;
+  int32_t roomtype = 0;  // 0 match, 1 anti-cheat room, 2 and 3 table rooms
+  int32_t matchtype = 0;
+  bool broot = false;
+  bool bhot = false;
+  int32_t tally = 0;
+  std::string ratio;
+  std::string needgold;
+  int32_t tablenum = 0;
+  int32_t playernum = 0;
+  int32_t count1 = 0;
+  int32_t number = 0;
+  int32_t total = 0;
+  int32_t status = 0;
+  int32_t lefttime = 0;
+  int32_t starttime = 0;
+  bool bsignup = false;
+  std::string expterm;
+  std::string expreward;
+  std::string matchdetailedlink;
+  std::string roomsvrip;
+  int32_t roomsvrport = 0;
+  std::string welcome;
+  bool activity = false;
+};
+
+// A game class. The picture is shared by the copies handed out.
+struct GameInfo {
+  int32_t id = 0;
+  int32_t type = 0;      // 1 in development, 2 hot, 3 separate program
+  int32_t opentype = 0;  // 1 web game
+  int32_t roomnum = 0;
+  std::string gamekey;
+  bool installed = false;
+  std::string classname;
+  std::string pic;
+  std::shared_ptr<const Utility::Picture> picture;
+  std::string rulelink;
+  std::string activelink;
+  std::vector<int32_t> matchitemids;
+  std::string srvinfo;
+};
+
+struct PropInfo {
+  int32_t id = 0;
+  int32_t type = 0;
+  std::string name;
+  std::string use;
+  std::string dsp;
+};
+
+struct GoodsInfo {
+  int32_t id = 0;
+  std::string name;
+  int32_t type = 0;
+  int32_t priceType = 0;  // 1 gold, 2 gold bars
+  int32_t price = 0;
+  int32_t discount = 0;
+  int32_t propId = 0;
+  std::string cover;
+};
+
+// The ten flags of gamelist.lua's LobbyConfig table, with their defaults.
+struct LobbyConfig {
+  bool help = true;
+  bool lsg = true;
+  bool kscz = true;
+  bool bag = true;
+  bool mall = true;
+  bool ldb = true;
+  bool task = true;
+  bool acitivity = true;  // spelled as the file spells it
+  bool quvo = true;
+  bool SpeItem = false;
+};
+
+using Utility::IsPlainPathComponent;
+
+// Match display rules shared by the sign-up answers and the match views.
+bool MatchStatusShown(int32_t status, uint8_t showFlags, bool signedUp);
+int MatchStatusState(int32_t status, bool flagA, bool flagB);
+
+// The player's table: the statistics' table in table rooms, the match table (the seat
+// block's fifth value) in match rooms.
+int32_t TableOf(const UserInfo& player, bool matchRoom);
+
+// Replaces shielded words in a UTF-8 text by asterisks (half the word's byte length,
+// rounded down); true when anything was replaced. Empty words are skipped.
+bool FilterShieldedWords(const std::vector<std::string>& words, std::string& text);
+
+class CGameStore {
+ public:
+  using HostResolver = std::function<std::string(const std::string&)>;
+
+  // `session` gives the own key and takes the own gold; `windows` may be null.
+  CGameStore(CSession& session, LobbyViews& views);
+  ~CGameStore();
+  CGameStore(const CGameStore&) = delete;
+  CGameStore& operator=(const CGameStore&) = delete;
+
+  // Where error and information lines go (default: the process log).
+  void SetLogSink(LogSink sink) { log_ = std::move(sink); }
+  // The host-alias lookup room server addresses pass through (default: unchanged).
+  void SetHostResolver(HostResolver resolver) { resolve_ = std::move(resolver); }
+
+  // ---- the game list ----
+  // Reads the LobbyConfig flags of `programFolder`/gamelist.lua; a missing key keeps the
+  // flag as it is. False when the file could not be run.
+  bool LoadLobbyConfig(const std::string& programFolder);
+  // Reads classes, rooms and match entries of `programFolder`/gamelist.lua; class pictures
+  // come from `skinFolder` + "gamepics/". False (and a log line) when the file could not
+  // be run: the store then stays without classes and rooms.
+  bool InitGameList(const std::string& programFolder, const std::string& skinFolder);
+  // The players listed in gamelist.lua, each handed to the room's player list.
+  void ShowListedPlayers(const std::string& programFolder, int32_t roomId);
+  const std::string& Version() const { return version_; }
+  const LobbyConfig& Config() const { return config_; }
+  LobbyConfig& Config() { return config_; }
+
+  // ---- rooms and matches ----
+  void AddRoomInfo(int32_t id, const RoomInfo& room);
+  void UpdateRoomInfo(int32_t id, const RoomInfo& room);
+  RoomInfo GetRoomInfo(int32_t id) const;
+  bool HasRoomInfo(int32_t id) const { return rooms_.count(id) != 0; }
+  void EraseRoomInfo(int32_t id) { rooms_.erase(id); }
+  GameInfo GetGameInfo(int32_t classId) const;
+  std::vector<GameInfo> GetGameInfos() const;
+  std::vector<int32_t> GetGameRoomIds(int32_t classId) const;
+  void MarkGameInstalled(const std::string& gameKey);
+  bool FindMatchRoom(int32_t itemId, int32_t& roomId) const;
+  void SetMatchRoom(int32_t roomId, int32_t itemId) { matchRooms_[roomId] = itemId; }
+  void EraseMatchRoom(int32_t roomId) { matchRooms_.erase(roomId); }
+  void EraseMatchRoomsOfItem(int32_t itemId);
+  std::vector<int32_t> GetMatchRoomIds() const;
+  void ClearMatchRooms() { matchRooms_.clear(); }
+
+  // ---- players of rooms ----
+  void SetRoomPlayer(int32_t roomId, int64_t key, const UserInfo& player);
+  UserInfo GetRoomPlayer(int32_t roomId, int64_t key) const;
+  void ResetRoomSeats(int32_t roomId);
+  void SetPlayerWealth(int64_t key, int32_t gold, int32_t second);
+  void SetPlayerGameInfo(int64_t key, const PlayerGameInfo& info);
+  void SetPlayerSeatBlock(int64_t key, const int32_t seat[6]);
+  std::vector<UserInfo> GetTablePlayers(int32_t roomId, int32_t table) const;
+  void EraseRoomPlayers(int32_t roomId) { roomPlayers_.erase(roomId); }
+
+  // ---- catalogues ----
+  // Whether the prop catalogue knows the prop.
+  bool HasPropInfo(int32_t propId) const { return props_.count(propId) != 0; }
+  PropInfo GetPropInfo(int32_t propId) const;
+  void AddPropInfo(int32_t propId, const PropInfo& prop) { props_[propId] = prop; }
+  GoodsInfo GetGoodsInfo(int32_t goodsId) const;
+  void AddGoodsInfo(int32_t goodsId, const GoodsInfo& goods) { goods_[goodsId] = goods; }
+
+  // ---- game windows and programs ----
+  void AddGameDlg(int32_t roomId, std::unique_ptr<IGameDlg> dlg);
+  IGameDlg* FindGameDlg(int32_t roomId) const;
+  std::vector<IGameDlg*> GetGameDlgs() const;
+  // Hides the room's game (the game object's Show(false)) and closes its window; a room
+  // without one tells its game program to leave (operation 5).
+  void CloseRoomGame(int32_t roomId);
+  // Every game window, each game hidden first (the lobby quits).
+  void DestroyGameDlgs();
+  void AddGameProgram(int32_t roomId, std::unique_ptr<IGameProgram> program);
+  IGameProgram* FindGameProgram(int32_t roomId) const;
+  void KillGamePrograms();
+
+  // ---- shielded words (UTF-8) ----
+  void SetShieldedWords(std::vector<std::string> words) { words_ = std::move(words); }
+  bool FilterWords(std::string& text) const { return FilterShieldedWords(words_, text); }
+
+ private:
+  RoomInfo LoadRoomInfo(CLuaWrapper& lua, const std::string& table) const;
+  // A count of the game list, cut (and logged) past the longest real list.
+  int32_t ReadCount(CLuaWrapper& lua, const std::string& path) const;
+  bool IsOwnTable(int32_t roomId, const UserInfo& player) const;
+  void Log(int level, const std::string& line) const;
+
+  CSession& session_;
+  LobbyViews& views_;
+  LogSink log_;
+  HostResolver resolve_;
+  std::string version_;
+  LobbyConfig config_;
+  std::map<int32_t, RoomInfo> rooms_;
+  std::map<int32_t, std::vector<int32_t>> classRooms_;
+  std::map<int32_t, int32_t> matchRooms_;
+  std::map<int32_t, GameInfo> classes_;
+  std::map<int32_t, std::map<int64_t, UserInfo>> roomPlayers_;
+  std::map<int32_t, PropInfo> props_;
+  std::map<int32_t, GoodsInfo> goods_;
+  std::map<int32_t, std::unique_ptr<IGameDlg>> gameDlgs_;
+  std::map<int32_t, std::unique_ptr<IGameProgram>> gamePrograms_;
+  std::vector<std::string> words_;
+};
+
+}  // namespace lobby

@@ -1,0 +1,61 @@
+#include "lobby/core/open_link.h"
+
+#include <cctype>
+#include <utility>
+
+#include "platform/encoding.h"
+#include "platform/process.h"
+
+namespace lobby {
+
+namespace {
+
+UrlOpener& Opener() {
+  static UrlOpener opener;
+  return opener;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  for (size_t i = 0; prefix[i]; ++i)
+    if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+      return false;
+  return true;
+}
+
+bool SystemOpen(const std::string& utf8Url) {
+  for (const char* program : {"/usr/bin/xdg-open", "/bin/xdg-open"})
+    if (platform::StartDetachedProcess(program, {utf8Url}) > 0)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsOpenableLink(const std::string& gbkLink) {
+  const size_t prefix = StartsWithNoCase(gbkLink, "https://")  ? 8
+                        : StartsWithNoCase(gbkLink, "http://") ? 7
+                                                               : 0;
+  if (prefix == 0 || gbkLink.size() == prefix)
+    return false;
+  for (unsigned char c : gbkLink)
+    if (c <= 0x20 || c == 0x7F)
+      return false;
+  return true;
+}
+
+UrlOpener SetUrlOpener(UrlOpener opener) {
+  UrlOpener previous = std::move(Opener());
+  Opener() = std::move(opener);
+  return previous;
+}
+
+bool OpenLink(const std::string& gbkLink) {
+  if (!IsOpenableLink(gbkLink))
+    return false;
+  const std::string utf8 = platform::GbkToUtf8(gbkLink);
+  if (utf8.empty())
+    return false;
+  return Opener() ? Opener()(utf8) : SystemOpen(utf8);
+}
+
+}  // namespace lobby

@@ -1,0 +1,160 @@
+#include "lobby/panels/panel_requests.h"
+
+#include "base/log_thread.h"
+#include "lobby/core/game_store.h"
+#include "lobby/core/lobby_views.h"
+#include "lobby/core/main_window_port.h"
+#include "lobby/core/notice.h"
+#include "lobby/panels/bag_view.h"
+#include "lobby/panels/match_list_view.h"
+#include "protocol/senders.h"
+#include "utility/text/fields.h"
+
+namespace lobby {
+
+using Base::CLogThread;
+
+namespace {
+
+constexpr int32_t kLuckyTicket = 200;
+
+}  // namespace
+
+CPanelRequests::CPanelRequests(CSession& session, CGameStore& store, LobbyViews& views,
+                               IRequestLinks& links)
+    : CRequestBase(session, store, views, links) {}
+
+// ---- lobby link ----
+
+bool CPanelRequests::RequestRouletteText() {
+  MsgLsGetRouletteText m;
+  FillSession(m, session_);
+  return Send(LobbyLink(), SendMsgLsGetRouletteText, m);
+}
+
+bool CPanelRequests::RequestGetLow() {
+  MsgLsSingUp m;
+  FillSession(m, session_);
+  return Send(LobbyLink(), SendMsgLsSingUp, m, "RequestGetLow send MSGLSSINGUP");
+}
+
+bool CPanelRequests::RequestMarkMail(int32_t mailId, int16_t value) {
+  MsgMarkMail m;
+  m.value = value;
+  FillSession(m, session_);
+  m.mailId = mailId;
+  return Send(LobbyLink(), SendMsgMarkMail, m, "RequestMarkMail send MSGMARKMAIL");
+}
+
+bool CPanelRequests::RequestLobbyUseProp(int32_t propId, int32_t count, int32_t v1, int32_t v2,
+                                         int32_t v3) {
+  if (propId == 1 || IsLobbyUsableProp(propId)) {
+    const int32_t held = views_.bag ? views_.bag->PropCount(propId) : 0;
+    if (held < count) {
+      ShowBuyPrompt(0, propId);
+      return false;
+    }
+    return Send(LobbyLink(), SendMsgPlayerItemAct, MakeItemAct(propId, {count, v1, v2, v3}),
+                "RequestLobbyUseProp send MSGPLAYERITEMACT");
+  }
+  if (IsPhoneCharge(propId)) {
+    OpenWebPage(ConfigLink("phonecharges") + Utility::UrlEncode(WebToken()));
+    return false;
+  }
+  if (IsCreateProp(propId)) {
+    OpenWebPage(ConfigLink("createprop") + WebToken());
+    return false;
+  }
+  if (views_.main)
+    views_.main->ShowNotice({3, 0, 1, kMsgBtnOk, "该道具在大厅不能使用，\n给您带来不便还请谅解!"});
+  return false;
+}
+
+bool CPanelRequests::RequestOpenGiftBag() {
+  MsgLsOpenGiftBag m;
+  FillSession(m, session_);
+  return Send(LobbyLink(), SendMsgLsOpenGiftBag, m);
+}
+
+bool CPanelRequests::RequestGiveProp(int32_t v0, int32_t v1, int32_t v2, int32_t v3) {
+  MsgLsGiveProp m;
+  m.value = 1;
+  FillSession(m, session_);
+  m.values[0] = v0;
+  m.values[1] = v1;
+  m.values[2] = v2;
+  m.values[3] = v3;
+  return Send(LobbyLink(), SendMsgLsGiveProp, m);
+}
+
+bool CPanelRequests::RequestTaskAct(int32_t taskId, int32_t action) {
+  MsgTaskAct m;
+  m.action = action;
+  FillSession(m, session_);
+  m.taskId = taskId;
+  return Send(LobbyLink(), SendMsgTaskAct, m);
+}
+
+bool CPanelRequests::RequestSpinWheel() {
+  const int32_t held = views_.bag ? views_.bag->PropCount(kLuckyTicket) : 0;
+  if (held <= 0) {
+    if (views_.main)
+      views_.main->ShowNotice({17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTickets});
+    return false;
+  }
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
+  return SendMsgLsBigWheel(*client);
+}
+
+bool CPanelRequests::RequestModifyInfo(uint8_t flag, const std::string& nickname, int32_t value) {
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
+  MsgLsModifyInfo m;
+  FillSession(m, session_);
+  if (!Put(m.passwordHash, session_.passwordHash) || !Put(m.nickname, nickname))
+    return Refused("CLobbyDlg::RequestModifyInfo");
+  m.flag = flag;
+  m.value1 = value;
+  m.value2 = value;
+  return SendMsgLsModifyInfo(*client, m);
+}
+
+// ---- sign-up link ----
+
+bool CPanelRequests::RequestMatchList(int32_t value, const std::vector<int32_t>& ids) {
+  if (ids.size() > static_cast<size_t>(MsgSsGetMatchList::kMax)) {
+    Log(CLogThread::kError, "CLobbyDlg::RequestMatchList refused: more than 80 ids");
+    return false;
+  }
+  if (views_.main)
+    views_.main->ShowWaitScreen(true, "正在获取列表，请稍候");
+  if (views_.matchList)
+    views_.matchList->SetIdsFetching(ids);
+  IMsgClient* client = SignUpLink();
+  if (!client)
+    return false;
+  MsgSsGetMatchList m;
+  m.count = static_cast<int16_t>(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i)
+    m.ids[i] = ids[i];
+  m.value1 = value;
+  return SendMsgSsGetMatchList(*client, m);
+}
+
+bool CPanelRequests::RequestMatchIO(int32_t roomId, int32_t value) {
+  IMsgClient* client = SignUpLink();
+  if (!client || !store_.HasRoomInfo(roomId))
+    return false;
+  const RoomInfo room = store_.GetRoomInfo(roomId);
+  if (room.roomtype != 0)
+    return false;
+  MsgSsMatchIO m;
+  m.matchItemId = room.itemid;
+  m.roomId = roomId;
+  m.value = value;
+  return SendMsgSsMatchIO(*client, m);
+}
+}  // namespace lobby

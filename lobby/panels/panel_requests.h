@@ -1,0 +1,42 @@
+// The panels' requests: the wheel, the allowance, mail, the use and gift of props from the
+// bag, the gift bag, tasks and the
+// player-data page's profile on the lobby link; the match list and the match sign-up on
+// the sign-up link.
+//
+// User-interface thread only; see lobby/core/request_base.h for what the requests share.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "lobby/core/request_base.h"
+
+namespace lobby {
+
+// Asked when the wheel is spun without a lucky ticket (and answered so by the server).
+inline constexpr char kWheelTickets[] = "很抱歉，您的幸运券不足\n现在是否去道具商城购买？";
+
+class CPanelRequests : public virtual CRequestBase {
+ public:
+  CPanelRequests(CSession& session, CGameStore& store, LobbyViews& views, IRequestLinks& links);
+
+  // ---- lobby link ----
+  bool RequestRouletteText();
+  bool RequestGetLow();
+  bool RequestMarkMail(int32_t mailId, int16_t value);
+  // Shows the buy prompt, opens a web page, or sends MSGPLAYERITEMACT.
+  bool RequestLobbyUseProp(int32_t propId, int32_t count, int32_t v1, int32_t v2, int32_t v3);
+  bool RequestOpenGiftBag();
+  bool RequestGiveProp(int32_t v0, int32_t v1, int32_t v2, int32_t v3);
+  bool RequestTaskAct(int32_t taskId, int32_t action);
+  bool RequestSpinWheel();
+  // The profile of the player-data page: nickname, head and sex.
+  bool RequestModifyInfo(uint8_t flag, const std::string& nickname, int32_t value);
+
+  // ---- sign-up link ----
+  // More than 80 ids are refused (nothing is fetched, no wait screen).
+  bool RequestMatchList(int32_t value, const std::vector<int32_t>& ids);
+  bool RequestMatchIO(int32_t roomId, int32_t value);
+};
+
+}  // namespace lobby

@@ -1,0 +1,149 @@
+#include "lobby/panels/panel_results.h"
+
+#include "lobby/core/lobby_views.h"
+#include "lobby/core/main_window_port.h"
+#include "lobby/core/notice.h"
+#include "lobby/core/session.h"
+#include "lobby/panels/mail_view.h"
+#include "lobby/panels/panel_requests.h"
+#include "lobby/panels/player_base_view.h"
+#include "lobby/panels/task_view.h"
+#include "lobby/panels/wheel_view.h"
+
+namespace lobby {
+
+const CodeText PanelResultTables::kMail[] = {
+    {100070, "领取附件失败，邮件不存在"},
+    {100071, "领取附件失败，附件已领取"},
+    {100072, "领取附件失败，没有附件"},
+    {100020, "该邮件不能在游戏房子中领取"},
+    {0, nullptr},
+};
+const CodeText PanelResultTables::kUseProp[] = {
+    {100050, "%s没有匹配的道具"},
+    {100053, "%s道具数量不足"},
+    {100054, "%s您的游戏积分不为负"},
+    {100051, "%s没有该道具"},
+    {100001, "%s数据操作失败"},
+    {100055, "%s今日红包接受已达上限"},
+    {100056, "%s今日红包赠送已达上限"},
+    {100020, "%s该道具不能再游戏中使用"},
+    {0, nullptr},
+};
+const CodeText PanelResultTables::kTask[] = {
+    {100100, "很抱歉，您请求的任务不存在"},     {100102, "很抱歉，您请求的任务过期"},
+    {100103, "很抱歉，您请求的任务状态不合法"}, {100110, "很抱歉，您请求的任务已接取"},
+    {100111, "很抱歉，您请求任务奖励不存在"},   {0, nullptr},
+};
+const CodeText PanelResultTables::kAllowanceDaily[] = {
+    {111070, "领取失败，当日已领取"},
+    {111071, "领取失败，奖励未开放"},
+    {0, nullptr},
+};
+const CodeText PanelResultTables::kWheel[] = {
+    {111080, "很抱歉，您金币不足"},
+    {111081, "很抱歉，幸运轮盘暂未开放"},
+    {100020, "很抱歉，请退出游戏房间再试"},
+    {0, nullptr},
+};
+const CodeText PanelResultTables::kProfile[] = {
+    {110011, "修改失败，注册昵称已经存在"},
+    {110013, "修改失败，昵称长度不合法"},
+    {0, nullptr},
+};
+
+CPanelResults::CPanelResults(CSession& session, CGameStore& store, LobbyViews& views)
+    : CResultBase(session, store, views) {}
+
+void CPanelResults::OnMail(const MsgResult& m) {
+  if (m.code == 0) {
+    if (views_.mail)
+      views_.mail->OnAttachmentTaken(m.value1);
+    return;
+  }
+  const char* fixed = FindCodeText(PanelResultTables::kMail, m.code);
+  Notice(1, fixed ? fixed : "领取附件失败，数据错误");
+}
+
+void CPanelResults::OnUseProp(const MsgResult& m) {
+  const char* fixed = FindCodeText(PanelResultTables::kUseProp, m.code);
+  Notice(1, fixed ? Format(fixed, "道具使用失败，")
+                  : Format("道具使用失败，未知错误 reason = %d", m.code));
+}
+
+void CPanelResults::OnTask(const MsgResult& m) {
+  if (m.code == 0) {
+    if (m.value2 == 3 && views_.task) {
+      const std::string name = views_.task->TaskName(m.value1).value_or("");
+      Notice(0, Format("恭喜，任务：%s \n已完成,请在邮箱查收奖励", name.c_str()));
+    }
+    return;
+  }
+  const char* fixed = FindCodeText(PanelResultTables::kTask, m.code);
+  Notice(1, fixed ? std::string(fixed) : Format("数据异常，reason = %d", m.code));
+}
+
+void CPanelResults::OnAllowance(const MsgResult& m) {
+  std::string text;
+  if (m.code == 0) {
+    // The count is the server's: a claim takes one when there is one to take.
+    if (relief_ && relief_->claimsLeft > 0)
+      --relief_->claimsLeft;
+    text = Format("第%d次成功%d金币", m.value2, m.value1);
+  } else if (m.code == 111050) {
+    text = Format("每天领取低保次数不能超过%d次", m.value1);
+  } else if (m.code == 111051) {
+    text = Format("离下次领低保时间还有%d分钟", m.value1 / 60);
+  } else if (m.code == 111052) {
+    text = Format("很抱歉，金币少于%d才能领取低保", relief_ ? relief_->goldLimit : 0);
+  } else {
+    text = Format("领取失败，未知错误 reason = %d", m.code);
+  }
+  Notice(m.code == 0 ? 0 : 1, text);
+  LogReason(text, m.code);
+}
+
+void CPanelResults::OnDailyGift(const MsgResult& m) {
+  if (m.code == 0) {
+    Notice(0, Format("领取%d金币成功，请在银行查收", m.value1));
+    return;
+  }
+  const char* fixed = FindCodeText(PanelResultTables::kAllowanceDaily, m.code);
+  Notice(1, fixed ? fixed : "领取失败，数据错误");
+}
+
+void CPanelResults::OnWheel(const MsgResult& m) {
+  if (m.code == 0) {
+    if (views_.wheel)
+      views_.wheel->StartSpin(m.value1);
+    return;
+  }
+  if (m.code == 100053) {
+    if (views_.main)
+      views_.main->ShowNotice({17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTickets});
+    return;
+  }
+  const char* fixed = FindCodeText(PanelResultTables::kWheel, m.code);
+  Notice(1, fixed ? fixed : "很抱歉，数据异常");
+}
+
+void CPanelResults::OnProfile(const MsgResult& m) {
+  std::string text;
+  if (m.code == 0) {
+    text = "修改资料成功";
+    session_.baseInfo.value[PlayerBaseInfo::kHead] = m.value1;
+    session_.baseInfo.value[PlayerBaseInfo::kHead2] = m.value1;
+    session_.baseInfo.sex = static_cast<uint8_t>(m.value2 & 0xFF);
+    session_.SetNickname(Text(m));
+  } else if (const char* fixed = FindCodeText(PanelResultTables::kProfile, m.code)) {
+    text = fixed;
+  } else {
+    text = Format("修改失败，其他错误 reason = %d", m.code);
+  }
+  Notice(m.code == 0 ? 0 : 1, text);
+  if (m.code != 0 && views_.playerBase)
+    views_.playerBase->ResetInfo();
+  LogReason(text, m.code);
+}
+
+}  // namespace lobby

@@ -1,0 +1,231 @@
+#include "utility/files/ini_profile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "platform/files.h"
+#include "utility/text/gbk_text.h"
+#include "utility/text/text_format.h"
+
+namespace {
+
+constexpr size_t kStringBuffer = 1024;  // the text read of a value, terminator included
+constexpr size_t kFieldBuffer = 64;     // the text read of a composite value
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
+// One line of the file as the profile reader sees it.
+struct Line {
+  enum Kind { kOther, kSection, kKey } kind = kOther;
+  std::string_view name;   // section or key name, trimmed
+  std::string_view value;  // key value, trimmed, quotes not yet stripped
+};
+
+Line ParseLine(std::string_view raw) {
+  Line line;
+  std::string_view text = TrimBlanks(raw);
+  if (text.empty() || text[0] == ';')
+    return line;
+  if (text[0] == '[') {
+    size_t close = text.rfind(']');
+    if (close == std::string_view::npos)
+      return line;
+    line.kind = Line::kSection;
+    line.name = TrimBlanks(text.substr(1, close - 1));
+    return line;
+  }
+  line.kind = Line::kKey;
+  size_t eq = text.find('=');
+  if (eq == std::string_view::npos) {
+    line.name = text;  // a key without a value
+  } else {
+    line.name = TrimBlanks(text.substr(0, eq));
+    line.value = TrimBlanks(text.substr(eq + 1));
+  }
+  return line;
+}
+
+// Splits the file into lines without their line ends; `crlf` tells whether it used "\r\n".
+std::vector<std::string_view> SplitLines(std::string_view data, bool* crlf = nullptr) {
+  if (data.size() >= 3 && data.substr(0, 3) == "\xEF\xBB\xBF")
+    data.remove_prefix(3);
+  if (crlf)
+    *crlf = data.find("\r\n") != std::string_view::npos || data.empty();
+  std::vector<std::string_view> lines;
+  while (!data.empty()) {
+    size_t nl = data.find('\n');
+    std::string_view line = nl == std::string_view::npos ? data : data.substr(0, nl);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    lines.push_back(line);
+    if (nl == std::string_view::npos)
+      break;
+    data.remove_prefix(nl + 1);
+  }
+  return lines;
+}
+
+bool ReadValue(std::string_view section, std::string_view key, std::string_view path,
+               std::string* value) {
+  std::string data;
+  if (!platform::ReadWholeFile(path, &data))
+    return false;
+  bool inSection = false;
+  for (std::string_view raw : SplitLines(data)) {
+    Line line = ParseLine(raw);
+    if (line.kind == Line::kSection) {
+      if (inSection)
+        return false;  // only the first matching section counts
+      inSection = Utility::GbkEqualsNoCase(line.name, section);
+    } else if (line.kind == Line::kKey && inSection && Utility::GbkEqualsNoCase(line.name, key)) {
+      std::string_view v = line.value;
+      if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+      *value = std::string(v);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> ReadFields(std::string_view section, std::string_view key,
+                                    std::string_view path) {
+  std::string value;
+  ReadValue(section, key, path, &value);
+  std::vector<std::string> fields;
+  SplitString(Utility::CutGbk(value, kFieldBuffer - 1), ',', fields);
+  return fields;
+}
+
+std::mutex g_writeMutex;
+
+}  // namespace
+
+std::string IniGetString(std::string_view section, std::string_view key, std::string_view path) {
+  std::string value;
+  if (!ReadValue(section, key, path, &value))
+    return std::string();
+  return Utility::CutGbk(value, kStringBuffer - 1);
+}
+
+int IniGetInt(std::string_view section, std::string_view key, std::string_view path) {
+  std::string value;
+  if (!ReadValue(section, key, path, &value))
+    return 0;
+  size_t i = 0;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+'))
+    negative = value[i++] == '-';
+  uint32_t result = 0;  // wraps like the 32-bit original
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+    result = result * 10 + uint32_t(value[i] - '0');
+  return int(negative ? 0u - result : result);
+}
+
+platform::ColorRef IniGetColor(std::string_view section, std::string_view key,
+                               std::string_view path) {
+  std::vector<std::string> f = ReadFields(section, key, path);
+  if (f.size() != 3)
+    return 0;
+  return platform::MakeRgb(std::atoi(f[0].c_str()), std::atoi(f[1].c_str()),
+                           std::atoi(f[2].c_str()));
+}
+
+platform::Rect IniGetRect(std::string_view section, std::string_view key, std::string_view path) {
+  platform::Rect rect;
+  IniGetRect(section, key, path, &rect);
+  return rect;
+}
+
+void IniGetRect(std::string_view section, std::string_view key, std::string_view path,
+                platform::Rect* rect) {
+  *rect = platform::Rect{};
+  std::vector<std::string> f = ReadFields(section, key, path);
+  if (f.size() != 4)
+    return;
+  *rect = platform::Rect::FromXYWH(std::atoi(f[0].c_str()), std::atoi(f[1].c_str()),
+                                   std::atoi(f[2].c_str()), std::atoi(f[3].c_str()));
+}
+
+void IniGetPoint(std::string_view section, std::string_view key, std::string_view path,
+                 platform::Point* point) {
+  *point = platform::Point{};
+  std::vector<std::string> f = ReadFields(section, key, path);
+  if (f.size() != 2)
+    return;
+  point->x = std::atoi(f[0].c_str());
+  point->y = std::atoi(f[1].c_str());
+}
+
+platform::Point IniReadPoint(std::string_view section, std::string_view key,
+                             std::string_view path) {
+  platform::Point point;
+  IniGetPoint(section, key, path, &point);
+  return point;
+}
+
+bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
+                    std::string_view path) {
+  auto breaksLine = [](std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+  };
+  std::string_view cleanSection = TrimBlanks(section);
+  std::string_view cleanKey = TrimBlanks(key);
+  if (cleanKey.empty() || breaksLine(section) || breaksLine(key) || breaksLine(value) ||
+      section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
+      cleanKey[0] == '[' || cleanKey[0] == ';')
+    return false;
+
+  std::lock_guard<std::mutex> guard(g_writeMutex);
+  std::string data;
+  platform::ReadWholeFile(path, &data);  // a missing file is created
+  bool crlf = true;
+  std::vector<std::string_view> lines = SplitLines(data, &crlf);
+  std::string entry = std::string(cleanKey) + "=" + std::string(value);
+
+  std::vector<std::string> out(lines.begin(), lines.end());
+  // Find the first matching section, its key and the end of its entries.
+  int sectionLine = -1, keyLine = -1, lastEntry = -1;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Line line = ParseLine(lines[i]);
+    if (line.kind == Line::kSection) {
+      if (sectionLine >= 0)
+        break;
+      if (Utility::GbkEqualsNoCase(line.name, cleanSection))
+        sectionLine = lastEntry = int(i);
+    } else if (sectionLine >= 0 && line.kind != Line::kOther) {
+      lastEntry = int(i);
+      if (line.kind == Line::kKey && keyLine < 0 && Utility::GbkEqualsNoCase(line.name, cleanKey)) {
+        keyLine = int(i);
+        entry = std::string(line.name) + "=" + std::string(value);
+      }
+    } else if (sectionLine >= 0 && !TrimBlanks(lines[i]).empty()) {
+      lastEntry = int(i);  // a comment inside the section
+    }
+  }
+  if (keyLine >= 0) {
+    out[size_t(keyLine)] = entry;
+  } else if (sectionLine >= 0) {
+    out.insert(out.begin() + lastEntry + 1, entry);
+  } else {
+    out.push_back("[" + std::string(cleanSection) + "]");
+    out.push_back(entry);
+  }
+  const char* eol = crlf ? "\r\n" : "\n";
+  std::string text;
+  for (const std::string& line : out)
+    text += line + eol;
+  return platform::WriteWholeFile(path, text);
+}

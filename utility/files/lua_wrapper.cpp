@@ -1,0 +1,792 @@
+#include "utility/files/lua_wrapper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "platform/files.h"
+
+namespace {
+
+// The named table and this many levels of nested tables are read into a tree.
+constexpr int kMaxNestedTables = 8;
+constexpr int kMaxCallValues = 18;
+
+std::string FormatNumber(double value) {
+  char buffer[64];
+  int n = std::snprintf(buffer, sizeof buffer, "%f", value);
+  if (n >= 0 && size_t(n) < sizeof buffer)
+    return std::string(buffer, size_t(n));
+  std::string big(size_t(n) + 1, '\0');
+  std::snprintf(big.data(), big.size(), "%f", value);
+  big.resize(size_t(n));
+  return big;
+}
+
+// The int of a Lua number: truncated toward zero, clamped to the int range, NaN as 0.
+int NumberToInt(double value) {
+  if (std::isnan(value))
+    return 0;
+  if (value >= double(INT32_MAX))
+    return INT32_MAX;
+  if (value <= double(INT32_MIN))
+    return INT32_MIN;
+  return int(value);
+}
+
+// atoi without its undefined overflow: leading blanks, a sign, digits; saturates.
+int TextToInt(const std::string& text) {
+  long long value = std::strtoll(text.c_str(), nullptr, 10);
+  if (value > INT32_MAX)
+    return INT32_MAX;
+  if (value < INT32_MIN)
+    return INT32_MIN;
+  return int(value);
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t dot = path.find('.', start);
+    if (dot == std::string::npos)
+      dot = path.size();
+    if (dot > start)
+      pieces.push_back(path.substr(start, dot - start));
+    start = dot + 1;
+  }
+  return pieces;
+}
+
+// Pushes the global `name` without running metamethods.
+void PushGlobalRaw(lua_State* L, const std::string& name) {
+  lua_pushlstring(L, name.data(), name.size());
+  lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
+void SetGlobalRaw(lua_State* L, const std::string& name) {
+  // value on top
+  lua_pushlstring(L, name.data(), name.size());
+  lua_insert(L, -2);
+  lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
+// Writes the scalar value at `index` into the node's value text.
+void FillValue(lua_State* L, int index, std::string& value) {
+  switch (lua_type(L, index)) {
+    case LUA_TBOOLEAN:
+      value = lua_toboolean(L, index) ? "1" : "0";
+      break;
+    case LUA_TNUMBER:
+      value = FormatNumber(lua_tonumber(L, index));
+      break;
+    case LUA_TSTRING: {
+      size_t length = 0;
+      const char* text = lua_tolstring(L, index, &length);
+      value.assign(text, length);
+      break;
+    }
+    default:
+      value.clear();
+      break;
+  }
+}
+
+bool ValidType(int type) {
+  return type >= LUA_TNIL && type <= LUA_TTHREAD;
+}
+
+const char* TypeText(int type) {
+  switch (type) {
+    case LUA_TNIL:
+      return "LUA_TNIL";
+    case LUA_TBOOLEAN:
+      return "LUA_TBOOLEAN";
+    case LUA_TLIGHTUSERDATA:
+      return "LUA_TLIGHTUSERDATA";
+    case LUA_TNUMBER:
+      return "LUA_TNUMBER";
+    case LUA_TSTRING:
+      return "LUA_TSTRING";
+    case LUA_TTABLE:
+      return "LUA_TTABLE";
+    case LUA_TFUNCTION:
+      return "LUA_TFUNCTION";
+    case LUA_TUSERDATA:
+      return "LUA_TUSERDATA";
+    case LUA_TTHREAD:
+      return "LUA_TTHREAD";
+    default:
+      return "LUA_TNONE";
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- LuaNode
+
+std::unique_ptr<LuaNode> LuaNode::CopyChain(const LuaNode* from) {
+  std::unique_ptr<LuaNode> head;
+  std::unique_ptr<LuaNode>* tail = &head;
+  for (const LuaNode* n = from; n; n = n->next_.get()) {
+    auto copy = std::make_unique<LuaNode>();
+    copy->type_ = n->type_;
+    copy->key_ = n->key_;
+    copy->value_ = n->value_;
+    copy->child_ = CopyChain(n->child_.get());  // recursion only as deep as the nesting
+    *tail = std::move(copy);
+    tail = &(*tail)->next_;
+  }
+  return head;
+}
+
+LuaNode::LuaNode(const LuaNode& other) {
+  *this = other;
+}
+
+LuaNode& LuaNode::operator=(const LuaNode& other) {
+  if (this == &other)
+    return *this;
+  // Build the copy first: `other` may live inside this node's own tree.
+  std::unique_ptr<LuaNode> child = CopyChain(other.child_.get());
+  std::unique_ptr<LuaNode> next = CopyChain(other.next_.get());
+  uint8_t type = other.type_;
+  std::string key = other.key_;
+  std::string value = other.value_;
+  Clear();
+  type_ = type;
+  key_ = std::move(key);
+  value_ = std::move(value);
+  child_ = std::move(child);
+  next_ = std::move(next);
+  return *this;
+}
+
+LuaNode& LuaNode::operator=(LuaNode&& other) noexcept {
+  if (this == &other)
+    return *this;
+  Clear();
+  type_ = other.type_;
+  key_ = std::move(other.key_);
+  value_ = std::move(other.value_);
+  child_ = std::move(other.child_);
+  next_ = std::move(other.next_);
+  other.type_ = kNoType;
+  return *this;
+}
+
+LuaNode::~LuaNode() {
+  Clear();
+}
+
+void LuaNode::Clear() {
+  // Siblings are released one by one so that a long list does not recurse.
+  std::unique_ptr<LuaNode> next = std::move(next_);
+  while (next) {
+    std::unique_ptr<LuaNode> after = std::move(next->next_);
+    next.reset();
+    next = std::move(after);
+  }
+  child_.reset();
+  type_ = kNoType;
+  key_.clear();
+  value_.clear();
+}
+
+bool LuaNode::GetFirstChild(LuaNode& out) const {
+  if (!child_)
+    return false;
+  out = *child_;
+  return true;
+}
+
+bool LuaNode::GetNextSibling(LuaNode& out) const {
+  if (!next_)
+    return false;
+  out = *next_;
+  return true;
+}
+
+// ---------------------------------------------------------------- CLuaWrapper
+
+// Shared by the state's allocator and its instruction hook; both reach it through the
+// allocator's user data, so coroutines of the state find it too.
+struct CLuaWrapper::Guard {
+  Limits limits;
+  size_t used = 0;         // bytes the state holds
+  bool enforcing = false;  // limits apply only while a script runs: the wrapper's own
+                           // calls outside a protected run must never meet an error
+  uint64_t left = 0;       // instructions left in this run
+  bool exhausted = false;
+};
+
+namespace {
+
+// The hook runs every this many instructions.
+constexpr int kHookEvery = 1000;
+
+void* LimitedAlloc(void* ud, void* block, size_t oldSize, size_t newSize) {
+  auto* guard = static_cast<CLuaWrapper::Guard*>(ud);
+  if (newSize == 0) {
+    std::free(block);
+    guard->used -= oldSize;
+    return nullptr;
+  }
+  if (guard->enforcing && newSize > oldSize &&
+      newSize - oldSize >
+          guard->limits.memoryBytes - std::min(guard->used, guard->limits.memoryBytes))
+    return nullptr;  // Lua raises its memory error in the running script
+  void* grown = std::realloc(block, newSize);
+  if (grown)
+    guard->used = guard->used - oldSize + newSize;
+  return grown;
+}
+
+void CountHook(lua_State* L, lua_Debug*) {
+  void* ud = nullptr;
+  lua_getallocf(L, &ud);
+  auto* guard = static_cast<CLuaWrapper::Guard*>(ud);
+  if (!guard->enforcing)
+    return;
+  if (!guard->exhausted && guard->left > uint64_t(kHookEvery)) {
+    guard->left -= kHookEvery;
+    return;
+  }
+  // From now on every instruction of this thread fails, so a pcall in the script cannot
+  // catch the error and carry on: the instruction after it fails again.
+  guard->exhausted = true;
+  lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
+  luaL_error(L, "instruction budget exhausted");
+}
+
+int Panic(lua_State* L) {
+  std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n",
+               lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+  return 0;
+}
+
+}  // namespace
+
+// Applies the limits for the length of one run of script code.
+class CLuaWrapper::ScopedLimits {
+ public:
+  ScopedLimits(lua_State* L, Guard& guard) : L_(L), guard_(guard) {
+    guard_.left = guard_.limits.instructions;
+    guard_.exhausted = false;
+    guard_.enforcing = true;
+    lua_sethook(L_, CountHook, LUA_MASKCOUNT, kHookEvery);
+  }
+  ~ScopedLimits() {
+    guard_.enforcing = false;
+    lua_sethook(L_, nullptr, 0, 0);
+    if (guard_.exhausted || guard_.used > guard_.limits.memoryBytes / 2)
+      lua_gc(L_, LUA_GCCOLLECT, 0);  // what the failed script left unreachable
+  }
+
+ private:
+  lua_State* L_;
+  Guard& guard_;
+};
+
+namespace {
+
+// The functions of the base library that would let a script load code or make objects
+// with finalisers.
+const char* const kRemovedGlobals[] = {"dofile",  "loadfile", "load",    "loadstring",
+                                       "require", "module",   "newproxy"};
+
+void OpenLibrary(lua_State* L, const char* name, lua_CFunction open) {
+  lua_pushcfunction(L, open);
+  lua_pushstring(L, name);
+  lua_call(L, 1, 0);
+}
+
+}  // namespace
+
+CLuaWrapper::CLuaWrapper() : guard_(std::make_unique<Guard>()) {}
+
+CLuaWrapper::~CLuaWrapper() {
+  Close();
+}
+
+void CLuaWrapper::SetLimits(const Limits& limits) {
+  guard_->limits = limits;
+}
+
+const CLuaWrapper::Limits& CLuaWrapper::GetLimits() const {
+  return guard_->limits;
+}
+
+bool CLuaWrapper::Open() {
+  Close();
+  guard_->used = 0;
+  guard_->enforcing = false;
+  state_ = lua_newstate(LimitedAlloc, guard_.get());
+  if (!state_)
+    return false;
+  lua_atpanic(state_, Panic);
+  OpenLibrary(state_, "", luaopen_base);
+  OpenLibrary(state_, LUA_TABLIBNAME, luaopen_table);
+  OpenLibrary(state_, LUA_STRLIBNAME, luaopen_string);
+  OpenLibrary(state_, LUA_MATHLIBNAME, luaopen_math);
+  for (const char* name : kRemovedGlobals) {
+    lua_pushnil(state_);
+    SetGlobalRaw(state_, name);
+  }
+  lua_settop(state_, 0);
+  return true;
+}
+
+void CLuaWrapper::Close() {
+  if (state_)
+    lua_close(state_);
+  state_ = nullptr;
+}
+
+bool CLuaWrapper::Run(const char* chunk, size_t size, const std::string& chunkName,
+                      const char* who) {
+  if (!state_)
+    return false;
+  int status;
+  if (size > 0 && chunk[0] == LUA_SIGNATURE[0]) {
+    // Precompiled chunks bypass the compiler's checks and can corrupt the interpreter.
+    lua_pushstring(state_, "precompiled chunks are not accepted");
+    status = LUA_ERRSYNTAX;
+  } else {
+    ScopedLimits limits(state_, *guard_);
+    status = luaL_loadbuffer(state_, chunk, size, chunkName.c_str());
+    if (status == 0)
+      status = lua_pcall(state_, 0, LUA_MULTRET, 0);
+  }
+  if (status != 0) {
+    const char* message = lua_tostring(state_, -1);
+    std::printf("CLuaWrapper::%s return Err:%s\n", who, message ? message : "");
+    std::fflush(stdout);
+    lua_pop(state_, 1);
+    return false;
+  }
+  return true;
+}
+
+bool CLuaWrapper::DoFile(const std::string& path) {
+  if (!state_)
+    return false;
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, &bytes)) {
+    std::printf("CLuaWrapper::DoFile return Err:cannot open %s\n", path.c_str());
+    std::fflush(stdout);
+    return false;
+  }
+  // A first line starting with "#" is skipped as the stand-alone interpreter does; its
+  // line end stays so that line numbers in messages are right.
+  size_t start = 0;
+  if (!bytes.empty() && bytes[0] == '#') {
+    start = bytes.find('\n');
+    if (start == std::string::npos)
+      start = bytes.size();
+  }
+  return Run(bytes.data() + start, bytes.size() - start, "@" + path, "DoFile");
+}
+
+bool CLuaWrapper::DoString(const std::string& chunk) {
+  return Run(chunk.data(), chunk.size(), chunk, "DoString");
+}
+
+bool CLuaWrapper::GetValue(const std::string& path, Want want, std::string& text, double& number,
+                           bool& flag) {
+  if (!state_)
+    return false;
+  std::vector<std::string> pieces = SplitPath(path);
+  if (pieces.empty())
+    return false;
+
+  if (pieces.size() == 1) {
+    int top = lua_gettop(state_);
+    PushGlobalRaw(state_, pieces[0]);
+    int type = lua_type(state_, -1);
+    bool ok = false;
+    switch (want) {
+      case Want::Int:
+        if ((ok = type == LUA_TNUMBER))
+          number = double(NumberToInt(lua_tonumber(state_, -1)));
+        break;
+      case Want::Double:
+        if ((ok = type == LUA_TNUMBER))
+          number = lua_tonumber(state_, -1);
+        break;
+      case Want::Bool:
+        if ((ok = type == LUA_TBOOLEAN))
+          flag = lua_toboolean(state_, -1) != 0;
+        break;
+      case Want::String:
+        if ((ok = type == LUA_TSTRING)) {
+          size_t length = 0;
+          const char* s = lua_tolstring(state_, -1, &length);
+          text.assign(s, length);
+        }
+        break;
+    }
+    lua_settop(state_, top);
+    return ok;
+  }
+
+  LuaNode root;
+  if (!GetList(pieces[0], root) || root.Type() != LUA_TTABLE)
+    return false;
+  const LuaNode* table = &root;
+  for (size_t i = 1; i + 1 < pieces.size(); ++i) {
+    const LuaNode* found = nullptr;
+    for (const LuaNode* c = table->FirstChild(); c; c = c->NextSibling()) {
+      if (c->Type() == LUA_TTABLE && c->Key() == pieces[i]) {
+        found = c;
+        break;
+      }
+    }
+    if (!found)
+      return false;
+    table = found;
+  }
+  int wantedType = want == Want::Bool     ? LUA_TBOOLEAN
+                   : want == Want::String ? LUA_TSTRING
+                                          : LUA_TNUMBER;
+  for (const LuaNode* c = table->FirstChild(); c; c = c->NextSibling()) {
+    if (c->Type() != wantedType || c->Key() != pieces.back())
+      continue;
+    switch (want) {
+      case Want::Int:
+        number = double(TextToInt(c->Value()));
+        break;
+      case Want::Double:
+        number = std::atof(c->Value().c_str());
+        break;
+      case Want::Bool:
+        flag = TextToInt(c->Value()) != 0;
+        break;
+      case Want::String:
+        text = c->Value();
+        break;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool CLuaWrapper::GetInt(const std::string& path, int& out) {
+  std::string text;
+  double number = 0;
+  bool flag = false;
+  if (!GetValue(path, Want::Int, text, number, flag))
+    return false;
+  out = NumberToInt(number);
+  return true;
+}
+
+bool CLuaWrapper::GetDouble(const std::string& path, double& out) {
+  std::string text;
+  double number = 0;
+  bool flag = false;
+  if (!GetValue(path, Want::Double, text, number, flag))
+    return false;
+  out = number;
+  return true;
+}
+
+bool CLuaWrapper::GetBool(const std::string& path, bool& out) {
+  std::string text;
+  double number = 0;
+  bool flag = false;
+  if (!GetValue(path, Want::Bool, text, number, flag))
+    return false;
+  out = flag;
+  return true;
+}
+
+bool CLuaWrapper::GetString(const std::string& path, std::string& out) {
+  out.clear();
+  double number = 0;
+  bool flag = false;
+  return GetValue(path, Want::String, out, number, flag);
+}
+
+bool CLuaWrapper::GetList(const std::string& name, LuaNode& out) {
+  if (!state_)
+    return false;
+  int top = lua_gettop(state_);
+  PushGlobalRaw(state_, name);
+  int type = lua_type(state_, -1);
+  if (!ValidType(type)) {
+    lua_settop(state_, top);
+    return false;
+  }
+  LuaNode node;
+  node.type_ = uint8_t(type);
+  node.key_ = name;
+  if (type == LUA_TTABLE) {
+    size_t budget = guard_->limits.treeBytes;
+    if (!ReadTable(state_, lua_gettop(state_), node.child_, 0, budget)) {
+      std::printf("Lua GetList Err: %s is too large to read\n", name.c_str());
+      std::fflush(stdout);
+      lua_settop(state_, top);
+      return false;
+    }
+  } else {
+    FillValue(state_, -1, node.value_);
+  }
+  lua_settop(state_, top);
+  out = std::move(node);
+  return true;
+}
+
+bool CLuaWrapper::ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& firstChild,
+                            int depth, size_t& budget) {
+  if (depth > kMaxNestedTables || !lua_checkstack(L, 3))
+    return true;
+  std::unique_ptr<LuaNode>* tail = &firstChild;
+  lua_pushnil(L);
+  while (lua_next(L, index) != 0) {
+    // The key is at -2 and the value at -1; the key is never converted in place, since
+    // lua_next needs it as it is.
+    int keyType = lua_type(L, -2);
+    int valueType = lua_type(L, -1);
+    if (keyType == LUA_TSTRING || keyType == LUA_TNUMBER) {
+      if (!ValidType(valueType)) {
+        std::printf("Lua GetList Err\n");
+      } else {
+        auto node = std::make_unique<LuaNode>();
+        node->type_ = uint8_t(valueType);
+        if (keyType == LUA_TSTRING) {
+          size_t length = 0;
+          const char* key = lua_tolstring(L, -2, &length);
+          node->key_.assign(key, length);
+        } else {
+          node->key_ = std::to_string(NumberToInt(lua_tonumber(L, -2)));
+        }
+        if (valueType != LUA_TTABLE)
+          FillValue(L, -1, node->value_);
+        // The caller resets the stack when the walk gives up.
+        const size_t cost = sizeof(LuaNode) + node->key_.size() + node->value_.size();
+        if (cost > budget)
+          return false;
+        budget -= cost;
+        if (valueType == LUA_TTABLE &&
+            !ReadTable(L, lua_gettop(L), node->child_, depth + 1, budget))
+          return false;
+        *tail = std::move(node);
+        tail = &(*tail)->next_;
+      }
+    }
+    lua_pop(L, 1);
+  }
+  return true;
+}
+
+bool CLuaWrapper::CallFunction(const char* name, const char* signature,
+                               std::initializer_list<LuaArg> args,
+                               std::initializer_list<LuaResult> results) {
+  if (!state_ || !name || !signature)
+    return false;
+  // Check the signature and that the given arguments and results match it.
+  std::string argLetters, resultLetters;
+  bool afterArrow = false;
+  bool valid = true;
+  for (const char* p = signature; *p; ++p) {
+    if (*p == '>') {
+      if (afterArrow)
+        valid = false;
+      afterArrow = true;
+    } else if (*p == 'd' || *p == 'i' || *p == 's') {
+      (afterArrow ? resultLetters : argLetters) += *p;
+    } else {
+      valid = false;
+    }
+  }
+  if (valid) {
+    valid = argLetters.size() <= size_t(kMaxCallValues) &&
+            resultLetters.size() <= size_t(kMaxCallValues) && argLetters.size() == args.size() &&
+            resultLetters.size() == results.size();
+  }
+  if (valid) {
+    size_t i = 0;
+    for (const LuaArg& a : args)
+      valid = valid && a.kind == argLetters[i++];
+    i = 0;
+    for (const LuaResult& r : results) {
+      valid = valid && r.kind == resultLetters[i++];
+      if (r.kind == 's')
+        valid = valid && r.text && r.textSize > 0;
+      if (r.kind == 'd')
+        valid = valid && r.number;
+      if (r.kind == 'i')
+        valid = valid && r.integer;
+    }
+  }
+  if (!valid) {
+    std::printf("CallFunction pcall failed :wrong sign\n");
+    std::fflush(stdout);
+    return false;
+  }
+
+  int top = lua_gettop(state_);
+  PushGlobalRaw(state_, name);
+  if (lua_type(state_, -1) != LUA_TFUNCTION) {
+    std::printf("CallFunction pcall failed :no function\n");
+    std::fflush(stdout);
+    lua_settop(state_, top);
+    return false;
+  }
+  if (!lua_checkstack(state_, int(args.size()) + int(results.size()) + 2)) {
+    std::printf("CallFunction pcall %s: too manyarguments\n", name);
+    std::fflush(stdout);
+    lua_settop(state_, top);
+    return false;
+  }
+  for (const LuaArg& a : args) {
+    if (a.kind == 'd') {
+      lua_pushnumber(state_, a.number);
+    } else if (a.kind == 'i') {
+      lua_pushinteger(state_, a.integer);
+    } else {
+      lua_pushstring(state_, a.text);
+    }
+  }
+  int resultCount = int(results.size());
+  int status;
+  {
+    ScopedLimits limits(state_, *guard_);
+    status = lua_pcall(state_, int(args.size()), resultCount, 0);
+  }
+  if (status != 0) {
+    const char* message = lua_tostring(state_, -1);
+    std::printf("CallFunction pcall %s: %s\n", name, message ? message : "");
+    std::fflush(stdout);
+    lua_settop(state_, top);
+    return false;
+  }
+  int index = -resultCount;
+  for (const LuaResult& r : results) {
+    int type = lua_type(state_, index);
+    if (r.kind == 'd' && type == LUA_TNUMBER) {
+      *r.number = lua_tonumber(state_, index);
+    } else if (r.kind == 'i' && type == LUA_TNUMBER) {
+      *r.integer = NumberToInt(lua_tonumber(state_, index));
+    } else if (r.kind == 's' && (type == LUA_TSTRING || type == LUA_TNUMBER)) {
+      size_t length = 0;
+      const char* text = lua_tolstring(state_, index, &length);
+      size_t copy = length < r.textSize - 1 ? length : r.textSize - 1;
+      std::memcpy(r.text, text, copy);
+      r.text[copy] = '\0';
+    }
+    ++index;
+  }
+  lua_settop(state_, top);
+  return true;
+}
+
+void CLuaWrapper::SetGlobalInt(const std::string& name, int value) {
+  if (!state_ || name.empty())
+    return;
+  lua_pushinteger(state_, value);
+  SetGlobalRaw(state_, name);
+}
+
+void CLuaWrapper::SetGlobalNumber(const std::string& name, double value) {
+  if (!state_ || name.empty())
+    return;
+  lua_pushnumber(state_, value);
+  SetGlobalRaw(state_, name);
+}
+
+void CLuaWrapper::SetGlobalBool(const std::string& name, bool value) {
+  if (!state_ || name.empty())
+    return;
+  lua_pushboolean(state_, value ? 1 : 0);
+  SetGlobalRaw(state_, name);
+}
+
+void CLuaWrapper::SetGlobalString(const std::string& name, const std::string& value) {
+  if (!state_ || name.empty())
+    return;
+  lua_pushlstring(state_, value.data(), value.size());
+  SetGlobalRaw(state_, name);
+}
+
+void CLuaWrapper::RegisterFunction(const std::string& name, lua_CFunction function) {
+  if (!state_ || name.empty() || !function)
+    return;
+  lua_pushcclosure(state_, function, 0);
+  SetGlobalRaw(state_, name);
+}
+
+namespace {
+
+void PrintScalar(lua_State* L, int index, const std::string& prefix) {
+  int type = lua_type(L, index);
+  switch (type) {
+    case LUA_TSTRING:
+      std::printf("%s]: type=LUA_TSTRING; value=%s\n", prefix.c_str(), lua_tostring(L, index));
+      break;
+    case LUA_TBOOLEAN:
+      std::printf("%s]: type=LUA_TBOOLEAN; value=%s\n", prefix.c_str(),
+                  lua_toboolean(L, index) ? "true" : "false");
+      break;
+    case LUA_TNUMBER:
+      std::printf("%s]: type=LUA_TNUMBER; value=%s\n", prefix.c_str(),
+                  FormatNumber(lua_tonumber(L, index)).c_str());
+      break;
+    default:
+      std::printf("%s]: type=%s\n", prefix.c_str(), TypeText(type));
+      break;
+  }
+}
+
+// A printable copy of the value at `index` that leaves the slot itself unchanged.
+std::string CopyText(lua_State* L, int index) {
+  int type = lua_type(L, index);
+  if (type == LUA_TNUMBER)
+    return FormatNumber(lua_tonumber(L, index));
+  if (type == LUA_TBOOLEAN)
+    return lua_toboolean(L, index) ? "true" : "false";
+  if (type == LUA_TSTRING)
+    return lua_tostring(L, index);
+  return TypeText(type);
+}
+
+}  // namespace
+
+void CLuaWrapper::DumpStackEntry(int index) {
+  if (!state_)
+    return;
+  std::string prefix = "---------STACK[" + std::to_string(index);
+  PrintScalar(state_, index, prefix);
+  if (lua_type(state_, index) != LUA_TTABLE || !lua_checkstack(state_, 2))
+    return;
+  int absolute = index > 0 ? index : lua_gettop(state_) + index + 1;
+  int count = 0;
+  lua_pushnil(state_);
+  while (lua_next(state_, absolute) != 0) {
+    ++count;
+    std::printf("%s:%d]: type=%s; %s = %s\n", prefix.c_str(), count, TypeText(lua_type(state_, -1)),
+                CopyText(state_, -2).c_str(), CopyText(state_, -1).c_str());
+    lua_pop(state_, 1);
+  }
+  std::fflush(stdout);
+}
+
+void CLuaWrapper::DumpStack() {
+  if (!state_)
+    return;
+  int top = lua_gettop(state_);
+  for (int i = 1; i <= top; ++i)
+    DumpStackEntry(i);
+  std::fflush(stdout);
+}
