@@ -79,8 +79,7 @@ class EventsLobbyDlg : public CLobbyDlg {
 class SessionEventsTest : public lobby_test::WindowTest {
  protected:
   void TearDown() override {
-    for (auto& c : clients_)
-      c->SetLink(nullptr);
+    clients_.Release();
     // The window goes before the fakes its handlers use.
     if (dlg_)
       dlg_->Destroy();
@@ -98,34 +97,12 @@ class SessionEventsTest : public lobby_test::WindowTest {
   // A client of `kind` registered with a recording link under it.
   template <typename T>
   T* Register(int roomId = 0) {
-    CPool* pool = dlg_->Registry();
-    std::shared_ptr<T> client;
-    if constexpr (std::is_same_v<T, CGameClient>) {
-      client = std::make_shared<T>(pool, dlg_->Handle(), roomId);
-    } else {
-      client = std::make_shared<T>(pool, dlg_->Handle());
-    }
-    auto link = std::make_unique<FakeLink>();
-    link->SetCallback(client.get());
-    client->SetLink(link.get());
-    client->Adopt(client);
-    if constexpr (std::is_same_v<T, CAuthClient>)
-      pool->SetAuthClient(client);
-    else if constexpr (std::is_same_v<T, CLobbyClient>)
-      pool->SetLobbyClient(client);
-    else if constexpr (std::is_same_v<T, CSignUpClient>)
-      pool->SetSignUpClient(client);
-    else
-      pool->AddGameClient(client);
-    links_.push_back(std::move(link));
-    clients_.push_back(client);
-    return client.get();
+    return clients_.Add<T>(dlg_->Registry(), dlg_->Handle(), roomId);
   }
-  FakeLink& LastLink() { return *links_.back(); }
+  FakeLink& LastLink() { return clients_.LastLink(); }
 
   std::unique_ptr<EventsLobbyDlg> dlg_;
-  std::vector<std::unique_ptr<FakeLink>> links_;
-  std::vector<std::shared_ptr<CServerClient>> clients_;
+  clienttest::RegisteredClients clients_;
 };
 
 TEST_F(SessionEventsTest, EachLinkSendsItsLoginWhenItComesUp) {
@@ -365,7 +342,7 @@ TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
     EXPECT_EQ(IniGetString("update", "show", scratch_.Program() + "set.lock"),
               c.loginSent ? "" : "1");
     EXPECT_EQ(platform::MessageQueue::Current().QuitPosted(), c.quitPosted);
-    clients_.back()->OnClose(true, false);
+    clients_.Last()->OnClose(true, false);
     TearDown();
     SetUp();
   }
@@ -491,7 +468,7 @@ TEST_F(SessionEventsTest, VersionCheckThroughTheUpdateClient) {
           << request << " / " << ::testing::PrintToString(updater.Lines());
     }
     platform::MessageQueue::Current().ClearQuit();
-    clients_.back()->OnClose(true, false);
+    clients_.Last()->OnClose(true, false);
     TearDown();
     SetUp();
   }
