@@ -882,8 +882,9 @@ bool WriteFaces(const fs::path& root) {
 }
 
 // ---- rooms and tables ---------------------------------------------------------------
-// The room window's pictures (carousel, room list, table view, table dialogs, hot games),
-// the seat heads beside the program, and the demo game's room folder with its layout.
+// The room window's pictures (carousel with the sample games' pictures, room list, table
+// view, table dialogs, hot games), the seat heads beside the program, and the demo game's
+// room folder with its layout.
 
 // A round table, one cell per state: idle, waiting, playing.
 void DrawTables(DeviceContext& dc, const Row& row) {
@@ -972,6 +973,8 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
   {root "room/bkg.png", 895, 700, "", scheme, DrawPanel},                          \
       {root "room/bkg_room.png", 895, 700, "", scheme, DrawPanel},                 \
       {root "room/bkg_room_small.png", 710, 520, "", scheme, DrawPanel},           \
+      {root "gamepics/tablesample.png", 140, 140, "比大小", scheme, DrawRoomIcon}, \
+      {root "gamepics/exesample.png", 140, 140, "示例程序", scheme, DrawRoomIcon}, \
       {root "room/btn_set.png", 72, 26, "设置", scheme, DrawButton4, 4},           \
       {root "room/btn_join.png", 86, 26, "快速加入", scheme, DrawButton4, 4},      \
       {root "room/btn_rule.png", 52, 26, "规则", scheme, DrawButton4, 4},          \
@@ -1017,24 +1020,24 @@ const Row kRoomPictures[] = {
     {"head/10.png", 80, 80, "10", &kBlue, DrawNumberedHead},
     {"head/11.png", 80, 80, "11", &kBlue, DrawNumberedHead},
     // The demo game's room folder: three seats a table (left, top, right).
-    {"games/sample/room/table.png", 90, 70, "", &kBlue, DrawTables, 3},
-    {"games/sample/room/chair.png", 48, 48, "", &kBlue, DrawChairs, 3, 2},
-    {"games/sample/room/status.png", 28, 16, "准备", &kBlue, DrawMarks},
-    {"games/sample/room/lock.png", 30, 18, "锁", &kBlue, DrawMarks},
-    {"games/sample/room/btn_join.png", 60, 26, "加入", &kBlue, DrawButton4, 4},
-    {"games/sample/room/show.png", 60, 60, "", &kBlue, DrawSpinner, 12},
-    {"games/sample/room/room_0.png", 160, 200, "新手场", &kBlue, DrawRoomIcon, 4},
-    {"games/sample/room/room_1.png", 160, 200, "防作弊", &kBlue, DrawRoomIcon, 4},
+    {"games/tablesample/room/table.png", 90, 70, "", &kBlue, DrawTables, 3},
+    {"games/tablesample/room/chair.png", 48, 48, "", &kBlue, DrawChairs, 3, 2},
+    {"games/tablesample/room/status.png", 28, 16, "准备", &kBlue, DrawMarks},
+    {"games/tablesample/room/lock.png", 30, 18, "锁", &kBlue, DrawMarks},
+    {"games/tablesample/room/btn_join.png", 60, 26, "加入", &kBlue, DrawButton4, 4},
+    {"games/tablesample/room/show.png", 60, 60, "", &kBlue, DrawSpinner, 12},
+    {"games/tablesample/room/room_0.png", 160, 200, "新手场", &kBlue, DrawRoomIcon, 4},
+    {"games/tablesample/room/room_1.png", 160, 200, "防作弊", &kBlue, DrawRoomIcon, 4},
 };
 #undef ROOM_SKIN
 
 const IniRow kRoomIniValues[] = {
-    {"games/sample/room/config.ini", "config", "unitsize", "220,200"},
-    {"games/sample/room/config.ini", "config", "chair", "-96,-24'-24,-70'48,-24"},
-    {"games/sample/room/config.ini", "config", "status", "-96,-42'26,-70'48,-42"},
-    {"games/sample/room/config.ini", "config", "nicknamepose", "0'1'0"},
-    {"games/sample/room/config.ini", "config", "join", "-30,30"},
-    {"games/sample/room/config.ini", "config", "playernum", "-25,-55"},
+    {"games/tablesample/room/config.ini", "config", "unitsize", "220,200"},
+    {"games/tablesample/room/config.ini", "config", "chair", "-96,-24'-24,-70'48,-24"},
+    {"games/tablesample/room/config.ini", "config", "status", "-96,-42'26,-70'48,-42"},
+    {"games/tablesample/room/config.ini", "config", "nicknamepose", "0'1'0"},
+    {"games/tablesample/room/config.ini", "config", "join", "-30,30"},
+    {"games/tablesample/room/config.ini", "config", "playernum", "-25,-55"},
 };
 
 // ---- output -------------------------------------------------------------------------

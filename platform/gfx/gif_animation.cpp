@@ -33,7 +33,7 @@ uint32_t OpaqueArgb(const GifColorType& c) {
 
 }  // namespace
 
-bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out) {
+bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrames) {
   out->frames.clear();
   MemoryReader reader{data, size};
   int error = 0;
@@ -50,7 +50,8 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out) {
     return false;
   }
   Surface canvas(width, height);
-  for (int i = 0; i < gif->ImageCount; ++i) {
+  const int frames = maxFrames > 0 ? std::min(maxFrames, gif->ImageCount) : gif->ImageCount;
+  for (int i = 0; i < frames; ++i) {
     const SavedImage& image = gif->SavedImages[i];
     GraphicsControlBlock control{};
     control.TransparentColor = NO_TRANSPARENT_COLOR;

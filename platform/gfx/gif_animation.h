@@ -26,8 +26,8 @@ struct GifAnimation {
 inline constexpr int kGifDefaultDelayMs = 100;
 
 // False when the bytes are not a GIF with at least one frame (sides bounded like other
-// pictures); `out` is then empty.
-bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out);
+// pictures); `out` is then empty. With maxFrames above 0, only that many frames are kept.
+bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrames = 0);
 // Reads a file given by its GBK path.
 bool ReadGifFile(const std::string& gbkPath, GifAnimation* out);
 

@@ -12,25 +12,16 @@
 #include <span>
 #include <vector>
 
+#include "platform/gfx/gif_animation.h"
+#include "platform/gfx/picture_decoders.h"
+
 namespace platform {
-namespace {
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-bool SizeOk(long long w, long long h) {
-  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
-         w * h <= kMaxPicturePixels;
-}
+using namespace decoders;
 
 // ---- PNG -----------------------------------------------------------------------------
 
-bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out) {
+bool decoders::DecodePng(const uint8_t* data, size_t size, DecodedPicture* out) {
   png_image image;
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
@@ -53,6 +44,8 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out) {
   out->bitsPerPixel = alpha ? 32 : 24;
   return true;
 }
+
+namespace {
 
 // ---- JPEG ----------------------------------------------------------------------------
 
@@ -132,6 +125,61 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedPicture* out) {
 
 // ---- BMP -----------------------------------------------------------------------------
 
+bool DecodeBmp(const uint8_t* data, size_t size, DecodedPicture* out) {
+  if (size < 14 + 40 || data[0] != 'B' || data[1] != 'M')
+    return false;
+  const uint32_t pixelOffset = U32(data + 10);
+  Dib dib;
+  if (!ReadDibHeader(data + 14, size - 14, false, &dib) || pixelOffset > size)
+    return false;
+  bool hasAlpha = false;
+  if (!DecodeDibRows(dib, data + pixelOffset, data + size, out, &hasAlpha))
+    return false;
+  if (dib.bitsPerPixel == 32 && !hasAlpha) {
+    // The alpha byte of most 32-bit BMPs is unused filler left at zero: they are opaque.
+    for (int y = 0; y < out->pixels.Height(); ++y)
+      for (uint32_t& p : std::span<uint32_t>(out->pixels.Row(y), size_t(out->pixels.Width())))
+        p |= 0xFF000000u;
+  }
+  out->bitsPerPixel = dib.bitsPerPixel == 32 ? 32 : 24;
+  return true;
+}
+
+// ---- GIF: the first frame ------------------------------------------------------------
+
+bool DecodeGifFirstFrame(const uint8_t* data, size_t size, DecodedPicture* out) {
+  GifAnimation gif;
+  if (!DecodeGif(data, size, &gif, 1))
+    return false;
+  // Transparency is on or off, so the premultiplied frame is also straight.
+  out->pixels = std::move(gif.frames[0].pixels);
+  out->bitsPerPixel = out->pixels.IsOpaque() ? 24 : 32;
+  return true;
+}
+
+bool IsTiff(const uint8_t* d) {
+  // Classic TIFF (42) and BigTIFF (43), either byte order.
+  return (d[0] == 'I' && d[1] == 'I' && (d[2] == 42 || d[2] == 43) && d[3] == 0) ||
+         (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && (d[3] == 42 || d[3] == 43));
+}
+
+bool IsIcon(const uint8_t* d) {
+  // Reserved 0, then type 1 (icon) or 2 (cursor), little-endian.
+  return d[0] == 0 && d[1] == 0 && (d[2] == 1 || d[2] == 2) && d[3] == 0;
+}
+
+}  // namespace
+
+namespace decoders {
+
+bool ReadDiskFile(const std::string& path, std::vector<uint8_t>* data) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
 uint32_t U32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
 }
@@ -139,53 +187,67 @@ uint16_t U16(const uint8_t* p) {
   return uint16_t(p[0] | (p[1] << 8));
 }
 
-bool DecodeBmp(const uint8_t* data, size_t size, DecodedPicture* out) {
-  if (size < 14 + 40 || data[0] != 'B' || data[1] != 'M')
+bool SizeOk(long long w, long long h) {
+  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
+         w * h <= kMaxPicturePixels;
+}
+
+bool ReadDibHeader(const uint8_t* header, size_t size, bool inIcon, Dib* dib) {
+  if (size < 40)
     return false;
-  const uint32_t pixelOffset = U32(data + 10);
-  const uint32_t headerSize = U32(data + 14);
-  if (headerSize < 40 || 14ull + headerSize > size)
+  const uint32_t headerSize = U32(header);
+  if (headerSize < 40 || headerSize > size)
     return false;
-  const int32_t width = int32_t(U32(data + 18));
-  const int32_t rawHeight = int32_t(U32(data + 22));
-  const uint16_t bpp = U16(data + 28);
-  const uint32_t compression = U32(data + 30);
-  uint32_t colorsUsed = U32(data + 46);
+  const int32_t width = int32_t(U32(header + 4));
+  const int32_t rawHeight = int32_t(U32(header + 8));
+  const uint16_t bpp = U16(header + 14);
+  const uint32_t compression = U32(header + 16);
+  uint32_t colorsUsed = U32(header + 32);
   const bool topDown = rawHeight < 0;
-  const long long height = topDown ? -(long long)rawHeight : rawHeight;
+  long long height = topDown ? -(long long)rawHeight : rawHeight;
+  if (inIcon)
+    height /= 2;  // the mask's rows follow the picture's
   if (!SizeOk(width, height))
     return false;
   // Uncompressed only; 32-bit "bit fields" with the usual masks is the same layout.
   const bool bitfields32 = compression == 3 && bpp == 32 && headerSize >= 52 &&
-                           U32(data + 54) == 0x00FF0000 && U32(data + 58) == 0x0000FF00 &&
-                           U32(data + 62) == 0x000000FF;
+                           U32(header + 40) == 0x00FF0000 && U32(header + 44) == 0x0000FF00 &&
+                           U32(header + 48) == 0x000000FF;
   if (compression != 0 && !bitfields32)
     return false;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
     return false;
-
-  std::vector<uint32_t> palette;
+  dib->palette.clear();
   if (bpp <= 8) {
     const uint32_t maxColors = 1u << bpp;
     if (colorsUsed == 0 || colorsUsed > maxColors)
       colorsUsed = maxColors;
-    const size_t paletteAt = 14 + headerSize;
-    if (paletteAt + size_t(colorsUsed) * 4 > size)
+    if (headerSize + size_t(colorsUsed) * 4 > size)
       return false;
     for (uint32_t i = 0; i < colorsUsed; ++i) {
-      const uint8_t* q = data + paletteAt + i * 4;
-      palette.push_back(0xFF000000u | (q[2] << 16) | (q[1] << 8) | q[0]);
+      const uint8_t* q = header + headerSize + i * 4;
+      dib->palette.push_back(0xFF000000u | (q[2] << 16) | (q[1] << 8) | q[0]);
     }
   }
-  const size_t rowBytes = ((size_t(width) * bpp + 31) / 32) * 4;
-  if (pixelOffset > size || rowBytes * size_t(height) > size - pixelOffset)
-    return false;
+  dib->width = width;
+  dib->height = int(height);
+  dib->topDown = topDown;
+  dib->bitsPerPixel = bpp;
+  dib->rowBytes = ((size_t(width) * bpp + 31) / 32) * 4;
+  dib->headerEnd = headerSize + dib->palette.size() * 4;
+  return true;
+}
 
-  Surface pixels(width, int(height));
+bool DecodeDibRows(const Dib& dib, const uint8_t* rows, const uint8_t* end, DecodedPicture* out,
+                   bool* hasAlpha) {
+  const int width = dib.width, height = dib.height, bpp = dib.bitsPerPixel;
+  if (rows > end || dib.rowBytes * size_t(height) > size_t(end - rows))
+    return false;
+  Surface pixels(width, height);
   bool anyAlpha = false;
   for (int y = 0; y < height; ++y) {
-    const uint8_t* src = data + pixelOffset + rowBytes * size_t(y);
-    uint32_t* dst = pixels.Row(topDown ? y : int(height) - 1 - y);
+    const uint8_t* src = rows + dib.rowBytes * size_t(y);
+    uint32_t* dst = pixels.Row(dib.topDown ? y : height - 1 - y);
     for (int x = 0; x < width; ++x) {
       switch (bpp) {
         case 32:
@@ -199,23 +261,27 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedPicture* out) {
           const int bitPos = x * bpp;
           const int shift = 8 - bpp - (bitPos % 8);
           const unsigned index = (src[bitPos / 8] >> shift) & ((1u << bpp) - 1);
-          dst[x] = index < palette.size() ? palette[index] : 0xFF000000u;
+          dst[x] = index < dib.palette.size() ? dib.palette[index] : 0xFF000000u;
         }
       }
     }
   }
-  if (bpp == 32 && !anyAlpha) {
-    // The alpha byte of most 32-bit BMPs is unused filler left at zero: they are opaque.
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        pixels.Row(y)[x] |= 0xFF000000u;
-  }
   out->pixels = std::move(pixels);
-  out->bitsPerPixel = bpp == 32 ? 32 : 24;
+  *hasAlpha = anyAlpha;
   return true;
 }
 
-}  // namespace
+}  // namespace decoders
+
+void PremultiplyAlpha(Surface& pixels) {
+  for (int y = 0; y < pixels.Height(); ++y) {
+    for (uint32_t& p : std::span<uint32_t>(pixels.Row(y), size_t(pixels.Width()))) {
+      const uint32_t a = p >> 24;
+      p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) |
+          ((((p >> 8) & 0xFF) * a / 255) << 8) | ((p & 0xFF) * a / 255);
+    }
+  }
+}
 
 bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out) {
   *out = {};
@@ -229,6 +295,16 @@ bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out) {
     ok = DecodeJpeg(data, size, out);
   else if (data[0] == 'B' && data[1] == 'M')
     ok = DecodeBmp(data, size, out);
+  else if (std::memcmp(data, "GIF8", 4) == 0)
+    ok = DecodeGifFirstFrame(data, size, out);
+  else if (IsTiff(data))
+    ok = DecodeTiff(data, size, out);
+  else if (IsIcon(data)) {
+    IconPicture icon;
+    ok = DecodeIcon(data, size, IconChoice::kLargest, &icon);
+    out->pixels = std::move(icon.picture.pixels);
+    out->bitsPerPixel = icon.picture.bitsPerPixel;
+  }
   if (!ok)
     *out = {};
   return ok;
@@ -237,7 +313,7 @@ bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out) {
 bool ReadPictureFile(const std::string& diskPath, DecodedPicture* out) {
   *out = {};
   std::vector<uint8_t> data;
-  if (!ReadWholeFile(diskPath, &data))
+  if (!ReadDiskFile(diskPath, &data))
     return false;
   return DecodePicture(data.data(), data.size(), out);
 }

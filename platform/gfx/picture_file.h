@@ -1,6 +1,8 @@
-// Reading and writing picture files: PNG (libpng), JPEG (libjpeg), BMP (24/32-bit and
-// palette, uncompressed). Paths here are on-disk paths (UTF-8); callers that hold GBK paths
-// resolve them first. Any thread may call these.
+// Reading and writing picture files. Read: PNG (libpng), JPEG (libjpeg), BMP (24/32-bit and
+// palette, uncompressed), GIF (its first frame, giflib), TIFF (its first page, libtiff), icons
+// and cursors (.ico, .cur: the largest of their pictures, PNG or bitmap, the mask made
+// transparent). Written: PNG and JPEG. Paths here are on-disk paths (UTF-8); callers that
+// hold GBK paths resolve them first. Any thread may call these.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +15,9 @@ namespace platform {
 
 // A picture as read from a file. The pixels are ARGB32 like a Surface's, but with STRAIGHT
 // alpha: colour is not yet multiplied by alpha (pictures without alpha have alpha 255).
-// bitsPerPixel says what the file held: 32 when it carried alpha, 24 for colour pictures
-// without alpha (grey, palette and JPEG pictures included).
+// bitsPerPixel says what the file held: 32 when it carried alpha (icons and cursors always,
+// GIFs with transparent pixels), 24 for colour pictures without alpha (grey, palette and
+// JPEG pictures included).
 struct DecodedPicture {
   Surface pixels;
   int bitsPerPixel = 0;
@@ -31,6 +34,10 @@ inline constexpr int64_t kMaxPicturePixels = int64_t(4096) * 4096;
 // left empty.
 bool ReadPictureFile(const std::string& diskPath, DecodedPicture* out);
 bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out);
+
+// Each colour byte becomes colour * alpha / 255 (truncated); alpha stays. How straight
+// pictures become the premultiplied ones that are drawn.
+void PremultiplyAlpha(Surface& pixels);
 
 // Write a premultiplied surface. PNG keeps the alpha (colour divided back by alpha, rounded);
 // JPEG drops it (colour as premultiplied, i.e. over black). quality is 1-100.

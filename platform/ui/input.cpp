@@ -1,11 +1,10 @@
 #include "platform/ui/input.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <functional>
 
-#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/gfx/cursor_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/queue_state.h"
@@ -270,8 +269,11 @@ Cursor CurrentCursor() {
 
 Cursor Cursor::FromFile(const std::string& gbkPath) {
   Cursor c;
+  c.fromFile_ = true;
   c.file_ = gbkPath;
-  c.null_ = access(GbkToUtf8(gbkPath).c_str(), R_OK) != 0;
+  auto picture = std::make_shared<CursorPicture>();
+  if (ReadCursorFile(ResolvePath(gbkPath), picture.get()))
+    c.picture_ = std::move(picture);
   return c;
 }
 

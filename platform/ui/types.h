@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/geometry.h"
 #include "platform/ui/handles.h"
 
 namespace platform {
+
+struct CursorPicture;  // platform/gfx/cursor_file.h
 
 // Mouse buttons and modifier keys held during a mouse event (MouseEvent::keys).
 enum MouseKeys : uint32_t {
@@ -79,7 +82,7 @@ enum class ShowMode {
 enum class StandardCursor { kArrow, kHand, kIBeam, kWait, kCross, kSizeAll, kSizeWE, kSizeNS, kNo };
 
 // A cursor: a standard shape or one loaded from a cursor file. The layer records which is
-// current; the display backend shows it.
+// current; the display backend shows it. Copies of a loaded cursor share its picture.
 class Cursor {
  public:
   Cursor() = default;  // the arrow
@@ -88,19 +91,25 @@ class Cursor {
     c.shape_ = shape;
     return c;
   }
-  // A cursor from a file (GBK path). Null (IsNull) when the file cannot be read.
+  // A cursor from a cursor file (.cur, or an icon file .ico; GBK path, found as picture
+  // paths are). Null (IsNull) when the file cannot be read or is not a whole cursor; the
+  // display shows a null cursor as the arrow.
   static Cursor FromFile(const std::string& gbkPath);
 
-  bool IsNull() const { return null_; }
-  bool IsFromFile() const { return !file_.empty(); }
+  bool IsNull() const { return IsFromFile() && !picture_; }
+  bool IsFromFile() const { return fromFile_; }
   StandardCursor Shape() const { return shape_; }
   const std::string& File() const { return file_; }
+  // The file's picture and hot spot; null for standard and null cursors.
+  const std::shared_ptr<const CursorPicture>& Picture() const { return picture_; }
+  // Equal cursors are the same standard shape, or copies of one loaded cursor.
   friend bool operator==(const Cursor&, const Cursor&) = default;
 
  private:
   StandardCursor shape_ = StandardCursor::kArrow;
+  bool fromFile_ = false;
   std::string file_;
-  bool null_ = false;
+  std::shared_ptr<const CursorPicture> picture_;
 };
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "platform/gfx/cursor_file.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/native_child.h"
@@ -23,6 +24,7 @@
 
 // Xlib last: its macros (None, Success, True, ...) must not meet the layer's headers.
 #include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -250,7 +252,14 @@ struct Display::Impl {
   std::vector<::Window> lastStack;
   Cursor lastCursor;
   bool cursorSet = false;
-  std::map<int, ::Cursor> xcursors;
+  std::map<int, ::Cursor> xcursors;  // the standard shapes, by font glyph
+  // Cursors made from cursor files, by picture. The entry holds the picture too, so that
+  // its address is not reused while the X cursor lives.
+  struct FileCursor {
+    std::shared_ptr<const CursorPicture> picture;
+    ::Cursor xcursor = 0;
+  };
+  std::map<const CursorPicture*, FileCursor> fileCursors;
   WindowHandle lastActive = kNoWindow;
   // Double-click detection.
   unsigned int lastButton = 0;
@@ -298,6 +307,8 @@ struct Display::Impl {
       }
       for (auto& [shape, cursor] : xcursors)
         XFreeCursor(dpy, cursor);
+      for (auto& [picture, cursor] : fileCursors)
+        XFreeCursor(dpy, cursor.xcursor);
       if (gc)
         XFreeGC(dpy, gc);
       XCloseDisplay(dpy);
@@ -671,14 +682,60 @@ struct Display::Impl {
     s.shmBusy = !rects.empty();
   }
 
+  // A cursor file shows as itself; one that could not be read, as the arrow.
   ::Cursor XCursorFor(const Cursor& c) {
-    int shape = int(CursorShapeOf(c.IsFromFile() ? StandardCursor::kArrow : c.Shape()));
-    auto it = xcursors.find(shape);
+    if (!c.IsFromFile())
+      return StandardXCursor(c.Shape());
+    ::Cursor xc = FileXCursor(c.Picture());
+    return xc ? xc : StandardXCursor(StandardCursor::kArrow);
+  }
+
+  ::Cursor StandardXCursor(StandardCursor shape) {
+    const int glyph = int(CursorShapeOf(shape));
+    auto it = xcursors.find(glyph);
     if (it != xcursors.end())
       return it->second;
-    ::Cursor xc = XCreateFontCursor(dpy, unsigned(shape));
-    xcursors[shape] = xc;
+    ::Cursor xc = XCreateFontCursor(dpy, unsigned(glyph));
+    xcursors[glyph] = xc;
     return xc;
+  }
+
+  // An X cursor of the file's picture and hot spot: full colour and alpha through the
+  // RENDER extension, or Xcursor's two-colour rendering of it where the server lacks that.
+  // 0 when no cursor could be made.
+  ::Cursor FileXCursor(const std::shared_ptr<const CursorPicture>& picture) {
+    if (!picture || picture->pixels.IsEmpty())
+      return 0;
+    DropUnusedFileCursors();
+    auto it = fileCursors.find(picture.get());
+    if (it != fileCursors.end())
+      return it->second.xcursor;
+    const Surface& pixels = picture->pixels;
+    XcursorImage* image = XcursorImageCreate(pixels.Width(), pixels.Height());
+    if (!image)
+      return 0;
+    image->xhot = XcursorDim(picture->hotSpot.x);
+    image->yhot = XcursorDim(picture->hotSpot.y);
+    // Both are premultiplied ARGB words.
+    std::memcpy(image->pixels, pixels.Pixels(), size_t(pixels.Stride()) * size_t(pixels.Height()));
+    ::Cursor xc = XcursorImageLoadCursor(dpy, image);
+    XcursorImageDestroy(image);
+    if (xc)
+      fileCursors[picture.get()] = {picture, xc};
+    return xc;
+  }
+
+  // Frees the X cursors of pictures that no cursor holds any more (the entry's own copy is
+  // the last); a window that still shows one keeps it on the server until it changes.
+  void DropUnusedFileCursors() {
+    for (auto it = fileCursors.begin(); it != fileCursors.end();) {
+      if (it->second.picture.use_count() > 1) {
+        ++it;
+        continue;
+      }
+      XFreeCursor(dpy, it->second.xcursor);
+      it = fileCursors.erase(it);
+    }
   }
 
   void Sync() {

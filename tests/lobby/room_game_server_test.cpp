@@ -4,30 +4,18 @@
 // and let in with its password, stand up, and leave.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "lobby/room/room_entry.h"
 #include "lobby/room/room_handlers.h"
-#include "lobby/room/tables_view.h"
 #include "lobby/room/seat_click.h"
 #include "lobby/room/table_model.h"
 #include "lobby/room/table_settings.h"
-#include "net/client_pool.h"
-#include "net/clients.h"
-#include "net/connect_svr.h"
-#include "net/link_interfaces.h"
-#include "platform/ui/window.h"
-#include "protocol/bin_stream.h"
-#include "protocol/msg_ids.h"
-#include "protocol/senders.h"
-#include "tests/lobby/lobby_test_support.h"
-#include "tests/lobby/signin_centre.h"
-#include "tests/support/python_peer.h"
+#include "lobby/room/tables_view.h"
+#include "platform/encoding.h"
+#include "tests/lobby/centre_link.h"
 
 namespace {
 
@@ -36,19 +24,10 @@ using lobby_test::PumpUntil;
 
 constexpr int32_t kRoom = 101;  // a room of type 2 with 20 tables of 3 seats
 
-// A room as the lobby runs it, on one window: the connect events and messages of the game
-// link reach the room entry and the room handlers, which keep a table model.
-class RoomSession : public platform::Window,
-                    public IConnectHost,
-                    public IRoomEntryHost,
-                    public ITablesView {
+// A room as the lobby runs it: the connect events and messages of the game link reach the
+// room entry and the room handlers, which keep a table model.
+class RoomSession : public centretest::CentreLink, public IRoomEntryHost, public ITablesView {
  public:
-  int32_t areaId = 1, userId = 0;
-  std::string digest;
-  uint8_t token[16] = {};
-  CPool registry;
-  ILinkPool* pool = nullptr;
-  std::unique_ptr<CConnectSvr> worker;
   CRoomConnections connections;
   CRoomEntry entry{*this, connections, nullptr};
   TableRule rule;  // the player's table rule
@@ -58,16 +37,6 @@ class RoomSession : public platform::Window,
   bool entered = false, closed = false;
 
   bool Start() {
-    CreateParams p;
-    p.className = "RoomSession";
-    if (!Create(p))
-      return false;
-    registry.SetNotifyWindow(Handle());
-    pool = CreateLinkPool();
-    pool->SetCallback(&registry, 15);
-    if (!pool->Start(0, 0, 4))
-      return false;
-    worker = std::make_unique<CConnectSvr>(this, &registry);
     model.SetRoom(20, 2, kRoom, 3);
     RoomLayout layout;  // three seats a table
     layout.unit = {220, 230};
@@ -75,39 +44,27 @@ class RoomSession : public platform::Window,
     layout.statuses = layout.chairs;
     layout.nicknameSides = {0, 0, 0};
     model.SetLayout(layout, {{330, 70}, {144, 96}, {28, 16}, {240, 26}});
-    model.SetOwnKey((int64_t{areaId} << 32) | userId);
-    return worker->Start();
+    model.SetOwnKey(session.Key());
+    return CentreLink::Start("RoomSession");
   }
-  void Stop() {
-    worker.reset();
-    std::atomic<bool> released{false};
-    std::thread stopper([&] {
-      ReleaseLinkPool(pool);
-      released = true;
-    });
-    PumpUntil([&] { return released.load(); }, std::chrono::seconds(30));
-    stopper.join();
-  }
-  IMsgClient* Game() { return registry.GetGameClient(kRoom); }
+  IMsgClient* Game() { return CentreLink::Game(kRoom); }
 
   // IConnectHost
-  ILinkPool* ConnectLinkPool() override { return pool; }
-  void EndWaitScreen() override {}
   void EraseConnecting(int roomId) override { connections.Erase(roomId); }
   // IRoomEntryHost
   void Log(const std::string&) override {}
   void ShowWaitScreen(const std::string&) override {}
   bool HasConnectWorker() override { return worker != nullptr; }
   void QueueGameConnect(const std::string& host, int32_t port, int32_t roomId) override {
-    worker->AddConnect(CLIENT_GAME, host, port, roomId);
+    Connect(host, port, roomId);
   }
   const TableRule& KeptTableRule() override { return rule; }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   void ShowTables(int32_t) override {}
   void SendTableRule(int32_t, const TableRule& rule) override {
     Msg13100 m;
-    m.areaId = areaId;
-    m.userId = userId;
+    m.areaId = session.areaId;
+    m.userId = session.userId;
     m.rule = rule;
     SendMsg13100(*Game(), m);
   }
@@ -124,55 +81,13 @@ class RoomSession : public platform::Window,
   void Relayout() override { model.LayoutFor({893, 673}); }
   void SetStakeLevels(const std::vector<int32_t>&) override {}
 
-  void SitDown(int32_t table, int32_t seat, const std::string& password, bool watch) {
-    MsgSitDown m;
-    m.roomId = kRoom;
-    m.areaId = areaId;
-    m.userId = userId;
-    m.table = m.seat = -1;
-    m.wantedTable = table;
-    m.wantedSeat = seat;
-    m.flag1 = password.empty() ? 0 : 1;
-    std::strncpy(m.password, password.c_str(), sizeof m.password - 1);
-    m.flag2 = watch;
-    SendMsgSitDown(*Game(), m);
-  }
-  void StandUp() {
-    MsgPlayerAct m;
-    m.roomId = kRoom;
-    m.areaId = areaId;
-    m.userId = userId;
-    SendMsgPlayerAct(*Game(), m);
-  }
-
  protected:
-  template <typename R, typename F>
-  static void Read(const char* body, int32_t len, F&& then) {
-    auto r = std::make_unique<R>();
-    BinStream s(body, static_cast<size_t>(len));
-    r->Read(s);
-    then(*r);
+  void OnLinkDown(int32_t roomId, bool active) override {
+    if (!active)
+      entry.OnLinkLost(roomId);
   }
-  platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override {
-    if (id == WM_LOBBY_NETEVENT) {
-      const auto* e = reinterpret_cast<const NetEventInfo*>(l);
-      if (w == CLIENT_GAME && e->connected) {
-        MsgGsClientEnter m;
-        m.roomId = e->roomId;
-        m.areaId = areaId;
-        m.userId = userId;
-        std::strncpy(m.passwordHash, digest.c_str(), sizeof m.passwordHash - 1);
-        std::memcpy(m.token, token, sizeof token);
-        SendMsgGsClientEnter(*Game(), m);
-      } else if (w == CLIENT_GAME && !e->connected && !e->active) {
-        entry.OnLinkLost(e->roomId);
-      }
-      return 0;
-    }
-    if (id != WM_LOBBY_NETMSG)
-      return 0;
-    const auto* h = reinterpret_cast<const NetMsgHeader*>(w);
-    const char* body = reinterpret_cast<const char*>(l);
+  void OnServerMessage(const NetMsgHeader& header, const char* body) override {
+    const NetMsgHeader* h = &header;
     switch (h->id) {
       case MSGRESULT:
         Read<MsgResult>(body, h->len, [&](const MsgResult& m) {
@@ -203,7 +118,6 @@ class RoomSession : public platform::Window,
       default:
         break;
     }
-    return 0;
   }
 };
 
@@ -211,30 +125,11 @@ class RoomGameServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(centre_.Start());
-    ASSERT_TRUE(centre_.Order("session player1"));
-    std::string line;  // printed before the command's OK
-    for (const std::string& seen : centre_.Seen())
-      if (seen.rfind("SESSION ", 0) == 0)
-        line = seen;
-    std::istringstream words(line);
-    std::string tag, hex;
-    words >> tag >> session_.userId >> hex >> session_.digest;
-    ASSERT_EQ(hex.size(), 32u);
-    for (size_t i = 0; i < 16; ++i)
-      session_.token[i] = static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+    ASSERT_TRUE(session_.session.Open(centre_, "player1"));
     ASSERT_TRUE(session_.Start());
   }
   void TearDown() override { session_.Stop(); }
-  std::string Line(const std::string& prefix) {
-    std::string line;
-    PumpUntil(
-        [&] {
-          line = centre_.WaitFor(prefix, std::chrono::milliseconds(5));
-          return !line.empty();
-        },
-        std::chrono::seconds(60));
-    return line;
-  }
+  std::string Line(const std::string& prefix) { return centretest::AwaitLine(centre_, prefix); }
   signintest::GameCentre centre_;
   RoomSession session_;
 };
@@ -250,8 +145,8 @@ TEST_F(RoomGameServerTest, EnterSeeTheDemoPlayersSitStandAndLeave) {
   session_.rule = BuildTableRule(form, true);
 
   ASSERT_TRUE(session_.entry.ConnectGameSvr({kRoom, "127.0.0.1", centre_.Port("game")}));
-  EXPECT_EQ(Line("GAMEENTER "), "GAMEENTER " + std::to_string(session_.userId) + " 101 0");
-  EXPECT_EQ(Line("RULE "), "RULE " + std::to_string(session_.userId) +
+  EXPECT_EQ(Line("GAMEENTER "), "GAMEENTER " + std::to_string(session_.session.userId) + " 101 0");
+  EXPECT_EQ(Line("RULE "), "RULE " + std::to_string(session_.session.userId) +
                                " ok flags=48 watch=1 net=5 gold=2000 score=30 invite=1 "
                                "password=-");
   CTableModel& m = session_.model;
@@ -274,16 +169,16 @@ TEST_F(RoomGameServerTest, EnterSeeTheDemoPlayersSitStandAndLeave) {
   const auto sit = m.Click({empty.seatRect.left + 1, empty.seatRect.top + 1});
   ASSERT_TRUE(sit.has_value());
   ASSERT_EQ(DecideSeatClick({sit->code, 0, 0, false}).kind, SeatClickAction::kSitDown);
-  session_.SitDown(sit->table, sit->seat, "", false);
-  EXPECT_EQ(Line("SIT "), "SIT " + std::to_string(session_.userId) + " 4 1 0");
+  session_.SitDown(kRoom, sit->table, sit->seat, "", false);
+  EXPECT_EQ(Line("SIT "), "SIT " + std::to_string(session_.session.userId) + " 4 1 0");
   ASSERT_TRUE(PumpUntil([&] { return m.FindUserSeat(m.OwnKey()).has_value(); }));
   EXPECT_EQ(*m.FindUserSeat(m.OwnKey()), std::make_pair(4, 1));
 
   // The locked table: a wrong password is refused, the right one lets the player in.
-  session_.SitDown(2, 1, "wrongpass", false);
+  session_.SitDown(kRoom, 2, 1, "wrongpass", false);
   ASSERT_TRUE(PumpUntil([&] { return !session_.results.empty() && session_.results.back() != 0; }));
   EXPECT_EQ(session_.results.back(), 113013);
-  session_.SitDown(2, 1, "demo1234", false);
+  session_.SitDown(kRoom, 2, 1, "demo1234", false);
   ASSERT_TRUE(PumpUntil([&] {
     auto at = m.FindUserSeat(m.OwnKey());
     return at && at->first == 2;
@@ -291,12 +186,78 @@ TEST_F(RoomGameServerTest, EnterSeeTheDemoPlayersSitStandAndLeave) {
   EXPECT_EQ(m.Tables()[4].OccupiedSeats(), 0) << "his old seat is free";
 
   // Stand up, then leave: the server takes him off the room.
-  session_.StandUp();
-  EXPECT_EQ(Line("STAND "), "STAND " + std::to_string(session_.userId) + " 2 1");
+  session_.StandUp(kRoom);
+  EXPECT_EQ(Line("STAND "), "STAND " + std::to_string(session_.session.userId) + " 2 1");
   ASSERT_TRUE(PumpUntil([&] { return !m.FindUserSeat(m.OwnKey()).has_value(); }));
   EXPECT_TRUE(m.IsTableLocked(2)) << "the demo player still sits behind the password";
   session_.registry.GetGameClient(kRoom)->CloseLink();
-  EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + std::to_string(session_.userId) + " 101");
+  EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + std::to_string(session_.session.userId) + " 101");
+}
+
+// Table passwords travel as GBK bytes: the table rule's password is checked by its length in
+// bytes (6 to 16), whatever the characters, and a locked table lets in exactly those bytes.
+TEST_F(RoomGameServerTest, AChinesePasswordLocksTheTableByteForByte) {
+  ASSERT_TRUE(session_.entry.ConnectGameSvr({kRoom, "127.0.0.1", centre_.Port("game")}));
+  ASSERT_TRUE(PumpUntil([&] { return session_.entered; }));
+  ASSERT_FALSE(Line("RULE ").empty()) << "the rule sent with the room entry";
+  const std::string owner = std::to_string(session_.session.userId);
+  struct RuleCase {
+    std::string password;
+    bool accepted;
+  };
+  const RuleCase rules[] = {
+      {"中文", false},             // 4 bytes
+      {"中文a", false},            // 5 bytes
+      {"一二三四五六七八", true},  // 16 bytes
+      {"中文密码", true},          // 8 bytes: the one kept
+  };
+  for (const RuleCase& c : rules) {
+    SCOPED_TRACE(platform::GbkToUtf8(c.password));
+    TableSettingsForm form;
+    form.vip = form.passwordOn = true;
+    form.password = c.password;
+    session_.SendTableRule(kRoom, BuildTableRule(form, false));
+    const std::string line = Line("RULE " + owner + " ");
+    if (c.accepted) {
+      EXPECT_EQ(line.rfind("RULE " + owner + " ok ", 0), 0u) << line;
+      const std::string tail = " password=" + platform::GbkToUtf8(c.password);
+      EXPECT_TRUE(line.ends_with(tail)) << line;
+    } else {
+      EXPECT_EQ(line, "RULE " + owner + " bad password");
+    }
+  }
+
+  // The owner sits down at an empty table first: his password locks it.
+  session_.SitDown(kRoom, 7, 0, "", false);
+  EXPECT_EQ(Line("SIT " + owner + " "), "SIT " + owner + " 7 0 0");
+  ASSERT_TRUE(PumpUntil([&] { return session_.model.IsTableLocked(7); }));
+
+  RoomSession guest;
+  ASSERT_TRUE(guest.session.Open(centre_, "player2"));
+  ASSERT_TRUE(guest.Start());
+  ASSERT_TRUE(guest.entry.ConnectGameSvr({kRoom, "127.0.0.1", centre_.Port("game")}));
+  ASSERT_TRUE(PumpUntil([&] { return guest.entered; }));
+  const std::string guestId = std::to_string(guest.session.userId);
+  struct SitCase {
+    std::string password;
+    int code;
+  };
+  const SitCase sits[] = {
+      {"中文密", 113013},     // a prefix
+      {"中文密码a", 113013},  // one byte more
+      {"中文密玛", 113013},   // one character off
+      // The same text in UTF-8.
+      {"\xE4\xB8\xAD\xE6\x96\x87\xE5\xAF\x86\xE7\xA0\x81", 113013},
+      {"中文密码", 0},
+  };
+  for (const SitCase& c : sits) {
+    SCOPED_TRACE(platform::GbkToUtf8(c.password));
+    guest.SitDown(kRoom, 7, 1, c.password, false);
+    EXPECT_EQ(Line("SIT " + guestId + " "), "SIT " + guestId + " 7 1 " + std::to_string(c.code));
+  }
+  EXPECT_TRUE(PumpUntil([&] { return session_.model.Tables()[7].OccupiedSeats() == 2; }))
+      << "the owner's room sees his guest";
+  guest.Stop();
 }
 
 TEST_F(RoomGameServerTest, AFailedConnectLeavesTheRoomFreeToOpenAgain) {

@@ -68,7 +68,7 @@ TEST(RoomSkinTest, TheDemoRoomSeatsItsThreePlayers) {
   renderer.SetColours({0x8D5114, 0xDCDCDC, 0xCF00CF, 0xFFFFFF, 0x00FFFF, 0x004DA4, 0xC3C3C3});
   renderer.LoadSkinPictures(Generated("resource/room/"), 12);
   model.SetRoom(20, 2, 101, 3);
-  renderer.LoadRoom(Generated("games/sample/room/"), model);
+  renderer.LoadRoom(Generated("games/tablesample/room/"), model);
   for (int s = 0; s < 3; ++s)
     model.SeatUser(s + 1, "演示玩家", s, s == 1, 1, 0, s);
   renderer.Rebuild(model, {893, 673});

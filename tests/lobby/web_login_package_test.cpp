@@ -74,9 +74,11 @@ TEST(WebLoginPackage, AcceptedLoginLeadsToAReadableConfiguration) {
   EXPECT_TRUE(games.GetString("version", text));
   EXPECT_EQ(text, "1.0.0.1");
   EXPECT_TRUE(games.GetInt("classnum", number));
-  EXPECT_EQ(number, 1);
+  EXPECT_EQ(number, 2);
   EXPECT_TRUE(games.GetString("class01.classname", text));
-  EXPECT_EQ(text, "斗地主");
+  EXPECT_EQ(text, "比大小");
+  EXPECT_TRUE(games.GetString("class02.gamekey", text));
+  EXPECT_EQ(text, "exesample");
   EXPECT_TRUE(games.GetInt("class01.roominfo02.roomid", number));
   EXPECT_EQ(number, 102);
   EXPECT_TRUE(games.GetInt("class01.roominfo01.roomsvrport", number));

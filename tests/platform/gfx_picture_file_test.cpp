@@ -10,7 +10,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "gfx_test_png.h"
+#include "gfx_test_icon.h"
+#include "gfx_test_picture_kinds.h"
+#include "platform/gfx/cursor_file.h"
 
 namespace platform {
 namespace {
@@ -26,10 +28,11 @@ class GfxPictureFile : public ::testing::Test {
   std::string dir_;
 };
 
-void PutLe(std::vector<uint8_t>& v, uint32_t x, int bytes) {
-  for (int i = 0; i < bytes; ++i)
-    v.push_back(uint8_t(x >> (8 * i)));
-}
+using gfx_test::EncodeIconBitmap;
+using gfx_test::EncodeIconFile;
+using gfx_test::EncodeTiff;
+using gfx_test::IconBitmap;
+using gfx_test::PutLe;
 
 // A BMP with the given rows (top row first in `rows`), bottom-up unless topDown.
 std::vector<uint8_t> MakeBmp(int w, int h, int bpp, const std::vector<std::vector<uint8_t>>& rows,
@@ -188,6 +191,18 @@ std::vector<uint8_t> JpegClaiming(const std::string& scratch, int w, int h) {
   return bytes;
 }
 
+// A 1 x 1 icon whose bitmap header claims another size.
+std::vector<uint8_t> IconClaiming(int w, int h) {
+  IconBitmap b(1, 1, 24);
+  b.pixels = {{1, 2, 3, 255}};
+  std::vector<uint8_t> bitmap = EncodeIconBitmap(b);
+  std::vector<uint8_t> size;
+  PutLe(size, uint32_t(w), 4);
+  PutLe(size, uint32_t(h * 2), 4);  // with the mask's rows
+  std::copy(size.begin(), size.end(), bitmap.begin() + 4);
+  return EncodeIconFile(1, {{1, 1, bitmap}});
+}
+
 // A one-row PNG whose header (IHDR, CRC fixed) claims another size.
 std::vector<uint8_t> PngClaiming(int w, int h) {
   std::vector<uint8_t> png = gfx_test::EncodePng(1, 1, {{1, 2, 3, 255}}, false);
@@ -216,6 +231,9 @@ TEST_F(GfxPictureFile, PictureBombsAreRefusedFromTheirHeaders) {
       {"png 16384 x 16384", PngClaiming(16384, 16384)},
       {"png 1 x 8193", PngClaiming(1, kMaxPictureSide + 1)},
       {"png 4096 x 4097", PngClaiming(4096, 4097)},
+      {"tiff 16384 x 16384", EncodeTiff(16384, 16384, 3, {1, 2, 3})},
+      {"tiff 4097 x 4096", EncodeTiff(4097, 4096, 1, {1})},
+      {"icon 4097 x 4096", IconClaiming(4097, 4096)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -235,6 +253,137 @@ TEST_F(GfxPictureFile, PictureBombsAreRefusedFromTheirHeaders) {
   }
   static_assert(int64_t(kMaxPictureSide) * kMaxPictureSide > kMaxPicturePixels,
                 "the pixel limit is the tighter one for square pictures");
+}
+
+// A square 32-bit picture of one colour (straight), for choosing between entries.
+std::vector<uint8_t> Square(int side, gfx_test::Rgba colour) {
+  IconBitmap b{side, side, 32};
+  b.pixels.assign(size_t(side) * size_t(side), colour);
+  return EncodeIconBitmap(b);
+}
+
+TEST_F(GfxPictureFile, EachKindDecodesWholeAndNoCutOfItDoes) {
+  for (const gfx_test::PictureKind& kind : gfx_test::PictureKinds(dir_)) {
+    SCOPED_TRACE(kind.name);
+    DecodedPicture d;
+    ASSERT_TRUE(DecodePicture(kind.bytes.data(), kind.bytes.size(), &d));
+    EXPECT_EQ(d.pixels.GetSize(), (Size{kind.width, kind.height}));
+    for (size_t keep = 0; keep < kind.bytes.size(); ++keep) {
+      EXPECT_FALSE(DecodePicture(kind.bytes.data(), keep, &d)) << keep << " bytes";
+      EXPECT_TRUE(d.pixels.IsEmpty()) << keep << " bytes";
+    }
+  }
+}
+
+TEST_F(GfxPictureFile, BrokenIconsAndTiffsAreRefused) {
+  const std::vector<uint8_t> bitmap = Square(4, {1, 2, 3, 255});
+  const std::vector<uint8_t> icon = EncodeIconFile(1, {{4, 4, bitmap}});
+  auto patched = [&icon](size_t at, std::vector<uint8_t> bytes) {
+    std::vector<uint8_t> v = icon;
+    std::copy(bytes.begin(), bytes.end(), v.begin() + long(at));
+    return v;
+  };
+  constexpr size_t kPicture = 6 + 16;  // where the one entry's picture starts
+  IconBitmap noMask{4, 4, 24};
+  noMask.pixels.assign(16, {1, 2, 3, 0});
+  std::vector<uint8_t> withoutMask = EncodeIconBitmap(noMask);
+  withoutMask.resize(withoutMask.size() - 16);  // the mask's four rows of 4 bytes
+  const std::vector<uint8_t> png = gfx_test::EncodePng(4, 4, std::vector<gfx_test::Rgba>(16), true);
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"no entries", patched(4, {0, 0})},
+      {"type 3", patched(2, {3, 0})},
+      {"entry of no bytes", patched(6 + 8, {0, 0, 0, 0})},
+      {"entry past the end", patched(6 + 12, {0xF0, 0xFF, 0, 0})},
+      {"entry inside the directory", patched(6 + 12, {4, 0, 0, 0})},
+      {"entry longer than the file", patched(6 + 8, {0xFF, 0xFF, 0, 0})},
+      {"bitmap header too small", patched(kPicture, {12, 0, 0, 0})},
+      {"bitmap 100000 wide", patched(kPicture + 4, {0xA0, 0x86, 0x01, 0})},
+      {"bitmap run-length coded", patched(kPicture + 16, {2})},
+      {"bitmap of 7 bits", patched(kPicture + 14, {7})},
+      {"24-bit bitmap without its mask", EncodeIconFile(1, {{4, 4, withoutMask}})},
+      {"png entry cut short", EncodeIconFile(1, {{4, 4, {png.begin(), png.end() - 20}}})},
+      {"tiff with too few samples", EncodeTiff(4, 4, 3, {1, 2, 3})},
+  };
+  for (const Case& c : cases) {
+    DecodedPicture d;
+    EXPECT_FALSE(DecodePicture(c.bytes.data(), c.bytes.size(), &d)) << c.what;
+    EXPECT_TRUE(d.pixels.IsEmpty()) << c.what;
+    CursorPicture cursor;
+    EXPECT_FALSE(DecodeCursorFile(c.bytes.data(), c.bytes.size(), &cursor)) << c.what;
+  }
+  DecodedPicture d;
+  ASSERT_TRUE(DecodePicture(icon.data(), icon.size(), &d));  // the file the cases break
+}
+
+TEST_F(GfxPictureFile, CursorFilesGivePictureAndHotSpot) {
+  const gfx_test::Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, half{200, 100, 50, 128};
+  const uint32_t kRed = Argb(255, 255, 0, 0), kGreen = Argb(255, 0, 255, 0),
+                 kHalf = Argb(128, 100, 50, 25);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    Size size;
+    Point hotSpot;
+    uint32_t pixel;  // premultiplied, at (0, 0)
+  };
+  const Case cases[] = {
+      {"the entry nearest 32 x 32, with its own hot spot",
+       EncodeIconFile(2, {{16, 16, Square(16, red), 3, 4},
+                          {32, 32, Square(32, half), 10, 20},
+                          {48, 48, Square(48, green), 40, 40}}),
+       {32, 32},
+       {10, 20},
+       kHalf},
+      {"a hot spot outside the picture moves to its edge",
+       EncodeIconFile(2, {{4, 4, Square(4, green), 100, 2}}),
+       {4, 4},
+       {3, 2},
+       kGreen},
+      {"an icon's hot spot is its centre",
+       EncodeIconFile(1, {{8, 8, Square(8, red)}}),
+       {8, 8},
+       {4, 4},
+       kRed},
+      {"of equal sizes the deepest",
+       EncodeIconFile(1,
+                      {{32, 32, Square(32, red), 0, 0, 8}, {32, 32, Square(32, green), 0, 0, 32}}),
+       {32, 32},
+       {16, 16},
+       kGreen},
+      {"of equal fits the first",
+       EncodeIconFile(2, {{16, 16, Square(16, red), 1, 1}, {48, 48, Square(48, green), 2, 2}}),
+       {16, 16},
+       {1, 1},
+       kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("cursor.cur");
+    gfx_test::WriteFile(path, c.bytes);
+    CursorPicture cursor;
+    ASSERT_TRUE(ReadCursorFile(path, &cursor));
+    EXPECT_EQ(cursor.pixels.GetSize(), c.size);
+    EXPECT_EQ(cursor.hotSpot, c.hotSpot);
+    EXPECT_EQ(cursor.pixels.PixelAt(0, 0), c.pixel);
+  }
+  // As a picture the largest entry is shown.
+  DecodedPicture d;
+  ASSERT_TRUE(DecodePicture(cases[0].bytes.data(), cases[0].bytes.size(), &d));
+  EXPECT_EQ(d.pixels.GetSize(), (Size{48, 48}));
+
+  // Other pictures are no cursors; a missing file neither.
+  CursorPicture cursor;
+  const std::vector<uint8_t> png = gfx_test::EncodePng(2, 2, std::vector<gfx_test::Rgba>(4), true);
+  EXPECT_FALSE(DecodeCursorFile(png.data(), png.size(), &cursor));
+  const std::vector<uint8_t> tiff = EncodeTiff(1, 1, 3, {1, 2, 3});
+  EXPECT_FALSE(DecodeCursorFile(tiff.data(), tiff.size(), &cursor));
+  EXPECT_FALSE(ReadCursorFile(Path("missing.cur"), &cursor));
+  EXPECT_TRUE(cursor.pixels.IsEmpty());
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/gfx/cursor_file.h"
+#include "tests/platform/gfx_test_icon.h"
 #include "tests/platform/ui_test_support.h"
 
 namespace platform::testing {
@@ -354,8 +359,36 @@ TEST_F(InputTest, TheCursorComesFromTheWindowUnderTheMouse) {
   EXPECT_EQ(CurrentCursor(), Cursor::Standard(StandardCursor::kIBeam));
   Input::MouseMove({500, 500});  // the desktop: the arrow
   EXPECT_EQ(CurrentCursor(), Cursor::Standard(StandardCursor::kArrow));
-  EXPECT_TRUE(Cursor::FromFile("/nonexistent/hand.cur").IsNull());
-  EXPECT_FALSE(Cursor::FromFile(TEST_SOURCE_DIR "/CMakeLists.txt").IsNull());
+}
+
+TEST_F(InputTest, CursorFilesLoadWithTheirPictureOrAreNull) {
+  char tmpl[] = "/tmp/cursor_file_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  gfx_test::IconBitmap arrow{2, 3, 32};
+  arrow.pixels.assign(6, {255, 255, 255, 255});
+  std::filesystem::create_directories(dir + "/Common");
+  gfx_test::WriteFile(
+      dir + "/Common/arrow.cur",
+      gfx_test::EncodeIconFile(2, {{2, 3, gfx_test::EncodeIconBitmap(arrow), 1, 2}}));
+  gfx_test::WriteFile(dir + "/text.cur", {'n', 'o', 't', ' ', 'a', ' ', 'c', 'u', 'r'});
+
+  // Found as picture paths are: any case, '\' separators.
+  const Cursor loaded = Cursor::FromFile(dir + "\\common\\ARROW.cur");
+  ASSERT_FALSE(loaded.IsNull());
+  EXPECT_TRUE(loaded.IsFromFile());
+  ASSERT_NE(loaded.Picture(), nullptr);
+  EXPECT_EQ(loaded.Picture()->pixels.GetSize(), (Size{2, 3}));
+  EXPECT_EQ(loaded.Picture()->hotSpot, (Point{1, 2}));
+  EXPECT_EQ(Cursor(loaded), loaded);  // copies share the picture
+  EXPECT_FALSE(Cursor::FromFile(dir + "/common/arrow.cur") == loaded);
+  for (const std::string& path : {dir + "/missing.cur", dir + "/text.cur", std::string()}) {
+    const Cursor c = Cursor::FromFile(path);
+    EXPECT_TRUE(c.IsNull()) << path;
+    EXPECT_TRUE(c.IsFromFile()) << path;
+    EXPECT_EQ(c.Picture(), nullptr) << path;
+  }
+  EXPECT_FALSE(Cursor::Standard(StandardCursor::kHand).IsNull());
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(InputTest, WindowsCentreOnTheirOwnerOrOnTheWorkArea) {

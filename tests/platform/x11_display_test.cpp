@@ -1,14 +1,19 @@
 // The X11 backend under Xvfb: windows appear where and as the layer has them, with their
-// shapes and stacking, and the server's pointer and keys reach them. Skipped when Xvfb is
+// shapes, stacking and cursors, and the server's pointer and keys reach them. Skipped when Xvfb is
 // not installed.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "gfx_test_icon.h"
+#include "platform/gfx/cursor_file.h"
 #include "platform/gfx/device_context.h"
 #include "platform/process.h"
 #include "platform/ui/input.h"
@@ -18,6 +23,8 @@
 #include "x11_test_support.h"
 
 // Xlib last (its macros).
+#include <X11/extensions/Xfixes.h>
+
 #include "x11_test_input.h"
 
 using namespace platform;
@@ -288,6 +295,96 @@ TEST_F(X11DisplayTest, PointerAndKeysReachTheWindow) {
   EXPECT_EQ(w.moves.back(), (Point{50, 30}));
   EXPECT_EQ(w.presses, std::vector<Point>{(Point{50, 30})});
   EXPECT_EQ(w.keys, std::vector<uint32_t>{'A'});
+}
+
+// The cursor the server shows, as XFIXES reports it.
+struct ShownCursor {
+  int width = 0, height = 0;
+  Point hotSpot;
+  std::vector<uint32_t> pixels;  // premultiplied ARGB
+  friend bool operator==(const ShownCursor&, const ShownCursor&) = default;
+};
+
+void PrintTo(const ShownCursor& c, std::ostream* os) {
+  *os << c.width << " x " << c.height << ", hot spot (" << c.hotSpot.x << ", " << c.hotSpot.y << ")"
+      << (c.pixels.empty() ? "" : ", first pixel 0x") << std::hex
+      << (c.pixels.empty() ? 0u : c.pixels[0]) << std::dec;
+}
+
+ShownCursor ReadShownCursor(::Display* other) {
+  ShownCursor shown;
+  XFixesCursorImage* image = XFixesGetCursorImage(other);
+  if (!image)
+    return shown;
+  shown.width = image->width;
+  shown.height = image->height;
+  shown.hotSpot = {image->xhot, image->yhot};
+  for (size_t i = 0; i < size_t(image->width) * image->height; ++i)
+    shown.pixels.push_back(uint32_t(image->pixels[i]));
+  XFree(image);
+  return shown;
+}
+
+TEST_F(X11DisplayTest, CursorFilesShowAsThemselvesAndUnreadableOnesAsTheArrow) {
+  // A 5 x 7 cursor with the hot spot at (3, 5), in colours and alphas no standard cursor has.
+  char tmpl[] = "/tmp/x11_cursor_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  gfx_test::IconBitmap picture{5, 7, 32};
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 5; ++x)
+      picture.pixels.push_back(
+          {uint8_t(x * 50), uint8_t(y * 30), 200, uint8_t((x + y) % 2 ? 255 : 102)});
+  gfx_test::WriteFile(
+      dir + "/pointer.cur",
+      gfx_test::EncodeIconFile(2, {{5, 7, gfx_test::EncodeIconBitmap(picture), 3, 5}}));
+  CursorPicture file;
+  ASSERT_TRUE(ReadCursorFile(dir + "/pointer.cur", &file));
+  ShownCursor expected{5, 7, {3, 5}, {}};
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 5; ++x)
+      expected.pixels.push_back(file.pixels.PixelAt(x, y));
+
+  Painted& fromFile = Make(Rect::FromXYWH(100, 100, 100, 100), MakeRgb(255, 0, 0));
+  Painted& unreadable = Make(Rect::FromXYWH(300, 100, 100, 100), MakeRgb(0, 255, 0));
+  Painted& hand = Make(Rect::FromXYWH(500, 100, 100, 100), MakeRgb(0, 0, 255));
+  Painted& arrow = Make(Rect::FromXYWH(700, 100, 100, 100), MakeRgb(255, 0, 0));
+  fromFile.SetDefaultCursor(platform::Cursor::FromFile(dir + "/pointer.cur"));
+  unreadable.SetDefaultCursor(platform::Cursor::FromFile(dir + "/missing.cur"));
+  hand.SetDefaultCursor(platform::Cursor::Standard(StandardCursor::kHand));
+  arrow.SetDefaultCursor(platform::Cursor::Standard(StandardCursor::kArrow));
+  for (Painted* w : {&fromFile, &unreadable, &hand, &arrow})
+    w->Show(ShowMode::kShowNoActivate);
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(750, 150) == kRed; }));
+
+  ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
+  ASSERT_NE(other, nullptr);
+  int eventBase = 0, errorBase = 0;
+  ASSERT_TRUE(XFixesQueryExtension(other, &eventBase, &errorBase));
+  // Moves the pointer to (x, 150) and waits until the cursor shown there satisfies `ready`.
+  auto shownAt = [&](int x, const std::function<bool(const ShownCursor&)>& ready) {
+    x11_test::WarpPointer(other, x, 150);
+    ShownCursor shown;
+    for (int i = 0; i < 3000; ++i) {
+      display_->SyncNow();
+      MessageQueue::Current().PumpPending();
+      shown = ReadShownCursor(other);
+      if (ready(shown))
+        break;
+      usleep(20 * 1000);
+    }
+    return shown;
+  };
+  EXPECT_EQ(shownAt(150, [&](const ShownCursor& c) { return c == expected; }), expected);
+  const ShownCursor fallback = shownAt(350, [&](const ShownCursor& c) { return !(c == expected); });
+  const ShownCursor handShown =
+      shownAt(550, [&](const ShownCursor& c) { return !(c == fallback); });
+  const ShownCursor arrowShown =
+      shownAt(750, [&](const ShownCursor& c) { return !(c == handShown); });
+  EXPECT_FALSE(fallback == expected);
+  EXPECT_FALSE(handShown == fallback);
+  EXPECT_EQ(fallback, arrowShown);
+  XCloseDisplay(other);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

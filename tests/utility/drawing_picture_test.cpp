@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../platform/gfx_test_picture_kinds.h"
 #include "../platform/gfx_test_png.h"
 #include "platform/encoding.h"
 #include "utility/draw/picture.h"
@@ -64,6 +65,27 @@ TEST_F(DrawingPicture, LoadPremultipliesOnly32BitPictures) {
   EXPECT_EQ(LoadImageFile(dir_ + "/missing.png"), nullptr);
   gfx_test::WriteFile(dir_ + "/text.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
   EXPECT_EQ(LoadImageFile(dir_ + "/text.png"), nullptr);
+}
+
+TEST_F(DrawingPicture, LoadReadsIconsCursorsTiffAndGifPremultiplied) {
+  for (const gfx_test::PictureKind& kind : gfx_test::PictureKinds(dir_)) {
+    SCOPED_TRACE(kind.name);
+    gfx_test::WriteFile(dir_ + "/" + kind.name, kind.bytes);
+    PicturePtr p = LoadImageFile(dir_ + "/" + kind.name);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->bitsPerPixel, kind.bitsPerPixel);
+    ASSERT_EQ(p->surface.GetSize(), (platform::Size{kind.width, kind.height}));
+    for (int i = 0; i < kind.width * kind.height; ++i)
+      EXPECT_EQ(p->surface.PixelAt(i % kind.width, i / kind.width), kind.premultiplied[size_t(i)])
+          << "pixel " << i;
+    // Cut short by one byte, or to half, it is no picture.
+    for (size_t keep : {kind.bytes.size() - 1, kind.bytes.size() / 2}) {
+      gfx_test::WriteFile(
+          dir_ + "/cut-" + kind.name,
+          std::vector<uint8_t>(kind.bytes.begin(), kind.bytes.begin() + long(keep)));
+      EXPECT_EQ(LoadImageFile(dir_ + "/cut-" + kind.name), nullptr) << keep << " bytes";
+    }
+  }
 }
 
 TEST_F(DrawingPicture, LoadTakesGbkPaths) {

@@ -29,16 +29,7 @@ PicturePtr LoadImageFile(std::string_view gbkPath) {
 void PremultiplyAlpha(Picture* picture) {
   if (!picture || picture->Width() == 0)
     return;
-  Surface& s = picture->surface;
-  for (int y = 0; y < s.Height(); ++y) {
-    uint32_t* row = s.Row(y);
-    for (int x = 0; x < s.Width(); ++x) {
-      const uint32_t p = row[x];
-      const uint32_t a = p >> 24;
-      row[x] = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) |
-               ((((p >> 8) & 0xFF) * a / 255) << 8) | ((p & 0xFF) * a / 255);
-    }
-  }
+  platform::PremultiplyAlpha(picture->surface);
 }
 
 void MakeImageGrey(Picture* picture) {

@@ -32,7 +32,8 @@ using PicturePtr = std::unique_ptr<Picture>;
 // built by appending to it.
 std::string GetExeDir();
 
-// Loads a PNG, JPEG or BMP file; null when there is no such file or it is not a picture.
+// Loads a PNG, JPEG, BMP, GIF (first frame), TIFF (first page), icon or cursor file; null
+// when there is no such file or it is not a whole picture of one of these kinds.
 // The path is GBK, with '/' or '\' separators, and is found without regard to ASCII case.
 // A 32-bit result has gone through PremultiplyAlpha. The caller owns it.
 PicturePtr LoadImageFile(std::string_view gbkPath);

@@ -13,6 +13,10 @@ line per event (the game server's lines are listed at the head of gameserver.py)
   "LOBBYLOGIN <account> <code>"     MSGLSLOGIN (11001) answered with MSGRESULT; on success
                                     the player's data follows (below)
   "SIGNUPLOGIN <user id> <code>"    MSGSSLOGIN (12001) answered with MSGRESULT
+  "MAIL <user id> <operation> <mail id> <code>"  MSGMARKMAIL (26): operation 2 marks a mail
+                                    read (no answer), 3 takes its attachments (answered
+                                    with MSGRESULT: 0 with the mail id, 100070 no such
+                                    mail, 100071 already taken, 100072 none to take)
   "RECV <server> <id> <length>"     any other message (not answered)
   "LOGIN ..." and "GET ..."         the web service's lines
   "CONNECTED <server>", "CLOSED <server>", "ERROR <server> <text>"
@@ -31,11 +35,17 @@ answered with "OK <command>" once done:
   "session <account>" signs the demo account in as the authentication would and prints
                       "SESSION <user id> <token hex> <password digest>" before its OK (for
                       tests that talk to the game server without a lobby)
+  "pace <ms>"         how long a demo player of the sample game takes for a move or to get
+                      ready again (default 1000, at most 5000)
+  "deal <room id> <table> <card>..."  the cards (1 to 13, one a seat) of that table's next
+                      round of the sample game, instead of random ones
 
 After a successful lobby login the lobby server sends what the lobby needs of the player
 before it can be played in, as a lobby server does: MSGPLAYERBASEINFO (the account as
 nickname, contact data bound), MSGPLAYERVALUE, MSGPLAYERRIGHTINFO, MSGPLAYERITEMCFG,
-MSGLSSINGUPCFG and, last, MSGBANKTRANSFERCFG, whose arrival ends the lobby's wait screen.
+MSGLSSINGUPCFG, two sample mails (MSGPLAYERMAILINFO: a welcome that tells how to play the
+sample game, and a gift with ten horns attached) and, last, MSGBANKTRANSFERCFG, whose
+arrival ends the lobby's wait screen.
 
 The servers check what the login chain gives: the account and password digest against the demo
 accounts (tests/fixtures/centre/accounts.txt); the lobby and sign-up logins against the
@@ -68,6 +78,8 @@ MSGLSLOGIN = 11001
 MSGSSLOGIN = 12001
 MSGPLAYERBASEINFO = 21
 MSGPLAYERVALUE = 22
+MSGPLAYERMAILINFO = 25
+MSGMARKMAIL = 26
 MSGPLAYERRIGHTINFO = 28
 MSGBANKTRANSFERCFG = 11052
 MSGPLAYERITEMCFG = 11055
@@ -81,10 +93,24 @@ PLAYER_RIGHTS = 0
 BANK_TRANSFER_CFG = {"value": [1, 100000, 0, 0, 100000], "value5": 1, "value6": 2}
 ALLOWANCE = {"threshold": 2000, "count": 3}
 
+# The sample mails every player finds after the login: (mail id, sender, title, body,
+# attachments as "<n>:<prop id>:<count>" parts joined by ",").
+MAILS = (
+    (1, "系统", "欢迎来到游戏中心",
+     "<p>欢迎！打开“比大小”的“新手场”，在 0 号桌的空位坐下，点“准备”，"
+     "就能和两位演示玩家玩一局：牌大的赢。</p>", ""),
+    (2, "客服", "新手礼包", "<p>送您 10 个喇叭，请在附件中领取。</p>", "1:22:10"),
+)
+MAIL_SEND_TIME = 1704067200  # 2024-01-01 00:00 UTC
+MAIL_READ, MAIL_TAKE = 2, 3
+
 REASON_OK = 0
 REASON_UNKNOWN_ACCOUNT = 100006
 REASON_WRONG_PASSWORD = 100007
 REASON_NO_SESSION = 110003
+REASON_NO_MAIL = 100070
+REASON_MAIL_TAKEN = 100071
+REASON_NO_ATTACHMENT = 100072
 
 
 def wealth_of(uid):
@@ -145,6 +171,7 @@ class Centre:
         self.key = key
         self.sessions = sessions
         self.lock = threading.Lock()
+        self.taken = set()  # (user id, mail id) whose attachments were taken
 
     def emit(self, text):
         with self.lock:
@@ -230,6 +257,7 @@ class LinkHandler(socketserver.BaseRequestHandler):
         text = "会话无效，请重新登录".encode("gbk") if code == REASON_NO_SESSION else b""
         self.send(MSGRESULT, result_body(MSGLSLOGIN, code, text))
         if code == REASON_OK:
+            self.uid = value["userId"]
             self.send_player_data(value["userId"], value["account"])
         self.centre.emit("LOBBYLOGIN %s %d" % (text_of(value["account"]), code))
 
@@ -246,8 +274,33 @@ class LinkHandler(socketserver.BaseRequestHandler):
                 (MSGPLAYERRIGHTINFO, {"value": PLAYER_RIGHTS}),
                 (MSGPLAYERITEMCFG, {"value": [0, 0, 0]}),
                 (MSGLSSINGUPCFG, ALLOWANCE),
+                (MSGPLAYERMAILINFO, dict(key, count=len(MAILS), mails=sample_mails())),
                 (MSGBANKTRANSFERCFG, BANK_TRANSFER_CFG)):
             self.send(msg_id, records.encode(received_fields(msg_id), value))
+
+    def mark_mail(self, value):
+        uid, mail, operation = value["userId"], value["mailId"], value["value"]
+        if uid != getattr(self, "uid", None):
+            self.centre.emit("ERROR lobby mail of user %d on another link" % uid)
+            return
+        attachments = {m[0]: m[4] for m in MAILS}
+        code = None
+        if operation == MAIL_TAKE:
+            with self.centre.lock:
+                if mail not in attachments:
+                    code = REASON_NO_MAIL
+                elif not attachments[mail]:
+                    code = REASON_NO_ATTACHMENT
+                elif (uid, mail) in self.centre.taken:
+                    code = REASON_MAIL_TAKEN
+                else:
+                    code = REASON_OK
+                    self.centre.taken.add((uid, mail))
+            self.send(MSGRESULT, records.encode(received_fields(MSGRESULT), {
+                "request": MSGMARKMAIL, "code": code, "value1": mail, "value2": 0,
+                "value3": 0, "text": b""}))
+        self.centre.emit("MAIL %d %d %d %s" % (uid, operation, mail,
+                                                "-" if code is None else code))
 
     def signup_login(self, value):
         code = self.centre.sessions.check(
@@ -300,6 +353,13 @@ def start_server(port, name, centre, answers, on_close=None):
     return server
 
 
+def sample_mails():
+    return [{"mailId": mail, "value": [0, 0, 0, 0], "sender": sender.encode("gbk"),
+             "readFlag": 0, "sendTime": MAIL_SEND_TIME, "title": title.encode("gbk"),
+             "body": body.encode("gbk"), "attachments": attachments.encode("ascii")}
+            for mail, sender, title, body, attachments in MAILS]
+
+
 def without_areaid(package):
     """The package with config_temp.ini's areaid line taken out."""
     source = zipfile.ZipFile(io.BytesIO(package))
@@ -316,7 +376,7 @@ def without_areaid(package):
 
 SERVERS = (
     ("auth", {MSGAUTHLOGIN: LinkHandler.auth_login}),
-    ("lobby", {MSGLSLOGIN: LinkHandler.lobby_login}),
+    ("lobby", {MSGLSLOGIN: LinkHandler.lobby_login, MSGMARKMAIL: LinkHandler.mark_mail}),
     ("signup", {MSGSSLOGIN: LinkHandler.signup_login}),
 )
 
@@ -390,6 +450,17 @@ def main(argv=None):
                     centre.sessions.drops.add(words[1].encode("gbk"))
                 else:
                     centre.sessions.drops.discard(words[1].encode("gbk"))
+        elif len(words) == 2 and words[0] == "pace" and words[1].isdigit():
+            with game.lock:
+                game.game.set_pace(int(words[1]))
+        elif len(words) >= 4 and words[0] == "deal" and all(w.isdigit() for w in words[1:]):
+            numbers = [int(w) for w in words[1:]]
+            with game.lock:
+                room = game.rooms.get(numbers[0])
+                dealt = room is not None and game.game.deal(room, numbers[1], numbers[2:])
+            if not dealt:
+                centre.emit("ERROR centre cannot deal %s" % " ".join(words[1:]))
+                continue
         elif len(words) == 3 and words[0] == "refuse" and words[2].lstrip("-").isdigit():
             with centre.sessions.lock:
                 centre.sessions.refusals[words[1].encode("gbk")] = int(words[2])

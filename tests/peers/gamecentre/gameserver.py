@@ -15,21 +15,27 @@ players sitting at them, and the answers a room needs (Python 3 standard library
                             room                           "SIT <user id> <table> <seat> <code>"
   MSGPLAYERACT (13110)      action 0 from the player himself: he stands up
                                                            "STAND <user id> <table> <seat>"
+  MSGTABLEOPER (13090)      operation 3 from a seated player: he is ready (samplegame.py)
+  MSGGAMEMSG (13030)        a move of the sample game (samplegame.py)
+  MSG13130 (13130)          the player's game has loaded  "GAMELOADED <user id> <room id>"
   a closed link             the player leaves the room: MSGPLAYERACT action 0 to the others
                                                            "GAMELEAVE <user id> <room id>"
 
-Demo players: at every table room, table 0 holds two idle players, table 1 a full table
-at play, table 2 one player behind the password "demo1234" and table 5 a VIP. The first
-player at an empty table whose rule carries a password locks the table with it.
+Demo players: at every table room, table 0 holds two players ready to play the sample
+game (samplegame.py: one more player who gets ready makes a round start), table 1 a full
+table at play, table 2 one player behind the password "demo1234" and table 5 a VIP. The
+first player at an empty table whose rule carries a password locks the table with it. A
+table password is compared byte for byte as it travels (GBK), at most 16 bytes.
 """
 
+import hmac
 import re
 import threading
 
 if __package__ in (None, ""):
-    from gamecentre import records  # noqa: E402
+    from gamecentre import records, samplegame  # noqa: E402
 else:
-    from . import records
+    from . import records, samplegame
 
 MSGRESULT = 10
 MSGGSCLIENTENTER = 13010
@@ -38,8 +44,10 @@ MSGTABLELIST = 13050
 MSGPLAYERLIST = 13060
 MSGPLAYERINFOROOM = 13070
 MSGPLAYERCHANGESEAT = 13080
+MSGTABLEOPER = 13090
 MSG13100 = 13100
 MSGPLAYERACT = 13110
+MSG13130 = 13130
 
 REASON_OK = 0
 REASON_BAD_ROOM = 113005
@@ -48,22 +56,25 @@ REASON_SEAT_TAKEN = 113012
 REASON_WRONG_PASSWORD = 113013
 REASON_NO_WATCH = 113030
 
-STATE_SEATED, STATE_PLAYING = 1, 4
+STATE_SEATED, STATE_READY, STATE_PLAYING = 1, 3, 4
+OPERATION_READY = 3
 DEMO_PASSWORD = b"demo1234"
+PASSWORD_MIN, PASSWORD_MAX = 6, 16  # bytes
 PLAYERS_PER_PART = 20
 RULE_FLAGS = 0x08 | 0x10 | 0x20
 
 
 def read_rooms(gamelist_text):
-    """{room id: (table count, seats per table, room type)} of the table rooms (types 1-3)
-    of a game list."""
+    """{room id: (table count, seats per table, room type, tally)} of the table rooms
+    (types 1-3) of a game list."""
     rooms = {}
     for block in re.findall(r"roominfo\d+\s*=\s*\{(.*?)\}", gamelist_text, re.S):
         fields = dict(re.findall(r"(\w+)\s*=\s*(-?\d+)\s*,", block))
         kind = int(fields.get("roomtype", 0))
         if 1 <= kind <= 3:
             rooms[int(fields["roomid"])] = (min(int(fields.get("tablenum", 0)), 100),
-                                            int(fields.get("playernum", 0)), kind)
+                                            int(fields.get("playernum", 0)), kind,
+                                            int(fields.get("tally", 0)))
     return rooms
 
 
@@ -87,8 +98,8 @@ class Player:
 
 
 class Room:
-    def __init__(self, room_id, tables, seats, kind):
-        self.id, self.kind = room_id, kind
+    def __init__(self, room_id, tables, seats, kind, tally=0):
+        self.id, self.kind, self.tally = room_id, kind, tally
         self.seats = [[None] * seats for _ in range(tables)]
         self.passwords = [b""] * tables
         self.players = {}  # uid -> Player
@@ -113,8 +124,8 @@ class Room:
 
     def add_demos(self, areaid, first_uid):
         uid = first_uid
-        plan = [(0, 0, STATE_SEATED, 0), (0, 1, STATE_SEATED, 0), (2, 0, STATE_SEATED, 0),
-                (5, 1, STATE_SEATED, 2)]
+        plan = [(0, 0, STATE_READY, 0), (0, 1, STATE_READY, 0), (2, 0, STATE_READY, 0),
+                (5, 1, STATE_READY, 2)]
         plan += [(1, s, STATE_PLAYING, 0) for s in range(len(self.seats[0]) if self.seats else 0)]
         for table, seat, state, vip in plan:
             if not self.table_ok(table, seat):
@@ -128,6 +139,12 @@ class Room:
             self.passwords[2] = DEMO_PASSWORD
 
 
+def password_matches(given, password):
+    """The sit-down's password against the table's: the bytes as they are, at most the
+    table password's bound, compared in constant time."""
+    return len(given) <= PASSWORD_MAX and hmac.compare_digest(given, password)
+
+
 def check_rule(value, link_uid, areaid):
     """The name of the first field of a MSG13100 that is out of place, or None."""
     rule = value["rule"]
@@ -139,9 +156,9 @@ def check_rule(value, link_uid, areaid):
         ("watch", rule["option[0]"] in (0, 1)),
         ("reserved", rule["option[1]"] == 0 and rule["option[2]"] == 0),
         ("invite", rule["limit"][3] in (0, 1)),
-        ("password", rule["password"] == b"" or (
-            6 <= len(rule["password"]) <= 16 and all(0x21 <= c < 0x7F for c in
-                                                     rule["password"]))),
+        # The password's bytes as they travel (GBK): Chinese passwords included.
+        ("password", rule["password"] == b"" or
+         PASSWORD_MIN <= len(rule["password"]) <= PASSWORD_MAX),
         ("extra", rule["extra"] == [0, 0, 0]),
     ]
     for name, good in checks:
@@ -158,11 +175,12 @@ class GameServer:
         self.lock = threading.Lock()
         self.rooms = {}
         first = 30001
-        for room_id, (tables, seats, kind) in sorted(read_rooms(gamelist_text).items()):
-            room = Room(room_id, tables, seats, kind)
+        for room_id, (tables, seats, kind, tally) in sorted(read_rooms(gamelist_text).items()):
+            room = Room(room_id, tables, seats, kind, tally)
             room.add_demos(centre.sessions.areaid, first)
             first += 100
             self.rooms[room_id] = room
+        self.game = samplegame.SampleGame(self)
 
     # -- sending ------------------------------------------------------------------------
     def send(self, link, msg_id, value):
@@ -227,7 +245,8 @@ class GameServer:
                          "password=%s" % (uid, rule["flags"], rule["option[0]"],
                                           rule["limit"][0], rule["limit"][1],
                                           rule["limit"][2], rule["limit"][3],
-                                          rule["password"].decode("ascii") or "-"))
+                                          rule["password"].decode("gbk", errors="replace") or
+                                          "-"))
 
     def get_data(self, link, value):
         game = self.entered(link)
@@ -262,7 +281,8 @@ class GameServer:
         with self.lock:
             if not room.table_ok(table, seat):
                 code = REASON_NO_SEAT
-            elif room.passwords[table] and value["password"] != room.passwords[table]:
+            elif room.passwords[table] and not password_matches(value["password"],
+                                                                 room.passwords[table]):
                 code = REASON_WRONG_PASSWORD
             elif watch and not room.playing(table):
                 code = REASON_NO_WATCH
@@ -274,6 +294,7 @@ class GameServer:
                 self.result(link, MSGPLAYERCHANGESEAT, code)
             else:
                 old_table, old_seat = player.table, player.seat
+                self.game.leaving(room, player)
                 room.unseat(player)
                 if watch:
                     player.table, player.seat = table, seat
@@ -295,9 +316,29 @@ class GameServer:
             old_table, old_seat = player.table, player.seat
             if old_table < 0:
                 return
+            self.game.leaving(room, player)
             room.unseat(player)
             self.seat_change(room, player, old_table, old_seat)
         self.centre.emit("STAND %d %d %d" % (player.uid, old_table, old_seat))
+
+    def table_oper(self, link, value):
+        game = self.entered(link)
+        if not game or value["userId"] != game[1].uid or value["roomId"] != game[0].id:
+            return
+        if value["operation"] == OPERATION_READY:
+            with self.lock:
+                self.game.ready(*game)
+
+    def game_msg(self, link, value):
+        game = self.entered(link)
+        if game and value["roomId"] == game[0].id:
+            with self.lock:
+                self.game.move(*game, value["data"])
+
+    def game_loaded(self, link, value):
+        game = self.entered(link)
+        if game and value["roomId"] == game[0].id:
+            self.centre.emit("GAMELOADED %d %d" % (game[1].uid, game[0].id))
 
     def closed(self, link):
         game = self.entered(link)
@@ -305,6 +346,7 @@ class GameServer:
             return
         room, player = game
         with self.lock:
+            self.game.leaving(room, player)
             room.unseat(player)
             room.players.pop(player.uid, None)
             self.tell_room(room, MSGPLAYERACT, {"roomId": room.id, "action": 0,
@@ -321,4 +363,7 @@ def answers(server):
         MSGGSGETDATA: lambda link, v: server.get_data(link, v),
         MSGPLAYERCHANGESEAT: lambda link, v: server.sit_down(link, v),
         MSGPLAYERACT: lambda link, v: server.player_act(link, v),
+        MSGTABLEOPER: lambda link, v: server.table_oper(link, v),
+        samplegame.MSGGAMEMSG: lambda link, v: server.game_msg(link, v),
+        MSG13130: lambda link, v: server.game_loaded(link, v),
     }

@@ -1,0 +1,320 @@
+// The sample game against the test centre's game server, over real links: the sample module
+// (games/tablesample) loaded as the lobby loads it, the player seated at the table where two
+// demo players wait ready, his ready and his move sent by clicks on the module's button, the
+// demo players' moves coming by themselves, and the round's result and recording stream
+// handed to the module through the lobby's own routing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lobby/room/game_host.h"
+#include "lobby/room/room_handlers.h"
+#include "tests/lobby/centre_link.h"
+#include "tests/lobby/room/sample_game_host.h"
+#include "tests/support/command_output.h"
+
+namespace lobby::game {
+namespace {
+
+using lobby_test::PumpUntil;
+
+constexpr int32_t kRoom = 101;  // a room of type 2, tables of 3 seats, tally 10
+constexpr int32_t kTable = 0;   // two demo players wait there, ready to play
+constexpr int32_t kSeat = 2;    // the free seat
+
+int32_t State(const UserInfo& p) {
+  return p.gameInfo.value[PlayerGameInfo::kState];
+}
+int32_t TableOf(const UserInfo& p) {
+  return p.gameInfo.value[PlayerGameInfo::kTable];
+}
+
+// The lobby's side of one room: the room's players as the store keeps them, and the game
+// window with the module's game object, fed as the main window feeds it.
+class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort {
+ public:
+  SampleGameHost host{kRoom, *this};
+  GameHost& game = host.game;
+  std::map<int64_t, UserInfo> players;
+  bool entered = false;
+  std::vector<std::string> gameLines;  // MSGGAMEMSG data as the module got it
+  std::vector<int32_t> tableStatuses;  // MSGTABLESTATUS of the table
+  int notices = 0;                     // MSGGSNOTIFYCLIENT of kind 0
+  std::vector<MsgGsSaveGame> recordings;
+
+  bool Start() {
+    room.roomid = kRoom;
+    room.roomtype = 2;
+    room.playernum = 3;
+    room.gamekey = "tablesample";
+    return host.Load(session.Key(), room) && CentreLink::Start("SampleGameSession");
+  }
+  void SendRaw(const std::string& data) {
+    RequestGameMsg(kRoom, int32_t(data.size()), data.data());
+  }
+  bool Saw(const std::string& line) const {
+    return std::find(gameLines.begin(), gameLines.end(), line) != gameLines.end();
+  }
+  const UserInfo& Me() { return players[session.Key()]; }
+  // "GAMEREADY <user id> 101 0 <seat>" of the demo player at that seat of the table.
+  std::string DemoReady(int32_t seat) const {
+    for (const auto& [key, p] : players)
+      if (TableOf(p) == kTable && p.gameInfo.value[PlayerGameInfo::kSeat] == seat)
+        return "GAMEREADY " + std::to_string(p.userId) + " 101 0 " + std::to_string(seat);
+    return "no player at seat " + std::to_string(seat);
+  }
+
+  // GameLobbyPort: the requests go out on the room's game link.
+  void RequestGameLoaded(int32_t roomId) override {
+    Msg13130 m;
+    m.roomId = roomId;
+    SendMsg13130(*Game(roomId), m);
+  }
+  void RequestTableOper(int32_t roomId) override {
+    MsgTableOper m;
+    m.roomId = roomId;
+    m.areaId = session.areaId;
+    m.userId = session.userId;
+    m.userState = State(Me());
+    m.operation = 3;
+    SendMsgTableOper(*Game(roomId), m);
+  }
+  void RequestGameMsg(int32_t roomId, int32_t length, const void* data) override {
+    auto m = std::make_unique<MsgGameMsg>();
+    m->roomId = roomId;
+    m->length = length;
+    std::memcpy(m->data, data, size_t(length));
+    SendMsgGameMsg(*Game(roomId), *m);
+  }
+
+ protected:
+  void OnServerMessage(const NetMsgHeader& h, const char* body) override {
+    switch (h.id) {
+      case MSGRESULT:
+        Read<MsgResult>(body, h.len, [&](const MsgResult& m) {
+          if (m.request != MSGGSCLIENTENTER || m.code != 0)
+            return;
+          MsgGsGetData data;
+          data.roomId = kRoom;
+          data.value = MSGPLAYERLIST;
+          SendMsgGsGetData(*Game(kRoom), data);
+        });
+        break;
+      case MSGPLAYERLIST:
+        Read<MsgPlayerList>(body, h.len, [&](const MsgPlayerList& m) {
+          for (int i = 0; i < m.count; ++i)
+            players[PlayerKey(m.users[i])] = m.users[i];
+          entered = m.part == m.partCount;
+        });
+        break;
+      case MSGPLAYERINFOROOM:
+        Read<MsgPlayerInfoRoom>(
+            body, h.len, [&](const MsgPlayerInfoRoom& m) { players[PlayerKey(m.user)] = m.user; });
+        break;
+      case MSGPLAYERGAMEINFO:
+        Read<MsgPlayerGameInfo>(body, h.len, [&](const MsgPlayerGameInfo& m) {
+          auto it = players.find(MakeUserKey(m.areaId, m.userId));
+          if (it == players.end())
+            return;
+          UserInfo& p = it->second;
+          p.gameInfo = m.info;
+          if (TableOf(p) >= 0 && TableOf(p) == TableOf(Me()))
+            game.OnPlayerState(PlayerKey(p), State(p));
+        });
+        break;
+      case MSGPLAYERCHANGESEAT:
+        Read<MsgPlayerChangeSeat>(body, h.len, [&](const MsgPlayerChangeSeat& m) { OnSeat(m); });
+        break;
+      case MSGTABLESTATUS:
+        Read<MsgTableStatus>(body, h.len, [&](const MsgTableStatus& m) {
+          if (m.value[1] == kTable)
+            tableStatuses.push_back(m.value[2]);
+        });
+        break;
+      case MSGGAMEMSG:
+        Read<MsgGameMsg>(body, h.len, [&](const MsgGameMsg& m) {
+          gameLines.emplace_back(reinterpret_cast<const char*>(m.data), size_t(m.length));
+          if (IGameWnd* object = game.Game())
+            DeliverGameMsg(*object, m);
+        });
+        break;
+      case MSGGSNOTIFYCLIENT:
+        Read<MsgGsNotifyClient>(body, h.len, [&](const MsgGsNotifyClient& m) {
+          notices += m.value[0] == h.roomId && m.value[1] == 0;
+          if (IGameWnd* object = game.Game(); object && m.value[0] == h.roomId && m.value[1] == 0)
+            object->OnServerNotify();
+        });
+        break;
+      case MSGGAMERESULT:
+        Read<MsgGameResult>(body, h.len, [&](const MsgGameResult& m) { game.OnGameResult(m); });
+        break;
+      case MSGGSSAVEGAME:
+        Read<MsgGsSaveGame>(body, h.len, [&](const MsgGsSaveGame& m) { recordings.push_back(m); });
+        break;
+      default:
+        break;
+    }
+  }
+
+ private:
+  // As the main window: the store takes the new seat; the own player sitting down seats
+  // the game with the players of his table, others join or leave his table.
+  void OnSeat(const MsgPlayerChangeSeat& m) {
+    const int64_t key = MakeUserKey(m.areaId, m.userId);
+    auto it = players.find(key);
+    if (it == players.end())
+      return;
+    UserInfo& p = it->second;
+    const int32_t ownTable = TableOf(Me());
+    p.gameInfo.value[PlayerGameInfo::kTable] = m.wantedTable;
+    p.gameInfo.value[PlayerGameInfo::kSeat] = m.wantedSeat;
+    if (key == session.Key() && m.wantedTable >= 0 && m.wantedSeat >= 0) {
+      std::vector<UserInfo> table;
+      for (const auto& [k, other] : players)
+        if (TableOf(other) == m.wantedTable)
+          table.push_back(other);
+      game.SeatLocalPlayer({m.wantedTable, m.wantedSeat, m.flag2}, nullptr, table);
+    } else if (key == session.Key()) {
+      game.StandUp(key);
+    } else if (m.wantedTable >= 0 && m.wantedTable == ownTable) {
+      game.PlayerJoined(p);
+    } else if (m.table >= 0 && m.table == ownTable) {
+      game.PlayerLeft(key);
+    }
+  }
+};
+
+class SampleGameServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(centre_.Start());
+    ASSERT_TRUE(session_.session.Open(centre_, "player1"));
+    ASSERT_TRUE(session_.Start()) << "the sample module did not load";
+    me_ = std::to_string(session_.session.userId);
+  }
+  void TearDown() override { session_.Stop(); }
+  std::string Line(const std::string& prefix) { return centretest::AwaitLine(centre_, prefix); }
+  // Enters the room and sits down at the demo players' table; the module is seated.
+  void SitAtTheDemoTable() {
+    session_.Connect("127.0.0.1", centre_.Port("game"), kRoom);
+    ASSERT_TRUE(PumpUntil([&] { return session_.entered; }));
+    session_.SitDown(kRoom, kTable, kSeat, "", false);
+    ASSERT_EQ(Line("SIT " + me_ + " "), "SIT " + me_ + " 0 2 0");
+    EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101") << "the module is shown";
+  }
+  signintest::GameCentre centre_;
+  SampleGameSession session_;
+  std::string me_;
+};
+
+// Three rounds at one table with the cards dealt: the highest card wins, of equal cards the
+// first played, and the winner takes the room's tally (10) from each of the two others.
+TEST_F(SampleGameServerTest, RoundsFromTheReadyToTheResult) {
+  ASSERT_TRUE(centre_.Order("pace 100"));
+  ASSERT_NO_FATAL_FAILURE(SitAtTheDemoTable());
+  struct Case {
+    int cards[3];
+    const char* result;  // as the module writes it into the chat
+  };
+  const Case cases[] = {
+      {{5, 9, 2}, "result: -10 20 -10"},
+      {{9, 9, 13}, "result: -10 -10 20"},
+      {{7, 7, 7}, "result: 20 -10 -10"},
+  };
+  for (size_t round = 0; round < std::size(cases); ++round) {
+    const Case& c = cases[round];
+    SCOPED_TRACE(c.result);
+    const std::string cards = std::to_string(c.cards[0]) + " " + std::to_string(c.cards[1]) + " " +
+                              std::to_string(c.cards[2]);
+    ASSERT_TRUE(centre_.Order("deal 101 0 " + cards));
+    session_.host.ClickButton();  // "准备"
+    EXPECT_EQ(Line("GAMEREADY " + me_ + " "), "GAMEREADY " + me_ + " 101 0 2");
+    EXPECT_EQ(Line("GAMESTART "), "GAMESTART 101 0");
+    // The demo players move by themselves, then it is the player's turn.
+    EXPECT_EQ(Line("GAMEPLAY "), "GAMEPLAY 101 0 0 " + std::to_string(c.cards[0]));
+    EXPECT_EQ(Line("GAMEPLAY "), "GAMEPLAY 101 0 1 " + std::to_string(c.cards[1]));
+    ASSERT_TRUE(PumpUntil([&] { return session_.Saw("TURN 2"); }));
+    EXPECT_EQ(session_.notices, int(round) + 1) << "the module was told the round started";
+    session_.gameLines.clear();
+    session_.host.ClickButton();  // "出牌"
+    EXPECT_EQ(Line("GAMEMOVE " + me_ + " "), "GAMEMOVE " + me_ + " PLAYED");
+    ASSERT_TRUE(PumpUntil([&] { return session_.host.chat.size() == round + 1; }));
+    EXPECT_EQ(session_.host.chat.back(), c.result);
+    EXPECT_EQ(session_.gameLines,
+              std::vector<std::string>{"PLAYED 2 " + std::to_string(c.cards[2])});
+
+    // The round's recording: one entry a seat with its seat, card and gain; the data is the
+    // round's lines.
+    ASSERT_TRUE(PumpUntil([&] { return session_.recordings.size() == round + 1; }));
+    const MsgGsSaveGame& rec = session_.recordings.back();
+    EXPECT_EQ(rec.flag, 1);
+    ASSERT_EQ(rec.count, 3);
+    EXPECT_EQ(MakeUserKey(rec.players[2].areaId, rec.players[2].userId), session_.session.Key());
+    int32_t sum = 0;
+    for (int seat = 0; seat < 3; ++seat) {
+      EXPECT_EQ(rec.players[seat].value[SaveGamePlayer::kSeat], seat);
+      EXPECT_EQ(rec.players[seat].value[3], c.cards[seat]);
+      sum += rec.players[seat].value[4];
+    }
+    EXPECT_EQ(sum, 0) << "what the winner takes the others lose";
+    const std::string stream(reinterpret_cast<const char*>(rec.data), size_t(rec.length));
+    EXPECT_EQ(stream, "TURN 0\nPLAYED 0 " + std::to_string(c.cards[0]) + "\nTURN 1\nPLAYED 1 " +
+                          std::to_string(c.cards[1]) + "\nTURN 2\nPLAYED 2 " +
+                          std::to_string(c.cards[2]) + "\n");
+    // Everybody sits again, the table is idle, and the demo players get ready again.
+    ASSERT_TRUE(PumpUntil([&] {
+      return State(session_.Me()) == 1 && session_.tableStatuses.size() == 2 * (round + 1);
+    }));
+    EXPECT_EQ(session_.tableStatuses.back(), 1);
+    EXPECT_EQ(Line("GAMEREADY "), session_.DemoReady(0));
+    EXPECT_EQ(Line("GAMEREADY "), session_.DemoReady(1));
+  }
+  EXPECT_EQ(session_.tableStatuses, (std::vector<int32_t>{2, 1, 2, 1, 2, 1}));
+}
+
+// A move without a round is answered "IDLE", one out of turn "WAIT"; a player who leaves
+// his seat during the round ends it for everybody, and the demo player's pending move
+// never comes. (The demo players take four seconds: the player acts well before.)
+TEST_F(SampleGameServerTest, MovesOutOfPlaceAndLeavingDuringTheRound) {
+  ASSERT_TRUE(centre_.Order("pace 4000"));
+  ASSERT_NO_FATAL_FAILURE(SitAtTheDemoTable());
+  session_.SendRaw("PLAY");
+  EXPECT_EQ(Line("GAMEMOVE " + me_ + " "), "GAMEMOVE " + me_ + " IDLE");
+  session_.SendRaw("FOLD");
+  EXPECT_EQ(Line("GAMEMOVE " + me_ + " "), "GAMEMOVE " + me_ + " UNKNOWN");
+
+  session_.host.ClickButton();  // "准备": the round starts at once, seat 0 moves first
+  EXPECT_EQ(Line("GAMESTART "), "GAMESTART 101 0");
+  ASSERT_TRUE(PumpUntil([&] { return session_.Saw("TURN 0"); }));
+  session_.host.ClickButton();  // "出牌", out of turn
+  EXPECT_EQ(Line("GAMEMOVE " + me_ + " "), "GAMEMOVE " + me_ + " WAIT 0");
+  ASSERT_TRUE(PumpUntil([&] { return session_.Saw("WAIT 0"); }));
+
+  session_.StandUp(kRoom);
+  EXPECT_EQ(Line("GAMEABORT "), "GAMEABORT 101 0 2");
+  ASSERT_TRUE(PumpUntil(
+      [&] { return !session_.tableStatuses.empty() && session_.tableStatuses.back() == 1; }));
+  EXPECT_EQ(session_.tableStatuses, (std::vector<int32_t>{2, 1}));
+  // The demo players get ready again after the pace; the stale move was due before.
+  EXPECT_EQ(Line("GAMEREADY "), session_.DemoReady(0));
+  EXPECT_EQ(Line("GAMEREADY "), session_.DemoReady(1));
+  EXPECT_EQ(centre_.CountSeen("GAMEPLAY "), 0) << "no move after the round ended";
+  EXPECT_EQ(centre_.CountSeen("GAMERESULT "), 0);
+}
+
+// The server's side of the sample game in itself (the rules, a round, the moves out of
+// place, a player leaving, the deals and the pace, the event loop), by its own unit tests.
+TEST(SampleGamePeer, TheServersSideOfTheGamePassesItsOwnTests) {
+  int status = -1;
+  const std::string out = testsupport::CommandOutput(
+      "cd " TEST_SOURCE_DIR "/tests/peers && python3 -m unittest gamecentre.samplegame_test 2>&1",
+      {}, &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("\nOK"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace lobby::game
