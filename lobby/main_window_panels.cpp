@@ -109,6 +109,9 @@ void CLobbyDlg::BuildPanels() {
       wnd->Show(platform::ShowMode::kShowNoActivate);
     subWindows_[factory.id] = std::move(wnd);
   }
+  // The room messages reach the room window's table view while it lives.
+  if (CRoomWnd* rooms = RoomWnd())
+    core_.views.tables = rooms->Tables();
   SetTimer(kTimerSession1010, 300);
   SetTimer(kTimerLobbyWebRefresh, kLobbyWebRefreshMs);
   InvalidateAll();
@@ -204,6 +207,7 @@ void CLobbyDlg::DestroySubWindows() {
   SetParts({});
   // The game windows first: they reach the room windows' hosts.
   core_.store.DestroyGameDlgs();
+  core_.views.tables = nullptr;
   // Pop-ups and children go before the view and the buttons they may reach.
   subWindows_.clear();
   menu_.reset();

@@ -11,31 +11,14 @@
 #include "lobby/room/room_entry.h"
 #include "lobby/room/table_settings.h"
 #include "protocol/msg_ids.h"
+#include "tests/lobby/checking_novate_test.h"
 #include "update/novate_proxy.h"
 
 namespace {
 
 using namespace lobby;
 
-class CheckingNovate : public Novate::INovateProxy {
- public:
-  int status = Novate::kCheckCurrent;
-  std::vector<std::string> keys;
-  bool Init() override { return true; }
-  void SetListener(Novate::INovateListener*) override {}
-  void SetLowerCaseKeys(int) override {}
-  bool LoadVersionCombine(const std::string&) override { return true; }
-  void AddServer(const std::string&, int, int) override {}
-  bool IsLobbyInstallPending() override { return false; }
-  bool GetLocalVersion(const std::string&, std::string*, std::string*) override { return false; }
-  bool StartLobbyUpdate(int, const std::string&, int, int) override { return false; }
-  int GetActiveCount() override { return 0; }
-  void CloseUpdater(int) override {}
-  int CheckModule(const std::string&, const std::string& key, int force) override {
-    keys.push_back(key + "/" + std::to_string(force));
-    return status;
-  }
-};
+using lobby_test::CheckingNovate;
 
 class Host : public IRoomEntryHost, public IGameLauncher {
  public:
