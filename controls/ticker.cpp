@@ -12,18 +12,19 @@ bool CDisplayedWnd::Create(platform::Window* owner) {
 
 void CDisplayedWnd::Init(platform::ColorRef background, platform::ColorRef text,
                          const platform::Font& font) {
-  background_ = background;
-  textColor_ = text;
-  font_ = font;
+  SetSkin(background, text, font);
   if (IsCreated())
     SetTimer(kMoveTimer, kMoveMs);
 }
 
 void CDisplayedWnd::SetSkin(platform::ColorRef background, platform::ColorRef text,
                             const platform::Font& font) {
-  background_ = background;
+  SetFillColor(background);
   textColor_ = text;
   font_ = font;
+  // The run keeps its place; the new font's measure applies from the next text on.
+  if (IsCreated())
+    InvalidateAll(false);
 }
 
 void CDisplayedWnd::AddText(const std::string& gbkText) {
@@ -54,6 +55,11 @@ void CDisplayedWnd::Layout() {
     InvalidateAll(false);
 }
 
+void CDisplayedWnd::OnSize(platform::Size size) {
+  CSkinWnd::OnSize(size);
+  Layout();
+}
+
 void CDisplayedWnd::OnTimer(uint32_t id) {
   if (id != kMoveTimer)
     return;
@@ -71,8 +77,7 @@ void CDisplayedWnd::OnTimer(uint32_t id) {
   InvalidateAll(false);
 }
 
-void CDisplayedWnd::OnPaint(platform::DeviceContext& dc) {
-  dc.FillRect(ClientRect(), background_);
+void CDisplayedWnd::OnPaintContent(platform::DeviceContext& dc) {
   if (joined_.empty())
     return;
   Utility::DrawTextInRect(dc, font_, a_, 0, joined_, textColor_);

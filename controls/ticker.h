@@ -1,7 +1,8 @@
 // The one-line notice band of the main window: the latest notices (at most five, newest
 // first, each after the separator "     ·  ") run from right to left, 40 pixels a second.
 // A text wider than the band follows itself without a gap; a narrower one comes back one
-// band width after its previous copy.
+// band width after its previous copy. The band is a skinned window without pictures: its
+// background is the fill colour.
 //
 // User-interface thread only.
 #pragma once
@@ -10,12 +11,12 @@
 #include <list>
 #include <string>
 
+#include "controls/skin_window.h"
 #include "platform/gfx/font.h"
-#include "platform/ui/window.h"
 
 namespace controls {
 
-class CDisplayedWnd : public platform::Window {
+class CDisplayedWnd : public CSkinWnd {
  public:
   static constexpr int kMaxTexts = 5;
   static constexpr uint32_t kMoveTimer = 1000;
@@ -39,15 +40,13 @@ class CDisplayedWnd : public platform::Window {
   bool Wide() const { return wide_; }
 
  protected:
-  bool OnEraseBackground(platform::DeviceContext&) override { return true; }
-  void OnPaint(platform::DeviceContext& dc) override;
-  void OnSize(platform::Size size) override { Layout(); }
+  void OnPaintContent(platform::DeviceContext& dc) override;
+  void OnSize(platform::Size size) override;
   void OnTimer(uint32_t id) override;
 
  private:
   void Layout();
 
-  platform::ColorRef background_ = 0;
   platform::ColorRef textColor_ = 0xFFFFFF;
   platform::Font font_;
   std::list<std::string> texts_;

@@ -1,5 +1,7 @@
 #include "lobby/core_chat_view.h"
 
+#include <cstring>
+
 #include "base/log_thread.h"
 #include "lobby/chat/chat_windows.h"
 #include "lobby/core/caches.h"
@@ -62,8 +64,8 @@ void CoreChatView::UpdateRoomOnline(int32_t roomId, int32_t count) {
   RoomInfo room = store_.GetRoomInfo(roomId);
   room.total = count;
   store_.UpdateRoomInfo(roomId, room);
-  if (views_.chat)
-    views_.chat->UpdateRoomOnline(roomId, count);
+  if (views_.chatRooms)
+    views_.chatRooms->UpdateRoomOnline(roomId, count);
 }
 
 void CoreChatView::PostQuit() {
@@ -76,11 +78,11 @@ void CoreChatView::Log(const std::string& text) {
 }
 
 std::vector<IChatGameDlg*> CoreChatView::GameDlgs() {
-  return views_.chat ? views_.chat->GameDlgs() : std::vector<IChatGameDlg*>();
+  return views_.chatRooms ? views_.chatRooms->GameDlgs() : std::vector<IChatGameDlg*>();
 }
 
 IChatGameDlg* CoreChatView::FindGameDlg(int32_t roomId) {
-  return views_.chat ? views_.chat->FindGameDlg(roomId) : nullptr;
+  return views_.chatRooms ? views_.chatRooms->FindGameDlg(roomId) : nullptr;
 }
 
 IRoomRightPanel* CoreChatView::RoomRight() {
@@ -88,7 +90,9 @@ IRoomRightPanel* CoreChatView::RoomRight() {
 }
 
 std::string CoreChatView::RoomPlayerNickname(int32_t roomId, int32_t areaId, int32_t userId) {
-  return views_.chat ? views_.chat->RoomPlayerNickname(roomId, areaId, userId) : std::string();
+  // The store's record of the player in the room; one it does not hold reads as empty.
+  const UserInfo player = store_.GetRoomPlayer(roomId, CSession::MakeKey(areaId, userId));
+  return std::string(player.nickname, strnlen(player.nickname, sizeof player.nickname));
 }
 
 bool CoreChatView::HasBag() {

@@ -10,6 +10,7 @@
 #include "lobby/core/caches.h"
 #include "lobby/guard_run.h"
 #include "lobby/lobby_buttons.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_page_host.h"
 #include "lobby/package_apply.h"
 #include "lobby/panels/menu_dlg.h"

@@ -50,6 +50,7 @@ class ILinkPool;
 namespace lobby {
 
 class CGuardRun;
+class CLobbyChatWindows;
 class CLobbyPageHost;
 class CMenuDlg;
 class CLoginDlg;
@@ -185,6 +186,8 @@ class CLobbyDlg : public controls::CSkinWnd,
   // The skin switch between the blue ("resource/") and the red ("res/") skin.
   void SwitchSkin();
   const std::vector<int32_t>& GoodsIds() const { return goodsIds_; }
+  // The ticker, the emoticon picker, the horn dialog and the room side panel.
+  CLobbyChatWindows* ChatWindows() const { return chat_.get(); }
   const std::vector<controls::TaskConfig>& Tasks() const { return tasks_; }
 
   // ---- the user-interface messages (ui_messages.cpp) ----
@@ -326,6 +329,8 @@ class CLobbyDlg : public controls::CSkinWnd,
   void OpenConfiguredLink(const char* section, const char* key, bool token);
   void RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& request);
   void DestroySubWindows();
+  // What the sub-window factories are given, for the current skin.
+  SubWindowContext PanelContext();
   void OnLoginCmd(platform::WParam command, const LoginInfo* info);
   void StopNetwork();
   std::string ConfigPath() const { return programFolder_ + "config.ini"; }
@@ -355,6 +360,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   std::unique_ptr<CLobbyPageHost> pageHost_;
   std::unique_ptr<CMenuDlg> menu_;
   std::map<SubWindow, std::unique_ptr<controls::CSkinWnd>> subWindows_;
+  std::unique_ptr<CLobbyChatWindows> chat_;
   std::vector<int32_t> goodsIds_;
   std::vector<controls::TaskConfig> tasks_;
   LobbyWebRefresh webRefresh_;

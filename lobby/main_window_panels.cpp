@@ -5,6 +5,7 @@
 #include "lobby/catalogues.h"
 #include "lobby/core/caches.h"
 #include "lobby/lobby_buttons.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/lobby_page_host.h"
 #include "lobby/panels/menu_dlg.h"
@@ -95,12 +96,9 @@ void CLobbyDlg::BuildPanels() {
   menu_ = std::make_unique<CMenuDlg>();
   if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0")))
     menu_.reset();
-  SubWindowContext context{this, pageHost_.get(), &core_, layout_};
-  context.rooms = &roomWndHost_;
-  context.tables = &tableHost_;
-  context.programFolder = programFolder_;
-  context.redSkin = skinFlag_ != 0;
-  context.ownKey = core_.session.Key();
+  // The chat windows' host comes before the windows it hosts.
+  chat_ = std::make_unique<CLobbyChatWindows>(*this);
+  const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories()) {
     auto wnd = factory.make(context, skinRoot_ + factory.folder);
     if (!wnd)
@@ -115,6 +113,23 @@ void CLobbyDlg::BuildPanels() {
   SetTimer(kTimerSession1010, 300);
   SetTimer(kTimerLobbyWebRefresh, kLobbyWebRefreshMs);
   InvalidateAll();
+}
+
+SubWindowContext CLobbyDlg::PanelContext() {
+  SubWindowContext context;
+  context.main = this;
+  context.pages = pageHost_.get();
+  context.core = &core_;
+  context.layout = layout_;
+  context.redSkin = skinFlag_ != 0;
+  context.oldWindows = oldWindows_;
+  context.programFolder = programFolder_;
+  context.speakerHost = chat_.get();
+  context.roomRightHost = chat_.get();
+  context.rooms = &roomWndHost_;
+  context.tables = &tableHost_;
+  context.ownKey = core_.session.Key();
+  return context;
 }
 
 controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) const {
@@ -191,9 +206,14 @@ void CLobbyDlg::SwitchSkin() {
     login_->ReloadSkin(skinRoot_ + "login/");
   if (CSetWnd* page = settings_.Page())
     page->ReloadSkin(skinRoot_ + "set/");
-  for (const SubWindowFactory& factory : SubWindowFactories())
-    if (controls::CSkinWnd* wnd = SubWnd(factory.id))
+  const SubWindowContext context = PanelContext();
+  for (const SubWindowFactory& factory : SubWindowFactories()) {
+    controls::CSkinWnd* wnd = SubWnd(factory.id);
+    if (wnd && factory.reskin)
+      factory.reskin(*wnd, context, skinRoot_ + factory.folder);
+    else if (wnd)
       wnd->ReloadSkin(skinRoot_ + factory.folder);
+  }
   if (menu_)
     menu_->ReloadSkin(skinRoot_ + "common/");
   msgBoxPool_.ReloadSkin(skinRoot_ + "msgbox/");
@@ -208,8 +228,9 @@ void CLobbyDlg::DestroySubWindows() {
   // The game windows first: they reach the room windows' hosts.
   core_.store.DestroyGameDlgs();
   core_.views.tables = nullptr;
-  // Pop-ups and children go before the view and the buttons they may reach.
+  // Pop-ups and children go before the view, the buttons and the host they may reach.
   subWindows_.clear();
+  chat_.reset();
   menu_.reset();
   rightTopWeb_.reset();
   buttons_.reset();

@@ -1,8 +1,9 @@
 #include "lobby/sub_windows.h"
 
 #include "lobby/account/account_pages.h"
-#include "lobby/lobby_core.h"
 #include "lobby/core/main_window_port.h"
+#include "lobby/lobby_chat_windows.h"
+#include "lobby/lobby_core.h"
 #include "lobby/panels/get_gold_wnd.h"
 #include "lobby/panels/get_low_dlg.h"
 #include "lobby/panels/gift_bag_dlg.h"
@@ -118,14 +119,18 @@ std::unique_ptr<controls::CSkinWnd> MakePsdDlg(const SubWindowContext& c,
 
 const std::vector<SubWindowFactory>& SubWindowFactories() {
   static const std::vector<SubWindowFactory> table = {
+      {SubWindow::kFace, "", false, MakeFacePicker, ReskinFacePicker},
       {SubWindow::kGetLow, "getlow/", true,
        Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance>},
       {SubWindow::kRecharge, "recharge/", true,
        Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance>},
       {SubWindow::kActivity, "activity/", true,
        Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel>},
+      {SubWindow::kSpeaker, "speaker/", false, MakeSpeakerDlg},
       {SubWindow::kGiftBag, "giftbag/", false,
        Make<CGiftBagDlg, &CGiftBagDlg::Create, PlaceItself>},
+      {SubWindow::kHealthSlogan, "", false, MakeHealthSlogan},
+      {SubWindow::kRoomRight, "roomright/", false, MakeRoomRight, ReskinRoomRight},
       {SubWindow::kBrnn, "brnn/", false, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain>},
       {SubWindow::kGetGold, "getgold/", true,
        Make<CGetGoldWnd, &CGetGoldWnd::Create, PlaceAsGetGold>},
@@ -134,7 +139,7 @@ const std::vector<SubWindowFactory>& SubWindowFactories() {
       {SubWindow::kQuickCharge, "quickchg/", true,
        Make<CQuickChgWnd, &CQuickChgWnd::Init, PlaceAsAllowance>},
       {SubWindow::kPsd, "psd/", false, MakePsdDlg},
-      {SubWindow::kRoom, "room/", true, MakeRoomWnd, true},
+      {SubWindow::kRoom, "room/", true, MakeRoomWnd, nullptr, true},
       // Shown by its first game: empty, it would only cover the lobby's left buttons.
       {SubWindow::kHotGames, "hotgamewnd/", false, MakeHotGameWnd},
   };

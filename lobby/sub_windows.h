@@ -16,16 +16,22 @@
 
 namespace lobby {
 
+class IRoomRightHost;
+class ISpeakerHost;
 class IWebPageHost;
 struct LobbyCore;
 class CRoomWndHost;
 class CTableHost;
 
 enum class SubWindow {
+  kFace,
   kGetLow,
   kRecharge,
   kActivity,
+  kSpeaker,
   kGiftBag,
+  kHealthSlogan,
+  kRoomRight,
   kGetGold,
   kGetPaid,
   kQuickCharge,
@@ -41,11 +47,14 @@ struct SubWindowContext {
   IWebPageHost* pages = nullptr;
   LobbyCore* core = nullptr;
   MainWindowLayout layout;
-  // The rooms' windows: their hosts, the program folder, the skin set and the player's key.
+  bool redSkin = false;
+  bool oldWindows = false;  // Windows older than 8 (it picks web links)
+  std::string programFolder;
+  ISpeakerHost* speakerHost = nullptr;
+  IRoomRightHost* roomRightHost = nullptr;
+  // The rooms' windows: their hosts and the player's key.
   CRoomWndHost* rooms = nullptr;
   CTableHost* tables = nullptr;
-  std::string programFolder;
-  bool redSkin = false;
   int64_t ownKey = 0;
 };
 
@@ -56,6 +65,9 @@ struct SubWindowFactory {
   // Creates, initialises and places the window (hidden); null when it could not be made.
   std::unique_ptr<controls::CSkinWnd> (*make)(const SubWindowContext& context,
                                               const std::string& skinFolder);
+  // The skin switch for a window that takes more than its new folder; null: ReloadSkin.
+  void (*reskin)(controls::CSkinWnd& wnd, const SubWindowContext& context,
+                 const std::string& skinFolder) = nullptr;
   bool shown = false;  // shown (without activation) once made
 };
 

@@ -1,10 +1,11 @@
 // What the main window does with the messages its windows send it: message-box answers,
 // sitting down with a table password, chat input, the popup menu's player actions, using a
 // prop, opening a game's rooms and the room-state bits. The rooms' steps go to the room
-// road (lobby/room_road.h); windows that are not hosted yet (room right panel, bank, horn
-// dialog) make the steps that need them do nothing.
+// road (lobby/room_road.h); windows that are not hosted yet (bank) make the steps that need
+// them do nothing.
 #include "base/log_thread.h"
 #include "lobby/lobby_buttons.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
@@ -105,8 +106,8 @@ void CLobbyDlg::OnChatInput(const std::string& text, int kind) {
   const CSession& s = core_.session;
   if (kind == 1)
     core_.requests.RequestLobbyChat(1, s.Nickname(), text, s.areaId, s.userId);
-  else if (kind == 5)
-    core_.requests.RequestChatMsg(roomRoad_.GameRoomId(), 5, s.Nickname(), 0, text, s.areaId,
+  else if (kind == 5 && chat_)
+    core_.requests.RequestChatMsg(chat_->CurrentGameRoom(), 5, s.Nickname(), 0, text, s.areaId,
                                   s.userId, 0, 0);
 }
 
@@ -128,15 +129,18 @@ void CLobbyDlg::OnUseProp(int32_t propId, int32_t count) {
   const int32_t type = core_.store.GetPropInfo(propId).type;
   if (type != 0 && type != 2)
     return;
+  if (propId == kSmallHornProp) {
+    if (!chat_ || !chat_->ShowHornForCurrentRoom())
+      ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, "喇叭只能在房间中使用"});
+    return;
+  }
   if (propId >= 21 && propId <= 50) {
-    // The horn needs the horn dialog, which the main window does not host yet.
-    if (propId != 22 && roomRoad_.IsInGame()) {
+    if (roomRoad_.IsInGame()) {
       core_.requests.RequestRoomUseProp(roomRoad_.GameRoomId(), propId, core_.session.areaId,
                                         core_.session.userId, 0);
       return;
     }
-    ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk,
-                propId == 22 ? "喇叭只能在房间中使用" : "该道具只能在房间中使用"});
+    ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, "该道具只能在房间中使用"});
     return;
   }
   if (propId >= 1 && propId <= 20) {

@@ -84,11 +84,16 @@ int PidfdOpen(pid_t pid) {
 }
 
 // Ensures `path` is a folder owned by us and closed to everyone else.
-bool IsPrivateFolder(const std::string& path) {
+// A real folder (lstat: a link planted by someone else is not ours) owned by us and closed
+// to others. One others could only read or enter is closed again; one others could write
+// to is refused, since it may already hold their files.
+bool MakePrivateFolder(const std::string& path) {
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0)
+  if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
     return false;
-  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+  if ((st.st_mode & 022) != 0)
+    return false;
+  return (st.st_mode & 077) == 0 || chmod(path.c_str(), 0700) == 0;
 }
 
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args) {
@@ -141,11 +146,11 @@ std::string UserRuntimeFolder() {
   if (xdg && *xdg && stat(xdg, &st) == 0 && S_ISDIR(st.st_mode)) {
     base = std::string(xdg) + "/gamecentre";
   } else {
-    base = "/tmp/gamecentre-" + std::to_string(getuid());
+    base = "/tmp/gamecentre-" + std::to_string(geteuid());
   }
   if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
     return {};
-  if (!IsPrivateFolder(base))
+  if (!MakePrivateFolder(base))
     return {};
   return base + "/";
 }

@@ -24,8 +24,9 @@ std::string ExecutableFolder();
 
 // The per-user folder of runtime files (locks, sockets): $XDG_RUNTIME_DIR/gamecentre/ when
 // that variable names a folder, else /tmp/gamecentre-<uid>/. Created with mode 0700 when
-// missing; an existing one must be a real folder owned by us and closed to others.
-// Returns the path with a trailing '/', or empty when no safe folder can be had.
+// missing; an existing one must be a real folder (never a link) owned by us that others
+// cannot write to; one others can only read or enter is closed again (mode 0700).
+// Returns the path with a trailing '/', or empty when no safe folder can be had. Any thread.
 std::string UserRuntimeFolder();
 
 // The name a program looks for: "Splashy.exe" -> "Splashy"; other names unchanged.

@@ -184,7 +184,9 @@ struct MsgOnline : Record<MsgOnline> {
 
 using MsgOnlineTime = MsgInts<4>;
 
-// MSGCHAT, both ways. On the lobby link the room id is 0.
+// MSGCHAT, both ways. The first field addresses the line: 0 for everybody, else the room the
+// sender speaks in (the lobby's requests put their room there, 0 on the lobby link); the
+// second names the room a system notice is for.
 struct MsgChat : Record<MsgChat> {
   int32_t roomId = 0;
   int32_t value1 = 0;

@@ -805,6 +805,7 @@ bool WriteBmp(const Surface& s, const fs::path& path) {
 
 const Row kBitmapPictures[] = {
     {"resource/common/scroll.bmp", 210, 42, "", &kBlue, DrawSystemScrollBar},
+    {"res/common/scroll.bmp", 210, 42, "", &kRed, DrawSystemScrollBar},
 };
 
 // INI files of the skin set: {file, section, key, value}, written in table order.
@@ -828,6 +829,15 @@ const IniRow kIniValues[] = {
     {"resource/gif/config.ini", "config", "key5", "[:6],6.gif"},
     {"resource/gif/config.ini", "config", "key6", "[:7],7.gif"},
     {"resource/gif/config.ini", "config", "key7", "[:8],8.gif"},
+    {"res/gif/config.ini", "config", "num", "8"},
+    {"res/gif/config.ini", "config", "key0", "[:1],1.gif"},
+    {"res/gif/config.ini", "config", "key1", "[:2],2.gif"},
+    {"res/gif/config.ini", "config", "key2", "[:3],3.gif"},
+    {"res/gif/config.ini", "config", "key3", "[:4],4.gif"},
+    {"res/gif/config.ini", "config", "key4", "[:5],5.gif"},
+    {"res/gif/config.ini", "config", "key5", "[:6],6.gif"},
+    {"res/gif/config.ini", "config", "key6", "[:7],7.gif"},
+    {"res/gif/config.ini", "config", "key7", "[:8],8.gif"},
 };
 
 // The games' settings dialog: rectangles left, top, right, bottom; points x, y.
@@ -843,8 +853,8 @@ const IniRow kSettingsIniValues[] = {
 
 // ---- chat faces -----------------------------------------------------------------------
 
-// Eight animated 22 x 22 faces "resource/gif/<n>.gif": a round face in its own colour that
-// blinks, and whose mouth moves, over four frames.
+// Eight animated 22 x 22 faces "<skin>/gif/<n>.gif" in both skins: a round face in its own
+// colour that blinks, and whose mouth moves, over four frames.
 constexpr int kFaceSide = 22;
 constexpr int kFaceCount = 8;
 
@@ -868,15 +878,17 @@ Surface DrawFaceFrame(int face, int frame) {
 }
 
 bool WriteFaces(const fs::path& root) {
-  std::error_code ec;
-  fs::create_directories(root / "resource/gif", ec);
-  for (int face = 0; face < kFaceCount; ++face) {
-    std::vector<platform::GifFrame> frames;
-    for (int frame = 0; frame < 4; ++frame)
-      frames.push_back({DrawFaceFrame(face, frame), frame == 2 ? 150 : 300});
-    const fs::path path = root / "resource/gif" / (std::to_string(face + 1) + ".gif");
-    if (!platform::WriteGifFile(path.string(), frames))
-      return false;
+  for (const char* skin : {"resource/gif", "res/gif"}) {
+    std::error_code ec;
+    fs::create_directories(root / skin, ec);
+    for (int face = 0; face < kFaceCount; ++face) {
+      std::vector<platform::GifFrame> frames;
+      for (int frame = 0; frame < 4; ++frame)
+        frames.push_back({DrawFaceFrame(face, frame), frame == 2 ? 150 : 300});
+      const fs::path path = root / skin / (std::to_string(face + 1) + ".gif");
+      if (!platform::WriteGifFile(path.string(), frames))
+        return false;
+    }
   }
   return true;
 }
@@ -1031,6 +1043,35 @@ const Row kRoomPictures[] = {
 };
 #undef ROOM_SKIN
 
+// ---- the room's chat panel -----------------------------------------------------------
+// The room side panel (player list, chat and its buttons), in both skins, and what the red
+// skin needs besides for chat: its faces, the horn dialog and the chat's scroll bars.
+
+#define CHAT_SKIN(root, scheme)                                                \
+  {root "roomright/bkg.png", 256, 740, "", scheme, DrawPanel},                 \
+      {root "roomright/bkg_small.png", 228, 560, "", scheme, DrawPanel},       \
+      {root "roomright/bkg_brnn.png", 256, 740, "", scheme, DrawPanel},        \
+      {root "roomright/bkg_brnn_small.png", 228, 560, "", scheme, DrawPanel},  \
+      {root "roomright/btn_more.png", 60, 22, "更多", scheme, DrawButton4, 4}, \
+      {root "common/btn_say.png", 46, 24, "发言", scheme, DrawButton4, 4},     \
+      {root "common/btn_bighorn.png", 46, 24, "喇叭", scheme, DrawButton4, 4}, \
+      {root "common/btn_face.png", 46, 24, "表情", scheme, DrawButton4, 4},    \
+      {root "common/btn_clear.png", 46, 24, "清屏", scheme, DrawButton4, 4}, { \
+    root "common/btn_gm.png", 40, 22, "管理", scheme, DrawButton4, 4           \
+  }
+
+const Row kChatPictures[] = {
+    CHAT_SKIN("resource/", &kBlue),
+    CHAT_SKIN("res/", &kRed),
+    {"res/roomright/title.png", 280, 24, "|昵称|金币", &kRed, DrawListHeader},
+    {"res/common/icon.png", 16, 16, "1|2|3|4|5|6", &kRed, DrawKindIcons, 6},
+    {"res/common/vip.png", 40, 20, "VIP|VIP|VIP", &kRed, DrawBadges, 3},
+    {"res/speaker/bkg.png", 359, 289, "小喇叭", &kRed, DrawPanel},
+    {"res/speaker/channel.png", 96, 24, "频道|喇叭", &kRed, DrawBadges, 2},
+    {"res/speaker/btn_send.png", 80, 30, "发送", &kRed, DrawButton4, 4},
+};
+#undef CHAT_SKIN
+
 const IniRow kRoomIniValues[] = {
     {"games/tablesample/room/config.ini", "config", "unitsize", "220,200"},
     {"games/tablesample/room/config.ini", "config", "chair", "-96,-24'-24,-70'48,-24"},
@@ -1113,6 +1154,8 @@ int main(int argc, char** argv) {
   for (const Row& row : kBitmapPictures)
     draw(row, WriteBmp);
   for (const Row& row : kRoomPictures)
+    draw(row, WritePng);
+  for (const Row& row : kChatPictures)
     draw(row, WritePng);
   if (!WriteFaces(root)) {
     std::fprintf(stderr, "SkinGen: cannot write the faces\n");

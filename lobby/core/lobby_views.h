@@ -9,6 +9,7 @@ namespace lobby {
 
 namespace chat {
 class IChatWindows;
+class IChatRoomWindows;
 }  // namespace chat
 class IMainWindow;
 class IBankView;
@@ -38,8 +39,10 @@ struct LobbyViews {
   // lobby/room/
   IRoomView* room = nullptr;
   IGameListView* gameList = nullptr;
-  // lobby/chat/: game windows, the room side panel, the ticker, receipts
+  // lobby/chat/: the main window's side (the ticker, the room side panel, boxes, receipts)
+  // and the rooms' side (the game windows, the room list) of the chat handlers
   chat::IChatWindows* chat = nullptr;
+  chat::IChatRoomWindows* chatRooms = nullptr;
   ITablesView* tables = nullptr;  // the room window's table view
 };
 

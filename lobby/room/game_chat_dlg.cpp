@@ -1,38 +1,13 @@
 #include "lobby/room/game_chat_dlg.h"
 
 #include "controls/control_messages.h"
+#include "lobby/core/open_link.h"
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
 #include "utility/draw/font_spec.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby::game {
-
-bool GameChatText::Create(platform::Window* parent, const platform::Rect& rect,
-                          platform::ColorRef background) {
-  platform::EditControl::Style style;
-  style.readOnly = true;
-  style.multiLine = true;
-  style.tabStop = false;
-  if (!edit_.CreateEdit(parent, rect, 1096, style))
-    return false;
-  edit_.SetColors(0xFFFFFF, background);
-  return true;
-}
-
-void GameChatText::AddLine(const std::string& text, platform::ColorRef) {
-  // The plain view shows every line in one colour; the rich control will keep each one's.
-  std::string all = edit_.GetText();
-  if (!all.empty())
-    all += "\n";
-  edit_.SetText(all + text);
-  edit_.SetSel(-1, -1);
-  edit_.ScrollCaret();
-}
-
-void GameChatText::Clear() {
-  edit_.SetText("");
-}
 
 CGameChatDlg::CGameChatDlg() {
   SetBackground("chatbkg.png");
@@ -46,7 +21,7 @@ CGameChatDlg::~CGameChatDlg() {
 }
 
 bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, int roomType,
-                        bool smallLayout) {
+                        bool smallLayout, const std::string& imageFolder) {
   owner_ = owner;
   roomType_ = roomType;
   SetSkinFolder(skinFolder);
@@ -101,10 +76,14 @@ bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, 
     players_->InitSkin(skin);
     players_->Move(IniGetRect("playerlist", "listrect", config));
   }
-  chat_ = std::make_unique<GameChatText>();
-  if (!chat_->Create(this, IniGetRect("richedit", "richeditrc", config),
-                     IniGetColor("richedit", "bkgcolor", config)))
+  chat_ = std::make_unique<controls::CRichEditCtrlEx>();
+  if (chat_->Create(this, 1096, true)) {
+    chat_->LoadFaces(imageFolder + "gif/", IniGetColor("richedit", "bkgcolor", config));
+    chat_->SetLinkOpener([](const std::string& link) { return OpenLink(link); });
+    chat_->PlaceAtBottom(IniGetRect("richedit", "richeditrc", config));
+  } else {
     chat_.reset();
+  }
 
   if (roomType == 0) {
     OnBtnClick(kTabMatch);
@@ -132,8 +111,7 @@ void CGameChatDlg::OnBtnClick(int id) {
   // Without a match pane the match row keeps the panes as they are.
   if (!chat_ || !players_ || !firstRow)
     return;
-  chat_->Window().Show(id == kTabChat ? platform::ShowMode::kShowNoActivate
-                                      : platform::ShowMode::kHide);
+  chat_->Show(id == kTabChat ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
   players_->Show(id == kTabPlayers ? platform::ShowMode::kShowNoActivate
                                    : platform::ShowMode::kHide);
 }

@@ -2,9 +2,8 @@
 // rooms) the match pane, switched by a row of tab buttons. It fills nothing itself: the
 // game window writes the chat lines and player rows into it, the game picks its tab.
 //
-// The chat text sits behind GameChatText, a read-only platform edit for now; the rich chat
-// control with faces replaces it when it arrives. A room without a match pane keeps its
-// panes on tabs 1003 to 1005.
+// The chat text is the rich chat control: coloured lines in which face codes become the
+// lobby's animated faces. A room without a match pane keeps its panes on tabs 1003 to 1005.
 //
 // User-interface thread.
 #pragma once
@@ -14,8 +13,8 @@
 
 #include "controls/btn_group.h"
 #include "controls/player_list_wnd.h"
+#include "controls/rich_edit_ctrl_ex.h"
 #include "controls/skin_window.h"
-#include "platform/ui/edit_control.h"
 
 namespace lobby::game {
 
@@ -27,19 +26,6 @@ enum GameChatTab {
   kTabInfo = 1005,
 };
 
-// The chat text of the panel: lines appended in a colour, cleared all at once.
-class GameChatText {
- public:
-  bool Create(platform::Window* parent, const platform::Rect& rect, platform::ColorRef background);
-  void AddLine(const std::string& text, platform::ColorRef colour);
-  void Clear();
-  std::string Text() const { return edit_.GetText(); }
-  platform::Window& Window() { return edit_; }
-
- private:
-  platform::EditControl edit_;
-};
-
 class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallback {
  public:
   CGameChatDlg();
@@ -47,12 +33,14 @@ class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
 
   // Creates the hidden panel owned by the game window and builds it from `skinFolder` for a
   // room of `roomType` (0 a match room); outside the small layout the skin's
-  // "config_big.ini", when it has one, replaces its "config.ini".
-  bool Init(platform::Window* owner, const std::string& skinFolder, int roomType, bool smallLayout);
+  // "config_big.ini", when it has one, replaces its "config.ini". The chat's faces come
+  // from the lobby's `imageFolder` + "gif/".
+  bool Init(platform::Window* owner, const std::string& skinFolder, int roomType, bool smallLayout,
+            const std::string& imageFolder);
   void OnBtnClick(int id) override;
 
   controls::CPlayerListWnd* PlayerList() const { return players_.get(); }
-  GameChatText* ChatText() const { return chat_.get(); }
+  controls::CRichEditCtrlEx* ChatText() const { return chat_.get(); }
   controls::IBtnGroup* Tabs() const { return tabs_.get(); }
   bool IsMovable() const { return movable_; }
 
@@ -67,7 +55,7 @@ class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
   bool movable_ = false;
   std::unique_ptr<controls::IBtnGroup> tabs_;
   std::unique_ptr<controls::CPlayerListWnd> players_;
-  std::unique_ptr<GameChatText> chat_;
+  std::unique_ptr<controls::CRichEditCtrlEx> chat_;
 };
 
 }  // namespace lobby::game

@@ -67,7 +67,7 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
   shot_.Init(imageFolder, shotFolder, 80);
   bar_.Init(this, skinFolder);
   barOffset_ = IniReadPoint("btndlg", "btndlgpt", config);
-  panel_.Init(this, skinFolder, roomType, lobby_.SmallLayout());
+  panel_.Init(this, skinFolder, roomType, lobby_.SmallLayout(), imageFolder);
   panelOffset_ = IniReadPoint("chatdlg", "chatdlgpt", config);
   CartoonListColors colors;
   colors.background = IniGetColor("cartoonlistdlg", "bkgcolor", config);
@@ -115,7 +115,7 @@ void CGameDlg::OnBtnClick(int id) {
 
 void CGameDlg::AddChatLine(int32_t kind, const std::string& text) {
   if (panel_.ChatText())
-    panel_.ChatText()->AddLine(text, GetChatColor(kind));
+    panel_.ChatText()->AddMsg(text, GetChatColor(kind));
 }
 
 void CGameDlg::AddPlayer(const UserInfo& player) {
@@ -209,7 +209,7 @@ void CGameDlg::ShowChatDlg(bool show, int32_t tab) {
 
 void CGameDlg::AddChatText(const std::string& text, platform::ColorRef colour) {
   if (panel_.ChatText())
-    panel_.ChatText()->AddLine(text, colour);
+    panel_.ChatText()->AddMsg(text, colour);
 }
 
 void CGameDlg::ShowPropMenu(int32_t keyLow, int32_t keyHigh, bool show) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/ipc/unix_address.h"
+#include "platform/process.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/queue_state.h"
 
@@ -408,26 +409,11 @@ CopyDataStatus Exchange(uint32_t pid, const std::vector<uint8_t>& request, LResu
 
 }  // namespace
 
-std::string RuntimeFolder() {
-  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  std::string folder = (xdg && *xdg) ? std::string(xdg) + "/gamecentre"
-                                     : "/tmp/" + std::to_string(geteuid()) + "-gamecentre";
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    return {};
-  struct stat st {};
-  // lstat: a symbolic link planted in /tmp by someone else is not our folder.
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-    return {};
-  if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0)
-    return {};
-  return folder;
-}
-
 std::string CopyDataSocketPath(uint32_t processId) {
-  std::string folder = RuntimeFolder();
+  std::string folder = UserRuntimeFolder();
   if (folder.empty())
     return {};
-  return folder + "/copydata-" + std::to_string(processId);
+  return folder + "copydata-" + std::to_string(processId);
 }
 
 bool StartCopyDataListener() {

@@ -26,12 +26,8 @@ constexpr uint32_t kMaxCopyDataBytes = 1u << 20;
 // How long a sender waits for a receiver that accepted the message but does not answer.
 constexpr int kCopyDataReplyTimeoutMs = 30000;
 
-// The per-user folder of our sockets: $XDG_RUNTIME_DIR/gamecentre, or
-// /tmp/<uid>-gamecentre without XDG_RUNTIME_DIR. Created with mode 0700 when missing.
-// Empty when it cannot be made safe (not a folder, another owner). Any thread.
-std::string RuntimeFolder();
-
-// The socket path of a process's listener.
+// The socket path of a process's listener, in platform::UserRuntimeFolder(); empty when
+// there is no safe folder.
 std::string CopyDataSocketPath(uint32_t processId);
 
 // Starts the listener of this process (once; later calls return the first result).

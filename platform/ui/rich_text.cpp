@@ -185,8 +185,11 @@ void RichTextControl::AppendText(std::string_view gbk, ColorRef color) {
   const int format = FormatOf(defaultFont_, color);
   for (size_t i = 0; i < gbk.size();) {
     const size_t n = GbkCharLength(gbk, i);
+    // "\r\n" is one line break and so is a "\r" alone, as the system's rich edit reads them.
     if (gbk[i] != '\r')
       items.push_back(TextItem(std::string(gbk.substr(i, n)), format));
+    else if (i + 1 == gbk.size() || gbk[i + 1] != '\n')
+      items.push_back(TextItem("\n", format));
     i += n;
   }
   const size_t from = items_.size();

@@ -67,6 +67,7 @@ class RichTextControl : public Window {
   void SetParagraphFormat(const ParagraphFormat& format);
   ParagraphFormat CurrentParagraphFormat() const;
   void SetBackgroundColor(ColorRef color);
+  ColorRef BackgroundColor() const { return backColor_; }
   void SetLinkColor(ColorRef color);
 
   // ---- content ----

@@ -117,6 +117,8 @@ TEST_F(RichEditTest, AppendedMessagesAndTheirTextWithFaces) {
       {"a[:5]b", true, "ab\n", 0, true},  // a face that cannot be loaded is left out
       {"ab[cd", false, "ab[cd ", 0, false},
       {"[:7]中[:3]", true, "[:7]中[:3]\n", 2, true},
+      // "\r\n" and a lone "\r" are each one line break.
+      {"a\r\nb\rc", true, "a\nb\nc\n", 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -9,49 +9,25 @@
 #include <string>
 #include <thread>
 
-#include "controls/combo_box.h"
-#include "controls/my_edit.h"
-#include "lobby/account/login_dlg.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "protocol/msg_ids.h"
-#include "signin_centre.h"
+#include "tests/lobby/centre_sign_in.h"
 
 namespace lobby {
 namespace {
 
 using lobby_test::PumpUntil;
+using lobby_test::QuietLobbyDlg;
 
-// The wait screen is not started for real here.
-class QuietLobbyDlg : public CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
+class LobbyTimers : public lobby_test::CentreTest {};
 
- protected:
-  void EndProcess(int) override {}
-};
-
-TEST(LobbyTimers, RefreshTimersSendRefreshRequests) {
-  platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
-  platform::Input::Reset();
-  platform::MessageQueue::Current().ClearQuit();
-  signintest::GameCentre centre;
-  ASSERT_TRUE(centre.Start());
-  lobby_test::ScratchFolder scratch;
-  {
-    std::ofstream out(scratch.Program() + "config.ini");
-    out << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nrefreshspace=30\n"
-        << "linknum=1\nlink0=" << centre.WebBase() << "/weblogin?t=\n";
-  }
+TEST_F(LobbyTimers, RefreshTimersSendRefreshRequests) {
+  lobby_test::WriteCentreConfig(scratch.Program(), centre, "refreshspace=30\n");
   {
     auto dlg = std::make_unique<QuietLobbyDlg>(scratch.Program());
     ASSERT_TRUE(dlg->CreateDialog());
-    CLoginDlg* login = dlg->LoginDlg();
-    login->AccountCombo()->Edit().SetText("player1");
-    login->PasswordEdit()->SetText("123456");
-    login->OnBtnClick(kLoginBtnLogin);
-    ASSERT_TRUE(PumpUntil([&] { return dlg->LobbyEntered(); }));
+    ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
 
     const std::string refresh = "RECV lobby " + std::to_string(MSGREFRESHINFO) + " ";
     auto refreshes = [&] {
@@ -71,8 +47,6 @@ TEST(LobbyTimers, RefreshTimersSendRefreshRequests) {
       dlg->KillTimer(timer);
     }
   }
-  platform::MessageQueue::Current().PumpPending();
-  platform::MessageQueue::Current().ClearQuit();
 }
 
 }  // namespace

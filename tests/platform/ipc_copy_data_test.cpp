@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ipc/copy_data.h"
+#include "platform/process.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/queue_state.h"
 #include "platform/ui/window.h"
@@ -395,7 +396,7 @@ TEST_F(CopyDataTest, AProcessOfAnotherUserIsNotListenedTo) {
   // Open the way for the other user, so that only the listener's own check stops it.
   std::string path = ipc::CopyDataSocketPath(uint32_t(getpid()));
   chmod(folder_.c_str(), 0711);
-  chmod(ipc::RuntimeFolder().c_str(), 0711);
+  chmod(UserRuntimeFolder().c_str(), 0711);
   chmod(path.c_str(), 0666);
   std::vector<uint8_t> frame = Header(0x44434347, receiver.Handle(), 0, 1, 0);
   pid_t child = fork();
@@ -426,23 +427,17 @@ TEST_F(CopyDataTest, AProcessOfAnotherUserIsNotListenedTo) {
   EXPECT_TRUE(receiver.received.empty());
 }
 
-TEST_F(CopyDataTest, TheRuntimeFolderIsPrivateAndNeverALink) {
-  std::string folder = ipc::RuntimeFolder();
-  ASSERT_EQ(folder, folder_ + "/gamecentre");
-  struct stat st {};
-  ASSERT_EQ(lstat(folder.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  // A folder left open to others is closed again.
-  chmod(folder.c_str(), 0755);
-  EXPECT_EQ(ipc::RuntimeFolder(), folder);
-  ASSERT_EQ(lstat(folder.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  // A link planted in its place is refused.
-  rmdir(folder.c_str());
+TEST_F(CopyDataTest, TheSocketsLiveInTheRuntimeFolderAndNeverInALink) {
+  // The one per-user runtime folder (its rules are tested with the process helpers).
+  EXPECT_EQ(ipc::CopyDataSocketPath(42), folder_ + "/gamecentre/copydata-42");
+  EXPECT_EQ(UserRuntimeFolder(), folder_ + "/gamecentre/");
+  // A link planted in its place is refused: no socket path, no listener.
+  std::string folder = folder_ + "/gamecentre";
+  ASSERT_EQ(rmdir(folder.c_str()), 0);
   std::string elsewhere = folder_ + "/elsewhere";
   ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
   ASSERT_EQ(symlink(elsewhere.c_str(), folder.c_str()), 0);
-  EXPECT_EQ(ipc::RuntimeFolder(), "");
+  EXPECT_EQ(ipc::CopyDataSocketPath(42), "");
   EXPECT_FALSE(ipc::StartCopyDataListener());
 }
 

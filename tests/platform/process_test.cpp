@@ -331,11 +331,26 @@ TEST_F(ProcessTest, RuntimeFolderMustBePrivate) {
   ASSERT_EQ(stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-  // Opened to others, or replaced by a link, it is refused and no lock is made there.
-  chmod(folder.c_str(), 0777);
-  EXPECT_EQ(UserRuntimeFolder(), "");
+  // Open for others to read or enter, it is closed again; open for others to write, it
+  // may hold their files and is refused (and no lock is made there).
+  const struct {
+    mode_t mode;
+    bool kept;
+  } kCases[] = {
+      {0700, true},  {0750, true},  {0755, true},  {0711, true},
+      {0770, false}, {0730, false}, {0703, false}, {0777, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << std::oct << c.mode);
+    ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+    EXPECT_EQ(UserRuntimeFolder(), c.kept ? folder : "");
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.kept ? 0700u : c.mode);
+  }
   SingleInstanceLock lock;
   EXPECT_FALSE(lock.Acquire("x"));
+
+  // Replaced by a link, it is refused.
   fs::remove_all(folder);
   fs::create_directories(root_ / "real");
   fs::permissions(root_ / "real", fs::perms::owner_all, fs::perm_options::replace);

@@ -96,9 +96,9 @@ TEST_F(GameDlgTest, TheBarsChatAndPanelCommands) {
   dlg_.Show(platform::ShowMode::kShow);
   platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarOpenChat, 0);
   EXPECT_TRUE(dlg_.Panel().IsVisible());
-  EXPECT_EQ(dlg_.Panel().ChatText()->Text(), "本窗口可拖拽移动哦");
+  EXPECT_EQ(dlg_.Panel().ChatText()->GetText(), "本窗口可拖拽移动哦\n");
   platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarClear, 0);
-  EXPECT_EQ(dlg_.Panel().ChatText()->Text(), "");
+  EXPECT_EQ(dlg_.Panel().ChatText()->GetText(), "");
   platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarCloseChat, 0);
   EXPECT_FALSE(dlg_.Panel().IsVisible());
   // The module's ShowChatDlg with an unknown tab shows the panel and keeps its tab.
@@ -166,10 +166,11 @@ TEST_F(GameDlgTest, ChosenPropsLeavingAndScreenshots) {
   dlg_.Show(platform::ShowMode::kShow);
   platform::MessageQueue::Current().PumpPending();
   dlg_.OnBtnClick(kGameScreenshot);
-  const std::string line = dlg_.Panel().ChatText()->Text();
-  const std::string prefix = "截图已保存为:\r";
+  const std::string line = dlg_.Panel().ChatText()->GetText();
+  const std::string prefix = "截图已保存为:\n";  // the "\r" starts a line
   ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
-  const std::string path = line.substr(prefix.size());
+  ASSERT_EQ(line.back(), '\n');
+  const std::string path = line.substr(prefix.size(), line.size() - prefix.size() - 1);
   EXPECT_EQ(path.rfind(scratch_.Path() + "/shots/样例/", 0), 0u) << path;
   EXPECT_TRUE(platform::IsRegularFile(path));
 }

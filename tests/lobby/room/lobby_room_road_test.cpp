@@ -172,11 +172,11 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   EXPECT_TRUE(PumpUntil([&] { return ShowsServerText(*module); })) << "a game message";
   ClickAt(*module, button);  // "出牌": the module was told the round started
   EXPECT_EQ(Line("GAMEMOVE " + me_ + " "), "GAMEMOVE " + me_ + " PLAYED");
-  game::GameChatText* chat = game->Panel().ChatText();
+  controls::CRichEditCtrlEx* chat = game->Panel().ChatText();
   ASSERT_NE(chat, nullptr);
   EXPECT_TRUE(PumpUntil([&] {
-    return chat->Text().find("result: -10 20 -10") != std::string::npos;
-  })) << chat->Text();
+    return chat->GetTextWithFaces().find("result: -10 20 -10") != std::string::npos;
+  })) << chat->GetTextWithFaces();
 
   // The game window's close button stands the player up; the window hides again.
   ASSERT_TRUE(PumpUntil([&] {

@@ -39,13 +39,15 @@ answered with "OK <command>" once done:
                       ready again (default 1000, at most 5000)
   "deal <room id> <table> <card>..."  the cards (1 to 13, one a seat) of that table's next
                       round of the sample game, instead of random ones
+  "chat <text>"       a loudspeaker line with <text> to every signed-in lobby (chat.py)
 
 After a successful lobby login the lobby server sends what the lobby needs of the player
 before it can be played in, as a lobby server does: MSGPLAYERBASEINFO (the account as
 nickname, contact data bound), MSGPLAYERVALUE, MSGPLAYERRIGHTINFO, MSGPLAYERITEMCFG,
 MSGLSSINGUPCFG, two sample mails (MSGPLAYERMAILINFO: a welcome that tells how to play the
 sample game, and a gift with ten horns attached) and, last, MSGBANKTRANSFERCFG, whose
-arrival ends the lobby's wait screen.
+arrival ends the lobby's wait screen;
+then the centre's loudspeaker line with faces that every newcomer sees (chat.py).
 
 The servers check what the login chain gives: the account and password digest against the demo
 accounts (tests/fixtures/centre/accounts.txt); the lobby and sign-up logins against the
@@ -65,10 +67,10 @@ import zipfile
 
 if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    from gamecentre import gameserver, link, records, webcentre  # noqa: E402
+    from gamecentre import chat, gameserver, link, records, webcentre  # noqa: E402
     from gamecentre.codec import CodecError  # noqa: E402
 else:
-    from . import gameserver, link, records, webcentre
+    from . import chat, gameserver, link, records, webcentre
     from .codec import CodecError
 
 MSGRESULT = 10
@@ -171,6 +173,7 @@ class Centre:
         self.key = key
         self.sessions = sessions
         self.lock = threading.Lock()
+        self.chat = chat.LobbyChat()
         self.taken = set()  # (user id, mail id) whose attachments were taken
 
     def emit(self, text):
@@ -259,6 +262,7 @@ class LinkHandler(socketserver.BaseRequestHandler):
         if code == REASON_OK:
             self.uid = value["userId"]
             self.send_player_data(value["userId"], value["account"])
+            self.centre.chat.signed_in(self)
         self.centre.emit("LOBBYLOGIN %s %d" % (text_of(value["account"]), code))
 
     def send_player_data(self, uid, account):
@@ -399,7 +403,7 @@ def main(argv=None):
     with open(os.path.join(args.fixtures, "gamelist.lua"), encoding="utf-8") as f:
         game = gameserver.GameServer(centre, f.read())
     kinds = SERVERS + (("game", gameserver.answers(game)),)
-    closers = {"game": game.closed}
+    closers = {"game": game.closed, "lobby": centre.chat.closed}
     wanted = {"auth": args.auth_port, "lobby": args.lobby_port, "signup": args.signup_port,
               "game": args.game_port}
     servers = {}
@@ -442,6 +446,9 @@ def main(argv=None):
                 centre.emit("ERROR centre no session for %s" % words[1])
                 continue
             centre.emit("SESSION %d %s %s" % (uid, token.hex(), digest))
+        elif len(words) >= 2 and words[0] == "chat":
+            text = line.strip()[len("chat"):].strip()
+            centre.chat.broadcast(text.encode("gbk", errors="replace"))
         elif words == ["package", "unavailable"]:
             web_centre.package = None
         elif len(words) == 3 and words[0] == "drop" and words[2] in ("on", "off"):

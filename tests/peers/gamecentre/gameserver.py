@@ -19,6 +19,8 @@ players sitting at them, and the answers a room needs (Python 3 standard library
   MSGTABLEOPER (13090)      operation 3 from a seated player: he is ready (samplegame.py)
   MSGGAMEMSG (13030)        a move of the sample game (samplegame.py)
   MSG13130 (13130)          the player's game has loaded  "GAMELOADED <user id> <room id>"
+  MSGCHAT (70)              a player's chat line, told to the room (chat.py)
+                                                           "CHAT <user id> <room id> <kind> <hex>"
   a closed link             the player leaves the room: MSGPLAYERACT action 0 to the others
                                                            "GAMELEAVE <user id> <room id>"
 
@@ -34,9 +36,9 @@ import re
 import threading
 
 if __package__ in (None, ""):
-    from gamecentre import records, samplegame  # noqa: E402
+    from gamecentre import chat, records, samplegame  # noqa: E402
 else:
-    from . import records, samplegame
+    from . import chat, records, samplegame
 
 MSGRESULT = 10
 MSGGSCLIENTENTER = 13010
@@ -372,4 +374,5 @@ def answers(server):
         MSGTABLEOPER: lambda link, v: server.table_oper(link, v),
         samplegame.MSGGAMEMSG: lambda link, v: server.game_msg(link, v),
         MSG13130: lambda link, v: server.game_loaded(link, v),
+        chat.MSGCHAT: lambda link, v: chat.room_chat(server, link, v),
     }

@@ -1,0 +1,120 @@
+// CRoomRightWnd: the strip at the right edge of the main window shown while the player is in
+// a table room. It holds the room's player list, the room's chat text with its buttons (say,
+// horn, faces, clear, administrators) and, for the game 11007 only, a ranking page and a
+// link page with a "more" button in place of the chat. The panel sends nothing to a server:
+// its buttons go to the main window's windows through IRoomRightHost, and the main window
+// fills the player list and the chat.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/btn_group.h"
+#include "controls/player_list_wnd.h"
+#include "controls/rich_edit_ctrl_ex.h"
+#include "controls/skin_window.h"
+#include "lobby/chat/chat_view.h"
+#include "platform/web/html_view.h"
+#include "utility/draw/picture.h"
+
+namespace lobby {
+
+inline constexpr int kRoomRightId = 1080;
+inline constexpr int32_t kWebFormGameId = 11007;
+
+enum RoomRightButton : int {
+  kRightBtnMore = 1000,
+  kRightBtnSay = 1001,
+  kRightBtnHorn = 1002,
+  kRightBtnFace = 1003,
+  kRightBtnClear = 1004,
+  kRightBtnAdmin = 1005,
+};
+
+// What the panel asks of the main window.
+class IRoomRightHost {
+ public:
+  virtual ~IRoomRightHost() = default;
+  // The room window shows a room's tables or has a separately started game attached.
+  virtual bool RoomShowsGame() = 0;
+  // The horn button: the horn dialog for the room, with the bag's count of small horns.
+  virtual void ShowHornDialog(int32_t roomId) = 0;
+  // The face button: the emoticon picker placed against the panel (its screen rectangle)
+  // and shown, or hidden when it shows.
+  virtual void ToggleFacePicker(const platform::Rect& panelOnScreen) = 0;
+  // The "more" button: the web detail dialog, centred on the main window.
+  virtual void ShowWebDetail() = 0;
+  // A link clicked in the chat (GBK); only web links are opened.
+  virtual bool OpenLink(const std::string& gbkLink) = 0;
+  // The panel was shown or hidden.
+  virtual void OnRoomRightShown(bool shown) = 0;
+};
+
+struct RoomRightSettings {
+  bool smallLayout = false;
+  bool redSkin = false;
+  bool oldWindows = false;  // selects the link page's "link" address over "link1"
+  std::string programFolder;
+  int64_t ownKey = 0;  // the local player, pinned first in the player list
+};
+
+class CRoomRightWnd : public controls::CSkinWnd,
+                      public controls::IBtnGroupCallback,
+                      public chat::IRoomRightPanel {
+ public:
+  explicit CRoomRightWnd(IRoomRightHost* host);
+  ~CRoomRightWnd() override;
+
+  // The hidden child 1080 of the main window, built from `skinFolder` (…/roomright/).
+  bool Init(platform::Window* mainWnd, const std::string& skinFolder,
+            const RoomRightSettings& settings);
+  // After a skin switch: the pictures, the list's and the chat's colours of `redSkin`.
+  void ReloadSkin(const std::string& skinFolder, bool redSkin);
+  // Entering a table room (before the panel shows) or leaving it with (0, 0).
+  void SetGame(int32_t roomId, int32_t gameId);
+  void OnBtnClick(int id) override;
+
+  // chat::IRoomRightPanel
+  int32_t RoomId() const override { return roomId_; }
+  bool ShowsGame() const override;
+  bool AddChatMsg(const std::string& text, uint32_t colour) override;
+  // The administrators' balance list lives in a dialog that this lobby does not build, so
+  // its rows are dropped, as they are while that dialog is closed.
+  void AddBalanceRow(const std::vector<std::string>& texts) override {}
+  void UpdateBalanceRow(int32_t userId, const std::vector<std::string>& texts) override {}
+
+  int32_t GameId() const { return gameId_; }
+  controls::CRichEditCtrlEx* Chat() const { return chat_.get(); }
+  controls::CPlayerListWnd* PlayerList() const { return players_.get(); }
+  controls::IBtnGroup* Buttons() const { return buttons_.get(); }
+  platform::web::HtmlViewNoScroll* RankPage() const { return rankPage_.get(); }
+  platform::web::HtmlViewNoScroll* LinkPage() const { return linkPage_.get(); }
+
+ protected:
+  void OnReloadSkin() override;
+  void OnShow(bool shown) override;
+
+ private:
+  void CreatePlayerList();
+  void CreateChat();
+  void CreatePages();
+  controls::PlayerListSkin ListSkin(bool reload) const;
+  platform::ColorRef ChatBackground(bool reload) const;
+
+  IRoomRightHost* host_;
+  RoomRightSettings settings_;
+  std::string background_, webBackground_;  // picture names of the two forms
+  Utility::PicturePtr scrollBitmap_;
+  std::unique_ptr<controls::IBtnGroup> buttons_;
+  std::unique_ptr<controls::CPlayerListWnd> players_;
+  std::unique_ptr<controls::CRichEditCtrlEx> chat_;
+  std::unique_ptr<platform::web::HtmlViewNoScroll> rankPage_, linkPage_;
+  int32_t roomId_ = 0;
+  int32_t gameId_ = 0;
+};
+
+}  // namespace lobby

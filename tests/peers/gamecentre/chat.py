@@ -1,0 +1,86 @@
+"""The test centre's chat (Python 3 standard library only).
+
+  after a lobby login       the lobby server sends the newcomer one loudspeaker line (chat
+                            kind 3, everybody) from the centre's demo speaker, with faces;
+                            the lobby shows it in its ticker and, while the player is in a
+                            room, in the room's chat panel
+  "chat <text>"             (a centre command) the same line with <text> (UTF-8 on the
+                            command line, GBK on the wire) to every signed-in lobby link
+  MSGCHAT (70) on a game link, from a player who entered a room:
+                            "CHAT <user id> <room id> <kind> <text as GBK hex or ->"
+                            and the line goes to every player of the room, sent by the
+                            player the link signed in (the record's own sender fields are
+                            not trusted); from a link that entered no room:
+                            "CHAT <user id or -1> bad session"
+
+A chat record's first field addresses the line (0: everybody; a room id: that room) and its
+second names the room of a system notice; the lobby's requests put their room in the first.
+"""
+
+import threading
+
+if __package__ in (None, ""):
+    from gamecentre import records  # noqa: E402
+else:
+    from . import records
+
+MSGCHAT = 70
+KIND_HORN = 3
+DEMO_SPEAKER = "游戏中心".encode("gbk")
+DEMO_TEXT = "欢迎来到游戏中心[:1]祝您游戏愉快[:3]".encode("gbk")
+MAX_TEXT = 1024
+
+
+def horn_line(text, nickname=DEMO_SPEAKER):
+    """A loudspeaker line for everybody from the centre's demo speaker (no player key)."""
+    return records.encode_received(MSGCHAT, {
+        "roomId": 0, "value1": 0, "kind": KIND_HORN, "senderAreaId": 0, "senderUserId": 0,
+        "senderNickname": nickname[:23], "receiverAreaId": 0, "receiverUserId": 0,
+        "value2": 0, "text": text[:MAX_TEXT]})
+
+
+class LobbyChat:
+    """The signed-in lobby links, for the demo line and the "chat" command."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.links = set()
+
+    def signed_in(self, link):
+        with self.lock:
+            self.links.add(link)
+        self.send(link, horn_line(DEMO_TEXT))
+
+    def closed(self, link):
+        with self.lock:
+            self.links.discard(link)
+
+    def broadcast(self, text):
+        with self.lock:
+            links = list(self.links)
+        for link in links:
+            self.send(link, horn_line(text))
+
+    @staticmethod
+    def send(link, body):
+        try:
+            with link.send_lock:
+                link.send(MSGCHAT, body)
+        except OSError:
+            pass  # the link is closing; its reader reports it
+
+
+def room_chat(server, link, value):
+    """MSGCHAT from a game link (GameServer `server`)."""
+    game = server.entered(link)
+    if not game:
+        server.centre.emit("CHAT -1 bad session")
+        return
+    room, player = game
+    text = value["text"]
+    server.centre.emit("CHAT %d %d %d %s" % (player.uid, room.id, value["kind"],
+                                             text.hex() or "-"))
+    line = dict(value, roomId=room.id, senderAreaId=player.areaid, senderUserId=player.uid,
+                senderNickname=player.nickname[:23])
+    with server.lock:
+        server.tell_room(room, MSGCHAT, line)
