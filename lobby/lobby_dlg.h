@@ -382,6 +382,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   CTableHost tableHost_{*this};
   ScopedView<IRoomView> roomPort_{core_.views.room, &roomRoad_};
   ScopedView<IGameListView> gameListPort_{core_.views.gameList, &roomWndHost_};
+  ScopedView<chat::IChatRoomWindows> chatRoomsPort_{core_.views.chatRooms, &roomRoad_};
 };
 
 // Puts the main window's chat colours into the process-wide table.

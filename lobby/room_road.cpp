@@ -5,6 +5,7 @@
 #include "base/log_thread.h"
 #include "lobby/account/set_wnd.h"
 #include "lobby/account/user_settings.h"
+#include "lobby/core/ui_messages.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/game_module.h"
@@ -14,7 +15,6 @@
 #include "lobby/room/seat_click.h"
 #include "lobby/room/table_wnd.h"
 #include "lobby/room_wnd_host.h"
-#include "lobby/core/ui_messages.h"
 #include "net/clients.h"
 #include "platform/ui/message_queue.h"
 #include "utility/sound_player.h"
@@ -287,6 +287,20 @@ void CRoomRoad::RequestGetData(int32_t roomId, int32_t value) {
 void CRoomRoad::CloseRoom(int32_t roomId) {
   platform::PostMessage(lobby_.Handle(), WM_LOBBY_ROOMSTATE, static_cast<platform::WParam>(roomId),
                         1);
+}
+
+// ---- chat::IChatRoomWindows ----
+
+std::vector<chat::IChatGameDlg*> CRoomRoad::GameDlgs() {
+  std::vector<chat::IChatGameDlg*> out;
+  for (IGameDlg* dlg : lobby_.Core().store.GetGameDlgs())
+    if (auto* game = dynamic_cast<chat::IChatGameDlg*>(dlg))
+      out.push_back(game);
+  return out;
+}
+
+chat::IChatGameDlg* CRoomRoad::FindGameDlg(int32_t roomId) {
+  return dynamic_cast<chat::IChatGameDlg*>(lobby_.Core().store.FindGameDlg(roomId));
 }
 
 // ---- IGameLauncher ----

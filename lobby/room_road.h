@@ -11,8 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "lobby/room/room_entry.h"
+#include "lobby/chat/chat_windows.h"
 #include "lobby/core/room_view.h"
+#include "lobby/room/room_entry.h"
 #include "platform/ui/thread_check.h"
 
 namespace lobby {
@@ -20,7 +21,10 @@ namespace lobby {
 class CLobbyDlg;
 class CRoomWnd;
 
-class CRoomRoad : public IRoomView, public IRoomEntryHost, public IGameLauncher {
+class CRoomRoad : public IRoomView,
+                  public IRoomEntryHost,
+                  public IGameLauncher,
+                  public chat::IChatRoomWindows {
  public:
   explicit CRoomRoad(CLobbyDlg& lobby);
 
@@ -78,6 +82,10 @@ class CRoomRoad : public IRoomView, public IRoomEntryHost, public IGameLauncher 
   void SendTableRule(int32_t roomId, const TableRule& rule) override;
   void RequestGetData(int32_t roomId, int32_t value) override;
   void CloseRoom(int32_t roomId) override;
+
+  // ---- chat::IChatRoomWindows: the game windows the chat handlers reach ----
+  std::vector<chat::IChatGameDlg*> GameDlgs() override;
+  chat::IChatGameDlg* FindGameDlg(int32_t roomId) override;
 
   // ---- IGameLauncher ----
   void Open(int32_t roomId) override;

@@ -1,5 +1,8 @@
 #include "lobby/room/game_dlg.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "lobby/core/caches.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_prop_menu.h"
@@ -160,6 +163,63 @@ void CGameDlg::ClearPlayerList() {
 void CGameDlg::ClearChatText() {
   if (panel_.ChatText())
     panel_.ChatText()->Clear();
+}
+
+void CGameDlg::AddChatMsg(int32_t kind, const std::string& nickname, int32_t value,
+                          const std::string& text, int32_t, int32_t, int32_t, int32_t) {
+  if (const std::optional<std::string> line = ChatLine(kind, nickname, text))
+    AddChatLine(kind, *line);
+  IGameWnd* game = host_.Game();
+  switch (kind) {
+    case 0:
+    case 2:
+      if (game)
+        game->OnChatText("系统消息", text);
+      break;
+    case 3:
+    case 4:
+      if (game)
+        game->OnChatText(nickname, text);
+      break;
+    case 8:
+      // The quick phrase's sound, from the program folder beside the game's skin.
+      callback_.PlaySoundFile(SkinFolder() + "../sound/pun/" + std::to_string(value) + ".mp3");
+      break;
+    case 12:
+      if (game)
+        game->OnTableChat(kind, text);
+      break;
+    default:
+      break;
+  }
+}
+
+void CGameDlg::OnPlayerItem(int64_t actorKey, int64_t targetKey, int32_t propId) {
+  if (IGameWnd* game = host_.Game())
+    game->OnPlayerItem(actorKey, targetKey, propId);
+}
+
+void CGameDlg::OnLootItem(const std::string&) {
+  if (IGameWnd* game = host_.Game())
+    game->OnLootItem();
+}
+
+void CGameDlg::OnMatchAward(const AwardBlock& award) {
+  if (IGameWnd* game = host_.Game())
+    game->OnMatchAward(award);
+}
+
+void CGameDlg::OnActivityRecord(const int32_t (&block)[8],
+                                const std::vector<ActivityEntry>& entries) {
+  IGameWnd* game = host_.Game();
+  if (!game)
+    return;
+  ActivityBlock head;
+  std::copy(block, block + 8, head.value);
+  std::vector<ActivityBlock> rows(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    std::copy(entries[i].value, entries[i].value + 8, rows[i].value);
+  game->OnActivityRecord(head, std::move(rows));
 }
 
 void CGameDlg::AskToLeave() {

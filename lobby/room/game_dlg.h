@@ -17,6 +17,7 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
+#include "lobby/chat/chat_view.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/cartoon_list_dlg.h"
 #include "lobby/room/game_btn_dlg.h"
@@ -38,7 +39,8 @@ enum GameDlgButton {
 class CGameDlg : public controls::CSkinWnd,
                  public controls::IBtnGroupCallback,
                  public GameWindowPort,
-                 public IGameDlg {
+                 public IGameDlg,
+                 public chat::IChatGameDlg {
  public:
   CGameDlg(int32_t roomId, GameLobbyPort& lobby);
   ~CGameDlg() override;
@@ -75,6 +77,23 @@ class CGameDlg : public controls::CSkinWnd,
   void ShowGameWindow() override { ShowGameDlg(true); }
   void Hide() override { ShowGameDlg(false); }
   GameRecordingBuffer* Recording() override { return &recording_; }
+
+  // ---- chat::IChatGameDlg: the lines and item events the chat handlers bring ----
+  int32_t RoomId() const override { return roomId_; }
+  void AddChatMsg(int32_t kind, const std::string& nickname, int32_t value, const std::string& text,
+                  int32_t senderArea, int32_t senderUser, int32_t receiverArea,
+                  int32_t receiverUser) override;
+  void AddChatLine(const std::string& text, int colourKey) override {
+    AddChatLine(colourKey, text);
+  }
+  bool HasGame() const override { return host_.Game() != nullptr; }
+  void OnPlayerItem(int64_t actorKey, int64_t targetKey, int32_t propId) override;
+  void OnLootItem(const std::string& text) override;
+  void OnMatchAward(const AwardBlock& award) override;
+  void OnActivityRecord(const int32_t (&block)[8],
+                        const std::vector<ActivityEntry>& entries) override;
+  void PlaySoundFile(const std::string& path) override { callback_.PlaySoundFile(path); }
+  std::string Folder() const override { return SkinFolder(); }
 
   // ---- GameWindowPort ----
   bool IsGameWindowVisible() override { return IsVisible(); }

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "lobby/chat/chat_windows.h"
 #include "lobby/core/game_store.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/room/class_show_wnd.h"
+#include "lobby/room/game_dlg.h"
 #include "lobby/room/room_set_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_settings.h"
@@ -204,6 +206,17 @@ TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndMakesItsGameWin
   ASSERT_NE(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr) << "the game window exists";
   // No module "sample" in this program folder: the player is told, the window stays.
   EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
+  // The chat handlers reach it: a table chat line shows in its chat panel.
+  chat::IChatGameDlg* chatGame = dlg_->Core().views.chatRooms->FindGameDlg(kTableRoom);
+  ASSERT_NE(chatGame, nullptr);
+  EXPECT_EQ(chatGame->RoomId(), kTableRoom);
+  EXPECT_FALSE(chatGame->HasGame());
+  chatGame->AddChatMsg(6, "boss", 0, "你好", 0, 0, 0, 0);
+  auto* window = dynamic_cast<game::CGameDlg*>(chatGame);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->Panel().ChatText(), nullptr);
+  EXPECT_NE(window->Panel().ChatText()->GetTextWithFaces().find("[boss]: 你好"), std::string::npos);
+  EXPECT_EQ(dlg_->Core().views.chatRooms->GameDlgs().size(), 1u);
 
   // Leaving takes the room window back to the room list and closes the game window.
   Post(WM_LOBBY_ROOMSTATE, kTableRoom, 3);
