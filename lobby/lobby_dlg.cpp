@@ -12,6 +12,7 @@
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_page_host.h"
+#include "lobby/main_window_prompts.h"
 #include "lobby/package_apply.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/msgbox.h"
@@ -130,11 +131,8 @@ bool CLobbyDlg::OnInitDialog() {
   SetFocus();
   Activate();
   textTip_ = std::make_unique<CTextTipDlg>();
-  if (skinFlag_ == 0) {
-    textTip_->Init(0x0F0F0F, 0xCCFFFF, 0x0F0F0F);
-  } else {
-    textTip_->Init(0x079487, 0x004960, 0xD8F8FF);
-  }
+  const TipColors& tip = kTipColors[skinFlag_ == 0 ? 0 : 1];
+  textTip_->Init(tip.frame, tip.fill, tip.text);
   auto box = std::make_unique<CMsgbox>(this);
   box->Create(skinRoot_ + "msgbox/");
   msgBoxPool_.Boxes().push_back(std::move(box));
@@ -214,9 +212,16 @@ void CLobbyDlg::InitTexts() {
   // 1.
   const std::string title = IniGetString("main", "windowtext", programFolder_ + "config.ini");
   SetTitle(title);
-  // 2.
+  // 2.-3.
+  StyleTexts();
+  paint_.title.text = title;
+  // 4.-6.
+  LoadSkinPictures("common/vip.png");
+  paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
+}
+
+void CLobbyDlg::StyleTexts() {
   SetLobbyChatColors();
-  // 3.
   const int scheme = skinFlag_ == 0 ? 0 : 1;
   for (const TextItemRow& row : kTextItems) {
     TextItem& item = paint_.*row.item;
@@ -225,14 +230,14 @@ void CLobbyDlg::InitTexts() {
     item.rect = row.rect;
     item.color = row.color[scheme];
   }
-  paint_.title.text = title;
-  // 4.-6.
+}
+
+void CLobbyDlg::LoadSkinPictures(const char* vipStrip) {
   avatarFrame_ = Utility::LoadImageFile(skinRoot_ + "lobby/headbox.png");
   paint_.avatarFrame = PlaceAt(avatarFrame_.get(), kAvatarFrameAt);
-  paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
   leftItemBackground_ = Utility::LoadImageFile(skinRoot_ + "lobby/LeftItembk.png");
   paint_.leftItemBackground = leftItemBackground_.get();
-  vipStrip_ = Utility::LoadImageFile(skinRoot_ + "common/vip.png");
+  vipStrip_ = Utility::LoadImageFile(skinRoot_ + vipStrip);
   paint_.vip = PlaceVipStrip(vipStrip_.get());
 }
 
@@ -351,7 +356,7 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       if (buttons_)
         buttons_->SetBtnState(kBtnRefresh, controls::kBtnNormal);
       break;
-    case kTimerSession1010:
+    case kTimerBlink:
       // The blink of the flashing lobby buttons.
       if (buttons_)
         buttons_->Flash();
@@ -360,8 +365,13 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       webRefresh_.OnTick(rightTopWeb_.get());
       break;
     case kTimerGiftBag:
-      // Once: the gift-bag pop-up, when it exists, is placed and shown.
-      KillTimer(kTimerGiftBag);
+      ShowGiftBag();
+      break;
+    case kTimerVipCheck:
+      UpdateVip();
+      break;
+    case kTimerHornReminder:
+      OnHornReminder();
       break;
     case kTimerShowAdvert:
       if (login_)
@@ -454,24 +464,29 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
 void CLobbyDlg::OnDestroy() {
   controls::SetNoticeFunction(nullptr);
   platform::web::SetWebViewLog(nullptr);
-  // 1.
-  KillTimer(kTimerSession1001);
-  KillTimer(kTimerSession1002);
-  KillTimer(kTimerShowAdvert);
-  KillTimer(kTimerDelayedClose);
-  KillTimer(kTimerLoginTimeout);
-  KillTimer(kTimerRefresh);
-  KillTimer(kTimerGiftBag);
-  DestroySubWindows();
-  // The workers and the network go before the windows they report to.
+  // 1. No timer of the window fires any more.
+  for (uint32_t timer : std::initializer_list<uint32_t>{
+           kTimerSession1001, kTimerSession1002, kTimerSession1003, kTimerShowAdvert,
+           kTimerDelayedClose, kTimerLoginTimeout, kTimerRefresh, kTimerGiftBag, kTimerVipCheck,
+           kTimerHornReminder})
+    KillTimer(timer);
+  // 2.-4. The workers and the network go before the windows they report to.
   signIn_.Stop();
   StopNetwork();
   // 5.
   Base::CLogThread::Stop();
-  // 8. and 9.
+  // 7.-8. The buttons, every sub-window and the login panel, then the text tip.
+  DestroySubWindows();
   login_.reset();
   textTip_.reset();
+  // 9.
   msgBoxPool_.Clear();
+  // 10. The game windows, then the caches that they and the panels drew from.
+  core_.store.DestroyGameDlgs();
+  paint_.avatar = {};
+  FreeHeadImages();
+  FreePropImages();
+  FreeGameDlls();
   if (g_mainWnd == this)
     g_mainWnd = nullptr;
 }

@@ -71,15 +71,14 @@ enum LobbyTimer : uint32_t {
   kTimerDelayedClose = 1012,  // every 500 ms: ages the delayed-close list
 };
 
-// Timers the login chain starts once the lobby is entered. The blink of the lobby buttons
-// (1010) and the web view's refresh (1013) come with those windows.
+// Timers the login chain starts once the lobby is entered (with the right-top web view's
+// reload, kTimerLobbyWebRefresh).
 enum LobbySessionTimer : uint32_t {
   kTimerSession1001 = 1001,  // 120000 ms: refresh request, mask 1024
   kTimerSession1002 = 1002,  // 1200000 ms: refresh request, mask 2048
   kTimerSession1003 = 1003,  // 60000 ms: 60 more online, then the level icon
   kTimerRefresh = 1005,      // the refresh spacing: once, re-enables the refresh button
-  kTimerSession1010 = 1010,  // 300 ms
-  kTimerSession1013 = 1013,  // 5000 ms
+  kTimerBlink = 1010,        // 300 ms: one blink step of the flashing lobby buttons
 };
 
 // Posted to the main window to quit the lobby (both parameters ignored).
@@ -129,7 +128,8 @@ class CLobbyDlg : public controls::CSkinWnd,
     core_.session.account = account;
     core_.session.passwordHash = passwordHash;
   }
-  // Keeps and returns whether Windows is older than 8 (always true here: no version).
+  // Keeps and returns whether Windows is older than 8 (never here: no version to read, the
+  // system counts as current).
   bool CheckOldWindows();
   bool OldWindows() const { return oldWindows_; }
 
@@ -209,6 +209,17 @@ class CLobbyDlg : public controls::CSkinWnd,
   void SetWages(int64_t amount);
   void RefreshPlayerLabels() override;
   void RefreshWealthLabels(const PlayerValue& values) override;
+
+  // ---- timed prompts (main_window_prompts.cpp) ----
+  // The VIP check: the badge's level and whether the VIP time runs, re-checked by timer
+  // 1008 ten seconds after the VIP end.
+  void UpdateVip();
+  bool VipExpired() const { return !paint_.vipTimeRuns; }
+  // Sends `text` as a horn message every `minutes` minutes (3 or more; otherwise, or with
+  // an empty text, the reminder only stops).
+  void SetSpeakerReminder(int32_t minutes, const std::string& text);
+  // The wealth label's tip at `point` (client coordinates), when the pointer rests there.
+  void ShowWealthTip(platform::Point point);
 
   // ---- the session, the network and the sign-in chain ----
   LobbyCore& Core() { return core_; }
@@ -313,8 +324,12 @@ class CLobbyDlg : public controls::CSkinWnd,
   void OnDestroy() override;
   void OnPaintContent(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
+  // The pointer (main_window_pointer.cpp).
   void OnMouseMove(const platform::MouseEvent& e) override;
+  void OnMouseHover(const platform::MouseEvent& e) override;
   void OnMouseLeave() override;
+  void OnLButtonDown(const platform::MouseEvent& e) override;
+  bool OnSetCursor(platform::Point client) override;
   void OnCancel() override { OnBtnClick(0); }
   void OnClose() override { OnBtnClick(0); }
   platform::LResult OnMessage(uint32_t id, platform::WParam wparam,
@@ -322,6 +337,11 @@ class CLobbyDlg : public controls::CSkinWnd,
 
  private:
   void ReadResPath();
+  // The text items' fonts, places and colours of the skin, with the chat colours.
+  void StyleTexts();
+  // The skin's avatar frame, left item background and VIP strip (`vipStrip` below the skin
+  // root).
+  void LoadSkinPictures(const char* vipStrip);
   void CreateLobbyButtons();
   void CreateRightTopWeb();
   std::string RightTopLink() const;
@@ -331,6 +351,9 @@ class CLobbyDlg : public controls::CSkinWnd,
   void DestroySubWindows();
   // What the sub-window factories are given, for the current skin.
   SubWindowContext PanelContext();
+  void SetPointerOverAvatar(bool over);
+  void OnHornReminder();
+  void ShowGiftBag();
   void OnLoginCmd(platform::WParam command, const LoginInfo* info);
   void StopNetwork();
   std::string ConfigPath() const { return programFolder_ + "config.ini"; }
@@ -354,6 +377,8 @@ class CLobbyDlg : public controls::CSkinWnd,
   Utility::PicturePtr leftItemBackground_;
   Utility::PicturePtr vipStrip_;
   Utility::PicturePtr background_;
+  Utility::PicturePtr logo_;  // logo and girl: the skin switch brings them
+  Utility::PicturePtr girl_;
   bool oldWindows_ = false;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<platform::web::HtmlViewNoScroll> rightTopWeb_;
@@ -365,6 +390,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   std::vector<controls::TaskConfig> tasks_;
   LobbyWebRefresh webRefresh_;
   bool panelsBuilt_ = false;
+  std::string hornText_;  // what the horn reminder sends
 
   // The session's data and its conversation, the network and the login chain.
   LobbyCore core_;
@@ -387,6 +413,13 @@ class CLobbyDlg : public controls::CSkinWnd,
 
 // Puts the main window's chat colours into the process-wide table.
 void SetLobbyChatColors();
+
+// The text tip's colours by skin flag (0 blue, 1 red).
+struct TipColors {
+  platform::ColorRef frame, fill, text;
+};
+inline constexpr TipColors kTipColors[2] = {{0x0F0F0F, 0xCCFFFF, 0x0F0F0F},
+                                            {0x079487, 0x004960, 0xD8F8FF}};
 
 // The main window of this run; null before it opens and after it is destroyed.
 CLobbyDlg* GetMainWnd();

@@ -2,6 +2,7 @@
 // and the online count, filled from the session's values.
 #include "lobby/core/caches.h"
 #include "lobby/lobby_dlg.h"
+#include "utility/text/fields.h"
 #include "utility/text/text_format.h"
 
 namespace lobby {
@@ -10,8 +11,9 @@ namespace {
 
 constexpr int64_t kGoldWarningAbove = 1000000000;
 
+// The amount after its label, in groups of three digits ("金币:1,234").
 std::string Amount(const char* label, int64_t amount) {
-  return std::string(label) + std::to_string(amount);
+  return std::string(label) + Utility::FormatThousands(amount);
 }
 
 }  // namespace
@@ -59,6 +61,7 @@ void CLobbyDlg::RefreshPlayerLabels() {
   SetNickname(s.Nickname());
   paint_.avatar = PlaceAt(GetHeadImage(s.baseInfo.value[PlayerBaseInfo::kHead]), kAvatarAt);
   Invalidate(paint_.avatar.rect);
+  UpdateVip();
 }
 
 void CLobbyDlg::RefreshWealthLabels(const PlayerValue& values) {
@@ -66,32 +69,6 @@ void CLobbyDlg::RefreshWealthLabels(const PlayerValue& values) {
   SetGold(values.value[PlayerValue::kGold]);
   SetTickets(values.value[PlayerValue::kTickets]);
   SetWages(values.value[PlayerValue::kWages]);
-}
-
-}  // namespace lobby
-
-namespace lobby {
-
-void CLobbyDlg::OnMouseMove(const platform::MouseEvent& e) {
-  CSkinWnd::OnMouseMove(e);
-  // The avatar frame shows while the pointer is over the avatar.
-  const bool over = !paint_.avatar.rect.IsEmpty() && paint_.avatar.rect.Contains(e.point);
-  if (over != paint_.pointerOverAvatar) {
-    paint_.pointerOverAvatar = over;
-    Invalidate(paint_.avatarFrame.rect.IsEmpty() ? paint_.avatar.rect : paint_.avatarFrame.rect);
-  }
-}
-
-}  // namespace lobby
-
-namespace lobby {
-
-void CLobbyDlg::OnMouseLeave() {
-  CSkinWnd::OnMouseLeave();
-  if (paint_.pointerOverAvatar) {
-    paint_.pointerOverAvatar = false;
-    Invalidate(paint_.avatarFrame.rect.IsEmpty() ? paint_.avatar.rect : paint_.avatarFrame.rect);
-  }
 }
 
 }  // namespace lobby

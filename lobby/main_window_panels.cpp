@@ -110,8 +110,6 @@ void CLobbyDlg::BuildPanels() {
   // The room messages reach the room window's table view while it lives.
   if (CRoomWnd* rooms = RoomWnd())
     core_.views.tables = rooms->Tables();
-  SetTimer(kTimerSession1010, 300);
-  SetTimer(kTimerLobbyWebRefresh, kLobbyWebRefreshMs);
   InvalidateAll();
 }
 
@@ -150,7 +148,11 @@ CPsdDlg* CLobbyDlg::PsdDlg() const {
 }
 
 void CLobbyDlg::ShowSubWnd(SubWindow id) {
-  ShowContentPanel(SubWnd(id));
+  controls::CSkinWnd* wnd = SubWnd(id);
+  ShowContentPanel(wnd);
+  const SubWindowFactory* factory = FindSubWindowFactory(id);
+  if (wnd && factory && factory->reload)
+    factory->reload(*wnd);
 }
 
 void CLobbyDlg::ShowContentPanel(controls::CSkinWnd* panel) {
@@ -176,12 +178,24 @@ void CLobbyDlg::SwitchSkin() {
   skinFlag_ = skinFlag_ == 0 ? 1 : 0;
   resPath_ = skinFlag_ == 0 ? "resource\\" : "res\\";
   skinRoot_ = programFolder_ + (skinFlag_ == 0 ? "resource/" : "res/");
-  // 2.-3. The chat colours, the text colours and the main window's pictures.
-  InitTexts();
+  // 2.-3. The chat colours, the texts' colours (their texts and the avatar stay), the text
+  // tip's colours and the main window's pictures.
+  StyleTexts();
+  paint_.wages.color = skinFlag_ != 0 ? 0xFAFAFA : 0xFFFFFF;
+  if (textTip_) {
+    const TipColors& tip = kTipColors[skinFlag_];
+    textTip_->SetColours(tip.fill, tip.frame, tip.text);
+  }
+  // The layout's background (the small layout's own, not the big one cut); the left item
+  // background changes with the rest.
+  LoadSkinPictures("common/vipa.png");
   background_ = Utility::LoadImageFile(
       skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
   paint_.background = background_.get();
-  paint_.wages.color = skinFlag_ != 0 ? 0xFAFAFA : 0xFFFFFF;
+  logo_ = Utility::LoadImageFile(skinRoot_ + "common/logo.png");
+  paint_.logo = logo_.get();
+  girl_ = Utility::LoadImageFile(skinRoot_ + "lobby/girl.png");
+  paint_.girl = girl_.get();
   RefreshLevelPicture();
   // 4. The lobby buttons' pictures, by id.
   if (buttons_) {
@@ -222,7 +236,7 @@ void CLobbyDlg::SwitchSkin() {
 }
 
 void CLobbyDlg::DestroySubWindows() {
-  KillTimer(kTimerSession1010);
+  KillTimer(kTimerBlink);
   KillTimer(kTimerLobbyWebRefresh);
   SetParts({});
   // The game windows first: they reach the room windows' hosts.
@@ -231,6 +245,7 @@ void CLobbyDlg::DestroySubWindows() {
   // Pop-ups and children go before the view, the buttons and the host they may reach.
   subWindows_.clear();
   chat_.reset();
+  settings_.DestroyPage();
   menu_.reset();
   rightTopWeb_.reset();
   buttons_.reset();

@@ -83,7 +83,7 @@ bool IsOldWindowsName(std::string_view name) {
 bool IsOldWindows() {
   std::string name;
   if (!GetWindowsVersionName(name))
-    return true;
+    return false;
   return IsOldWindowsName(name);
 }
 

@@ -41,7 +41,8 @@ std::string WindowsVersionName(const WindowsVersion& version);
 bool GetWindowsVersionName(std::string& name);
 // False only for "Windows 8", "Windows 8.1" and "Windows 10".
 bool IsOldWindowsName(std::string_view name);
-// IsOldWindowsName of the queried name; true when no name can be read (always on Linux).
+// IsOldWindowsName of the queried name; false when no name can be read (always on Linux: a
+// current system, whose right-top panel takes the link for current systems).
 bool IsOldWindows();
 
 }  // namespace lobby

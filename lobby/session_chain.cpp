@@ -205,7 +205,7 @@ void CLobbyDlg::ConnectSignUpAndStart() {
   // 3.
   SetTimer(kTimerSession1001, 120000);
   SetTimer(kTimerSession1002, 1200000);
-  SetTimer(kTimerSession1013, 5000);
+  SetTimer(kTimerLobbyWebRefresh, kLobbyWebRefreshMs);
   // 4.
   CLogThread::Write(CLogThread::kInfo, "初始化完成");
   // 5.
@@ -216,7 +216,7 @@ void CLobbyDlg::ConnectSignUpAndStart() {
   // 7.
   SetTimer(kTimerRefresh, static_cast<uint32_t>(signIn_.RefreshSpacing()));
   SetTimer(kTimerSession1003, 60000);
-  SetTimer(kTimerSession1010, 300);
+  SetTimer(kTimerBlink, 300);
 }
 
 void CLobbyDlg::StopNetwork() {

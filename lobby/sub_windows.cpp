@@ -86,6 +86,14 @@ std::unique_ptr<controls::CSkinWnd> MakeRoomWnd(const SubWindowContext& c,
   return wnd;
 }
 
+void ReskinRoomWnd(controls::CSkinWnd& wnd, const SubWindowContext& c, const std::string& folder) {
+  static_cast<CRoomWnd&>(wnd).Reload(folder, c.redSkin);
+}
+
+void ReskinPsdDlg(controls::CSkinWnd& wnd, const SubWindowContext& c, const std::string& folder) {
+  static_cast<CPsdDlg&>(wnd).Reload(folder, c.redSkin);
+}
+
 std::unique_ptr<controls::CSkinWnd> MakeHotGameWnd(const SubWindowContext& c,
                                                    const std::string& folder) {
   auto wnd = std::make_unique<CHotGameWnd>();
@@ -115,31 +123,37 @@ std::unique_ptr<controls::CSkinWnd> MakePsdDlg(const SubWindowContext& c,
   return made ? std::move(wnd) : nullptr;
 }
 
+// Loads the page of `Wnd` again.
+template <typename Wnd>
+void Reload(controls::CSkinWnd& wnd) {
+  static_cast<Wnd&>(wnd).Navigate();
+}
+
 }  // namespace
 
 const std::vector<SubWindowFactory>& SubWindowFactories() {
   static const std::vector<SubWindowFactory> table = {
       {SubWindow::kFace, "", false, MakeFacePicker, ReskinFacePicker},
-      {SubWindow::kGetLow, "getlow/", true,
-       Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance>},
+      {SubWindow::kGetLow, "getlow/", true, Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance>,
+       nullptr, Reload<CGetLowDlg>},
       {SubWindow::kRecharge, "recharge/", true,
-       Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance>},
+       Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance>, nullptr, Reload<CRechargeDlg>},
       {SubWindow::kActivity, "activity/", true,
-       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel>},
+       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel>, nullptr, Reload<CActivityWnd>},
       {SubWindow::kSpeaker, "speaker/", false, MakeSpeakerDlg},
       {SubWindow::kGiftBag, "giftbag/", false,
        Make<CGiftBagDlg, &CGiftBagDlg::Create, PlaceItself>},
       {SubWindow::kHealthSlogan, "", false, MakeHealthSlogan},
       {SubWindow::kRoomRight, "roomright/", false, MakeRoomRight, ReskinRoomRight},
-      {SubWindow::kBrnn, "brnn/", false, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain>},
+      {SubWindow::kBrnn, "brnn/", true, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain>},
       {SubWindow::kGetGold, "getgold/", true,
        Make<CGetGoldWnd, &CGetGoldWnd::Create, PlaceAsGetGold>},
       {SubWindow::kGetPaid, "getpaid/", true,
-       Make<CGetPaidWnd, &CGetPaidWnd::Create, PlaceAsAllowance>},
+       Make<CGetPaidWnd, &CGetPaidWnd::Create, PlaceAsAllowance>, nullptr, Reload<CGetPaidWnd>},
       {SubWindow::kQuickCharge, "quickchg/", true,
-       Make<CQuickChgWnd, &CQuickChgWnd::Init, PlaceAsAllowance>},
-      {SubWindow::kPsd, "psd/", false, MakePsdDlg},
-      {SubWindow::kRoom, "room/", true, MakeRoomWnd, nullptr, true},
+       Make<CQuickChgWnd, &CQuickChgWnd::Init, PlaceAsAllowance>, nullptr, Reload<CQuickChgWnd>},
+      {SubWindow::kPsd, "psd/", false, MakePsdDlg, ReskinPsdDlg},
+      {SubWindow::kRoom, "room/", true, MakeRoomWnd, ReskinRoomWnd, nullptr, true},
       // Shown by its first game: empty, it would only cover the lobby's left buttons.
       {SubWindow::kHotGames, "hotgamewnd/", false, MakeHotGameWnd},
   };

@@ -9,6 +9,7 @@
 #include "lobby/lobby_dlg.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
+#include "utility/text/fields.h"
 
 #include <cstdlib>
 
@@ -59,7 +60,8 @@ void CLobbyDlg::RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& reque
                                          s.areaId, request.value);
       break;
     case MsgBoxStep::kOpenSafetyLink:
-      OpenLink(IniGetString("playerdata", "usersafe", ConfigPath()) + "?username=" + s.account);
+      OpenLink(IniGetString("playerdata", "usersafe", ConfigPath()) +
+               "?username=" + Utility::UrlEncode(s.account));
       break;
     case MsgBoxStep::kStandUp:
       roomRoad_.StandUpFromGame(step.a);
@@ -92,6 +94,8 @@ void CLobbyDlg::OnSitDown(const SitDownRequest& request) {
   SeatRequest seat;
   seat.table = request.table;
   seat.seat = request.seat;
+  // Sent from the table-password dialog (the flag before the password); the record's flag
+  // asks to watch (the flag after it).
   seat.flag1 = 1;
   seat.flag2 = request.flag;
   seat.password = request.password;

@@ -32,6 +32,8 @@ class CUserSettingsHost : public ISettingsHost {
   bool InitSound();
   // Builds the hidden settings page from the main window's skin ("set/").
   void BuildPage();
+  // The page goes with the main window.
+  void DestroyPage() { page_.reset(); }
   // After the player's base data: the file made when missing (a damaged one kept as .bak),
   // the page loaded from it, the sound player switched and set to the page's volume, and
   // the watch option kept for the table settings.

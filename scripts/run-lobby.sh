@@ -39,6 +39,15 @@ advertlink=http://127.0.0.1:$web_port/web/advert?from=lobby
 registlink=http://127.0.0.1:$web_port/web/register?t=
 INI
 
+# An installation carries the version file of the lobby it installed: this one is of the
+# centre's version (its game list's), so the sign-in goes on to the lobby instead of
+# updating the lobby first. A file already there (with games updated since) stays.
+if [ ! -f "$build/bin/config/versions.dat" ]; then
+  version=$(sed -n 's/^version = "\(.*\)"$/\1/p' "$root/tests/fixtures/centre/gamelist.lua")
+  mkdir -p "$build/bin/config"
+  printf '[VERSIONS]\r\nlobby=%s\r\n' "$version" >"$build/bin/config/versions.dat"
+fi
+
 if [ -z "${DISPLAY:-}" ]; then
   # No display: the lobby runs on a private Xvfb screen, which is photographed after a
   # few seconds (LOBBY_SECONDS, default 3) into LOBBY_SCREENSHOT.

@@ -200,6 +200,20 @@ void DrawPanel(DeviceContext& dc, const Row& row) {
   }
 }
 
+// The main window's background: the drag bar with the title, then a darker header band
+// under the player's labels (white text in both skins) down to the online count's row,
+// which stands on the panel's face (dark text in the blue skin).
+void DrawLobbyBackground(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.face);
+  dc.FillRect(Rect{0, 0, all.right, 138}, s.press);
+  dc.FillRect(Rect{0, 0, all.right, 30}, s.bar);
+  dc.FrameRect(all, s.line, 1);
+  dc.DrawText(row.label, LabelFont(18, true), Rect{12, 0, all.right - 12, 30},
+              platform::kTextVCenter | platform::kTextSingleLine, s.text);
+}
+
 // The login panel's background: a header band that carries the link buttons (y 21 to 49)
 // and the close button, the advertisement's place and the field area below.
 void DrawLoginPanel(DeviceContext& dc, const Row& row) {
@@ -234,6 +248,12 @@ void DrawWaitBar(DeviceContext& dc, const Row& row) {
 }
 
 // A plain frame (the avatar frame, the left items' background).
+// A round dot filling the picture (the popup menu's default icon).
+void DrawDot(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  Rounded(dc, Rect{1, 1, row.cellWidth - 1, row.cellHeight - 1}, row.cellHeight, s.line, s.bar);
+}
+
 void DrawFrame(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   Rect all{0, 0, row.cellWidth, row.cellHeight};
@@ -343,11 +363,10 @@ const Row kPictures[] = {
     {"head/0.png", 80, 80, "", &kBlue, DrawAvatar},
 
     // The main window.
-    {"resource/lobby/bkg.png", 1227, 909, "dromu游戏中心", &kBlue, DrawPanel},
-    {"resource/lobby/bkg_small.png", 1024, 728, "dromu游戏中心", &kBlue, DrawPanel},
+    {"resource/lobby/bkg.png", 1227, 909, "dromu游戏中心", &kBlue, DrawLobbyBackground},
+    {"resource/lobby/bkg_small.png", 1024, 728, "dromu游戏中心", &kBlue, DrawLobbyBackground},
     {"resource/lobby/headbox.png", 88, 88, "", &kBlue, DrawFrame},
     {"resource/lobby/LeftItembk.png", 200, 40, "", &kBlue, DrawStripe},
-    {"resource/common/vip.png", 40, 20, "VIP|VIP|VIP", &kBlue, DrawBadges, 3},
     {"resource/lobby/lv/1.png", 24, 24, "1", &kBlue, DrawBadges},
     {"resource/lobby/lv/2.png", 24, 24, "2", &kBlue, DrawBadges},
     {"resource/lobby/lv/3.png", 24, 24, "3", &kBlue, DrawBadges},
@@ -469,6 +488,11 @@ const SkinPicture kMainWindowSkin[] = {
     {"lobby/btn_novicecard.png", 64, 60, "新手", DrawButton4, 4},
     {"lobby/btn_activity.png", 64, 60, "活动", DrawButton4, 4},
     {"lobby/btnnumbkg.png", 18, 14, "", DrawFrame, 1},
+    // The VIP badge: the strip of the opening ("vip.png") and of the skin switch ("vipa.png").
+    {"common/vip.png", 40, 20, "VIP|VIP|VIP", DrawBadges, 3},
+    {"common/vipa.png", 40, 20, "VIP|VIP|VIP", DrawBadges, 3},
+    // The popup menu's icon for an item without a picture of its own.
+    {"common/round.png", 14, 14, "", DrawDot, 1},
     {"quitlobby/bkg.png", 600, 340, "确定要退出游戏中心吗？", DrawPanel, 1},
     {"quitlobby/btn_chgact.png", 150, 44, "切换帐号", DrawButton4, 4},
     {"quitlobby/btn_quit.png", 150, 44, "退出大厅", DrawButton4, 4},
@@ -495,9 +519,9 @@ std::vector<Row> MainWindowRows() {
     }
   }
   paths.push_back("res/lobby/bkg.png");
-  rows.push_back({paths.back().c_str(), 1227, 909, "dromu游戏中心", &kRed, DrawPanel});
+  rows.push_back({paths.back().c_str(), 1227, 909, "dromu游戏中心", &kRed, DrawLobbyBackground});
   paths.push_back("res/lobby/bkg_small.png");
-  rows.push_back({paths.back().c_str(), 1024, 728, "dromu游戏中心", &kRed, DrawPanel});
+  rows.push_back({paths.back().c_str(), 1024, 728, "dromu游戏中心", &kRed, DrawLobbyBackground});
   paths.push_back("res/lobby/headbox.png");
   rows.push_back({paths.back().c_str(), 88, 88, "", &kRed, DrawFrame});
   paths.push_back("res/lobby/LeftItembk.png");

@@ -1,6 +1,7 @@
 #include "lobby/account/shop_link.h"
 
 #include "utility/crypto/md5.h"
+#include "utility/text/fields.h"
 
 namespace lobby {
 
@@ -15,7 +16,7 @@ std::string BuildShopLink(std::string_view link, std::string_view account,
   if (text.size() > 63)
     text.resize(63);
   std::string token = MD5HexString(text).substr(0, 20);
-  return std::string(link) + "?username=" + std::string(account) + "&token=" + token;
+  return std::string(link) + "?username=" + Utility::UrlEncode(account) + "&token=" + token;
 }
 
 }  // namespace lobby

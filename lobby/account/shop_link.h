@@ -12,8 +12,9 @@ namespace lobby {
 // The time part of the shop token: `localMs` plus the server clock offset (sign-extended)
 // as a decimal number without its last five digits (it changes every 100 seconds).
 std::string ShopTimeText(int64_t localMs, int32_t serverOffset);
-// The shop link: link + "?username=" + account + "&token=" + the first 20 upper-case hex
-// digits of the MD5 of "<passwordHash>@<time text>" (the text cut to 63 bytes).
+// The shop link: link + "?username=" + the account URL-encoded + "&token=" + the first 20
+// upper-case hex digits of the MD5 of "<passwordHash>@<time text>" (the text cut to 63
+// bytes).
 std::string BuildShopLink(std::string_view link, std::string_view account,
                           std::string_view passwordHash, int64_t localMs, int32_t serverOffset);
 

@@ -22,7 +22,7 @@ struct SitDownRequest {
   int32_t table = 0;
   int32_t seat = 0;
   std::string password;
-  uint8_t flag = 0;
+  uint8_t flag = 0;  // 1: watch the table's game instead of sitting down
 };
 
 // The longest chat line the lobby sends, in bytes.

@@ -33,23 +33,29 @@ platform::Size CMenuDlg::ShowMenu(int32_t context1, int32_t context2,
   context_[0] = context1;
   context_[1] = context2;
   rows_.clear();
-  int widest = 0;
   platform::Surface probe(1, 1);
   platform::DeviceContext dc(probe);
+  std::vector<int> widths;
   for (const MenuItemSpec& item : items)
-    widest = std::max(widest, dc.MeasureText(item.text, font_).width);
-  const Utility::Picture* round = Skin("round.png");
-  for (size_t i = 0; i < items.size(); ++i) {
-    const int top = kTop + kRowHeight * static_cast<int>(i);
-    rows_.push_back({items[i].picture ? items[i].picture : round,
-                     items[i].text,
-                     items[i].id,
-                     {kLeft, top, widest + 62, top + kRowHeight}});
-  }
-  const platform::Size size{widest + 65, kRowHeight * static_cast<int>(items.size()) + 5};
+    widths.push_back(dc.MeasureText(item.text, font_).width);
+  const Geometry geometry = Layout(widths);
+  for (size_t i = 0; i < items.size(); ++i)
+    rows_.push_back({items[i].picture, items[i].text, items[i].id, geometry.rows[i]});
   if (IsCreated())
-    SetSize(size);
-  return size;
+    SetSize(geometry.size);
+  return geometry.size;
+}
+
+CMenuDlg::Geometry CMenuDlg::Layout(const std::vector<int>& textWidths) {
+  const int widest =
+      textWidths.empty() ? 0 : *std::max_element(textWidths.begin(), textWidths.end());
+  Geometry geometry;
+  for (size_t i = 0; i < textWidths.size(); ++i) {
+    const int top = kTop + kRowHeight * static_cast<int>(i);
+    geometry.rows.push_back({kLeft, top, widest + 62, top + kRowHeight});
+  }
+  geometry.size = {widest + 65, kRowHeight * static_cast<int>(textWidths.size()) + 5};
+  return geometry;
 }
 
 void CMenuDlg::OnPaintContent(platform::DeviceContext& dc) {
@@ -63,10 +69,12 @@ void CMenuDlg::OnPaintContent(platform::DeviceContext& dc) {
   for (const Row& row : rows_) {
     if (row.hover)
       dc.FillRect(row.rect, colors_.hover);
-    if (row.picture) {
-      const int w = row.picture->Width(), h = row.picture->Height();
+    // The default icon is looked up now: a skin reload replaces the picture.
+    const Utility::Picture* picture = row.picture ? row.picture : Skin("round.png");
+    if (picture) {
+      const int w = picture->Width(), h = picture->Height();
       dc.DrawSurface(
-          row.picture->surface, {0, 0, w, h},
+          picture->surface, {0, 0, w, h},
           platform::Point{row.rect.left + 5 + (25 - w) / 2, row.rect.top + (kRowHeight - h) / 2});
     }
     dc.DrawText(row.text, font_,

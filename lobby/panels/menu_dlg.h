@@ -49,8 +49,16 @@ class CMenuDlg : public controls::CSkinWnd {
   platform::Size ShowMenu(int32_t context1, int32_t context2,
                           const std::vector<MenuItemSpec>& items);
 
+  // The menu's size and its rows, for item texts `textWidths` pixels wide: rows 20 high from
+  // y 2, each from x 2 to the widest text + 62; the menu 3 pixels wider and 5 higher.
+  struct Geometry {
+    platform::Size size;
+    std::vector<platform::Rect> rows;
+  };
+  static Geometry Layout(const std::vector<int>& textWidths);
+
   struct Row {
-    const Utility::Picture* picture;
+    const Utility::Picture* picture;  // null: "round.png" of the current skin
     std::string text;
     int32_t id;
     platform::Rect rect;

@@ -245,9 +245,10 @@ void CMsgbox::OnBtnClick(int id) {
 }
 
 void CMsgbox::OnOk() {
-  // Enter answers OK only when the box offers OK: an answer for a button the player
-  // cannot see would act on a choice the player was never offered.
-  if (group_ && group_->IsBtnVisible(kMsgIdOk) && IsShown())
+  // Enter is the box's default answer, OK, whether or not OK is shown: a shortage box
+  // (recharge and allowance) answered with Enter opens the bank's withdraw tab, as its
+  // text suggests.
+  if (IsShown())
     OnBtnClick(kMsgIdOk);
 }
 

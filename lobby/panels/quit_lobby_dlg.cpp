@@ -64,6 +64,11 @@ void CQuitLobbyDlg::OnBtnClick(int id) {
   platform::MessageQueue::EndModal(*this, id);
 }
 
+void CQuitLobbyDlg::OnCancel() {
+  if (!buttons_ || !buttons_->IsBtnVisible(kQuitIdClose))
+    platform::MessageQueue::EndModal(*this, kQuitIdClose);
+}
+
 void CQuitLobbyDlg::OnReloadSkin() {
   if (!buttons_)
     return;

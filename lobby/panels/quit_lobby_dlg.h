@@ -1,7 +1,8 @@
 // The quit confirmation the main window runs when the player closes the lobby: change
 // account, quit, or go to the event page. The modal run ends with the clicked button's id;
-// Enter and Escape do nothing. Pictures from its skin folder ("quitlobby/"): "bkg.png",
-// "btn_chgact.png", "btn_quit.png", "btn_event.png" and "../common/btn_cls.png".
+// Enter and Escape do nothing, except that Escape closes a dialog whose close button did not
+// load (it would have no way out otherwise). Pictures from its skin folder ("quitlobby/"):
+// "bkg.png", "btn_chgact.png", "btn_quit.png", "btn_event.png" and "../common/btn_cls.png".
 //
 // User-interface thread only.
 #pragma once
@@ -38,6 +39,7 @@ class CQuitLobbyDlg : public controls::CSkinWnd, public controls::IBtnGroupCallb
 
  protected:
   void OnReloadSkin() override;
+  void OnCancel() override;
 
  private:
   platform::Window* owner_;

@@ -491,12 +491,11 @@ TEST_F(LobbyDlgTest, ShopLinkCarriesAccountAndTimedToken) {
   EXPECT_EQ(dlg.GetShopLink(), link("16999990"));
 }
 
-TEST_F(LobbyDlgTest, OldWindowsIsAlwaysSetHere) {
+TEST_F(LobbyDlgTest, ThisSystemCountsAsCurrent) {
   CLobbyDlg dlg(scratch_.Program());
   ASSERT_TRUE(dlg.CreateDialog());
+  EXPECT_FALSE(dlg.CheckOldWindows());
   EXPECT_FALSE(dlg.OldWindows());
-  EXPECT_TRUE(dlg.CheckOldWindows());
-  EXPECT_TRUE(dlg.OldWindows());
 }
 
 TEST_F(LobbyDlgTest, AControlsOwnFailureIsShownInThePooledBox) {

@@ -108,18 +108,24 @@ class ScratchFolder {
   std::optional<std::string> oldXdg_;
 };
 
+// Screen, input and queue in a known state, as every window test starts.
+inline void ResetDesktop() {
+  platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
+  platform::Input::Reset();
+  platform::MessageQueue::Current().ClearQuit();
+}
+
+// What a window test leaves: nothing queued, no quit pending.
+inline void SettleQueue() {
+  platform::MessageQueue::Current().PumpPending();
+  platform::MessageQueue::Current().ClearQuit();
+}
+
 // Screen, input and queue in a known state; the test clock installed.
 class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
-    platform::Input::Reset();
-    platform::MessageQueue::Current().ClearQuit();
-  }
-  void TearDown() override {
-    platform::MessageQueue::Current().PumpPending();
-    platform::MessageQueue::Current().ClearQuit();
-  }
+  void SetUp() override { ResetDesktop(); }
+  void TearDown() override { SettleQueue(); }
   void Pump() { platform::MessageQueue::Current().PumpPending(); }
   void Advance(uint64_t ms) {
     clock_->Advance(ms);

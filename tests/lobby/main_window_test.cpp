@@ -16,14 +16,19 @@
 #include "lobby/lobby_dlg.h"
 #include "lobby/msgbox_answers.h"
 #include "lobby/panels/menu_dlg.h"
+#include "lobby/panels/png_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
+#include "lobby/panels/text_tip_dlg.h"
 #include "platform/gfx/picture_file.h"
 #include "utility/draw/picture.h"
 
 #include <tuple>
+#include "centre_tokens.h"
 #include "lobby_test_support.h"
+#include "main_window_fixture.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 namespace {
@@ -46,12 +51,19 @@ TEST(LobbyButtonTable, EachIdHasItsAction) {
       {6, {A::kConfirmUnbind}},
       {7, {A::kOpenLink, "playerdata", "usersafe", true}},
       {8, {A::kShowMail}},
+      {9, {A::kShowBag}},
+      {10, {A::kShowTask}},
+      {11, {A::kShowBank}},
       {12, {A::kRefresh}},
+      {13, {A::kCopyId}},
+      {14, {A::kShowPlayerData}},
       {15, {A::kNone}},
       {16, {A::kOpenLink, "main", "servicelink", false}},
       {17, {A::kBackToGameList}},
       {18, {A::kOpenLink, "login", "rechargelink", true}},
       {19, {A::kShowShopOrBank}},
+      {20, {A::kOpenLink, "main", "ticketlink", true}},
+      {21, {A::kOpenMatchList}},
       {22, {A::kShowShopOrBank}},
       {23, {A::kShowQuickCharge}},
       {24, {A::kOpenLink, "main", "ticketlink", true}},
@@ -59,6 +71,8 @@ TEST(LobbyButtonTable, EachIdHasItsAction) {
       {26, {A::kShowWages}},
       {27, {A::kOpenLink, "main", "agentlink", true}},
       {28, {A::kShowGetLow}},
+      {29, {A::kShowNoviceRecharge}},
+      {30, {A::kShowQuickCharge}},
       {31, {A::kShowWages}},
       {32, {A::kShowActivity}},
       {33, {A::kNone}},
@@ -250,82 +264,58 @@ TEST(MsgBoxAnswers, EachKindDoesItsOneThing) {
 
 // ---- the main window ----
 
-class RecordingLobbyDlg : public CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  int quitAnswer = -1;
-  int quitDialogs = 0;
-  std::vector<int> endedWith;
-  std::vector<std::string> started;
-  std::vector<std::string> opened;
-  std::vector<Notice> notices;
-
-  void ShowWaitScreen(bool, const std::string&) override {}
-  void ShowNotice(const Notice& n) override { notices.push_back(n); }
-  void Build() { BuildPanels(); }
-
- protected:
-  int RunQuitDialog() override {
-    ++quitDialogs;
-    return quitAnswer;
-  }
-  void EndProcess(int code) override { endedWith.push_back(code); }
-  bool StartProgram(const std::string& name) override {
-    started.push_back(name);
-    return true;
-  }
-  bool StartLinkOpener(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-};
-
-class MainWindowTest : public lobby_test::WindowTest {
- protected:
-  void Open(const std::string& config) {
-    std::ofstream(scratch_.Program() + "config.ini") << config;
-    dlg_ = std::make_unique<RecordingLobbyDlg>(scratch_.Program());
-    ASSERT_TRUE(dlg_->CreateDialog());
-    dlg_->SetSessionAccount("player1", "0123456789ABCDEF0123456789ABCDEF");
-  }
-  void TearDown() override {
-    if (dlg_)
-      dlg_->Destroy();
-    dlg_.reset();
-    WindowTest::TearDown();
-  }
-  std::unique_ptr<RecordingLobbyDlg> dlg_;
-};
+using lobby_test::MainWindowTest;
+using lobby_test::RecordingLobbyDlg;
 
 TEST_F(MainWindowTest, QuitDialogAnswers) {
   Open("[main]\nhelplink=http://example.test/help\n");
+  dlg_->Build();
+  controls::CSkinWnd* wages = dlg_->SubWnd(SubWindow::kGetPaid);
+  ASSERT_NE(wages, nullptr);
   struct Case {
     int answer;
     std::vector<int> ended;
     std::vector<std::string> started;
+    std::vector<int> clicks;  // the lobby buttons pressed, the close button first
   };
   const Case cases[] = {
-      {kQuitIdQuit, {0}, {}},
-      {kQuitIdChangeAccount, {0}, {"Lobby.exe"}},
-      {kQuitIdClose, {}, {}},
-      {kQuitIdEvent, {}, {}},
+      {kQuitIdQuit, {0}, {}, {kBtnClose}},
+      {kQuitIdChangeAccount, {0}, {"Lobby.exe"}, {kBtnClose}},
+      {kQuitIdClose, {}, {}, {kBtnClose}},
+      // The event button shows the wages page.
+      {kQuitIdEvent, {}, {}, {kBtnClose, kBtnGetPaid}},
   };
   for (const Case& c : cases) {
     dlg_->endedWith.clear();
     dlg_->started.clear();
+    dlg_->clicks.clear();
+    wages->Show(platform::ShowMode::kHide);
     dlg_->quitAnswer = c.answer;
     dlg_->OnBtnClick(kBtnClose);
     Pump();
     EXPECT_EQ(dlg_->endedWith, c.ended) << c.answer;
     EXPECT_EQ(dlg_->started, c.started) << c.answer;
+    EXPECT_EQ(dlg_->clicks, c.clicks) << c.answer;
+    EXPECT_EQ(wages->IsShown(), c.answer == kQuitIdEvent) << c.answer;
   }
 }
 
-TEST_F(MainWindowTest, EscapeAndCloseGoThroughTheQuitDialog) {
+TEST_F(MainWindowTest, EscapeAndCloseGoThroughTheQuitDialogEnterDoesNothing) {
   Open("");
   dlg_->quitAnswer = kQuitIdClose;
+  dlg_->Move(platform::Rect::FromXYWH(0, 0, 400, 300));
+  dlg_->Show(platform::ShowMode::kShow);
+  dlg_->LoginDlg()->Show(platform::ShowMode::kHide);
+  dlg_->Activate();
+  platform::Input::KeyDown(platform::kKeyEnter);
+  Pump();
+  EXPECT_EQ(dlg_->quitDialogs, 0);
+  platform::Input::KeyDown(platform::kKeyEscape);
+  Pump();
+  EXPECT_EQ(dlg_->quitDialogs, 1);
   platform::SendMessage(dlg_->Handle(), platform::kMsgClose);
-  EXPECT_GE(dlg_->quitDialogs, 1);
+  EXPECT_EQ(dlg_->quitDialogs, 2);
+  EXPECT_TRUE(dlg_->endedWith.empty());
 }
 
 TEST_F(MainWindowTest, LinkButtonsOpenOnlyWebLinksAndAppendTheToken) {
@@ -338,8 +328,65 @@ TEST_F(MainWindowTest, LinkButtonsOpenOnlyWebLinksAndAppendTheToken) {
   dlg_->OnBtnClick(kBtnTicket);
   ASSERT_EQ(dlg_->opened.size(), 2u);
   EXPECT_EQ(dlg_->opened[0], "http://example.test/help");
-  // 38 bytes scrambled give 52 Base64 characters.
-  EXPECT_EQ(dlg_->opened[1].size(), std::string("https://example.test/t?k=").size() + 52);
+  // The token of user id and password digest, as the test centre makes it (38 bytes in, 52
+  // Base64 characters out).
+  const std::string token = webtest::CentreTokens({"12345|0123456789ABCDEF0123456789ABCDEF"}).at(0);
+  EXPECT_EQ(token.size(), 52u);
+  EXPECT_EQ(dlg_->opened[1], "https://example.test/t?k=" + token);
+}
+
+// What the lobby buttons do to the window: the refresh button waits for timer 1005, the
+// pages show as the one content panel, the novice and activity pages mark the player's file.
+TEST_F(MainWindowTest, ButtonsShowTheirPagesAndTheRefreshWaits) {
+  Open("");
+  dlg_->Build();
+  controls::IBtnGroup& buttons = *dlg_->LobbyButtons();
+  struct Page {
+    int button;
+    SubWindow shown;
+    const char* flag;  // [flag] key of UserConfig/<account>.ini set to "1", or null
+  };
+  const Page pages[] = {
+      {kBtnGetLow, SubWindow::kGetLow, nullptr},
+      {kBtnNoviceCard, SubWindow::kRecharge, "newplayer"},
+      {kBtnQuickCharge, SubWindow::kQuickCharge, nullptr},
+      {kBtnGet, SubWindow::kQuickCharge, nullptr},
+      {kBtnWages, SubWindow::kGetPaid, nullptr},
+      {kBtnGetPaid, SubWindow::kGetPaid, nullptr},
+      {kBtnActivity, SubWindow::kActivity, "activity"},
+  };
+  // The folder the sign-in makes for the per-user files.
+  std::filesystem::create_directories(scratch_.Program() + "UserConfig");
+  const std::string userFile = scratch_.Program() + "UserConfig/player1.ini";
+  for (const Page& p : pages) {
+    std::filesystem::remove(userFile);
+    dlg_->OnBtnClick(p.button);
+    for (const SubWindowFactory& f : SubWindowFactories()) {
+      if (f.contentPanel) {
+        EXPECT_EQ(dlg_->SubWnd(f.id)->IsShown(), f.id == p.shown) << p.button << " " << int(f.id);
+      }
+    }
+    EXPECT_EQ(IniGetString("flag", p.flag ? p.flag : "newplayer", userFile), p.flag ? "1" : "")
+        << p.button;
+  }
+  // An account that is not one plain file name marks nothing.
+  std::filesystem::remove(userFile);
+  dlg_->SetSessionAccount("../x", "0123456789ABCDEF0123456789ABCDEF");
+  dlg_->OnBtnClick(kBtnActivity);
+  EXPECT_FALSE(std::filesystem::exists(scratch_.Program() + "x.ini"));
+  EXPECT_EQ(IniGetString("flag", "activity", userFile), "");
+
+  // The refresh: disabled until timer 1005 has run for the refresh spacing; meanwhile the
+  // button group reports no click.
+  ASSERT_EQ(buttons.GetBtnState(kBtnRefresh), controls::kBtnNormal);
+  dlg_->OnBtnClick(kBtnRefresh);
+  EXPECT_EQ(buttons.GetBtnState(kBtnRefresh), controls::kBtnDisabled);
+  EXPECT_TRUE(dlg_->HasTimer(kTimerRefresh));
+  Advance(uint64_t(dlg_->RefreshSpacing()) - 1);
+  EXPECT_EQ(buttons.GetBtnState(kBtnRefresh), controls::kBtnDisabled);
+  Advance(1);
+  EXPECT_EQ(buttons.GetBtnState(kBtnRefresh), controls::kBtnNormal);
+  EXPECT_FALSE(dlg_->HasTimer(kTimerRefresh));
 }
 
 TEST_F(MainWindowTest, ConfirmedBoxesReachTheirHandlers) {
@@ -380,6 +427,58 @@ TEST_F(MainWindowTest, PanelsAreBuiltOnceAndTheSkinSwitchReskinsThem) {
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "res/getlow/");
   dlg_->SwitchSkin();
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "resource/getlow/");
+}
+
+// The switch changes colours and pictures, never what the labels and the caption say nor
+// the avatar; it brings the logo.
+TEST_F(MainWindowTest, SkinSwitchRecoloursButKeepsTextsAndTheAvatar) {
+  // The red skin with a logo of its own.
+  std::filesystem::copy(lobby_test::BinFolder() / "res", scratch_.Program() + "res",
+                        std::filesystem::copy_options::recursive);
+  platform::Surface logo(40, 20);
+  logo.Fill(0xFFFF00FF);
+  ASSERT_TRUE(platform::WritePngFile(scratch_.Program() + "res/common/logo.png", logo));
+  Open("[main]\nwindowtext=游戏中心 1.0\n");
+  dlg_->Move(platform::Rect::FromXYWH(0, 0, dlg_->Layout().width, dlg_->Layout().height));
+  dlg_->Show(platform::ShowMode::kShow);
+  dlg_->Build();
+  dlg_->Session().userId = 10001;
+  dlg_->Session().baseInfo.value[PlayerBaseInfo::kHead] = 0;
+  dlg_->RefreshPlayerLabels();
+  dlg_->SetGold(1234);
+  // The package brought another caption since: the title keeps what it shows.
+  std::ofstream(scratch_.Program() + "config.ini") << "[main]\nwindowtext=x\n";
+  const MainWindowPaint& paint = dlg_->PaintState();
+  const Utility::Picture* avatar = paint.avatar.picture;
+  ASSERT_NE(avatar, nullptr);
+  struct Colours {
+    platform::ColorRef gold, online, title, tipFill;
+  };
+  const Colours bySkin[] = {{0xFFFFFF, 0x000000, 0xD9BE33, 0xCCFFFF},
+                            {0xFAFAFA, 0xE8DAB2, 0x0179B7, 0x004960}};
+  for (int flag : {0, 1, 0}) {
+    ASSERT_EQ(dlg_->SkinFlag(), flag);
+    EXPECT_EQ(paint.gold.color, bySkin[flag].gold) << flag;
+    EXPECT_EQ(paint.online.color, bySkin[flag].online) << flag;
+    EXPECT_EQ(paint.title.color, bySkin[flag].title) << flag;
+    EXPECT_EQ(dlg_->TextTip()->Color(1), bySkin[flag].tipFill) << flag;
+    EXPECT_EQ(paint.title.text, "游戏中心 1.0") << flag;
+    EXPECT_EQ(dlg_->Title(), kLobbyWindowText) << flag;
+    EXPECT_EQ(paint.id.text, "10001") << flag;
+    EXPECT_EQ(paint.gold.text, "金币:1,234") << flag;
+    EXPECT_EQ(paint.avatar.picture, avatar) << flag;
+    EXPECT_NE(paint.avatarFrame.picture, nullptr) << flag;
+    EXPECT_NE(paint.vip.picture, nullptr) << flag;
+    dlg_->SwitchSkin();
+  }
+  // The logo came with the red skin and goes with the blue one, which has none.
+  ASSERT_EQ(dlg_->SkinFlag(), 1);
+  dlg_->UpdateNow();
+  EXPECT_EQ(dlg_->GetSurface().PixelAt(kLogoAt.x + 10, kLogoAt.y + 1), 0xFFFF00FFu);
+  dlg_->SwitchSkin();
+  dlg_->UpdateNow();
+  EXPECT_NE(dlg_->GetSurface().PixelAt(kLogoAt.x + 10, kLogoAt.y + 1), 0xFFFF00FFu);
+  EXPECT_EQ(paint.logo, nullptr);
 }
 
 // The signed-in main window as painted, in the blue skin and after the switch to the red
@@ -435,19 +534,39 @@ TEST_F(MainWindowTest, PlayerActionsOutsideARoomAreRefused) {
 
 TEST_F(MainWindowTest, WealthLabelsShowTheSessionValues) {
   Open("");
-  PlayerValue values;
-  values.value[PlayerValue::kGold] = 1234;
-  values.value[PlayerValue::kGoldBars] = 56;
-  values.value[PlayerValue::kTickets] = 7;
-  dlg_->RefreshWealthLabels(values);
-  EXPECT_EQ(dlg_->PaintState().gold.text, "金币:1234");
-  EXPECT_EQ(dlg_->PaintState().ingots.text, "金条:56");
-  EXPECT_EQ(dlg_->PaintState().tickets.text, "奖券:7");
-  EXPECT_TRUE(dlg_->notices.empty());
-  values.value[PlayerValue::kGold] = 1000000001;
-  dlg_->RefreshWealthLabels(values);
-  ASSERT_EQ(dlg_->notices.size(), 1u);
-  EXPECT_EQ(dlg_->notices[0].kind, 16);
+  // Amounts in groups of three digits; gold above a thousand million warns on every update.
+  struct Case {
+    int32_t amount;
+    const char* digits;
+    bool warns;
+  };
+  const Case cases[] = {
+      {7, "7", false},
+      {1234, "1,234", false},
+      {-1234567, "-1,234,567", false},
+      {1000000000, "1,000,000,000", false},
+      {1000000001, "1,000,000,001", true},
+      {1000000001, "1,000,000,001", true},
+  };
+  for (const Case& c : cases) {
+    dlg_->notices.clear();
+    PlayerValue values;
+    values.value[PlayerValue::kGold] = c.amount;
+    values.value[PlayerValue::kGoldBars] = c.amount;
+    values.value[PlayerValue::kTickets] = c.amount;
+    values.value[PlayerValue::kWages] = c.amount;
+    dlg_->RefreshWealthLabels(values);
+    const MainWindowPaint& paint = dlg_->PaintState();
+    EXPECT_EQ(paint.gold.text, std::string("金币:") + c.digits);
+    EXPECT_EQ(paint.ingots.text, std::string("金条:") + c.digits);
+    EXPECT_EQ(paint.tickets.text, std::string("奖券:") + c.digits);
+    EXPECT_EQ(paint.wages.text, std::string("工资:") + c.digits);
+    ASSERT_EQ(dlg_->notices.size(), c.warns ? 1u : 0u) << c.amount;
+    if (c.warns) {
+      EXPECT_EQ(dlg_->notices[0].kind, 16);
+      EXPECT_EQ(dlg_->notices[0].text, "您携带金币已超过10亿\n为了安全，请将一部分存入银行");
+    }
+  }
 }
 
 // ---- the quit dialog ----
@@ -473,7 +592,71 @@ TEST_F(QuitDialogTest, EndsWithTheClickedButtonAndIgnoresEnterAndEscape) {
   }
 }
 
+TEST_F(QuitDialogTest, EscapeClosesADialogWithoutItsCloseButton) {
+  // No pictures at all: no button to press, so Escape is the way out (the close answer,
+  // which does nothing).
+  CQuitLobbyDlg dlg(nullptr);
+  dlg.SetSkinDir(scratch_.Program() + "missing/");
+  ASSERT_TRUE(dlg.Create());
+  EXPECT_FALSE(dlg.BtnGroup()->IsBtnVisible(kQuitIdClose));
+  platform::MessageQueue::Current().PostTask([&] {
+    platform::Input::Click(dlg.ClientToScreen(platform::Point{10, 10}));
+    platform::Input::KeyDown(platform::kKeyEnter);
+    platform::Input::KeyDown(platform::kKeyEscape);
+  });
+  EXPECT_EQ(dlg.DoModal(), kQuitIdClose);
+}
+
+// ---- the shaped picture window ----
+
+TEST_F(QuitDialogTest, ShapedWindowCyclesTheFramesOfItsStrip) {
+  // A strip of four 100-pixel frames, each its own colour.
+  const uint32_t colours[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+  platform::Surface strip(400, 30);
+  for (int x = 0; x < 400; ++x)
+    for (int y = 0; y < 30; ++y)
+      strip.SetPixel(x, y, colours[x / 100]);
+  const std::string path = scratch_.Program() + "strip.png";
+  ASSERT_TRUE(platform::WritePngFile(path, strip));
+  CPngDlg dlg;
+  ASSERT_TRUE(dlg.Create(nullptr));
+  dlg.SetPicture(path, 4);
+  dlg.Show(platform::ShowMode::kShowNoActivate);
+  EXPECT_EQ(dlg.GetSize(), (platform::Size{100, 30}));
+  for (int frame : {0, 1, 2, 3, 0, 1}) {
+    EXPECT_EQ(dlg.CurrentFrame(), frame);
+    dlg.UpdateNow();
+    EXPECT_EQ(dlg.GetSurface().PixelAt(50, 15), colours[frame]) << frame;
+    Advance(CPngDlg::kFrameMs - 1);
+    EXPECT_EQ(dlg.CurrentFrame(), frame);
+    Advance(1);
+  }
+  // One picture: its own size, and no timer.
+  CPngDlg single;
+  ASSERT_TRUE(single.Create(nullptr));
+  single.SetPicture(path, 1);
+  EXPECT_EQ(single.GetSize(), (platform::Size{400, 30}));
+  EXPECT_FALSE(single.HasTimer(CPngDlg::kFrameTimer));
+}
+
 // ---- the popup menu ----
+
+TEST(MenuLayout, RowsFollowTheWidestText) {
+  struct Case {
+    std::vector<int> widths;
+    platform::Size size;
+  };
+  const Case cases[] = {{{40, 64, 52}, {129, 65}}, {{10}, {75, 25}}, {{}, {65, 5}}};
+  for (const Case& c : cases) {
+    const CMenuDlg::Geometry g = CMenuDlg::Layout(c.widths);
+    EXPECT_EQ(g.size, c.size);
+    ASSERT_EQ(g.rows.size(), c.widths.size());
+    for (size_t i = 0; i < g.rows.size(); ++i) {
+      const int top = 2 + 20 * int(i);
+      EXPECT_EQ(g.rows[i], (platform::Rect{2, top, c.size.width - 3, top + 20})) << i;
+    }
+  }
+}
 
 class MenuOwner : public platform::Window {
  public:
@@ -538,6 +721,23 @@ TEST_F(MenuTest, EachItemPostsItsIdWithTheContext) {
     ASSERT_TRUE(lobby_test::PumpUntil([&] { return !owner_.chosen.empty(); }));
     EXPECT_EQ(owner_.chosen[0], std::make_tuple(10001, 1, c.item));
     EXPECT_FALSE(menu_.IsShown());
+  }
+  // The rows without a picture of their own show the skin's "round.png", also after the
+  // skin changed under them.
+  std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "res",
+                                            scratch_.Program() + "res");
+  for (const char* skin : {"resource/common/", "res/common/", "resource/common/"}) {
+    menu_.ReloadSkin(scratch_.Program() + skin);
+    menu_.Show(platform::ShowMode::kShowNoActivate);
+    menu_.UpdateNow();
+    auto round = Utility::LoadImageFile(scratch_.Program() + skin + "round.png");
+    ASSERT_TRUE(round) << skin;
+    // Centred in the 25 x 20 cell 5 pixels right of the row's left edge.
+    const platform::Rect row = menu_.Rows()[1].rect;
+    const int x = row.left + 5 + (25 - round->Width()) / 2;
+    const int y = row.top + (20 - round->Height()) / 2;
+    const int cx = round->Width() / 2, cy = round->Height() / 2;
+    EXPECT_EQ(menu_.GetSurface().PixelAt(x + cx, y + cy), round->surface.PixelAt(cx, cy)) << skin;
   }
   // The margins above the first and below the last row choose nothing.
   owner_.chosen.clear();

@@ -138,13 +138,15 @@ TEST_F(MsgBoxTest, AnswersKeysAndReplacement) {
   EXPECT_EQ(answers[0].request.param, 77);
   EXPECT_EQ(answers[0].request.text2, "t2");
   EXPECT_FALSE(box.IsShown());
-  // Keys reach the box once the player has clicked it (activated it).
+  // Keys reach the box once the player has clicked it (activated it). Enter is the
+  // default answer, OK, even where OK is not shown.
   struct KeyCase {
     int buttons;
     uint32_t key;
-    int answered;  // 0: no answer
+    int answered;
   } keys[] = {{0x01, platform::kKeyEnter, 1002},
-              {0x08, platform::kKeyEnter, 0},
+              {0x08, platform::kKeyEnter, 1002},
+              {0x06, platform::kKeyEnter, 1002},
               {0x88, platform::kKeyEscape, 1003},
               {0x01, platform::kKeyEscape, 1003}};
   for (const KeyCase& k : keys) {
@@ -153,14 +155,9 @@ TEST_F(MsgBoxTest, AnswersKeysAndReplacement) {
     box.Activate();
     Input::KeyDown(k.key);
     Pump();
-    if (k.answered == 0) {
-      EXPECT_TRUE(answers.empty()) << k.buttons;
-      EXPECT_TRUE(box.IsShown());
-    } else {
-      ASSERT_EQ(answers.size(), 1u) << k.buttons;
-      EXPECT_EQ(answers[0].button, k.answered);
-      EXPECT_FALSE(box.IsShown());
-    }
+    ASSERT_EQ(answers.size(), 1u) << k.buttons;
+    EXPECT_EQ(answers[0].button, k.answered);
+    EXPECT_FALSE(box.IsShown());
   }
   // A second message replaces text, buttons and request; a plain one without an answer,
   // a pending transfer as cancelled.

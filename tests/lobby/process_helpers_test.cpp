@@ -48,6 +48,21 @@ TEST(ShopLink, TokenIsTheCutDigestOfHashAndTime) {
   ASSERT_EQ(token.size(), 20u);
   EXPECT_EQ(link, "http://shop.example/buy?username=player01&token=" + token);
 
+  // An account is one query value: its GBK bytes and its separators are encoded, as
+  // Python's quote does it.
+  const std::string account = "玩家 a&b=c";
+  std::string hex;
+  for (unsigned char c : account) {
+    char b[3];
+    std::snprintf(b, sizeof b, "%02x", c);
+    hex += b;
+  }
+  const std::string quoted = testsupport::CommandOutput(
+      "python3 -c \"import urllib.parse;print(urllib.parse.quote(bytes.fromhex('" + hex +
+      "'), safe=''), end='')\"");
+  EXPECT_EQ(BuildShopLink("http://s/b", account, hash, 1700000012345, 0),
+            "http://s/b?username=" + quoted + "&token=" + token);
+
   // Within the same 100 seconds the token stays; the next window changes it.
   EXPECT_EQ(BuildShopLink("l", "a", hash, 1700000099999, 0),
             BuildShopLink("l", "a", hash, 1700000000000, 0));
@@ -104,11 +119,11 @@ TEST(WindowsVersion, OldWindows) {
   for (const char* old : {"Windows 7", "UNKNOWN", "Windows 10 ", "", "Windows Server 2012 "}) {
     EXPECT_TRUE(IsOldWindowsName(old)) << old;
   }
-  // No version can be read here: the name stays untouched and the answer is "old".
+  // No version can be read here: the name stays untouched and the system counts as current.
   std::string name = "unchanged";
   EXPECT_FALSE(GetWindowsVersionName(name));
   EXPECT_EQ(name, "unchanged");
-  EXPECT_TRUE(IsOldWindows());
+  EXPECT_FALSE(IsOldWindows());
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // The local game centre (tests/peers/gamecentre/centre.py: web login, configuration
-// package, authentication, lobby, sign-up and game servers) as a child process on 127.0.0.1.
+// package, authentication, lobby, sign-up and game servers) as a child process on 127.0.0.1,
+// and the first steps of a lobby that signs in against it.
 #pragma once
 
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "controls/combo_box.h"
+#include "controls/my_edit.h"
+#include "lobby/account/login_dlg.h"
 #include "tests/support/python_peer.h"
 
 namespace signintest {
@@ -43,5 +48,21 @@ class GameCentre : public testsupport::PythonPeer {
  private:
   std::map<std::string, int> ports_;
 };
+
+// The config.ini a lobby starts with before its first package: the network values and
+// the centre's web login.
+inline void WriteStartConfig(const std::string& programFolder, const GameCentre& centre) {
+  std::ofstream out(programFolder + "config.ini");
+  out << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nrefreshspace=30\n"
+      << "linknum=1\nlink0=" << centre.WebBase() << "/weblogin?t=\n";
+}
+
+// The player types an account and a password into the login panel and presses login.
+inline void TypeLogin(lobby::CLoginDlg& login, const std::string& account,
+                      const std::string& password) {
+  login.AccountCombo()->Edit().SetText(account);
+  login.PasswordEdit()->SetText(password);
+  login.OnBtnClick(lobby::kLoginBtnLogin);
+}
 
 }  // namespace signintest

@@ -186,7 +186,7 @@ TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   EXPECT_EQ(dlg_->WebLoginCount(), 0u);
   EXPECT_EQ(dlg_->waitScreen.front(), "show 正在验证，请稍候");
   EXPECT_TRUE(dlg_->boxes.empty());
-  EXPECT_TRUE(dlg_->HasTimer(kTimerSession1013));
+  EXPECT_TRUE(dlg_->HasTimer(kTimerLobbyWebRefresh));
   EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
   // The game list: the layout's lobby background, the list's version after the title, the
   // wages item reset.
@@ -213,10 +213,15 @@ TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   int uid = 0, tickets = 0, bars = 0, gold = 0, bank = 0, v4 = 0, v5 = 0, v6 = 0, wages = 0;
   sent >> tag >> uid >> tickets >> bars >> gold >> bank >> v4 >> v5 >> v6 >> wages;
   ASSERT_TRUE(PumpUntil([&] { return !paint.gold.text.empty(); }));
-  EXPECT_EQ(paint.gold.text, "金币:" + std::to_string(gold));
-  EXPECT_EQ(paint.ingots.text, "金条:" + std::to_string(bars));
-  EXPECT_EQ(paint.tickets.text, "奖券:" + std::to_string(tickets));
-  EXPECT_EQ(paint.wages.text, "工资:" + std::to_string(wages));
+  // The amounts in groups of three digits, as Python writes them.
+  auto grouped = [](int value) {
+    return testsupport::CommandOutput("python3 -c \"print(f'{" + std::to_string(value) +
+                                      ":,}', end='')\"");
+  };
+  EXPECT_EQ(paint.gold.text, "金币:" + grouped(gold));
+  EXPECT_EQ(paint.ingots.text, "金条:" + grouped(bars));
+  EXPECT_EQ(paint.tickets.text, "奖券:" + grouped(tickets));
+  EXPECT_EQ(paint.wages.text, "工资:" + grouped(wages));
 
   // Quitting through the close button and the quit dialog closes the lobby and sign-up
   // links before the process ends with 0.

@@ -1,13 +1,24 @@
 // The programs on a real X server (Xvfb): the lobby opens with its login panel and the wait
 // screen shows its picture, each where and as large as they should be, with the default
-// skin's pixels in them. Skipped when Xvfb is not installed.
+// skin's pixels in them; signed in against the local game centre, the main window shows
+// its buttons and labels in the blue and in the red skin. Skipped when Xvfb is not
+// installed.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "../platform/x11_test_support.h"
+#include "lobby/lobby_buttons.h"
+#include "lobby/lobby_dlg.h"
 #include "lobby_test_support.h"
+#include "platform/gfx/picture_file.h"
+#include "platform/gfx/surface.h"
 #include "platform/process.h"
+#include "platform/x11/display.h"
+#include "signin_centre.h"
 #include "utility/draw/picture.h"
 
 namespace {
@@ -130,6 +141,132 @@ TEST_F(ProgramsOnX11, LobbyShowsItsLoginPanelAndTheWaitScreenGoesOnTop) {
   EXPECT_TRUE(platform::TerminateOurProcess(lobbyPid, scratch_.Program()));
   EXPECT_EQ(platform::WaitProcess(lobbyPid, 60000), std::optional<int>(0));
   Forget(lobbyPid);
+}
+
+// The signed-in lobby as the player sees it, its window where the sign-in placed it.
+class QuietLobbyDlg : public lobby::CLobbyDlg {
+ public:
+  using CLobbyDlg::CLobbyDlg;
+  void ShowWaitScreen(bool, const std::string&) override {}
+
+ protected:
+  void EndProcess(int) override {}
+};
+
+// Keeps a screenshot for the eye (beside the programs).
+void WritePng(const Shot& shot, const std::filesystem::path& file) {
+  platform::Surface surface(shot.width, shot.height);
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      surface.SetPixel(x, y, 0xFF000000u | shot.At(x, y));
+  platform::WritePngFile(file.string(), surface);
+}
+
+// Opaque pixels of `cell` of `picture` (at most `count`, spread over the cell): what a
+// screenshot shows unchanged wherever the picture is drawn.
+std::vector<platform::Point> OpaqueSamples(const Utility::Picture& picture,
+                                           const platform::Rect& cell, size_t count) {
+  std::vector<platform::Point> all;
+  for (int y = cell.top; y < cell.bottom; ++y)
+    for (int x = cell.left; x < cell.right; ++x)
+      if ((picture.surface.PixelAt(x, y) >> 24) == 0xFF)
+        all.push_back({x, y});
+  std::vector<platform::Point> spread;
+  for (size_t i = 0; i < count && !all.empty(); ++i)
+    spread.push_back(all[i * all.size() / count]);
+  return spread;
+}
+
+TEST_F(ProgramsOnX11, SignedInMainWindowShowsItsButtonsAndLabelsInBothSkins) {
+  std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "res",
+                                            scratch_.Program() + "res");
+  signintest::GameCentre centre;
+  ASSERT_TRUE(centre.Start());
+  signintest::WriteStartConfig(scratch_.Program(), centre);
+  lobby_test::ResetDesktop();
+  std::unique_ptr<platform::x11::Display> display = platform::x11::Display::Connect(xvfb_.Name());
+  ASSERT_NE(display, nullptr);
+  auto dlg = std::make_unique<QuietLobbyDlg>(scratch_.Program());
+  ASSERT_TRUE(dlg->CreateDialog());
+  // What the modal run of the program does first.
+  dlg->Show(platform::ShowMode::kShow);
+  signintest::TypeLogin(*dlg->LoginDlg(), "player1", "123456");
+  ASSERT_TRUE(lobby_test::PumpUntil(
+      [&] { return dlg->LobbyEntered() && !dlg->PaintState().gold.text.empty(); }));
+
+  const platform::Rect window = dlg->WindowRect();
+  const lobby::MainWindowLayout& layout = dlg->Layout();
+  ASSERT_EQ(window.GetSize(), (platform::Size{layout.width, layout.height}));
+  const lobby::LobbyButtonLayout buttons =
+      lobby::MakeLobbyButtonLayout(layout.width, layout.smallLayout, dlg->Core().store.Config());
+  // Where each skin shows: every visible button's cell and the drawn labels.
+  std::vector<Shot> shots;
+  for (const char* skin : {"resource/", "res/"}) {
+    ASSERT_EQ(dlg->SkinRoot(), scratch_.Program() + skin);
+    const std::string root = dlg->SkinRoot();
+    Utility::PicturePtr background = Utility::LoadImageFile(
+        root + (layout.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
+    ASSERT_TRUE(background) << skin;
+    struct Expect {
+      platform::Point at;  // on the screen
+      uint32_t rgb;
+    };
+    std::vector<Expect> expects;
+    int buttonsSeen = 0;
+    for (const lobby::LobbyButtonPlace& place : buttons.buttons) {
+      if (!dlg->LobbyButtons()->IsBtnVisible(place.id))
+        continue;
+      Utility::PicturePtr strip = Utility::LoadImageFile(root + place.picture);
+      ASSERT_TRUE(strip) << place.picture;
+      const platform::Rect cell = Utility::ButtonCellRect(
+          strip->surface.GetSize(), dlg->LobbyButtons()->GetBtnState(place.id));
+      const platform::Rect at = dlg->LobbyButtons()->GetBtnRect(place.id);
+      for (platform::Point p : OpaqueSamples(*strip, cell, 6))
+        expects.push_back(
+            {{window.left + at.left + p.x - cell.left, window.top + at.top + p.y - cell.top},
+             Rgb(*strip, p.x, p.y)});
+      ++buttonsSeen;
+    }
+    EXPECT_GE(buttonsSeen, 15) << skin;
+    // The screen shows every sample (the presentation may lag the switch a little).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    size_t wrong = expects.size();
+    while (wrong != 0 && std::chrono::steady_clock::now() < deadline) {
+      platform::MessageQueue::Current().PumpPending();
+      display->SyncNow();
+      shot_ = Screenshot(xvfb_.Name());
+      wrong = 0;
+      for (const Expect& e : expects)
+        wrong += shot_.At(e.at.x, e.at.y) != e.rgb;
+    }
+    EXPECT_EQ(wrong, 0u) << skin << ": button pixels not on the screen";
+    // Each label's text is drawn: its rectangle is not the bare background.
+    const lobby::MainWindowPaint& paint = dlg->PaintState();
+    for (const lobby::TextItem* item :
+         {&paint.id, &paint.nickname, &paint.ingots, &paint.gold, &paint.tickets, &paint.wages}) {
+      ASSERT_FALSE(item->text.empty()) << skin;
+      int drawn = 0;
+      for (int y = item->rect.top; y < item->rect.bottom; ++y)
+        for (int x = item->rect.left; x < item->rect.right; ++x)
+          drawn += shot_.At(window.left + x, window.top + y) != Rgb(*background, x, y);
+      EXPECT_GT(drawn, 20) << skin << " " << item->text;
+    }
+    shots.push_back(shot_);
+    WritePng(shot_, lobby_test::BinFolder() / (std::string("x11-main-window-") +
+                                               (shots.size() == 1 ? "blue" : "red") + ".png"));
+    dlg->SwitchSkin();
+  }
+  // The two skins differ in their colours: most of the window's frame changed.
+  int changed = 0, total = 0;
+  for (int y = window.top; y < window.bottom; y += 7) {
+    for (int x = window.left; x < window.right; x += 7) {
+      ++total;
+      changed += shots[0].At(x, y) != shots[1].At(x, y);
+    }
+  }
+  EXPECT_GT(changed, total / 2) << changed << " of " << total;
+  dlg.reset();
+  display->SyncNow();
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ line per event (the game server's lines are listed at the head of gameserver.py)
                                     read (no answer), 3 takes its attachments (answered
                                     with MSGRESULT: 0 with the mail id, 100070 no such
                                     mail, 100071 already taken, 100072 none to take)
-  "RECV <server> <id> <length>"     any other message (not answered)
+  "RECV <server> <id> <length> <hex>"  any other message (not answered), with its body in
+                                    hex ("-" when empty)
   "LOGIN ..." and "GET ..."         the web service's lines
   "CONNECTED <server>", "CLOSED <server>", "ERROR <server> <text>"
 It ends on "quit" or when its standard input closes. Other commands on its input, each
@@ -45,9 +46,12 @@ After a successful lobby login the lobby server sends what the lobby needs of th
 before it can be played in, as a lobby server does: MSGPLAYERBASEINFO (the account as
 nickname, contact data bound), MSGPLAYERVALUE, MSGPLAYERRIGHTINFO, MSGPLAYERITEMCFG,
 MSGLSSINGUPCFG, two sample mails (MSGPLAYERMAILINFO: a welcome that tells how to play the
-sample game, and a gift with ten horns attached) and, last, MSGBANKTRANSFERCFG, whose
-arrival ends the lobby's wait screen;
-then the centre's loudspeaker line with faces that every newcomer sees (chat.py).
+sample game, and a gift with ten horns attached), MSGLSDAYFIRSTLOGIN (flag 1 on the account's
+first lobby login since the centre started, its "day's first login", else 0) and, last,
+MSGBANKTRANSFERCFG, whose arrival ends the lobby's wait screen; then the centre's loudspeaker
+line with faces that every newcomer sees (chat.py). The day's gift
+(MSGLSOPENGIFTBAG, 11093) is answered with MSGRESULT: code 0 and value 500 the first time
+for an account, 111070 (taken today) after that; "GIFTBAG <user id> <code>" is printed.
 
 The servers check what the login chain gives: the account and password digest against the demo
 accounts (tests/fixtures/centre/accounts.txt); the lobby and sign-up logins against the
@@ -86,6 +90,10 @@ MSGPLAYERRIGHTINFO = 28
 MSGBANKTRANSFERCFG = 11052
 MSGPLAYERITEMCFG = 11055
 MSGLSSINGUPCFG = 11090
+MSGLSDAYFIRSTLOGIN = 11092
+MSGLSOPENGIFTBAG = 11093
+GIFT_GOLD = 500
+RESULT_GIFT_TAKEN = 111070
 
 # The player's data the lobby server sends after the login. Flag 0x200 of the base data:
 # contact data bound (no completion reminder).
@@ -139,6 +147,8 @@ class Sessions:
         self.by_user = {}  # user id -> (account bytes, digest, token)
         self.refusals = {}  # account bytes -> reason
         self.drops = set()  # account bytes whose login resets the link
+        self.logged_in = set()  # user ids that have logged in to the lobby (their day began)
+        self.gifts_taken = set()  # user ids that took the day's gift
 
     def authenticate(self, account, digest_text):
         entry = self.accounts.get(account)
@@ -227,7 +237,8 @@ class LinkHandler(socketserver.BaseRequestHandler):
             return  # a server never answers a heartbeat
         handler = self.server.answers.get(ptype)
         if handler is None:
-            self.centre.emit("RECV %s %d %d" % (self.name, ptype, len(body)))
+            self.centre.emit("RECV %s %d %d %s" % (self.name, ptype, len(body),
+                                                   body.hex() or "-"))
             return
         try:
             value, _ = records.decode(sent_fields(ptype), body)
@@ -270,6 +281,9 @@ class LinkHandler(socketserver.BaseRequestHandler):
         key = {"areaId": areaid, "userId": uid}
         values = wealth_of(uid)
         self.centre.emit("VALUES %d %s" % (uid, " ".join(str(v) for v in values)))
+        with self.centre.sessions.lock:
+            first = uid not in self.centre.sessions.logged_in
+            self.centre.sessions.logged_in.add(uid)
         base = {"text": b"", "nickname": account[:20], "sex": ord("1"),
                 "value": [0, 0, 0, 0, 0, 0, 0, PLAYER_FLAGS]}
         for msg_id, value in (
@@ -279,6 +293,7 @@ class LinkHandler(socketserver.BaseRequestHandler):
                 (MSGPLAYERITEMCFG, {"value": [0, 0, 0]}),
                 (MSGLSSINGUPCFG, ALLOWANCE),
                 (MSGPLAYERMAILINFO, dict(key, count=len(MAILS), mails=sample_mails())),
+                (MSGLSDAYFIRSTLOGIN, {"flag": int(first), "value": 0}),
                 (MSGBANKTRANSFERCFG, BANK_TRANSFER_CFG)):
             self.send(msg_id, records.encode(received_fields(msg_id), value))
 
@@ -305,6 +320,17 @@ class LinkHandler(socketserver.BaseRequestHandler):
                 "value3": 0, "text": b""}))
         self.centre.emit("MAIL %d %d %d %s" % (uid, operation, mail,
                                                 "-" if code is None else code))
+
+    def open_gift_bag(self, value):
+        uid = value["userId"]
+        with self.centre.sessions.lock:
+            taken = uid in self.centre.sessions.gifts_taken
+            self.centre.sessions.gifts_taken.add(uid)
+        code = RESULT_GIFT_TAKEN if taken else REASON_OK
+        self.send(MSGRESULT, records.encode(received_fields(MSGRESULT), {
+            "request": MSGLSOPENGIFTBAG, "code": code, "value1": 0 if taken else GIFT_GOLD,
+            "value2": 0, "value3": 0, "text": b""}))
+        self.centre.emit("GIFTBAG %d %d" % (uid, code))
 
     def signup_login(self, value):
         code = self.centre.sessions.check(
@@ -380,7 +406,8 @@ def without_areaid(package):
 
 SERVERS = (
     ("auth", {MSGAUTHLOGIN: LinkHandler.auth_login}),
-    ("lobby", {MSGLSLOGIN: LinkHandler.lobby_login, MSGMARKMAIL: LinkHandler.mark_mail}),
+    ("lobby", {MSGLSLOGIN: LinkHandler.lobby_login, MSGMARKMAIL: LinkHandler.mark_mail,
+               MSGLSOPENGIFTBAG: LinkHandler.open_gift_bag}),
     ("signup", {MSGSSLOGIN: LinkHandler.signup_login}),
 )
 
