@@ -7,6 +7,7 @@
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/game_host.h"
 #include "lobby/room/game_module.h"
+#include "lobby/room/game_program_bridge.h"
 
 namespace lobby::game {
 
@@ -32,6 +33,16 @@ GameMsgRoute OnGameMsg(IRoomPlayers& rooms, int32_t roomId, const MsgGameMsg& ms
     return GameMsgRoute::kProgram;
   rooms.Log(NoGameProgramText(true, roomId));
   return GameMsgRoute::kNobody;
+}
+
+bool RelayGameMsgToProgram(platform::WindowHandle program, platform::WindowHandle sender,
+                           int32_t roomId, const MsgGameMsg& msg) {
+  if (program == platform::kNoWindow)
+    return false;
+  const int32_t length = std::clamp(msg.length, 0, MsgGameMsg::kMax);
+  if (auto payload = BuildExeGamePayload(roomId, length, msg.data))
+    SendCopyDataGame(program, *payload, sender);
+  return true;
 }
 
 std::string NoGameProgramText(bool gameData, int32_t roomId) {

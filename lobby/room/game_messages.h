@@ -18,6 +18,7 @@
 #include "lobby/room/game_module.h"
 #include "lobby/room/game_recording.h"
 #include "lobby/room/room_messages.h"
+#include "platform/ui/handles.h"
 
 namespace lobby::game {
 
@@ -30,6 +31,10 @@ enum class GameMsgRoute {
 
 // MSGGAMEMSG.
 GameMsgRoute OnGameMsg(IRoomPlayers& rooms, int32_t roomId, const MsgGameMsg& msg);
+// Relays a room's game data to its game program `program` (copied data from `sender`, the
+// main window); false when there is no program.
+bool RelayGameMsgToProgram(platform::WindowHandle program, platform::WindowHandle sender,
+                           int32_t roomId, const MsgGameMsg& msg);
 // The log line of a room without a game program ("RequestExeGameMsg ..." or
 // "RequestExeOperMsg ...").
 std::string NoGameProgramText(bool gameData, int32_t roomId);

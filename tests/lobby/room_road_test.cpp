@@ -182,8 +182,9 @@ TEST_F(RoomRoadTest, RoomStateBitsByRoomType) {
     EXPECT_EQ(dlg_->Core().store.GetRoomPlayer(c.room, CSession::MakeKey(kArea, 60)).userId == 0,
               c.left);
     EXPECT_EQ(dlg_->DelayedCloseList().size(), closesBefore + (c.left ? 1 : 0));
-    if (c.left)
+    if (c.left) {
       EXPECT_EQ(dlg_->DelayedCloseList().back(), std::make_pair(c.room, 2));
+    }
     EXPECT_EQ(closed, c.left);
     // The next case starts afresh.
     dlg_->Core().store.CloseRoomGame(c.room);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "lobby/room/game_host.h"
+#include "lobby/room/game_messages.h"
+#include "lobby/room/game_recording.h"
 #include "lobby/room/room_handlers.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
