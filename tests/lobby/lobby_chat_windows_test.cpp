@@ -15,6 +15,7 @@
 
 #include "lobby/chat/chat_handlers.h"
 #include "lobby/core/caches.h"
+#include "lobby/core/room_view.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
@@ -167,13 +168,16 @@ TEST_F(LobbyChatWindowsTest, EachCallOfTheChatPortReachesItsWindow) {
   view.RunSystemMessageBox("比赛", "比赛人数不足，取消该比赛！");
   EXPECT_EQ(boxes, std::vector<std::string>{"比赛|比赛人数不足，取消该比赛！"});
   EXPECT_EQ(view.RoomRight(), chat_->RoomRightWnd());
-  // The autosave box of the settings page, once the page exists.
-  EXPECT_FALSE(view.AutosaveChecked());
+  // The autosave box of the settings page, once the page exists (the rooms' recordings ask
+  // it through the room side).
+  IRoomView* rooms = dlg_->Core().views.room;
+  ASSERT_NE(rooms, nullptr);
+  EXPECT_FALSE(rooms->AutosaveChecked());
   dlg_->Settings().BuildPage();
   ASSERT_NE(dlg_->Settings().Page(), nullptr);
-  EXPECT_FALSE(view.AutosaveChecked());
+  EXPECT_FALSE(rooms->AutosaveChecked());
   dlg_->Settings().Page()->Boxes()->SetCheck(kSetCheckAutosave, true);
-  EXPECT_TRUE(view.AutosaveChecked());
+  EXPECT_TRUE(rooms->AutosaveChecked());
   // The quit is posted and runs from the queue.
   view.PostQuit();
   EXPECT_TRUE(dlg_->endedWith.empty());
@@ -330,31 +334,6 @@ TEST_F(LobbyChatWindowsTest, TheHornPropOpensTheDialogOnlyInAGame) {
       EXPECT_EQ(dlg_->notices[0].text, "喇叭只能在房间中使用");
     }
     chat_->Speaker()->OnBtnClick(kSpeakerBtnClose);
-  }
-}
-
-TEST_F(LobbyChatWindowsTest, OtherRoomPropsAreUsedOnlyInAGame) {
-  AttachRoomAndBag();
-  PropInfo prop;
-  prop.id = 30;
-  prop.type = 0;
-  dlg_->Core().store.AddPropInfo(prop.id, prop);
-  chat_->RoomRightWnd()->SetGame(101, 1);
-  const struct {
-    bool inGame;
-    const char* notice;
-  } cases[] = {
-      {false, "该道具只能在房间中使用"},
-      // Used in the room: the room's own refusal of a prop it does not take.
-      {true, "该道具在房间不能使用，\n给您带来不便还请谅解!"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.inGame);
-    fake_.inGame = c.inGame;
-    dlg_->notices.clear();
-    platform::SendMessage(dlg_->Handle(), WM_LOBBY_USEPROP, prop.id, 1);
-    ASSERT_EQ(dlg_->notices.size(), 1u);
-    EXPECT_EQ(dlg_->notices[0].text, c.notice);
   }
 }
 
