@@ -1,6 +1,7 @@
-// Carries channel events from the I/O thread to the user-interface thread: a hidden window
-// of class "MsgDispatcherWnd" receives the posted messages 6365 (a payload), 6366 (the
-// peer's hello) and 6367 (a channel error) and calls its owner there.
+// Carries an update channel's events from its I/O thread to the user-interface thread, at
+// both ends of the channel (the lobby's proxy and the updater's service): a hidden message
+// window of class "MsgDispatcherWnd" receives the posted messages 6365 (a payload), 6366
+// (the peer's hello) and 6367 (a channel error) and calls its owner there.
 //
 // Post* may be called from any thread; everything else on the user-interface thread that
 // created the window. Payloads wait in a queue of their own, so none is lost or leaked
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "platform/ui/message_queue.h"
-#include "platform/ui/window.h"
+#include "platform/ui/message_window.h"
 
 namespace Novate {
 
@@ -26,19 +27,9 @@ constexpr uint32_t WM_DISPATCH_ERROR = 6367;
 template <typename Derived>
 class MsgDispatcher {
  public:
-  bool CreateDispatcher() {
-    if (window_.IsCreated())
-      return true;
-    platform::Window::CreateParams params;
-    params.className = "MsgDispatcherWnd";
-    params.title = "VELD.Novate";
-    params.visible = false;
-    params.noActivate = true;
-    params.toolWindow = true;
-    return window_.Create(params);
-  }
+  bool CreateDispatcher() { return window_.Open("MsgDispatcherWnd", "VELD.Novate"); }
   void DestroyDispatcher() {
-    window_.Destroy();
+    window_.Close();
     std::lock_guard<std::mutex> hold(lock_);
     payloads_.clear();
   }
@@ -60,41 +51,34 @@ class MsgDispatcher {
   ~MsgDispatcher() = default;
 
  private:
-  class Wnd : public platform::Window {
-   public:
-    explicit Wnd(MsgDispatcher* dispatcher) : dispatcher_(dispatcher) {}
-    platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override {
-      Derived& owner = static_cast<Derived&>(*dispatcher_);
-      switch (id) {
-        case WM_DISPATCH_MESSAGE: {
-          std::vector<uint8_t> payload;
-          {
-            std::lock_guard<std::mutex> hold(dispatcher_->lock_);
-            if (dispatcher_->payloads_.empty())
-              return 0;
-            payload = std::move(dispatcher_->payloads_.front());
-            dispatcher_->payloads_.pop_front();
-          }
-          owner.OnDispatchedMessage(payload);
-          return 0;
+  void Dispatch(uint32_t id, platform::WParam w) {
+    Derived& owner = static_cast<Derived&>(*this);
+    switch (id) {
+      case WM_DISPATCH_MESSAGE: {
+        std::vector<uint8_t> payload;
+        {
+          std::lock_guard<std::mutex> hold(lock_);
+          if (payloads_.empty())
+            return;
+          payload = std::move(payloads_.front());
+          payloads_.pop_front();
         }
-        case WM_DISPATCH_CONNECTED:
-          owner.OnPeerConnected(uint32_t(w));
-          return 0;
-        case WM_DISPATCH_ERROR:
-          owner.OnPeerError(int(w));
-          return 0;
+        owner.OnDispatchedMessage(payload);
+        return;
       }
-      return 0;
+      case WM_DISPATCH_CONNECTED:
+        owner.OnPeerConnected(uint32_t(w));
+        return;
+      case WM_DISPATCH_ERROR:
+        owner.OnPeerError(int(w));
+        return;
     }
+  }
 
-   private:
-    MsgDispatcher* dispatcher_;
-  };
-
-  Wnd window_{this};
   std::mutex lock_;
   std::deque<std::vector<uint8_t>> payloads_;
+  platform::MessageWindow window_{
+      [this](uint32_t id, platform::WParam w, platform::LParam) { Dispatch(id, w); }};
 };
 
 }  // namespace Novate
