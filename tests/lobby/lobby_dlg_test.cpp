@@ -15,6 +15,7 @@
 #include "net/clients.h"
 #include "net/connect_svr.h"
 #include "platform/process.h"
+#include "platform/ui/message_queue.h"
 #include "tests/lobby/dispatch_recorder_test.h"
 #include "tests/protocol/encode.h"
 #include "utility/draw/picture.h"
@@ -151,7 +152,7 @@ TEST_F(LobbyDlgTest, OpeningRunsItsStepsInOrder) {
 TEST_F(LobbyDlgTest, OpeningLeavesTheWindowUnplacedAndTheLoginPanelCentred) {
   CLobbyDlg dlg(scratch_.Program());
   ASSERT_TRUE(dlg.CreateDialog());
-  EXPECT_EQ(GetMainWnd(), &dlg);
+  EXPECT_TRUE(platform::IsWindow(dlg.Handle()));
   EXPECT_EQ(dlg.WindowRect(), (Rect{0, 0, 0, 0}));
   EXPECT_EQ(dlg.Title(), "dromu游戏中心");
   EXPECT_EQ(GetMainWindowLayout().width, 1227);

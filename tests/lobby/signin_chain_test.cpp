@@ -138,7 +138,7 @@ class SigninChainTest : public ::testing::Test {
 TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   WriteConfig({WebLoginLink()});
   Open();
-  ASSERT_EQ(dlg_->WebLoginCount(), 1u);
+  ASSERT_EQ(dlg_->SignIn().WebLoginCount(), 1u);
   EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kIdle);
   LogIn("player1", "123456");
   EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kWebLogin);
@@ -178,12 +178,12 @@ TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   EXPECT_EQ(IniGetString("main", "windowtext", Program() + "config.ini"), "dromu游戏中心");
   EXPECT_EQ(IniGetString("config", "marker", Program() + "config.ini"), "");
   EXPECT_FALSE(Utility::FileExists(Program() + "config_temp.ini"));
-  EXPECT_NE(dlg_->UpdateClient(), nullptr);
+  EXPECT_NE(dlg_->SignIn().UpdateClient(), nullptr);
   // Read before the package replaced config.ini (which says 50).
   EXPECT_EQ(dlg_->RefreshSpacing(), 3000);
   // The authentication link is not kept.
-  EXPECT_TRUE(PumpUntil([&] { return dlg_->Registry()->GetAuthClient() == nullptr; }));
-  EXPECT_EQ(dlg_->WebLoginCount(), 0u);
+  EXPECT_TRUE(PumpUntil([&] { return dlg_->Network().Registry()->GetAuthClient() == nullptr; }));
+  EXPECT_EQ(dlg_->SignIn().WebLoginCount(), 0u);
   EXPECT_EQ(dlg_->waitScreen.front(), "show 正在验证，请稍候");
   EXPECT_TRUE(dlg_->boxes.empty());
   EXPECT_TRUE(dlg_->HasTimer(kTimerLobbyWebRefresh));
@@ -289,7 +289,7 @@ TEST_F(SigninChainTest, EveryWebLoginWorkerFailing) {
 TEST_F(SigninChainTest, OneWorkerFailingAndAnotherSucceedingShowsNothing) {
   WriteConfig({centre_.WebBase() + "/script/status/5?t=", WebLoginLink()});
   Open();
-  ASSERT_EQ(dlg_->WebLoginCount(), 2u);
+  ASSERT_EQ(dlg_->SignIn().WebLoginCount(), 2u);
   LogIn("player1", "123456");
   ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
   PumpUntil([] { return false; }, std::chrono::milliseconds(200));
@@ -356,7 +356,7 @@ TEST_F(SigninChainTest, DamagedPackageKeepsTheConfigurationAndTheLoginGoesOn) {
     EXPECT_EQ(IniGetString("config", "marker", Program() + "config.ini"), "before");
     EXPECT_FALSE(Utility::FileExists(Program() + "config_temp.ini"));
     EXPECT_FALSE(Utility::DirectoryExists(Program() + "updates.unpack"));
-    EXPECT_EQ(dlg_->UpdateClient(), nullptr);
+    EXPECT_EQ(dlg_->SignIn().UpdateClient(), nullptr);
     EXPECT_EQ(Utility::FileExists(Program() + "gamelist.lua"), !c.keepsServerList);
     // Only a package that was applied counts the login as through the web.
     EXPECT_EQ(dlg_->SignIn().WebLoginSucceeded(), !c.keepsServerList);
@@ -375,7 +375,7 @@ TEST_F(SigninChainTest, AnUnavailablePackageBringsThePanelBackAndTheNextLoginSta
   EXPECT_EQ(dlg_->boxes[0].text, kLoginRetryText);
   EXPECT_TRUE(LoginPanelBack());
   EXPECT_FALSE(dlg_->SignIn().WebLoginSucceeded());
-  EXPECT_EQ(dlg_->UpdateClient(), nullptr);
+  EXPECT_EQ(dlg_->SignIn().UpdateClient(), nullptr);
   EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
   EXPECT_FALSE(centre_.Saw("CONNECTED auth"));
 
@@ -386,7 +386,7 @@ TEST_F(SigninChainTest, AnUnavailablePackageBringsThePanelBackAndTheNextLoginSta
   ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }))
       << ::testing::PrintToString(centre_.Seen());
   EXPECT_TRUE(dlg_->SignIn().WebLoginSucceeded());
-  EXPECT_NE(dlg_->UpdateClient(), nullptr);
+  EXPECT_NE(dlg_->SignIn().UpdateClient(), nullptr);
   EXPECT_TRUE(CentreSaw("LOBBYLOGIN player1 0"));
   EXPECT_EQ(centre_.CountSeen("LOGIN player1 0"), 2);
   EXPECT_EQ(centre_.CountSeen("GET /package/"), 2);
