@@ -21,6 +21,8 @@ class ISpeakerHost;
 class IWebPageHost;
 struct LobbyCore;
 struct LobbyViews;
+class CRoomWndHost;
+class CTableHost;
 
 enum class SubWindow {
   kFace,
@@ -35,6 +37,9 @@ enum class SubWindow {
   kGetPaid,
   kQuickCharge,
   kBrnn,
+  kPsd,
+  kRoom,
+  kHotGames,
 };
 
 // What a factory may use.
@@ -48,6 +53,10 @@ struct SubWindowContext {
   std::string programFolder;
   ISpeakerHost* speakerHost = nullptr;
   IRoomRightHost* roomRightHost = nullptr;
+  // The rooms' windows: their hosts and the player's key.
+  CRoomWndHost* rooms = nullptr;
+  CTableHost* tables = nullptr;
+  int64_t ownKey = 0;
 };
 
 struct SubWindowFactory {
@@ -63,6 +72,7 @@ struct SubWindowFactory {
   // A page that loads its web page again (with a fresh token) each time ShowSubWnd shows
   // it; null for the others.
   void (*reload)(controls::CSkinWnd& wnd) = nullptr;
+  bool shown = false;  // shown (without activation) once made
 };
 
 // What a window's constructor takes of the context, one function per argument.

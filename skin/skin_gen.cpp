@@ -1011,6 +1011,7 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
       {root "room/bkg_room_small.png", 710, 520, "", scheme, DrawPanel},           \
       {root "gamepics/tablesample.png", 140, 140, "比大小", scheme, DrawRoomIcon}, \
       {root "gamepics/exesample.png", 140, 140, "示例程序", scheme, DrawRoomIcon}, \
+      {root "gamepics/zelpo.png", 140, 140, "录像", scheme, DrawRoomIcon},         \
       {root "room/btn_set.png", 72, 26, "设置", scheme, DrawButton4, 4},           \
       {root "room/btn_join.png", 86, 26, "快速加入", scheme, DrawButton4, 4},      \
       {root "room/btn_rule.png", 52, 26, "规则", scheme, DrawButton4, 4},          \
@@ -1041,6 +1042,26 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
     root "hotgamewnd/btn_quickjoin.png", 40, 24, "进入", scheme, DrawButton4, 4    \
   }
 
+// The room folder of a game that plays at tables of three.
+#define GAME_ROOM_SKIN(game)                                                   \
+  {game "room/table.png", 90, 70, "", &kBlue, DrawTables, 3},                  \
+      {game "room/chair.png", 48, 48, "", &kBlue, DrawChairs, 3, 2},           \
+      {game "room/status.png", 28, 16, "准备", &kBlue, DrawMarks},             \
+      {game "room/lock.png", 30, 18, "锁", &kBlue, DrawMarks},                 \
+      {game "room/btn_join.png", 60, 26, "加入", &kBlue, DrawButton4, 4},      \
+      {game "room/show.png", 60, 60, "", &kBlue, DrawSpinner, 12},             \
+      {game "room/room_0.png", 160, 200, "新手场", &kBlue, DrawRoomIcon, 4}, { \
+    game "room/room_1.png", 160, 200, "防作弊", &kBlue, DrawRoomIcon, 4        \
+  }
+#define GAME_ROOM_INI(game)                                                  \
+  {game "room/config.ini", "config", "unitsize", "220,200"},                 \
+      {game "room/config.ini", "config", "chair", "-96,-24'-24,-70'48,-24"}, \
+      {game "room/config.ini", "config", "status", "-96,-42'26,-70'48,-42"}, \
+      {game "room/config.ini", "config", "nicknamepose", "0'1'0"},           \
+      {game "room/config.ini", "config", "join", "-30,30"}, {                \
+    game "room/config.ini", "config", "playernum", "-25,-55"                 \
+  }
+
 const Row kRoomPictures[] = {
     ROOM_SKIN("resource/", &kBlue),
     ROOM_SKIN("res/", &kRed),
@@ -1055,15 +1076,9 @@ const Row kRoomPictures[] = {
     {"head/9.png", 80, 80, "9", &kBlue, DrawNumberedHead},
     {"head/10.png", 80, 80, "10", &kBlue, DrawNumberedHead},
     {"head/11.png", 80, 80, "11", &kBlue, DrawNumberedHead},
-    // The demo game's room folder: three seats a table (left, top, right).
-    {"games/tablesample/room/table.png", 90, 70, "", &kBlue, DrawTables, 3},
-    {"games/tablesample/room/chair.png", 48, 48, "", &kBlue, DrawChairs, 3, 2},
-    {"games/tablesample/room/status.png", 28, 16, "准备", &kBlue, DrawMarks},
-    {"games/tablesample/room/lock.png", 30, 18, "锁", &kBlue, DrawMarks},
-    {"games/tablesample/room/btn_join.png", 60, 26, "加入", &kBlue, DrawButton4, 4},
-    {"games/tablesample/room/show.png", 60, 60, "", &kBlue, DrawSpinner, 12},
-    {"games/tablesample/room/room_0.png", 160, 200, "新手场", &kBlue, DrawRoomIcon, 4},
-    {"games/tablesample/room/room_1.png", 160, 200, "防作弊", &kBlue, DrawRoomIcon, 4},
+    // The demo games' room folders: three seats a table (left, top, right).
+    GAME_ROOM_SKIN("games/tablesample/"),
+    GAME_ROOM_SKIN("games/zelpo/"),
 };
 #undef ROOM_SKIN
 
@@ -1096,14 +1111,151 @@ const Row kChatPictures[] = {
 };
 #undef CHAT_SKIN
 
-const IniRow kRoomIniValues[] = {
-    {"games/tablesample/room/config.ini", "config", "unitsize", "220,200"},
-    {"games/tablesample/room/config.ini", "config", "chair", "-96,-24'-24,-70'48,-24"},
-    {"games/tablesample/room/config.ini", "config", "status", "-96,-42'26,-70'48,-42"},
-    {"games/tablesample/room/config.ini", "config", "nicknamepose", "0'1'0"},
-    {"games/tablesample/room/config.ini", "config", "join", "-30,30"},
-    {"games/tablesample/room/config.ini", "config", "playernum", "-25,-55"},
+const IniRow kRoomIniValues[] = {GAME_ROOM_INI("games/tablesample/"),
+                                 GAME_ROOM_INI("games/zelpo/")};
+#undef GAME_ROOM_SKIN
+#undef GAME_ROOM_INI
+
+// ---- game windows -------------------------------------------------------------------
+// The game window of a module game ("games/<key>/dlg/"): the window with its title
+// buttons around the module's 640 x 480 place, the chat panel at its right with its tabs,
+// player list and chat box, and the chat input bar below the module.
+
+#define GAME_DLG_SKIN(dlg, title)                                               \
+  {dlg "bkg.png", 900, 570, title, &kBlue, DrawPanel},                          \
+      {dlg "btn_min.png", 26, 22, "-", &kBlue, DrawButton4, 4},                 \
+      {dlg "btn_cut.png", 40, 22, "截图", &kBlue, DrawButton4, 4},              \
+      {dlg "btn_set.png", 40, 22, "设置", &kBlue, DrawButton4, 4},              \
+      {dlg "btn_cls.png", 26, 22, "X", &kBlue, DrawButton4, 4},                 \
+      {dlg "chatbkg.png", 226, 520, "", &kBlue, DrawPanel},                     \
+      {dlg "btn_chat.png", 44, 28, "聊天", &kBlue, DrawButton4, 4},             \
+      {dlg "btn_playerlist.png", 44, 28, "玩家", &kBlue, DrawButton4, 4},       \
+      {dlg "btn_match.png", 44, 28, "比赛", &kBlue, DrawButton4, 4},            \
+      {dlg "btn_rank.png", 44, 28, "排名", &kBlue, DrawButton4, 4},             \
+      {dlg "btn_info.png", 44, 28, "信息", &kBlue, DrawButton4, 4},             \
+      {dlg "title.png", 210, 22, "", &kBlue, DrawStripe},                       \
+      {dlg "matchtitle.png", 210, 22, "", &kBlue, DrawStripe},                  \
+      {dlg "playerlistscrollbar.png", 14, 14, "", &kBlue, DrawScrollBar, 7, 3}, \
+      {dlg "btnbkg.png", 640, 36, "", &kBlue, DrawStripe},                      \
+      {dlg "editbkg.png", 400, 26, "", &kBlue, DrawEdit1x3, 1, 3},              \
+      {dlg "btn_pun.png", 52, 26, "短语", &kBlue, DrawButton4, 4},              \
+      {dlg "btn_send.png", 52, 26, "发送", &kBlue, DrawButton4, 4},             \
+      {dlg "btn_clear.png", 52, 26, "清屏", &kBlue, DrawButton4, 4},            \
+      {dlg "btn_open.png", 26, 26, "<", &kBlue, DrawButton4, 4}, {              \
+    dlg "btn_close.png", 26, 26, ">", &kBlue, DrawButton4, 4                    \
+  }
+
+// Its layout: points x,y; "rc" and "rect" values x,y,width,height; "gamewndrc" left, top,
+// right, bottom; colours r,g,b.
+#define GAME_DLG_INI(dlg)                                                 \
+  {dlg "config.ini", "config", "btnminpt", "752,4"},                      \
+      {dlg "config.ini", "config", "btncutpt", "782,4"},                  \
+      {dlg "config.ini", "config", "btnsetpt", "826,4"},                  \
+      {dlg "config.ini", "config", "btnclspt", "870,4"},                  \
+      {dlg "config.ini", "config", "gamewndrc", "10,40,650,520"},         \
+      {dlg "config.ini", "btndlg", "btndlgpt", "10,526"},                 \
+      {dlg "config.ini", "btndlg", "editrc", "6,5,390,26"},               \
+      {dlg "config.ini", "btndlg", "btnpunpt", "404,5"},                  \
+      {dlg "config.ini", "btndlg", "btnsendpt", "460,5"},                 \
+      {dlg "config.ini", "btndlg", "btnclearpt", "516,5"},                \
+      {dlg "config.ini", "btndlg", "btnopenpt", "610,5"},                 \
+      {dlg "config.ini", "btndlg", "btnclosept", "610,5"},                \
+      {dlg "config.ini", "chatdlg", "chatdlgpt", "664,40"},               \
+      {dlg "config.ini", "chatdlg", "btnchatpt", "4,40"},                 \
+      {dlg "config.ini", "chatdlg", "btnlistpt", "48,40"},                \
+      {dlg "config.ini", "chatdlg", "btnmatchpt", "92,40"},               \
+      {dlg "config.ini", "chatdlg", "btnrankpt", "136,40"},               \
+      {dlg "config.ini", "chatdlg", "btninfopt", "180,40"},               \
+      {dlg "config.ini", "chatdlg", "canmove", "0"},                      \
+      {dlg "config.ini", "playerlist", "listrect", "8,72,210,200"},       \
+      {dlg "config.ini", "playerlist", "bkgcolor", "236,242,250"},        \
+      {dlg "config.ini", "playerlist", "onbkgcolor", "200,220,245"},      \
+      {dlg "config.ini", "playerlist", "optcolor", "160,195,240"},        \
+      {dlg "config.ini", "playerlist", "textcolor", "30,40,60"},          \
+      {dlg "config.ini", "playerlist", "viptextcolor", "200,60,40"},      \
+      {dlg "config.ini", "playerlist", "textfont", "微软雅黑,16,0"},      \
+      {dlg "config.ini", "playerlist", "itemwidth", "24,110,76"},         \
+      {dlg "config.ini", "playerlist", "matchitemwidth", "24,110,76"},    \
+      {dlg "config.ini", "richedit", "richeditrc", "8,280,210,230"},      \
+      {dlg "config.ini", "richedit", "bkgcolor", "250,252,255"},          \
+      {dlg "config.ini", "cartoonlistdlg", "bkgcolor", "27,50,68"},       \
+      {dlg "config.ini", "cartoonlistdlg", "shadowcolor", "0,87,161"},    \
+      {dlg "config.ini", "cartoonlistdlg", "oncolor", "54,106,145"},      \
+      {dlg "config.ini", "cartoonlistdlg", "textcolor", "214,241,241"}, { \
+    dlg "config.ini", "cartoonlistdlg", "textfont", "微软雅黑,16,0"   \
+  }
+
+const Row kGameDlgPictures[] = {GAME_DLG_SKIN("games/tablesample/dlg/", "比大小"),
+                                GAME_DLG_SKIN("games/zelpo/dlg/", "录像比大小")};
+const IniRow kGameDlgIniValues[] = {GAME_DLG_INI("games/tablesample/dlg/"),
+                                    GAME_DLG_INI("games/zelpo/dlg/")};
+#undef GAME_DLG_SKIN
+#undef GAME_DLG_INI
+
+// ---- cursors --------------------------------------------------------------------------
+// The arrow cursor the windows load from "common/arrow.cur" of the skin set: a 32 x 32
+// cursor file with one 32-bit picture and its mask, the hot spot at the tip (0, 0).
+// 'X' outline, '.' fill, anything else transparent.
+const char* const kArrow[] = {
+    "X",         "XX",        "X.X",        "X..X",        "X...X",        "X....X",   "X.....X",
+    "X......X",  "X.......X", "X........X", "X.........X", "X......XXXXX", "X...X..X", "X..XX..X",
+    "X.X  X..X", "XX   X..X", "X     X..X", "      X..X",  "       XX",
 };
+
+void PutLe(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i)
+    out += char((value >> (8 * i)) & 0xFF);
+}
+
+bool WriteArrowCursor(const fs::path& path) {
+  constexpr int kSide = 32;
+  std::string image;
+  PutLe(image, 40, 4);  // the picture's header; the height counts picture and mask
+  PutLe(image, kSide, 4);
+  PutLe(image, 2 * kSide, 4);
+  PutLe(image, 1, 2);
+  PutLe(image, 32, 2);
+  PutLe(image, 0, 4);
+  PutLe(image, kSide * kSide * 4 + kSide * 4, 4);
+  for (int i = 0; i < 4; ++i)
+    PutLe(image, 0, 4);
+  auto at = [](int x, int y) {
+    const int rows = int(std::size(kArrow));
+    return y < rows && x < int(std::strlen(kArrow[y])) ? kArrow[y][x] : ' ';
+  };
+  for (int y = kSide - 1; y >= 0; --y)  // bottom-up, blue green red alpha
+    for (int x = 0; x < kSide; ++x) {
+      const char c = at(x, y);
+      const uint32_t pixel = c == 'X' ? 0xFF000000u : c == '.' ? 0xFFFFFFFFu : 0u;
+      PutLe(image, pixel, 4);
+    }
+  for (int y = kSide - 1; y >= 0; --y) {  // the mask: 1 where the screen shows through
+    uint32_t bits = 0;
+    for (int x = 0; x < kSide; ++x)
+      if (at(x, y) != 'X' && at(x, y) != '.')
+        bits |= 0x80000000u >> x;
+    for (int b = 3; b >= 0; --b)
+      image += char((bits >> (8 * b)) & 0xFF);
+  }
+  std::string file;
+  PutLe(file, 0, 2);  // the directory: a cursor file of one picture
+  PutLe(file, 2, 2);
+  PutLe(file, 1, 2);
+  file += char(kSide);
+  file += char(kSide);
+  file += '\0';
+  file += '\0';
+  PutLe(file, 0, 2);  // hot spot x, y
+  PutLe(file, 0, 2);
+  PutLe(file, uint32_t(image.size()), 4);
+  PutLe(file, 6 + 16, 4);
+  file += image;
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << file;
+  return bool(out);
+}
 
 // ---- output -------------------------------------------------------------------------
 
@@ -1127,6 +1279,8 @@ bool WriteIniFiles(const fs::path& root) {
   for (const IniRow& row : kSettingsIniValues)
     add(row);
   for (const IniRow& row : kRoomIniValues)
+    add(row);
+  for (const IniRow& row : kGameDlgIniValues)
     add(row);
   for (const std::string& file : order) {
     std::string text;
@@ -1181,6 +1335,13 @@ int main(int argc, char** argv) {
     draw(row, WritePng);
   for (const Row& row : kChatPictures)
     draw(row, WritePng);
+  for (const Row& row : kGameDlgPictures)
+    draw(row, WritePng);
+  for (const SkinRoot& skin : kSkinRoots)
+    if (!WriteArrowCursor(root / skin.folder / "common/arrow.cur")) {
+      std::fprintf(stderr, "SkinGen: cannot write %scommon/arrow.cur\n", skin.folder);
+      ++failures;
+    }
   if (!WriteFaces(root)) {
     std::fprintf(stderr, "SkinGen: cannot write the faces\n");
     ++failures;

@@ -1,13 +1,17 @@
 // The sample game that runs as its own program. It is started with the command line
-// "<start marker>#<server info>#<room window handle>" and, optionally, "--lobby <main window
-// handle> <room id>" for the relay of game-server messages. It says hello to the room
-// window, then acts on the lines of its standard input and reports what it receives on its
-// standard output, one line each:
+// "<start marker>#<server info>#<room window handle>" and, for the relay of game-server
+// messages, "--lobby <main window handle>"; the server information is
+// "<host>:<port>:<room id>", the room it plays on the game server. It acts on the lines of
+// its standard input and reports what it receives on its standard output, one line each:
 //
 //   in:  hello | hello-wrong | gold <mode> <amount> | refresh <flags> | over |
-//        ctrl <operation> | quit
+//        ctrl <operation> | move <text> | quit
 //   out: READY <own handle> | HELLO <account> <hash> | GOLD <gold> | DETACH |
 //        OPER <room> <operation> | GAMEMSG <room> <length> <hex bytes>
+// "move" sends the text as game data to the room's game server through the lobby. Started
+// by the lobby (with "--lobby"), it introduces itself at once, registers for its room with
+// the main window (operation 0) when the room window has answered, and ends when it is
+// detached; without it, it waits for "hello" and ends with its input.
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -54,6 +58,15 @@ class SampleWindow : public platform::Window {
     platform::ipc::SendCopyData(roomWindow, Handle(), EXEGAME_COPYDATA_TAG, record);
   }
 
+  // A control message {room id, operation} to the main window.
+  void SendCtrl(int32_t operation) {
+    if (lobbyWindow == platform::kNoWindow)
+      return;
+    const auto payload = BuildExeOperPayload(roomId, operation);
+    platform::ipc::SendCopyData(lobbyWindow, Handle(), kExeOperTag,
+                                std::span<const uint8_t>(payload.data(), 8));
+  }
+
   void Command(const std::string& line) {
     char word[32] = {};
     int a = 0, b = 0;
@@ -69,11 +82,13 @@ class SampleWindow : public platform::Window {
       SendRoom(BuildExeRefresh(Now(), a));
     else if (cmd == "over")
       SendRoom(BuildExeOver(Now()));
-    else if (cmd == "ctrl" && n == 2 && lobbyWindow != platform::kNoWindow) {
-      const uint8_t ctrl[8] = {uint8_t(roomId),       uint8_t(roomId >> 8), uint8_t(roomId >> 16),
-                               uint8_t(roomId >> 24), uint8_t(a),           uint8_t(a >> 8),
-                               uint8_t(a >> 16),      uint8_t(a >> 24)};
-      platform::ipc::SendCopyData(lobbyWindow, Handle(), kExeOperTag, ctrl);
+    else if (cmd == "ctrl" && n == 2)
+      SendCtrl(a);
+    else if (cmd == "move" && line.find(" ") != std::string::npos &&
+             lobbyWindow != platform::kNoWindow) {
+      const std::string text = line.substr(line.find(' ') + 1);
+      if (auto payload = BuildExeGamePayload(roomId, int32_t(text.size()), text.data()))
+        platform::ipc::SendCopyData(lobbyWindow, Handle(), kExeGameTag, *payload);
     } else if (cmd == "quit")
       platform::MessageQueue::Current().PostQuit(0);
     Say("DONE " + cmd);
@@ -85,21 +100,23 @@ class SampleWindow : public platform::Window {
       std::optional<ExeGameRecord> record = ReadExeGameRecord(data);
       if (!record || !IsFreshExeGameRecord(record->time, Now()))
         return 0;
-      if (record->command == EXEGAME_HELLO)
+      if (record->command == EXEGAME_HELLO) {
         Say("HELLO " + record->Text(8, 32) + " " + record->Text(40, 64));
-      else if (record->command == EXEGAME_GOLD)
+        SendCtrl(0);  // the program has started
+      } else if (record->command == EXEGAME_GOLD) {
         Say("GOLD " + std::to_string(record->Int(8)));
-      else if (record->command == EXEGAME_DETACH)
+      } else if (record->command == EXEGAME_DETACH) {
         Say("DETACH");
+        if (lobbyWindow != platform::kNoWindow)
+          platform::MessageQueue::Current().PostQuit(0);
+      }
     } else if (tag == kExeOperTag && data.size() >= 12 && sender == lobbyWindow) {
       const auto ctrl = ReadGameProgramCtrl(data);
       Say("OPER " + std::to_string(ctrl->roomId) + " " + std::to_string(ctrl->operation));
     } else if (tag == kExeGameTag && data.size() == 8008 && sender == lobbyWindow) {
-      const auto head = ReadGameProgramCtrl(data);
-      const int32_t length = head->operation;
-      if (length >= 0 && length <= kExeGameDataMax)
-        Say("GAMEMSG " + std::to_string(head->roomId) + " " + std::to_string(length) + " " +
-            Hex(std::span<const uint8_t>(data.data() + 8, size_t(length))));
+      if (const auto game = ReadExeGameData(data))
+        Say("GAMEMSG " + std::to_string(game->roomId) + " " + std::to_string(game->data.size()) +
+            " " + Hex(game->data));
     }
     return 0;
   }
@@ -118,10 +135,13 @@ int main(int argc, char** argv) {
     return 2;
   SampleWindow window;
   window.roomWindow = std::strtoull(line.c_str() + last + 1, nullptr, 10);
-  if (argc >= 5 && std::string(argv[2]) == "--lobby") {
+  // "<host>:<port>:<room id>"
+  const std::string server = line.substr(first + 1, last - first - 1);
+  const size_t room = server.rfind(':');
+  if (room != std::string::npos && server.find(':') != room)
+    window.roomId = int32_t(std::strtol(server.c_str() + room + 1, nullptr, 10));
+  if (argc >= 4 && std::string(argv[2]) == "--lobby")
     window.lobbyWindow = std::strtoull(argv[3], nullptr, 10);
-    window.roomId = int32_t(std::strtol(argv[4], nullptr, 10));
-  }
   platform::Window::CreateParams params;
   params.className = "ExeSampleWnd";
   params.rect = {0, 0, 320, 240};
@@ -129,11 +149,15 @@ int main(int argc, char** argv) {
     return 1;
   platform::MessageQueue& queue = platform::MessageQueue::Current();
   Say("READY " + std::to_string(window.Handle()));
-  std::thread input([&queue, &window] {
+  const bool started = window.lobbyWindow != platform::kNoWindow;
+  if (started)
+    queue.PostTask([&window] { window.SendRoom(BuildExeHello(Now())); });
+  std::thread input([&queue, &window, started] {
     std::string command;
     while (std::getline(std::cin, command))
       queue.PostTask([&window, command] { window.Command(command); });
-    queue.PostTask([] { platform::MessageQueue::Current().PostQuit(0); });
+    if (!started)
+      queue.PostTask([] { platform::MessageQueue::Current().PostQuit(0); });
   });
   input.detach();
   const int code = queue.Run();

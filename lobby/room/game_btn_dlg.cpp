@@ -7,7 +7,7 @@
 namespace lobby::game {
 
 CBtnDlg::CBtnDlg() {
-  SetBackground("bkg.png");
+  SetBackground("btnbkg.png");
   SetRoundCorners(5, 5);
 }
 

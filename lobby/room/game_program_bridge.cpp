@@ -65,6 +65,15 @@ std::optional<GameProgramCtrl> ReadGameProgramCtrl(std::span<const uint8_t> data
   return GameProgramCtrl{GetInt(data.data()), GetInt(data.data() + 4)};
 }
 
+std::optional<ExeGameData> ReadExeGameData(std::span<const uint8_t> data) {
+  if (data.size() < 8)
+    return std::nullopt;
+  const int32_t length = GetInt(data.data() + 4);
+  if (length < 0 || length > kExeGameDataMax || data.size() - 8 < size_t(length))
+    return std::nullopt;
+  return ExeGameData{GetInt(data.data()), data.subspan(8, size_t(length))};
+}
+
 void OnGameProgramCtrl(GameProgramLobbyPort& lobby, platform::WindowHandle sender,
                        const GameProgramCtrl& ctrl) {
   switch (ctrl.operation) {

@@ -39,6 +39,15 @@ struct GameProgramCtrl {
 };
 std::optional<GameProgramCtrl> ReadGameProgramCtrl(std::span<const uint8_t> data);
 
+// The game data a program sends for its room's game server (tag 8): {room id, length, the
+// bytes}; nothing when the length is outside 0..8000 or the message is shorter than it says.
+// The data points into `data`.
+struct ExeGameData {
+  int32_t roomId = 0;
+  std::span<const uint8_t> data;
+};
+std::optional<ExeGameData> ReadExeGameData(std::span<const uint8_t> data);
+
 // What the control handler needs of the main window.
 class GameProgramLobbyPort {
  public:

@@ -32,7 +32,7 @@ class Host : public IRoomWndHost, public ITableHost {
   RoomClass GetGameInfo(int32_t id) override {
     RoomClass c;
     if (id == 1) {
-      c = {1, 0, 0, 2, "tablesample", "斗地主", "http://rule", true, nullptr, {}};
+      c = {1, 0, 0, 2, "sample", "斗地主", "http://rule", true, nullptr, {}};
     } else if (id == 9) {
       c.id = 9;
       c.type = 1;
@@ -140,7 +140,7 @@ TEST_F(RoomWndTest, EnteringARoomShowsItsTablesAndBackClimbsTheViews) {
   room.roomtype = 2;
   room.tablenum = 20;
   room.playernum = 3;
-  room.gamekey = "tablesample";
+  room.gamekey = "tablesample";  // the demo room the default skin draws
   room_.EnterGame(3, room, {});
   CTableWnd& tables = *room_.Tables();
   EXPECT_TRUE(tables.IsShown());

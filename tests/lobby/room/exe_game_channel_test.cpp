@@ -1,14 +1,7 @@
 // The game-program channel: the records byte for byte, the channel's checks, and a round
 // trip with the sample game program running as a real process.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,18 +9,16 @@
 #include "lobby/room/exe_game_msg.h"
 #include "lobby/room/game_exe_channel.h"
 #include "lobby/room/game_program_bridge.h"
+#include "lobby/room/game_program_start.h"
 #include "platform/ipc/copy_data.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
+#include "tests/lobby/lobby_test_support.h"
+#include "tests/lobby/room/sample_program.h"
 #include "utility/crypto/data_scrambler.h"
 
 namespace lobby::game {
 namespace {
-
-std::vector<uint8_t> Unscrambled(std::vector<uint8_t> bytes) {
-  UnscrambleData(bytes.data(), int(bytes.size()));
-  return bytes;
-}
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
   return std::vector<uint8_t>(values.begin(), values.end());
@@ -81,34 +72,6 @@ TEST(ExeGameMsgTest, TheRefreshMaskFollowsTheFlags) {
   for (const auto& p : pairs)
     EXPECT_EQ(ExeRefreshMask(p[0]), p[1]) << p[0];
 }
-
-class FakeExeHost : public ExeGameHost {
- public:
-  struct Sent {
-    platform::WindowHandle target;
-    std::vector<uint8_t> record;  // unscrambled
-  };
-  std::vector<Sent> sent;
-  std::vector<std::string> calls;
-  bool panel = true;
-
-  std::pair<std::string, std::string> Credentials() override { return {"acct", "HASH"}; }
-  void ChangeGold(int32_t mode, int32_t amount) override {
-    calls.push_back("gold " + std::to_string(mode) + " " + std::to_string(amount));
-  }
-  void RequestRefreshInfo(int32_t mask) override {
-    calls.push_back("refresh " + std::to_string(mask));
-  }
-  void BackToGameClasses() override { calls.push_back("classes"); }
-  void StartRefreshTimer() override { calls.push_back("timer on"); }
-  void StopRefreshTimer() override { calls.push_back("timer off"); }
-  bool HasProgramPanel() override { return panel; }
-  void HideProgramPanel() override { calls.push_back("hide panel"); }
-  bool Send(platform::WindowHandle target, std::span<const uint8_t> record) override {
-    sent.push_back({target, Unscrambled({record.begin(), record.end()})});
-    return true;
-  }
-};
 
 class ExeGameChannelTest : public ::testing::Test {
  protected:
@@ -258,121 +221,35 @@ TEST(GameProgramBridgeTest, ControlMessagesAct) {
 
 // ---- the sample program as a real process ----
 
-// The room window of the test: its copied data goes to the channel, the channel's records
-// to the program through the platform.
-class RoomWindow : public platform::Window, public FakeExeHost {
- public:
-  ExeGameChannel channel{*this};
-  std::vector<std::vector<uint8_t>> control;  // tag 1 messages to the "main window"
-
-  bool Send(platform::WindowHandle target, std::span<const uint8_t> record) override {
-    FakeExeHost::Send(target, record);
-    return platform::ipc::SendCopyData(target, Handle(), EXEGAME_COPYDATA_TAG, record) ==
-           platform::ipc::CopyDataStatus::kDelivered;
-  }
-  platform::LResult OnCopyData(platform::WindowHandle sender, uint64_t tag,
-                               std::span<uint8_t> data) override {
-    if (tag == kExeOperTag)
-      control.emplace_back(data.begin(), data.end());
-    return channel.OnCopyData(sender, tag, data);
-  }
-};
-
-class SampleProgram {
- public:
-  ~SampleProgram() {
-    if (toChild_ >= 0)
-      close(toChild_);
-    if (fromChild_ >= 0)
-      close(fromChild_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool Start(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0)
-      return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      std::vector<char*> argv;
-      for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    toChild_ = in[1];
-    fromChild_ = out[0];
-    return pid_ > 0;
-  }
-  void Command(const std::string& line) {
-    const std::string text = line + "\n";
-    ASSERT_EQ(write(toChild_, text.data(), text.size()), ssize_t(text.size()));
-  }
-  // The next line that begins with `prefix`, serving this thread's queue meanwhile (the
-  // program's sends to our window wait for it); empty after a minute.
-  std::string WaitFor(const std::string& prefix) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-      size_t end;
-      while ((end = buffer_.find('\n')) != std::string::npos) {
-        std::string line = buffer_.substr(0, end);
-        buffer_.erase(0, end + 1);
-        if (line.rfind(prefix, 0) == 0)
-          return line;
-      }
-      platform::MessageQueue::Current().PumpPending();
-      pollfd p{fromChild_, POLLIN, 0};
-      if (poll(&p, 1, 5) > 0) {
-        char chunk[512];
-        const ssize_t n = read(fromChild_, chunk, sizeof chunk);
-        if (n <= 0)
-          return {};
-        buffer_.append(chunk, size_t(n));
-      }
-    }
-    return {};
-  }
-  // Runs `command` and waits until the program has carried it out.
-  std::string Do(const std::string& command) {
-    Command(command);
-    return WaitFor("DONE " + command.substr(0, command.find(' ')));
-  }
-
- private:
-  pid_t pid_ = -1;
-  int toChild_ = -1, fromChild_ = -1;
-  std::string buffer_;
-};
-
+// The program started with the command line the room window builds introduces itself at
+// once; a hello without the marker changes nothing; then the channel and the relay both
+// ways, and the game over that detaches it and ends it.
 TEST(ExeGameRoundTripTest, TheSampleProgramTalksWithTheRoomWindowAndTheRelay) {
   ASSERT_TRUE(platform::ipc::StartCopyDataListener());
   RoomWindow room;
   platform::Window::CreateParams params;
   params.className = "RoomWnd";
   ASSERT_TRUE(room.Create(params));
-  const std::string program = std::string(TEST_BINARY_DIR) + "/bin/games/exesample/exesample";
+  const auto launch = BuildGameProgramLaunch(std::string(TEST_BINARY_DIR) + "/bin/", "exesample",
+                                             "127.0.0.1:7004:4", room.Handle(), room.Handle());
+  ASSERT_TRUE(launch);
+  std::vector<std::string> argv{launch->program};
+  argv.insert(argv.end(), launch->args.begin(), launch->args.end());
   SampleProgram sample;
-  ASSERT_TRUE(sample.Start(
-      {program, std::string(kExeGameStartMarker) + "#srv=1#" + std::to_string(room.Handle()),
-       "--lobby", std::to_string(room.Handle()), "4"}));
+  ASSERT_TRUE(sample.Start(argv));
   const std::string ready = sample.WaitFor("READY ");
   ASSERT_FALSE(ready.empty());
   const platform::WindowHandle programWindow = std::stoull(ready.substr(6));
 
-  sample.Command("hello-wrong");
-  sample.Command("gold 0 100");  // not yet a partner: ignored
-  sample.Command("hello");
   EXPECT_EQ(sample.WaitFor("HELLO"), "HELLO acct HASH");
   EXPECT_EQ(room.channel.Partner(), programWindow);
+  ASSERT_TRUE(lobby_test::PumpUntil([&] { return room.control.size() == 1; }));
+  EXPECT_EQ(ReadGameProgramCtrl(room.control[0])->roomId, 4)
+      << "the room of its server information";
+  EXPECT_EQ(ReadGameProgramCtrl(room.control[0])->operation, 0) << "the program has started";
+  sample.Do("hello-wrong");
+  EXPECT_EQ(room.channel.Partner(), programWindow);
+  EXPECT_TRUE(room.calls.empty());
   sample.Do("gold 1 250");
   sample.Do("refresh 4");
   EXPECT_EQ(room.calls, (std::vector<std::string>{"gold 1 250", "refresh 10"}));
@@ -380,15 +257,18 @@ TEST(ExeGameRoundTripTest, TheSampleProgramTalksWithTheRoomWindowAndTheRelay) {
   room.channel.SendGold(777);
   EXPECT_EQ(sample.WaitFor("GOLD"), "GOLD 777");
 
-  // The relay: the program registers itself, then gets game data and operations.
-  sample.Do("ctrl 0");
-  ASSERT_EQ(room.control.size(), 1u);
-  EXPECT_EQ(ReadGameProgramCtrl(room.control[0])->operation, 0);
+  // The relay: game data and operations to the program, game data from it.
   const uint8_t move[3] = {0xde, 0xad, 0x01};
   EXPECT_TRUE(SendCopyDataGame(programWindow, *BuildExeGamePayload(4, 3, move), room.Handle()));
   EXPECT_EQ(sample.WaitFor("GAMEMSG"), "GAMEMSG 4 3 dead01");
   EXPECT_TRUE(SendCopyDataOper(programWindow, BuildExeOperPayload(4, 5), room.Handle()));
   EXPECT_EQ(sample.WaitFor("OPER"), "OPER 4 5");
+  sample.Do("move PLAY");
+  ASSERT_EQ(room.gameData.size(), 1u);
+  const auto data = ReadExeGameData(room.gameData[0]);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->roomId, 4);
+  EXPECT_EQ(std::string(data->data.begin(), data->data.end()), "PLAY");
 
   room.calls.clear();
   sample.Command("over");
@@ -396,8 +276,25 @@ TEST(ExeGameRoundTripTest, TheSampleProgramTalksWithTheRoomWindowAndTheRelay) {
   EXPECT_EQ(room.calls,
             (std::vector<std::string>{"refresh 27", "timer on", "classes", "hide panel"}));
   EXPECT_EQ(room.channel.Partner(), platform::kNoWindow);
-  sample.Command("quit");
+  EXPECT_TRUE(sample.Ended()) << "a detached program ends";
   platform::ipc::StopCopyDataListener();
+}
+
+// The launch: the program of the key in the program folder, the marker, the server
+// information and the two window handles; a key that is not one plain name or server
+// information with the separator is refused, and a missing program does not start.
+TEST(GameProgramStartTest, TheLaunchNamesTheKeysProgramAndTheWindows) {
+  const auto launch = BuildGameProgramLaunch("/opt/gc/", "exesample", "h:1:2", 41, 42);
+  ASSERT_TRUE(launch);
+  EXPECT_EQ(launch->program, "/opt/gc/games/exesample/exesample");
+  EXPECT_EQ(launch->args, (std::vector<std::string>{std::string(kExeGameStartMarker) + "#h:1:2#41",
+                                                    "--lobby", "42"}));
+  for (const char* key : {"", "..", "a/b", "../exesample"})
+    EXPECT_FALSE(BuildGameProgramLaunch("/opt/gc/", key, "h:1:2", 41, 42)) << key;
+  EXPECT_FALSE(BuildGameProgramLaunch("/opt/gc/", "exesample", "h#1", 41, 42));
+  EXPECT_EQ(StartGameProgram(*BuildGameProgramLaunch(std::string(TEST_BINARY_DIR) + "/bin/",
+                                                     "nosuchgame", "", 41, 42)),
+            0);
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ class BtnDlgTest : public ::testing::Test {
     folder_ = scratch_.Path() + "/";
     platform::Surface background(400, 40);
     background.Fill(0xFF203040);
-    ASSERT_TRUE(platform::WritePngFile(folder_ + "bkg.png", background));
+    ASSERT_TRUE(platform::WritePngFile(folder_ + "btnbkg.png", background));
+    // The game window's background lies in the same folder.
+    ASSERT_TRUE(platform::WritePngFile(folder_ + "bkg.png", platform::Surface(800, 500)));
     platform::Surface edit(200, 72);
     edit.Fill(0xFF000000);
     ASSERT_TRUE(platform::WritePngFile(folder_ + "editbkg.png", edit));
@@ -48,6 +50,8 @@ class BtnDlgTest : public ::testing::Test {
     params.visible = true;
     ASSERT_TRUE(game_.Create(params));
     ASSERT_TRUE(bar_.Init(&game_, folder_));
+    // The bar's own background, not the game window's "bkg.png", gives its size.
+    EXPECT_EQ(bar_.ClientRect(), (platform::Rect{0, 0, 401, 41}));
     bar_.Move(platform::Rect::FromXYWH(100, 500, 401, 41));
     bar_.Show(platform::ShowMode::kShowNoActivate);
     platform::MessageQueue::Current().PumpPending();

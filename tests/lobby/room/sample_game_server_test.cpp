@@ -2,28 +2,36 @@
 // (games/tablesample) loaded as the lobby loads it, the player seated at the table where two
 // demo players wait ready, his ready and his move sent by clicks on the module's button, the
 // demo players' moves coming by themselves, and the round's result and recording stream
-// handed to the module through the lobby's own routing.
+// handed to the module through the lobby's own routing; in the room of "zelpo" (the same
+// module under the one key whose rounds are recorded), the round's recording on disk.
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "lobby/room/game_host.h"
 #include "lobby/room/game_messages.h"
+#include "lobby/room/game_recording.h"
 #include "lobby/room/room_handlers.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
 #include "tests/lobby/centre_link.h"
 #include "tests/lobby/room/sample_game_host.h"
 #include "tests/support/command_output.h"
+#include "tests/support/dated_files.h"
 
 namespace lobby::game {
 namespace {
 
 using lobby_test::PumpUntil;
 
-constexpr int32_t kRoom = 101;  // a room of type 2, tables of 3 seats, tally 10
-constexpr int32_t kTable = 0;   // two demo players wait there, ready to play
-constexpr int32_t kSeat = 2;    // the free seat
+constexpr int32_t kRoom = 101;       // a room of type 2, tables of 3 seats, tally 10
+constexpr int32_t kZelpoRoom = 301;  // the same, of the game "zelpo"
+constexpr int32_t kTable = 0;        // two demo players wait there, ready to play
+constexpr int32_t kSeat = 2;         // the free seat
 
 int32_t State(const UserInfo& p) {
   return p.gameInfo.value[PlayerGameInfo::kState];
@@ -36,7 +44,12 @@ int32_t TableOf(const UserInfo& p) {
 // window with the module's game object, fed as the main window feeds it.
 class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort {
  public:
-  SampleGameHost host{kRoom, *this};
+  SampleGameSession(int32_t room, const char* key)
+      : roomId(room), gameKey(key), host{room, *this} {}
+
+  const int32_t roomId;
+  const std::string gameKey;
+  SampleGameHost host;
   GameHost& game = host.game;
   std::map<int64_t, UserInfo> players;
   bool entered = false;
@@ -44,26 +57,32 @@ class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort 
   std::vector<int32_t> tableStatuses;  // MSGTABLESTATUS of the table
   int notices = 0;                     // MSGGSNOTIFYCLIENT of kind 0
   std::vector<MsgGsSaveGame> recordings;
+  // The recordings the lobby keeps: with the autosave setting, under the save folder.
+  bool autosave = false;
+  std::string saveFolder;
+  GameRecordingBuffer stream;
+  std::vector<std::string> saved;  // the paths written
 
   bool Start() {
-    room.roomid = kRoom;
+    room.roomid = roomId;
     room.roomtype = 2;
     room.playernum = 3;
-    room.gamekey = "tablesample";
+    room.gamekey = gameKey;
     return host.Load(session.Key(), room) && CentreLink::Start("SampleGameSession");
   }
   void SendRaw(const std::string& data) {
-    RequestGameMsg(kRoom, int32_t(data.size()), data.data());
+    RequestGameMsg(roomId, int32_t(data.size()), data.data());
   }
   bool Saw(const std::string& line) const {
     return std::find(gameLines.begin(), gameLines.end(), line) != gameLines.end();
   }
   const UserInfo& Me() { return players[session.Key()]; }
-  // "GAMEREADY <user id> 101 0 <seat>" of the demo player at that seat of the table.
+  // "GAMEREADY <user id> <room> 0 <seat>" of the demo player at that seat of the table.
   std::string DemoReady(int32_t seat) const {
     for (const auto& [key, p] : players)
       if (TableOf(p) == kTable && p.gameInfo.value[PlayerGameInfo::kSeat] == seat)
-        return "GAMEREADY " + std::to_string(p.userId) + " 101 0 " + std::to_string(seat);
+        return "GAMEREADY " + std::to_string(p.userId) + " " + std::to_string(roomId) + " 0 " +
+               std::to_string(seat);
     return "no player at seat " + std::to_string(seat);
   }
 
@@ -98,9 +117,9 @@ class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort 
           if (m.request != MSGGSCLIENTENTER || m.code != 0)
             return;
           MsgGsGetData data;
-          data.roomId = kRoom;
+          data.roomId = roomId;
           data.value = MSGPLAYERLIST;
-          SendMsgGsGetData(*Game(kRoom), data);
+          SendMsgGsGetData(*Game(roomId), data);
         });
         break;
       case MSGPLAYERLIST:
@@ -137,20 +156,31 @@ class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort 
       case MSGGAMEMSG:
         Read<MsgGameMsg>(body, h.len, [&](const MsgGameMsg& m) {
           gameLines.emplace_back(reinterpret_cast<const char*>(m.data), size_t(m.length));
-          RouteGameMsg(&game, platform::kNoWindow, Handle(), h.roomId, m);
+          if (IGameWnd* object = game.Game())
+            DeliverGameMsg(*object, m);
         });
         break;
       case MSGGSNOTIFYCLIENT:
         Read<MsgGsNotifyClient>(body, h.len, [&](const MsgGsNotifyClient& m) {
           notices += m.value[0] == h.roomId && m.value[1] == 0;
-          RouteGsNotify(&game, h.roomId, m, nullptr);
+          if (IGameWnd* object = game.Game(); object && m.value[0] == h.roomId && m.value[1] == 0)
+            object->OnServerNotify();
         });
         break;
       case MSGGAMERESULT:
         Read<MsgGameResult>(body, h.len, [&](const MsgGameResult& m) { game.OnGameResult(m); });
         break;
       case MSGGSSAVEGAME:
-        Read<MsgGsSaveGame>(body, h.len, [&](const MsgGsSaveGame& m) { recordings.push_back(m); });
+        Read<MsgGsSaveGame>(body, h.len, [&](const MsgGsSaveGame& m) {
+          recordings.push_back(m);
+          OnSaveGame(autosave, &stream, Recording(), session.Key(), m,
+                     [&](auto& info, auto data, auto& players) {
+                       std::tm now{};
+                       const std::time_t t = std::time(nullptr);
+                       localtime_r(&t, &now);
+                       saved.push_back(SaveRecording(saveFolder, info, data, players, now));
+                     });
+        });
         break;
       default:
         break;
@@ -158,6 +188,16 @@ class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort 
   }
 
  private:
+  // What the lobby knows of the recording from the game list and the room.
+  RecordingInfo Recording() const {
+    RecordingInfo info;
+    info.roomType = room.roomtype;
+    info.tally = 10;
+    info.version = "1.0.0.1";
+    info.title = "录像比大小";
+    info.gameKey = gameKey;
+    return info;
+  }
   // As the main window: the store takes the new seat; the own player sitting down seats
   // the game with the players of his table, others join or leave his table.
   void OnSeat(const MsgPlayerChangeSeat& m) {
@@ -187,6 +227,8 @@ class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort 
 
 class SampleGameServerTest : public ::testing::Test {
  protected:
+  explicit SampleGameServerTest(int32_t room = kRoom, const char* key = "tablesample")
+      : session_(room, key) {}
   void SetUp() override {
     ASSERT_TRUE(centre_.Start());
     ASSERT_TRUE(session_.session.Open(centre_, "player1"));
@@ -197,11 +239,13 @@ class SampleGameServerTest : public ::testing::Test {
   std::string Line(const std::string& prefix) { return centretest::AwaitLine(centre_, prefix); }
   // Enters the room and sits down at the demo players' table; the module is seated.
   void SitAtTheDemoTable() {
-    session_.Connect("127.0.0.1", centre_.Port("game"), kRoom);
+    const int32_t room = session_.roomId;
+    session_.Connect("127.0.0.1", centre_.Port("game"), room);
     ASSERT_TRUE(PumpUntil([&] { return session_.entered; }));
-    session_.SitDown(kRoom, kTable, kSeat, "", false);
+    session_.SitDown(room, kTable, kSeat, "", false);
     ASSERT_EQ(Line("SIT " + me_ + " "), "SIT " + me_ + " 0 2 0");
-    EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101") << "the module is shown";
+    EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " " + std::to_string(room))
+        << "the module is shown";
   }
   signintest::GameCentre centre_;
   SampleGameSession session_;
@@ -301,6 +345,86 @@ TEST_F(SampleGameServerTest, MovesOutOfPlaceAndLeavingDuringTheRound) {
   EXPECT_EQ(Line("GAMEREADY "), session_.DemoReady(1));
   EXPECT_EQ(centre_.CountSeen("GAMEPLAY "), 0) << "no move after the round ended";
   EXPECT_EQ(centre_.CountSeen("GAMERESULT "), 0);
+}
+
+// The game "zelpo" (the sample module under the key whose rounds are kept): a round played
+// with the autosave setting off leaves nothing, one with it on leaves a recording file that
+// the test centre's own reader reads back with the table's players, their seats, cards and
+// gains, and the round's lines.
+class ZelpoRecordingTest : public SampleGameServerTest {
+ protected:
+  ZelpoRecordingTest() : SampleGameServerTest(kZelpoRoom, "zelpo") {}
+  int CountRecordings() {
+    return std::stoi(
+        testsupport::CommandOutput("(find '" + scratch_.Path() + "' -name '*.rp' | wc -l)"));
+  }
+  testsupport::ScratchFolder scratch_{"zelpo"};
+};
+
+TEST_F(ZelpoRecordingTest, ARoundWithAutosaveOnLeavesARecordingTheReaderReads) {
+  ASSERT_FALSE(scratch_.Path().empty());
+  session_.saveFolder = scratch_.Path();
+  ASSERT_TRUE(centre_.Order("pace 100"));
+  ASSERT_NO_FATAL_FAILURE(SitAtTheDemoTable());
+  struct Case {
+    bool autosave;
+    int cards[3];
+    int files;  // recordings on disk after the round
+  };
+  const Case cases[] = {{false, {4, 11, 6}, 0}, {true, {12, 3, 8}, 1}};
+  for (size_t round = 0; round < std::size(cases); ++round) {
+    const Case& c = cases[round];
+    SCOPED_TRACE(c.autosave ? "autosave on" : "autosave off");
+    session_.autosave = c.autosave;
+    const std::string room = std::to_string(kZelpoRoom);
+    ASSERT_TRUE(centre_.Order("deal " + room + " 0 " + std::to_string(c.cards[0]) + " " +
+                              std::to_string(c.cards[1]) + " " + std::to_string(c.cards[2])));
+    session_.host.ClickButton();  // "准备"
+    EXPECT_EQ(Line("GAMESTART "), "GAMESTART " + room + " 0");
+    ASSERT_TRUE(PumpUntil([&] { return session_.Saw("TURN 2"); }));
+    session_.host.ClickButton();  // "出牌"
+    ASSERT_TRUE(PumpUntil([&] { return session_.recordings.size() == round + 1; }));
+    EXPECT_EQ(CountRecordings(), c.files);
+    ASSERT_EQ(session_.saved.size(), size_t(c.files));
+    ASSERT_TRUE(PumpUntil([&] { return State(session_.Me()) == 1; }));
+    session_.gameLines.clear();
+    EXPECT_EQ(Line("GAMEREADY "), session_.DemoReady(0));
+    EXPECT_EQ(Line("GAMEREADY "), session_.DemoReady(1));
+  }
+  ASSERT_FALSE(session_.saved.back().empty());
+
+  int status = -1;
+  const std::string out = testsupport::CommandOutput(
+      "python3 " TEST_SOURCE_DIR "/tests/peers/gamecentre/recording.py '" +
+          platform::ResolvePath(session_.saved.back()) + "'",
+      {}, &status);
+  ASSERT_EQ(status, 0) << out;
+  Json::Value file;
+  ASSERT_TRUE(Json::Reader().parse(out, file)) << out;
+  EXPECT_EQ(file["key"].asString(), "zelpo");
+  EXPECT_EQ(file["title"].asString(), platform::GbkToUtf8("录像比大小"));
+  EXPECT_EQ(file["roomtype"].asInt(), 2);
+  EXPECT_EQ(file["seat"].asInt(), kSeat) << "the player's own seat";
+  const MsgGsSaveGame& rec = session_.recordings.back();
+  ASSERT_EQ(file["players"].size(), 3u);
+  const int gains[3] = {20, -10, -10};  // 12 beats 3 and 8
+  for (Json::ArrayIndex seat = 0; seat < 3; ++seat) {
+    const Json::Value& p = file["players"][seat];
+    EXPECT_EQ(p["user"].asInt(), rec.players[seat].userId);
+    EXPECT_EQ(p["name"].asString(), platform::GbkToUtf8(rec.players[seat].nickname));
+    EXPECT_EQ(p["seat"].asInt(), int(seat));
+    EXPECT_EQ(p["values"][3].asInt(), cases[1].cards[seat]);
+    EXPECT_EQ(p["values"][4].asInt(), gains[seat]);
+  }
+  EXPECT_EQ(file["players"][2]["user"].asInt(), session_.session.userId);
+  std::string lines;
+  for (unsigned char ch :
+       std::string("TURN 0\nPLAYED 0 12\nTURN 1\nPLAYED 1 3\nTURN 2\nPLAYED 2 8\n")) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", ch);
+    lines += hex;
+  }
+  EXPECT_EQ(file["data"].asString(), lines) << "the round's lines";
 }
 
 // The server's side of the sample game in itself (the rules, a round, the moves out of

@@ -1,0 +1,28 @@
+#include "lobby/room/game_program_start.h"
+
+#include "lobby/room/exe_game_msg.h"
+#include "platform/process.h"
+#include "utility/text/gbk_text.h"
+
+namespace lobby::game {
+
+std::optional<GameProgramLaunch> BuildGameProgramLaunch(const std::string& programFolder,
+                                                        const std::string& gameKey,
+                                                        const std::string& srvinfo,
+                                                        platform::WindowHandle roomWindow,
+                                                        platform::WindowHandle mainWindow) {
+  if (!Utility::IsPlainPathComponent(gameKey) || srvinfo.find('#') != std::string::npos)
+    return std::nullopt;
+  GameProgramLaunch launch;
+  launch.program = programFolder + "games/" + gameKey + "/" + gameKey;
+  launch.args = {std::string(kExeGameStartMarker) + "#" + srvinfo + "#" +
+                     std::to_string(static_cast<int64_t>(roomWindow)),
+                 "--lobby", std::to_string(static_cast<int64_t>(mainWindow))};
+  return launch;
+}
+
+pid_t StartGameProgram(const GameProgramLaunch& launch) {
+  return platform::StartDetachedProcess(launch.program, launch.args);
+}
+
+}  // namespace lobby::game
