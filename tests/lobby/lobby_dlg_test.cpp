@@ -457,7 +457,7 @@ TEST_F(LobbyDlgTest, OnlineTimeMessageAndTimer1003MoveTheLevelIcon) {
 TEST_F(LobbyDlgTest, RefreshAndGiftBagTimersFireOnce) {
   CLobbyDlg dlg(scratch_.Program());
   // Until config.ini gives its own, a refresh button stays disabled for 30 s.
-  EXPECT_EQ(dlg.RefreshSpacing(), 30000);
+  EXPECT_EQ(dlg.SignIn().RefreshSpacing(), 30000);
   ASSERT_TRUE(dlg.CreateDialog());
   dlg.SetTimer(kTimerRefresh, 3000);
   dlg.SetTimer(kTimerGiftBag, 500);
