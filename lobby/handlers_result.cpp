@@ -56,8 +56,7 @@ bool AnswersLobbyRequest(int32_t request) {
 
 }  // namespace
 
-CResultHandler::CResultHandler(CSession& session, CGameStore& store, LobbyViews& views,
-                               CLobbyRequests& requests)
+CResultHandler::CResultHandler(CSession& session, CGameStore& store, LobbyViews& views)
     : CResultBase(session, store, views),
       CAccountResults(session, store, views),
       CPanelResults(session, store, views),

@@ -21,14 +21,12 @@ class CMessageRouter;
 
 namespace lobby {
 
-class CLobbyRequests;
-
 // The fixed tables of every answer (the "other" text comes separately).
 struct ResultTables : AccountResultTables, PanelResultTables, RoomResultTables {};
 
 class CResultHandler final : public CAccountResults, public CPanelResults, public CRoomResults {
  public:
-  CResultHandler(CSession& session, CGameStore& store, LobbyViews& views, CLobbyRequests& requests);
+  CResultHandler(CSession& session, CGameStore& store, LobbyViews& views);
 
   // `roomId`: the game connection that carried the answer (0 from the other servers).
   void OnMSGRESULT(const MsgResult& msg, int32_t roomId);

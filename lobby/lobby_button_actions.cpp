@@ -86,7 +86,7 @@ void CLobbyDlg::OnBtnClick(int id) {
       core_.requests.RequestRefreshInfo(kRefreshMask, 1);
       if (buttons_)
         buttons_->SetBtnState(kBtnRefresh, controls::kBtnDisabled);
-      SetTimer(kTimerRefresh, static_cast<uint32_t>(std::max(RefreshSpacing(), 1)));
+      SetTimer(kTimerRefresh, static_cast<uint32_t>(std::max(signIn_.RefreshSpacing(), 1)));
       break;
     case LobbyAction::kShowSettings:
       ShowContentPanel(settings_.Page());

@@ -34,7 +34,7 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
       links(p),
       store(session, views),
       requests(session, store, views, links),
-      results(session, store, views, requests),
+      results(session, store, views),
       players(session, store, views),
       chatView(session, store, views),
       roomPlayers(session, store, views),

@@ -36,16 +36,6 @@
 
 namespace lobby {
 
-namespace {
-
-CLobbyDlg* g_mainWnd = nullptr;
-
-}  // namespace
-
-CLobbyDlg* GetMainWnd() {
-  return g_mainWnd;
-}
-
 CLobbyDlg::CLobbyDlg(std::string programFolder)
     : programFolder_(programFolder.empty() ? platform::ExecutableFolder()
                                            : std::move(programFolder)) {
@@ -65,8 +55,6 @@ CLobbyDlg::CLobbyDlg(std::string programFolder)
 
 CLobbyDlg::~CLobbyDlg() {
   Destroy();
-  if (g_mainWnd == this)
-    g_mainWnd = nullptr;
 }
 
 bool CLobbyDlg::CreateDialog() {
@@ -112,7 +100,6 @@ bool CLobbyDlg::OnInitDialog() {
   // 3. The window size from the screen, published for every window's layout.
   layout_ = ChooseMainWindowLayout(platform::ScreenSize());
   SetMainWindowLayout(layout_);
-  g_mainWnd = this;
   OnOpeningStep(3);
   // 4. The skin folder.
   ReadResPath();
@@ -487,8 +474,6 @@ void CLobbyDlg::OnDestroy() {
   FreeHeadImages();
   FreePropImages();
   FreeGameDlls();
-  if (g_mainWnd == this)
-    g_mainWnd = nullptr;
 }
 
 }  // namespace lobby

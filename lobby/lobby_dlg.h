@@ -1,8 +1,9 @@
 // The lobby's main window: a borderless owner-drawn window that runs modally for the whole
 // life of the program and owns every other window. lobby_dlg.cpp holds its construction,
-// its opening sequence, its frame handlers and its timers; session_chain.cpp the network
-// start and the login chain; connection_events.cpp the link events, the quit and the
-// restart; auth_answer.cpp the authentication answer.
+// its opening sequence, its frame handlers and its timers; main_window_network.cpp the
+// network start and the entry into the lobby; login_host.cpp its side of the login panel and
+// of the sign-in chain (CSignInChain, sign_in.h, owns the chain itself); connection_events.cpp
+// the link events, the quit and the restart; the other files are mapped in docs/lobby.md.
 //
 // User-interface thread only.
 #pragma once
@@ -226,16 +227,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   CSession& Session() { return core_.session; }
   CLobbyNetwork& Network() { return network_; }
   CSignInChain& SignIn() { return signIn_; }
-  CPool* Registry() const { return network_.Registry(); }
-  ILinkPool* LinkPool() const { return network_.LinkPool(); }
-  CConnectSvr* ConnectWorker() const { return network_.Connector(); }
-  Novate::INovateProxy* UpdateClient() const { return signIn_.UpdateClient(); }
-  size_t WebLoginCount() const { return signIn_.WebLoginCount(); }
-  int WebLoginAnswers() const { return signIn_.WebLoginAnswers(); }
-  int RefreshSpacing() const { return signIn_.RefreshSpacing(); }
-  int OpenBigWheel() const { return signIn_.OpenBigWheel(); }
   const std::string& MatchDescriptionLink() const { return matchDspLink_; }
-  bool LobbyEntered() const { return signIn_.Entered(); }
   // The host-alias lookup (the table starts empty).
   std::string ResolveHost(const std::string& host) const;
 
@@ -420,9 +412,6 @@ struct TipColors {
 };
 inline constexpr TipColors kTipColors[2] = {{0x0F0F0F, 0xCCFFFF, 0x0F0F0F},
                                             {0x079487, 0x004960, 0xD8F8FF}};
-
-// The main window of this run; null before it opens and after it is destroyed.
-CLobbyDlg* GetMainWnd();
 
 // The window text of the main window.
 inline constexpr char kLobbyWindowText[] = "dromu游戏中心";

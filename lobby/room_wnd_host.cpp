@@ -73,7 +73,7 @@ std::vector<RoomRecord> CRoomWndHost::GetGameRooms(int32_t classId) {
 }
 
 ModuleCheck CRoomWndHost::CheckModule(const std::string& name, const std::string& key) {
-  return CheckGameModule(lobby_.UpdateClient(), name, key);
+  return CheckGameModule(lobby_.SignIn().UpdateClient(), name, key);
 }
 
 void CRoomWndHost::ShowNotice(const std::string& text) {

@@ -1,7 +1,6 @@
 // The pieces of the login chain that stand apart from the main window: reading a server
 // address, the configuration package's download worker and the step that makes a
-// downloaded configuration the lobby's own. The chain itself is a set of CLobbyDlg
-// operations (session_chain.cpp).
+// downloaded configuration the lobby's own. The chain itself is CSignInChain (sign_in.h).
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,7 @@
 #include "lobby/sub_windows.h"
 
+#include <cassert>
+
 #include "lobby/account/account_pages.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/lobby_chat_windows.h"
@@ -56,17 +58,6 @@ void PlaceItself(platform::Window&, const SubWindowContext&) {}
 // A pop-up placed in screen coordinates over the main window's (250, 205).
 void PlaceOverMain(platform::Window& wnd, const SubWindowContext& c) {
   PlaceChild(wnd, c.main->ClientToScreen(platform::Point{250, 205}));
-}
-
-// Constructs `Wnd` for the web pages' host, creates it with `Create` (parent or owner: the
-// main window) and places it with `Place`.
-template <typename Wnd, auto Create, auto Place>
-std::unique_ptr<controls::CSkinWnd> Make(const SubWindowContext& c, const std::string& folder) {
-  auto wnd = std::make_unique<Wnd>(c.pages);
-  if (!((*wnd).*Create)(c.main, folder))
-    return nullptr;
-  Place(*wnd, c);
-  return wnd;
 }
 
 // The room window with its carousel, room list and table view (whose settings dialog it
@@ -134,30 +125,48 @@ void Reload(controls::CSkinWnd& wnd) {
 const std::vector<SubWindowFactory>& SubWindowFactories() {
   static const std::vector<SubWindowFactory> table = {
       {SubWindow::kFace, "", false, MakeFacePicker, ReskinFacePicker},
-      {SubWindow::kGetLow, "getlow/", true, Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance>,
-       nullptr, Reload<CGetLowDlg>},
+      {SubWindow::kGetLow, "getlow/", true,
+       Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance, WebPages>, nullptr,
+       Reload<CGetLowDlg>},
       {SubWindow::kRecharge, "recharge/", true,
-       Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance>, nullptr, Reload<CRechargeDlg>},
+       Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance, WebPages>, nullptr,
+       Reload<CRechargeDlg>},
       {SubWindow::kActivity, "activity/", true,
-       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel>, nullptr, Reload<CActivityWnd>},
+       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel, WebPages>, nullptr,
+       Reload<CActivityWnd>},
       {SubWindow::kSpeaker, "speaker/", false, MakeSpeakerDlg},
       {SubWindow::kGiftBag, "giftbag/", false,
-       Make<CGiftBagDlg, &CGiftBagDlg::Create, PlaceItself>},
+       Make<CGiftBagDlg, &CGiftBagDlg::Create, PlaceItself, WebPages>},
       {SubWindow::kHealthSlogan, "", false, MakeHealthSlogan},
       {SubWindow::kRoomRight, "roomright/", false, MakeRoomRight, ReskinRoomRight},
-      {SubWindow::kBrnn, "brnn/", true, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain>},
+      {SubWindow::kBrnn, "brnn/", true, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain, WebPages>},
       {SubWindow::kGetGold, "getgold/", true,
-       Make<CGetGoldWnd, &CGetGoldWnd::Create, PlaceAsGetGold>},
+       Make<CGetGoldWnd, &CGetGoldWnd::Create, PlaceAsGetGold, WebPages>},
       {SubWindow::kGetPaid, "getpaid/", true,
-       Make<CGetPaidWnd, &CGetPaidWnd::Create, PlaceAsAllowance>, nullptr, Reload<CGetPaidWnd>},
+       Make<CGetPaidWnd, &CGetPaidWnd::Create, PlaceAsAllowance, WebPages>, nullptr,
+       Reload<CGetPaidWnd>},
       {SubWindow::kQuickCharge, "quickchg/", true,
-       Make<CQuickChgWnd, &CQuickChgWnd::Init, PlaceAsAllowance>, nullptr, Reload<CQuickChgWnd>},
+       Make<CQuickChgWnd, &CQuickChgWnd::Init, PlaceAsAllowance, WebPages>, nullptr,
+       Reload<CQuickChgWnd>},
       {SubWindow::kPsd, "psd/", false, MakePsdDlg, ReskinPsdDlg},
       {SubWindow::kRoom, "room/", true, MakeRoomWnd, ReskinRoomWnd, nullptr, true},
       // Shown by its first game: empty, it would only cover the lobby's left buttons.
       {SubWindow::kHotGames, "hotgamewnd/", false, MakeHotGameWnd},
   };
   return table;
+}
+
+IWebPageHost* WebPages(const SubWindowContext& context) {
+  return context.pages;
+}
+
+LobbyViews& Views(const SubWindowContext& context) {
+  assert(context.core);
+  return context.core->views;
+}
+
+const SubWindowContext& WholeContext(const SubWindowContext& context) {
+  return context;
 }
 
 const SubWindowFactory* FindSubWindowFactory(SubWindow id) {

@@ -20,6 +20,7 @@ class IRoomRightHost;
 class ISpeakerHost;
 class IWebPageHost;
 struct LobbyCore;
+struct LobbyViews;
 class CRoomWndHost;
 class CTableHost;
 
@@ -73,6 +74,25 @@ struct SubWindowFactory {
   void (*reload)(controls::CSkinWnd& wnd) = nullptr;
   bool shown = false;  // shown (without activation) once made
 };
+
+// What a window's constructor takes of the context, one function per argument.
+IWebPageHost* WebPages(const SubWindowContext& context);  // the web pages' host
+LobbyViews& Views(const SubWindowContext& context);       // the core's ports: a window sets its own
+const SubWindowContext& WholeContext(const SubWindowContext& context);  // a window of lobby/ itself
+
+// The factory of a row: constructs `Wnd(Args(context)...)`, creates it with `Create` (its
+// parent or owner: the main window) and places it with `Place` (a function of the window
+// and the context). Null when the window could not be created. A web page is
+// Make<CXWnd, &CXWnd::Create, PlaceAsPanel, WebPages>; a window with a port takes Views.
+template <typename Wnd, auto Create, auto Place, auto... Args>
+std::unique_ptr<controls::CSkinWnd> Make(const SubWindowContext& context,
+                                         const std::string& skinFolder) {
+  auto wnd = std::make_unique<Wnd>(Args(context)...);
+  if (!((*wnd).*Create)(context.main, skinFolder))
+    return nullptr;
+  Place(*wnd, context);
+  return wnd;
+}
 
 // In the order the panel builder makes them.
 const std::vector<SubWindowFactory>& SubWindowFactories();

@@ -21,38 +21,9 @@ namespace Novate {
 
 using namespace UpdateProtocol;
 
-// The hidden window through which the channel's callbacks reach the user-interface thread.
-class NovateService::MsgDispatcher : public platform::Window {
- public:
-  explicit MsgDispatcher(NovateService* service) : service_(service) {}
-  ~MsgDispatcher() override { Destroy(); }
-
-  bool Open() {
-    CreateParams params;
-    params.className = "MsgDispatcherWnd";
-    params.title = "VELD.Novate";
-    if (!Create(params))
-      return false;
-    SetProperty("MsgDispatchPtr", reinterpret_cast<uintptr_t>(service_));
-    return true;
-  }
-
- private:
-  platform::LResult OnMessage(uint32_t id, platform::WParam wparam,
-                              platform::LParam lparam) override {
-    service_->Dispatch(id, wparam, lparam);
-    return 0;
-  }
-
-  NovateService* service_;
-};
-
 namespace {
 
 const char kConfigIni[] = "Update/Config.ini";
-
-// The heap copy of a payload that travels with message 6365.
-using PayloadCopy = std::vector<uint8_t>;
 
 }  // namespace
 
@@ -60,6 +31,7 @@ NovateService::NovateService(CNovateApp& app) : app_(app) {}
 
 NovateService::~NovateService() {
   Stop();
+  DestroyDispatcher();
   if (tracker_)
     tracker_->SetResultListener(nullptr);
 }
@@ -72,8 +44,7 @@ bool NovateService::Init(platform::WindowHandle mainDialog, TaskTracker* tracker
   if (!IPC::StartIoThread(IPC::kUpdaterIoThreadName))
     return false;
   ioThreadStarted_ = true;
-  dispatcher_ = std::make_unique<MsgDispatcher>(this);
-  if (!dispatcher_->Open())
+  if (!CreateDispatcher())
     return false;
   channel_ = IPC::CreateChannel(IPC::kUpdateChannelName, this, 1);
   return channel_->Connect();
@@ -93,46 +64,36 @@ void NovateService::Stop() {
 // ---- I/O thread
 
 void NovateService::OnMessageReceived(IPC::IChannel*, const uint8_t* payload, size_t size) {
-  auto* copy = new PayloadCopy(payload, payload + size);
-  if (!dispatcher_ || !platform::PostMessage(dispatcher_->Handle(), WM_DISPATCH_MESSAGE,
-                                             reinterpret_cast<uintptr_t>(copy), int64_t(size))) {
-    delete copy;
-  }
+  PostReceived(payload, size);
 }
 
 void NovateService::OnChannelConnected(IPC::IChannel*, uint32_t peerProcessId) {
-  if (dispatcher_)
-    platform::PostMessage(dispatcher_->Handle(), WM_DISPATCH_CONNECTED, peerProcessId);
+  PostConnected(peerProcessId);
 }
 
 void NovateService::OnChannelError(IPC::IChannel*, int error) {
-  if (dispatcher_)
-    platform::PostMessage(dispatcher_->Handle(), WM_DISPATCH_ERROR, uint64_t(error));
+  PostError(error);
 }
 
 // ---- user-interface thread
 
-void NovateService::Dispatch(uint32_t id, uint64_t wparam, int64_t lparam) {
+void NovateService::OnDispatchedMessage(const std::vector<uint8_t>& payload) {
   assert(std::this_thread::get_id() == uiThread_);
-  switch (id) {
-    case WM_DISPATCH_MESSAGE: {
-      std::unique_ptr<PayloadCopy> copy(reinterpret_cast<PayloadCopy*>(wparam));
-      OnMessage(copy->data(), copy->size());
-      break;
-    }
-    case WM_DISPATCH_CONNECTED:
-      lobbyProcessId_ = pid_t(wparam);
-      if (tracker_)
-        tracker_->SetResultListener(this);
-      break;
-    case WM_DISPATCH_ERROR:
-      NOVATE_LOG(WARNING) << "与大厅的管道出错 " << wparam;
-      if (!app_.installFlag)
-        PostCommand(CNovateDlg::kCommandQuit);
-      break;
-    default:
-      break;
-  }
+  OnMessage(payload.data(), payload.size());
+}
+
+void NovateService::OnPeerConnected(uint32_t peerProcessId) {
+  assert(std::this_thread::get_id() == uiThread_);
+  lobbyProcessId_ = pid_t(peerProcessId);
+  if (tracker_)
+    tracker_->SetResultListener(this);
+}
+
+void NovateService::OnPeerError(int error) {
+  assert(std::this_thread::get_id() == uiThread_);
+  NOVATE_LOG(WARNING) << "与大厅的管道出错 " << error;
+  if (!app_.installFlag)
+    PostCommand(CNovateDlg::kCommandQuit);
 }
 
 void NovateService::OnMessage(const uint8_t* payload, size_t size) {

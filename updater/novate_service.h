@@ -3,33 +3,31 @@
 // the lobby's own update: waits for the lobby to end, has the update installed, records the
 // new version, starts the lobby again and closes the updater.
 //
-// The channel's callbacks run on its I/O thread and only post to a hidden dispatcher window;
-// every handler runs on the user-interface thread, as does everything else here.
+// The channel's callbacks run on its I/O thread and only post to the dispatcher's hidden
+// message window; every handler runs on the user-interface thread, as does everything else.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ui/window.h"
 #include "update/shared/channel.h"
+#include "update/shared/msg_dispatcher.h"
 #include "updater/task_tracker.h"
 
 class CNovateApp;
 
 namespace Novate {
 
-class NovateService : public IPC::IListener, public TaskResultListener {
+class NovateService : public IPC::IListener,
+                      public TaskResultListener,
+                      private MsgDispatcher<NovateService> {
  public:
-  // The dispatcher's messages.
-  static constexpr uint32_t WM_DISPATCH_MESSAGE = 6365;
-  static constexpr uint32_t WM_DISPATCH_CONNECTED = 6366;
-  static constexpr uint32_t WM_DISPATCH_ERROR = 6367;
-
   explicit NovateService(CNovateApp& app);
   ~NovateService();
   NovateService(const NovateService&) = delete;
@@ -56,8 +54,11 @@ class NovateService : public IPC::IListener, public TaskResultListener {
   void OnChannelError(IPC::IChannel* channel, int error) override;
 
  private:
-  class MsgDispatcher;
-  void Dispatch(uint32_t id, uint64_t wparam, int64_t lparam);
+  // MsgDispatcher, on the user-interface thread.
+  friend class MsgDispatcher<NovateService>;
+  void OnDispatchedMessage(const std::vector<uint8_t>& payload);
+  void OnPeerConnected(uint32_t peerProcessId);
+  void OnPeerError(int error);
   void OnUpgradeLobby(const uint8_t* payload, size_t size);
   void FinishLobbyTask(int kind, CUpdateTask& task, const std::string& text);
   void RestartLobby();
@@ -67,7 +68,6 @@ class NovateService : public IPC::IListener, public TaskResultListener {
 
   CNovateApp& app_;
   const std::thread::id uiThread_ = std::this_thread::get_id();
-  std::unique_ptr<MsgDispatcher> dispatcher_;
   IPC::IChannel* channel_ = nullptr;
   platform::WindowHandle mainDialog_ = platform::kNoWindow;
   TaskTracker* tracker_ = nullptr;

@@ -12,15 +12,13 @@ const char kCancelledText[] = "任务被用户取消";
 }  // namespace
 
 TaskTracker::TaskTracker(std::string programFolder) : manager_(std::move(programFolder)) {
-  CreateParams params;
-  params.className = "NovateTaskTracker";
-  Create(params);
-  manager_.SetOwnerWindow(Handle());
+  window_.Open("NovateTaskTracker");
+  manager_.SetOwnerWindow(window_.Handle());
 }
 
 TaskTracker::~TaskTracker() {
   manager_.SetOwnerWindow(platform::kNoWindow);
-  Destroy();
+  window_.Close();
 }
 
 int TaskTracker::AddTask(const std::string& key, const std::string& name,
@@ -38,13 +36,6 @@ int TaskTracker::AddTask(const std::string& key, const std::string& name,
 
 void TaskTracker::CancelTask(int id) {
   Finish(id, kTaskResultStopped, kCancelledText);
-}
-
-platform::LResult TaskTracker::OnMessage(uint32_t id, platform::WParam wparam,
-                                         platform::LParam lparam) {
-  if (id == TaskNotifier::kStatusMessage)
-    ApplyStatus(int(wparam));
-  return 0;
 }
 
 void TaskTracker::ApplyStatus(int taskId) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/ui/window.h"
+#include "platform/ui/message_window.h"
 #include "updater/task_manager.h"
 
 // How a task ended, as its listener hears it.
@@ -26,11 +26,13 @@ class TaskResultListener {
   ~TaskResultListener() = default;
 };
 
-class TaskTracker : private platform::Window {
+class TaskTracker {
  public:
   // `programFolder` as for CTaskManager.
   explicit TaskTracker(std::string programFolder = std::string());
-  ~TaskTracker() override;
+  ~TaskTracker();
+  TaskTracker(const TaskTracker&) = delete;
+  TaskTracker& operator=(const TaskTracker&) = delete;
 
   CTaskManager& Manager() { return manager_; }
   void SetResultListener(TaskResultListener* listener) { listener_ = listener; }
@@ -47,8 +49,6 @@ class TaskTracker : private platform::Window {
   void CancelTask(int id);
 
  private:
-  platform::LResult OnMessage(uint32_t id, platform::WParam wparam,
-                              platform::LParam lparam) override;
   void ApplyStatus(int taskId);
   void Finish(int taskId, int kind, const std::string& text);
 
@@ -56,4 +56,9 @@ class TaskTracker : private platform::Window {
   CTaskManager manager_;
   TaskResultListener* listener_ = nullptr;
   std::function<void(const TaskStatus&)> observer_;
+  // Where the tasks' workers post their statuses (5235, wparam the task id).
+  platform::MessageWindow window_{[this](uint32_t id, platform::WParam wparam, platform::LParam) {
+    if (id == TaskNotifier::kStatusMessage)
+      ApplyStatus(int(wparam));
+  }};
 };

@@ -40,7 +40,7 @@ bool CAccountRequests::RequestAuthLogin(const std::string& account, const std::s
       !Put(m.login.machineCode, MachineCode()))
     return Refused("CLobbyDlg::RequestAuthLogin");
   std::memcpy(m.login.token, session_.token, sizeof m.login.token);
-  return SendMsgAuthLogin(*client, m);
+  return Send(client, SendMsgAuthLogin, m);
 }
 
 bool CAccountRequests::RequestAuth10020(int32_t value, const std::string& text1,
@@ -58,7 +58,7 @@ bool CAccountRequests::RequestAuth10020(int32_t value, const std::string& text1,
       !Put(m.machineCode, MachineCode()) || !Put(m.text6, text6) || !Put(m.text4, text4) ||
       !Put(m.text5, text5))
     return Refused("CLobbyDlg::RequestAuth10020");
-  return SendMsgAuth10020(*client, m);
+  return Send(client, SendMsgAuth10020, m);
 }
 
 bool CAccountRequests::RequestAuth10030(int32_t value, const std::string& text) {
@@ -70,7 +70,7 @@ bool CAccountRequests::RequestAuth10030(int32_t value, const std::string& text) 
   m.areaId = links_.RegistryAreaId();
   if (!Put(m.text, text))
     return Refused("CLobbyDlg::RequestAuth10030");
-  return SendMsgAuth10030(*client, m);
+  return Send(client, SendMsgAuth10030, m);
 }
 
 bool CAccountRequests::RequestAuth10040(int32_t value, const std::string& text) {
@@ -81,7 +81,7 @@ bool CAccountRequests::RequestAuth10040(int32_t value, const std::string& text) 
   m.value = value;
   if (!Put(m.text, text))
     return Refused("CLobbyDlg::RequestAuth10040");
-  return SendMsgAuth10040(*client, m);
+  return Send(client, SendMsgAuth10040, m);
 }
 
 // ---- lobby link: login, profile, passwords ----
@@ -98,7 +98,7 @@ bool CAccountRequests::RequestLobbyLogin() {
       !Put(m.machineCode, MachineCode()))
     return Refused("CLobbyDlg::RequestLobbyLogin");
   std::memcpy(m.token, session_.token, sizeof m.token);
-  return SendMsgLsLogin(*client, m);
+  return Send(client, SendMsgLsLogin, m);
 }
 
 bool CAccountRequests::RequestRefreshInfo(int32_t mask, int32_t value) {
@@ -111,7 +111,7 @@ bool CAccountRequests::RequestRefreshInfo(int32_t mask, int32_t value) {
     return Refused("CLobbyDlg::RequestRefreshInfo");
   m.mask = mask;
   m.value = value;
-  return SendMsgRefreshInfo(*client, m);
+  return Send(client, SendMsgRefreshInfo, m);
 }
 
 bool CAccountRequests::RequestBindMachine(bool bind) {
@@ -124,7 +124,7 @@ bool CAccountRequests::RequestBindMachine(bool bind) {
   if (!Put(m.passwordHash, session_.passwordHash) || (bind && !Put(m.machineCode, MachineCode())))
     return Refused("CLobbyDlg::RequestBindMachine");
   std::memcpy(m.token, session_.token, sizeof m.token);
-  return SendMsgLsBindMachine(*client, m);
+  return Send(client, SendMsgLsBindMachine, m);
 }
 
 bool CAccountRequests::RequestModifyPassword(int32_t kind, const std::string& oldHash,
@@ -154,7 +154,7 @@ bool CAccountRequests::RequestVerifyCode(const std::string& code) {
   MsgVerifyCode m;
   if (!Put(m.code, code))
     return Refused("CLobbyDlg::RequestVerifyCode");
-  return SendMsgVerifyCode(*client, m);
+  return Send(client, SendMsgVerifyCode, m);
 }
 
 bool CAccountRequests::RequestResetSafePassword(const std::string& text1,
@@ -166,7 +166,7 @@ bool CAccountRequests::RequestResetSafePassword(const std::string& text1,
   m.value[2] = 1;
   if (!Put(m.text1, text1) || !Put(m.text2, text2))
     return Refused("CLobbyDlg::RequestResetSafePassword");
-  return SendMsgResetSafePassword(*client, m);
+  return Send(client, SendMsgResetSafePassword, m);
 }
 
 // ---- sign-up link ----
@@ -180,15 +180,11 @@ bool CAccountRequests::RequestSignUpLogin() {
   if (!Put(m.passwordHash, session_.passwordHash))
     return Refused("CLobbyDlg::RequestSignUpLogin");
   std::memcpy(m.token, session_.token, sizeof m.token);
-  return SendMsgSsLogin(*client, m);
+  return Send(client, SendMsgSsLogin, m);
 }
 
 void CAccountRequests::OnMSGREQNETTYPE() {
-  IMsgClient* client = SignUpLink();
-  if (client) {
-    MsgNetType m;
-    SendMsgNetType(*client, m);
-  }
+  Send(SignUpLink(), SendMsgNetType, MsgNetType{});
   RequestSignUpLogin();
 }
 }  // namespace lobby

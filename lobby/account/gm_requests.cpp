@@ -38,7 +38,7 @@ bool CAccountRequests::RequestGmOperate(int32_t days, const GmOperation& op) {
   if (!Put(m.reason, op.reason))
     return Refused("CLobbyDlg::RequestGmOperate");
   m.endTime = static_cast<int32_t>(static_cast<int64_t>(NowSeconds()) + int64_t(days) * 86400);
-  return SendMsgGmOperate(*client, m);
+  return Send(client, SendMsgGmOperate, m);
 }
 
 bool CAccountRequests::RequestGmUserOp(int32_t targetId, int32_t value) {
@@ -75,7 +75,7 @@ bool CAccountRequests::RequestGmQueryPlayer(int32_t value, const std::string& te
   m.value = value;
   if (!Put(m.text1, text1) || !Put(m.text2, text2))
     return Refused("CLobbyDlg::RequestGmQueryPlayer");
-  return SendMsgGmQueryPlayerInfo(*client, m);
+  return Send(client, SendMsgGmQueryPlayerInfo, m);
 }
 
 bool CAccountRequests::RequestGmBalanceScore(int32_t targetId) {

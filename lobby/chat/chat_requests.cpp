@@ -24,7 +24,7 @@ bool CChatRequests::RequestLobbyChat(int32_t kind, const std::string& nickname,
   m.senderUserId = senderUser;
   if (!Put(m.senderNickname, nickname) || !Put(m.text, text))
     return Refused("CLobbyDlg::RequestLobbyChat");
-  return SendMsgChat(*client, m);
+  return Send(client, SendMsgChat, m);
 }
 
 // ---- a room's game link ----

@@ -119,7 +119,7 @@ bool CPanelRequests::RequestModifyInfo(uint8_t flag, const std::string& nickname
   m.flag = flag;
   m.value1 = value;
   m.value2 = value;
-  return SendMsgLsModifyInfo(*client, m);
+  return Send(client, SendMsgLsModifyInfo, m);
 }
 
 // ---- sign-up link ----
@@ -141,7 +141,7 @@ bool CPanelRequests::RequestMatchList(int32_t value, const std::vector<int32_t>&
   for (size_t i = 0; i < ids.size(); ++i)
     m.ids[i] = ids[i];
   m.value1 = value;
-  return SendMsgSsGetMatchList(*client, m);
+  return Send(client, SendMsgSsGetMatchList, m);
 }
 
 bool CPanelRequests::RequestMatchIO(int32_t roomId, int32_t value) {
@@ -155,6 +155,6 @@ bool CPanelRequests::RequestMatchIO(int32_t roomId, int32_t value) {
   m.matchItemId = room.itemid;
   m.roomId = roomId;
   m.value = value;
-  return SendMsgSsMatchIO(*client, m);
+  return Send(client, SendMsgSsMatchIO, m);
 }
 }  // namespace lobby

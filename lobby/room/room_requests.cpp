@@ -66,13 +66,11 @@ bool CRoomRequests::RequestTableSetting(int32_t roomId, const TableRule& rule) {
   m.rule = rule;
   if (!links_.HasRegistry())
     return false;
-  if (roomId != 0) {
-    IMsgClient* client = links_.Game(roomId);
-    return client && SendMsg13100(*client, m);
-  }
+  if (roomId != 0)
+    return Send(links_.Game(roomId), SendMsg13100, m);
   bool any = false;
   for (IMsgClient* client : links_.Games())
-    any = SendMsg13100(*client, m) || any;
+    any = Send(client, SendMsg13100, m) || any;
   return any;
 }
 
@@ -93,7 +91,7 @@ bool CRoomRequests::RequestSitDown(int32_t roomId, const SeatRequest& seat) {
   if (!Put(m.password, seat.password))
     return Refused("CLobbyDlg::RequestSitDown");
   m.flag2 = seat.flag2;
-  return SendMsgSitDown(*client, m);
+  return Send(client, SendMsgSitDown, m);
 }
 
 bool CRoomRequests::RequestPlayerAct(int32_t roomId, int32_t action, int32_t targetArea,
@@ -140,7 +138,7 @@ bool CRoomRequests::RequestLeaveRoom(int32_t roomId) {
     return false;
   Msg13130 m;
   m.roomId = roomId;
-  const bool sent = SendMsg13130(*client, m);
+  const bool sent = Send(client, SendMsg13130, m);
   if (views_.main)
     views_.main->EndWaitScreenProgram();
   return sent;

@@ -105,7 +105,7 @@ double LobbySignIn(const fs::path& root, const std::string& link, size_t* waitSc
   login->PasswordEdit()->SetText("123456");
   const auto start = Clock::now();
   login->OnBtnClick(lobby::kLoginBtnLogin);
-  const bool entered = ServeUntil([&] { return dlg->LobbyEntered(); });
+  const bool entered = ServeUntil([&] { return dlg->SignIn().Entered(); });
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   // The player's data ends the wait screen; then every start it made has been noted.
   ServeUntil([&] { return dlg->Session().bankTransfer.value6 != 0; });

@@ -45,7 +45,7 @@ inline bool SignInPlayer1(lobby::CLobbyDlg& dlg) {
   login->AccountCombo()->Edit().SetText("player1");
   login->PasswordEdit()->SetText("123456");
   login->OnBtnClick(lobby::kLoginBtnLogin);
-  return PumpUntil([&] { return dlg.LobbyEntered(); });
+  return PumpUntil([&] { return dlg.SignIn().Entered(); });
 }
 
 // A test against the local game centre: screen, input and queue in a known state, the

@@ -9,6 +9,7 @@
 #include "lobby/lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "platform/process.h"
+#include "platform/ui/message_queue.h"
 #include "tests/support/process_locks.h"
 
 namespace lobby {
@@ -25,9 +26,11 @@ TEST_F(LobbyAppTest, PostedQuitEndsTheRunAndUndoesTheStartInOrder) {
   Stages stages;
   bool lockedWhileOpen = false;
   std::string guardFolder;
+  platform::WindowHandle mainWindow = platform::kNoWindow;
   app.onStage = [&](std::string_view stage) {
     stages.emplace_back(stage);
     if (stage == "opened") {
+      mainWindow = app.MainWindow()->Handle();
       platform::SingleInstanceLock other;
       lockedWhileOpen = !other.Acquire(kLobbyMutexName);
       guardFolder = app.MainWindow()->CrashGuard()->GetDumpSubfolder();
@@ -40,7 +43,9 @@ TEST_F(LobbyAppTest, PostedQuitEndsTheRunAndUndoesTheStartInOrder) {
   EXPECT_EQ(guardFolder, "LobbyDump");
   EXPECT_EQ(stages, (Stages{"opened", "window-destroyed", "graphics-down", "mutex-closed",
                             "hooks-removed"}));
-  EXPECT_EQ(GetMainWnd(), nullptr);
+  EXPECT_EQ(app.MainWindow(), nullptr);
+  ASSERT_NE(mainWindow, platform::kNoWindow);
+  EXPECT_FALSE(platform::IsWindow(mainWindow)) << "the main window is gone";
   // The lock is free again: a restarted lobby can start at once.
   platform::SingleInstanceLock next;
   EXPECT_TRUE(next.Acquire(kLobbyMutexName));
@@ -74,7 +79,7 @@ TEST_F(LobbyAppTest, SecondLobbyEndsSilently) {
   second.onStage = [&](std::string_view stage) { stages.emplace_back(stage); };
   EXPECT_FALSE(second.InitInstance());
   EXPECT_TRUE(stages.empty());  // no window was made
-  EXPECT_EQ(GetMainWnd(), nullptr);
+  EXPECT_EQ(second.MainWindow(), nullptr);
   EXPECT_EQ(platform::TopLevelWindows().size(), 0u);
 }
 

@@ -15,6 +15,7 @@
 #include "net/clients.h"
 #include "net/connect_svr.h"
 #include "platform/process.h"
+#include "platform/ui/message_queue.h"
 #include "tests/lobby/dispatch_recorder_test.h"
 #include "tests/protocol/encode.h"
 #include "utility/draw/picture.h"
@@ -151,7 +152,7 @@ TEST_F(LobbyDlgTest, OpeningRunsItsStepsInOrder) {
 TEST_F(LobbyDlgTest, OpeningLeavesTheWindowUnplacedAndTheLoginPanelCentred) {
   CLobbyDlg dlg(scratch_.Program());
   ASSERT_TRUE(dlg.CreateDialog());
-  EXPECT_EQ(GetMainWnd(), &dlg);
+  EXPECT_TRUE(platform::IsWindow(dlg.Handle()));
   EXPECT_EQ(dlg.WindowRect(), (Rect{0, 0, 0, 0}));
   EXPECT_EQ(dlg.Title(), "dromu游戏中心");
   EXPECT_EQ(GetMainWindowLayout().width, 1227);
@@ -456,7 +457,7 @@ TEST_F(LobbyDlgTest, OnlineTimeMessageAndTimer1003MoveTheLevelIcon) {
 TEST_F(LobbyDlgTest, RefreshAndGiftBagTimersFireOnce) {
   CLobbyDlg dlg(scratch_.Program());
   // Until config.ini gives its own, a refresh button stays disabled for 30 s.
-  EXPECT_EQ(dlg.RefreshSpacing(), 30000);
+  EXPECT_EQ(dlg.SignIn().RefreshSpacing(), 30000);
   ASSERT_TRUE(dlg.CreateDialog());
   dlg.SetTimer(kTimerRefresh, 3000);
   dlg.SetTimer(kTimerGiftBag, 500);

@@ -102,8 +102,8 @@ class SignedInTest : public ::testing::Test {
     ASSERT_TRUE(dlg_->CreateDialog());
     signintest::TypeLogin(*dlg_->LoginDlg(), "player1", "123456");
     // In, with the player's data (the base data comes before the values).
-    ASSERT_TRUE(
-        PumpUntil([&] { return dlg_->LobbyEntered() && !dlg_->PaintState().gold.text.empty(); }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return dlg_->SignIn().Entered() && !dlg_->PaintState().gold.text.empty(); }));
   }
   void TearDown() override {
     if (dlg_)

@@ -410,8 +410,8 @@ TEST_F(MainWindowSurfaceTest, DestructionTakesEveryWindowAndTimerWithIt) {
   EXPECT_EQ(dlg_->LobbyButtons(), nullptr);
   EXPECT_EQ(dlg_->RightTopWeb(), nullptr);
   EXPECT_TRUE(dlg_->MsgBoxPool().empty());
-  EXPECT_EQ(dlg_->Registry(), nullptr);
-  EXPECT_EQ(GetMainWnd(), nullptr);
+  EXPECT_EQ(dlg_->Network().Registry(), nullptr);
+  EXPECT_FALSE(dlg_->IsCreated());
   // Nothing of the window runs on: time passes without a notice or a crash.
   Advance(600000);
   EXPECT_TRUE(dlg_->notices.empty());

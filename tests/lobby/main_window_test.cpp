@@ -382,7 +382,7 @@ TEST_F(MainWindowTest, ButtonsShowTheirPagesAndTheRefreshWaits) {
   dlg_->OnBtnClick(kBtnRefresh);
   EXPECT_EQ(buttons.GetBtnState(kBtnRefresh), controls::kBtnDisabled);
   EXPECT_TRUE(dlg_->HasTimer(kTimerRefresh));
-  Advance(uint64_t(dlg_->RefreshSpacing()) - 1);
+  Advance(uint64_t(dlg_->SignIn().RefreshSpacing()) - 1);
   EXPECT_EQ(buttons.GetBtnState(kBtnRefresh), controls::kBtnDisabled);
   Advance(1);
   EXPECT_EQ(buttons.GetBtnState(kBtnRefresh), controls::kBtnNormal);

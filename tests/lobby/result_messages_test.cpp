@@ -14,11 +14,9 @@
 #include "lobby/core/notice.h"
 #include "lobby/core/session.h"
 #include "lobby/handlers_result.h"
-#include "lobby/requests.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
 #include "tests/lobby/fake_views_test.h"
-#include "tests/protocol/recorder.h"
 
 namespace {
 
@@ -83,17 +81,6 @@ class ResultWindows : public lobby_test::FakeLobbyWindows {
   void FreeSoundGroup(int32_t r) override { calls.push_back("sound " + std::to_string(r)); }
 };
 
-class NoLinks : public IRequestLinks {
- public:
-  bool HasRegistry() const override { return false; }
-  int32_t RegistryAreaId() const override { return 0; }
-  IAuthMsgClient* Auth() override { return nullptr; }
-  IMsgClient* Lobby() override { return nullptr; }
-  IMsgClient* SignUp() override { return nullptr; }
-  IMsgClient* Game(int32_t) override { return nullptr; }
-  std::vector<IMsgClient*> Games() override { return {}; }
-};
-
 class ResultTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,9 +126,7 @@ class ResultTest : public ::testing::Test {
   ResultWindows windows_;
   LobbyViews views_ = lobby_test::AllViewsOf(windows_);
   CGameStore store_{session_, views_};
-  NoLinks links_;
-  CLobbyRequests requests_{session_, store_, views_, links_};
-  CResultHandler handler_{session_, store_, views_, requests_};
+  CResultHandler handler_{session_, store_, views_};
   ReliefConfig relief_{3000, 2};
   std::vector<int32_t> erased_;
   std::vector<std::string> log_;

@@ -94,7 +94,7 @@ class RoomRoadTest : public lobby_test::WindowTest {
   // A client whose link is up; what it sent on coming up (its login) is forgotten.
   template <typename T>
   FakeLink& Add(int32_t room) {
-    clients_.Add<T>(dlg_->Registry(), dlg_->Handle(), room)->OnConnect(true);
+    clients_.Add<T>(dlg_->Network().Registry(), dlg_->Handle(), room)->OnConnect(true);
     Pump();
     FakeLink& link = clients_.LastLink();
     std::lock_guard<std::mutex> hold(link.m);
@@ -189,7 +189,7 @@ TEST_F(RoomRoadTest, RoomStateBitsByRoomType) {
     // The next case starts afresh.
     dlg_->Core().store.CloseRoomGame(c.room);
     dlg_->Network().Connecting().Erase(c.room);
-    dlg_->Registry()->RemoveGameClient(c.room);
+    dlg_->Network().Registry()->RemoveGameClient(c.room);
   }
 }
 

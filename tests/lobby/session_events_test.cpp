@@ -97,7 +97,7 @@ class SessionEventsTest : public lobby_test::WindowTest {
   // A client of `kind` registered with a recording link under it.
   template <typename T>
   T* Register(int roomId = 0) {
-    return clients_.Add<T>(dlg_->Registry(), dlg_->Handle(), roomId);
+    return clients_.Add<T>(dlg_->Network().Registry(), dlg_->Handle(), roomId);
   }
   FakeLink& LastLink() { return clients_.LastLink(); }
 
@@ -151,7 +151,7 @@ TEST_F(SessionEventsTest, ClosesShowAndForgetAsTheyShould) {
     dlg_->roomActions.clear();
     CServerClient* client = nullptr;
     std::function<bool()> registered;
-    CPool* pool = dlg_->Registry();
+    CPool* pool = dlg_->Network().Registry();
     switch (c.kind) {
       case CLIENT_LOBBY:
         client = Register<CLobbyClient>();
@@ -191,8 +191,8 @@ TEST_F(SessionEventsTest, ClosesShowAndForgetAsTheyShould) {
 TEST_F(SessionEventsTest, EventForAnUnregisteredRoomIsIgnored) {
   Open();
   CGameClient* client = Register<CGameClient>(7);
-  dlg_->Registry()->RemoveGameClient(7);  // not finished: stays
-  ASSERT_NE(dlg_->Registry()->GetGameClient(7), nullptr);
+  dlg_->Network().Registry()->RemoveGameClient(7);  // not finished: stays
+  ASSERT_NE(dlg_->Network().Registry()->GetGameClient(7), nullptr);
   NetEventInfo info;
   info.roomId = 8;
   platform::SendMessage(dlg_->Handle(), WM_LOBBY_NETEVENT, CLIENT_GAME,
@@ -334,7 +334,7 @@ TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
     std::ofstream(scratch_.Program() + "config_temp.ini") << "[config]\nareaid=3\n";
     // The package has come: the update client is made, the game list read.
     dlg_->SignIn().OnConfigReady(kPackageApplied);
-    ASSERT_NE(dlg_->UpdateClient(), nullptr);
+    ASSERT_NE(dlg_->SignIn().UpdateClient(), nullptr);
     ASSERT_EQ(dlg_->Core().store.Version(), "1.0.0.1b");
     Register<CAuthClient>()->OnConnect(true);
     EXPECT_EQ(LastLink().Sent().size(), c.loginSent ? 1u : 0u);
@@ -399,7 +399,7 @@ TEST_F(SessionEventsTest, FinishedUpdateClosesTheUpdaterAndTellsThePlayer) {
     Open();
     std::ofstream(scratch_.Program() + "config_temp.ini") << "[config]\nareaid=3\n";
     dlg_->SignIn().OnConfigReady(kPackageApplied);
-    ASSERT_NE(dlg_->UpdateClient(), nullptr);
+    ASSERT_NE(dlg_->SignIn().UpdateClient(), nullptr);
     dlg_->boxes.clear();
     dlg_->OnUpdateFinished(c.results);
     EXPECT_EQ(closes, c.closes);
@@ -453,7 +453,7 @@ TEST_F(SessionEventsTest, VersionCheckThroughTheUpdateClient) {
     std::ofstream(program + "gamelist.lua") << "version = \"1.0.0.1b\"\nclassnum = 0\n";
     std::ofstream(program + "config_temp.ini") << "[config]\nareaid=3\n";
     dlg_->SignIn().OnConfigReady(kPackageApplied);
-    ASSERT_NE(dlg_->UpdateClient(), nullptr);
+    ASSERT_NE(dlg_->SignIn().UpdateClient(), nullptr);
     Register<CAuthClient>()->OnConnect(true);
     EXPECT_EQ(LastLink().Sent().size(), c.loginSent ? 1u : 0u);
     EXPECT_EQ(platform::MessageQueue::Current().QuitPosted(), c.pending);
@@ -478,7 +478,7 @@ TEST_F(SessionEventsTest, VersionCheckThroughTheUpdateClient) {
 TEST_F(SessionEventsTest, LoginWithoutAnyAnswerTimesOut) {
   // No web-login worker: nobody answers the login.
   Open("[config]\nlinknum=0\n");
-  ASSERT_EQ(dlg_->WebLoginCount(), 0u);
+  ASSERT_EQ(dlg_->SignIn().WebLoginCount(), 0u);
   LoginInfo info{"player1", "0123456789ABCDEF0123456789ABCDEF"};
   dlg_->LoginDlg()->Show(platform::ShowMode::kHide);
   platform::SendMessage(dlg_->Handle(), WM_LOBBY_LOGINCMD, kLoginBtnLogin,
@@ -526,7 +526,7 @@ TEST_F(SessionEventsTest, EachServerGetsItsOwnTimeToAnswer) {
       << "\n[lobbysvr]\nlobbynum=1\nadress0=127.0.0.1:" << webtest::FreePort() << "\n";
   // The package step is done: the authentication server is asked, and waited for.
   dlg_->SignIn().OnConfigReady(kPackageDamaged);
-  ASSERT_NE(dlg_->ConnectWorker(), nullptr);
+  ASSERT_NE(dlg_->Network().Connector(), nullptr);
   EXPECT_TRUE(dlg_->HasTimer(kTimerLoginTimeout));
   // The authentication answer: the lobby server is asked, and waited for afresh.
   dlg_->KillTimer(kTimerLoginTimeout);
@@ -565,7 +565,7 @@ TEST_F(SessionEventsTest, AStoppedSignInTakesNoLateAnswer) {
     c.deliver(dlg_->SignIn());
     EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kIdle);
     EXPECT_FALSE(dlg_->SignIn().WebLoginSucceeded());
-    EXPECT_EQ(dlg_->ConnectWorker(), nullptr);
+    EXPECT_EQ(dlg_->Network().Connector(), nullptr);
     EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
     EXPECT_TRUE(dlg_->waitScreens.empty());
     EXPECT_TRUE(dlg_->boxes.empty());
@@ -589,7 +589,7 @@ TEST_F(SessionEventsTest, RefusedLobbyLoginEndsTheWaitForAnAnswer) {
   // The panel is back: the time-out has nothing left to say.
   Advance(kLoginTimeoutMs);
   EXPECT_EQ(dlg_->boxes.size(), 1u);
-  EXPECT_FALSE(dlg_->LobbyEntered());
+  EXPECT_FALSE(dlg_->SignIn().Entered());
 }
 
 TEST_F(SessionEventsTest, ClosingTheLoginPanelQuits) {
@@ -605,8 +605,8 @@ TEST_F(SessionEventsTest, ClosingTheLoginPanelQuits) {
   EXPECT_FALSE(dlg_->IsShown());
   EXPECT_EQ(lobbyLink.Closes(), 1);
   EXPECT_EQ(signUpLink.Closes(), 1);
-  EXPECT_EQ(dlg_->Registry()->GetLobbyClient(), nullptr);
-  EXPECT_EQ(dlg_->Registry()->GetSignUpClient(), nullptr);
+  EXPECT_EQ(dlg_->Network().Registry()->GetLobbyClient(), nullptr);
+  EXPECT_EQ(dlg_->Network().Registry()->GetSignUpClient(), nullptr);
 }
 
 TEST_F(SessionEventsTest, QuitWithTwoGameWindowsClosesAndDestroysBoth) {
@@ -625,8 +625,8 @@ TEST_F(SessionEventsTest, QuitWithTwoGameWindowsClosesAndDestroysBoth) {
   Pump();
   for (FakeLink* link : gameLinks)
     EXPECT_EQ(link->Closes(), 1);
-  EXPECT_EQ(dlg_->Registry()->GetGameClient(7), nullptr);
-  EXPECT_EQ(dlg_->Registry()->GetGameClient(9), nullptr);
+  EXPECT_EQ(dlg_->Network().Registry()->GetGameClient(7), nullptr);
+  EXPECT_EQ(dlg_->Network().Registry()->GetGameClient(9), nullptr);
   // Each game object is hidden, then every window is closed.
   EXPECT_EQ(log, (std::vector<std::string>{"Show 0", "Show 0"}));
   EXPECT_TRUE(closed7 && closed9);
@@ -696,7 +696,7 @@ TEST_F(SessionEventsTest, EnteringTheLobbyPlacesTheWindowOnce) {
     platform::SetScreen(c.screen, platform::Rect{0, 0, c.screen.width, c.screen.height - 40});
     Open();
     dlg_->EnterLobby();
-    EXPECT_TRUE(dlg_->LobbyEntered());
+    EXPECT_TRUE(dlg_->SignIn().Entered());
     EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
     EXPECT_EQ(dlg_->WindowRect(), c.placed);
     EXPECT_TRUE(dlg_->HasTimer(kTimerSession1001));
@@ -717,10 +717,10 @@ TEST_F(SessionEventsTest, LeftRoomsLinkClosesTwoTicksLater) {
   dlg_->QueueDelayedClose(7);
   Advance(500);
   EXPECT_EQ(link.Closes(), 0);
-  EXPECT_NE(dlg_->Registry()->GetGameClient(7), nullptr);
+  EXPECT_NE(dlg_->Network().Registry()->GetGameClient(7), nullptr);
   Advance(500);
   EXPECT_EQ(link.Closes(), 1);
-  EXPECT_EQ(dlg_->Registry()->GetGameClient(7), nullptr);
+  EXPECT_EQ(dlg_->Network().Registry()->GetGameClient(7), nullptr);
 }
 
 }  // namespace

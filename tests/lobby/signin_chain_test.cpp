@@ -138,14 +138,14 @@ class SigninChainTest : public ::testing::Test {
 TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   WriteConfig({WebLoginLink()});
   Open();
-  ASSERT_EQ(dlg_->WebLoginCount(), 1u);
+  ASSERT_EQ(dlg_->SignIn().WebLoginCount(), 1u);
   EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kIdle);
   LogIn("player1", "123456");
   EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kWebLogin);
   EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
   EXPECT_EQ(dlg_->LoginDlg()->BtnGroup()->GetBtnState(kLoginBtnLogin), 3);
 
-  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }))
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }))
       << ::testing::PrintToString(centre_.Seen());
   EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kEntered);
   EXPECT_TRUE(dlg_->SignIn().WebLoginSucceeded());
@@ -178,12 +178,12 @@ TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   EXPECT_EQ(IniGetString("main", "windowtext", Program() + "config.ini"), "dromu游戏中心");
   EXPECT_EQ(IniGetString("config", "marker", Program() + "config.ini"), "");
   EXPECT_FALSE(Utility::FileExists(Program() + "config_temp.ini"));
-  EXPECT_NE(dlg_->UpdateClient(), nullptr);
+  EXPECT_NE(dlg_->SignIn().UpdateClient(), nullptr);
   // Read before the package replaced config.ini (which says 50).
-  EXPECT_EQ(dlg_->RefreshSpacing(), 3000);
+  EXPECT_EQ(dlg_->SignIn().RefreshSpacing(), 3000);
   // The authentication link is not kept.
-  EXPECT_TRUE(PumpUntil([&] { return dlg_->Registry()->GetAuthClient() == nullptr; }));
-  EXPECT_EQ(dlg_->WebLoginCount(), 0u);
+  EXPECT_TRUE(PumpUntil([&] { return dlg_->Network().Registry()->GetAuthClient() == nullptr; }));
+  EXPECT_EQ(dlg_->SignIn().WebLoginCount(), 0u);
   EXPECT_EQ(dlg_->waitScreen.front(), "show 正在验证，请稍候");
   EXPECT_TRUE(dlg_->boxes.empty());
   EXPECT_TRUE(dlg_->HasTimer(kTimerLobbyWebRefresh));
@@ -251,7 +251,7 @@ TEST_F(SigninChainTest, WrongPasswordBringsThePanelBack) {
   EXPECT_FALSE(centre_.Saw("AUTH"));
   // The panel works again: the right password gets in.
   LogIn("player1", "123456");
-  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
   EXPECT_EQ(dlg_->Session().userId, 10001);
 }
 
@@ -276,22 +276,22 @@ TEST_F(SigninChainTest, EveryWebLoginWorkerFailing) {
     LogIn("player1", "123456");
     ASSERT_TRUE(PumpUntil([&] { return !dlg_->boxes.empty(); }));
     // One answer per worker, and the message only after the last.
-    EXPECT_EQ(dlg_->WebLoginAnswers(), static_cast<int>(c.links.size()));
+    EXPECT_EQ(dlg_->SignIn().WebLoginAnswers(), static_cast<int>(c.links.size()));
     PumpUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(BoxesWith("登录失败，请重新输入您的帐号和密码"), 1);
     EXPECT_EQ(dlg_->boxes.size(), 1u);
     EXPECT_TRUE(LoginPanelBack());
     EXPECT_EQ(dlg_->waitScreen.back(), "hide");
-    EXPECT_FALSE(dlg_->LobbyEntered());
+    EXPECT_FALSE(dlg_->SignIn().Entered());
   }
 }
 
 TEST_F(SigninChainTest, OneWorkerFailingAndAnotherSucceedingShowsNothing) {
   WriteConfig({centre_.WebBase() + "/script/status/5?t=", WebLoginLink()});
   Open();
-  ASSERT_EQ(dlg_->WebLoginCount(), 2u);
+  ASSERT_EQ(dlg_->SignIn().WebLoginCount(), 2u);
   LogIn("player1", "123456");
-  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
   PumpUntil([] { return false; }, std::chrono::milliseconds(200));
   EXPECT_TRUE(dlg_->boxes.empty());
   // The chain ran once: one package, one authentication.
@@ -308,12 +308,12 @@ TEST_F(SigninChainTest, AuthenticationServerDownAndComingBack) {
   ASSERT_TRUE(PumpUntil([&] { return !dlg_->boxes.empty(); }));
   EXPECT_EQ(dlg_->boxes[0].text, kNetworkFailureText);
   EXPECT_TRUE(PumpUntil([&] { return LoginPanelBack(); }));
-  EXPECT_FALSE(dlg_->LobbyEntered());
+  EXPECT_FALSE(dlg_->SignIn().Entered());
   EXPECT_TRUE(dlg_->SignIn().WebLoginSucceeded());
 
   ASSERT_TRUE(centre_.Order("start auth"));
   LogIn("player1", "123456");
-  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
   EXPECT_EQ(dlg_->Session().userId, 10001);
   EXPECT_TRUE(CentreSaw("AUTH player1 0"));
 }
@@ -331,7 +331,7 @@ TEST_F(SigninChainTest, RefusedAuthenticationThenAnotherAccountGetsIn) {
   // The web login is done for this run: the next attempt goes to the authentication
   // server, over the link that is still up.
   LogIn("player2", "654321");
-  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
   EXPECT_EQ(dlg_->Session().userId, 10002);
   EXPECT_EQ(dlg_->Session().account, "player2");
   EXPECT_TRUE(CentreSaw("AUTH player2 0"));
@@ -352,11 +352,11 @@ TEST_F(SigninChainTest, DamagedPackageKeepsTheConfigurationAndTheLoginGoesOn) {
     ASSERT_TRUE(centre_.Order(c.command));
     Open();
     LogIn("player1", "123456");
-    ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+    ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
     EXPECT_EQ(IniGetString("config", "marker", Program() + "config.ini"), "before");
     EXPECT_FALSE(Utility::FileExists(Program() + "config_temp.ini"));
     EXPECT_FALSE(Utility::DirectoryExists(Program() + "updates.unpack"));
-    EXPECT_EQ(dlg_->UpdateClient(), nullptr);
+    EXPECT_EQ(dlg_->SignIn().UpdateClient(), nullptr);
     EXPECT_EQ(Utility::FileExists(Program() + "gamelist.lua"), !c.keepsServerList);
     // Only a package that was applied counts the login as through the web.
     EXPECT_EQ(dlg_->SignIn().WebLoginSucceeded(), !c.keepsServerList);
@@ -375,7 +375,7 @@ TEST_F(SigninChainTest, AnUnavailablePackageBringsThePanelBackAndTheNextLoginSta
   EXPECT_EQ(dlg_->boxes[0].text, kLoginRetryText);
   EXPECT_TRUE(LoginPanelBack());
   EXPECT_FALSE(dlg_->SignIn().WebLoginSucceeded());
-  EXPECT_EQ(dlg_->UpdateClient(), nullptr);
+  EXPECT_EQ(dlg_->SignIn().UpdateClient(), nullptr);
   EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
   EXPECT_FALSE(centre_.Saw("CONNECTED auth"));
 
@@ -383,10 +383,10 @@ TEST_F(SigninChainTest, AnUnavailablePackageBringsThePanelBackAndTheNextLoginSta
   // again, and gets in.
   ASSERT_TRUE(centre_.Order("package good"));
   LogIn("player1", "123456");
-  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }))
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }))
       << ::testing::PrintToString(centre_.Seen());
   EXPECT_TRUE(dlg_->SignIn().WebLoginSucceeded());
-  EXPECT_NE(dlg_->UpdateClient(), nullptr);
+  EXPECT_NE(dlg_->SignIn().UpdateClient(), nullptr);
   EXPECT_TRUE(CentreSaw("LOBBYLOGIN player1 0"));
   EXPECT_EQ(centre_.CountSeen("LOGIN player1 0"), 2);
   EXPECT_EQ(centre_.CountSeen("GET /package/"), 2);
@@ -412,7 +412,7 @@ TEST_F(SigninChainTest, AnAuthenticationLinkResetDuringTheLoginBringsThePanelBac
 
   ASSERT_TRUE(centre_.Order("drop player1 off"));
   LogIn("player1", "123456");
-  ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
   EXPECT_EQ(dlg_->boxes.size(), 1u);
 }
 

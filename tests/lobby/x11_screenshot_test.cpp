@@ -193,7 +193,7 @@ TEST_F(ProgramsOnX11, SignedInMainWindowShowsItsButtonsAndLabelsInBothSkins) {
   dlg->Show(platform::ShowMode::kShow);
   signintest::TypeLogin(*dlg->LoginDlg(), "player1", "123456");
   ASSERT_TRUE(lobby_test::PumpUntil(
-      [&] { return dlg->LobbyEntered() && !dlg->PaintState().gold.text.empty(); }));
+      [&] { return dlg->SignIn().Entered() && !dlg->PaintState().gold.text.empty(); }));
 
   const platform::Rect window = dlg->WindowRect();
   const lobby::MainWindowLayout& layout = dlg->Layout();

@@ -106,7 +106,7 @@ class LobbyRoomRoadTest : public ::testing::Test {
     login->AccountCombo()->Edit().SetText("player1");
     login->PasswordEdit()->SetText("123456");
     login->OnBtnClick(kLoginBtnLogin);
-    ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+    ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
     me_ = std::to_string(dlg_->Session().userId);
   }
 
@@ -196,7 +196,8 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
   EXPECT_EQ(dlg_->Core().store.FindGameDlg(kRoom), nullptr);
   EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + me_ + " 101");
-  EXPECT_TRUE(PumpUntil([&] { return dlg_->Registry()->GetGameClient(kRoom) == nullptr; }));
+  EXPECT_TRUE(
+      PumpUntil([&] { return dlg_->Network().Registry()->GetGameClient(kRoom) == nullptr; }));
 }
 
 }  // namespace
