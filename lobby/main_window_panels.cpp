@@ -91,7 +91,7 @@ void CLobbyDlg::BuildPanels() {
   if (!pageHost_)
     pageHost_ = std::make_unique<CLobbyPageHost>(*this);
   menu_ = std::make_unique<CMenuDlg>();
-  if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0")))
+  if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0"), true))
     menu_.reset();
   // The chat windows' host comes before the windows it hosts.
   chat_ = std::make_unique<CLobbyChatWindows>(*this);
@@ -195,6 +195,8 @@ void CLobbyDlg::SwitchSkin() {
     login_->ReloadSkin(skinRoot_ + "login/");
   if (CSetWnd* page = settings_.Page())
     page->ReloadSkin(skinRoot_ + "set/");
+  // The game list's pictures before the room windows that show them.
+  core_.store.ReloadClassPictures(skinRoot_);
   const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories()) {
     controls::CSkinWnd* wnd = SubWnd(factory.id);
