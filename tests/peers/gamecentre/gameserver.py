@@ -9,7 +9,9 @@ players sitting at them, and the answers a room needs (Python 3 standard library
                              invite=.. password=<text or ->" or "RULE <user id> bad <field>"
   MSGGSGETDATA (13020)      13060: the room's players in parts of at most 20;
                             13050: the room's tables       "GETDATA <user id> <value>"
-  MSGPLAYERCHANGESEAT (13080) sit down or watch; refusals answer MSGRESULT for 13080
+  MSGPLAYERCHANGESEAT (13080) sit down or watch, first told as it came
+                            "SEATASK <user id> <table> <seat> flag1=<n> flag2=<n>";
+                            refusals answer MSGRESULT for 13080
                             (113011 no such seat, 113012 seat taken, 113013 wrong password,
                             113030 nothing to watch); a success tells every player of the
                             room                           "SIT <user id> <table> <seat> <code>"
@@ -280,6 +282,8 @@ class GameServer:
             return
         room, player = game
         table, seat, watch = value["wantedTable"], value["wantedSeat"], value["flag2"]
+        self.centre.emit("SEATASK %d %d %d flag1=%d flag2=%d"
+                         % (player.uid, table, seat, value["flag1"], watch))
         with self.lock:
             if not room.table_ok(table, seat):
                 code = REASON_NO_SEAT
