@@ -154,9 +154,10 @@ TEST_F(SignedInTest, ATablePasswordSitsThePlayerDownInTheRoom) {
                         {1, 0, "", 1, "SIT 10001 1 0 0"}};
   // The centre tells each request as it decoded it: the sit-down from the password dialog
   // carries flag 1 = 1, and flag 2 says whether the player only watches.
-  const std::string asked = "SEATASK 10001 ";
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
+  for (const Case& c : cases) {
+    const std::string asked =
+        "SEATASK 10001 " + std::to_string(c.table) + " " + std::to_string(c.seat) + " ";
+    const int before = Seen(asked);
     SitDownRequest request;
     request.roomId = 101;
     request.table = c.table;
@@ -167,13 +168,12 @@ TEST_F(SignedInTest, ATablePasswordSitsThePlayerDownInTheRoom) {
                           reinterpret_cast<platform::WParam>(&request), 0);
     EXPECT_TRUE(PumpUntil([&] { return Seen(c.answer) == 1; }))
         << c.answer << ::testing::PrintToString(centre_.Seen());
-    ASSERT_TRUE(PumpUntil([&] { return Seen(asked) > int(i); }));
-    std::vector<std::string> requests;
+    ASSERT_TRUE(PumpUntil([&] { return Seen(asked) > before; }));
+    std::string told;
     for (const std::string& line : centre_.Seen())
       if (line.rfind(asked, 0) == 0)
-        requests.push_back(line);
-    EXPECT_EQ(requests[i], asked + std::to_string(c.table) + " " + std::to_string(c.seat) +
-                               " flag1=1 flag2=" + std::to_string(c.watch));
+        told = line;
+    EXPECT_EQ(told, asked + "flag1=1 flag2=" + std::to_string(c.watch));
   }
 }
 

@@ -9,9 +9,7 @@ players sitting at them, and the answers a room needs (Python 3 standard library
                              invite=.. password=<text or ->" or "RULE <user id> bad <field>"
   MSGGSGETDATA (13020)      13060: the room's players in parts of at most 20;
                             13050: the room's tables       "GETDATA <user id> <value>"
-  MSGPLAYERCHANGESEAT (13080) sit down or watch, first told as it came
-                            "SEATASK <user id> <table> <seat> flag1=<n> flag2=<n>";
-                            refusals answer MSGRESULT for 13080
+  MSGPLAYERCHANGESEAT (13080) sit down or watch; refusals answer MSGRESULT for 13080
                             (113011 no such seat, 113012 seat taken, 113013 wrong password,
                             113030 nothing to watch); a success tells every player of the
                             room                           "SIT <user id> <table> <seat> <code>"
@@ -24,6 +22,9 @@ players sitting at them, and the answers a room needs (Python 3 standard library
                                                            "CHAT <user id> <room id> <kind> <hex>"
   a closed link             the player leaves the room: MSGPLAYERACT action 0 to the others
                                                            "GAMELEAVE <user id> <room id>"
+
+Every MSGPLAYERCHANGESEAT from a player of a room is first told as it came:
+  "SEATASK <user id> <wanted table> <wanted seat> flag1=<n> flag2=<n>"
 
 Demo players: at every table room, table 0 holds two players ready to play the sample
 game (samplegame.py: one more player who gets ready makes a round start), table 1 a full
@@ -280,10 +281,11 @@ class GameServer:
         game = self.entered(link)
         if not game or value["userId"] != game[1].uid:
             return
+        self.centre.emit("SEATASK %d %d %d flag1=%d flag2=%d"
+                         % (game[1].uid, value["wantedTable"], value["wantedSeat"],
+                            value["flag1"], value["flag2"]))
         room, player = game
         table, seat, watch = value["wantedTable"], value["wantedSeat"], value["flag2"]
-        self.centre.emit("SEATASK %d %d %d flag1=%d flag2=%d"
-                         % (player.uid, table, seat, value["flag1"], watch))
         with self.lock:
             if not room.table_ok(table, seat):
                 code = REASON_NO_SEAT
