@@ -111,20 +111,14 @@ void CLobbyDlg::OnConnectFail(int kind) {
 }
 
 void CLobbyDlg::OnQuit() {
-  // 1.
-  const std::vector<IGameDlg*> games = core_.store.GetGameDlgs();
-  // 2.
+  // 1.-2. The links close; every game is hidden and its window closed.
   if (CPool* registry = network_.Registry()) {
     registry->CloseLobbyClient();
     registry->CloseSignUpClient();
     for (CGameClient* game : registry->GetGameClients())
       registry->CloseGameClient(game->RoomId());
-    for (IGameDlg* game : games) {
-      if (IGameWnd* object = game->GameObject())
-        object->Show(false);
-      game->Destroy();
-    }
   }
+  core_.store.DestroyGameDlgs();
   // 3.
   if (login_)
     login_->Show(platform::ShowMode::kHide);

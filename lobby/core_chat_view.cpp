@@ -122,18 +122,4 @@ bool CoreChatView::AddWheelWinner(const RouletteText& text, int flag) {
   return views_.chat && views_.chat->AddWheelWinner(text, flag);
 }
 
-bool CoreChatView::AutosaveChecked() {
-  return views_.chat && views_.chat->AutosaveChecked();
-}
-
-std::string CoreChatView::RoomGameKey(int32_t roomId) {
-  return store_.HasRoomInfo(roomId) ? store_.GetRoomInfo(roomId).gamekey : std::string();
-}
-
-void CoreChatView::SaveRecording(int32_t roomId, int32_t seat, IChatGameDlg& game,
-                                 const std::vector<SaveGamePlayer>& players) {
-  if (views_.chatRooms)
-    views_.chatRooms->SaveRecording(roomId, seat, game, players);
-}
-
 }  // namespace lobby::chat

@@ -48,10 +48,6 @@ class CoreChatView : public IChatView {
   std::string PropName(int32_t propId) override;
   void ShowReceipt(const GiveReceipt& receipt, bool gold) override;
   bool AddWheelWinner(const RouletteText& text, int flag) override;
-  bool AutosaveChecked() override;
-  std::string RoomGameKey(int32_t roomId) override;
-  void SaveRecording(int32_t roomId, int32_t seat, IChatGameDlg& game,
-                     const std::vector<SaveGamePlayer>& players) override;
 
  private:
   CSession& session_;

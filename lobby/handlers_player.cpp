@@ -17,6 +17,7 @@
 #include "lobby/panels/mail_view.h"
 #include "lobby/panels/player_base_view.h"
 #include "lobby/panels/task_view.h"
+#include "lobby/room/game_module.h"
 #include "net/message_router.h"
 #include "protocol/msg_ids.h"
 #include "utility/draw/picture.h"
@@ -234,7 +235,7 @@ void CPlayerDataHandler::OnMSGPLAYERITEMINFO(const MsgPlayerItemInfo& msg) {
       for (IGameDlg* dlg : store_.GetGameDlgs()) {
         IGameWnd* game = dlg->GameObject();
         if (dlg->HasSettingsDlg() && game)
-          game->SetPropCount(kGameProp, count);
+          game->SetPropCount(count);
       }
     }
   }

@@ -4,6 +4,7 @@
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
+#include "lobby/room/room_records.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
 #include "utility/text/gbk_text.h"
@@ -105,9 +106,15 @@ void CLobbyDlg::OnBtnClick(int id) {
       ShowSubWnd(SubWindow::kActivity);
       MarkUserFlag(programFolder_, core_.session.account, "activity");
       break;
+    case LobbyAction::kBackToGameList:
+      roomRoad_.BackToGameList();
+      break;
+    case LobbyAction::kOpenMatchList:
+      roomRoad_.OpenGame(kMatchClassId);
+      break;
     default:
-      // The windows these buttons show (mail, bag, tasks, bank, shop, player data,
-      // rooms) are not hosted yet: a button whose window does not exist does nothing.
+      // The windows these buttons show (mail, bag, tasks, bank, shop, player data) are not
+      // hosted yet: a button whose window does not exist does nothing.
       break;
   }
 }

@@ -169,11 +169,6 @@ void CLobbyChatWindows::PostQuit() {
   platform::PostMessage(lobby_.Handle(), WM_LOBBY_QUIT, 0, 0);
 }
 
-bool CLobbyChatWindows::AutosaveChecked() {
-  const CSetWnd* page = lobby_.Settings().Page();
-  return page && page->Boxes() && page->Boxes()->IsChecked(kSetCheckAutosave);
-}
-
 // ---- ISpeakerHost ----
 
 bool CLobbyChatWindows::RedSkin() {

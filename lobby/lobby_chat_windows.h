@@ -63,7 +63,6 @@ class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public
   void SetOnlineCount(int32_t total) override;
   void RunSystemMessageBox(const std::string& caption, const std::string& text) override;
   void PostQuit() override;
-  bool AutosaveChecked() override;
 
   // ISpeakerHost
   bool RedSkin() override;

@@ -37,7 +37,7 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
       results(session, store, views, requests),
       players(session, store, views),
       chatView(session, store, views),
-      roomPlayers(store, views),
+      roomPlayers(session, store, views),
       router(std::move(log)) {
   results.SetCloseServiceLinks([this] { CloseServiceLinks(pool); });
   results.SetRelief(&relief);

@@ -20,6 +20,7 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/ui_messages.h"
+#include "lobby/game_windows.h"
 #include "lobby/lobby_core.h"
 #include "lobby/lobby_network.h"
 #include "lobby/main_window_layout.h"
@@ -27,9 +28,12 @@
 #include "lobby/msgbox_answers.h"
 #include "lobby/panels/lobby_web_refresh.h"
 #include "lobby/panels/msgbox_pool.h"
+#include "lobby/room_road.h"
+#include "lobby/room_wnd_host.h"
 #include "lobby/session_chain.h"
 #include "lobby/sign_in.h"
 #include "lobby/sub_windows.h"
+#include "lobby/table_host.h"
 #include "lobby/user_settings_host.h"
 #include "platform/gfx/surface.h"
 #include "platform/process.h"
@@ -52,6 +56,9 @@ class CMenuDlg;
 class CLoginDlg;
 class CMsgbox;
 class CTextTipDlg;
+class CHotGameWnd;
+class CPsdDlg;
+class CRoomWnd;
 }  // namespace lobby
 namespace controls {
 class CMyComboBox;
@@ -175,6 +182,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   // Shows `panel` (null: none) and hides the other content panels.
   void ShowContentPanel(controls::CSkinWnd* panel);
   void ShowLobbyBtn(int id, bool show) override;
+  void PressLobbyButton(int id) override { OnBtnClick(id); }
   // The skin switch between the blue ("resource/") and the red ("res/") skin.
   void SwitchSkin();
   const std::vector<int32_t>& GoodsIds() const { return goodsIds_; }
@@ -237,6 +245,13 @@ class CLobbyDlg : public controls::CSkinWnd,
   // The sound player and the settings page (made when the lobby is entered), the per-user
   // settings file and what the settings windows ask of the main window.
   CUserSettingsHost& Settings() { return settings_; }
+  // The rooms: the room window with its table view, the hot games and the table password
+  // dialog (null while they do not exist), the road into a room, the game windows.
+  CRoomWnd* RoomWnd() const;
+  CHotGameWnd* HotGameWnd() const;
+  CPsdDlg* PsdDlg() const;
+  CRoomRoad& RoomRoad() { return roomRoad_; }
+  CGameWindows& GameWindows() { return gameWindows_; }
   // The player's base data arrived: the per-user settings are prepared and applied.
   void LoadUserSettings() override { settings_.InitUserConfig(); }
   void PlaceAndFillClasses();
@@ -385,6 +400,15 @@ class CLobbyDlg : public controls::CSkinWnd,
                        core_, network_,
                        this,  [this](const std::string& host) { return ResolveHost(host); }};
   std::string matchDspLink_;
+
+  // The rooms' hosts (after the network they use) and the ports they fill.
+  CGameWindows gameWindows_{*this};
+  CRoomRoad roomRoad_{*this};
+  CRoomWndHost roomWndHost_{*this};
+  CTableHost tableHost_{*this};
+  ScopedView<IRoomView> roomPort_{core_.views.room, &roomRoad_};
+  ScopedView<IGameListView> gameListPort_{core_.views.gameList, &roomWndHost_};
+  ScopedView<chat::IChatRoomWindows> chatRoomsPort_{core_.views.chatRooms, &roomRoad_};
 };
 
 // Puts the main window's chat colours into the process-wide table.

@@ -95,19 +95,8 @@ void CLobbyNetwork::Stop() {
   registry_.reset();
 }
 
-bool CLobbyNetwork::AddConnecting(int roomId) {
-  std::lock_guard<std::mutex> lock(connectLock_);
-  return connecting_.insert(roomId).second;
-}
-
-bool CLobbyNetwork::IsConnecting(int roomId) const {
-  std::lock_guard<std::mutex> lock(connectLock_);
-  return connecting_.count(roomId) != 0;
-}
-
 void CLobbyNetwork::EraseConnecting(int roomId) {
-  std::lock_guard<std::mutex> lock(connectLock_);
-  connecting_.erase(roomId);
+  connecting_.Erase(roomId);
 }
 
 void CLobbyNetwork::EndWaitScreen() {

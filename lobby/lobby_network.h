@@ -10,10 +10,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 
+#include "lobby/room/room_entry.h"
 #include "net/connect_svr.h"
 #include "platform/ui/thread_check.h"
 #include "platform/ui/types.h"
@@ -62,9 +61,11 @@ class CLobbyNetwork : public IConnectHost {
   void LendLinkPool(ILinkPool* pool) { linkPool_.store(pool, std::memory_order_release); }
 
   // ---- rooms being connected (any thread) ----
+  // The set the room entry fills and the connect worker and the room leaves empty.
+  CRoomConnections& Connecting() { return connecting_; }
   // True when the room was not in the set and is now.
-  bool AddConnecting(int roomId);
-  bool IsConnecting(int roomId) const;
+  bool AddConnecting(int roomId) { return connecting_.Begin(roomId); }
+  bool IsConnecting(int roomId) const { return connecting_.Contains(roomId); }
 
   // ---- IConnectHost (the connect worker's thread) ----
   ILinkPool* ConnectLinkPool() override { return linkPool_.load(std::memory_order_acquire); }
@@ -80,8 +81,7 @@ class CLobbyNetwork : public IConnectHost {
   std::unique_ptr<CDownFile> downFile_;
   std::function<void()> endWaitScreen_;
 
-  mutable std::mutex connectLock_;
-  std::set<int> connecting_;
+  CRoomConnections connecting_;
 };
 
 }  // namespace lobby

@@ -10,6 +10,9 @@
 #include "lobby/lobby_page_host.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
+#include "lobby/room/hot_game_wnd.h"
+#include "lobby/room/psd_dlg.h"
+#include "lobby/room/room_wnd.h"
 #include "utility/draw/picture.h"
 #include "utility/files/ini_profile.h"
 
@@ -97,9 +100,16 @@ void CLobbyDlg::BuildPanels() {
   chat_ = std::make_unique<CLobbyChatWindows>(*this);
   const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories()) {
-    if (auto wnd = factory.make(context, skinRoot_ + factory.folder))
-      subWindows_[factory.id] = std::move(wnd);
+    auto wnd = factory.make(context, skinRoot_ + factory.folder);
+    if (!wnd)
+      continue;
+    if (factory.shown)
+      wnd->Show(platform::ShowMode::kShowNoActivate);
+    subWindows_[factory.id] = std::move(wnd);
   }
+  // The room messages reach the room window's table view while it lives.
+  if (CRoomWnd* rooms = RoomWnd())
+    core_.views.tables = rooms->Tables();
   InvalidateAll();
 }
 
@@ -114,12 +124,27 @@ SubWindowContext CLobbyDlg::PanelContext() {
   context.programFolder = programFolder_;
   context.speakerHost = chat_.get();
   context.roomRightHost = chat_.get();
+  context.rooms = &roomWndHost_;
+  context.tables = &tableHost_;
+  context.ownKey = core_.session.Key();
   return context;
 }
 
 controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) const {
   auto it = subWindows_.find(id);
   return it == subWindows_.end() ? nullptr : it->second.get();
+}
+
+CRoomWnd* CLobbyDlg::RoomWnd() const {
+  return static_cast<CRoomWnd*>(SubWnd(SubWindow::kRoom));
+}
+
+CHotGameWnd* CLobbyDlg::HotGameWnd() const {
+  return static_cast<CHotGameWnd*>(SubWnd(SubWindow::kHotGames));
+}
+
+CPsdDlg* CLobbyDlg::PsdDlg() const {
+  return static_cast<CPsdDlg*>(SubWnd(SubWindow::kPsd));
 }
 
 void CLobbyDlg::ShowSubWnd(SubWindow id) {
@@ -216,6 +241,9 @@ void CLobbyDlg::DestroySubWindows() {
   KillTimer(kTimerBlink);
   KillTimer(kTimerLobbyWebRefresh);
   SetParts({});
+  // The game windows first: they reach the room windows' hosts.
+  core_.store.DestroyGameDlgs();
+  core_.views.tables = nullptr;
   // Pop-ups and children go before the view, the buttons and the host they may reach.
   subWindows_.clear();
   chat_.reset();

@@ -193,7 +193,7 @@ void CLobbyDlg::PlaceAndFillClasses() {
   }
   Move(platform::Rect::FromXYWH(at.x, at.y, layout_.width, layout_.height));
   CLogThread::Write(CLogThread::kInfo, "加载gamelist");
-  // The room window's class carousel comes with the room window.
+  roomWndHost_.FillClasses();
 }
 
 void CLobbyDlg::ConnectSignUpAndStart() {

@@ -20,6 +20,8 @@ class IRoomRightHost;
 class ISpeakerHost;
 class IWebPageHost;
 struct LobbyCore;
+class CRoomWndHost;
+class CTableHost;
 
 enum class SubWindow {
   kFace,
@@ -34,6 +36,9 @@ enum class SubWindow {
   kGetPaid,
   kQuickCharge,
   kBrnn,
+  kPsd,
+  kRoom,
+  kHotGames,
 };
 
 // What a factory may use.
@@ -47,6 +52,10 @@ struct SubWindowContext {
   std::string programFolder;
   ISpeakerHost* speakerHost = nullptr;
   IRoomRightHost* roomRightHost = nullptr;
+  // The rooms' windows: their hosts and the player's key.
+  CRoomWndHost* rooms = nullptr;
+  CTableHost* tables = nullptr;
+  int64_t ownKey = 0;
 };
 
 struct SubWindowFactory {
@@ -62,6 +71,7 @@ struct SubWindowFactory {
   // A page that loads its web page again (with a fresh token) each time ShowSubWnd shows
   // it; null for the others.
   void (*reload)(controls::CSkinWnd& wnd) = nullptr;
+  bool shown = false;  // shown (without activation) once made
 };
 
 // In the order the panel builder makes them.

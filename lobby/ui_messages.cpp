@@ -1,7 +1,8 @@
 // What the main window does with the messages its windows send it: message-box answers,
 // sitting down with a table password, chat input, the popup menu's player actions, using a
-// prop, opening a game's rooms and the room-state bits. Windows that are not hosted yet
-// (room window, bank) make the steps that need them do nothing.
+// prop, opening a game's rooms and the room-state bits. The rooms' steps go to the room
+// road (lobby/room_road.h); windows that are not hosted yet (bank) make the steps that need
+// them do nothing.
 #include "base/log_thread.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_chat_windows.h"
@@ -16,7 +17,7 @@ namespace lobby {
 
 namespace {
 
-constexpr int32_t kBitLeaveMatch = 1;  // bit 1: close the room
+constexpr int32_t kBitLeaveRoom = 1;  // bit 1: close the room
 constexpr int32_t kBitLeaveNotice = 2;
 constexpr int32_t kBitSignUp = 4;
 constexpr int32_t kBitWithdraw = 8;
@@ -62,16 +63,25 @@ void CLobbyDlg::RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& reque
       OpenLink(IniGetString("playerdata", "usersafe", ConfigPath()) +
                "?username=" + Utility::UrlEncode(s.account));
       break;
-    case MsgBoxStep::kStandUp: {
-      SeatRequest seat;
-      seat.table = -1;
-      seat.seat = -1;
-      core_.requests.RequestSitDown(step.a, seat);
+    case MsgBoxStep::kStandUp:
+      roomRoad_.StandUpFromGame(step.a);
       break;
-    }
+    case MsgBoxStep::kRoomListBack:
+      roomRoad_.PressRoomListBack();
+      break;
+    case MsgBoxStep::kTableBack:
+      // The room state posted before leaves the room, which takes the table view back to
+      // the room list; pressing its back button now would only ask the same question again.
+      break;
+    case MsgBoxStep::kAcceptInvite:
+      roomRoad_.AcceptInvite(step.a);
+      break;
+    case MsgBoxStep::kBackToGames:
+      roomRoad_.BackToGames();
+      break;
     default:
-      // The bank tabs, the room list, the table view, the sign-up card, the games' shops
-      // and the game carousel belong to windows that are not hosted yet.
+      // The bank tabs, the sign-up card and the games' shops belong to windows that are
+      // not hosted yet.
       break;
   }
 }
@@ -79,6 +89,8 @@ void CLobbyDlg::RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& reque
 // ---- table password, chat ----
 
 void CLobbyDlg::OnSitDown(const SitDownRequest& request) {
+  // The request's first flag says it comes from the password dialog, its second that the
+  // player watches, as the game servers read them.
   SeatRequest seat;
   seat.table = request.table;
   seat.seat = request.seat;
@@ -127,7 +139,11 @@ void CLobbyDlg::OnUseProp(int32_t propId, int32_t count) {
     return;
   }
   if (propId >= 21 && propId <= 50) {
-    // Not in a game room: the room window is not hosted, so the player is never in one.
+    if (roomRoad_.IsInGame()) {
+      core_.requests.RequestRoomUseProp(roomRoad_.GameRoomId(), propId, core_.session.areaId,
+                                        core_.session.userId, 0);
+      return;
+    }
     ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, "该道具只能在房间中使用"});
     return;
   }
@@ -139,8 +155,7 @@ void CLobbyDlg::OnUseProp(int32_t propId, int32_t count) {
 }
 
 void CLobbyDlg::OnOpenGame(int32_t gameId) {
-  // The room window, which enters the game, is not hosted yet.
-  (void)gameId;
+  roomRoad_.OpenGame(gameId);
 }
 
 void CLobbyDlg::OnRoomState(int32_t roomId, int32_t bits) {
@@ -153,8 +168,12 @@ void CLobbyDlg::OnRoomState(int32_t roomId, int32_t bits) {
   }
   if (bits & kBitLeaveNotice)
     core_.requests.RequestPlayerAct(roomId, 0, 0, 0, 0);
-  if (bits & kBitLeaveMatch)
-    core_.requests.RequestLeaveRoom(roomId);
+  if (bits & kBitLeaveRoom) {
+    if (room.roomtype == 0)
+      roomRoad_.LeaveMatchRoom(roomId);
+    else
+      roomRoad_.LeaveRoom(roomId);
+  }
 }
 
 }  // namespace lobby

@@ -1,10 +1,17 @@
 #include "lobby/user_settings_host.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/log_thread.h"
 #include "controls/check_group.h"
 #include "controls/slider.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/lobby_dlg.h"
+#include "lobby/room/room_set_dlg.h"
+#include "lobby/room/room_wnd.h"
+#include "lobby/room/table_settings.h"
+#include "lobby/room/table_wnd.h"
 #include "utility/sound_player.h"
 
 namespace lobby {
@@ -38,15 +45,31 @@ void CUserSettingsHost::InitUserConfig() {
     Base::CLogThread::Write(Base::CLogThread::kWarning,
                             "user settings: a damaged file was kept as .bak, defaults written");
   // 3.
-  if (!page_)
-    return;
-  page_->LoadSettings();
-  if (soundRuns_) {
-    Sound_SetEffectsOn(page_->Boxes()->IsChecked(kSetCheckSound));
-    Sound_SetMusicOn(page_->Boxes()->IsChecked(kSetCheckMusic));
-    Sound_SetVolume(page_->Slider()->GetPos());  // outside 0..100 changes nothing
+  if (page_) {
+    page_->LoadSettings();
+    if (soundRuns_) {
+      Sound_SetEffectsOn(page_->Boxes()->IsChecked(kSetCheckSound));
+      Sound_SetMusicOn(page_->Boxes()->IsChecked(kSetCheckMusic));
+      Sound_SetVolume(page_->Slider()->GetPos());  // outside 0..100 changes nothing
+    }
+    rule_.option[0] = PageWatch() ? 1 : 0;
   }
-  rule_.option[0] = PageWatch() ? 1 : 0;
+  // 4.
+  if (CRoomSetDlg* dialog = TableDialog()) {
+    dialog->LoadSettings();
+    const TableSettingsForm form = dialog->Form();
+    rule_ = NextTableRule(rule_, &form, rule_.option[0] != 0);
+  }
+}
+
+void CUserSettingsHost::KeepTablePassword(const std::string& password) {
+  std::memset(rule_.password, 0, sizeof rule_.password);
+  std::memcpy(rule_.password, password.data(), std::min(password.size(), sizeof rule_.password));
+}
+
+CRoomSetDlg* CUserSettingsHost::TableDialog() const {
+  CRoomWnd* rooms = lobby_.RoomWnd();
+  return rooms && rooms->Tables() ? rooms->Tables()->SettingsDlg() : nullptr;
 }
 
 bool CUserSettingsHost::PageWatch() const {
@@ -77,11 +100,11 @@ void CUserSettingsHost::ShowRoomWindow() {
 
 void CUserSettingsHost::ApplyTableSettings() {
   ui_.Assert();
-  // The table-settings dialog's part of the rule stays as stored; the page gives the watch
-  // option. Sent to every room only when it changed.
-  TableRule next = rule_;
-  next.option[0] = PageWatch() ? 1 : 0;
-  if (next.option[0] == rule_.option[0])
+  // Sent to every room (room 0) only when it changed.
+  const CRoomSetDlg* dialog = TableDialog();
+  const TableSettingsForm form = dialog ? dialog->Form() : TableSettingsForm{};
+  const TableRule next = NextTableRule(rule_, dialog ? &form : nullptr, PageWatch());
+  if (SameTableRule(next, rule_))
     return;
   rule_ = next;
   lobby_.Core().requests.RequestTableSetting(0, rule_);
@@ -90,6 +113,8 @@ void CUserSettingsHost::ApplyTableSettings() {
 void CUserSettingsHost::ReloadSettings() {
   if (page_)
     page_->LoadSettings();
+  if (CRoomSetDlg* dialog = TableDialog())
+    dialog->LoadSettings();
 }
 
 void CUserSettingsHost::ShowNotice(const std::string& text) {

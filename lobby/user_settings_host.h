@@ -1,8 +1,9 @@
 // The main window's side of the player's settings: the sound player it starts when the
 // lobby is entered, the lobby settings page it owns, the per-user file it prepares and
 // applies once the player's base data arrive, and what the settings windows ask of it
-// (ISettingsHost): the reload after a save, the table settings sent when the watch option
-// changed, the notices.
+// (ISettingsHost): the reload after a save, the table settings sent when they changed, the
+// notices. It keeps the player's one table rule: the settings page's watch option and the
+// table-settings dialog's password, conditions and invitation, sent with every room entry.
 //
 // User-interface thread only (asserted in debug builds).
 #pragma once
@@ -18,6 +19,7 @@
 namespace lobby {
 
 class CLobbyDlg;
+class CRoomSetDlg;
 
 class CUserSettingsHost : public ISettingsHost {
  public:
@@ -39,6 +41,8 @@ class CUserSettingsHost : public ISettingsHost {
 
   CSetWnd* Page() const { return page_.get(); }
   const TableRule& StoredRule() const { return rule_; }
+  // The table password the rule carries (the dialog's, for a running VIP only).
+  void KeepTablePassword(const std::string& password);
 
   // ISettingsHost.
   std::string ProgramFolder() const override;
@@ -53,6 +57,8 @@ class CUserSettingsHost : public ISettingsHost {
 
  private:
   bool PageWatch() const;
+  // The room window's table-settings dialog; null while it does not exist.
+  CRoomSetDlg* TableDialog() const;
 
   CLobbyDlg& lobby_;
   std::unique_ptr<CSetWnd> page_;

@@ -106,12 +106,6 @@ int64_t NowSeconds() {
 
 }  // namespace
 
-void RecordingBuffer::Append(const uint8_t* data, size_t size) {
-  const size_t n = std::min(size, kCapacity - used_);
-  std::copy(data, data + n, bytes_.begin() + long(used_));
-  used_ += n;
-}
-
 void PlainNotice(IChatView& view, int32_t face, const std::string& text) {
   view.ShowMsgBox(kNoticeKind, 0, face, kButtonOk, text, 0, std::string(), std::string());
 }
@@ -248,26 +242,6 @@ void OnMSGSSZACTIVITYRECORD(IChatView& view, const MsgSszActivityRecord& msg) {
     return;
   const int32_t n = std::clamp(msg.count, 0, MsgSszActivityRecord::kMax);
   game->OnActivityRecord(msg.block, std::vector<ActivityEntry>(msg.entries, msg.entries + n));
-}
-
-void OnMSGGSSAVEGAME(IChatView& view, const MsgGsSaveGame& msg, int32_t roomId) {
-  if (!view.AutosaveChecked())
-    return;
-  IChatGameDlg* game = view.FindGameDlg(roomId);
-  if (!game || view.RoomGameKey(roomId) != "zelpo")
-    return;
-  RecordingBuffer& buffer = game->Recording();
-  buffer.Append(msg.data, size_t(std::clamp(msg.length, 0, MsgGsSaveGame::kMaxData)));
-  if (msg.flag == 0)
-    return;
-  const int32_t n = std::clamp(msg.count, 0, MsgGsSaveGame::kMaxPlayers);
-  const std::vector<SaveGamePlayer> players(msg.players, msg.players + n);
-  int32_t seat = 0;
-  for (const SaveGamePlayer& p : players)
-    if (IsOwn(view, p.areaId, p.userId))
-      seat = p.value[SaveGamePlayer::kSeat];
-  view.SaveRecording(roomId, seat, *game, players);
-  buffer.Clear();
 }
 
 void OnMSGMatchError(IChatView& view, int32_t roomId) {

@@ -25,7 +25,6 @@ void OnMSGREFRESHPLAYERITEM(IChatView& view, const MsgRefreshPlayerItem& msg, in
 void OnMSGSYSLOOTITEM(IChatView& view, const MsgSysLootItem& msg);
 void OnMSGSSAWARD(IChatView& view, const MsgSsAward& msg);
 void OnMSGSSZACTIVITYRECORD(IChatView& view, const MsgSszActivityRecord& msg);
-void OnMSGGSSAVEGAME(IChatView& view, const MsgGsSaveGame& msg, int32_t roomId);
 void OnMSGMatchError(IChatView& view, int32_t roomId);
 void OnTickDownUserMsg(IChatView& view, const MsgTickDownUser& msg);
 void OnSysMsgboxMsg(IChatView& view, const MsgSysMsgbox& msg);

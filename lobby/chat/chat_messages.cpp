@@ -19,8 +19,6 @@ void RegisterChatMessages(CMessageRouter& router, IChatView& view) {
   router.On<MsgSszActivityRecord>(MSGSSZACTIVITYRECORD, [v](const MsgSszActivityRecord& m, int) {
     OnMSGSSZACTIVITYRECORD(*v, m);
   });
-  router.On<MsgGsSaveGame>(MSGGSSAVEGAME,
-                           [v](const MsgGsSaveGame& m, int room) { OnMSGGSSAVEGAME(*v, m, room); });
   router.On<MsgTickDownUser>(TickDownUserMsg,
                              [v](const MsgTickDownUser& m, int) { OnTickDownUserMsg(*v, m); });
   router.On<MsgSysMsgbox>(SysMsgboxMsg, [v](const MsgSysMsgbox& m, int) { OnSysMsgboxMsg(*v, m); });

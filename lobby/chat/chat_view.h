@@ -29,21 +29,6 @@ struct GiveReceipt {
 
 inline constexpr int32_t kGoldItem = 1102;
 
-// The game recording a game window keeps: at most 51200 bytes; what goes past the end of a
-// full buffer is dropped, never written past it.
-class RecordingBuffer {
- public:
-  static constexpr size_t kCapacity = 51200;
-  void Append(const uint8_t* data, size_t size);
-  void Clear() { used_ = 0; }
-  size_t Used() const { return used_; }
-  const uint8_t* Data() const { return bytes_.data(); }
-
- private:
-  std::vector<uint8_t> bytes_ = std::vector<uint8_t>(kCapacity);
-  size_t used_ = 0;
-};
-
 // A game window and its loaded game.
 class IChatGameDlg {
  public:
@@ -63,9 +48,6 @@ class IChatGameDlg {
   virtual void PlaySoundFile(const std::string& path) = 0;
   // The folder text of the game window (ends in a separator).
   virtual std::string Folder() const = 0;
-  virtual std::string GameTitle() const = 0;
-  virtual std::string ModuleKey() const = 0;
-  virtual RecordingBuffer& Recording() = 0;
   virtual void Hide() = 0;
 };
 
@@ -122,10 +104,6 @@ class IChatView {
   virtual void ShowReceipt(const GiveReceipt& receipt, bool gold) = 0;
   // False without the wheel window.
   virtual bool AddWheelWinner(const RouletteText& text, int flag) = 0;
-  virtual bool AutosaveChecked() = 0;
-  virtual std::string RoomGameKey(int32_t roomId) = 0;
-  virtual void SaveRecording(int32_t roomId, int32_t seat, IChatGameDlg& game,
-                             const std::vector<SaveGamePlayer>& players) = 0;
 };
 
 }  // namespace lobby::chat

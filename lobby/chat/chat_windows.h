@@ -1,10 +1,11 @@
 // The ports of the windows the chat and service handlers feed, in two halves:
 //   - IChatWindows (LobbyViews::chat): the main window's side: its ticker, its online
-//     count, its boxes and quit, the room side panel, the receipts, the wheel's winner list
-//     and the settings' autosave box.
+//     count, its boxes and quit, the room side panel, the receipts and the wheel's winner
+//     list.
 //   - IChatRoomWindows (LobbyViews::chatRooms): the rooms' side, set by whoever holds the
-//     room windows and the room-id -> game window map: the game windows, the room list's
-//     rows and the game recordings.
+//     room windows and the room-id -> game window map: the game windows and the room
+//     list's rows. (A round's recording belongs to the game window and the room's
+//     messages, lobby/room/game_messages.h.)
 // A port that is not set, or a window it does not have, skips the step that needs it.
 //
 // User-interface thread only.
@@ -28,7 +29,6 @@ class IChatWindows {
   virtual void PostQuit() {}
   virtual void ShowReceipt(const GiveReceipt& receipt, bool gold) {}
   virtual bool AddWheelWinner(const RouletteText& text, int flag) { return false; }
-  virtual bool AutosaveChecked() { return false; }
 };
 
 class IChatRoomWindows {
@@ -38,8 +38,6 @@ class IChatRoomWindows {
   virtual IChatGameDlg* FindGameDlg(int32_t roomId) { return nullptr; }
   // The room list's row of the room shows its new count, and the match list is rebuilt.
   virtual void UpdateRoomOnline(int32_t roomId, int32_t count) {}
-  virtual void SaveRecording(int32_t roomId, int32_t seat, IChatGameDlg& game,
-                             const std::vector<SaveGamePlayer>& players) {}
 };
 
 }  // namespace lobby::chat

@@ -60,10 +60,14 @@ bool IsTableRoom(int32_t type) {
   return type >= 1 && type <= 3;
 }
 
-int32_t PlayerTable(const UserInfo& player, bool matchRoom) {
+}  // namespace
+
+int32_t TableOf(const UserInfo& player, bool matchRoom) {
   return matchRoom ? player.seat[UserInfo::kSeatMatchTable]
                    : player.gameInfo.value[PlayerGameInfo::kTable];
 }
+
+namespace {
 
 // The value kept under `key`, or a value-initialised one when there is none.
 template <typename Map>
@@ -330,8 +334,7 @@ void CGameStore::UpdateRoomInfo(int32_t id, const RoomInfo& room) {
   }
   it->second = room;
   if (IGameDlg* dlg = FindGameDlg(id)) {
-    if (IGameWnd* game = dlg->GameObject())
-      game->SetRoomInfo(RoomInfo(room));
+    dlg->SetGameRoomInfo(room);
   }
 }
 
@@ -417,12 +420,12 @@ void CGameStore::ResetRoomSeats(int32_t roomId) {
 
 bool CGameStore::IsOwnTable(int32_t roomId, const UserInfo& player) const {
   const bool match = GetRoomInfo(roomId).roomtype == 0;
-  const int32_t table = PlayerTable(player, match);
+  const int32_t table = TableOf(player, match);
   const UserInfo own = GetRoomPlayer(roomId, session_.Key());
   if (own.areaId == 0 && own.userId == 0)
     return false;
   // Only a seated player sits at a table; two unseated players share none.
-  return table >= 0 && table == PlayerTable(own, match);
+  return table >= 0 && table == TableOf(own, match);
 }
 
 void CGameStore::SetPlayerWealth(int64_t key, int32_t gold, int32_t second) {
@@ -480,7 +483,7 @@ std::vector<UserInfo> CGameStore::GetTablePlayers(int32_t roomId, int32_t table)
     return out;
   const bool match = GetRoomInfo(roomId).roomtype == 0;
   for (const auto& [key, player] : room->second) {
-    if (PlayerTable(player, match) == table)
+    if (TableOf(player, match) == table)
       out.push_back(player);
   }
   return out;
@@ -513,10 +516,10 @@ std::vector<IGameDlg*> CGameStore::GetGameDlgs() const {
 void CGameStore::CloseRoomGame(int32_t roomId) {
   auto it = gameDlgs_.find(roomId);
   if (it != gameDlgs_.end()) {
-    if (IGameWnd* game = it->second->GameObject())
-      game->Show(false);
-    it->second->Destroy();
+    // Out of the map first: a window that goes may still look its room up.
+    std::unique_ptr<IGameDlg> dlg = std::move(it->second);
     gameDlgs_.erase(it);
+    dlg->HideGame();
     return;
   }
   auto program = gamePrograms_.find(roomId);
@@ -527,9 +530,10 @@ void CGameStore::CloseRoomGame(int32_t roomId) {
 }
 
 void CGameStore::DestroyGameDlgs() {
-  for (auto& [room, dlg] : gameDlgs_)
-    dlg->Destroy();
-  gameDlgs_.clear();
+  std::map<int32_t, std::unique_ptr<IGameDlg>> closing;
+  closing.swap(gameDlgs_);
+  for (auto& [room, dlg] : closing)
+    dlg->HideGame();
 }
 
 void CGameStore::AddGameProgram(int32_t roomId, std::unique_ptr<IGameProgram> program) {

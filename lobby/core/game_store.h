@@ -117,6 +117,10 @@ using Utility::IsPlainPathComponent;
 bool MatchStatusShown(int32_t status, uint8_t showFlags, bool signedUp);
 int MatchStatusState(int32_t status, bool flagA, bool flagB);
 
+// The player's table: the statistics' table in table rooms, the match table (the seat
+// block's fifth value) in match rooms.
+int32_t TableOf(const UserInfo& player, bool matchRoom);
+
 // Replaces shielded words in a UTF-8 text by asterisks (half the word's byte length,
 // rounded down); true when anything was replaced. Empty words are skipped.
 bool FilterShieldedWords(const std::vector<std::string>& words, std::string& text);
@@ -192,7 +196,10 @@ class CGameStore {
   void AddGameDlg(int32_t roomId, std::unique_ptr<IGameDlg> dlg);
   IGameDlg* FindGameDlg(int32_t roomId) const;
   std::vector<IGameDlg*> GetGameDlgs() const;
+  // Hides the room's game (the game object's Show(false)) and closes its window; a room
+  // without one tells its game program to leave (operation 5).
   void CloseRoomGame(int32_t roomId);
+  // Every game window, each game hidden first (the lobby quits).
   void DestroyGameDlgs();
   void AddGameProgram(int32_t roomId, std::unique_ptr<IGameProgram> program);
   IGameProgram* FindGameProgram(int32_t roomId) const;

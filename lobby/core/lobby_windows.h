@@ -1,6 +1,7 @@
 // The game windows as the lobby's store and handlers see them: a room's in-process game
-// window, the game object its module makes, and a separately started game program. The
-// other windows' ports live with their features and are reached through LobbyViews.
+// window, the game object its module makes (lobby::game::IGameWnd, lobby/room/game_module.h),
+// and a separately started game program. The other windows' ports live with their features
+// and are reached through LobbyViews.
 //
 // User-interface thread only.
 #pragma once
@@ -14,30 +15,41 @@ namespace lobby {
 
 struct RoomInfo;
 
-// The game object a game module creates inside a room's game window (only what the data
-// handlers call).
-class IGameWnd {
- public:
-  virtual ~IGameWnd() = default;
-  virtual void SetRoomInfo(const RoomInfo& room) {}
-  virtual void Show(bool show) {}
-  virtual void SetPlayerGameInfo(int64_t key, int flag) {}
-  virtual void SetPropCount(int32_t propId, int32_t count) {}
-  virtual void UpdatePlayer(const UserInfo& player) {}
-};
+namespace game {
+class IGameWnd;
+class GameRecordingBuffer;
+}  // namespace game
+using game::IGameWnd;
 
-// A room's in-process game window (owned by the store).
+// A room's in-process game window (owned by the store; destroying it closes the window and
+// ends its game object).
 class IGameDlg {
  public:
   virtual ~IGameDlg() = default;
   // The game object, null until the module is loaded.
   virtual IGameWnd* GameObject() { return nullptr; }
+  // The player list of the window's chat panel: a row added, its texts replaced (then the
+  // game object is told), the row dropped after the game object's PlayerLeaveGame, the row
+  // dropped alone, all rows dropped.
+  virtual void AddPlayer(const UserInfo& player) {}
   virtual void UpdatePlayer(const UserInfo& player) {}
+  virtual void RemovePlayer(int64_t key) {}
+  virtual void RemovePlayerRow(int64_t key) {}
+  virtual void ClearPlayerList() {}
+  // The game object's PlayerJoinGame, SetRoomInfo and Show(false), when it exists.
+  virtual void PlayerJoinGame(const UserInfo& player) {}
+  virtual void SetGameRoomInfo(const RoomInfo& room) {}
+  virtual void HideGame() {}
+  // The chat panel's text is emptied.
+  virtual void ClearChatText() {}
+  virtual void ShowGameWindow() {}
   virtual void Hide() {}
-  virtual void Destroy() {}
+  virtual bool IsGameWindowVisible() { return false; }
   virtual bool HasSettingsDlg() const { return false; }
   // The in-game bank dialog's bank-gold text, repainted.
   virtual void SetBankGoldText(const std::string& text) {}
+  // The round's recording stream the window keeps; null when it keeps none.
+  virtual game::GameRecordingBuffer* Recording() { return nullptr; }
 };
 
 // A separately started game program's window object (the game-programs map of the store).

@@ -39,6 +39,9 @@ class IMainWindow {
   // ---- the lobby buttons and labels ----
   // Shows or hides a button of the lobby button group.
   virtual void ShowLobbyBtn(int id, bool show) {}
+  // A lobby button, or a tab of the bank panel, pressed as the player would.
+  virtual void PressLobbyButton(int id) {}
+  virtual void PressBankTab(int id) {}
   // User id, nickname, VIP display, head picture.
   virtual void RefreshPlayerLabels() {}
   // The level picture of the session's online minutes.

@@ -1,5 +1,7 @@
 #include "lobby/room/game_chat.h"
 
+#include <cstring>
+
 #include "lobby/core/caches.h"
 
 namespace lobby::game {
@@ -64,6 +66,21 @@ std::optional<std::string> ChatLine(int32_t kind, const std::string& sender,
     default:
       return std::nullopt;
   }
+}
+
+std::vector<std::string> PlayerRowTexts(const UserInfo& player, int32_t roomType) {
+  const std::string vip = std::to_string(player.value[UserInfo::kVipLevel]);
+  const std::string nickname(player.nickname, strnlen(player.nickname, sizeof player.nickname));
+  if (roomType == 0)
+    return {vip, std::to_string(player.seat[1]), std::to_string(player.seat[0]), nickname,
+            std::to_string(player.seat[2])};
+  return {vip, "Lv." + std::to_string(PlayerLevel(player)), nickname,
+          std::to_string(player.value[UserInfo::kGold])};
+}
+
+int32_t PlayerRowValue(const UserInfo& player, int32_t roomType) {
+  return roomType == 0 ? player.seat[UserInfo::kSeatMatchTable]
+                       : player.gameInfo.value[PlayerGameInfo::kTable];
 }
 
 }  // namespace lobby::game

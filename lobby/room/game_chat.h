@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "protocol/records_shared.h"
 
@@ -46,5 +47,12 @@ int32_t PhraseNumber(int32_t index, uint8_t sex);
 // no line.
 std::optional<std::string> ChatLine(int32_t kind, const std::string& sender,
                                     const std::string& text);
+
+// A player's row in the game window's player list. Table rooms: VIP level, "Lv.<level>",
+// nickname, gold; match rooms (type 0): VIP level, the second, the first match value, the
+// nickname and the third match value.
+std::vector<std::string> PlayerRowTexts(const UserInfo& player, int32_t roomType);
+// The row's value: the player's table, or in match rooms the fifth match value.
+int32_t PlayerRowValue(const UserInfo& player, int32_t roomType);
 
 }  // namespace lobby::game

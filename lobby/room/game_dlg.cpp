@@ -1,5 +1,8 @@
 #include "lobby/room/game_dlg.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "lobby/core/caches.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_prop_menu.h"
@@ -35,6 +38,7 @@ CGameDlg::~CGameDlg() {
 
 bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::string& imageFolder,
                     const std::string& shotFolder) {
+  roomType_ = roomType;
   SetSkinFolder(skinFolder);
   const bool big = !lobby_.SmallLayout() && platform::PathExists(skinFolder + "config_big.ini");
   SetBackground(big ? "bkg_big.png" : "bkg.png");
@@ -115,6 +119,107 @@ void CGameDlg::OnBtnClick(int id) {
 void CGameDlg::AddChatLine(int32_t kind, const std::string& text) {
   if (panel_.ChatText())
     panel_.ChatText()->AddMsg(text, GetChatColor(kind));
+}
+
+void CGameDlg::AddPlayer(const UserInfo& player) {
+  if (controls::CPlayerListWnd* list = panel_.PlayerList())
+    list->AddPlayer(controls::MakePlayerKey(player.areaId, player.userId),
+                    PlayerRowValue(player, roomType_), true, PlayerRowTexts(player, roomType_));
+}
+
+void CGameDlg::UpdatePlayer(const UserInfo& player) {
+  if (controls::CPlayerListWnd* list = panel_.PlayerList())
+    list->UpdatePlayer(controls::MakePlayerKey(player.areaId, player.userId), true,
+                       PlayerRowTexts(player, roomType_));
+  if (IGameWnd* game = host_.Game())
+    game->UpdatePlayer(player);
+}
+
+void CGameDlg::RemovePlayer(int64_t key) {
+  host_.PlayerLeft(key);
+  RemovePlayerRow(key);
+}
+
+void CGameDlg::RemovePlayerRow(int64_t key) {
+  if (controls::CPlayerListWnd* list = panel_.PlayerList())
+    list->RemovePlayer(controls::MakePlayerKey(UserKeyHigh(key), UserKeyLow(key)));
+}
+
+void CGameDlg::SetGameRoomInfo(const RoomInfo& room) {
+  if (IGameWnd* game = host_.Game())
+    game->SetRoomInfo(room);
+}
+
+void CGameDlg::HideGame() {
+  if (IGameWnd* game = host_.Game())
+    game->Show(false);
+}
+
+void CGameDlg::ClearPlayerList() {
+  if (controls::CPlayerListWnd* list = panel_.PlayerList())
+    list->Clear();
+}
+
+void CGameDlg::ClearChatText() {
+  if (panel_.ChatText())
+    panel_.ChatText()->Clear();
+}
+
+void CGameDlg::AddChatMsg(int32_t kind, const std::string& nickname, int32_t value,
+                          const std::string& text, int32_t, int32_t, int32_t, int32_t) {
+  if (const std::optional<std::string> line = ChatLine(kind, nickname, text))
+    AddChatLine(kind, *line);
+  IGameWnd* game = host_.Game();
+  switch (kind) {
+    case 0:
+    case 2:
+      if (game)
+        game->OnChatText("系统消息", text);
+      break;
+    case 3:
+    case 4:
+      if (game)
+        game->OnChatText(nickname, text);
+      break;
+    case 8:
+      // The quick phrase's sound, from the program folder beside the game's skin.
+      callback_.PlaySoundFile(SkinFolder() + "../sound/pun/" + std::to_string(value) + ".mp3");
+      break;
+    case 12:
+      if (game)
+        game->OnTableChat(kind, text);
+      break;
+    default:
+      break;
+  }
+}
+
+void CGameDlg::OnPlayerItem(int64_t actorKey, int64_t targetKey, int32_t propId) {
+  if (IGameWnd* game = host_.Game())
+    game->OnPlayerItem(actorKey, targetKey, propId);
+}
+
+void CGameDlg::OnLootItem(const std::string&) {
+  if (IGameWnd* game = host_.Game())
+    game->OnLootItem();
+}
+
+void CGameDlg::OnMatchAward(const AwardBlock& award) {
+  if (IGameWnd* game = host_.Game())
+    game->OnMatchAward(award);
+}
+
+void CGameDlg::OnActivityRecord(const int32_t (&block)[8],
+                                const std::vector<ActivityEntry>& entries) {
+  IGameWnd* game = host_.Game();
+  if (!game)
+    return;
+  ActivityBlock head;
+  std::copy(block, block + 8, head.value);
+  std::vector<ActivityBlock> rows(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    std::copy(entries[i].value, entries[i].value + 8, rows[i].value);
+  game->OnActivityRecord(head, std::move(rows));
 }
 
 void CGameDlg::AskToLeave() {

@@ -3,6 +3,9 @@
 // over this window and the lobby's port), and keeps its pop-ups: the chat input bar and
 // the chat panel at their skin offsets, and the interaction-prop list.
 //
+// It is the lobby's IGameDlg: the store owns it under its room id, and the room's handlers
+// reach its player list and its game object through it.
+//
 // Not yet here: the in-game settings, bank and shop dialogs, the tip card and the player
 // menu (their windows do not exist yet); the operations that need them do nothing.
 //
@@ -14,11 +17,14 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
+#include "lobby/chat/chat_view.h"
+#include "lobby/core/lobby_windows.h"
 #include "lobby/room/cartoon_list_dlg.h"
 #include "lobby/room/game_btn_dlg.h"
 #include "lobby/room/game_callback.h"
 #include "lobby/room/game_chat_dlg.h"
 #include "lobby/room/game_host.h"
+#include "lobby/room/game_recording.h"
 #include "utility/screen_shot.h"
 
 namespace lobby::game {
@@ -32,7 +38,9 @@ enum GameDlgButton {
 
 class CGameDlg : public controls::CSkinWnd,
                  public controls::IBtnGroupCallback,
-                 public GameWindowPort {
+                 public GameWindowPort,
+                 public IGameDlg,
+                 public chat::IChatGameDlg {
  public:
   CGameDlg(int32_t roomId, GameLobbyPort& lobby);
   ~CGameDlg() override;
@@ -54,6 +62,38 @@ class CGameDlg : public controls::CSkinWnd,
   void OnBtnClick(int id) override;
   // A chat line in the colour of its kind.
   void AddChatLine(int32_t kind, const std::string& text);
+
+  // ---- IGameDlg ----
+  IGameWnd* GameObject() override { return host_.Game(); }
+  void AddPlayer(const UserInfo& player) override;
+  void UpdatePlayer(const UserInfo& player) override;
+  void RemovePlayer(int64_t key) override;
+  void RemovePlayerRow(int64_t key) override;
+  void ClearPlayerList() override;
+  void PlayerJoinGame(const UserInfo& player) override { host_.PlayerJoined(player); }
+  void SetGameRoomInfo(const RoomInfo& room) override;
+  void HideGame() override;
+  void ClearChatText() override;
+  void ShowGameWindow() override { ShowGameDlg(true); }
+  void Hide() override { ShowGameDlg(false); }
+  GameRecordingBuffer* Recording() override { return &recording_; }
+
+  // ---- chat::IChatGameDlg: the lines and item events the chat handlers bring ----
+  int32_t RoomId() const override { return roomId_; }
+  void AddChatMsg(int32_t kind, const std::string& nickname, int32_t value, const std::string& text,
+                  int32_t senderArea, int32_t senderUser, int32_t receiverArea,
+                  int32_t receiverUser) override;
+  void AddChatLine(const std::string& text, int colourKey) override {
+    AddChatLine(colourKey, text);
+  }
+  bool HasGame() const override { return host_.Game() != nullptr; }
+  void OnPlayerItem(int64_t actorKey, int64_t targetKey, int32_t propId) override;
+  void OnLootItem(const std::string& text) override;
+  void OnMatchAward(const AwardBlock& award) override;
+  void OnActivityRecord(const int32_t (&block)[8],
+                        const std::vector<ActivityEntry>& entries) override;
+  void PlaySoundFile(const std::string& path) override { callback_.PlaySoundFile(path); }
+  std::string Folder() const override { return SkinFolder(); }
 
   // ---- GameWindowPort ----
   bool IsGameWindowVisible() override { return IsVisible(); }
@@ -80,6 +120,7 @@ class CGameDlg : public controls::CSkinWnd,
   void SendBarText();
 
   int32_t roomId_;
+  int32_t roomType_ = 0;
   GameLobbyPort& lobby_;
   GameCallback callback_;
   GameHost host_;
@@ -93,6 +134,7 @@ class CGameDlg : public controls::CSkinWnd,
   std::string config_;  // config.ini, or config_big.ini in the big layout
   platform::Point barOffset_;
   platform::Point panelOffset_;
+  GameRecordingBuffer recording_;
 };
 
 }  // namespace lobby::game

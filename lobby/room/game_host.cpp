@@ -72,9 +72,22 @@ void GameHost::PlayerLeft(int64_t userKey) {
     game_->PlayerLeaveGame(userKey);
 }
 
+void DeliverGameMsg(IGameWnd& game, const MsgGameMsg& msg) {
+  game.OnGameMsg(std::clamp(msg.length, 0, MsgGameMsg::kMax), msg.data);
+}
+
+void DeliverGameResult(IGameWnd& game, const MsgGameResult& result) {
+  std::map<int32_t, std::string> values;
+  const int32_t count = std::clamp(result.count, 0, MsgGameResult::kMaxValues);
+  for (int32_t i = 0; i < count; ++i)
+    values[i] = std::to_string(result.values[i]);
+  const int32_t length = std::clamp(result.length, 0, MsgGameResult::kMaxData);
+  game.OnGameResult(std::move(values), length, result.data);
+}
+
 void GameHost::OnGameMsg(const MsgGameMsg& msg) {
   if (game_)
-    game_->OnGameMsg(std::clamp(msg.length, 0, MsgGameMsg::kMax), msg.data);
+    DeliverGameMsg(*game_, msg);
 }
 
 void GameHost::StandUp(int64_t localKey) {
@@ -85,14 +98,8 @@ void GameHost::StandUp(int64_t localKey) {
 }
 
 void GameHost::OnGameResult(const MsgGameResult& result) {
-  if (!game_)
-    return;
-  std::map<int32_t, std::string> values;
-  const int32_t count = std::clamp(result.count, 0, MsgGameResult::kMaxValues);
-  for (int32_t i = 0; i < count; ++i)
-    values[i] = std::to_string(result.values[i]);
-  const int32_t length = std::clamp(result.length, 0, MsgGameResult::kMaxData);
-  game_->OnGameResult(std::move(values), length, result.data);
+  if (game_)
+    DeliverGameResult(*game_, result);
 }
 
 void GameHost::OnPlayerState(int64_t userKey, int32_t state) {

@@ -39,6 +39,11 @@ struct LocalSeat {
   uint8_t flag = 0;
 };
 
+// MSGGAMEMSG: the game gets the bytes for the time of the call.
+void DeliverGameMsg(IGameWnd& game, const MsgGameMsg& msg);
+// MSGGAMERESULT: the values become "%d" texts under their index, with the data bytes.
+void DeliverGameResult(IGameWnd& game, const MsgGameResult& result);
+
 class GameHost {
  public:
   GameHost() = default;

@@ -2,25 +2,47 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
+#include "lobby/core/lobby_windows.h"
+#include "lobby/room/game_host.h"
+#include "lobby/room/game_module.h"
 #include "lobby/room/game_program_bridge.h"
 
 namespace lobby::game {
 
-GameMsgRoute RouteGameMsg(GameHost* gameWindow, platform::WindowHandle program,
-                          platform::WindowHandle sender, int32_t roomId, const MsgGameMsg& msg) {
-  if (gameWindow) {
-    if (!gameWindow->Game())
+namespace {
+
+// The game object of the room's game window; null without either.
+IGameWnd* GameOf(IRoomPlayers& rooms, int32_t roomId) {
+  IGameDlg* dlg = rooms.FindGameDlg(roomId);
+  return dlg ? dlg->GameObject() : nullptr;
+}
+
+}  // namespace
+
+GameMsgRoute OnGameMsg(IRoomPlayers& rooms, int32_t roomId, const MsgGameMsg& msg) {
+  if (IGameDlg* dlg = rooms.FindGameDlg(roomId)) {
+    IGameWnd* game = dlg->GameObject();
+    if (!game)
       return GameMsgRoute::kDropped;
-    gameWindow->OnGameMsg(msg);
+    DeliverGameMsg(*game, msg);
     return GameMsgRoute::kGame;
   }
+  if (rooms.RelayToGameProgram(roomId, msg))
+    return GameMsgRoute::kProgram;
+  rooms.Log(NoGameProgramText(true, roomId));
+  return GameMsgRoute::kNobody;
+}
+
+bool RelayGameMsgToProgram(platform::WindowHandle program, platform::WindowHandle sender,
+                           int32_t roomId, const MsgGameMsg& msg) {
   if (program == platform::kNoWindow)
-    return GameMsgRoute::kNobody;
+    return false;
   const int32_t length = std::clamp(msg.length, 0, MsgGameMsg::kMax);
   if (auto payload = BuildExeGamePayload(roomId, length, msg.data))
     SendCopyDataGame(program, *payload, sender);
-  return GameMsgRoute::kProgram;
+  return true;
 }
 
 std::string NoGameProgramText(bool gameData, int32_t roomId) {
@@ -30,16 +52,54 @@ std::string NoGameProgramText(bool gameData, int32_t roomId) {
   return text;
 }
 
-void RouteGsNotify(GameHost* gameWindow, int32_t roomId, const MsgGsNotifyClient& msg,
-                   const std::function<void(int32_t)>& resetSeats) {
+void OnGsNotify(IRoomPlayers& rooms, int32_t roomId, const MsgGsNotifyClient& msg) {
   if (msg.value[0] != roomId)
     return;
   if (msg.value[1] == 0) {
-    if (gameWindow && gameWindow->Game())
-      gameWindow->Game()->OnServerNotify();
-  } else if (msg.value[1] == 10 && resetSeats) {
-    resetSeats(roomId);
+    if (IGameWnd* game = GameOf(rooms, roomId))
+      game->OnServerNotify();
+  } else if (msg.value[1] == 10) {
+    rooms.ResetRoomSeats(roomId);
   }
+}
+
+void OnGameResult(IRoomPlayers& rooms, int32_t roomId, const MsgGameResult& msg) {
+  if (IGameWnd* game = GameOf(rooms, roomId))
+    DeliverGameResult(*game, msg);
+}
+
+void OnMatchStart(IRoomPlayers& rooms, int32_t roomId, const MsgGsMatchStart& msg) {
+  if (IGameWnd* game = GameOf(rooms, roomId))
+    game->OnMatchStart(msg.value[0], msg.value[1]);
+}
+
+void OnMatchStep(IRoomPlayers& rooms, int32_t roomId, const MsgMatchStep& msg) {
+  // The chat panel's match lines come with the match panel; the game gets the record.
+  if (IGameWnd* game = GameOf(rooms, roomId))
+    game->OnMatchStep(msg);
+}
+
+void OnMatchData(IRoomPlayers& rooms, int32_t roomId, const MsgMatchData& msg) {
+  if (IGameWnd* game = GameOf(rooms, roomId))
+    game->OnMatchData(msg.block);
+}
+
+void OnMatchScore(IRoomPlayers& rooms, int32_t roomId, const MsgMatchScore& msg) {
+  IGameWnd* game = GameOf(rooms, roomId);
+  if (!game)
+    return;
+  MatchScore score;
+  std::copy(msg.value + 1, msg.value + 5, score.value);
+  game->OnMatchScore(score);
+}
+
+TableMultiple GameTableMultiple(const MsgTableMultiple& msg) {
+  TableMultiple m;
+  m.value[0] = msg.value[1];
+  // The server's product, kept to 32 bits as the game receives it.
+  m.value[1] = int32_t(uint32_t(msg.value[2]) * uint32_t(msg.value[3]));
+  m.value[2] = msg.value[4];
+  return m;
 }
 
 bool KeepsRecordings(const std::string& gameKey) {
@@ -59,6 +119,24 @@ bool OnSaveGame(bool autosave, GameRecordingBuffer* stream, RecordingInfo info, 
     save(info, stream->Data(), stream->Players());
   stream->Clear();
   return true;
+}
+
+bool OnSaveGame(IRoomPlayers& rooms, int32_t roomId, const MsgGsSaveGame& msg) {
+  if (!rooms.AutosaveChecked())
+    return false;
+  IGameDlg* dlg = rooms.FindGameDlg(roomId);
+  const RoomInfo room = rooms.GetRoomInfo(roomId);
+  RecordingInfo info;
+  info.roomType = room.roomtype;
+  info.tally = room.tally;
+  info.title = room.gamename;
+  info.gameKey = room.gamekey;
+  return OnSaveGame(true, dlg ? dlg->Recording() : nullptr, info,
+                    MakeUserKey(rooms.OwnAreaId(), rooms.OwnUserId()), msg,
+                    [&rooms](const RecordingInfo& i, std::span<const uint8_t> data,
+                             const std::vector<SaveGamePlayer>& players) {
+                      rooms.SaveRecording(i, data, players);
+                    });
 }
 
 }  // namespace lobby::game

@@ -1,18 +1,24 @@
-// What the lobby does with a room's game-server messages for its game: the game data and
-// the notices go to the game object of the room's game window, or, for a game that runs as
-// its own program, to that program; the recording stream is kept and written when a round
-// ends. The functions take what they act on, so the main window's handlers stay one line.
+// What the lobby does with a room's game-server messages for its game: the game data, the
+// server's notices, the round's result, the match messages and the table multiple reach the
+// game object of the room's game window (a game window without one drops them); game data
+// for a room without a game window goes to the room's game program; the recording stream
+// is kept by the game window and written when the round ends.
+//
+// `roomId` is always the room of the game link that delivered the message.
 //
 // User-interface thread.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "lobby/room/game_host.h"
+#include "lobby/room/game_module.h"
 #include "lobby/room/game_recording.h"
-#include "platform/ui/types.h"
+#include "lobby/room/room_messages.h"
+#include "platform/ui/handles.h"
 
 namespace lobby::game {
 
@@ -23,19 +29,31 @@ enum class GameMsgRoute {
   kNobody,   // neither a game window nor a game program: logged and dropped
 };
 
-// MSGGAMEMSG of the room `roomId`. `gameWindow` is the room's game window's hold on its
-// game (null without a game window), `program` the room's game program (kNoWindow when
-// none), `sender` the main window.
-GameMsgRoute RouteGameMsg(GameHost* gameWindow, platform::WindowHandle program,
-                          platform::WindowHandle sender, int32_t roomId, const MsgGameMsg& msg);
+// MSGGAMEMSG.
+GameMsgRoute OnGameMsg(IRoomPlayers& rooms, int32_t roomId, const MsgGameMsg& msg);
+// Relays a room's game data to its game program `program` (copied data from `sender`, the
+// main window); false when there is no program.
+bool RelayGameMsgToProgram(platform::WindowHandle program, platform::WindowHandle sender,
+                           int32_t roomId, const MsgGameMsg& msg);
 // The log line of a room without a game program ("RequestExeGameMsg ..." or
 // "RequestExeOperMsg ...").
 std::string NoGameProgramText(bool gameData, int32_t roomId);
 
-// MSGGSNOTIFYCLIENT on the link of room `roomId`: kind 0 tells the game, kind 10 clears the
-// room's seats (`resetSeats`); a message naming another room does nothing.
-void RouteGsNotify(GameHost* gameWindow, int32_t roomId, const MsgGsNotifyClient& msg,
-                   const std::function<void(int32_t roomId)>& resetSeats);
+// MSGGSNOTIFYCLIENT: kind 0 tells the game, kind 10 clears the room's seats; a message naming
+// another room than its link's does nothing.
+void OnGsNotify(IRoomPlayers& rooms, int32_t roomId, const MsgGsNotifyClient& msg);
+
+// MSGGAMERESULT: the values become "%d" texts under their index, with the data bytes.
+void OnGameResult(IRoomPlayers& rooms, int32_t roomId, const MsgGameResult& msg);
+
+// The match messages, each only for a game window with its game object.
+void OnMatchStart(IRoomPlayers& rooms, int32_t roomId, const MsgGsMatchStart& msg);
+void OnMatchStep(IRoomPlayers& rooms, int32_t roomId, const MsgMatchStep& msg);
+void OnMatchData(IRoomPlayers& rooms, int32_t roomId, const MsgMatchData& msg);
+void OnMatchScore(IRoomPlayers& rooms, int32_t roomId, const MsgMatchScore& msg);
+
+// MSGTABLEMULTIPLE for the game: {table, base x multiple, the fifth value, 0}.
+TableMultiple GameTableMultiple(const MsgTableMultiple& msg);
 
 // The game keys whose rounds are recorded.
 bool KeepsRecordings(const std::string& gameKey);
@@ -47,5 +65,7 @@ bool OnSaveGame(bool autosave, GameRecordingBuffer* stream, RecordingInfo info, 
                 const MsgGsSaveGame& msg,
                 const std::function<void(const RecordingInfo&, std::span<const uint8_t>,
                                          const std::vector<SaveGamePlayer>&)>& save);
+// The same on the room's game window, through the lobby's port.
+bool OnSaveGame(IRoomPlayers& rooms, int32_t roomId, const MsgGsSaveGame& msg);
 
 }  // namespace lobby::game

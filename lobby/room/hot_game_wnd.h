@@ -9,11 +9,10 @@
 
 #include "controls/skin_window.h"
 #include "lobby/room/hot_games.h"
+#include "lobby/core/ui_messages.h"
 #include "platform/gfx/font.h"
 
 namespace lobby {
-
-inline constexpr uint32_t WM_LOBBY_OPENGAME = 2324;
 
 class CHotGameWnd : public controls::CSkinWnd {
  public:

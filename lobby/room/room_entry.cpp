@@ -1,6 +1,5 @@
 #include "lobby/room/room_entry.h"
 
-#include "lobby/room/table_settings.h"
 #include "protocol/msg_ids.h"
 #include "update/novate_proxy.h"
 #include "utility/text/text_format.h"
@@ -43,20 +42,17 @@ bool CRoomConnections::Contains(int32_t roomId) const {
 bool CRoomEntry::ConnectGameSvr(const RoomAddress& room) {
   host_.Log(FormatString("CLobbyDlg::ConnectGameSvr roomid = %d, ip = %s, port = %d", room.roomId,
                          room.host.c_str(), room.port));
-  if (!connections_.Begin(room.roomId))
+  // Without the worker nothing would answer: no wait screen, and the room stays free.
+  if (!host_.HasConnectWorker() || !connections_.Begin(room.roomId))
     return false;
   host_.ShowWaitScreen("正在加载数据，请稍候");
-  if (!host_.QueueGameConnect(room.host, room.port, room.roomId)) {
-    // No connect worker: nothing will answer, so the room may be opened again.
-    connections_.Erase(room.roomId);
-    return false;
-  }
+  host_.QueueGameConnect(room.host, room.port, room.roomId);
   return true;
 }
 
 void CRoomEntry::EnterRoom(int32_t roomId) {
   host_.ShowTables(roomId);
-  host_.SendTableRule(roomId, rule_);
+  host_.SendTableRule(roomId, host_.KeptTableRule());
   host_.RequestGetData(roomId, MSGPLAYERLIST);
   host_.RequestGetData(roomId, MSGTABLELIST);
   if (games_)
@@ -72,14 +68,6 @@ void CRoomEntry::LeaveRoom(int32_t roomId) {
   connections_.Erase(roomId);
   if (games_)
     games_->Close(roomId);
-}
-
-bool CRoomEntry::ApplyTableSettings(const TableRule& rule) {
-  if (SameTableRule(rule, rule_))
-    return false;
-  rule_ = rule;
-  host_.SendTableRule(0, rule_);
-  return true;
 }
 
 }  // namespace lobby

@@ -1,7 +1,7 @@
 // The road into a room and out again: the update check of the game's module, the connect
 // of the room's game server, what the lobby does once the server let the player in (the
-// tables view, the table rule, the player and table lists, the game window), the loss of the
-// game link, and the table rule sent again when the player changed his settings.
+// tables view, the table rule, the player and table lists, the game window) and the loss of the
+// game link.
 //
 // The rooms being connected are shared with the connect worker thread: CRoomConnections
 // may be used from any thread. Everything else runs on the user-interface thread.
@@ -48,11 +48,15 @@ class IRoomEntryHost {
   virtual ~IRoomEntryHost() = default;
   virtual void Log(const std::string& line) = 0;
   virtual void ShowWaitScreen(const std::string& text) = 0;
-  // Queues {kind 3, host, port, room id} for the connect worker; false without one.
-  virtual bool QueueGameConnect(const std::string& host, int32_t port, int32_t roomId) = 0;
+  // Whether the lobby has its connect worker.
+  virtual bool HasConnectWorker() = 0;
+  // Queues {kind 3, host, port, room id} for the connect worker.
+  virtual void QueueGameConnect(const std::string& host, int32_t port, int32_t roomId) = 0;
   virtual void ShowNotice(const std::string& text) = 0;
   // The room window's tables view for the room (view mode 3).
   virtual void ShowTables(int32_t roomId) = 0;
+  // The player's table rule, sent with every room entry.
+  virtual const TableRule& KeptTableRule() = 0;
   // Requests on the room's game link (nothing without it).
   virtual void SendTableRule(int32_t roomId, const TableRule& rule) = 0;
   virtual void RequestGetData(int32_t roomId, int32_t value) = 0;
@@ -80,26 +84,20 @@ class CRoomEntry {
   CRoomEntry(IRoomEntryHost& host, CRoomConnections& connections, IGameLauncher* games)
       : host_(host), connections_(connections), games_(games) {}
 
-  // The player opened a room: one connect per room until it fails or is left.
+  // The player opened a room: one connect per room until it fails or is left, and none
+  // without the connect worker.
   bool ConnectGameSvr(const RoomAddress& room);
   // The server let the player into a room with tables.
   void EnterRoom(int32_t roomId);
   // The game link of the room was lost.
   void OnLinkLost(int32_t roomId);
-  // The room is left: it may be connected again.
+  // The room is left: it may be connected again, and its game closes.
   void LeaveRoom(int32_t roomId);
-
-  // The rule kept for every room entry; ApplyTableSettings replaces it and sends it to every
-  // room (room 0) when it differs. True when it was sent.
-  void SetTableRule(const TableRule& rule) { rule_ = rule; }
-  const TableRule& KeptTableRule() const { return rule_; }
-  bool ApplyTableSettings(const TableRule& rule);
 
  private:
   IRoomEntryHost& host_;
   CRoomConnections& connections_;
   IGameLauncher* games_;
-  TableRule rule_;
 };
 
 }  // namespace lobby

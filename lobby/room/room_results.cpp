@@ -145,8 +145,7 @@ void CRoomResults::OnSitDown(const MsgResult& m, int32_t roomId) {
   if (m.code == 113019) {
     if (IGameDlg* dlg = store_.FindGameDlg(m.value1)) {
       dlg->Hide();
-      if (IGameWnd* game = dlg->GameObject())
-        game->Show(false);
+      dlg->HideGame();
     }
     if (views_.room && views_.room->IsSoundRunning())
       views_.room->FreeSoundGroup(m.value1);

@@ -48,9 +48,9 @@ struct ButtonRow {
   const char* picture;
   platform::Point at;
 };
-constexpr ButtonRow kButtons[] = {{kSetBtnClose, "../common/btn_cls.png", {470, 4}},
-                                  {kSetBtnOk, "btn_ok.png", {100, 285}},
-                                  {kSetBtnCancel, "btn_cancel.png", {290, 285}}};
+constexpr ButtonRow kButtons[] = {{kRoomSetBtnClose, "../common/btn_cls.png", {470, 4}},
+                                  {kRoomSetBtnOk, "btn_ok.png", {100, 285}},
+                                  {kRoomSetBtnCancel, "btn_cancel.png", {290, 285}}};
 
 struct Colours {
   platform::ColorRef fill, back, text;
@@ -206,10 +206,10 @@ void CRoomSetDlg::Save() {
 }
 
 void CRoomSetDlg::OnBtnClick(int id) {
-  if (id == kSetBtnClose || id == kSetBtnCancel) {
+  if (id == kRoomSetBtnClose || id == kRoomSetBtnCancel) {
     Show(platform::ShowMode::kHide);
     LoadSettings();
-  } else if (id == kSetBtnOk) {
+  } else if (id == kRoomSetBtnOk) {
     Save();
   }
 }

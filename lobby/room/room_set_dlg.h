@@ -27,9 +27,9 @@ enum RoomSetId : int {
   kSetBoxScore = 1005,
   kSetBoxInvite0 = 1007,
   kSetBoxInvite1 = 1008,
-  kSetBtnClose = 2008,
-  kSetBtnOk = 2009,
-  kSetBtnCancel = 2010,
+  kRoomSetBtnClose = 2008,
+  kRoomSetBtnOk = 2009,
+  kRoomSetBtnCancel = 2010,
 };
 
 class ITableSettingsHost {
@@ -72,8 +72,8 @@ class CRoomSetDlg : public controls::CSkinWnd,
   controls::CMyEdit* LimitEdit(int box) { return edits_[box - kSetBoxNet + 1].get(); }
 
  protected:
-  void OnOk() override { OnBtnClick(kSetBtnOk); }
-  void OnCancel() override { OnBtnClick(kSetBtnCancel); }
+  void OnOk() override { OnBtnClick(kRoomSetBtnOk); }
+  void OnCancel() override { OnBtnClick(kRoomSetBtnCancel); }
 
  private:
   void ShowForm(const TableSettingsForm& form);

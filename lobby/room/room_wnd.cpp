@@ -130,6 +130,13 @@ bool CRoomWnd::Init(platform::Window* mainWnd, IRoomWndHost* host, ITableHost* t
   return true;
 }
 
+void CRoomWnd::Reload(const std::string& skinFolder, bool redSkin) {
+  ReloadSkin(skinFolder);
+  carousel_->Reload(skinFolder, redSkin ? 0x24273B : 0x482716);
+  rooms_->ReloadSkin(skinFolder);
+  tables_->Reload(skinFolder, redSkin);
+}
+
 void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game) {
   mode_ = mode;
   carousel_->Show(mode == 0 ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);

@@ -100,6 +100,8 @@ class CRoomWnd : public controls::CSkinWnd {
 
   // Switches the view (0 classes, 1 a class's rooms, 2 matches, 3 a room's tables).
   void EnterGame(int mode, const RoomRecord& room, const RoomClass& game);
+  // After a skin-set change: the room window's pictures and every view's, from `skinFolder`.
+  void Reload(const std::string& skinFolder, bool redSkin);
   void OnGameClick(int32_t classId);
   void OnBackToGames() { EnterGame(0, {}, {}); }
   void OnBackOneLevel();

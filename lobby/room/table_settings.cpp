@@ -54,6 +54,12 @@ std::string TableSettingsForm::RulePassword() const {
   return vip && passwordOn ? password : std::string();
 }
 
+TableRule NextTableRule(const TableRule& kept, const TableSettingsForm* dialog, bool watch) {
+  TableRule next = dialog ? BuildTableRule(*dialog, watch) : kept;
+  next.option[0] = watch ? 1 : 0;
+  return next;
+}
+
 TableRule BuildTableRule(const TableSettingsForm& form, bool watch) {
   TableRule r;
   r.flags =

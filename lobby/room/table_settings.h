@@ -52,6 +52,10 @@ struct SaveOutcome {
 };
 SaveOutcome SaveForm(const TableSettingsForm& form, const UserSettings::RoomOptions& stored);
 
+// The table rule after the settings changed: the settings dialog's part from its form (the
+// kept rule's own when there is no dialog) and the lobby settings page's watch option.
+TableRule NextTableRule(const TableRule& kept, const TableSettingsForm* dialog, bool watch);
+
 // Field by field: watch, flags, the reserved bytes, the password as texts, the limits and
 // the invitation.
 bool SameTableRule(const TableRule& a, const TableRule& b);

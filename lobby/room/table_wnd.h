@@ -16,6 +16,7 @@
 #include "controls/skin_window.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "lobby/room/tables_view.h"
+#include "lobby/core/ui_messages.h"
 
 namespace controls {
 class CMyComboBox;
@@ -33,8 +34,6 @@ enum TableWndId : int {
   kTable2DView = 1084,
   kTableStakeList = 1085,
 };
-
-inline constexpr uint32_t WM_LOBBY_ROOMSTATE = 11031;
 
 class ITableHost {
  public:

@@ -77,7 +77,6 @@ class Game : public IChatGameDlg {
  public:
   Game(int32_t room, bool hasGame) : room_(room), hasGame_(hasGame) {}
   std::vector<std::string> calls;
-  RecordingBuffer recording;
   int32_t RoomId() const override { return room_; }
   void AddChatMsg(int32_t kind, const std::string& nickname, int32_t value, const std::string& text,
                   int32_t sa, int32_t su, int32_t ra, int32_t ru) override {
@@ -100,9 +99,6 @@ class Game : public IChatGameDlg {
   }
   void PlaySoundFile(const std::string& path) override { calls.push_back("sound " + path); }
   std::string Folder() const override { return "game\\zelpo\\"; }
-  std::string GameTitle() const override { return "title"; }
-  std::string ModuleKey() const override { return "zelpo"; }
-  RecordingBuffer& Recording() override { return recording; }
   void Hide() override { calls.push_back("hide"); }
 
  private:
@@ -137,7 +133,7 @@ class View : public IChatView {
   std::vector<std::unique_ptr<Game>> games;
   std::unique_ptr<Panel> panel;
   std::vector<std::pair<GiveReceipt, bool>> receipts;
-  bool bag = true, autosave = true;
+  bool bag = true;
 
   int32_t OwnAreaId() const override { return kOwnArea; }
   int32_t OwnUserId() const override { return kOwnUser; }
@@ -208,13 +204,6 @@ class View : public IChatView {
   bool AddWheelWinner(const RouletteText& t, int flag) override {
     calls.push_back("wheel " + std::to_string(t.userId) + " " + std::to_string(flag));
     return true;
-  }
-  bool AutosaveChecked() override { return autosave; }
-  std::string RoomGameKey(int32_t room) override { return room == 5 ? "zelpo" : "other"; }
-  void SaveRecording(int32_t room, int32_t seat, IChatGameDlg& game,
-                     const std::vector<SaveGamePlayer>& players) override {
-    calls.push_back("save " + std::to_string(room) + " " + std::to_string(seat) + " " +
-                    std::to_string(game.Recording().Used()) + " " + std::to_string(players.size()));
   }
 };
 
@@ -575,37 +564,6 @@ TEST(ChatHandlersTest, PropEventsFillTheBagTheNoticesAndTheGame) {
     EXPECT_EQ(notices, c.notices);
     EXPECT_EQ(view.games[0]->calls, c.gameCalls);
   }
-}
-
-TEST(ChatHandlersTest, RecordingStaysWithinItsBufferAndSavesWithTheOwnSeat) {
-  RecordingBuffer buffer;
-  std::vector<uint8_t> chunk(30000, 0xAB);
-  buffer.Append(chunk.data(), chunk.size());
-  buffer.Append(chunk.data(), chunk.size());
-  EXPECT_EQ(buffer.Used(), RecordingBuffer::kCapacity);
-
-  auto save = [](int flag, int room, const std::string& players) {
-    return FromCentre<MsgGsSaveGame>(
-        13210, "{'flag': " + std::to_string(flag) +
-                   ", 'value': 0, 'count': " + std::to_string(players.empty() ? 0 : 1) +
-                   ", 'players': [" + players + "], 'length': 3, 'data': b'abc'}");
-  };
-  const std::string other = "{'areaId': 7, 'userId': 9, 'nickname': b'x', 'value': [0,0,4,0,0,0]}";
-  const std::string own = "{'areaId': 7, 'userId': 1001, 'nickname': b'x', 'value': [0,0,2,0,0,0]}";
-  View view;
-  view.games.push_back(std::make_unique<Game>(5, true));
-  view.games.push_back(std::make_unique<Game>(6, true));
-  OnMSGGSSAVEGAME(view, save(0, 5, ""), 5);
-  OnMSGGSSAVEGAME(view, save(0, 6, ""), 6);  // not "zelpo": nothing kept
-  EXPECT_EQ(view.games[0]->recording.Used(), 3u);
-  EXPECT_EQ(view.games[1]->recording.Used(), 0u);
-  OnMSGGSSAVEGAME(view, save(1, 5, other), 5);
-  OnMSGGSSAVEGAME(view, save(1, 5, own), 5);
-  EXPECT_EQ(view.calls, (std::vector<std::string>{"save 5 0 6 1", "save 5 2 3 1"}));
-  EXPECT_EQ(view.games[0]->recording.Used(), 0u);
-  view.autosave = false;
-  OnMSGGSSAVEGAME(view, save(0, 5, ""), 5);
-  EXPECT_EQ(view.games[0]->recording.Used(), 0u);
 }
 
 // The windows of a running lobby as the router's handlers reach them.

@@ -15,6 +15,7 @@
 
 #include "lobby/chat/chat_handlers.h"
 #include "lobby/core/caches.h"
+#include "lobby/core/room_view.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
@@ -166,13 +167,16 @@ TEST_F(LobbyChatWindowsTest, EachCallOfTheChatPortReachesItsWindow) {
   view.RunSystemMessageBox("比赛", "比赛人数不足，取消该比赛！");
   EXPECT_EQ(boxes, std::vector<std::string>{"比赛|比赛人数不足，取消该比赛！"});
   EXPECT_EQ(view.RoomRight(), chat_->RoomRightWnd());
-  // The autosave box of the settings page, once the page exists.
-  EXPECT_FALSE(view.AutosaveChecked());
+  // The autosave box of the settings page, once the page exists (the rooms' recordings ask
+  // it through the room side).
+  IRoomView* rooms = dlg_->Core().views.room;
+  ASSERT_NE(rooms, nullptr);
+  EXPECT_FALSE(rooms->AutosaveChecked());
   dlg_->Settings().BuildPage();
   ASSERT_NE(dlg_->Settings().Page(), nullptr);
-  EXPECT_FALSE(view.AutosaveChecked());
+  EXPECT_FALSE(rooms->AutosaveChecked());
   dlg_->Settings().Page()->Boxes()->SetCheck(kSetCheckAutosave, true);
-  EXPECT_TRUE(view.AutosaveChecked());
+  EXPECT_TRUE(rooms->AutosaveChecked());
   // The quit is posted and runs from the queue.
   view.PostQuit();
   EXPECT_TRUE(dlg_->endedWith.empty());

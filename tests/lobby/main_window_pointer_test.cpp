@@ -19,6 +19,7 @@
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/panels/web_panels.h"
+#include "lobby/room/room_wnd.h"
 #include "main_window_fixture.h"
 #include "net/clients.h"
 #include "platform/ui/input.h"
@@ -85,6 +86,10 @@ class MainWindowSurfaceTest : public MainWindowTest {
     dlg_->LoginDlg()->Show(platform::ShowMode::kHide);
     dlg_->LoadLobbyConfig();
     dlg_->Build();
+    // The room window, shown from the start, lies over the VIP badge's place; these tests
+    // press and read the main window's own surface.
+    if (dlg_->RoomWnd())
+      dlg_->RoomWnd()->Show(platform::ShowMode::kHide);
     Pump();
   }
   void MoveTo(Point p) {

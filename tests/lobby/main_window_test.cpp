@@ -530,7 +530,11 @@ TEST_F(MainWindowTest, SignedInWindowPaintsBothSkins) {
         root + (layout.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
     auto close = Utility::LoadImageFile(root + "lobby/btn_cls.png");
     ASSERT_TRUE(bkg && close) << skin;
-    EXPECT_EQ(shot.PixelAt(600, 400) & 0xFFFFFF, bkg->surface.PixelAt(600, 400) & 0xFFFFFF) << skin;
+    // Below the room window, where the main window's own background shows.
+    const platform::Point free{600, layout.height - 12};
+    EXPECT_EQ(shot.PixelAt(free.x, free.y) & 0xFFFFFF,
+              bkg->surface.PixelAt(free.x, free.y) & 0xFFFFFF)
+        << skin;
     const platform::Rect at = dlg_->LobbyButtons()->GetBtnRect(kBtnClose);
     EXPECT_EQ(shot.PixelAt(at.left + 3, at.top + at.Height() / 2) & 0xFFFFFF,
               close->surface.PixelAt(3, at.Height() / 2) & 0xFFFFFF)

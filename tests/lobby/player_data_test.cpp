@@ -14,6 +14,7 @@
 #include "lobby/core/session.h"
 #include "lobby/handlers_player.h"
 #include "platform/clock.h"
+#include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/fake_views_test.h"
 #include "utility/files/ini_profile.h"
 #include "utility/text/time_format.h"
@@ -70,16 +71,16 @@ class PlayerWindows : public lobby_test::FakeLobbyWindows {
   void UpdatePlayerRow(int32_t room, const UserInfo& p) override { rows.emplace_back(room, p); }
 };
 
-class GameDlg : public IGameDlg, public IGameWnd {
+class GameDlg : public IGameDlg, public lobby_test::FakeGameWnd {
  public:
   std::vector<std::pair<int64_t, int>> gameInfos;
   std::vector<std::string> bankTexts;
-  std::vector<std::pair<int32_t, int32_t>> propCounts;
+  std::vector<int32_t> propCounts;
   IGameWnd* GameObject() override { return this; }
   bool HasSettingsDlg() const override { return true; }
-  void SetPlayerGameInfo(int64_t key, int flag) override { gameInfos.emplace_back(key, flag); }
+  void SetPlayerGameInfo(int64_t key, int32_t flag) override { gameInfos.emplace_back(key, flag); }
   void SetBankGoldText(const std::string& t) override { bankTexts.push_back(t); }
-  void SetPropCount(int32_t id, int32_t n) override { propCounts.emplace_back(id, n); }
+  void SetPropCount(int32_t n) override { propCounts.push_back(n); }
 };
 
 class PlayerDataTest : public ::testing::Test {
@@ -295,7 +296,7 @@ TEST_F(PlayerDataTest, BagEntriesRespectTheSpecialPropFlagAndExpiry) {
   EXPECT_EQ(windows_.bag[22], 5);
   EXPECT_EQ(windows_.bag.count(3), 0u) << "a zero count sets nothing";
   EXPECT_EQ(windows_.expiry[3], FormatDateTime(kNow));
-  EXPECT_EQ(game->propCounts, (std::vector<std::pair<int32_t, int32_t>>{{22, 5}}));
+  EXPECT_EQ(game->propCounts, std::vector<int32_t>{5});
   store_.Config().SpeItem = true;
   handler_.OnMSGPLAYERITEMINFO(m);
   EXPECT_EQ(windows_.bag[1206], 2);

@@ -1,8 +1,9 @@
 // The road into a room: the module check's answers, one connect per room until it fails or
-// the room is left, what the entry sends in which order, the lost link, and the table rule
-// sent again only when it changed.
+// the room is left and none without a connect worker, what the entry sends in which order,
+// the lost link, and the table rule the settings make.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,42 +11,27 @@
 #include "lobby/room/room_entry.h"
 #include "lobby/room/table_settings.h"
 #include "protocol/msg_ids.h"
+#include "tests/lobby/checking_novate_test.h"
 #include "update/novate_proxy.h"
 
 namespace {
 
 using namespace lobby;
 
-class CheckingNovate : public Novate::INovateProxy {
- public:
-  int status = Novate::kCheckCurrent;
-  std::vector<std::string> keys;
-  bool Init() override { return true; }
-  void SetListener(Novate::INovateListener*) override {}
-  void SetLowerCaseKeys(int) override {}
-  bool LoadVersionCombine(const std::string&) override { return true; }
-  void AddServer(const std::string&, int, int) override {}
-  bool IsLobbyInstallPending() override { return false; }
-  bool GetLocalVersion(const std::string&, std::string*, std::string*) override { return false; }
-  bool StartLobbyUpdate(int, const std::string&, int, int) override { return false; }
-  int GetActiveCount() override { return 0; }
-  void CloseUpdater(int) override {}
-  int CheckModule(const std::string&, const std::string& key, int force) override {
-    keys.push_back(key + "/" + std::to_string(force));
-    return status;
-  }
-};
+using lobby_test::CheckingNovate;
 
 class Host : public IRoomEntryHost, public IGameLauncher {
  public:
   bool worker = true;
+  TableRule rule;
   std::vector<std::string> events;
   void Log(const std::string& line) override { events.push_back("log " + line); }
   void ShowWaitScreen(const std::string& text) override { events.push_back("wait " + text); }
-  bool QueueGameConnect(const std::string& host, int32_t port, int32_t room) override {
+  bool HasConnectWorker() override { return worker; }
+  void QueueGameConnect(const std::string& host, int32_t port, int32_t room) override {
     events.push_back("connect " + host + ":" + std::to_string(port) + " " + std::to_string(room));
-    return worker;
   }
+  const TableRule& KeptTableRule() override { return rule; }
   void ShowNotice(const std::string& text) override { events.push_back("notice " + text); }
   void ShowTables(int32_t room) override { events.push_back("tables " + std::to_string(room)); }
   void SendTableRule(int32_t room, const TableRule& rule) override {
@@ -102,17 +88,20 @@ TEST(RoomEntry, OneConnectPerRoomUntilItFailsOrTheRoomIsLeft) {
   EXPECT_EQ(host.events.back(), "endgame 101");
 
   host.worker = false;
+  host.events.clear();
   EXPECT_FALSE(entry.ConnectGameSvr({102, "h", 1}));
   EXPECT_FALSE(connections.Contains(102)) << "no worker: the room can be opened again";
+  EXPECT_EQ(
+      host.events,
+      std::vector<std::string>{"log CLobbyDlg::ConnectGameSvr roomid = 102, ip = h, port = 1"})
+      << "and no wait screen that nothing would end";
 }
 
 TEST(RoomEntry, EnteringSendsTheRuleAndAsksForPlayersThenTables) {
   Host host;
   CRoomConnections connections;
   CRoomEntry entry(host, connections, &host);
-  TableRule rule;
-  rule.flags = kRuleGold;
-  entry.SetTableRule(rule);
+  host.rule.flags = kRuleGold;
   entry.EnterRoom(101);
   EXPECT_EQ(host.events, (std::vector<std::string>{"tables 101", "rule 101 16", "getdata 101 13060",
                                                    "getdata 101 13050", "game 101"}));
@@ -121,17 +110,40 @@ TEST(RoomEntry, EnteringSendsTheRuleAndAsksForPlayersThenTables) {
   EXPECT_EQ(host.events, (std::vector<std::string>{"notice 与服务器失去连接", "close 101"}));
 }
 
-TEST(RoomEntry, TheTableRuleIsSentToEveryRoomOnlyWhenItChanged) {
-  Host host;
-  CRoomConnections connections;
-  CRoomEntry entry(host, connections, nullptr);
-  TableRule rule;
-  EXPECT_FALSE(entry.ApplyTableSettings(rule)) << "equal to the zeroed rule kept at start";
-  rule.limit[1] = 500;
-  EXPECT_TRUE(entry.ApplyTableSettings(rule));
-  EXPECT_FALSE(entry.ApplyTableSettings(rule));
-  EXPECT_EQ(host.events, std::vector<std::string>{"rule 0 0"});
-  EXPECT_EQ(entry.KeptTableRule().limit[1], 500);
+TEST(RoomEntry, TheTableRuleTakesTheDialogAndTheWatchOption) {
+  TableRule kept;
+  kept.flags = kRuleNet;
+  kept.limit[0] = 7;
+  std::memcpy(kept.password, "secret", 6);
+  TableSettingsForm form;
+  form.goldOn = true;
+  form.gold = "500";
+  form.invite1 = true;
+  struct Case {
+    const char* name;
+    const TableSettingsForm* dialog;
+    bool watch;
+    int32_t flags;
+    int32_t gold, invite;
+    const char* password;
+    bool changed;
+  } cases[] = {
+      {"no dialog: the kept conditions, the page's watch", nullptr, true, kRuleNet, 0, 0, "secret",
+       true},
+      {"no dialog, watch as kept: nothing changed", nullptr, false, kRuleNet, 0, 0, "secret",
+       false},
+      {"the dialog's conditions replace the kept ones", &form, false, kRuleGold, 500, 1, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TableRule next = NextTableRule(kept, c.dialog, c.watch);
+    EXPECT_EQ(next.option[0], c.watch ? 1 : 0);
+    EXPECT_EQ(next.flags, c.flags);
+    EXPECT_EQ(next.limit[1], c.gold);
+    EXPECT_EQ(next.limit[3], c.invite);
+    EXPECT_EQ(std::string(next.password, strnlen(next.password, sizeof next.password)), c.password);
+    EXPECT_EQ(!SameTableRule(next, kept), c.changed);
+  }
 }
 
 }  // namespace

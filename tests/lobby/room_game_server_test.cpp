@@ -30,6 +30,7 @@ class RoomSession : public centretest::CentreLink, public IRoomEntryHost, public
  public:
   CRoomConnections connections;
   CRoomEntry entry{*this, connections, nullptr};
+  TableRule rule;  // the player's table rule
   CTableModel model;
   std::vector<int32_t> results;  // codes of MSGRESULT
   std::vector<std::string> notices;
@@ -53,10 +54,11 @@ class RoomSession : public centretest::CentreLink, public IRoomEntryHost, public
   // IRoomEntryHost
   void Log(const std::string&) override {}
   void ShowWaitScreen(const std::string&) override {}
-  bool QueueGameConnect(const std::string& host, int32_t port, int32_t roomId) override {
+  bool HasConnectWorker() override { return worker != nullptr; }
+  void QueueGameConnect(const std::string& host, int32_t port, int32_t roomId) override {
     Connect(host, port, roomId);
-    return true;
   }
+  const TableRule& KeptTableRule() override { return rule; }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   void ShowTables(int32_t) override {}
   void SendTableRule(int32_t, const TableRule& rule) override {
@@ -140,7 +142,7 @@ TEST_F(RoomGameServerTest, EnterSeeTheDemoPlayersSitStandAndLeave) {
   form.gold = "2000";
   form.score = "30";
   form.invite1 = true;
-  session_.entry.SetTableRule(BuildTableRule(form, true));
+  session_.rule = BuildTableRule(form, true);
 
   ASSERT_TRUE(session_.entry.ConnectGameSvr({kRoom, "127.0.0.1", centre_.Port("game")}));
   EXPECT_EQ(Line("GAMEENTER "), "GAMEENTER " + std::to_string(session_.session.userId) + " 101 0");
@@ -261,8 +263,9 @@ TEST_F(RoomGameServerTest, AChinesePasswordLocksTheTableByteForByte) {
 TEST_F(RoomGameServerTest, AFailedConnectLeavesTheRoomFreeToOpenAgain) {
   const int dead = testsupport::FreePort();
   ASSERT_NE(dead, 0);
+  // (A second open while the first is connecting is refused; room_entry_test shows it
+  // without racing the worker.)
   ASSERT_TRUE(session_.entry.ConnectGameSvr({kRoom, "127.0.0.1", dead}));
-  EXPECT_FALSE(session_.entry.ConnectGameSvr({kRoom, "127.0.0.1", dead})) << "still connecting";
   ASSERT_TRUE(
       PumpUntil([&] { return !session_.connections.Contains(kRoom); }, std::chrono::seconds(60)));
   EXPECT_FALSE(session_.entered);

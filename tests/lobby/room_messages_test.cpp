@@ -12,11 +12,12 @@
 #include "lobby/room/tables_view.h"
 #include "net/clients.h"
 #include "protocol/msg_ids.h"
-#include "tests/protocol/encode.h"
+#include "tests/lobby/game_link_test.h"
 
 namespace {
 
 using namespace lobby;
+using lobby_test::Deliver;
 
 class Tables : public ITablesView {
  public:
@@ -27,17 +28,6 @@ class Tables : public ITablesView {
   void Relayout() override {}
   void SetStakeLevels(const std::vector<int32_t>& levels) override { stakes.push_back(levels); }
 };
-
-template <typename R>
-void Deliver(LobbyCore& core, int32_t id, const R& record, int roomId) {
-  const std::vector<uint8_t> body = testing_records::Encode(record);
-  NetMsgHeader h;
-  h.id = id;
-  h.len = static_cast<int32_t>(body.size());
-  h.roomId = roomId;
-  h.kind = CLIENT_GAME;  // the room messages come from the game servers
-  core.router.Dispatch(h, reinterpret_cast<const char*>(body.data()));
-}
 
 UserInfo Player(int32_t user, int32_t table, int32_t seat) {
   UserInfo p;

@@ -273,7 +273,7 @@ TEST_F(RoomWindows, TheSettingsDialogStoresTheSectionOrRefusesThePassword) {
   dlg.OnCheckClick(kSetBoxNet, true);
   dlg.OnCheckClick(kSetBoxInvite0, true);
   EXPECT_EQ(dlg.LimitEdit(kSetBoxNet)->GetText(), "0");
-  dlg.OnBtnClick(kSetBtnOk);
+  dlg.OnBtnClick(kRoomSetBtnOk);
   EXPECT_EQ(host_.saved, 1);
   UserSettings::RoomOptions stored = UserSettings::ReadRoomOptions(host_.file);
   EXPECT_TRUE(stored.flagNet);
@@ -283,7 +283,7 @@ TEST_F(RoomWindows, TheSettingsDialogStoresTheSectionOrRefusesThePassword) {
   // A 5-byte password is refused: nothing is stored and the stored one shows again.
   dlg.PasswordEdit()->SetText("short");
   dlg.Boxes()->SetCheck(kSetBoxGold, false);
-  dlg.OnBtnClick(kSetBtnOk);
+  dlg.OnBtnClick(kRoomSetBtnOk);
   EXPECT_EQ(host_.notices, std::vector<std::string>{"桌子密码必须是6-16个字符"});
   EXPECT_EQ(host_.saved, 1);
   EXPECT_EQ(dlg.PasswordEdit()->GetText(), "secret12");

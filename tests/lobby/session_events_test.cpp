@@ -23,6 +23,7 @@
 #include "net/client_pool.h"
 #include "net/clients.h"
 #include "protocol/msg_ids.h"
+#include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/web_login_centre.h"
 #include "tests/net/client_test_support.h"
 #include "tests/support/updater_stand_in.h"
@@ -78,8 +79,7 @@ class EventsLobbyDlg : public CLobbyDlg {
 class SessionEventsTest : public lobby_test::WindowTest {
  protected:
   void TearDown() override {
-    for (auto& c : clients_)
-      c->SetLink(nullptr);
+    clients_.Release();
     // The window goes before the fakes its handlers use.
     if (dlg_)
       dlg_->Destroy();
@@ -97,34 +97,12 @@ class SessionEventsTest : public lobby_test::WindowTest {
   // A client of `kind` registered with a recording link under it.
   template <typename T>
   T* Register(int roomId = 0) {
-    CPool* pool = dlg_->Registry();
-    std::shared_ptr<T> client;
-    if constexpr (std::is_same_v<T, CGameClient>) {
-      client = std::make_shared<T>(pool, dlg_->Handle(), roomId);
-    } else {
-      client = std::make_shared<T>(pool, dlg_->Handle());
-    }
-    auto link = std::make_unique<FakeLink>();
-    link->SetCallback(client.get());
-    client->SetLink(link.get());
-    client->Adopt(client);
-    if constexpr (std::is_same_v<T, CAuthClient>)
-      pool->SetAuthClient(client);
-    else if constexpr (std::is_same_v<T, CLobbyClient>)
-      pool->SetLobbyClient(client);
-    else if constexpr (std::is_same_v<T, CSignUpClient>)
-      pool->SetSignUpClient(client);
-    else
-      pool->AddGameClient(client);
-    links_.push_back(std::move(link));
-    clients_.push_back(client);
-    return client.get();
+    return clients_.Add<T>(dlg_->Registry(), dlg_->Handle(), roomId);
   }
-  FakeLink& LastLink() { return *links_.back(); }
+  FakeLink& LastLink() { return clients_.LastLink(); }
 
   std::unique_ptr<EventsLobbyDlg> dlg_;
-  std::vector<std::unique_ptr<FakeLink>> links_;
-  std::vector<std::shared_ptr<CServerClient>> clients_;
+  clienttest::RegisteredClients clients_;
 };
 
 TEST_F(SessionEventsTest, EachLinkSendsItsLoginWhenItComesUp) {
@@ -364,7 +342,7 @@ TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
     EXPECT_EQ(IniGetString("update", "show", scratch_.Program() + "set.lock"),
               c.loginSent ? "" : "1");
     EXPECT_EQ(platform::MessageQueue::Current().QuitPosted(), c.quitPosted);
-    clients_.back()->OnClose(true, false);
+    clients_.Last()->OnClose(true, false);
     TearDown();
     SetUp();
   }
@@ -490,7 +468,7 @@ TEST_F(SessionEventsTest, VersionCheckThroughTheUpdateClient) {
           << request << " / " << ::testing::PrintToString(updater.Lines());
     }
     platform::MessageQueue::Current().ClearQuit();
-    clients_.back()->OnClose(true, false);
+    clients_.Last()->OnClose(true, false);
     TearDown();
     SetUp();
   }
@@ -631,38 +609,17 @@ TEST_F(SessionEventsTest, ClosingTheLoginPanelQuits) {
   EXPECT_EQ(dlg_->Registry()->GetSignUpClient(), nullptr);
 }
 
-// An in-process game window and its game object, recording what the quit does to them.
-class QuitGameWnd : public IGameWnd {
- public:
-  explicit QuitGameWnd(std::vector<std::string>* log, int room) : log_(log), room_(room) {}
-  void Show(bool show) override {
-    log_->push_back("show " + std::to_string(room_) + (show ? " true" : " false"));
-  }
-
- private:
-  std::vector<std::string>* log_;
-  int room_;
-};
-class QuitGameDlg : public IGameDlg {
- public:
-  QuitGameDlg(std::vector<std::string>* log, int room) : log_(log), room_(room), game_(log, room) {}
-  IGameWnd* GameObject() override { return &game_; }
-  void Destroy() override { log_->push_back("destroy " + std::to_string(room_)); }
-
- private:
-  std::vector<std::string>* log_;
-  int room_;
-  QuitGameWnd game_;
-};
-
 TEST_F(SessionEventsTest, QuitWithTwoGameWindowsClosesAndDestroysBoth) {
   Open();
   std::vector<std::string> log;
+  bool closed7 = false, closed9 = false;
   std::vector<FakeLink*> gameLinks;
   for (int room : {7, 9}) {
     Register<CGameClient>(room);
     gameLinks.push_back(&LastLink());
-    dlg_->Core().store.AddGameDlg(room, std::make_unique<QuitGameDlg>(&log, room));
+    auto dlg = std::make_unique<lobby_test::FakeGameDlg>(&log);
+    dlg->WatchClose(room == 7 ? &closed7 : &closed9);
+    dlg_->Core().store.AddGameDlg(room, std::move(dlg));
   }
   platform::PostMessage(dlg_->Handle(), WM_LOBBY_QUIT, 0, 0);
   Pump();
@@ -670,12 +627,11 @@ TEST_F(SessionEventsTest, QuitWithTwoGameWindowsClosesAndDestroysBoth) {
     EXPECT_EQ(link->Closes(), 1);
   EXPECT_EQ(dlg_->Registry()->GetGameClient(7), nullptr);
   EXPECT_EQ(dlg_->Registry()->GetGameClient(9), nullptr);
-  // Each game object is hidden before it is destroyed.
-  EXPECT_EQ(log,
-            (std::vector<std::string>{"show 7 false", "destroy 7", "show 9 false", "destroy 9"}));
+  // Each game object is hidden, then every window is closed.
+  EXPECT_EQ(log, (std::vector<std::string>{"Show 0", "Show 0"}));
+  EXPECT_TRUE(closed7 && closed9);
+  EXPECT_TRUE(dlg_->Core().store.GetGameDlgs().empty());
   EXPECT_EQ(dlg_->endedWith, std::vector<int>{0});
-  // The windows go while the log they write to still exists.
-  dlg_->Core().store.DestroyGameDlgs();
 }
 
 TEST_F(SessionEventsTest, RestartStartsANewLobbyAndQuits) {

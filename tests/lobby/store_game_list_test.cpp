@@ -14,6 +14,7 @@
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/session.h"
 #include "platform/gfx/picture_file.h"
+#include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/fake_views_test.h"
 
 namespace {
@@ -37,16 +38,17 @@ class RecordingWindows : public lobby_test::FakeLobbyWindows {
   void RefreshWealthLabels(const PlayerValue&) override { ++wealthRefreshes; }
 };
 
-class RecordingGameDlg : public IGameDlg, public IGameWnd {
+class RecordingGameDlg : public IGameDlg, public lobby_test::FakeGameWnd {
  public:
   bool hasGame = true;
   std::vector<UserInfo> updates;
   std::vector<RoomInfo> roomInfos;
-  int destroyed = 0;
   IGameWnd* GameObject() override { return hasGame ? this : nullptr; }
   void UpdatePlayer(const UserInfo& p) override { updates.push_back(p); }
-  void SetRoomInfo(const RoomInfo& r) override { roomInfos.push_back(r); }
-  void Destroy() override { ++destroyed; }
+  void SetGameRoomInfo(const RoomInfo& r) override {
+    if (hasGame)
+      roomInfos.push_back(r);
+  }
 };
 
 class StoreTest : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "../platform/x11_test_support.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_dlg.h"
+#include "lobby/room/room_wnd.h"
 #include "lobby_test_support.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/gfx/surface.h"
@@ -199,6 +200,10 @@ TEST_F(ProgramsOnX11, SignedInMainWindowShowsItsButtonsAndLabelsInBothSkins) {
   ASSERT_EQ(window.GetSize(), (platform::Size{layout.width, layout.height}));
   const lobby::LobbyButtonLayout buttons =
       lobby::MakeLobbyButtonLayout(layout.width, layout.smallLayout, dlg->Core().store.Config());
+  // The main window's own surface is what is checked: the room window it shows after
+  // sign-in repaints on its own time and would cover most of it.
+  if (dlg->RoomWnd())
+    dlg->RoomWnd()->Show(platform::ShowMode::kHide);
   // Where each skin shows: every visible button's cell and the drawn labels.
   std::vector<Shot> shots;
   for (const char* skin : {"resource/", "res/"}) {

@@ -9,11 +9,14 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
+#include "net/client_pool.h"
 #include "net/clients.h"
 #include "net/link_interfaces.h"
 #include "platform/ui/message_queue.h"
@@ -79,6 +82,47 @@ class FakeLink final : public ILink {
   bool refuseCallback = false;
   // Runs at the end of Close, while the closer is still inside its call.
   std::function<void()> afterClose;
+};
+
+// Server clients registered in a client registry, each with a recording link under it, as
+// the connect worker would have made them. Release() detaches the links before the
+// registry or the window goes.
+class RegisteredClients {
+ public:
+  ~RegisteredClients() { Release(); }
+  template <typename T>
+  T* Add(CPool* pool, platform::WindowHandle notify, int roomId = 0) {
+    std::shared_ptr<T> client;
+    if constexpr (std::is_same_v<T, CGameClient>)
+      client = std::make_shared<T>(pool, notify, roomId);
+    else
+      client = std::make_shared<T>(pool, notify);
+    auto link = std::make_unique<FakeLink>();
+    link->SetCallback(client.get());
+    client->SetLink(link.get());
+    client->Adopt(client);
+    if constexpr (std::is_same_v<T, CAuthClient>)
+      pool->SetAuthClient(client);
+    else if constexpr (std::is_same_v<T, CLobbyClient>)
+      pool->SetLobbyClient(client);
+    else if constexpr (std::is_same_v<T, CSignUpClient>)
+      pool->SetSignUpClient(client);
+    else
+      pool->AddGameClient(client);
+    links_.push_back(std::move(link));
+    clients_.push_back(client);
+    return client.get();
+  }
+  FakeLink& LastLink() { return *links_.back(); }
+  CServerClient* Last() { return clients_.back().get(); }
+  void Release() {
+    for (auto& c : clients_)
+      c->SetLink(nullptr);
+  }
+
+ private:
+  std::vector<std::unique_ptr<FakeLink>> links_;
+  std::vector<std::shared_ptr<CServerClient>> clients_;
 };
 
 struct NetMsg {

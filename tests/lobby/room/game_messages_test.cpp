@@ -1,88 +1,37 @@
-// A room's game messages reaching the game object, the game program or nobody, and the
-// recording stream of a round.
+// The pure parts of a room's game messages: the log text of a room without a game program,
+// the table multiple the game gets, and the recording stream of a round. (The messages
+// through the lobby's router are tested in tests/lobby/room_game_messages_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "lobby/core/caches.h"
 #include "lobby/room/game_messages.h"
-#include "platform/module.h"
 
 namespace lobby::game {
 namespace {
 
-class NullCallback : public IGameWndCallback {
- public:
-  void OnGameReady() override {}
-  int LeaveGame(bool) override { return 0; }
-  void SendReady() override {}
-  void SendGameData(int32_t, const void*) override {}
-  void PlaySoundFile(const std::string&) override {}
-  void PlaySoundGroup(const std::list<std::string>&) override {}
-  void FlashWindow() override {}
-  void ShowBtnDlg(bool) override {}
-  void ShowChatDlg(bool, int32_t) override {}
-  void AddChatText(std::string, platform::ColorRef) override {}
-  void ShowPropMenu(int32_t, int32_t, bool) override {}
-  void ShowBankDlg(bool) override {}
-  void ShowGameDlg(bool) override {}
-  bool IsFeeChecked() override { return false; }
-  void BuyQuickItem(int32_t) override {}
-  void NotifyLobbyRoom() override {}
-};
-
-class GameMessagesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetCacheProgramFolder(TEST_GAMES_DIR);
-    module_ = GetGameDll("stubgame");
-    ASSERT_NE(module_, nullptr);
-    using LogFn = std::vector<std::string>* (*)();
-    log_ = reinterpret_cast<LogFn>(platform::ModuleSymbol(module_, "StubGameLog"))();
-    RoomInfo room;
-    room.roomid = 5;
-    ASSERT_EQ(host_.Load(module_, nullptr, &callback_, 1, room, {}), GameLoad::kLoaded);
-    log_->clear();
-  }
-  void TearDown() override {
-    host_.Destroy();
-    FreeGameDlls();
-  }
-  void* module_ = nullptr;
-  std::vector<std::string>* log_ = nullptr;
-  NullCallback callback_;
-  GameHost host_;
-};
-
-TEST_F(GameMessagesTest, GameDataGoesToTheGameObjectOrIsDropped) {
-  MsgGameMsg msg;
-  msg.length = 2;
-  msg.data[0] = 0x41;
-  msg.data[1] = 0x42;
-  EXPECT_EQ(RouteGameMsg(&host_, 77, 1, 5, msg), GameMsgRoute::kGame);
-  GameHost empty;
-  EXPECT_EQ(RouteGameMsg(&empty, 77, 1, 5, msg), GameMsgRoute::kDropped);
-  EXPECT_EQ(RouteGameMsg(nullptr, platform::kNoWindow, 1, 5, msg), GameMsgRoute::kNobody);
-  EXPECT_EQ(*log_, std::vector<std::string>{"OnGameMsg 4142"});
+TEST(GameMessagesTest, TextsOfARoomWithoutAGameProgram) {
   EXPECT_EQ(NoGameProgramText(true, 5), "RequestExeGameMsg 未找到对应的exe窗口roomid = 5");
   EXPECT_EQ(NoGameProgramText(false, 6), "RequestExeOperMsg 未找到对应的exe窗口roomid = 6");
 }
 
-TEST_F(GameMessagesTest, ServerNoticesByKindForTheirOwnRoomOnly) {
+TEST(GameMessagesTest, TheTableMultipleTheGameGets) {
   struct Case {
-    int32_t room, kind;
-    size_t notices, resets;
-  };
-  const Case cases[] = {{5, 0, 1, 0}, {5, 10, 0, 1}, {6, 0, 0, 0}, {6, 10, 0, 0}, {5, 3, 0, 0}};
+    int32_t base, multiple, product;
+  } cases[] = {
+      {10, 3, 30}, {0, 9, 0}, {-5, 2, -10}, {65536, 65536, 0}, {46341, 46341, -2147479015}};
   for (const Case& c : cases) {
-    log_->clear();
-    std::vector<int32_t> resets;
-    MsgGsNotifyClient msg;
-    msg.value[0] = c.room;
-    msg.value[1] = c.kind;
-    RouteGsNotify(&host_, 5, msg, [&](int32_t room) { resets.push_back(room); });
-    EXPECT_EQ(log_->size(), c.notices) << c.room << "/" << c.kind;
-    EXPECT_EQ(resets.size(), c.resets) << c.room << "/" << c.kind;
+    MsgTableMultiple m;
+    m.value[0] = 101;
+    m.value[1] = 4;
+    m.value[2] = c.base;
+    m.value[3] = c.multiple;
+    m.value[4] = 77;
+    const TableMultiple t = GameTableMultiple(m);
+    EXPECT_EQ(t.value[0], 4);
+    EXPECT_EQ(t.value[1], c.product) << c.base << " x " << c.multiple;
+    EXPECT_EQ(t.value[2], 77);
+    EXPECT_EQ(t.value[3], 0);
   }
 }
 

@@ -69,9 +69,11 @@ class ProgramLobby : public centretest::CentreLink, public GameProgramLobbyPort 
     } else if (h.id == MSGGAMEMSG) {
       Read<MsgGameMsg>(body, h.len, [&](const MsgGameMsg& m) {
         auto it = programs.find(h.roomId);
-        routes.push_back(RouteGameMsg(nullptr,
-                                      it == programs.end() ? platform::kNoWindow : it->second,
-                                      Handle(), h.roomId, m));
+        routes.push_back(
+            RelayGameMsgToProgram(it == programs.end() ? platform::kNoWindow : it->second, Handle(),
+                                  h.roomId, m)
+                ? GameMsgRoute::kProgram
+                : GameMsgRoute::kNobody);
       });
     }
   }

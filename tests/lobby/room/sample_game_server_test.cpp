@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "lobby/room/game_host.h"
 #include "lobby/room/game_messages.h"
+#include "lobby/room/game_recording.h"
 #include "lobby/room/room_handlers.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -154,13 +156,15 @@ class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort 
       case MSGGAMEMSG:
         Read<MsgGameMsg>(body, h.len, [&](const MsgGameMsg& m) {
           gameLines.emplace_back(reinterpret_cast<const char*>(m.data), size_t(m.length));
-          RouteGameMsg(&game, platform::kNoWindow, Handle(), h.roomId, m);
+          if (IGameWnd* object = game.Game())
+            DeliverGameMsg(*object, m);
         });
         break;
       case MSGGSNOTIFYCLIENT:
         Read<MsgGsNotifyClient>(body, h.len, [&](const MsgGsNotifyClient& m) {
           notices += m.value[0] == h.roomId && m.value[1] == 0;
-          RouteGsNotify(&game, h.roomId, m, nullptr);
+          if (IGameWnd* object = game.Game(); object && m.value[0] == h.roomId && m.value[1] == 0)
+            object->OnServerNotify();
         });
         break;
       case MSGGAMERESULT:

@@ -13,6 +13,7 @@ players sitting at them, and the answers a room needs (Python 3 standard library
                             (113011 no such seat, 113012 seat taken, 113013 wrong password,
                             113030 nothing to watch); a success tells every player of the
                             room                           "SIT <user id> <table> <seat> <code>"
+                            table -1, seat -1: the player stands up (as MSGPLAYERACT 0)
   MSGPLAYERACT (13110)      action 0 from the player himself: he stands up
                                                            "STAND <user id> <table> <seat>"
   MSGTABLEOPER (13090)      operation 3 from a seated player: he is ready (samplegame.py)
@@ -286,6 +287,9 @@ class GameServer:
                             value["flag1"], value["flag2"]))
         room, player = game
         table, seat, watch = value["wantedTable"], value["wantedSeat"], value["flag2"]
+        if table == -1 and seat == -1:
+            self.stand_up(room, player)
+            return
         with self.lock:
             if not room.table_ok(table, seat):
                 code = REASON_NO_SEAT
@@ -319,7 +323,9 @@ class GameServer:
         game = self.entered(link)
         if not game or value["action"] != 0 or value["userId"] != game[1].uid:
             return
-        room, player = game
+        self.stand_up(*game)
+
+    def stand_up(self, room, player):
         with self.lock:
             old_table, old_seat = player.table, player.seat
             if old_table < 0:

@@ -1,0 +1,115 @@
+#include "lobby/room_wnd_host.h"
+
+#include "lobby/core/caches.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/hot_game_wnd.h"
+#include "lobby/room/room_entry.h"
+#include "lobby/room_road.h"
+
+namespace lobby {
+
+namespace {
+
+constexpr int32_t kHotClass = 2;
+
+}  // namespace
+
+RoomClass RoomClassOf(const GameInfo& g) {
+  RoomClass c;
+  c.id = g.id;
+  c.type = g.type;
+  c.opentype = g.opentype;
+  c.roomnum = g.roomnum;
+  c.gamekey = g.gamekey;
+  c.classname = g.classname;
+  c.rulelink = g.rulelink;
+  c.installed = g.installed;
+  c.picture = g.picture;
+  c.matchitemids = g.matchitemids;
+  return c;
+}
+
+RoomRecord RoomRecordOf(const RoomInfo& r) {
+  RoomRecord record;
+  record.roomid = r.roomid;
+  record.itemid = r.itemid;
+  record.roomname = r.roomname;
+  record.gamename = r.gamename;
+  record.roomtype = r.roomtype;
+  record.ratio = r.ratio;
+  record.online = r.number;
+  record.total = r.total;
+  record.tablenum = r.tablenum;
+  record.playernum = r.playernum;
+  record.gamekey = r.gamekey;
+  record.bhot = r.bhot;
+  record.activity = r.activity;
+  return record;
+}
+
+void CRoomWndHost::FillClasses() {
+  const std::vector<GameInfo> games = lobby_.Core().store.GetGameInfos();
+  if (CRoomWnd* rooms = lobby_.RoomWnd(); rooms && rooms->Carousel()) {
+    std::vector<RoomClass> classes;
+    for (const GameInfo& game : games)
+      classes.push_back(RoomClassOf(game));
+    rooms->Carousel()->SetGames(classes);
+  }
+  for (const GameInfo& game : games)
+    if (game.type == kHotClass)
+      AddHotGame(game.id, game.classname);
+}
+
+RoomClass CRoomWndHost::GetGameInfo(int32_t classId) {
+  return RoomClassOf(lobby_.Core().store.GetGameInfo(classId));
+}
+
+std::vector<RoomRecord> CRoomWndHost::GetGameRooms(int32_t classId) {
+  std::vector<RoomRecord> rooms;
+  for (int32_t id : lobby_.Core().store.GetGameRoomIds(classId))
+    rooms.push_back(RoomRecordOf(lobby_.Core().store.GetRoomInfo(id)));
+  return rooms;
+}
+
+ModuleCheck CRoomWndHost::CheckModule(const std::string& name, const std::string& key) {
+  return CheckGameModule(lobby_.UpdateClient(), name, key);
+}
+
+void CRoomWndHost::ShowNotice(const std::string& text) {
+  lobby_.ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, text});
+}
+
+void CRoomWndHost::RequestMatchList(const std::vector<int32_t>& itemIds) {
+  lobby_.Core().requests.RequestMatchList(1, itemIds);
+}
+
+void CRoomWndHost::OpenLink(const std::string& url) {
+  lobby_.OpenLink(url);
+}
+
+void CRoomWndHost::ConnectGameSvr(int32_t roomId) {
+  lobby_.RoomRoad().ConnectGameSvr(roomId);
+}
+
+std::string CRoomWndHost::LoadText(int32_t online, int32_t total) {
+  return GetLoadText(online, total);
+}
+
+bool CRoomWndHost::LobbyQuvo() {
+  return lobby_.Core().store.Config().quvo;
+}
+
+void CRoomWndHost::AddHotGame(int32_t classId, const std::string& name) {
+  if (CHotGameWnd* hot = lobby_.HotGameWnd()) {
+    hot->AddGame(classId, name);
+    hot->Show(platform::ShowMode::kShowNoActivate);
+  }
+}
+
+void CRoomWndHost::MarkClassUpdated(const std::string& gameKey) {
+  if (CRoomWnd* rooms = lobby_.RoomWnd(); rooms && rooms->Carousel())
+    rooms->Carousel()->MarkUpdated(gameKey);
+}
+
+}  // namespace lobby

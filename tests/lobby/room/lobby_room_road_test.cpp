@@ -1,0 +1,203 @@
+// The road of a player through the running lobby against the test centre: sign in, open the
+// sample game's rooms, click a room's icon, see the demo players at their tables, click a
+// free seat, get the game window with the sample module (games/tablesample) loaded, play a
+// round whose game messages, notice and result reach the module through the lobby's own
+// routing, stand up from the game window, and leave the room from the table view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "controls/combo_box.h"
+#include "controls/my_edit.h"
+#include "lobby/account/login_dlg.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/game_chat_dlg.h"
+#include "lobby/room/game_dlg.h"
+#include "lobby/room/room_wnd.h"
+#include "lobby/room/table_wnd.h"
+#include "net/client_pool.h"
+#include "platform/ui/input.h"
+#include "tests/lobby/checking_novate_test.h"
+#include "tests/lobby/lobby_test_support.h"
+#include "tests/lobby/signin_centre.h"
+
+namespace lobby {
+namespace {
+
+using lobby_test::PumpUntil;
+
+constexpr int32_t kRoom = 101;     // the sample game's room with tables of 3 seats
+constexpr int32_t kDemoTable = 0;  // two demo players wait there, ready to play
+constexpr int32_t kFreeSeat = 2;
+constexpr int kModuleWindowId = 2001;  // the sample module's view inside the game window
+
+// The wait screen is not started for real here; the lobby's end is only noted.
+class QuietLobbyDlg : public CLobbyDlg {
+ public:
+  using CLobbyDlg::CLobbyDlg;
+  void ShowWaitScreen(bool, const std::string&) override {}
+
+ protected:
+  void EndProcess(int) override {}
+};
+
+// A click at a client point of `wnd`.
+void ClickAt(const platform::Window& wnd, platform::Point client) {
+  platform::Input::Click(wnd.ClientToScreen(client));
+  platform::MessageQueue::Current().PumpPending();
+}
+
+// Whether the module has drawn a text of the game server's into its answer line (right of
+// the table number): before its first game message that part is its plain background. The
+// module paints into its game window's picture.
+bool ShowsServerText(platform::Window& module) {
+  platform::Window& game = *module.TopLevel();
+  module.UpdateNow();
+  const platform::Surface& s = game.GetSurface();
+  const platform::Point at = game.ScreenToClient(module.ClientToScreen(platform::Point{0, 0}));
+  const uint32_t background = s.PixelAt(at.x + 200, at.y + 5) & 0xFFFFFF;
+  for (int y = 12; y < 28; ++y)
+    for (int x = 80; x < 300; ++x)
+      if ((s.PixelAt(at.x + x, at.y + y) & 0xFFFFFF) != background)
+        return true;
+  return false;
+}
+
+class LobbyRoomRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetScreen({1600, 1200}, platform::Rect{0, 0, 1600, 1160});
+    platform::Input::Reset();
+    platform::MessageQueue::Current().ClearQuit();
+    ASSERT_TRUE(centre_.Start());
+    ASSERT_TRUE(centre_.Order("pace 100"));
+    std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "games",
+                                              scratch_.Program() + "games");
+    std::ofstream(scratch_.Program() + "config.ini")
+        << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nlinknum=1\nlink0="
+        << centre_.WebBase() << "/weblogin?t=\n";
+    // Every game module is current: no updater is asked.
+    Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
+  }
+  void TearDown() override {
+    if (dlg_)
+      dlg_->Destroy();
+    dlg_.reset();
+    Novate::SetNovateProxyFactory({});
+    platform::MessageQueue::Current().PumpPending();
+    platform::MessageQueue::Current().ClearQuit();
+  }
+  std::string Line(const std::string& prefix) {
+    std::string line;
+    PumpUntil([&] {
+      line = centre_.WaitFor(prefix, std::chrono::milliseconds(5));
+      return !line.empty();
+    });
+    return line;
+  }
+  void SignIn() {
+    dlg_ = std::make_unique<QuietLobbyDlg>(scratch_.Program());
+    ASSERT_TRUE(dlg_->CreateDialog());
+    CLoginDlg* login = dlg_->LoginDlg();
+    login->AccountCombo()->Edit().SetText("player1");
+    login->PasswordEdit()->SetText("123456");
+    login->OnBtnClick(kLoginBtnLogin);
+    ASSERT_TRUE(PumpUntil([&] { return dlg_->LobbyEntered(); }));
+    me_ = std::to_string(dlg_->Session().userId);
+  }
+
+  signintest::GameCentre centre_;
+  lobby_test::ScratchFolder scratch_;
+  std::unique_ptr<QuietLobbyDlg> dlg_;
+  std::string me_;
+};
+
+TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_TRUE(centre_.Order("deal 101 0 5 9 2"));  // the demo players win with a 9
+
+  // The room window shows the game classes; a click on the sample game's class opens its
+  // rooms (the carousel posts the click to the room window).
+  CRoomWnd* rooms = dlg_->RoomWnd();
+  ASSERT_NE(rooms, nullptr);
+  dlg_->Show(platform::ShowMode::kShow);
+  EXPECT_TRUE(rooms->IsVisible());
+  EXPECT_EQ(rooms->ViewMode(), 0);
+  ASSERT_EQ(rooms->Carousel()->Classes().size(),
+            3u);  // the sample, its program, the recorded sample
+  platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
+
+  // The first room's icon enters room 101 on the game server of its game list entry.
+  CRoomShowWnd* list = rooms->RoomList();
+  const platform::Rect icon = list->Buttons()->GetBtnRect(CRoomShowWnd::kBtnFirstRoom);
+  ClickAt(*list, {icon.left + icon.Width() / 2, icon.top + icon.Height() / 2});
+  EXPECT_EQ(Line("GAMEENTER "), "GAMEENTER " + me_ + " 101 0");
+  EXPECT_EQ(Line("RULE " + me_ + " ").rfind("RULE " + me_ + " ok ", 0), 0u);
+  CRoomWnd2D* view = rooms->Tables()->View2D();
+  const CTableModel& model = view->Model();
+  ASSERT_TRUE(PumpUntil([&] {
+    return rooms->ViewMode() == 3 && model.Ready() &&
+           model.Tables()[kDemoTable].OccupiedSeats() == 2;
+  }));
+  EXPECT_TRUE(rooms->Tables()->IsVisible());
+  auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kRoom));
+  ASSERT_NE(game, nullptr) << "the game window is made on entering";
+  ASSERT_NE(game->GameObject(), nullptr) << "with the sample module loaded";
+  EXPECT_FALSE(game->IsVisible()) << "hidden until the player sits down";
+
+  // A click on the free seat of the demo table seats the player; the game window shows,
+  // its module is seated and tells the server it has loaded.
+  const SeatInfo& seat = model.Tables()[kDemoTable].seats[kFreeSeat];
+  ClickAt(*view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view->ScrollOffset()});
+  EXPECT_EQ(Line("SIT " + me_ + " "), "SIT " + me_ + " 0 2 0");
+  EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101");
+  ASSERT_TRUE(PumpUntil([&] { return game->IsVisible(); }));
+  ASSERT_NE(game->Panel().PlayerList(), nullptr);
+  EXPECT_EQ(game->Panel().PlayerList()->RowCount(), 3u) << "the three players of the table";
+
+  // The module's button gets the player ready; the round starts, the demo players move and
+  // the server's lines reach the module; his card is played and the result comes.
+  platform::Window* module = game->Child(kModuleWindowId);
+  ASSERT_NE(module, nullptr);
+  EXPECT_FALSE(ShowsServerText(*module));
+  const platform::Point button{module->GetSize().width - 60, module->GetSize().height - 27};
+  ClickAt(*module, button);  // "准备"
+  EXPECT_EQ(Line("GAMEREADY " + me_ + " "), "GAMEREADY " + me_ + " 101 0 2");
+  EXPECT_EQ(Line("GAMESTART "), "GAMESTART 101 0");
+  EXPECT_EQ(Line("GAMETURN 101 0 2"), "GAMETURN 101 0 2");
+  EXPECT_TRUE(PumpUntil([&] { return ShowsServerText(*module); })) << "a game message";
+  ClickAt(*module, button);  // "出牌": the module was told the round started
+  EXPECT_EQ(Line("GAMEMOVE " + me_ + " "), "GAMEMOVE " + me_ + " PLAYED");
+  controls::CRichEditCtrlEx* chat = game->Panel().ChatText();
+  ASSERT_NE(chat, nullptr);
+  EXPECT_TRUE(PumpUntil([&] {
+    return chat->GetTextWithFaces().find("result: -10 20 -10") != std::string::npos;
+  })) << chat->GetTextWithFaces();
+
+  // The game window's close button stands the player up; the window hides again.
+  ASSERT_TRUE(PumpUntil([&] {
+    return dlg_->Core()
+               .store.GetRoomPlayer(kRoom, dlg_->Session().Key())
+               .gameInfo.value[PlayerGameInfo::kState] == 1;
+  })) << "the round is over";
+  game->OnBtnClick(game::kGameClose);
+  EXPECT_EQ(Line("STAND " + me_ + " "), "STAND " + me_ + " 0 2");
+  ASSERT_TRUE(PumpUntil([&] { return !game->IsVisible(); }));
+  EXPECT_EQ(model.Tables()[kDemoTable].OccupiedSeats(), 2);
+
+  // The table view's back button leaves the room: the room list shows again, the game
+  // window is closed and the game link ends a moment later.
+  rooms->Tables()->OnBtnClick(kTableBtnBack);
+  ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
+  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kRoom), nullptr);
+  EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + me_ + " 101");
+  EXPECT_TRUE(PumpUntil([&] { return dlg_->Registry()->GetGameClient(kRoom) == nullptr; }));
+}
+
+}  // namespace
+}  // namespace lobby

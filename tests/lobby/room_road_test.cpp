@@ -1,0 +1,301 @@
+// The main window's road into a room and out again, with its panels built and recording
+// links under its server clients: the room-state bits, the room entry's requests and game
+// window, the leave, the boxes' answers and the buttons that reach the rooms.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lobby/chat/chat_windows.h"
+#include "lobby/core/game_store.h"
+#include "lobby/lobby_buttons.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/game_dlg.h"
+#include "lobby/room/room_set_dlg.h"
+#include "lobby/room/room_wnd.h"
+#include "lobby/room/table_settings.h"
+#include "lobby/room/table_wnd.h"
+#include "lobby_test_support.h"
+#include "net/clients.h"
+#include "protocol/msg_ids.h"
+#include "tests/lobby/fake_game_test.h"
+#include "tests/net/client_test_support.h"
+
+namespace lobby {
+namespace {
+
+using clienttest::FakeLink;
+using lobby_test::FakeGameDlg;
+
+constexpr int32_t kArea = 1, kOwn = 50, kTableRoom = 101, kMatchRoom = 901, kClass = 1;
+
+class RoadLobbyDlg : public CLobbyDlg {
+ public:
+  using CLobbyDlg::CLobbyDlg;
+  std::vector<Notice> notices;
+  std::vector<std::string> waits;
+  void ShowWaitScreen(bool show, const std::string& text) override {
+    if (show)
+      waits.push_back(text);
+  }
+  void ShowNotice(const Notice& n) override { notices.push_back(n); }
+  void Build() { BuildPanels(); }
+
+ protected:
+  void EndProcess(int) override {}
+};
+
+std::vector<int> Ids(FakeLink& link) {
+  std::vector<int> ids;
+  for (const clienttest::SentPacket& p : link.Sent())
+    ids.push_back(p.type);
+  return ids;
+}
+
+class RoomRoadTest : public lobby_test::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    std::ofstream(scratch_.Program() + "config.ini") << "[config]\nareaid=1\nconnectcnt=4\n";
+    dlg_ = std::make_unique<RoadLobbyDlg>(scratch_.Program());
+    ASSERT_TRUE(dlg_->CreateDialog());
+    CSession& s = dlg_->Session();
+    s.areaId = kArea;
+    s.userId = kOwn;
+    s.account = "player1";
+    struct Room {
+      int32_t id, type;
+    };
+    for (const Room& r : {Room{kTableRoom, 2}, Room{kMatchRoom, 0}}) {
+      RoomInfo room;
+      room.roomid = r.id;
+      room.roomtype = r.type;
+      room.itemid = 501;
+      room.roomname = "新手场";
+      room.gamename = "斗地主";
+      room.gamekey = "sample";
+      room.tablenum = 10;
+      room.playernum = 3;
+      dlg_->Core().store.AddRoomInfo(r.id, room);
+    }
+    dlg_->Build();
+    signUp_ = &Add<CSignUpClient>(0);
+  }
+  void TearDown() override {
+    clients_.Release();
+    if (dlg_)
+      dlg_->Destroy();
+    dlg_.reset();
+    WindowTest::TearDown();
+  }
+  // A client whose link is up; what it sent on coming up (its login) is forgotten.
+  template <typename T>
+  FakeLink& Add(int32_t room) {
+    clients_.Add<T>(dlg_->Registry(), dlg_->Handle(), room)->OnConnect(true);
+    Pump();
+    FakeLink& link = clients_.LastLink();
+    std::lock_guard<std::mutex> hold(link.m);
+    link.sent.clear();
+    return link;
+  }
+  // The own player listed in `room` at `table` in `state`, and one other player.
+  void Seat(int32_t room, int32_t table, int32_t state) {
+    for (int32_t user : {kOwn, 60}) {
+      UserInfo p;
+      p.areaId = kArea;
+      p.userId = user;
+      p.gameInfo.value[PlayerGameInfo::kRoomId] = room;
+      p.gameInfo.value[PlayerGameInfo::kTable] = table;
+      p.gameInfo.value[PlayerGameInfo::kState] = state;
+      dlg_->Core().store.SetRoomPlayer(room, CSession::MakeKey(kArea, user), p);
+    }
+  }
+  FakeGameDlg* OpenGame(int32_t room, bool* closed = nullptr) {
+    auto dlg = std::make_unique<FakeGameDlg>(&calls_);
+    FakeGameDlg* raw = dlg.get();
+    raw->WatchClose(closed);
+    dlg_->Core().store.AddGameDlg(room, std::move(dlg));
+    return raw;
+  }
+  void Post(uint32_t id, platform::WParam w, platform::LParam l) {
+    platform::PostMessage(dlg_->Handle(), id, w, l);
+    Pump();
+  }
+  void Answer(int32_t kind, int32_t param, int button = kMsgIdOk) {
+    MsgBoxRequest request;
+    request.kind = kind;
+    request.param = param;
+    dlg_->OnMsgBoxResult(button, request);
+    Pump();
+  }
+  // Enters the table room as the server lets the player in.
+  void Enter() {
+    dlg_->Core().views.room->ContinueRoomEntry(kTableRoom);
+    Pump();
+  }
+
+  std::vector<std::string> calls_;
+  std::unique_ptr<RoadLobbyDlg> dlg_;
+  clienttest::RegisteredClients clients_;
+  FakeLink* signUp_ = nullptr;
+};
+
+TEST_F(RoomRoadTest, RoomStateBitsByRoomType) {
+  struct Case {
+    int32_t bits, room;
+    std::vector<int> game, signUp;
+    bool left;
+  } cases[] = {
+      {1, kTableRoom, {}, {}, true},
+      {2, kTableRoom, {MSGPLAYERACT}, {}, false},
+      {3, kTableRoom, {MSGPLAYERACT}, {}, true},
+      {4, kTableRoom, {}, {}, false},
+      {8, kTableRoom, {}, {}, false},
+      {9, kTableRoom, {}, {}, true},
+      {1, kMatchRoom, {}, {}, true},
+      {2, kMatchRoom, {MSGPLAYERACT}, {}, false},
+      {3, kMatchRoom, {MSGPLAYERACT}, {}, true},
+      {4, kMatchRoom, {}, {MSGSSMATCHIO}, false},
+      {8, kMatchRoom, {}, {MSGSSMATCHIO}, false},
+      {9, kMatchRoom, {}, {MSGSSMATCHIO}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "bits " << c.bits << " room " << c.room);
+    FakeLink& game = Add<CGameClient>(c.room);
+    const size_t signUpBefore = signUp_->Sent().size();
+    Seat(c.room, 2, 1);
+    bool closed = false;
+    OpenGame(c.room, &closed);
+    ASSERT_TRUE(dlg_->Network().AddConnecting(c.room));
+    const size_t closesBefore = dlg_->DelayedCloseList().size();
+    Post(WM_LOBBY_ROOMSTATE, platform::WParam(c.room), platform::LParam(c.bits));
+    EXPECT_EQ(Ids(game), c.game);
+    std::vector<int> signUp = Ids(*signUp_);
+    signUp.erase(signUp.begin(), signUp.begin() + long(signUpBefore));
+    EXPECT_EQ(signUp, c.signUp);
+    // Left: out of the rooms being connected, players forgotten, the link closed two ticks
+    // later, the game window closed.
+    EXPECT_EQ(!dlg_->Network().IsConnecting(c.room), c.left);
+    EXPECT_EQ(dlg_->Core().store.GetRoomPlayer(c.room, CSession::MakeKey(kArea, 60)).userId == 0,
+              c.left);
+    EXPECT_EQ(dlg_->DelayedCloseList().size(), closesBefore + (c.left ? 1 : 0));
+    if (c.left) {
+      EXPECT_EQ(dlg_->DelayedCloseList().back(), std::make_pair(c.room, 2));
+    }
+    EXPECT_EQ(closed, c.left);
+    // The next case starts afresh.
+    dlg_->Core().store.CloseRoomGame(c.room);
+    dlg_->Network().Connecting().Erase(c.room);
+    dlg_->Registry()->RemoveGameClient(c.room);
+  }
+}
+
+TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndMakesItsGameWindow) {
+  FakeLink& game = Add<CGameClient>(kTableRoom);
+  CRoomWnd* rooms = dlg_->RoomWnd();
+  ASSERT_NE(rooms, nullptr);
+  Enter();
+  EXPECT_EQ(rooms->ViewMode(), 3);
+  EXPECT_EQ(rooms->Tables()->View2D()->RoomId(), kTableRoom);
+  EXPECT_TRUE(dlg_->RoomRoad().IsInGame());
+  EXPECT_EQ(dlg_->RoomRoad().GameRoomId(), kTableRoom);
+  EXPECT_EQ(Ids(game), (std::vector<int>{MSG13100, MSGGSGETDATA, MSGGSGETDATA}));
+  EXPECT_EQ(dlg_->waits, std::vector<std::string>{"正在启动游戏，请稍候"});
+  ASSERT_NE(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr) << "the game window exists";
+  // No module "sample" in this program folder: the player is told, the window stays.
+  EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
+  // The chat handlers reach it: a table chat line shows in its chat panel.
+  chat::IChatGameDlg* chatGame = dlg_->Core().views.chatRooms->FindGameDlg(kTableRoom);
+  ASSERT_NE(chatGame, nullptr);
+  EXPECT_EQ(chatGame->RoomId(), kTableRoom);
+  EXPECT_FALSE(chatGame->HasGame());
+  chatGame->AddChatMsg(6, "boss", 0, "你好", 0, 0, 0, 0);
+  auto* window = dynamic_cast<game::CGameDlg*>(chatGame);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->Panel().ChatText(), nullptr);
+  EXPECT_NE(window->Panel().ChatText()->GetTextWithFaces().find("[boss]: 你好"), std::string::npos);
+  EXPECT_EQ(dlg_->Core().views.chatRooms->GameDlgs().size(), 1u);
+
+  // Leaving takes the room window back to the room list and closes the game window.
+  Post(WM_LOBBY_ROOMSTATE, kTableRoom, 3);
+  EXPECT_EQ(rooms->ViewMode(), 1);
+  EXPECT_FALSE(dlg_->RoomRoad().IsInGame());
+  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
+  EXPECT_EQ(Ids(game).back(), MSGPLAYERACT);
+}
+
+TEST_F(RoomRoadTest, TheSettingsSendTheOneTableRuleOnlyWhenItChanged) {
+  FakeLink& game = Add<CGameClient>(kTableRoom);
+  CRoomSetDlg* dialog = dlg_->RoomWnd()->Tables()->SettingsDlg();
+  ASSERT_NE(dialog, nullptr);
+  dlg_->Settings().ApplyTableSettings();
+  EXPECT_TRUE(Ids(game).empty()) << "unchanged: nothing sent";
+  dialog->Boxes()->SetCheck(kSetBoxGold, true);
+  dialog->OnCheckClick(kSetBoxGold, true);
+  dlg_->Settings().ApplyTableSettings();
+  EXPECT_EQ(Ids(game), std::vector<int>{MSG13100}) << "to every room";
+  EXPECT_EQ(dlg_->Settings().StoredRule().flags, kRuleGold);
+  dlg_->Settings().ApplyTableSettings();
+  EXPECT_EQ(Ids(game).size(), 1u);
+  // The room entry sends the same rule.
+  Enter();
+  ASSERT_GE(game.Sent().size(), 2u);
+  EXPECT_EQ(game.Sent()[0].body, game.Sent()[1].body);
+}
+
+TEST_F(RoomRoadTest, BoxAnswersAndButtonsThatReachTheRooms) {
+  FakeLink& game = Add<CGameClient>(kTableRoom);
+  Seat(kTableRoom, 2, 1);
+  Enter();
+  // A recording game window in place of the one the entry made.
+  dlg_->Core().store.CloseRoomGame(kTableRoom);
+  OpenGame(kTableRoom);
+  const size_t sent = game.Sent().size();
+
+  // Kind 2, OK: stand up, the game window hidden and its game told.
+  Answer(2, kTableRoom);
+  ASSERT_EQ(game.Sent().size(), sent + 1);
+  EXPECT_EQ(game.Sent().back().type, MSGPLAYERCHANGESEAT);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"dlg Hide", "Show 0"}));
+  // Kind 2, cancel: nothing.
+  Answer(2, kTableRoom, kMsgIdCancel);
+  EXPECT_EQ(game.Sent().size(), sent + 1);
+
+  // Kind 12: the invitation to the own table does nothing; another table is accepted; a
+  // busy player is told.
+  Answer(12, 2);
+  EXPECT_EQ(game.Sent().size(), sent + 1);
+  Answer(12, 5);
+  EXPECT_EQ(game.Sent().back().type, MSG13091);
+  Seat(kTableRoom, 2, 4);
+  Answer(12, 6);
+  EXPECT_EQ(dlg_->notices.back().text, "您正在游戏中，不能接受邀请");
+  EXPECT_EQ(game.Sent().size(), sent + 2);
+
+  // In a room: the hot games' and match button's way into another game is refused.
+  dlg_->notices.clear();
+  Post(WM_LOBBY_OPENGAME, kClass, 0);
+  dlg_->OnBtnClick(kBtnMatch);
+  ASSERT_EQ(dlg_->notices.size(), 2u);
+  EXPECT_EQ(dlg_->notices[0].text, "请先退出房间再试");
+
+  // Button 17 while playing asks (kind 9); its OK leaves the room and goes back.
+  dlg_->OnBtnClick(kBtnGameList);
+  EXPECT_EQ(dlg_->notices.back().kind, 9);
+  EXPECT_EQ(dlg_->notices.back().text, "您正在游戏，确定离开？\n离开游戏可能承担较多损失");
+  Answer(9, kTableRoom);
+  EXPECT_EQ(game.Sent().back().type, MSGPLAYERACT);
+  EXPECT_EQ(dlg_->RoomWnd()->ViewMode(), 0) << "the carousel";
+  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
+
+  // Out of the room, the hot games open a class's rooms.
+  Post(WM_LOBBY_OPENGAME, kClass, 0);
+  EXPECT_TRUE(dlg_->RoomWnd()->IsShown());
+  EXPECT_EQ(dlg_->notices.back().kind, 9) << "no refusal this time";
+}
+
+}  // namespace
+}  // namespace lobby
