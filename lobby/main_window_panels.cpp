@@ -230,6 +230,8 @@ void CLobbyDlg::SwitchSkin() {
     else if (wnd)
       wnd->ReloadSkin(skinRoot_ + factory.folder);
   }
+  // The carousel, re-skinned above, shows the classes with their new pictures.
+  roomWndHost_.FillCarousel();
   if (menu_)
     menu_->ReloadSkin(skinRoot_ + "common/");
   msgBoxPool_.ReloadSkin(skinRoot_ + "msgbox/");

@@ -19,6 +19,8 @@
 #include "lobby/panels/png_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/room_wnd.h"
 #include "platform/gfx/picture_file.h"
 #include "utility/draw/picture.h"
 
@@ -441,14 +443,21 @@ TEST_F(MainWindowTest, TheSkinSwitchReloadsTheGameListsPictures) {
   Open("");
   dlg_->Build();
   dlg_->InitGameList();
+  dlg_->PlaceAndFillClasses();
   for (const char* skin : {"resource/", "res/", "resource/"}) {
     ASSERT_EQ(dlg_->SkinRoot(), scratch_.Program() + skin);
     auto expected = Utility::LoadImageFile(scratch_.Program() + skin + "gamepics/tablesample.png");
     ASSERT_TRUE(expected) << skin;
-    const auto picture = dlg_->Core().store.GetGameInfo(21).picture;
-    ASSERT_NE(picture, nullptr) << skin;
+    // The store's picture and the one the room window's carousel shows.
+    ASSERT_NE(dlg_->RoomWnd(), nullptr);
+    ASSERT_NE(dlg_->RoomWnd()->Carousel(), nullptr);
+    const std::vector<RoomClass>& shown = dlg_->RoomWnd()->Carousel()->Classes();
+    ASSERT_EQ(shown.size(), 1u) << skin;
     const int cx = expected->Width() / 2, cy = expected->Height() / 2;
-    EXPECT_EQ(picture->surface.PixelAt(cx, cy), expected->surface.PixelAt(cx, cy)) << skin;
+    for (const auto& picture : {dlg_->Core().store.GetGameInfo(21).picture, shown[0].picture}) {
+      ASSERT_NE(picture, nullptr) << skin;
+      EXPECT_EQ(picture->surface.PixelAt(cx, cy), expected->surface.PixelAt(cx, cy)) << skin;
+    }
     dlg_->SwitchSkin();
   }
 }
