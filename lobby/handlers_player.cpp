@@ -162,13 +162,7 @@ void CPlayerDataHandler::OnMSGPLAYERBASEINFO(const MsgPlayerBaseInfo& msg) {
 
   session_.baseInfo = msg.info;
   if (views_.main)
-    views_.main->RefreshPlayerLabels();
-  if (views_.playerBase)
-    views_.playerBase->SetInfo(session_);
-  const bool vip = session_.baseInfo.value[PlayerBaseInfo::kVipLevel] != 0 &&
-                   session_.baseInfo.value[PlayerBaseInfo::kVipEnd] > NowSeconds();
-  if (views_.room)
-    views_.room->SyncTableSettings(vip);
+    views_.main->RefreshPlayerLabels();  // with the VIP check, which the pages follow
   if (views_.main)
     views_.main->LoadUserSettings();
 }

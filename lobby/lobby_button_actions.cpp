@@ -9,8 +9,6 @@
 #include "utility/files/ini_profile.h"
 #include "utility/text/gbk_text.h"
 
-#include <algorithm>
-
 namespace lobby {
 
 namespace {
@@ -86,7 +84,7 @@ void CLobbyDlg::OnBtnClick(int id) {
       core_.requests.RequestRefreshInfo(kRefreshMask, 1);
       if (buttons_)
         buttons_->SetBtnState(kBtnRefresh, controls::kBtnDisabled);
-      SetTimer(kTimerRefresh, static_cast<uint32_t>(std::max(signIn_.RefreshSpacing(), 1)));
+      SetTimer(kTimerRefresh, static_cast<uint32_t>(signIn_.RefreshSpacing()));
       break;
     case LobbyAction::kShowSettings:
       ShowContentPanel(settings_.Page());

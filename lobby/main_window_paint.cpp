@@ -57,10 +57,6 @@ int VipBadgeCell(int vipLevel, bool vipTimeRuns) {
   return vipLevel - 1;
 }
 
-bool VipTimeRuns(int32_t vipEnd, int64_t now) {
-  return int64_t(vipEnd) - now > 0;
-}
-
 std::string ShortenNickname(const platform::DeviceContext& dc, const platform::Font& font,
                             std::string_view nickname, int width) {
   if (dc.MeasureText(nickname, font).width <= width)

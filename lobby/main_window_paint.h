@@ -106,9 +106,6 @@ void DrawMainWindow(platform::DeviceContext& dc, const MainWindowPaint& paint);
 // runs; -1 (no badge) otherwise. The strip has no cell for a higher level.
 int VipBadgeCell(int vipLevel, bool vipTimeRuns);
 
-// Whether the VIP time runs: the VIP end (seconds since 1970) lies after `now`.
-bool VipTimeRuns(int32_t vipEnd, int64_t now);
-
 // The nickname as drawn: whole when its width in `font` fits `width`, else its first bytes
 // up to kNicknameCutBytes on a character boundary followed by kNicknameMore.
 std::string ShortenNickname(const platform::DeviceContext& dc, const platform::Font& font,

@@ -94,7 +94,7 @@ void CLobbyDlg::BuildPanels() {
   if (!pageHost_)
     pageHost_ = std::make_unique<CLobbyPageHost>(*this);
   menu_ = std::make_unique<CMenuDlg>();
-  if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0")))
+  if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0"), true))
     menu_.reset();
   // The chat windows' host comes before the windows it hosts.
   chat_ = std::make_unique<CLobbyChatWindows>(*this);
@@ -220,6 +220,8 @@ void CLobbyDlg::SwitchSkin() {
     login_->ReloadSkin(skinRoot_ + "login/");
   if (CSetWnd* page = settings_.Page())
     page->ReloadSkin(skinRoot_ + "set/");
+  // The game list's pictures before the room windows that show them.
+  core_.store.ReloadClassPictures(skinRoot_);
   const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories()) {
     controls::CSkinWnd* wnd = SubWnd(factory.id);
@@ -228,6 +230,8 @@ void CLobbyDlg::SwitchSkin() {
     else if (wnd)
       wnd->ReloadSkin(skinRoot_ + factory.folder);
   }
+  // The carousel, re-skinned above, shows the classes with their new pictures.
+  roomWndHost_.FillCarousel();
   if (menu_)
     menu_->ReloadSkin(skinRoot_ + "common/");
   msgBoxPool_.ReloadSkin(skinRoot_ + "msgbox/");

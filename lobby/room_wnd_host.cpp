@@ -49,16 +49,20 @@ RoomRecord RoomRecordOf(const RoomInfo& r) {
 }
 
 void CRoomWndHost::FillClasses() {
-  const std::vector<GameInfo> games = lobby_.Core().store.GetGameInfos();
-  if (CRoomWnd* rooms = lobby_.RoomWnd(); rooms && rooms->Carousel()) {
-    std::vector<RoomClass> classes;
-    for (const GameInfo& game : games)
-      classes.push_back(RoomClassOf(game));
-    rooms->Carousel()->SetGames(classes);
-  }
-  for (const GameInfo& game : games)
+  FillCarousel();
+  for (const GameInfo& game : lobby_.Core().store.GetGameInfos())
     if (game.type == kHotClass)
       AddHotGame(game.id, game.classname);
+}
+
+void CRoomWndHost::FillCarousel() {
+  CRoomWnd* rooms = lobby_.RoomWnd();
+  if (!rooms || !rooms->Carousel())
+    return;
+  std::vector<RoomClass> classes;
+  for (const GameInfo& game : lobby_.Core().store.GetGameInfos())
+    classes.push_back(RoomClassOf(game));
+  rooms->Carousel()->SetGames(classes);
 }
 
 RoomClass CRoomWndHost::GetGameInfo(int32_t classId) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "lobby/core/game_store.h"
 #include "lobby/core/game_list_view.h"
+#include "lobby/core/game_store.h"
 #include "lobby/room/room_records.h"
 #include "lobby/room/room_wnd.h"
 
@@ -30,6 +30,9 @@ class CRoomWndHost : public IRoomWndHost, public IGameListView {
   // After sign-in: every game class of the store to the carousel, in the store's order, and
   // the hot ones (type 2) to the hot-games panel.
   void FillClasses();
+  // The store's game classes to the carousel again (after a skin switch, with their new
+  // pictures); the hot games stay as they are.
+  void FillCarousel();
 
   // ---- IRoomWndHost ----
   RoomClass GetGameInfo(int32_t classId) override;

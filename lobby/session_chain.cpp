@@ -36,7 +36,10 @@ std::string LobbyServerKey(int index) {
 }
 
 int RefreshSpacingMs(int tenths) {
-  return tenths * 100;
+  // The value comes from a downloaded file: the product may not fit an int, and a timer
+  // takes no negative period.
+  const int64_t ms = int64_t{tenths} * 100;
+  return static_cast<int>(ms < 0 ? 0 : ms > kMaxRefreshSpacingMs ? kMaxRefreshSpacingMs : ms);
 }
 
 bool ApplyConfigTemp(const std::string& programFolder) {

@@ -26,7 +26,8 @@ bool SplitServerAddress(const std::string& address, std::string* host, int* port
 std::string LobbyServerKey(int index);
 
 // The refresh spacing in milliseconds from config.ini [config] refreshspace (tenths of a
-// second; a missing key gives 0).
+// second; a missing key gives 0), kept within 0..kMaxRefreshSpacingMs.
+inline constexpr int kMaxRefreshSpacingMs = 0x7FFFFFFF;
 int RefreshSpacingMs(int tenths);
 
 // Makes a downloaded configuration the lobby's own: when config_temp.ini of

@@ -267,18 +267,27 @@ bool CGameStore::InitGameList(const std::string& programFolder, const std::strin
     }
     game.installed = game.gamekey.empty() || game.id == kBuiltInClassId || game.opentype == 1 ||
                      DirectoryExists(programFolder + "games/" + game.gamekey);
-    // The picture name comes from a downloaded list: it may only name a file in gamepics/.
-    if (IsPlainPathComponent(game.pic)) {
-      const bool large = !config_.quvo && game.gamekey == "quvo";
-      const std::string picPath = skinFolder + (large ? "gamepics/L" : "gamepics/") + game.pic;
-      game.picture = std::shared_ptr<const Utility::Picture>(Utility::LoadImageFile(picPath));
-    }
+    game.picture = LoadClassPicture(game, skinFolder);
     classRooms_[game.id] = roomIds;
     if (game.type == 2 && views_.gameList)
       views_.gameList->AddHotGame(game.id, game.classname);
     classes_[game.id] = std::move(game);
   }
   return true;
+}
+
+std::shared_ptr<const Utility::Picture> CGameStore::LoadClassPicture(
+    const GameInfo& game, const std::string& skinFolder) const {
+  // The picture name comes from a downloaded list: it may only name a file in gamepics/.
+  if (!IsPlainPathComponent(game.pic))
+    return nullptr;
+  const bool large = !config_.quvo && game.gamekey == "quvo";
+  return Utility::LoadImageFile(skinFolder + (large ? "gamepics/L" : "gamepics/") + game.pic);
+}
+
+void CGameStore::ReloadClassPictures(const std::string& skinFolder) {
+  for (auto& [id, game] : classes_)
+    game.picture = LoadClassPicture(game, skinFolder);
 }
 
 void CGameStore::ShowListedPlayers(const std::string& programFolder, int32_t roomId) {

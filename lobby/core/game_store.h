@@ -148,6 +148,9 @@ class CGameStore {
   // come from `skinFolder` + "gamepics/". False (and a log line) when the file could not
   // be run: the store then stays without classes and rooms.
   bool InitGameList(const std::string& programFolder, const std::string& skinFolder);
+  // After a skin switch: every class takes its picture again from `skinFolder` + "gamepics/"
+  // by the rule of the first load; a class whose file the new skin lacks has none.
+  void ReloadClassPictures(const std::string& skinFolder);
   // The players listed in gamelist.lua, each handed to the room's player list.
   void ShowListedPlayers(const std::string& programFolder, int32_t roomId);
   const std::string& Version() const { return version_; }
@@ -212,6 +215,10 @@ class CGameStore {
   int32_t ReadCount(CLuaWrapper& lua, const std::string& path) const;
   bool IsOwnTable(int32_t roomId, const UserInfo& player) const;
   void Log(int level, const std::string& line) const;
+  // The class picture of `game` from `skinFolder` (null when its name is unsafe or the file
+  // does not load).
+  std::shared_ptr<const Utility::Picture> LoadClassPicture(const GameInfo& game,
+                                                           const std::string& skinFolder) const;
 
   CSession& session_;
   LobbyViews& views_;

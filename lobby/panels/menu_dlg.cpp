@@ -16,16 +16,29 @@ CMenuDlg::~CMenuDlg() {
 }
 
 bool CMenuDlg::Create(platform::Window* owner, const std::string& skinFolder,
-                      const MenuColors& colors, const platform::Font& font) {
+                      const MenuColors& colors, const platform::Font& font, bool loadCursor) {
   owner_ = owner;
   colors_ = colors;
   font_ = font;
   SetSkinFolder(skinFolder);
+  if (loadCursor)
+    LoadCursor();
   CreateParams params;
   params.owner = owner && owner->IsCreated() ? owner : nullptr;
   params.rect = {0, 0, 65, 5};
   params.className = "CMenuDlg";
   return Window::Create(params);
+}
+
+void CMenuDlg::LoadCursor() {
+  platform::Cursor cursor = platform::Cursor::FromFile(SkinFolder() + "arrow.cur");
+  SetDefaultCursor(cursor.IsNull() ? platform::Cursor::Standard(platform::StandardCursor::kArrow)
+                                   : cursor);
+}
+
+void CMenuDlg::OnReloadSkin() {
+  if (DefaultCursor().IsFromFile())
+    LoadCursor();
 }
 
 platform::Size CMenuDlg::ShowMenu(int32_t context1, int32_t context2,

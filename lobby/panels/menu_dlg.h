@@ -41,9 +41,11 @@ class CMenuDlg : public controls::CSkinWnd {
   ~CMenuDlg() override;
 
   // Creates the hidden pop-up owned by `owner` (to which choices are posted; may be null),
-  // with its skin folder ("common/"), colours and font.
+  // with its skin folder ("common/"), colours and font. With `loadCursor` the menu shows the
+  // folder's "arrow.cur" (the owners that ask for it pass the main skin's "common/"); a
+  // file that does not load leaves the standard arrow.
   bool Create(platform::Window* owner, const std::string& skinFolder, const MenuColors& colors,
-              const platform::Font& font);
+              const platform::Font& font, bool loadCursor);
   // Keeps the context, replaces the rows and returns the menu's size (it neither moves nor
   // shows the window).
   platform::Size ShowMenu(int32_t context1, int32_t context2,
@@ -71,6 +73,8 @@ class CMenuDlg : public controls::CSkinWnd {
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnLButtonUp(const platform::MouseEvent& e) override;
   void OnKillFocus(platform::WindowHandle next) override;
+  // The skin changed: a cursor that was loaded comes from the new folder.
+  void OnReloadSkin() override;
 
  private:
   platform::Window* owner_ = nullptr;
@@ -78,6 +82,8 @@ class CMenuDlg : public controls::CSkinWnd {
   platform::Font font_;
   int32_t context_[2] = {};
   std::vector<Row> rows_;
+
+  void LoadCursor();
 };
 
 }  // namespace lobby

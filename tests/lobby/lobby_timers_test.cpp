@@ -6,7 +6,6 @@
 // until what it waits for has happened.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -30,7 +29,7 @@ using lobby_test::SignedInTest;
 TEST_F(SignedInTest, RefreshTimersSendRefreshRequests) {
   const std::string refresh = "RECV lobby " + std::to_string(MSGREFRESHINFO) + " ";
   // Entering the lobby asks once.
-  ASSERT_TRUE(PumpUntil([&] { return Seen(refresh) == 1; }, std::chrono::seconds(3)))
+  ASSERT_TRUE(PumpUntil([&] { return Seen(refresh) == 1; }))
       << ::testing::PrintToString(centre_.Seen());
   ASSERT_TRUE(dlg_->HasTimer(kTimerSession1001));
   ASSERT_TRUE(dlg_->HasTimer(kTimerSession1002));

@@ -227,22 +227,6 @@ TEST(MainWindowPaintTest, VipBadgeCellAndRunOut) {
     EXPECT_EQ(s.PixelAt(137, 333), expected) << c.level << " " << c.runs;
     EXPECT_EQ(s.PixelAt(138, 320), kLeftItem) << "one cell wide";
   }
-
-  struct RunCase {
-    int32_t end;
-    int64_t now;
-    bool runs;
-  } runCases[] = {
-      {1700000001, 1700000000, true},
-      {1700000000, 1700000000, false},
-      {1699999999, 1700000000, false},
-      {0, 1700000000, false},
-      {INT32_MAX, int64_t(INT32_MAX) - 1, true},
-      {INT32_MIN, int64_t(INT32_MAX), false},
-      {1700000000, -1, true},
-  };
-  for (const RunCase& c : runCases)
-    EXPECT_EQ(VipTimeRuns(c.end, c.now), c.runs) << c.end << " " << c.now;
 }
 
 TEST(MainWindowPaintTest, WagesOnlyWhileTheQuvoFlagIsSet) {

@@ -25,6 +25,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "protocol/msg_ids.h"
+#include "tests/lobby/fake_views_test.h"
 
 namespace lobby {
 namespace {
@@ -276,6 +277,45 @@ TEST_F(MainWindowSurfaceTest, VipBadgeRunsUntilTenSecondsAfterTheEnd) {
   dlg_->UpdateVip();
   EXPECT_TRUE(dlg_->VipExpired());
   EXPECT_FALSE(dlg_->HasTimer(kTimerVipCheck));
+}
+
+// The player's labels carry the VIP check to the pages that show the VIP state: the base-data
+// page reads the session again and the table settings learn whether the VIP time runs.
+TEST_F(MainWindowSurfaceTest, PlayerLabelsPassTheVipStateToThePages) {
+  OpenSignedIn();
+  struct Pages : lobby_test::FakeLobbyWindows {
+    std::vector<bool> vip;
+    int baseReads = 0;
+    void SyncTableSettings(bool active) override { vip.push_back(active); }
+    void SetInfo(const CSession&) override { ++baseReads; }
+  } pages;
+  LobbyViews& views = dlg_->Core().views;
+  IRoomView* const room = views.room;
+  IPlayerBaseView* const playerBase = views.playerBase;
+  views.room = &pages;
+  views.playerBase = &pages;
+  const int64_t now = int64_t(clock_->WallMs() / 1000);
+  struct Case {
+    int32_t level;
+    int64_t end;
+    bool vip;
+  };
+  const Case cases[] = {
+      {2, now + 1, true},    {2, now, false},       {2, now - 1, false},
+      {0, now + 100, false}, {1, 0x7FFFFFFF, true},
+  };
+  for (const Case& c : cases) {
+    PlayerBaseInfo& base = dlg_->Session().baseInfo;
+    base.value[PlayerBaseInfo::kVipLevel] = c.level;
+    base.value[PlayerBaseInfo::kVipEnd] = static_cast<int32_t>(c.end);
+    pages.vip.clear();
+    pages.baseReads = 0;
+    dlg_->RefreshPlayerLabels();
+    EXPECT_EQ(pages.vip, std::vector<bool>{c.vip}) << c.level << " " << c.end - now;
+    EXPECT_EQ(pages.baseReads, 1) << c.level << " " << c.end - now;
+  }
+  views.room = room;
+  views.playerBase = playerBase;
 }
 
 TEST_F(MainWindowSurfaceTest, HornReminderAsksToBuyWhenTheBagHasNoBigHorn) {

@@ -138,8 +138,7 @@ TEST_F(SignedInTest, ALobbyPropIsUsedWhileTheBagHoldsEnough) {
 
 TEST_F(SignedInTest, ATablePasswordSitsThePlayerDownInTheRoom) {
   dlg_->Network().Connect(CLIENT_GAME, "127.0.0.1", centre_.Port("game"), 101);
-  ASSERT_TRUE(
-      PumpUntil([&] { return Seen("GAMEENTER 10001 101 0") == 1; }, std::chrono::seconds(5)))
+  ASSERT_TRUE(PumpUntil([&] { return Seen("GAMEENTER 10001 101 0") == 1; }))
       << ::testing::PrintToString(centre_.Seen());
   // Table 2 is locked with "demo1234" by its demo player; table 1 is at play (and may be
   // watched); table 0 has idle players only (nothing to watch).
@@ -153,7 +152,12 @@ TEST_F(SignedInTest, ATablePasswordSitsThePlayerDownInTheRoom) {
                         {2, 1, "demo1234", 0, "SIT 10001 2 1 0"},
                         {0, 0, "", 1, "SIT 10001 0 0 113030"},
                         {1, 0, "", 1, "SIT 10001 1 0 0"}};
+  // The centre tells each request as it decoded it: the sit-down from the password dialog
+  // carries flag 1 = 1, and flag 2 says whether the player only watches.
   for (const Case& c : cases) {
+    const std::string asked =
+        "SEATASK 10001 " + std::to_string(c.table) + " " + std::to_string(c.seat) + " ";
+    const int before = Seen(asked);
     SitDownRequest request;
     request.roomId = 101;
     request.table = c.table;
@@ -164,6 +168,12 @@ TEST_F(SignedInTest, ATablePasswordSitsThePlayerDownInTheRoom) {
                           reinterpret_cast<platform::WParam>(&request), 0);
     EXPECT_TRUE(PumpUntil([&] { return Seen(c.answer) == 1; }))
         << c.answer << ::testing::PrintToString(centre_.Seen());
+    ASSERT_TRUE(PumpUntil([&] { return Seen(asked) > before; }));
+    std::string told;
+    for (const std::string& line : centre_.Seen())
+      if (line.rfind(asked, 0) == 0)
+        told = line;
+    EXPECT_EQ(told, asked + "flag1=1 flag2=" + std::to_string(c.watch));
   }
 }
 

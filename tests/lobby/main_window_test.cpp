@@ -19,6 +19,8 @@
 #include "lobby/panels/png_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/room_wnd.h"
 #include "platform/gfx/picture_file.h"
 #include "utility/draw/picture.h"
 
@@ -429,6 +431,37 @@ TEST_F(MainWindowTest, PanelsAreBuiltOnceAndTheSkinSwitchReskinsThem) {
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "resource/getlow/");
 }
 
+// The game list's pictures follow the skin: each switch takes them from the new skin's
+// gamepics folder.
+TEST_F(MainWindowTest, TheSkinSwitchReloadsTheGameListsPictures) {
+  std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "res",
+                                            scratch_.Program() + "res");
+  std::ofstream(scratch_.Program() + "gamelist.lua")
+      << "version = \"1.0.0.1\"\nclassnum = 1\n"
+         "class01 = { id = 21, type = 0, classname = \"Sample\", pic = \"tablesample.png\", "
+         "gamekey = \"tablesample\" }\n";
+  Open("");
+  dlg_->Build();
+  dlg_->InitGameList();
+  dlg_->PlaceAndFillClasses();
+  for (const char* skin : {"resource/", "res/", "resource/"}) {
+    ASSERT_EQ(dlg_->SkinRoot(), scratch_.Program() + skin);
+    auto expected = Utility::LoadImageFile(scratch_.Program() + skin + "gamepics/tablesample.png");
+    ASSERT_TRUE(expected) << skin;
+    // The store's picture and the one the room window's carousel shows.
+    ASSERT_NE(dlg_->RoomWnd(), nullptr);
+    ASSERT_NE(dlg_->RoomWnd()->Carousel(), nullptr);
+    const std::vector<RoomClass>& shown = dlg_->RoomWnd()->Carousel()->Classes();
+    ASSERT_EQ(shown.size(), 1u) << skin;
+    const int cx = expected->Width() / 2, cy = expected->Height() / 2;
+    for (const auto& picture : {dlg_->Core().store.GetGameInfo(21).picture, shown[0].picture}) {
+      ASSERT_NE(picture, nullptr) << skin;
+      EXPECT_EQ(picture->surface.PixelAt(cx, cy), expected->surface.PixelAt(cx, cy)) << skin;
+    }
+    dlg_->SwitchSkin();
+  }
+}
+
 // The switch changes colours and pictures, never what the labels and the caption say nor
 // the avatar; it brings the logo.
 TEST_F(MainWindowTest, SkinSwitchRecoloursButKeepsTextsAndTheAvatar) {
@@ -681,7 +714,7 @@ class MenuTest : public lobby_test::WindowTest {
     params.className = "MenuOwner";
     ASSERT_TRUE(owner_.Create(params));
     ASSERT_TRUE(menu_.Create(&owner_, scratch_.Program() + "resource/common/", MenuColors{},
-                             controls::GetFont("微软雅黑,18,0")));
+                             controls::GetFont("微软雅黑,18,0"), true));
   }
   void TearDown() override {
     menu_.Destroy();
@@ -698,6 +731,57 @@ class MenuTest : public lobby_test::WindowTest {
   MenuOwner owner_;
   CMenuDlg menu_;
 };
+
+// The main window's menu shows the skin's arrow cursor, from the new skin after a switch; a
+// menu created without the cursor, or over a skin without the file, shows the standard arrow.
+TEST_F(MenuTest, TheCursorComesFromTheSkinWhenAskedFor) {
+  std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "res",
+                                            scratch_.Program() + "res");
+  std::filesystem::create_directories(scratch_.Program() + "bare/common");
+  CMenuDlg plain;
+  ASSERT_TRUE(plain.Create(&owner_, scratch_.Program() + "resource/common/", MenuColors{},
+                           controls::GetFont("微软雅黑,18,0"), false));
+  CMenuDlg bare;
+  ASSERT_TRUE(bare.Create(&owner_, scratch_.Program() + "bare/common/", MenuColors{},
+                          controls::GetFont("微软雅黑,18,0"), true));
+  const platform::Cursor arrow = platform::Cursor::Standard(platform::StandardCursor::kArrow);
+  // The cursor file of the pointer's window, or "" for the standard arrow.
+  auto cursorOver = [&](CMenuDlg& menu) -> std::string {
+    menu.ShowMenu(1, 2, {{nullptr, "踢出", kActionKick}});
+    menu.SetPosition({300, 300});
+    menu.Show(platform::ShowMode::kShowNoActivate);
+    platform::Input::MouseMove(menu.ClientToScreen(platform::Point{10, 10}));
+    Pump();
+    const platform::Cursor shown = platform::CurrentCursor();
+    menu.Show(platform::ShowMode::kHide);
+    platform::Input::MouseMove({0, 0});
+    Pump();
+    if (!shown.IsFromFile())
+      return shown == arrow ? "" : "not the arrow";
+    return shown.IsNull() ? "null" : shown.File();
+  };
+  struct Case {
+    CMenuDlg* menu;
+    const char* reloadTo;  // null: as created
+    std::string cursor;
+  };
+  const std::string prog = scratch_.Program();
+  const Case cases[] = {
+      {&menu_, nullptr, prog + "resource/common/arrow.cur"},
+      {&menu_, "res/common/", prog + "res/common/arrow.cur"},
+      {&menu_, "resource/common/", prog + "resource/common/arrow.cur"},
+      {&plain, nullptr, ""},
+      {&plain, "res/common/", ""},
+      {&bare, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    if (c.reloadTo)
+      c.menu->ReloadSkin(prog + c.reloadTo);
+    EXPECT_EQ(cursorOver(*c.menu), c.cursor) << (c.reloadTo ? c.reloadTo : "created");
+  }
+  plain.Destroy();
+  bare.Destroy();
+}
 
 TEST_F(MenuTest, EachItemPostsItsIdWithTheContext) {
   const platform::Size size = menu_.ShowMenu(10001, 1,

@@ -48,7 +48,6 @@ class PlayerWindows : public lobby_test::FakeLobbyWindows {
   void RefreshPlayerLabels() override { calls.push_back("labels"); }
   void RefreshWealthLabels(const PlayerValue& v) override { wealth.push_back(v); }
   void LoadUserSettings() override { calls.push_back("settings"); }
-  void SyncTableSettings(bool vip) override { calls.push_back("vip " + std::to_string(vip)); }
   void SendExeGameGold(const PlayerValue&) override { calls.push_back("exe gold"); }
   void ShowWaitScreen(bool show, const std::string&) override { calls.push_back("wait hide"); }
   void SetHasSafePassword(bool has) override { calls.push_back("safe " + std::to_string(has)); }
@@ -135,7 +134,6 @@ TEST_F(PlayerDataTest, BaseDataOfTheOwnPlayerReachesSessionButtonsAndViews) {
   EXPECT_TRUE(Called("safe 1"));
   EXPECT_TRUE(Called("labels"));
   EXPECT_TRUE(Called("settings"));
-  EXPECT_TRUE(Called("vip 0"));
   EXPECT_FALSE(Called("reminder")) << "contact data bound";
 
   windows_.calls.clear();

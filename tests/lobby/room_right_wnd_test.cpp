@@ -107,7 +107,7 @@ class RoomRightWndTest : public lobby_test::WindowTest {
   CRoomRightWnd& MakeWithMenu() {
     menu_ = std::make_unique<CMenuDlg>();
     EXPECT_TRUE(menu_->Create(&main_, program_ + "resource/common/", MenuColors{},
-                              controls::GetFont("微软雅黑,18,0")));
+                              controls::GetFont("微软雅黑,18,0"), true));
     host_.menu = menu_.get();
     CRoomRightWnd& panel = Make(false);
     panel.SetGame(kRoom, 1);

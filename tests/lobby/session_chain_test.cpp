@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "lobby/session_chain.h"
@@ -49,8 +50,26 @@ TEST(ServerAddress, KeysAndSpacing) {
   EXPECT_EQ(LobbyServerKey(0), "adress0");
   EXPECT_EQ(LobbyServerKey(2), "adress2");
   EXPECT_EQ(LobbyServerKey(10), "adress10");
-  EXPECT_EQ(RefreshSpacingMs(50), 5000);
-  EXPECT_EQ(RefreshSpacingMs(0), 0);
+}
+
+// Tenths of a second into milliseconds, computed wide and kept within what a timer takes.
+TEST(ServerAddress, RefreshSpacingStaysWithinATimersRange) {
+  struct Case {
+    int tenths;
+    int ms;
+  };
+  const Case cases[] = {
+      {50, 5000},
+      {0, 0},
+      {1, 100},
+      {21474836, 2147483600},
+      {21474837, kMaxRefreshSpacingMs},  // the first product past an int
+      {std::numeric_limits<int>::max(), kMaxRefreshSpacingMs},
+      {-1, 0},
+      {std::numeric_limits<int>::min(), 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RefreshSpacingMs(c.tenths), c.ms) << c.tenths;
 }
 
 class ConfigFolder : public ::testing::Test {

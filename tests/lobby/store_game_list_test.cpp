@@ -208,6 +208,42 @@ TEST_F(StoreTest, WithQuvoSetTheQuvoClassTakesThePlainPicture) {
   EXPECT_EQ(store_.GetGameInfo(15).picture->Width(), 5);
 }
 
+// A skin switch takes the pictures again from the new skin by the first load's rule; what the
+// new skin lacks is gone, what only it has comes.
+TEST_F(StoreTest, ReloadedClassPicturesComeFromTheNewSkin) {
+  fs::create_directories(root_ / "red/gamepics");
+  for (const auto& [name, width] :
+       std::vector<std::pair<std::string, int>>{{"Lq.png", 9}, {"q.png", 8}, {"ddz.png", 6}}) {
+    ASSERT_TRUE(platform::WritePngFile((root_ / "red/gamepics" / name).string(),
+                                       platform::Surface(width, 1)));
+  }
+  store_.Config().quvo = false;
+  ASSERT_TRUE(store_.InitGameList(Program(), Skin()));
+  struct Case {
+    int32_t id;
+    int blueWidth;  // 0: no picture
+    int redWidth;
+  };
+  const Case cases[] = {
+      {15, 7, 9},    // "quvo" with the flag off: the L-file of each skin
+      {16, 5, 8},    // the plain name
+      {18, 5, 8},    // a key that only begins with "quvo": the plain name
+      {2501, 4, 0},  // only the first skin has it
+      {11, 0, 6},    // only the new skin has it
+      {12, 0, 0},    // no picture named
+  };
+  auto width = [&](int32_t id) {
+    const auto picture = store_.GetGameInfo(id).picture;
+    return picture ? picture->Width() : 0;
+  };
+  for (const std::string& skin : {(root_ / "red").string() + "/", Skin()}) {
+    store_.ReloadClassPictures(skin);
+    const bool red = skin != Skin();
+    for (const Case& c : cases)
+      EXPECT_EQ(width(c.id), red ? c.redWidth : c.blueWidth) << c.id << " " << skin;
+  }
+}
+
 TEST_F(StoreTest, MarkGameInstalledMarksOnlyTheExactKey) {
   ASSERT_TRUE(store_.InitGameList(Program(), Skin()));
   ASSERT_FALSE(store_.GetGameInfo(13).installed);

@@ -233,16 +233,23 @@ TEST_F(ProgramsOnX11, SignedInMainWindowShowsItsButtonsAndLabelsInBothSkins) {
       ++buttonsSeen;
     }
     EXPECT_GE(buttonsSeen, 15) << skin;
-    // The screen shows every sample (the presentation may lag the switch a little).
+    // The window paints what the switch changed and hands it to the server before the first
+    // look; should the screen still lag, the queue and the display run a while between
+    // looks (a minute at most).
+    dlg->UpdateNow();
+    display->SyncNow();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     size_t wrong = expects.size();
-    while (wrong != 0 && std::chrono::steady_clock::now() < deadline) {
-      platform::MessageQueue::Current().PumpPending();
-      display->SyncNow();
+    for (;;) {
       shot_ = Screenshot(xvfb_.Name());
       wrong = 0;
       for (const Expect& e : expects)
         wrong += shot_.At(e.at.x, e.at.y) != e.rgb;
+      if (wrong == 0 || std::chrono::steady_clock::now() >= deadline)
+        break;
+      const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+      lobby_test::PumpUntil([&] { return std::chrono::steady_clock::now() >= next; });
+      display->SyncNow();
     }
     EXPECT_EQ(wrong, 0u) << skin << ": button pixels not on the screen";
     // Each label's text is drawn: its rectangle is not the bare background.

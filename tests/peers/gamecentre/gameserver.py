@@ -24,6 +24,9 @@ players sitting at them, and the answers a room needs (Python 3 standard library
   a closed link             the player leaves the room: MSGPLAYERACT action 0 to the others
                                                            "GAMELEAVE <user id> <room id>"
 
+Every MSGPLAYERCHANGESEAT from a player of a room is first told as it came:
+  "SEATASK <user id> <wanted table> <wanted seat> flag1=<n> flag2=<n>"
+
 Demo players: at every table room, table 0 holds two players ready to play the sample
 game (samplegame.py: one more player who gets ready makes a round start), table 1 a full
 table at play, table 2 one player behind the password "demo1234" and table 5 a VIP. The
@@ -279,6 +282,9 @@ class GameServer:
         game = self.entered(link)
         if not game or value["userId"] != game[1].uid:
             return
+        self.centre.emit("SEATASK %d %d %d flag1=%d flag2=%d"
+                         % (game[1].uid, value["wantedTable"], value["wantedSeat"],
+                            value["flag1"], value["flag2"]))
         room, player = game
         table, seat, watch = value["wantedTable"], value["wantedSeat"], value["flag2"]
         if table == -1 and seat == -1:
