@@ -1,8 +1,9 @@
-// The lobby buttons' actions and the quit dialog.
+// The lobby buttons' actions, the quit dialog and the main window's modal message box.
 #include "base/log_thread.h"
 #include "lobby/account/web_link_token.h"
 #include "lobby/lobby_buttons.h"
 #include "lobby/lobby_dlg.h"
+#include "lobby/panels/msgbox.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/room/room_records.h"
 #include "platform/ui/message_queue.h"
@@ -39,6 +40,12 @@ int CLobbyDlg::RunQuitDialog() {
   CQuitLobbyDlg dlg(this);
   dlg.SetSkinDir(skinRoot_ + "quitlobby/");
   return dlg.DoModal();
+}
+
+int CLobbyDlg::RunModalMsgBox(int32_t kind, int32_t buttonSet, const std::string& text) {
+  CModelMsgBoxDlg box(this);
+  box.SetContent(skinRoot_ + "msgbox/", kind, buttonSet, text);
+  return box.DoModal();
 }
 
 void CLobbyDlg::OnQuitDialogResult(int result) {

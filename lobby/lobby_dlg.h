@@ -261,6 +261,7 @@ class CLobbyDlg : public controls::CSkinWnd,
 
   // ---- IMainWindow ----
   void ShowNotice(const Notice& notice) override;
+  int RunModalMsgBox(int32_t kind, int32_t buttonSet, const std::string& text) override;
   void SaveAccounts(const std::string& account, const std::string& hash) override;
   bool HasLoginPanel() override { return login_ != nullptr; }
   bool IsRememberChecked() override;

@@ -3,6 +3,7 @@
 #include "lobby/core/caches.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/room/class_show_wnd.h"
+#include "lobby/room/game_program_start.h"
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/room_entry.h"
 #include "lobby/room_road.h"
@@ -12,6 +13,8 @@ namespace lobby {
 namespace {
 
 constexpr int32_t kHotClass = 2;
+// The notice kind whose answer brings the room window back to its carousel.
+constexpr int32_t kNoticeGameStart = 25;
 
 }  // namespace
 
@@ -27,6 +30,8 @@ RoomClass RoomClassOf(const GameInfo& g) {
   c.installed = g.installed;
   c.picture = g.picture;
   c.matchitemids = g.matchitemids;
+  c.srvinfo = g.srvinfo;
+  c.activelink = g.activelink;
   return c;
 }
 
@@ -82,6 +87,16 @@ ModuleCheck CRoomWndHost::CheckModule(const std::string& name, const std::string
 
 void CRoomWndHost::ShowNotice(const std::string& text) {
   lobby_.ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, text});
+}
+
+bool CRoomWndHost::StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) {
+  const auto launch = game::BuildGameProgramLaunch(lobby_.ProgramFolder(), game.gamekey,
+                                                   game.srvinfo, roomWindow, lobby_.Handle());
+  return launch && game::StartGameProgram(*launch) != 0;
+}
+
+void CRoomWndHost::ShowGameStartFailure() {
+  lobby_.ShowNotice({kNoticeGameStart, 0, 1, kMsgBtnOk, "游戏开启失败!"});
 }
 
 void CRoomWndHost::RequestMatchList(const std::vector<int32_t>& itemIds) {

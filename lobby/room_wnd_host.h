@@ -41,6 +41,8 @@ class CRoomWndHost : public IRoomWndHost, public IGameListView {
   void ShowNotice(const std::string& text) override;
   void RequestMatchList(const std::vector<int32_t>& itemIds) override;
   void ShowLuckyWheel() override {}
+  bool StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) override;
+  void ShowGameStartFailure() override;
   void OpenLink(const std::string& url) override;
   void ConnectGameSvr(int32_t roomId) override;
   std::string LoadText(int32_t online, int32_t total) override;

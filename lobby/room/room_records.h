@@ -23,6 +23,8 @@ struct RoomClass {
   bool installed = false;
   std::shared_ptr<const Utility::Picture> picture;
   std::vector<int32_t> matchitemids;
+  std::string srvinfo;     // a separate program's server information (host:port:room id)
+  std::string activelink;  // the page shown beside a separate program
 };
 
 // A room of a class.
@@ -45,6 +47,8 @@ struct RoomRecord {
 // The ids of the two special classes.
 inline constexpr int32_t kMatchClassId = 2501;
 inline constexpr int32_t kLuckyWheelClassId = 2500;
+// The class type of a game that runs as its own program.
+inline constexpr int32_t kSeparateProgramClass = 3;
 
 // What a click on a game class does.
 struct ClassClickAction {

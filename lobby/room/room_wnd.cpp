@@ -171,6 +171,8 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
     tables_->Show(platform::ShowMode::kHide);
     tables_->View2D()->ClearRoomId();
   }
+  if (game.type == kSeparateProgramClass && !host_->StartGameProgram(game, Handle()))
+    host_->ShowGameStartFailure();
 }
 
 void CRoomWnd::OnGameClick(int32_t classId) {

@@ -45,6 +45,11 @@ class IRoomWndHost {
   // The game list's "LobbyConfig.quvo" flag: while it is off, the class "quvo" shows its
   // rooms with the large icons.
   virtual bool LobbyQuvo() = 0;
+  // Starts the class's separate game program, which reaches the room window `roomWindow`
+  // through its command line; false when it could not be started.
+  virtual bool StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) = 0;
+  // "游戏开启失败!", whose answer brings the room window back to its carousel.
+  virtual void ShowGameStartFailure() = 0;
 };
 
 class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback {

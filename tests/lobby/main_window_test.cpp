@@ -16,6 +16,7 @@
 #include "lobby/lobby_dlg.h"
 #include "lobby/msgbox_answers.h"
 #include "lobby/panels/menu_dlg.h"
+#include "lobby/panels/msgbox.h"
 #include "lobby/panels/png_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
@@ -30,6 +31,7 @@
 #include "main_window_fixture.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/queue_state.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -299,6 +301,34 @@ TEST_F(MainWindowTest, QuitDialogAnswers) {
     EXPECT_EQ(dlg_->started, c.started) << c.answer;
     EXPECT_EQ(dlg_->clicks, c.clicks) << c.answer;
     EXPECT_EQ(wages->IsShown(), c.answer == kQuitIdEvent) << c.answer;
+  }
+}
+
+TEST_F(MainWindowTest, ModalMessageBoxOverTheMainWindowReturnsTheClickedButton) {
+  Open("");
+  struct Case {
+    int32_t buttons;
+    int click;
+  } cases[] = {{0x01, 1001}, {0x01, 1000}, {0x81, 1002}};
+  for (const Case& c : cases) {
+    int ran = 0;
+    platform::MessageQueue::Current().PostTask([&] {
+      CModelMsgBoxDlg* box = nullptr;
+      for (platform::WindowHandle top : platform::TopLevelWindows())
+        if (!box)
+          box = dynamic_cast<CModelMsgBoxDlg*>(platform::detail::LookupWindow(top));
+      ASSERT_NE(box, nullptr);
+      ++ran;
+      EXPECT_FALSE(dlg_->IsEnabled());
+      EXPECT_TRUE(box->BtnGroup()->IsBtnVisible(c.click));
+      const platform::Rect r = box->BtnGroup()->GetBtnRect(c.click);
+      const platform::Point at = box->ClientToScreen(platform::Point{r.left + 5, r.top + 5});
+      platform::Input::MouseMove(at);
+      platform::Input::Click(at);
+    });
+    EXPECT_EQ(dlg_->RunModalMsgBox(1, c.buttons, "帐号在其他地方登录"), c.click) << c.click;
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(dlg_->IsEnabled());
   }
 }
 

@@ -40,6 +40,11 @@ class Host : public IRoomWndHost, public ITableHost {
       c.id = 2;
       c.gamekey = "quvo";
       c.roomnum = 3;
+    } else if (id == 3) {
+      c.id = 3;
+      c.type = kSeparateProgramClass;
+      c.gamekey = "exesample";
+      c.srvinfo = "127.0.0.1:7000:301";
     } else if (id == kMatchClassId) {
       c.id = id;
       c.matchitemids = {501, 502};
@@ -62,6 +67,14 @@ class Host : public IRoomWndHost, public ITableHost {
   void OpenLink(const std::string& url) override { links.push_back(url); }
   void ConnectGameSvr(int32_t room) override { connects.push_back(room); }
   std::string LoadText(int32_t, int32_t) override { return "[空闲]"; }
+  bool startWorks = true;
+  std::vector<std::string> started;  // "<key>|<server information>"
+  int startFailures = 0;
+  bool StartGameProgram(const RoomClass& game, platform::WindowHandle) override {
+    started.push_back(game.gamekey + "|" + game.srvinfo);
+    return startWorks;
+  }
+  void ShowGameStartFailure() override { ++startFailures; }
   bool quvo = true;
   bool LobbyQuvo() override { return quvo; }
   // ITableHost: nothing happens at the tables here.
@@ -130,6 +143,32 @@ TEST_F(RoomWndTest, AClassClickChecksTheModuleThenListsItsRooms) {
 
   room_.OnGameClick(kMatchClassId);
   EXPECT_EQ(host_.matchLists, (std::vector<std::vector<int32_t>>{{501, 502}}));
+}
+
+TEST_F(RoomWndTest, AClassOfItsOwnProgramStartsItAndAFailedStartIsTold) {
+  const struct {
+    bool check, startWorks;
+    std::vector<std::string> started;
+    int failures;
+  } cases[] = {
+      {true, true, {"exesample|127.0.0.1:7000:301"}, 0},
+      {true, false, {"exesample|127.0.0.1:7000:301"}, 1},
+      {false, true, {}, 0},  // the module check stops it first
+  };
+  for (const auto& c : cases) {
+    host_.started.clear();
+    host_.startFailures = 0;
+    host_.check = {c.check, {}};
+    host_.startWorks = c.startWorks;
+    room_.OnGameClick(3);
+    EXPECT_EQ(host_.started, c.started);
+    EXPECT_EQ(host_.startFailures, c.failures);
+  }
+  // A table game's class starts nothing.
+  host_.started.clear();
+  host_.check = {true, {}};
+  room_.OnGameClick(1);
+  EXPECT_TRUE(host_.started.empty());
 }
 
 TEST_F(RoomWndTest, EnteringARoomShowsItsTablesAndBackClimbsTheViews) {
