@@ -32,7 +32,7 @@ class Host : public IRoomWndHost, public ITableHost {
   RoomClass GetGameInfo(int32_t id) override {
     RoomClass c;
     if (id == 1) {
-      c = {1, 0, 0, 2, "sample", "斗地主", "http://rule", true, nullptr, {}};
+      c = {1, 0, 0, 2, "tablesample", "斗地主", "http://rule", true, nullptr, {}, "", ""};
     } else if (id == 9) {
       c.id = 9;
       c.type = 1;
