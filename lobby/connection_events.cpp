@@ -97,7 +97,7 @@ void CLobbyDlg::OnNetEvent(int kind, const NetEventInfo& info) {
       break;
     case CLIENT_GAME:
       registry->RemoveGameClient(info.roomId);
-      platform::PostMessage(Handle(), WM_LOBBY_ROOMACTION,
+      platform::PostMessage(Handle(), WM_LOBBY_ROOMSTATE,
                             static_cast<platform::WParam>(info.roomId), 1);
       break;
   }

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "lobby/core/caches.h"
+#include "lobby/core/ui_messages.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/room/game_dlg.h"
-#include "lobby/core/ui_messages.h"
 #include "platform/ui/message_queue.h"
 #include "utility/sound_player.h"
 #include "utility/text/text_format.h"
@@ -18,6 +18,7 @@ namespace lobby {
 namespace {
 
 constexpr int32_t kGameBoxFace = 1;
+constexpr char kGameWindowFailed[] = "游戏加载失败！";
 
 }  // namespace
 
@@ -27,7 +28,8 @@ void CGameWindows::StartGame(int32_t roomId) {
   lobby_.ShowWaitScreen(true, "正在启动游戏，请稍候");
   const RoomInfo room = lobby_.Core().store.GetRoomInfo(roomId);
   // 3.-4. The window enters the map before it is built, as the game may look it up.
-  auto owned = std::make_unique<game::CGameDlg>(roomId, *this);
+  std::unique_ptr<game::CGameDlg> owned =
+      makeDlg_ ? makeDlg_(roomId, *this) : std::make_unique<game::CGameDlg>(roomId, *this);
   game::CGameDlg* dlg = owned.get();
   lobby_.Core().store.AddGameDlg(roomId, std::move(owned));
   // 5.
@@ -36,8 +38,12 @@ void CGameWindows::StartGame(int32_t roomId) {
       UserSettings::ReadSetOptions(
           UserSettings::FilePath(lobby_.ProgramFolder(), lobby_.Session().account))
           .cutPath;
-  if (!dlg->Init(folder + "dlg/", room.roomtype, lobby_.SkinRoot(), cutPath))
+  if (!dlg->Init(folder + "dlg/", room.roomtype, lobby_.SkinRoot(), cutPath)) {
+    lobby_.Core().store.CloseRoomGame(roomId);
+    EndWaitScreen();
+    ShowNotice(kGameWindowFailed);
     return;
+  }
   dlg->CenterOn(&lobby_);
   // 6.
   dlg->LoadGame(room, GetGameDll(room.gamekey), lobby_.Session().Key());
@@ -151,6 +157,13 @@ bool CGameWindows::PlaySoundGroup(int32_t groupId, const std::list<std::string>&
   if (!lobby_.Settings().SoundPlayerRuns())
     return false;
   Sound_PlayRandom(groupId, std::vector<std::string>(paths.begin(), paths.end()));
+  return true;
+}
+
+bool CGameWindows::FreeSoundGroup(int32_t groupId) {
+  if (!lobby_.Settings().SoundPlayerRuns())
+    return false;
+  Sound_FreeGroup(groupId);
   return true;
 }
 

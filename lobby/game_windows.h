@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,9 @@
 namespace lobby {
 
 class CLobbyDlg;
+namespace game {
+class CGameDlg;
+}
 
 class CGameWindows : public game::GameLobbyPort {
  public:
@@ -31,6 +36,12 @@ class CGameWindows : public game::GameLobbyPort {
   // In a match room (type 0) with a game object the player sits at table 0, seat 0 and the
   // game shows at once; a table room's game window stays hidden until he sits down.
   void StartGame(int32_t roomId);
+  // A window that cannot be built leaves nothing behind: it is closed again, the wait
+  // screen ends and the player is told.
+  //
+  // Tests make the windows StartGame builds; null restores the game window.
+  using DlgMaker = std::function<std::unique_ptr<game::CGameDlg>(int32_t, game::GameLobbyPort&)>;
+  void SetDlgMaker(DlgMaker make) { makeDlg_ = std::move(make); }
   // The modal box (kind 1) over the room's game window; -1 without one.
   int RunGameMsgBox(int32_t roomId, int32_t buttons, const std::string& text);
 
@@ -54,9 +65,11 @@ class CGameWindows : public game::GameLobbyPort {
   bool SmallLayout() override;
   bool PlaySoundFile(const std::string& path) override;
   bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) override;
+  bool FreeSoundGroup(int32_t groupId) override;
 
  private:
   CLobbyDlg& lobby_;
+  DlgMaker makeDlg_;
   RoomInfo current_;  // the record CurrentRoom lends
   platform::UiThreadAffinity ui_;
 };

@@ -5,7 +5,9 @@
 #include "base/log_thread.h"
 #include "lobby/account/set_wnd.h"
 #include "lobby/account/user_settings.h"
+#include "lobby/core/caches.h"
 #include "lobby/core/ui_messages.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/game_module.h"
@@ -43,7 +45,15 @@ void CRoomRoad::ConnectGameSvr(int32_t roomId) {
 
 void CRoomRoad::LeaveRoom(int32_t roomId) {
   ui_.Assert();
-  // 2. The room side panel comes with its own window.
+  // 2.
+  if (CRoomRightWnd* panel = RoomRightPanel()) {
+    panel->SetGame(0, 0);
+    panel->Show(platform::ShowMode::kHide);
+    if (panel->PlayerList())
+      panel->PlayerList()->Clear();
+    if (panel->Chat())
+      panel->Chat()->Clear();
+  }
   // 3.
   if (platform::web::WebView* web = lobby_.RightTopWeb())
     web->Show(platform::ShowMode::kShowNoActivate);
@@ -72,9 +82,13 @@ void CRoomRoad::ForgetRoom(int32_t roomId) {
 
 int32_t CRoomRoad::GameRoomId() {
   CRoomWnd* rooms = lobby_.RoomWnd();
-  if (!IsInGame() || !rooms->Tables())
-    return 0;
-  return rooms->Tables()->View2D()->RoomId();
+  CRoomWnd2D* view = IsInGame() && rooms->Tables() ? rooms->Tables()->View2D() : nullptr;
+  return view ? view->RoomId() : 0;
+}
+
+CRoomRightWnd* CRoomRoad::RoomRightPanel() {
+  CLobbyChatWindows* chat = lobby_.ChatWindows();
+  return chat ? chat->RoomRightWnd() : nullptr;
 }
 
 // ---- the main window's messages, boxes and buttons ----
@@ -95,8 +109,9 @@ void CRoomRoad::StandUpFromGame(int32_t roomId) {
 
 void CRoomRoad::AcceptInvite(int32_t table) {
   ui_.Assert();
-  // The room the player is in; the room side panel that would name it comes later.
-  const int32_t roomId = GameRoomId();
+  // The room the side panel is set to.
+  CRoomRightWnd* panel = RoomRightPanel();
+  const int32_t roomId = panel ? panel->RoomId() : 0;
   if (roomId == 0)
     return;
   const UserInfo own = lobby_.Core().store.GetRoomPlayer(roomId, lobby_.Session().Key());
@@ -266,10 +281,17 @@ void CRoomRoad::ShowTables(int32_t roomId) {
   // 2. The lobby's web view gives way to the room.
   if (platform::web::WebView* web = lobby_.RightTopWeb())
     web->Show(platform::ShowMode::kHide);
-  // 3. The room side panel comes with its own window.
+  const RoomInfo room = lobby_.Core().store.GetRoomInfo(roomId);
+  // 3.
+  if (CRoomRightWnd* panel = RoomRightPanel()) {
+    panel->SetGame(roomId, room.gameid);
+    panel->Show(platform::ShowMode::kShowNoActivate);
+    if (panel->Chat())
+      panel->Chat()->AppendText(room.welcome, GetChatColor(0));
+  }
   // 4.
   if (CRoomWnd* rooms = lobby_.RoomWnd())
-    rooms->EnterGame(kViewTables, RoomRecordOf(lobby_.Core().store.GetRoomInfo(roomId)), {});
+    rooms->EnterGame(kViewTables, RoomRecordOf(room), {});
 }
 
 const TableRule& CRoomRoad::KeptTableRule() {

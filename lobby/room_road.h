@@ -19,6 +19,7 @@
 namespace lobby {
 
 class CLobbyDlg;
+class CRoomRightWnd;
 class CRoomWnd;
 
 class CRoomRoad : public IRoomView,
@@ -95,6 +96,8 @@ class CRoomRoad : public IRoomView,
   // The room's players, the delayed close of its link and its game: steps shared by every
   // leave.
   void ForgetRoom(int32_t roomId);
+  // The room side panel, null while the main window has not built it.
+  CRoomRightWnd* RoomRightPanel();
 
   CLobbyDlg& lobby_;
   CRoomEntry entry_;

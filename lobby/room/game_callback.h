@@ -47,6 +47,8 @@ class GameLobbyPort {
   // False when the lobby has no sound player.
   virtual bool PlaySoundFile(const std::string& path) = 0;
   virtual bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) = 0;
+  // Releases the sounds of group `groupId` (a room's); false when there is no sound player.
+  virtual bool FreeSoundGroup(int32_t groupId) = 0;
 };
 
 // What the game window does with its own pop-ups.

@@ -33,6 +33,8 @@ CGameDlg::CGameDlg(int32_t roomId, GameLobbyPort& lobby)
 
 CGameDlg::~CGameDlg() {
   host_.Destroy();
+  // The room's sounds go with its window.
+  lobby_.FreeSoundGroup(roomId_);
   Destroy();
 }
 

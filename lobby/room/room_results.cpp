@@ -167,7 +167,7 @@ void CRoomResults::OnLeaveRoom(const MsgResult& m, int32_t roomId) {
   Notice(1, text);
   LogReason(text, m.code);
   if (mainWindow_ != platform::kNoWindow)
-    platform::PostMessage(mainWindow_, WM_LOBBY_ROOMACTION, static_cast<platform::WParam>(roomId),
+    platform::PostMessage(mainWindow_, WM_LOBBY_ROOMSTATE, static_cast<platform::WParam>(roomId),
                           2);
 }
 

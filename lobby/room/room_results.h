@@ -8,12 +8,10 @@
 #include <functional>
 
 #include "lobby/core/result_base.h"
+#include "lobby/core/ui_messages.h"
 #include "platform/ui/types.h"
 
 namespace lobby {
-
-// Message 11031 to the main window: a player action for a room (wParam room id, lParam 2).
-inline constexpr uint32_t WM_LOBBY_ROOMACTION = 11031;
 
 // The fixed tables of the rooms' answers (the "other" text comes separately).
 struct RoomResultTables {

@@ -126,7 +126,10 @@ class CentreLink : public platform::Window, public IConnectHost {
     m.flag2 = watch;
     SendMsgSitDown(*Game(roomId), m);
   }
-  void StandUp(int32_t roomId) {
+  // The seat request to no seat.
+  void StandUp(int32_t roomId) { SitDown(roomId, -1, -1, "", false); }
+  // The leave notice, MSGPLAYERACT action 0.
+  void LeaveRoom(int32_t roomId) {
     MsgPlayerAct m;
     m.roomId = roomId;
     m.areaId = session.areaId;

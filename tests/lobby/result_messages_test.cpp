@@ -616,7 +616,7 @@ class ActionWindow : public platform::Window {
 
  protected:
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override {
-    if (id == WM_LOBBY_ROOMACTION)
+    if (id == WM_LOBBY_ROOMSTATE)
       actions.emplace_back(w, l);
     return 0;
   }

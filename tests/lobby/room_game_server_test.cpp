@@ -4,6 +4,8 @@
 // and let in with its password, stand up, and leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,6 +37,7 @@ class RoomSession : public centretest::CentreLink, public IRoomEntryHost, public
   std::vector<int32_t> results;  // codes of MSGRESULT
   std::vector<std::string> notices;
   bool entered = false, closed = false;
+  std::vector<int32_t> leftUsers;  // MSGPLAYERACT action 0: who left the room
 
   bool Start() {
     model.SetRoom(20, 2, kRoom, 3);
@@ -115,6 +118,12 @@ class RoomSession : public centretest::CentreLink, public IRoomEntryHost, public
           OnSeatChangeTables(m, 2, p, *this);
         });
         break;
+      case MSGPLAYERACT:
+        Read<MsgPlayerAct>(body, h->len, [&](const MsgPlayerAct& m) {
+          if (m.action == 0 && m.roomId == kRoom)
+            leftUsers.push_back(m.userId);
+        });
+        break;
       default:
         break;
     }
@@ -185,13 +194,18 @@ TEST_F(RoomGameServerTest, EnterSeeTheDemoPlayersSitStandAndLeave) {
   }));
   EXPECT_EQ(m.Tables()[4].OccupiedSeats(), 0) << "his old seat is free";
 
-  // Stand up, then leave: the server takes him off the room.
+  // Stand up: the seat request to no seat.
   session_.StandUp(kRoom);
   EXPECT_EQ(Line("STAND "), "STAND " + std::to_string(session_.session.userId) + " 2 1");
   ASSERT_TRUE(PumpUntil([&] { return !m.FindUserSeat(m.OwnKey()).has_value(); }));
   EXPECT_TRUE(m.IsTableLocked(2)) << "the demo player still sits behind the password";
-  session_.registry.GetGameClient(kRoom)->CloseLink();
+  // The leave notice takes him off the room, and the server tells him so too.
+  session_.LeaveRoom(kRoom);
   EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + std::to_string(session_.session.userId) + " 101");
+  EXPECT_TRUE(PumpUntil([&] {
+    return std::count(session_.leftUsers.begin(), session_.leftUsers.end(),
+                      session_.session.userId) == 1;
+  }));
 }
 
 // Table passwords travel as GBK bytes: the table rule's password is checked by its length in

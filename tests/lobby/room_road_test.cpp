@@ -3,14 +3,17 @@
 // window, the leave, the boxes' answers and the buttons that reach the rooms.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "lobby/chat/chat_windows.h"
+#include "lobby/core/caches.h"
 #include "lobby/core/game_store.h"
 #include "lobby/lobby_buttons.h"
+#include "lobby/lobby_chat_windows.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/game_dlg.h"
@@ -23,6 +26,7 @@
 #include "protocol/msg_ids.h"
 #include "tests/lobby/fake_game_test.h"
 #include "tests/net/client_test_support.h"
+#include "tests/protocol/encode.h"
 
 namespace lobby {
 namespace {
@@ -37,9 +41,12 @@ class RoadLobbyDlg : public CLobbyDlg {
   using CLobbyDlg::CLobbyDlg;
   std::vector<Notice> notices;
   std::vector<std::string> waits;
+  int waitEnds = 0;
   void ShowWaitScreen(bool show, const std::string& text) override {
     if (show)
       waits.push_back(text);
+    else
+      ++waitEnds;
   }
   void ShowNotice(const Notice& n) override { notices.push_back(n); }
   void Build() { BuildPanels(); }
@@ -79,6 +86,8 @@ class RoomRoadTest : public lobby_test::WindowTest {
       room.gamekey = "sample";
       room.tablenum = 10;
       room.playernum = 3;
+      room.gameid = 7;
+      room.welcome = "欢迎光临";
       dlg_->Core().store.AddRoomInfo(r.id, room);
     }
     dlg_->Build();
@@ -207,17 +216,40 @@ TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndMakesItsGameWin
   ASSERT_NE(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr) << "the game window exists";
   // No module "sample" in this program folder: the player is told, the window stays.
   EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
-  // The chat handlers reach it: a table chat line shows in its chat panel.
-  chat::IChatGameDlg* chatGame = dlg_->Core().views.chatRooms->FindGameDlg(kTableRoom);
-  ASSERT_NE(chatGame, nullptr);
-  EXPECT_EQ(chatGame->RoomId(), kTableRoom);
-  EXPECT_FALSE(chatGame->HasGame());
-  chatGame->AddChatMsg(6, "boss", 0, "你好", 0, 0, 0, 0);
-  auto* window = dynamic_cast<game::CGameDlg*>(chatGame);
+  // The side panel is set to the room, shown, and greets with the room's welcome text in
+  // the colour of system chat.
+  CRoomRightWnd* panel = dlg_->ChatWindows()->RoomRightWnd();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->RoomId(), kTableRoom);
+  EXPECT_EQ(panel->GameId(), 7);
+  EXPECT_TRUE(panel->IsShown());
+  EXPECT_EQ(dlg_->ChatWindows()->CurrentGameRoom(), kTableRoom);
+  EXPECT_EQ(panel->Chat()->GetTextWithFaces(), "欢迎光临\n") << "one line";
+  const auto welcome = panel->Chat()->Pieces();
+  ASSERT_FALSE(welcome.empty());
+  EXPECT_EQ(welcome.front().color, GetChatColor(0));
+  // A table chat line from the room's game server reaches the game window's chat.
+  MsgChat line;
+  line.kind = 6;
+  line.roomId = line.value1 = kTableRoom;
+  line.senderAreaId = kArea;
+  line.senderUserId = 60;
+  std::strcpy(line.senderNickname, "boss");
+  std::strcpy(line.text, "你好");
+  const std::vector<uint8_t> body = testing_records::Encode(line);
+  ASSERT_TRUE(game.Callback()->OnRecv(MSGCHAT, reinterpret_cast<const char*>(body.data()),
+                                      static_cast<short>(body.size()), 0, 0));
+  auto* window = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kTableRoom));
   ASSERT_NE(window, nullptr);
   ASSERT_NE(window->Panel().ChatText(), nullptr);
-  EXPECT_NE(window->Panel().ChatText()->GetTextWithFaces().find("[boss]: 你好"), std::string::npos);
+  const auto hasLine = [&] {
+    return window->Panel().ChatText()->GetTextWithFaces().find("[boss]: 你好") != std::string::npos;
+  };
+  EXPECT_TRUE(lobby_test::PumpUntil(hasLine));
   EXPECT_EQ(dlg_->Core().views.chatRooms->GameDlgs().size(), 1u);
+
+  panel->PlayerList()->AddPlayer(controls::MakePlayerKey(kArea, 60), 0, false, {"boss"});
+  ASSERT_EQ(panel->PlayerList()->RowCount(), 1u);
 
   // Leaving takes the room window back to the room list and closes the game window.
   Post(WM_LOBBY_ROOMSTATE, kTableRoom, 3);
@@ -225,6 +257,40 @@ TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndMakesItsGameWin
   EXPECT_FALSE(dlg_->RoomRoad().IsInGame());
   EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
   EXPECT_EQ(Ids(game).back(), MSGPLAYERACT);
+  // The side panel is back on no room, hidden and emptied.
+  EXPECT_EQ(panel->RoomId(), 0);
+  EXPECT_EQ(panel->GameId(), 0);
+  EXPECT_FALSE(panel->IsShown());
+  EXPECT_EQ(panel->Chat()->GetTextWithFaces(), "");
+  EXPECT_EQ(panel->PlayerList()->RowCount(), 0u);
+  EXPECT_EQ(dlg_->ChatWindows()->CurrentGameRoom(), 0);
+}
+
+// A game window whose creation fails.
+class UnbuildableGameDlg : public game::CGameDlg {
+ public:
+  using CGameDlg::CGameDlg;
+
+ protected:
+  bool OnCreate() override { return false; }
+};
+
+TEST_F(RoomRoadTest, AGameWindowThatCannotBeBuiltLeavesNothingBehind) {
+  dlg_->GameWindows().SetDlgMaker([](int32_t room, game::GameLobbyPort& port) {
+    return std::make_unique<UnbuildableGameDlg>(room, port);
+  });
+  Add<CGameClient>(kTableRoom);
+  Enter();
+  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
+  EXPECT_TRUE(dlg_->Core().views.chatRooms->GameDlgs().empty());
+  EXPECT_EQ(dlg_->waits, std::vector<std::string>{"正在启动游戏，请稍候"});
+  EXPECT_EQ(dlg_->waitEnds, 1);
+  ASSERT_FALSE(dlg_->notices.empty());
+  EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
+  // The real window again: the next start builds it.
+  dlg_->GameWindows().SetDlgMaker(nullptr);
+  dlg_->GameWindows().StartGame(kTableRoom);
+  EXPECT_NE(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
 }
 
 TEST_F(RoomRoadTest, TheSettingsSendTheOneTableRuleOnlyWhenItChanged) {

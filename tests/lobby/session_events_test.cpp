@@ -68,7 +68,7 @@ class EventsLobbyDlg : public CLobbyDlg {
     return true;
   }
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override {
-    if (id == WM_LOBBY_ROOMACTION) {
+    if (id == WM_LOBBY_ROOMSTATE) {
       roomActions.emplace_back(int64_t(w), int64_t(l));
       return 0;
     }

@@ -47,6 +47,10 @@ class Lobby : public GameLobbyPort {
   bool SmallLayout() override { return small; }
   bool PlaySoundFile(const std::string&) override { return false; }
   bool PlaySoundGroup(int32_t, const std::list<std::string>&) override { return false; }
+  bool FreeSoundGroup(int32_t groupId) override {
+    calls.push_back("free sounds " + std::to_string(groupId));
+    return true;
+  }
 };
 
 class GameDlgTest : public ::testing::Test {
@@ -173,6 +177,21 @@ TEST_F(GameDlgTest, ChosenPropsLeavingAndScreenshots) {
   const std::string path = line.substr(prefix.size(), line.size() - prefix.size() - 1);
   EXPECT_EQ(path.rfind(scratch_.Path() + "/shots/样例/", 0), 0u) << path;
   EXPECT_TRUE(platform::IsRegularFile(path));
+}
+
+TEST_F(GameDlgTest, TheRoomsSoundsAreReleasedWithItsWindow) {
+  // Built or not, a window that goes releases its own room's sound group, once.
+  for (const bool built : {true, false}) {
+    SCOPED_TRACE(built ? "built" : "not built");
+    lobby_.calls.clear();
+    {
+      CGameDlg other(9, lobby_);
+      if (built)
+        ASSERT_TRUE(other.Init(skin_, 1, scratch_.Path() + "/image/", scratch_.Path() + "/shots"));
+      EXPECT_TRUE(lobby_.calls.empty()) << "nothing released while it lives";
+    }
+    EXPECT_EQ(lobby_.calls, std::vector<std::string>{"free sounds 9"});
+  }
 }
 
 }  // namespace

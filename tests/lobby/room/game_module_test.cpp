@@ -56,6 +56,10 @@ class FakeLobby : public GameLobbyPort {
     calls.push_back({"SoundGroup", groupId, int32_t(paths.size())});
     return true;
   }
+  bool FreeSoundGroup(int32_t groupId) override {
+    calls.push_back({"FreeSoundGroup", groupId});
+    return true;
+  }
 };
 
 class FakeWindow : public GameWindowPort {

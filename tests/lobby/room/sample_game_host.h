@@ -32,6 +32,7 @@ class SampleLobbyPort : public GameLobbyPort {
   void NotifyLobbyRoom(int32_t) override {}
   bool PlaySoundFile(const std::string&) override { return false; }
   bool PlaySoundGroup(int32_t, const std::list<std::string>&) override { return false; }
+  bool FreeSoundGroup(int32_t) override { return false; }
 };
 
 class SampleGameHost : public GameWindowPort {

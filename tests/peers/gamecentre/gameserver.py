@@ -13,9 +13,11 @@ players sitting at them, and the answers a room needs (Python 3 standard library
                             (113011 no such seat, 113012 seat taken, 113013 wrong password,
                             113030 nothing to watch); a success tells every player of the
                             room                           "SIT <user id> <table> <seat> <code>"
-                            table -1, seat -1: the player stands up (as MSGPLAYERACT 0)
-  MSGPLAYERACT (13110)      action 0 from the player himself: he stands up
+                            table -1, seat -1: the player stands up
                                                            "STAND <user id> <table> <seat>"
+  MSGPLAYERACT (13110)      action 0 from the player himself: he leaves the room; every
+                            player, he too, gets MSGPLAYERACT action 0
+                                                           "GAMELEAVE <user id> <room id>"
   MSGTABLEOPER (13090)      operation 3 from a seated player: he is ready (samplegame.py)
   MSGGAMEMSG (13030)        a move of the sample game (samplegame.py)
   MSG13130 (13130)          the player's game has loaded  "GAMELOADED <user id> <room id>"
@@ -323,7 +325,7 @@ class GameServer:
         game = self.entered(link)
         if not game or value["action"] != 0 or value["userId"] != game[1].uid:
             return
-        self.stand_up(*game)
+        self.leave(link, *game, tell_self=True)
 
     def stand_up(self, room, player):
         with self.lock:
@@ -356,16 +358,21 @@ class GameServer:
 
     def closed(self, link):
         game = self.entered(link)
-        if not game:
-            return
-        room, player = game
+        if game:
+            self.leave(link, *game, tell_self=False)
+
+    def leave(self, link, room, player, tell_self):
+        """The player is unseated and out of the room; the room hears MSGPLAYERACT action 0."""
+        notice = {"roomId": room.id, "action": 0, "areaId": player.areaid,
+                  "userId": player.uid, "value": [0, 0, 0]}
         with self.lock:
             self.game.leaving(room, player)
             room.unseat(player)
             room.players.pop(player.uid, None)
-            self.tell_room(room, MSGPLAYERACT, {"roomId": room.id, "action": 0,
-                                                "areaId": player.areaid, "userId": player.uid,
-                                                "value": [0, 0, 0]})
+            self.tell_room(room, MSGPLAYERACT, notice)
+            if tell_self and player.link is not None:
+                self.send(player.link, MSGPLAYERACT, notice)
+        link.game = None
         self.centre.emit("GAMELEAVE %d %d" % (player.uid, room.id))
 
 
