@@ -231,7 +231,7 @@ TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndMakesItsGameWin
   // A table chat line from the room's game server reaches the game window's chat.
   MsgChat line;
   line.kind = 6;
-  line.roomId = line.value1 = kTableRoom;
+  line.target = line.noticeRoomId = kTableRoom;
   line.senderAreaId = kArea;
   line.senderUserId = 60;
   std::strcpy(line.senderNickname, "boss");

@@ -186,8 +186,9 @@ TEST_F(GameDlgTest, TheRoomsSoundsAreReleasedWithItsWindow) {
     lobby_.calls.clear();
     {
       CGameDlg other(9, lobby_);
-      if (built)
+      if (built) {
         ASSERT_TRUE(other.Init(skin_, 1, scratch_.Path() + "/image/", scratch_.Path() + "/shots"));
+      }
       EXPECT_TRUE(lobby_.calls.empty()) << "nothing released while it lives";
     }
     EXPECT_EQ(lobby_.calls, std::vector<std::string>{"free sounds 9"});
