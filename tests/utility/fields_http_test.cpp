@@ -58,6 +58,12 @@ class HttpHelperTest : public ::testing::Test {
 };
 
 TEST_F(HttpHelperTest, DownloadsThePackageWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Run alone in a sanitizer build, this test's process ends with a crash of the leak
+  // checker itself ("Tracer caught signal 11" while it reads the main thread's
+  // thread-local area after the libcurl download); the normal build runs it.
+  GTEST_SKIP() << "the leak checker of this compiler crashes at this process's exit";
+#endif
   const fs::path target = root_ / "updates.zip";
   { std::ofstream(target) << "an older, longer file that must be replaced entirely"; }
   ASSERT_TRUE(Utility::DownloadFileCurl(Base() + "/package/10001/updates.zip", target.string()));
