@@ -9,6 +9,7 @@
 
 #include "lobby/guard_run.h"
 #include "lobby/lobby_dlg.h"
+#include "platform/ipc/copy_data.h"
 
 namespace lobby {
 
@@ -84,12 +85,16 @@ void CGuardRun::Run(void* application) {
   CLobbyDlg dlg(app->ProgramFolder());
   dlg.SetCrashGuard(this);
   app->SetMainWindow(&dlg);
+  // The game programs a room starts reach the main window and the room window with copied
+  // data; without the listener they would get no answer (the lobby still runs).
+  platform::ipc::StartCopyDataListener();
   if (dlg.CreateDialog()) {
     app->ReportStage("opened");
     dlg.DoModal();
   }
   CleanupGuard limit(CLobbyApp::kCleanupLimitMs);
   dlg.Destroy();
+  platform::ipc::StopCopyDataListener();
   app->SetMainWindow(nullptr);
   app->ReportStage("window-destroyed");
 }

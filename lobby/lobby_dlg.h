@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/ui_messages.h"
+#include "lobby/game_program_port.h"
 #include "lobby/game_windows.h"
 #include "lobby/lobby_core.h"
 #include "lobby/lobby_network.h"
@@ -244,6 +246,7 @@ class CLobbyDlg : public controls::CSkinWnd,
   CPsdDlg* PsdDlg() const;
   CRoomRoad& RoomRoad() { return roomRoad_; }
   CGameWindows& GameWindows() { return gameWindows_; }
+  CGameProgramPort& GamePrograms() { return gamePrograms_; }
   // The player's base data arrived: the per-user settings are prepared and applied.
   void LoadUserSettings() override { settings_.InitUserConfig(); }
   void PlaceAndFillClasses();
@@ -327,6 +330,9 @@ class CLobbyDlg : public controls::CSkinWnd,
   void OnClose() override { OnBtnClick(0); }
   platform::LResult OnMessage(uint32_t id, platform::WParam wparam,
                               platform::LParam lparam) override;
+  // The game programs' control and game-data messages (CGameProgramPort).
+  platform::LResult OnCopyData(platform::WindowHandle sender, uint64_t tag,
+                               std::span<uint8_t> data) override;
 
  private:
   void ReadResPath();
@@ -396,6 +402,7 @@ class CLobbyDlg : public controls::CSkinWnd,
 
   // The rooms' hosts (after the network they use) and the ports they fill.
   CGameWindows gameWindows_{*this};
+  CGameProgramPort gamePrograms_{*this};
   CRoomRoad roomRoad_{*this};
   CRoomWndHost roomWndHost_{*this};
   CTableHost tableHost_{*this};

@@ -255,6 +255,18 @@ void CRoomRoad::SaveRecording(const game::RecordingInfo& info, std::span<const u
     CLogThread::Writef(CLogThread::kInfo, "game recording written: %s", path.c_str());
 }
 
+void CRoomRoad::SendExeGameGold(const PlayerValue& values) {
+  ui_.Assert();
+  CRoomWnd* rooms = lobby_.RoomWnd();
+  if (rooms && rooms->ExeChannel() && rooms->ExeChannel()->Partner() != platform::kNoWindow)
+    rooms->ExeChannel()->SendGold(values.value[PlayerValue::kGold]);
+}
+
+bool CRoomRoad::RelayToGameProgram(int32_t roomId, const MsgGameMsg& msg) {
+  ui_.Assert();
+  return lobby_.GamePrograms().RelayToProgram(roomId, msg);
+}
+
 // ---- IRoomEntryHost ----
 
 void CRoomRoad::Log(const std::string& line) {

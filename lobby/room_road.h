@@ -64,7 +64,8 @@ class CRoomRoad : public IRoomView,
   void SyncTableSettings(bool vipActive) override;
   void SetSeatStatus(int32_t roomId, int32_t table, int32_t seat, int32_t status) override;
   bool IsTableLocked(int32_t roomId, int32_t table) override;
-  void SendExeGameGold(const PlayerValue& values) override {}
+  void SendExeGameGold(const PlayerValue& values) override;
+  bool RelayToGameProgram(int32_t roomId, const MsgGameMsg& msg) override;
   bool IsSoundRunning() override;
   void FreeSoundGroup(int32_t roomId) override;
   int RunGameMsgBox(int32_t roomId, int32_t buttons, const std::string& text) override;

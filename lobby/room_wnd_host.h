@@ -14,6 +14,7 @@
 #include "lobby/core/game_store.h"
 #include "lobby/room/room_records.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/room_exe_host.h"
 
 namespace lobby {
 
@@ -43,6 +44,7 @@ class CRoomWndHost : public IRoomWndHost, public IGameListView {
   void ShowLuckyWheel() override {}
   bool StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) override;
   void ShowGameStartFailure() override;
+  game::ExeGameHost* ExeGame() override { return &exeHost_; }
   void OpenLink(const std::string& url) override;
   void ConnectGameSvr(int32_t roomId) override;
   std::string LoadText(int32_t online, int32_t total) override;
@@ -54,6 +56,7 @@ class CRoomWndHost : public IRoomWndHost, public IGameListView {
 
  private:
   CLobbyDlg& lobby_;
+  CRoomExeHost exeHost_{lobby_};
 };
 
 }  // namespace lobby

@@ -22,15 +22,16 @@ IGameWnd* GameOf(IRoomPlayers& rooms, int32_t roomId) {
 }  // namespace
 
 GameMsgRoute OnGameMsg(IRoomPlayers& rooms, int32_t roomId, const MsgGameMsg& msg) {
-  if (IGameDlg* dlg = rooms.FindGameDlg(roomId)) {
-    IGameWnd* game = dlg->GameObject();
-    if (!game)
-      return GameMsgRoute::kDropped;
+  IGameDlg* dlg = rooms.FindGameDlg(roomId);
+  if (IGameWnd* game = dlg ? dlg->GameObject() : nullptr) {
     DeliverGameMsg(*game, msg);
     return GameMsgRoute::kGame;
   }
+  // A game that runs as its own program has no game object in the room's window.
   if (rooms.RelayToGameProgram(roomId, msg))
     return GameMsgRoute::kProgram;
+  if (dlg)
+    return GameMsgRoute::kDropped;
   rooms.Log(NoGameProgramText(true, roomId));
   return GameMsgRoute::kNobody;
 }

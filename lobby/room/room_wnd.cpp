@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "lobby/room/class_show_wnd.h"
+#include "lobby/room/exe_game_msg.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/ui/message_queue.h"
 #include "utility/draw/draw.h"
@@ -16,6 +17,9 @@ using platform::Rect;
 
 namespace {
 
+// The refresh timer after a game program's game over.
+constexpr uint32_t kExeRefreshTimer = 1014;
+constexpr uint32_t kExeRefreshMs = 1000;
 constexpr Rect kCaptionRect{315, 9, 575, 39};
 
 // The room list's two groups, by room type; other types are not listed.
@@ -127,6 +131,8 @@ bool CRoomWnd::Init(platform::Window* mainWnd, IRoomWndHost* host, ITableHost* t
   rooms_->Init(this, host, skinFolder, small, redSkin);
   tables_ = std::make_unique<CTableWnd>();
   tables_->Init(this, tables, skinFolder, small, redSkin, ownKey);
+  if (game::ExeGameHost* exe = host ? host->ExeGame() : nullptr; exe && !exeChannel_)
+    exeChannel_ = std::make_unique<game::ExeGameChannel>(*exe);
   return true;
 }
 
@@ -218,6 +224,28 @@ void CRoomWnd::OnShow(bool shown) {
   CSkinWnd::OnShow(shown);
   if (!shown && tableHost_)
     tableHost_->HideTablePassword();
+}
+
+void CRoomWnd::StartExeRefreshTimer() {
+  SetTimer(kExeRefreshTimer, kExeRefreshMs);
+}
+
+void CRoomWnd::StopExeRefreshTimer() {
+  KillTimer(kExeRefreshTimer);
+}
+
+void CRoomWnd::OnTimer(uint32_t id) {
+  if (id == kExeRefreshTimer && exeChannel_)
+    exeChannel_->OnRefreshTick();
+  else
+    controls::CSkinWnd::OnTimer(id);
+}
+
+platform::LResult CRoomWnd::OnCopyData(platform::WindowHandle sender, uint64_t tag,
+                                       std::span<uint8_t> data) {
+  if (tag == game::EXEGAME_COPYDATA_TAG && exeChannel_)
+    return exeChannel_->OnCopyData(sender, tag, data);
+  return controls::CSkinWnd::OnCopyData(sender, tag, data);
 }
 
 platform::LResult CRoomWnd::OnMessage(uint32_t id, platform::WParam w, platform::LParam) {

@@ -2,18 +2,21 @@
 // of a class (views 1 and 2) and the table view (view 3), shows one of them at a time, and
 // runs the class click: the module's update check, then the class's rooms. CRoomShowWnd,
 // the room list, shows a class's caption, its back and rule buttons and up to ten room icons
-// that enter a room with one click.
+// that enter a room with one click. A game class that runs as its own program talks with the
+// room window through copied data (its ExeGameChannel).
 //
 // User-interface thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
+#include "lobby/room/game_exe_channel.h"
 #include "lobby/room/room_entry.h"
 #include "lobby/room/room_records.h"
 
@@ -50,6 +53,8 @@ class IRoomWndHost {
   virtual bool StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) = 0;
   // "游戏开启失败!", whose answer brings the room window back to its carousel.
   virtual void ShowGameStartFailure() = 0;
+  // What the channel with a started game program asks of the lobby; none without a channel.
+  virtual game::ExeGameHost* ExeGame() { return nullptr; }
 };
 
 class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback {
@@ -115,10 +120,18 @@ class CRoomWnd : public controls::CSkinWnd {
   CClassShowWnd* Carousel() { return carousel_.get(); }
   CRoomShowWnd* RoomList() { return rooms_.get(); }
   CTableWnd* Tables() { return tables_.get(); }
+  // The channel with the started game program; null when the host has none.
+  game::ExeGameChannel* ExeChannel() { return exeChannel_.get(); }
+  // The refresh timer after a game program's game over (a tick a second).
+  void StartExeRefreshTimer();
+  void StopExeRefreshTimer();
 
  protected:
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
   void OnShow(bool shown) override;
+  void OnTimer(uint32_t id) override;
+  platform::LResult OnCopyData(platform::WindowHandle sender, uint64_t tag,
+                               std::span<uint8_t> data) override;
 
  private:
   IRoomWndHost* host_ = nullptr;
@@ -128,6 +141,7 @@ class CRoomWnd : public controls::CSkinWnd {
   std::unique_ptr<CClassShowWnd> carousel_;
   std::unique_ptr<CRoomShowWnd> rooms_;
   std::unique_ptr<CTableWnd> tables_;
+  std::unique_ptr<game::ExeGameChannel> exeChannel_;
 };
 
 }  // namespace lobby

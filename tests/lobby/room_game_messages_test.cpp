@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "lobby/lobby_core.h"
 #include "lobby/core/main_window_port.h"
+#include "lobby/core/room_view.h"
+#include "lobby/lobby_core.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/room/game_recording.h"
-#include "lobby/core/room_view.h"
 #include "net/clients.h"
 #include "protocol/msg_ids.h"
 #include "tests/lobby/fake_game_test.h"
@@ -542,7 +542,14 @@ TEST_F(RoomGameMessagesTest, GameDataReachesTheGameTheProgramOrNobody) {
     std::vector<std::string> calls, lobby;
   } cases[] = {
       {"the game object", true, true, false, {"OnGameMsg WIN"}, {}},
-      {"a window whose module is not loaded drops it", true, false, true, {}, {}},
+      {"a window whose module is not loaded drops it", true, false, false, {}, {}},
+      // A game that runs as its own program has no module in the room's window.
+      {"a window without a module, with the room's program",
+       true,
+       false,
+       true,
+       {},
+       {"program 101 WIN"}},
       {"the room's game program", false, false, true, {}, {"program 101 WIN"}},
       {"nobody", false, false, false, {}, {}},
   };

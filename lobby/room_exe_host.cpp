@@ -1,0 +1,58 @@
+#include "lobby/room_exe_host.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "lobby/lobby_dlg.h"
+#include "lobby/room/exe_game_msg.h"
+#include "lobby/room/room_wnd.h"
+#include "platform/ipc/copy_data.h"
+
+namespace lobby {
+
+std::pair<std::string, std::string> CRoomExeHost::Credentials() {
+  const CSession& session = lobby_.Core().session;
+  return {session.account, session.passwordHash};
+}
+
+void CRoomExeHost::ChangeGold(int32_t mode, int32_t amount) {
+  PlayerValue& values = lobby_.Core().session.values;
+  int32_t& gold = values.value[PlayerValue::kGold];
+  if (mode == 0)  // a sum past the int32 range stops at its bound rather than wrapping
+    gold = int32_t(std::clamp<int64_t>(int64_t(gold) + amount, INT32_MIN, INT32_MAX));
+  else if (mode == 1)
+    gold = amount;
+  else
+    return;
+  lobby_.RefreshWealthLabels(values);
+}
+
+void CRoomExeHost::RequestRefreshInfo(int32_t mask) {
+  lobby_.Core().requests.RequestRefreshInfo(mask, 0);
+}
+
+void CRoomExeHost::BackToGameClasses() {
+  lobby_.RoomRoad().BackToGames();
+}
+
+void CRoomExeHost::StartRefreshTimer() {
+  if (CRoomWnd* rooms = lobby_.RoomWnd())
+    rooms->StartExeRefreshTimer();
+}
+
+void CRoomExeHost::StopRefreshTimer() {
+  if (CRoomWnd* rooms = lobby_.RoomWnd())
+    rooms->StopExeRefreshTimer();
+}
+
+bool CRoomExeHost::HasProgramPanel() {
+  return lobby_.RoomWnd() != nullptr;
+}
+
+bool CRoomExeHost::Send(platform::WindowHandle target, std::span<const uint8_t> record) {
+  CRoomWnd* rooms = lobby_.RoomWnd();
+  return rooms && platform::ipc::SendCopyData(target, rooms->Handle(), game::EXEGAME_COPYDATA_TAG,
+                                              record) == platform::ipc::CopyDataStatus::kDelivered;
+}
+
+}  // namespace lobby

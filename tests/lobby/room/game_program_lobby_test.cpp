@@ -1,0 +1,133 @@
+// The sample game program (games/exesample) against the running lobby's own windows: the
+// player signs in on the test centre and enters the room 201 its server information names,
+// the program is started with the launch the room window builds, and everything it says goes
+// through the real routes: its hello to the room window answered with the account and
+// password hash, its registration and game data to the main window, the game data to the
+// room's game server as the game-data request, and the server's answer relayed back to it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/combo_box.h"
+#include "controls/my_edit.h"
+#include "lobby/account/login_dlg.h"
+#include "lobby/lobby_dlg.h"
+#include "lobby/room/game_program_start.h"
+#include "lobby/room/room_wnd.h"
+#include "platform/ipc/copy_data.h"
+#include "platform/ui/input.h"
+#include "tests/lobby/centre_link.h"
+#include "tests/lobby/checking_novate_test.h"
+#include "tests/lobby/lobby_test_support.h"
+#include "tests/lobby/room/sample_program.h"
+#include "tests/lobby/signin_centre.h"
+
+namespace lobby {
+namespace {
+
+using lobby_test::PumpUntil;
+
+constexpr int32_t kProgramRoom = 201;
+
+class QuietLobbyDlg : public CLobbyDlg {
+ public:
+  using CLobbyDlg::CLobbyDlg;
+  void ShowWaitScreen(bool, const std::string&) override {}
+
+ protected:
+  void EndProcess(int) override {}
+};
+
+class ExeLobbyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetScreen({1600, 1200}, platform::Rect{0, 0, 1600, 1160});
+    platform::Input::Reset();
+    platform::MessageQueue::Current().ClearQuit();
+    ASSERT_TRUE(centre_.Start());
+    // The socket path lives in the scratch folder: the test's name is kept short for it.
+    ASSERT_TRUE(platform::ipc::StartCopyDataListener());
+    std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "games",
+                                              scratch_.Program() + "games");
+    std::ofstream(scratch_.Program() + "config.ini")
+        << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nlinknum=1\nlink0="
+        << centre_.WebBase() << "/weblogin?t=\n";
+    Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
+
+    dlg_ = std::make_unique<QuietLobbyDlg>(scratch_.Program());
+    ASSERT_TRUE(dlg_->CreateDialog());
+    CLoginDlg* login = dlg_->LoginDlg();
+    login->AccountCombo()->Edit().SetText("player1");
+    login->PasswordEdit()->SetText("123456");
+    login->OnBtnClick(kLoginBtnLogin);
+    ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
+    me_ = std::to_string(dlg_->Session().userId);
+    ASSERT_NE(dlg_->RoomWnd(), nullptr);
+  }
+  void TearDown() override {
+    if (dlg_)
+      dlg_->Destroy();
+    dlg_.reset();
+    Novate::SetNovateProxyFactory({});
+    platform::ipc::StopCopyDataListener();
+    platform::MessageQueue::Current().PumpPending();
+    platform::MessageQueue::Current().ClearQuit();
+  }
+  // The program's command line as the room window builds it for the class.
+  std::vector<std::string> ProgramArgs() {
+    const GameInfo game = dlg_->Core().store.GetGameInfo(2);
+    const auto launch =
+        game::BuildGameProgramLaunch(dlg_->ProgramFolder(), game.gamekey, game.srvinfo,
+                                     dlg_->RoomWnd()->Handle(), dlg_->Handle());
+    if (!launch)
+      return {};
+    std::vector<std::string> argv{launch->program};
+    argv.insert(argv.end(), launch->args.begin(), launch->args.end());
+    return argv;
+  }
+
+  signintest::GameCentre centre_;
+  lobby_test::ScratchFolder scratch_;
+  std::unique_ptr<QuietLobbyDlg> dlg_;
+  std::string me_;
+};
+
+TEST_F(ExeLobbyTest, ProgramRoutes) {
+  // The class lists no rooms: the room's link goes to the server its information names.
+  dlg_->RoomRoad().QueueGameConnect("127.0.0.1", centre_.Port("game"), kProgramRoom);
+  EXPECT_EQ(centretest::AwaitLine(centre_, "GAMEENTER " + me_ + " "),
+            "GAMEENTER " + me_ + " 201 0");
+
+  const std::vector<std::string> argv = ProgramArgs();
+  ASSERT_FALSE(argv.empty());
+  game::SampleProgram sample;
+  ASSERT_TRUE(sample.Start(argv));
+  const std::string ready = sample.WaitFor("READY ");
+  ASSERT_FALSE(ready.empty());
+  const platform::WindowHandle program = std::stoull(ready.substr(6));
+
+  // The room window answers the hello with the signed-in player's account and hash.
+  EXPECT_EQ(sample.WaitFor("HELLO "),
+            "HELLO " + dlg_->Session().account + " " + dlg_->Session().passwordHash);
+  ASSERT_NE(dlg_->RoomWnd()->ExeChannel(), nullptr);
+  EXPECT_EQ(dlg_->RoomWnd()->ExeChannel()->Partner(), program);
+  // The main window keeps the program for its room.
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->GamePrograms().Program(kProgramRoom) == program; }));
+
+  // "PLAY" before any round: the game server answers "IDLE" through the room's link, and the
+  // main window relays it to the program.
+  sample.Command("move PLAY");
+  EXPECT_EQ(centretest::AwaitLine(centre_, "GAMEMOVE " + me_ + " "), "GAMEMOVE " + me_ + " IDLE");
+  EXPECT_EQ(sample.WaitFor("GAMEMSG "), "GAMEMSG 201 4 49444c45");
+
+  dlg_->RoomWnd()->ExeChannel()->Detach();
+  EXPECT_EQ(sample.WaitFor("DETACH"), "DETACH");
+  EXPECT_TRUE(sample.Ended()) << "a detached program ends";
+}
+
+}  // namespace
+}  // namespace lobby
