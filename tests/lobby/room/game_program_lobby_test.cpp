@@ -21,6 +21,7 @@
 #include "platform/ipc/copy_data.h"
 #include "platform/ui/input.h"
 #include "tests/lobby/centre_link.h"
+#include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/lobby/room/sample_program.h"
@@ -60,11 +61,7 @@ class ExeLobbyTest : public ::testing::Test {
 
     dlg_ = std::make_unique<QuietLobbyDlg>(scratch_.Program());
     ASSERT_TRUE(dlg_->CreateDialog());
-    CLoginDlg* login = dlg_->LoginDlg();
-    login->AccountCombo()->Edit().SetText("player1");
-    login->PasswordEdit()->SetText("123456");
-    login->OnBtnClick(kLoginBtnLogin);
-    ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
+    ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg_));
     me_ = std::to_string(dlg_->Session().userId);
     ASSERT_NE(dlg_->RoomWnd(), nullptr);
   }

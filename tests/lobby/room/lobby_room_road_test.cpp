@@ -21,6 +21,7 @@
 #include "lobby/room/table_wnd.h"
 #include "net/client_pool.h"
 #include "platform/ui/input.h"
+#include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/lobby/signin_centre.h"
@@ -102,11 +103,7 @@ class LobbyRoomRoadTest : public ::testing::Test {
   void SignIn() {
     dlg_ = std::make_unique<QuietLobbyDlg>(scratch_.Program());
     ASSERT_TRUE(dlg_->CreateDialog());
-    CLoginDlg* login = dlg_->LoginDlg();
-    login->AccountCombo()->Edit().SetText("player1");
-    login->PasswordEdit()->SetText("123456");
-    login->OnBtnClick(kLoginBtnLogin);
-    ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
+    ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg_));
     me_ = std::to_string(dlg_->Session().userId);
   }
 
