@@ -37,8 +37,11 @@ Scripted answers for the worker's failure paths: GET /script/<mode>[/<arg>]?t=..
 Package: GET /package/<user id>/updates.zip answers the zip built at start from the
 templates in tests/fixtures/centre/ (see its README), or HTTP 503 while it has none. Pages: GET /page/... answer a small
 HTML page. GET /web/<name> answers the game centre's web pages that the lobby shows inside
-its windows (advert, activity, getpaid, recharge, giftbag, getlow, register, bridge); they
-call the lobby through window.external where the page has a part to play. "bridge" is the
+its windows or opens in the browser (advert, activity, getpaid, recharge, giftbag, getlow,
+register, help, service, ticket, agent, home, rechargecentre, news, findpassword,
+findsafepassword, banklog, bankinfo, rule, bridge); they call the lobby through
+window.external where the page has a part to play. The package's config_temp.ini and
+gamelist.lua carry a link to each. "bridge" is the
 test page of the script bridge: on load it calls HtmlMsg(7, "中文") and HtmlToLobbyMsg(3),
 and it reports every mouse button released over it as HtmlMsg(20 + button, "up") and a
 context menu as HtmlMsg(30, "menu").
@@ -51,6 +54,7 @@ import http.server
 import io
 import json
 import os
+import socket
 import string
 import sys
 import threading
@@ -117,7 +121,8 @@ def load_accounts(path):
             line = line.strip()
             if not line or line.startswith("#"):
                 continue
-            name, password, uid = line.split()
+            # Settings after the user id belong to the servers (ledger.py).
+            name, password, uid = line.split()[:3]
             accounts[name.encode("gbk")] = (password.encode("gbk"), int(uid))
     return accounts
 
@@ -154,6 +159,17 @@ class Centre:
     def encoded(self, link_bytes):
         return base64.b64encode(xor(link_bytes, self.key)).decode()
 
+    def check(self, account, digest_text):
+        """(status, user id) of an account and password digest; the whole centre replaces
+        it with its ledger's, where passwords can change."""
+        entry = self.accounts.get(account)
+        if entry is None:
+            return STATUS_UNKNOWN_ACCOUNT, 0
+        password, uid = entry
+        if digest(password) != digest_text:
+            return STATUS_WRONG_PASSWORD, 0
+        return STATUS_OK, uid
+
     def login(self, token):
         """(status, link bytes, account text for the event line)"""
         read = read_token(token, self.key)
@@ -161,12 +177,9 @@ class Centre:
             return STATUS_BAD_TOKEN, b"", "-"
         account, digest_text = read
         shown = account.decode("gbk", errors="replace")
-        entry = self.accounts.get(account)
-        if entry is None:
-            return STATUS_UNKNOWN_ACCOUNT, b"", shown
-        password, uid = entry
-        if digest(password) != digest_text:
-            return STATUS_WRONG_PASSWORD, b"", shown
+        status, uid = self.check(account, digest_text)
+        if status != STATUS_OK:
+            return status, b"", shown
         return STATUS_OK, self.package_link(uid).encode("ascii"), shown
 
     def answer(self, status, link_bytes):
@@ -185,6 +198,11 @@ def raw_query_value(query, name):
 class Handler(http.server.BaseHTTPRequestHandler):
     server_version = "webcentre/1"
     protocol_version = "HTTP/1.1"
+
+    def setup(self):
+        super().setup()
+        # Answers leave at once, without a Nagle wait.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def log_message(self, fmt, *args):  # the event lines are the log
         pass
@@ -273,6 +291,23 @@ WEB_PAGES = {
     "register": ("注册", "<h1>注册帐号</h1><input id='a' value='player9'>"
                  "<button onclick='window.external.HtmlMsg(1, document.getElementById(\"a\").value)'>"
                  "注册</button>"),
+    "help": ("帮助", "<h1>游戏帮助</h1><p>登录后打开“比大小”，进入房间、坐下并点“准备”即可开局。"
+             "牌大的一方赢得底注。</p>"),
+    "service": ("客服", "<h1>客服中心</h1><p>演示中心的客服在线时间：全天。</p>"),
+    "ticket": ("奖券", "<h1>奖券换礼品</h1><p>用奖券兑换礼品和金币。</p>"),
+    "agent": ("代理", "<h1>代理中心</h1><p>演示中心暂无代理业务。</p>"),
+    "home": ("官方网站", "<h1>游戏中心官方网站</h1><p>欢迎访问演示游戏中心。</p>"),
+    "rechargecentre": ("充值中心", "<h1>充值中心</h1><p>演示中心不收取真实货币。</p>"),
+    "news": ("新闻公告", "<h1>新闻公告</h1><ul><li>演示中心开放了快速赛。</li>"
+             "<li>幸运轮盘上线。</li></ul>"),
+    "findpassword": ("找回密码", "<h1>找回密码</h1><p>演示帐号的密码见 tests/fixtures/centre/"
+                     "accounts.txt。</p>"),
+    "findsafepassword": ("找回安全密码", "<h1>找回安全密码</h1><p>在银行里点“找回安全密码”，"
+                         "获取验证码后即可设置新的安全密码。</p>"),
+    "banklog": ("银行记录", "<h1>银行记录</h1><p>最近没有转账记录。</p>"),
+    "bankinfo": ("银行说明", "<h1>银行说明</h1><p>存取金币需退出房间；转账需要安全密码。</p>"),
+    "rule": ("规则", "<h1>比大小规则</h1><p>每人一张牌（1 到 13），依座位顺序出牌，"
+             "牌大者赢得其他玩家的底注；同点先出者胜。</p>"),
     "bridge": ("bridge", "<h1>bridge</h1><script>"
                "document.addEventListener('mouseup', function (e) {"
                " window.external.HtmlMsg(20 + e.button, 'up'); });"
