@@ -3,7 +3,6 @@ end of its links: version handshake, requests written from the record tables, an
 read back (Python 3 standard library only)."""
 
 import argparse
-import os
 import queue
 import socket
 import struct

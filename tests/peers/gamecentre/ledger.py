@@ -60,7 +60,6 @@ FLAG_CONTACT = 0x200
 SALE_VALUES = {1200: 1000000, 1201: 10000, 1202: 10000, 1206: 1000000}
 HORN = 22
 LUCKY_TICKET = 200
-TICKET_PROP_GOLD = 1102  # the item id of gold on a receipt
 
 CODE_LIFETIME = 300  # seconds a verification code is good for
 NICKNAME_MAX = 20  # bytes
