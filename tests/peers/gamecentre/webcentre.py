@@ -35,7 +35,10 @@ Scripted answers for the worker's failure paths: GET /script/<mode>[/<arg>]?t=..
   nested/<n>     the good answer with one more member: n arrays, each inside the last
 
 Package: GET /package/<user id>/updates.zip answers the zip built at start from the
-templates in tests/fixtures/centre/ (see its README), or HTTP 503 while it has none. Pages: GET /page/... answer a small
+templates in tests/fixtures/centre/ (see its README) with the module catalogue
+versioncombine.zip, or HTTP 503 while it has none. The updater downloads below the same
+link: GET /package/<user id>/update/res/res.xml.zip and .../Font.zip answer the font
+package "微软雅黑字体包" (fontpackage.py). Pages: GET /page/... answer a small
 HTML page. GET /web/<name> answers the game centre's web pages that the lobby shows inside
 its windows or opens in the browser (advert, activity, getpaid, recharge, giftbag, getlow,
 register, help, service, ticket, agent, home, rechargecentre, news, findpassword,
@@ -57,10 +60,17 @@ import os
 import socket
 import string
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
 import zipfile
+
+if __package__ in (None, ""):
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    from gamecentre import fontpackage  # noqa: E402
+else:
+    from . import fontpackage
 
 DEFAULT_KEY = "$?*wm719*?$"
 HOST = "127.0.0.1"
@@ -127,24 +137,43 @@ def load_accounts(path):
     return accounts
 
 
-def build_package(fixtures, values):
-    """updates.zip as bytes: the templates filled in and converted to GBK."""
+def build_updates(fixtures):
+    """{path below the package link: bytes} of the updates the service offers (the font
+    package, fontpackage.py) and the checksum of the font package's list."""
+    with tempfile.TemporaryDirectory(prefix="gamecentre-updates-") as out:
+        checksum = fontpackage.build_update(fixtures, out)
+        files = {}
+        for name in os.listdir(out):
+            with open(os.path.join(out, name), "rb") as f:
+                files[fontpackage.FONT_NETPATH + name] = f.read()
+    return files, checksum
+
+
+def build_package(fixtures, values, font_checksum=""):
+    """updates.zip as bytes: the templates filled in and converted to GBK, and the module
+    catalogue versioncombine.zip (fontpackage.py)."""
     buffer = io.BytesIO()
+    gamelist = ""
     with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
         for name in PACKAGE_FILES:
             with open(os.path.join(fixtures, name), encoding="utf-8") as f:
                 text = string.Template(f.read()).substitute(values)
+            if name == "gamelist.lua":
+                gamelist = text
             info = zipfile.ZipInfo(name, date_time=(2024, 1, 2, 3, 4, 6))
             info.compress_type = zipfile.ZIP_DEFLATED
             z.writestr(info, text.encode("gbk"))
+        info = zipfile.ZipInfo("versioncombine.zip", date_time=(2024, 1, 2, 3, 4, 6))
+        z.writestr(info, fontpackage.catalogue_zip(gamelist, font_checksum))
     return buffer.getvalue()
 
 
 class Centre:
-    def __init__(self, key, accounts, package):
+    def __init__(self, key, accounts, package, updates=None):
         self.key = key
         self.accounts = accounts
         self.package = package
+        self.updates = updates or {}  # path below the package link -> bytes
         self.port = 0
         self.lock = threading.Lock()
 
@@ -237,6 +266,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_body(503, "unavailable", "text/plain")
             else:
                 self.send_body(200, centre.package, "application/zip")
+        elif len(parts) > 2 and parts[0] == "package" and "/".join(parts[2:]) in centre.updates:
+            self.send_body(200, centre.updates["/".join(parts[2:])], "application/zip")
         elif len(parts) == 2 and parts[0] == "web" and parts[1] in WEB_PAGES:
             self.send_body(200, web_page(parts[1]), "text/html; charset=utf-8")
         elif parts and parts[0] == "page":
@@ -350,8 +381,9 @@ def start(port=0, key=DEFAULT_KEY, fixtures=None, server_ports=None, areaid=1):
         "areaid": areaid,
     }
     key_bytes = key.encode("latin-1") if isinstance(key, str) else bytes(key)
+    updates, font_checksum = build_updates(fixtures)
     centre = Centre(key_bytes, load_accounts(os.path.join(fixtures, "accounts.txt")),
-                    build_package(fixtures, values))
+                    build_package(fixtures, values, font_checksum), updates)
     centre.port = web_port
     server.centre = centre
     threading.Thread(target=server.serve_forever, daemon=True).start()
