@@ -367,7 +367,10 @@ class GameAndMatchTest(unittest.TestCase):
         over = signup.wait(12010, lambda v: v["entries"][0]["field1"] == instance and
                            v["entries"][0]["field2"] == 3)
         self.assertIsNotNone(over)
-        self.assertTrue(any(i.status == 1 for i in self.h.centre.signup.instances.values()))
+        # The next instance of the item opens for sign-up.
+        following = signup.wait(12010, lambda v: v["entries"][0]["field2"] == 1)
+        self.assertEqual(following["entries"][0]["field0"], 501)
+        self.assertGreater(following["entries"][0]["field1"], instance)
 
 
 if __name__ == "__main__":
