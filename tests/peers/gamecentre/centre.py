@@ -159,6 +159,7 @@ class Centre:
         self.lobby = None  # lobbyserver.LobbyServer
         self.signup = None  # signupserver.SignUpServer
         self.game = None  # gameserver.GameServer
+        self.stopped = threading.Event()
 
     def emit(self, text):
         with self.lock:
@@ -171,9 +172,13 @@ class Centre:
         return {"value": sum(n for _, n in rooms), "count": len(rooms),
                 "entries": [{"value0": room_id, "value1": n} for room_id, n in rooms]}
 
-    def tell_online(self):
-        self.lobby.tell_all(MSGONLINE, self.online())
-        self.game.game.clock.after(ONLINE_EVERY, self.tell_online)
+    def start_online(self, every=ONLINE_EVERY):
+        """MSGONLINE to every signed-in lobby every `every` seconds, on a thread of its own
+        (the game server's clock runs under the game server's lock, which online() takes)."""
+        def run():
+            while not self.stopped.wait(every):
+                self.lobby.tell_all(MSGONLINE, self.online())
+        threading.Thread(target=run, name="online", daemon=True).start()
 
 
 def text_of(value):
@@ -484,7 +489,7 @@ def main(argv=None):
     centre.emit("PORT web %d" % web_centre.port)
     for name, _ in kinds:
         centre.emit("PORT %s %d" % (name, ports[name]))
-    centre.game.game.clock.after(ONLINE_EVERY, centre.tell_online)
+    centre.start_online()
     centre.emit("READY")
     good_package = web_centre.package
     answers = dict(kinds)
@@ -505,6 +510,7 @@ def main(argv=None):
         centre.emit("OK %s" % " ".join(words))
     # The serving threads are daemons: closing the ports is enough, the process ends with
     # this function.
+    centre.stopped.set()
     for s in list(servers.values()) + [web]:
         if s is not None:
             s.server_close()

@@ -99,6 +99,7 @@ class Harness:
         return self.servers[name].server_address[1]
 
     def stop(self):
+        self.centre.stopped.set()
         for client in self.clients:
             client.close()
         for server in self.servers.values():

@@ -262,6 +262,22 @@ class CentreTest(unittest.TestCase):
         self.assertEqual(lobby.wait_raw(11163), ints(1) + win)
 
 
+class OnlineTest(unittest.TestCase):
+    def test_online_counts_reach_every_lobby_on_their_tick(self):
+        h = Harness()
+        self.addCleanup(h.stop)
+        lobby, _, _, _ = h.sign_in("player1")
+        other, _, _, _ = h.sign_in("player2")
+        before = dict((e["value0"], e["value1"]) for e in lobby.wait(50)["entries"])
+        h.centre.start_online(0.05)
+        h.centre.game.join(102)
+        for client in (lobby, other):
+            ticked = client.wait(50, lambda v: any(
+                e["value0"] == 102 and e["value1"] == before[102] + 1 for e in v["entries"]))
+            self.assertIsNotNone(ticked)
+            self.assertEqual(ticked["value"], sum(e["value1"] for e in ticked["entries"]))
+
+
 class GameAndMatchTest(unittest.TestCase):
     def setUp(self):
         self.h = Harness()
@@ -316,6 +332,35 @@ class GameAndMatchTest(unittest.TestCase):
         self.assertEqual(gone["action"], 0)
         self.assertIsNone(self.h.centre.game.leave_demo(101))
         self.assertIsNone(self.h.centre.game.join(999))
+
+    def start_match(self, account):
+        """(signup link, game link, room id, user id) of a player who signed up for the
+        open match, which then started, and whose game entered and loaded."""
+        lobby, uid, token, digest = self.h.sign_in(account)
+        signup = self.h.sign_up(uid, token, digest)
+        instance = min(self.h.centre.signup.instances)
+        signup.send(12040, {"matchItemId": 501, "roomId": instance, "value": 1})
+        self.assertEqual(signup.wait_raw(12041), ints(0, instance, 1, 0, 0, 0))
+        with self.h.centre.game.lock:
+            self.assertTrue(self.h.centre.signup.start())
+        self.assertEqual(signup.wait_raw(12050), ints(instance))
+        game = self.h.enter(instance, uid, token, digest)
+        self.assertEqual(game.result(13010)["code"], 0)
+        return signup, game, instance, uid
+
+    def test_a_player_who_leaves_a_match_is_played_to_its_end(self):
+        signup, game, instance, uid = self.start_match("player2")
+        self.h.centre.game.game.deal(self.h.centre.game.rooms[instance], 0, [1, 13, 2])
+        game.send(13130, {"roomId": instance})
+        game.wait(13030, lambda v: v["data"] == b"TURN 0")
+        game.send(13110, {"roomId": instance, "action": 0, "areaId": 1, "userId": uid,
+                          "value": [0, 0, 0]})
+        self.assertEqual(game.wait(13110)["userId"], uid)
+        award = signup.wait(12060)
+        # Seat 1 won; of the two equal losers the first seat ranks first.
+        self.assertEqual(award["award"]["value"], [2, 0, -10])
+        self.assertIsNotNone(signup.wait(12010, lambda v: v["entries"][0]["field1"] == instance
+                                         and v["entries"][0]["field2"] == 3))
 
     def test_a_match_from_sign_up_to_award(self):
         lobby, uid, token, digest = self.h.sign_in("player1")

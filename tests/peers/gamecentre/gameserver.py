@@ -58,6 +58,9 @@ ready; a player who has not come within a minute is played by the server. After 
 every player of the match gets MSGMATCHSCORE {room id, gain, rank, players, 0} and the
 sign-up server hands out the award.
 
+A player who leaves a match room before its round is over keeps his seat: the server plays
+it (and gets it ready) for him.
+
 Console: "join <room id> [name]" brings a demo player into the room (MSGPLAYERINFOROOM to
 the room, "JOIN <room id> <user id>"), "leave <room id>" takes the last one who joined out
 (MSGPLAYERACT action 0, "LEAVE <room id> <user id>").
@@ -609,6 +612,15 @@ class GameServer:
         notice = {"roomId": room.id, "action": 0, "areaId": player.areaid,
                   "userId": player.uid, "value": [0, 0, 0]}
         with self.lock:
+            if room.kind == MATCH_ROOM and samplegame.seated_at(room, player):
+                # A match goes on without him: the server plays his seat to the end.
+                if tell_self:
+                    self.send(player.link, MSGPLAYERACT, notice)
+                player.link = None
+                self.game.take_over(room, player)
+                link.game = None
+                self.centre.emit("GAMELEAVE %d %d" % (player.uid, room.id))
+                return
             self.game.leaving(room, player)
             room.unseat(player)
             room.players.pop(player.uid, None)

@@ -173,6 +173,17 @@ class SampleGame:
         self.server.centre.emit("GAMEABORT %d %d %d" % (room.id, player.table, player.seat))
         self.end_round(room, player.table, leaving=player)
 
+    def take_over(self, room, player):
+        """The server plays the seat of a player who left (his link is gone): ready when
+        the table waits, his move when it is his turn."""
+        r = self.rounds.get((room.id, player.table))
+        if r is None:
+            if player.state == STATE_SEATED:
+                self.clock.after(self.pace, lambda: self.demo_ready(room, player))
+        elif r.turn() == player.seat:
+            self.clock.after(self.pace, lambda: self.demo_move(room, player.table, r,
+                                                               player.seat))
+
     # -- the round -------------------------------------------------------------------------
     def start_if_ready(self, room, table):
         players = room.seats[table]
@@ -240,7 +251,8 @@ class SampleGame:
         for p in room.seats[table]:
             if p is not None and p is not leaving:
                 self.set_state(room, p, STATE_SEATED)
-                if p.link is None:
+                # A match (room type 0) plays one round; a table room's demo players go on.
+                if p.link is None and room.kind != 0:
                     self.clock.after(self.pace, lambda p=p: self.demo_ready(room, p))
         self.server.tell_room(room, MSGTABLESTATUS, {"value": [room.id, table, TABLE_IDLE]})
 
