@@ -220,13 +220,16 @@ class CentreTest(unittest.TestCase):
         self.assertEqual(lobby.result(40)["code"], 0)
         self.assertEqual(lobby.wait(21)["info"]["value"][7] & 0x2, 0x2)
         lobby.send(11020, {"areaId": 1, "userId": uid, "passwordHash": new,
-                           "nickname": "小二".encode("gbk"), "value16": 0, "flag": 1,
-                           "value1": 5, "value2": 0x30})
+                           "nickname": "小二".encode("gbk"), "value16": 0, "flag": ord("0"),
+                           "value1": 5, "value2": 5})
         self.assertEqual(lobby.wait_raw(MSGRESULT),
-                         result_bytes(11020, 0, 5, 0x30, txt="小二".encode("gbk")))
+                         result_bytes(11020, 0, 5, ord("0"), txt="小二".encode("gbk")))
+        base = lobby.wait(21)["info"]
+        self.assertEqual((base["nickname"], base["sex"], base["value"][:2]),
+                         ("小二".encode("gbk"), ord("0"), [5, 5]))
         lobby.send(11020, {"areaId": 1, "userId": uid, "passwordHash": new,
-                           "nickname": b"player1", "value16": 0, "flag": 1, "value1": 5,
-                           "value2": 0x31})
+                           "nickname": b"player1", "value16": 0, "flag": ord("1"),
+                           "value1": 5, "value2": 5})
         self.assertEqual(lobby.result(11020)["code"], ledger.NICKNAME_TAKEN)
 
     def test_the_administrators_console_answers_administrators_only(self):

@@ -35,8 +35,9 @@ only. Every answer is built from the record tables of records.py.
                              (value 1 task id, value 2 action) and MSGPLAYERTASKINFO
                                               "TASK <user id> <task> <action> <code>"
   MSG125 (125)               noted, no answer
-  MSGLSMODIFYINFO (11020)    nickname, head and sex: MSGRESULT (value 1 head, value 2 sex,
-                             text the nickname)   "PROFILE <user id> <code>"
+  MSGLSMODIFYINFO (11020)    nickname, head (the value) and sex (the flag character):
+                             MSGRESULT (value 1 head, value 2 sex, text the nickname) and
+                             MSGPLAYERBASEINFO    "PROFILE <user id> <code>"
   MSGLSBINDMACHINE (11030)   lock (1) or unlock (0) the account: MSGRESULT (value 1 the flag)
   MSGBANKTRANSFER (11053)    step 0 checks and names the receiver, step 1 moves the gold:
                              MSGRESBANKTRANSFER; step 1 also MSGPLAYERVALUE to both players
@@ -578,7 +579,8 @@ class LobbyServer:
         a = self.own(link, value, MSGLSMODIFYINFO)
         if a is None:
             return
-        head, sex = value["value1"], value["value2"] & 0xFF
+        # The flag is the sex character, the value (sent twice) the head picture.
+        head, sex = value["value1"], value["flag"]
         code = (ledger.WRONG_PASSWORD if not ledger.same(a.digest, value["passwordHash"])
                 else self.ledger.modify_info(a.uid, value["nickname"], head, sex))
         self.send(link, MSGRESULT, result_value(MSGLSMODIFYINFO, code, head, sex,
