@@ -155,7 +155,7 @@ class Centre:
         self.sessions = sessions
         self.ledger = sessions.ledger
         self.lock = threading.Lock()
-        self.chat = chat.LobbyChat()
+        self.chat = None  # chat.LobbyChat
         self.lobby = None  # lobbyserver.LobbyServer
         self.signup = None  # signupserver.SignUpServer
         self.game = None  # gameserver.GameServer
@@ -363,6 +363,7 @@ def build(args, fixtures):
         centre, lobbyserver.read_catalogue(catalogue, "goodsinfo"),
         lobbyserver.read_catalogue(catalogue, "taskinfo"), awards)
     centre.lobby.room_players = centre.game.room_players
+    centre.chat = chat.LobbyChat(centre.lobby.audience)
     centre.signup = signupserver.SignUpServer(
         centre, signupserver.read_matches(gamelist), centre.game.game.clock, args.match_delay)
     centre.signup.start_match = centre.game.start_match
@@ -375,11 +376,7 @@ def build(args, fixtures):
              ("signup", signup_answers),
              ("game", gameserver.answers(centre.game)))
 
-    def lobby_closed(handler):
-        centre.chat.closed(handler)
-        centre.lobby.closed(handler)
-
-    closers = {"game": centre.game.closed, "lobby": lobby_closed,
+    closers = {"game": centre.game.closed, "lobby": centre.lobby.closed,
                "signup": centre.signup.closed}
     return centre, kinds, closers
 

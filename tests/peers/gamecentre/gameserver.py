@@ -71,9 +71,9 @@ import re
 import threading
 
 if __package__ in (None, ""):
-    from gamecentre import chat, ledger, records, samplegame  # noqa: E402
+    from gamecentre import audience, chat, ledger, samplegame  # noqa: E402
 else:
-    from . import chat, ledger, records, samplegame
+    from . import audience, chat, ledger, samplegame
 
 MSGRESULT = 10
 MSGGSCLIENTENTER = 13010
@@ -237,13 +237,7 @@ class GameServer:
         self.game = samplegame.SampleGame(self)
 
     # -- sending ------------------------------------------------------------------------
-    def send(self, link, msg_id, value):
-        body = records.encode_received(msg_id, value)
-        try:
-            with link.send_lock:
-                link.send(msg_id, body)
-        except OSError:
-            pass  # the link is closing; its reader reports it
+    send = staticmethod(audience.send)
 
     def tell_room(self, room, msg_id, value):
         for p in list(room.players.values()):

@@ -72,9 +72,9 @@ import threading
 import time
 
 if __package__ in (None, ""):
-    from gamecentre import ledger, records  # noqa: E402
+    from gamecentre import audience, ledger  # noqa: E402
 else:
-    from . import ledger, records
+    from . import audience, ledger
 
 MSGRESULT = 10
 MSGPLAYERBASEINFO = 21
@@ -208,7 +208,7 @@ class LobbyServer:
         self.clock = clock
         self.random = rng or random.Random()
         self.lock = threading.Lock()
-        self.links = {}  # user id -> set of signed-in lobby links
+        self.audience = audience.Audience()  # the signed-in lobby links
         self.logged_in = set()  # user ids whose day began (first lobby login)
         self.gifts_taken = set()
         self.allowance = {}  # user id -> claims made
@@ -221,33 +221,16 @@ class LobbyServer:
                                      sent=MAIL_SEND_TIME)
 
     # -- links ------------------------------------------------------------------------------
-    def send(self, link, msg_id, value):
-        body = records.encode_received(msg_id, value)
-        try:
-            with link.send_lock:
-                link.send(msg_id, body)
-        except OSError:
-            pass  # the link is closing; its reader reports it
+    send = staticmethod(audience.send)
 
     def tell_user(self, uid, msg_id, value):
-        with self.lock:
-            links = list(self.links.get(uid, ()))
-        for link in links:
-            self.send(link, msg_id, value)
+        self.audience.tell_user(uid, msg_id, value)
 
     def tell_all(self, msg_id, value):
-        with self.lock:
-            links = [link for group in self.links.values() for link in group]
-        for link in links:
-            self.send(link, msg_id, value)
+        self.audience.tell_all(msg_id, value)
 
     def closed(self, link):
-        uid = getattr(link, "uid", None)
-        with self.lock:
-            if uid in self.links:
-                self.links[uid].discard(link)
-                if not self.links[uid]:
-                    del self.links[uid]
+        self.audience.remove(link)
 
     def own(self, link, value, msg_id, area="areaId", user="userId", uid=None):
         """The link's player, when the request names him; else None (reported). A game
@@ -316,8 +299,8 @@ class LobbyServer:
         """The player's data after a successful lobby login, as a lobby server sends it
         before the lobby can be played in; MSGBANKTRANSFERCFG comes last."""
         link.uid = uid
+        self.audience.add(uid, link)
         with self.lock:
-            self.links.setdefault(uid, set()).add(link)
             first = uid not in self.logged_in
             self.logged_in.add(uid)
         a = self.ledger.get(uid)

@@ -29,9 +29,9 @@ import threading
 import time
 
 if __package__ in (None, ""):
-    from gamecentre import records  # noqa: E402
+    from gamecentre import audience  # noqa: E402
 else:
-    from . import records
+    from . import audience
 
 MSGRESULT = 10
 MSGNETTYPE = 12
@@ -91,7 +91,7 @@ class SignUpServer:
         self.delay = delay
         self.now = now
         self.lock = threading.RLock()
-        self.links = {}  # user id -> signed-in sign-up links
+        self.audience = audience.Audience()  # the signed-in sign-up links
         self.instances = {}  # room id -> Instance
         self.serial = {}  # item id -> last serial
         self.start_match = lambda instance: None
@@ -99,35 +99,20 @@ class SignUpServer:
             self.open(item)
 
     # -- links ----------------------------------------------------------------------------
-    def send(self, link, msg_id, value):
-        body = records.encode_received(msg_id, value)
-        try:
-            with link.send_lock:
-                link.send(msg_id, body)
-        except OSError:
-            pass
+    send = staticmethod(audience.send)
 
     def tell_all(self, msg_id, value):
-        links = [link for group in self.links.values() for link in group]
-        for link in links:
-            self.send(link, msg_id, value)
+        self.audience.tell_all(msg_id, value)
 
     def tell_user(self, uid, msg_id, value):
-        for link in list(self.links.get(uid, ())):
-            self.send(link, msg_id, value)
+        self.audience.tell_user(uid, msg_id, value)
 
     def signed_in(self, link, uid):
-        with self.lock:
-            link.uid = uid
-            self.links.setdefault(uid, set()).add(link)
+        link.uid = uid
+        self.audience.add(uid, link)
 
     def closed(self, link):
-        with self.lock:
-            uid = getattr(link, "uid", None)
-            if uid in self.links:
-                self.links[uid].discard(link)
-                if not self.links[uid]:
-                    del self.links[uid]
+        self.audience.remove(link)
 
     # -- the instances --------------------------------------------------------------------
     def open(self, item):
