@@ -8,7 +8,8 @@ of the game list's rooms (gameserver.py). Loopback only, Python 3 standard libra
                                                  [--match-delay SECONDS]
 
 It prints "PORT <name> <n>" for web, auth, lobby, signup and game, then "READY", then one
-line per event. Every application message a server receives is first printed as
+line per event. Every application message a server receives, but the logins (10001,
+11001, 12001, 13010: told by their own lines below), is first printed as
   "RECV <server> <id> <length> <hex>"  its body in hex ("-" when empty)
 and then answered as a real server answers it: the lobby server's answers are listed at the
 head of lobbyserver.py, the sign-up server's at the head of signupserver.py, the game
@@ -100,6 +101,9 @@ REASON_UNKNOWN_ACCOUNT = 100006
 REASON_WRONG_PASSWORD = 100007
 REASON_NO_SESSION = 110003
 ONLINE_EVERY = 60.0  # seconds
+# The logins carry the session token and the password digest: they are told by their own
+# event lines, not printed whole.
+LOGINS = {MSGAUTHLOGIN, MSGLSLOGIN, MSGSSLOGIN, gameserver.MSGGSCLIENTENTER}
 
 
 def received_fields(msg_id):
@@ -228,7 +232,9 @@ class LinkHandler(socketserver.BaseRequestHandler):
             return
         if ptype == link.LINK_HEARTBEAT:
             return  # a server never answers a heartbeat
-        self.centre.emit("RECV %s %d %d %s" % (self.name, ptype, len(body), body.hex() or "-"))
+        if ptype not in LOGINS:
+            self.centre.emit("RECV %s %d %d %s" % (self.name, ptype, len(body),
+                                                   body.hex() or "-"))
         handler = self.server.answers.get(ptype)
         if handler is None:
             return
