@@ -353,11 +353,14 @@ def web_status(centre, account, digest_text):
     return status, uid
 
 
-def build(args, fixtures):
-    """The centre and its servers' answers, not yet listening."""
+def build(args, fixtures, emit=None):
+    """The centre and its servers' answers, not yet listening; `emit` takes the event
+    lines instead of the standard output."""
     accounts = ledger.load_accounts(os.path.join(fixtures, "accounts.txt"))
     centre = Centre(args.key.encode("latin-1"),
                     Sessions(ledger.Ledger(accounts), args.areaid))
+    if emit is not None:
+        centre.emit = emit
     with open(os.path.join(fixtures, "gamelist.lua"), encoding="utf-8") as f:
         gamelist = f.read()
     with open(os.path.join(fixtures, "config.lua"), encoding="utf-8") as f:

@@ -87,8 +87,8 @@ class Harness:
     def __init__(self, match_delay=3600.0):
         args = argparse.Namespace(key=webcentre.DEFAULT_KEY, areaid=1, match_delay=match_delay)
         self.lines = []
-        self.centre, kinds, closers = centre_module.build(args, webcentre.fixtures_dir())
-        self.centre.emit = self.lines.append
+        self.centre, kinds, closers = centre_module.build(args, webcentre.fixtures_dir(),
+                                                          self.lines.append)
         self.key = args.key.encode("latin-1")
         self.servers = {name: centre_module.start_server(0, name, self.centre, answers,
                                                          closers.get(name))

@@ -3,6 +3,7 @@ against the layout the record tables give (written out here with struct, not wit
 centre's own encoder), and what the centre keeps between requests. Run from tests/peers:
 python3 -m unittest gamecentre.centre_test"""
 
+import re
 import socket
 import struct
 import unittest
@@ -231,6 +232,64 @@ class CentreTest(unittest.TestCase):
                            "nickname": b"player1", "value16": 0, "flag": ord("1"),
                            "value1": 5, "value2": 5})
         self.assertEqual(lobby.result(11020)["code"], ledger.NICKNAME_TAKEN)
+
+    def test_locking_the_account_to_the_machine(self):
+        lobby, uid, token, digest = self.h.sign_in("player1")
+        for flag, code, locked in ((1, 0, 0x100), (0, 0, 0)):
+            lobby.send(11030, {"areaId": 1, "userId": uid, "flag": flag,
+                               "passwordHash": digest.encode(), "token": token,
+                               "machineCode": b"m" if flag else b""})
+            self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(11030, code, flag))
+            self.assertEqual(self.h.centre.ledger.get(uid).flags() & 0x100, locked)
+        lobby.send(11030, {"areaId": 1, "userId": uid, "flag": 1, "passwordHash": digest.encode(),
+                           "token": b"\0" * 16, "machineCode": b"m"})
+        self.assertEqual(lobby.result(11030)["code"], 111011)
+
+    def test_safe_password_reset_by_mailed_code(self):
+        lobby, uid, _, _ = self.h.sign_in("player1")
+        lobby.send(80, {"code": b"000000"})
+        self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(80, ledger.WRONG_CODE))
+        lobby.send(11140, {"value": 1, "channel": 1024})
+        self.assertEqual(lobby.wait_raw(MSGRESULT),
+                         result_bytes(11140, 0, 1024, txt=b"player1@example.com"))
+        mail = lobby.wait(25)["mails"][0]
+        code = re.search(rb"\d{6}", mail["body"]).group(0)
+        new = ledger.digest(b"246810")
+        lobby.send(41, {"value": [0, 0, 1], "text1": new, "text2": new})
+        self.assertEqual(lobby.result(41)["code"], ledger.WRONG_CODE)  # not verified yet
+        lobby.send(80, {"code": code})
+        self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(80, 0))
+        lobby.send(41, {"value": [0, 0, 1], "text1": new, "text2": new})
+        self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(41, 0))
+        self.assertEqual(self.h.centre.ledger.get(uid).safe_digest, new)
+        self.assertFalse(any(code.decode() in line for line in self.h.lines))
+
+    def test_allowance_and_the_lobby_horn(self):
+        lobby, uid, _, _ = self.h.sign_in("player1")
+        other, _, _, _ = self.h.sign_in("player2")
+        # 30003 gold is above the threshold of 2000.
+        lobby.send(11091, {"areaId": 1, "userId": uid})
+        self.assertEqual(lobby.result(11091)["code"], 111052)
+        self.h.centre.ledger.get(uid).values[2] = 10
+        for n in (1, 2, 3):
+            lobby.send(11091, {"areaId": 1, "userId": uid})
+            self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(11091, 0, 1000, n))
+            self.h.centre.ledger.get(uid).values[2] = 10
+        lobby.send(11091, {"areaId": 1, "userId": uid})
+        self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(11091, 111050, 3, 4))
+        # A horn line costs a horn and reaches every signed-in lobby.
+        horn = {"target": 0, "noticeRoomId": 0, "kind": 3, "senderAreaId": 1,
+                "senderUserId": uid, "senderNickname": b"x", "receiverAreaId": 0,
+                "receiverUserId": 0, "value2": 0, "text": "大家好".encode("gbk")}
+        lobby.send(70, horn)
+        self.assertTrue(self.h.saw("LOBBYCHAT %d 3 %d" % (uid, ledger.NO_SUCH_PROP)))
+        self.h.centre.ledger.add_props(uid, ledger.HORN, 1)
+        lobby.send(70, horn)
+        self.assertEqual(struct.unpack_from("<5i", lobby.wait_raw(101)), (1, uid, 22, 1, 1))
+        line = other.wait(70, lambda v: v["kind"] == 3 and v["senderUserId"] == uid)
+        self.assertEqual((line["senderNickname"], line["text"]),
+                         (b"player1", "大家好".encode("gbk")))
+        self.assertEqual(self.h.centre.ledger.get(uid).props, {})
 
     def test_the_administrators_console_answers_administrators_only(self):
         player, _, _, _ = self.h.sign_in("player1")

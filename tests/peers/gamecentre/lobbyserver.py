@@ -15,7 +15,8 @@ only. Every answer is built from the record tables of records.py.
                              as a real server's text message would), checked (80) and spent
                              on the new safe password (41: text 1 the new digest, text 2,
                              when not empty, its repetition)
-                                              "VERIFYCODE <user id> <code>", "SAFERESET ..."
+                    "VERIFYCODE <user id> <channel>", "VERIFIED <user id> <code>",
+                    "SAFERESET <user id> <code>"
   MSGBANKINOUT (42)          deposit (kind 0) or withdrawal (kind 1, safe password): MSGRESULT
                              (value 1 the kind, value 2 the amount), then MSGPLAYERVALUE
                                               "BANK <user id> <kind> <amount> <code>"
@@ -378,7 +379,8 @@ class LobbyServer:
             self.mail(uid, "安全中心".encode("gbk"), "银行密码验证码".encode("gbk"),
                       ("<p>您的验证码是 %s，5 分钟内有效。</p>" % code_text.decode()).encode(
                           "gbk"))
-            self.centre.emit("VERIFYCODE %d %s" % (uid, code_text.decode()))
+            # The code itself is the player's, in his mail: the log names only the channel.
+            self.centre.emit("VERIFYCODE %d %d" % (uid, channel))
         self.send(link, MSGRESULT, result_value(MSGLSGETVERIFYCODE, code, channel,
                                                 text=address))
 
