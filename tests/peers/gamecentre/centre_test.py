@@ -421,6 +421,7 @@ class GameAndMatchTest(unittest.TestCase):
         award = signup.wait(12060)
         # Seat 1 won; of the two equal losers the first seat ranks first.
         self.assertEqual(award["award"]["value"], [2, 0, -10])
+        self.assertEqual(self.h.centre.ledger.get(uid).values[2], 30006 - 10)
         self.assertIsNotNone(signup.wait(12010, lambda v: v["entries"][0]["field1"] == instance
                                          and v["entries"][0]["field2"] == 3))
 

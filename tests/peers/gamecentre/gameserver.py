@@ -406,17 +406,17 @@ class GameServer:
 
     # -- gold, bank and props in a room --------------------------------------------------
     def player_values(self, player):
-        """The MSGPLAYERVALUE of a player of a room: a signed-in player's account values,
-        a demo player's gold alone."""
-        account = self.centre.ledger.get(player.uid) if player.link is not None else None
+        """The MSGPLAYERVALUE of a player of a room: an account's values, a demo player's
+        gold alone."""
+        account = self.centre.ledger.get(player.uid)
         values = list(account.values) if account else [0, 0, player.gold, 0, 0, 0, 0, 0, 0]
         return {"areaId": player.areaid, "userId": player.uid, "values": {"value": values}}
 
     def settle(self, room, players, gains):
         """The round's gains move gold between the seats: a loser pays at most what he
         carries and the winner gets what was paid. Returns what each seat really won."""
-        accounts = [self.centre.ledger.get(p.uid) if p.link is not None else None
-                    for p in players]
+        # A player who left a match is still settled on his account.
+        accounts = [self.centre.ledger.get(p.uid) for p in players]
         carried = [a.values[ledger.GOLD] if a else p.gold for p, a in zip(players, accounts)]
         paid = [max(-c, g) if g < 0 else 0 for c, g in zip(carried, gains)]
         pot = -sum(paid)
