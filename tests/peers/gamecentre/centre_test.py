@@ -472,6 +472,8 @@ class GameAndMatchTest(unittest.TestCase):
         self.assertEqual(game.wait_raw(13152), ints(instance, 20, 1, 3, 0))
         award = signup.wait(12060)
         self.assertEqual((award["roomId"], award["award"]["value"]), (instance, [1, 1000, 20]))
+        self.assertEqual(lobby.wait(22, lambda v: v["values"]["value"][2] == 30003 + 20 + 1000)
+                         ["userId"], uid)
         over = signup.wait(12010, lambda v: v["entries"][0]["field1"] == instance and
                            v["entries"][0]["field2"] == 3)
         self.assertIsNotNone(over)

@@ -7,7 +7,9 @@ for sign-up at a time, with its own room id (item id x 10 + a serial from 1). An
 starts `delay` seconds after it opened (the centre's --match-delay, 180 by default), or at
 once on the centre's "match start" command. At the start a signed-up player gets
 MSGSSJOINMS and enters the match room; with nobody signed up the instance is withdrawn.
-After its round (gameserver.py plays it) the instance is over and a new one opens.
+After its round (gameserver.py plays it) every signed-up player gets MSGSSAWARD {room id,
+texts: rank, champion, reward; values: rank, gold, the round's gain}, the winner 1000 gold
+(MSGPLAYERVALUE from the lobby server); the instance is over and a new one opens.
 
   MSGSSGETMATCHLIST (12002)  MSGSSMATCHLIST: the instances of the asked item ids, the room
                              ids the player signed up for and the request's first value as
@@ -53,7 +55,8 @@ QUIT_REFUSED = 112110
 NOT_SIGNED = 112111
 NO_MATCH = 113005
 DEFAULT_DELAY = 180.0
-AWARD_GOLD = 1000
+AWARD_GOLD = 1000  # the winner's, into the gold he carries
+GOLD = 2  # the player value of the gold carried
 
 
 def read_matches(gamelist_text):
@@ -168,6 +171,8 @@ class SignUpServer:
                 if uid not in instance.players:
                     continue
                 gold = AWARD_GOLD if rank == 1 else 0
+                if gold and self.centre.ledger.add_value(uid, GOLD, gold):
+                    self.centre.lobby.send_values(uid)
                 texts = [("第%d名" % rank).encode("gbk"),
                          ("冠军：%s" % ranking[0][1].decode("gbk", "replace")).encode("gbk"),
                          ("奖励：%d金币" % gold).encode("gbk")]
