@@ -31,9 +31,9 @@ import threading
 import time
 
 if __package__ in (None, ""):
-    from gamecentre import audience  # noqa: E402
+    from gamecentre import audience, ledger  # noqa: E402
 else:
-    from . import audience
+    from . import audience, ledger
 
 MSGRESULT = 10
 MSGNETTYPE = 12
@@ -56,7 +56,6 @@ NOT_SIGNED = 112111
 NO_MATCH = 113005
 DEFAULT_DELAY = 180.0
 AWARD_GOLD = 1000  # the winner's, into the gold he carries
-GOLD = 2  # the player value of the gold carried
 
 
 def read_matches(gamelist_text):
@@ -171,7 +170,7 @@ class SignUpServer:
                 if uid not in instance.players:
                     continue
                 gold = AWARD_GOLD if rank == 1 else 0
-                if gold and self.centre.ledger.add_value(uid, GOLD, gold):
+                if gold and self.centre.ledger.add_value(uid, ledger.GOLD, gold):
                     self.centre.lobby.send_values(uid)
                 texts = [("第%d名" % rank).encode("gbk"),
                          ("冠军：%s" % ranking[0][1].decode("gbk", "replace")).encode("gbk"),
