@@ -464,7 +464,7 @@ class GameServer:
             return
         room, player = game
         prop = value["propId"]
-        count, action, to_area, to_uid = value["value"]
+        to_uid = value["value"][3]  # count, action, target area, target user
         code = self.centre.ledger.take_props(player.uid, prop, 1)
         if code != REASON_OK:
             self.result(link, MSGPLAYERITEMACT, code)
