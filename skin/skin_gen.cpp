@@ -1462,7 +1462,7 @@ bool WriteUpdaterSkin(const fs::path& root) {
       Rounded(dc, bkg, 8, MakeRgb(225, 235, 245), look.frame);
       const Rect mark{0, 32, 265, 92};
       for (int x = 0; x < 265; x += 16)  // a faint stripe pattern
-        dc.FillRect(Rect{x, mark.top, x + 8, mark.bottom}, look.band, 40);
+        dc.FillRect(Rect{x, mark.top, x + 8, mark.bottom}, look.band, 18);
       const Rect left{40, 0, 44, 10}, middle{44, 0, 48, 10}, right{48, 0, 52, 10},
           bar{52, 0, 56, 10};
       dc.FillRect(left, look.frame);

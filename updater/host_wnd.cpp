@@ -174,9 +174,9 @@ void CHostWnd::OnMouseLeave() {
   moved_ = false;
 }
 
+// No widget of the updater chooses a cursor of its own: the arrow everywhere.
 bool CHostWnd::OnSetCursor(platform::Point) {
-  if (!root_.QueryCursor())
-    platform::SetCursor(DefaultCursor());
+  platform::SetCursor(DefaultCursor());
   return true;
 }
 

@@ -15,14 +15,14 @@ namespace {
 // anything is allocated.
 constexpr png_uint_32 kMaxSide = 8192;
 
-// libpng reports errors by longjmp: the decoding below keeps no object with a destructor
-// alive across it.
 void PngError(png_structp png, png_const_charp) {
   longjmp(png_jmpbuf(png), 1);
 }
 void PngWarning(png_structp, png_const_charp) {}
 
 // Decodes the whole file into rows of A, R, G, B bytes; false when it is not 8-bit RGBA.
+// libpng leaves by longjmp on a damaged file: nothing of this frame that it could skip owns
+// anything, and the rows go straight into the caller's buffer.
 bool DecodeArgb(FILE* file, png_uint_32* width, png_uint_32* height,
                 std::vector<png_byte>* pixels) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
@@ -33,7 +33,6 @@ bool DecodeArgb(FILE* file, png_uint_32* width, png_uint_32* height,
     png_destroy_read_struct(&png, nullptr, nullptr);
     return false;
   }
-  std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
@@ -43,24 +42,23 @@ bool DecodeArgb(FILE* file, png_uint_32* width, png_uint_32* height,
   png_read_info(png, info);
   *width = png_get_image_width(png, info);
   *height = png_get_image_height(png, info);
-  const bool argb32 = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB_ALPHA &&
-                      png_get_bit_depth(png, info) == 8;
-  if (!argb32) {
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB_ALPHA ||
+      png_get_bit_depth(png, info) != 8) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
   png_set_swap_alpha(png);  // RGBA -> ARGB
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  const size_t stride = png_get_rowbytes(png, info);
-  if (stride != size_t(*width) * 4) {
+  const size_t stride = size_t(*width) * 4;
+  if (png_get_rowbytes(png, info) != stride) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  pixels->resize(stride * *height);
-  rows.resize(*height);
-  for (png_uint_32 y = 0; y < *height; ++y)
-    rows[y] = pixels->data() + stride * y;
-  png_read_image(png, rows.data());
+  pixels->assign(stride * *height, 0);
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < *height; ++y)
+      png_read_row(png, pixels->data() + stride * y, nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;

@@ -310,10 +310,6 @@ bool RootWidget::OnWheel(const SkinEvent& e) {
   return focus_ && focus_->OnWheel(e);
 }
 
-bool RootWidget::QueryCursor() {
-  return hover_ && hover_->QueryCursor();
-}
-
 void RootWidget::InvalidateRect(const platform::Rect& rect) {
   const platform::Rect area = rect.Intersected(rect_);
   if (area.IsEmpty())

@@ -157,8 +157,8 @@ class SkinWidget : public ConnectionTracker {
   virtual bool OnKeyDown(const SkinEvent& e) { return false; }
   virtual bool OnKeyUp(const SkinEvent& e) { return false; }
   virtual bool OnWheel(const SkinEvent& e) { return false; }
-  virtual void ReloadSkin() {}
-  virtual bool QueryCursor() { return false; }
+  // The skin changed: a widget looks its sprites up again; every widget repaints.
+  virtual void ReloadSkin() { InvalidateAll(); }
   virtual void Relayout() { UpdateLayout(); }
   virtual void UpdateLayout();
   virtual void OnAttached() {}
@@ -197,7 +197,6 @@ class RootWidget : public SkinWidget {
   bool OnKeyDown(const SkinEvent& e) override;
   bool OnKeyUp(const SkinEvent& e) override;
   bool OnWheel(const SkinEvent& e) override;
-  bool QueryCursor() override;
   void InvalidateRect(const platform::Rect& rect) override;
   void PaintTree(CMemPaintDC& dc) override;
   CHostWnd* GetHost() const override { return host_; }

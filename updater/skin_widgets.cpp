@@ -43,6 +43,7 @@ void SkinFrame::SetImage(const std::string& spriteName, const NineGridMargins& m
 
 void SkinFrame::ReloadSkin() {
   sprite_ = Lookup(spriteName_);
+  SkinWidget::ReloadSkin();
 }
 
 void SkinFrame::Paint(CMemPaintDC& dc) {
@@ -85,6 +86,7 @@ void SkinButton::LoadImages() {
 void SkinButton::ReloadSkin() {
   if (!baseName_.empty())
     LoadImages();
+  SkinWidget::ReloadSkin();
 }
 
 platform::Size SkinButton::GetPreferredSize() const {

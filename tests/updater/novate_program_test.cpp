@@ -224,6 +224,21 @@ class NovateFaceTest : public NovateProgramTest {
                         .c_str());
   }
 
+  // A game update whose one file stalls half-way, and an updater the lobby end talks to.
+  pid_t StartStalledGameUpdate(LobbyPipe& lobby) {
+    WriteFile(src_ / "a.txt", Noise(200000, 3));
+    Serve();
+    EXPECT_TRUE(Server().Rule("stall /Update/Game/a.txt.zip"));
+    EXPECT_TRUE(lobby.Start(getpid()));
+    pid_t pid = StartUpdater("Novate");
+    EXPECT_FALSE(lobby.WaitFor("ACCEPTED", std::chrono::seconds(30)).empty());
+    return pid;
+  }
+  void AskForTheGameUpdate(LobbyPipe& lobby) {
+    lobby.Send(ServerMessage());
+    lobby.Send("UPDATE_MODULE " + ModuleFields("Game", "games\\Game\\", "Update\\Game\\"));
+  }
+
   x11_test::Xvfb xvfb_;
   x11_test::MiniTray tray_;
   x11_test::Shot shot_;
@@ -235,13 +250,8 @@ constexpr uint32_t kBarFrame = 0x404040;  // a row's progress frame
 constexpr uint32_t kIconBlue = 0x286EC8;  // the updater's icon
 
 TEST_F(NovateFaceTest, PanelShowsTheTaskListDuringAGameUpdateAndTheTrayIconDocks) {
-  WriteFile(src_ / "a.txt", Noise(200000, 3));
-  Serve();
-  ASSERT_TRUE(Server().Rule("stall /Update/Game/a.txt.zip"));
   LobbyPipe lobby;
-  ASSERT_TRUE(lobby.Start(getpid()));
-  pid_t pid = StartUpdater("Novate");
-  ASSERT_FALSE(lobby.WaitFor("ACCEPTED", std::chrono::seconds(30)).empty());
+  pid_t pid = StartStalledGameUpdate(lobby);
 
   // The tray icon docks while the panel is still hidden.
   const int iconX = x11_test::MiniTray::kLeft + 4 + 5, iconY = x11_test::MiniTray::kTop + 3 + 12;
@@ -250,8 +260,7 @@ TEST_F(NovateFaceTest, PanelShowsTheTaskListDuringAGameUpdateAndTheTrayIconDocks
   }));
   EXPECT_NE(shot_.At(kPanelLeft + 300, kPanelTop + 10), kTitleBand);
 
-  lobby.Send(ServerMessage());
-  lobby.Send("UPDATE_MODULE " + ModuleFields("Game", "games\\Game\\", "Update\\Game\\"));
+  AskForTheGameUpdate(lobby);
   // The panel shows, its list with one row whose progress frame is drawn.
   const int rowTop = kPanelTop + 30 + 26;
   // The right edge of the row's progress frame (the bar fills from its left edge).
@@ -323,15 +332,9 @@ platform::Rect Find(const x11_test::Shot& s, uint32_t colour) {
 }
 
 TEST_F(NovateFaceTest, TrayMenuClosesOnlyAfterTheQuestionIsAnsweredYes) {
-  WriteFile(src_ / "a.txt", Noise(200000, 4));
-  Serve();
-  ASSERT_TRUE(Server().Rule("stall /Update/Game/a.txt.zip"));
   LobbyPipe lobby;
-  ASSERT_TRUE(lobby.Start(getpid()));
-  pid_t pid = StartUpdater("Novate");
-  ASSERT_FALSE(lobby.WaitFor("ACCEPTED", std::chrono::seconds(30)).empty());
-  lobby.Send(ServerMessage());
-  lobby.Send("UPDATE_MODULE " + ModuleFields("Game", "games\\Game\\", "Update\\Game\\"));
+  pid_t pid = StartStalledGameUpdate(lobby);
+  AskForTheGameUpdate(lobby);
   ASSERT_TRUE(UntilShot([&](const x11_test::Shot& s) {
     return tray_.Icons().size() == 1 && s.At(kPanelLeft + 300, kPanelTop + 10) == kTitleBand;
   }));
@@ -365,6 +368,34 @@ TEST_F(NovateFaceTest, TrayMenuClosesOnlyAfterTheQuestionIsAnsweredYes) {
   }
   EXPECT_EQ(WaitEnd(pid), std::optional<int>(0));
   ASSERT_TRUE(Server().Rule("release"));
+}
+
+TEST_F(NovateFaceTest, TrayDoubleClickShowsThePanelAndCloseWithoutTasksAsksNothing) {
+  Serve();
+  LobbyPipe lobby;
+  ASSERT_TRUE(lobby.Start(getpid()));
+  pid_t pid = StartUpdater("Novate");
+  ASSERT_FALSE(lobby.WaitFor("ACCEPTED", std::chrono::seconds(30)).empty());
+  const int iconX = x11_test::MiniTray::kLeft + 16, iconY = x11_test::MiniTray::kTop + 15;
+  ASSERT_TRUE(UntilShot([&](const x11_test::Shot& s) {
+    return s.At(x11_test::MiniTray::kLeft + 9, iconY) == kIconBlue;
+  }));
+  EXPECT_NE(shot_.At(kPanelLeft + 300, kPanelTop + 10), kTitleBand);
+  Player player(xvfb_.Name());
+  ASSERT_TRUE(player.Ok());
+  player.Click(iconX, iconY);
+  player.Click(iconX, iconY);
+  ASSERT_TRUE(UntilShot([&](const x11_test::Shot& s) {
+    return s.At(kPanelLeft + 300, kPanelTop + 10) == kTitleBand;
+  }));
+  player.Click(iconX, iconY, 3);
+  platform::Rect menu;
+  ASSERT_TRUE(UntilShot([&](const x11_test::Shot& s) {
+    menu = Find(s, 0xF5F5F5);
+    return menu.Height() > 40;
+  }));
+  player.Click(menu.left + 30, menu.top + 2 + 22 + 11);
+  EXPECT_EQ(WaitEnd(pid), std::optional<int>(0));
 }
 
 TEST_F(NovateFaceTest, InstallWindowShowsWhileTheLobbyItselfIsInstalled) {

@@ -205,6 +205,21 @@ TEST_F(TaskListTest, ScrollBarFollowsTheRowsAndItsNoticesMoveTheList) {
   }
 }
 
+TEST_F(TaskListTest, AFullBarEndsTwoPixelsShortOfItsFrame) {
+  int taskId = 0;
+  AddRow(&taskId);
+  TaskStatus installed = Status(kTaskInstalled, 0, 0, 4, 4);
+  installed.taskId = taskId;
+  list.OnTaskStatus(installed);
+  parent.UpdateNow();
+  const platform::Surface& s = parent.GetSurface();
+  // The progress cell starts after the first two columns, inside the 1-pixel margin.
+  const int x = 5 + 1 + 105 + 60, y = 30 + 26;
+  EXPECT_EQ(s.PixelAt(x + 60, y + 12), 0xFFF2A286u);   // the installing colour
+  EXPECT_NE(s.PixelAt(x + 109, y + 12), 0xFF404040u);  // the bar's own lower-right edge
+  EXPECT_EQ(s.PixelAt(x + 111, y + 12), 0xFF404040u);  // the frame
+}
+
 TEST_F(TaskListTest, FinalStatusClosesTheRowAndTheFirstRowBecomesSelected) {
   int firstTask = 0, lastTask = 0;
   const int first = AddRow(&firstTask);
