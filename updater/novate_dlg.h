@@ -15,12 +15,12 @@ class CNovateApp;
 
 class CNovateDlg : public controls::CSkinWnd {
  public:
-  // The command message and its ids.
-  static constexpr uint32_t kMsgCommand = 0x0111;
+  // The command message and its ids (the panel's close button sends one of them).
+  static constexpr uint32_t kMsgCommand = UpgradePanel::kMsgCommand;
   static constexpr platform::WParam kCommandCancelAll = 1002;
   static constexpr platform::WParam kCommandMinimize = 1003;
   static constexpr platform::WParam kCommandShowPanel = 32775;
-  static constexpr platform::WParam kCommandCloseMenu = 32776;
+  static constexpr platform::WParam kCommandCloseMenu = UpgradePanel::kCommandCloseMenu;
   static constexpr platform::WParam kCommandQuit = 32777;
   // The tray icon's callback (lparam: platform::TrayMouse).
   static constexpr uint32_t kMsgTrayNotify = 0x1401;
