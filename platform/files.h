@@ -90,6 +90,11 @@ bool ReadWholeFile(std::string_view gbkPath, std::string* contents,
 // half-written file. False when it cannot be written (the old file then stays).
 bool WriteWholeFile(std::string_view gbkPath, std::string_view contents);
 
+// Asks the system to put a file's contents, or a folder's list of names, on the disk
+// before it returns (what a journal needs before the moves it describes). False when the
+// path cannot be opened or synced.
+bool SyncToDisk(std::string_view gbkPath);
+
 bool MakeDirectory(std::string_view gbkPath);    // one level; true when made
 bool RemoveFile(std::string_view gbkPath);       // a file or a symbolic link
 bool RemoveDirectory(std::string_view gbkPath);  // an empty folder
