@@ -20,6 +20,8 @@ extern "C" {
 
 namespace {
 
+// A catalogue script is a few hundred kilobytes; a file past this is refused unread.
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 // The named table and this many levels of nested tables are read into a tree.
 constexpr int kMaxNestedTables = 8;
 constexpr int kMaxCallValues = 18;
@@ -417,7 +419,7 @@ bool CLuaWrapper::DoFile(const std::string& path) {
   if (!state_)
     return false;
   std::string bytes;
-  if (!platform::ReadWholeFile(path, &bytes)) {
+  if (!platform::ReadWholeFile(path, &bytes, kMaxScriptBytes)) {
     std::printf("CLuaWrapper::DoFile return Err:cannot open %s\n", path.c_str());
     std::fflush(stdout);
     return false;
