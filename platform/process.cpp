@@ -118,12 +118,19 @@ std::string HomeFolder() {
   return folder;
 }
 
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args) {
+// The argument vector of a start: the program, its arguments, the end mark.
+std::vector<char*> ArgumentVector(const std::string& program,
+                                  const std::vector<std::string>& args) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args)
     argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  return argv;
+}
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv = ArgumentVector(program, args);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -150,11 +157,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args) {
 // is safe after a fork of a threaded process; a failed exec reaches the parent through a
 // close-on-exec pipe, so that 0 is returned as from Spawn.
 pid_t SpawnTied(const std::string& program, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgumentVector(program, args);
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0)
     return 0;
