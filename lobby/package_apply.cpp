@@ -163,9 +163,8 @@ bool WritePackageJournal(const std::string& programFolder, const std::vector<Pac
     text += move.from + "\t" + move.to + "\n";
   // On the disk in this order: the staged files, then the journal that moves them, so that
   // a power cut never leaves a journal pointing at files the disk does not hold whole.
-  for (const PackageMove& move : moves)
-    if (!platform::SyncToDisk(programFolder + move.from))
-      return false;
+  if (!platform::SyncFileSystemOf(programFolder))
+    return false;
   return platform::WriteWholeFile(programFolder + kPackageJournal, text) &&
          platform::SyncToDisk(programFolder + kPackageJournal) &&
          platform::SyncToDisk(programFolder);
@@ -181,12 +180,9 @@ bool FinishPackageMoves(const std::string& programFolder) {
   }
   bool whole = true;
   std::set<std::string> folders;  // each target folder made once
-  std::set<std::string> targets;  // every target folder, synced at the end
   for (const PackageMove& move : moves) {
     const std::string from = programFolder + move.from;
     const size_t slash = move.to.rfind('/');
-    if (slash != std::string::npos)
-      targets.insert(move.to.substr(0, slash));
     if (!platform::IsRegularFile(from))
       continue;  // moved before the interruption
     if (slash != std::string::npos && folders.insert(move.to.substr(0, slash)).second)
@@ -199,9 +195,7 @@ bool FinishPackageMoves(const std::string& programFolder) {
   }
   if (whole) {
     // The moves are on the disk before the journal that would redo them goes.
-    for (const std::string& folder : targets)
-      platform::SyncToDisk(programFolder + folder);
-    platform::SyncToDisk(programFolder);
+    platform::SyncFileSystemOf(programFolder);
     platform::RemoveFile(programFolder + kPackageJournal);
     RemoveStaging(programFolder);
   }

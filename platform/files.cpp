@@ -431,6 +431,16 @@ bool SyncToDisk(std::string_view gbkPath) {
   return ok;
 }
 
+bool SyncFileSystemOf(std::string_view gbkPath) {
+  const std::string disk = ResolvePath(gbkPath);
+  const int fd = disk.empty() ? -1 : ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 bool MakeDirectory(std::string_view gbkPath) {
   std::string disk = ResolvePath(gbkPath);
   return !disk.empty() && ::mkdir(disk.c_str(), 0755) == 0;

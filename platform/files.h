@@ -94,6 +94,9 @@ bool WriteWholeFile(std::string_view gbkPath, std::string_view contents);
 // before it returns (what a journal needs before the moves it describes). False when the
 // path cannot be opened or synced.
 bool SyncToDisk(std::string_view gbkPath);
+// Puts every change of the file system that holds `gbkPath` on the disk: one call for
+// many files (fsync of each would cost a disk flush apiece). False when it fails.
+bool SyncFileSystemOf(std::string_view gbkPath);
 
 bool MakeDirectory(std::string_view gbkPath);    // one level; true when made
 bool RemoveFile(std::string_view gbkPath);       // a file or a symbolic link

@@ -86,6 +86,19 @@ bool ReadExtension(GifFileType* gif, GraphicsControlBlock* control) {
   return true;
 }
 
+// Reads past the compressed data of the image whose descriptor was just read, without
+// decompressing it.
+bool SkipImageData(GifFileType* gif) {
+  int codeSize = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetCode(gif, &codeSize, &block) != GIF_OK)
+    return false;
+  while (block)
+    if (DGifGetCodeNext(gif, &block) != GIF_OK)
+      return false;
+  return true;
+}
+
 GraphicsControlBlock NoControl() {
   GraphicsControlBlock control{};
   control.TransparentColor = NO_TRANSPARENT_COLOR;
@@ -118,7 +131,10 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
   GraphicsControlBlock control = NoControl();
   std::vector<GifPixelType> pixels;
   bool ok = true;
-  while (ok && int(out->frames.size()) < frameLimit) {
+  // Once the bounds are reached, the remaining images are read through without being
+  // decoded: a file that is cut or damaged anywhere is still no picture.
+  bool full = false;
+  while (ok) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif, &type) != GIF_OK) {
       ok = false;
@@ -138,8 +154,12 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
         break;
       }
       const uint64_t cost = canvasBytes + uint64_t(d.Width) * uint64_t(d.Height);
-      if (!out->frames.empty() && spent + cost > kMaxGifBytes)
-        break;  // the animation ends with the frames that fit
+      full = full || int(out->frames.size()) >= frameLimit ||
+             (!out->frames.empty() && spent + cost > kMaxGifBytes);
+      if (full) {  // the animation ends with the frames that fit
+        ok = SkipImageData(gif);
+        continue;
+      }
       spent += cost;
       if (!ReadImageRows(gif, d, &pixels)) {
         ok = false;

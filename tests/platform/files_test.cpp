@@ -181,13 +181,15 @@ TEST_F(FilesTest, WholeFileReadsKeepToTheirBound) {
   EXPECT_TRUE(platform::ReadWholeFile(root_ + "empty.txt", &text, 0));
 }
 
-// Syncing reaches files and folders; a missing path fails.
+// Syncing reaches files, folders and their file system; a missing path fails.
 TEST_F(FilesTest, SyncToDiskTakesFilesAndFolders) {
   MakeDiskFile("Dir/a.txt");
   EXPECT_TRUE(platform::SyncToDisk(root_ + "dir/A.txt"));  // found as every path is
   EXPECT_TRUE(platform::SyncToDisk(root_ + "Dir"));
   EXPECT_TRUE(platform::SyncToDisk(root_));
   EXPECT_FALSE(platform::SyncToDisk(root_ + "missing"));
+  EXPECT_TRUE(platform::SyncFileSystemOf(root_ + "dir"));
+  EXPECT_FALSE(platform::SyncFileSystemOf(root_ + "missing"));
 }
 
 TEST_F(FilesTest, DeepPathsResolveFolderByFolder) {

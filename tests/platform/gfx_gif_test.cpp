@@ -224,10 +224,11 @@ TEST_F(GifTest, FramesAreBoundedByCountAndBytes) {
     EXPECT_EQ(first.pixels.Width(), c.side);
     EXPECT_EQ(first.pixels.PixelAt(0, 0), kRed);
   }
-  // The one frame the loader wants is read even when the file is cut after it.
-  const std::string cut = ManyFrameGif(4, 4, 3).substr(0, 13 + 6 + 15 + 15 + 4);
+  // Frames beyond the bounds are read through: a file cut among them is still refused.
+  const std::string cut =
+      ManyFrameGif(4, 4, kMaxGifFrames + 10).substr(0, 13 + 6 + 15 * (kMaxGifFrames + 5) + 7);
   DecodedPicture first;
-  EXPECT_TRUE(DecodePicture(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), &first));
+  EXPECT_FALSE(DecodePicture(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), &first));
   GifAnimation all;
   EXPECT_FALSE(DecodeGif(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), &all));
 }
