@@ -108,7 +108,7 @@ TEST_F(LuaLimitsTest, LibraryCallsAreBoundedInTime) {
     if (c.message) {
       EXPECT_NE(out.find(c.message), std::string::npos) << out;
     }
-    // Generous for a loaded machine: the deadline is one second of processor time.
+    // Generous for a loaded machine: the deadline is three seconds of processor time.
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
     EXPECT_TRUE(lua_.DoString("after = 40 + 2"));
   }

@@ -110,8 +110,10 @@ class CLuaWrapper {
     size_t memoryBytes = size_t(64) << 20;
     // Bytes (nodes, keys and values) one GetList may copy into a tree.
     size_t treeBytes = size_t(64) << 20;
-    // Processor time of the calling thread one run may take.
-    uint32_t cpuMilliseconds = 1000;
+    // Processor time of the calling thread one run may take: three seconds bound the freeze
+    // of the user interface, and leave the memory cap the first bound a growing table meets
+    // even on a slow machine.
+    uint32_t cpuMilliseconds = 3000;
   };
 
   // The allocator's and the instruction hook's shared state (internal; lua_wrapper.cpp).
