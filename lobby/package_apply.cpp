@@ -161,7 +161,13 @@ bool WritePackageJournal(const std::string& programFolder, const std::vector<Pac
   std::string text = std::string(kJournalHeader) + "\n";
   for (const PackageMove& move : moves)
     text += move.from + "\t" + move.to + "\n";
-  return platform::WriteWholeFile(programFolder + kPackageJournal, text);
+  // On the disk in this order: the staged files, then the journal that moves them, so that
+  // a power cut never leaves a journal pointing at files the disk does not hold whole.
+  if (!platform::SyncFileSystemOf(programFolder))
+    return false;
+  return platform::WriteWholeFile(programFolder + kPackageJournal, text) &&
+         platform::SyncToDisk(programFolder + kPackageJournal) &&
+         platform::SyncToDisk(programFolder);
 }
 
 bool FinishPackageMoves(const std::string& programFolder) {
@@ -176,9 +182,9 @@ bool FinishPackageMoves(const std::string& programFolder) {
   std::set<std::string> folders;  // each target folder made once
   for (const PackageMove& move : moves) {
     const std::string from = programFolder + move.from;
+    const size_t slash = move.to.rfind('/');
     if (!platform::IsRegularFile(from))
       continue;  // moved before the interruption
-    const size_t slash = move.to.rfind('/');
     if (slash != std::string::npos && folders.insert(move.to.substr(0, slash)).second)
       Utility::CreateDirectoryTree(programFolder + move.to.substr(0, slash));
     if (const int error = platform::RenamePathAsSpelled(from, programFolder + move.to)) {
@@ -188,6 +194,8 @@ bool FinishPackageMoves(const std::string& programFolder) {
     }
   }
   if (whole) {
+    // The moves are on the disk before the journal that would redo them goes.
+    platform::SyncFileSystemOf(programFolder);
     platform::RemoveFile(programFolder + kPackageJournal);
     RemoveStaging(programFolder);
   }

@@ -114,6 +114,17 @@ TEST_F(PackageApply, APackageWritesConfigurationAndNeverProgramsOrGames) {
   EXPECT_TRUE(Settled());
 }
 
+// A package's dot files are no configuration: they are left out, and the staging folder
+// still goes (a file named ".x" once kept it for good).
+TEST_F(PackageApply, DotFilesDoNotKeepTheStagingFolder) {
+  PythonZip("updates.zip", {".hidden", "skin/.x", "svr.ini"});
+  EXPECT_EQ(CConfigDownload::Unpack(Program() + "updates.zip", Program()), kPackageApplied);
+  EXPECT_EQ(Read("svr.ini"), "new");
+  EXPECT_FALSE(Exists(".hidden"));
+  EXPECT_FALSE(Exists("skin/.x"));
+  EXPECT_TRUE(Settled());
+}
+
 TEST_F(PackageApply, APackageThatCannotGoInWholeChangesNothing) {
   struct Case {
     const char* name;
