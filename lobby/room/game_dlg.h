@@ -17,7 +17,6 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
-#include "lobby/chat/chat_view.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/cartoon_list_dlg.h"
 #include "lobby/room/game_btn_dlg.h"
