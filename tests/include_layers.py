@@ -66,7 +66,7 @@ MAY_INCLUDE = {
     "updater": ["controls", "update"],
     "companions": ["game_sdk", "controls"],
     # A game links the game library alone; its windows use the host's platform layer.
-    "sample_games": ["game_sdk", "platform", "lobby_room"],
+    "sample_games": ["game_sdk", "platform"],
     "programs": ["lobby", "updater", "companions"],
     "skin": ["platform"],
 }

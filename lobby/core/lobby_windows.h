@@ -1,5 +1,5 @@
 // The game windows as the lobby's store and handlers see them: a room's in-process game
-// window, the game object its module makes (lobby::game::IGameWnd, lobby/room/game_module.h),
+// window, the game object its module makes (lobby::game::IGameWnd, games/sdk/game_module.h),
 // and a separately started game program. The other windows' ports live with their features
 // and are reached through LobbyViews.
 //

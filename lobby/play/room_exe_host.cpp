@@ -7,7 +7,7 @@
 #include "lobby/lobby_core.h"
 #include "lobby/play/play_host.h"
 #include "lobby/play/room_road.h"
-#include "lobby/room/exe_game_msg.h"
+#include "games/sdk/exe_game_msg.h"
 #include "lobby/room/room_wnd.h"
 #include "platform/ipc/copy_data.h"
 

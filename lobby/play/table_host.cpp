@@ -5,7 +5,7 @@
 #include "lobby/core/ui_messages.h"
 #include "lobby/lobby_core.h"
 #include "lobby/play/play_host.h"
-#include "lobby/room/game_module.h"
+#include "games/sdk/game_module.h"
 #include "platform/ui/message_queue.h"
 #include "utility/text/time_format.h"
 

@@ -7,9 +7,11 @@
 // same compiler and against these very headers: the order of the virtual functions is the
 // contract and must never change.
 //
-// Every call on both interfaces runs on the lobby's user-interface thread. The records are
-// the lobby's own (lobby::RoomInfo, UserInfo, the message blocks); the interfaces live in
-// lobby::game.
+// Every call on both interfaces runs on the host's user-interface thread. The records that
+// cross are the room record (lobby::RoomInfo, room_info.h) and the server's records as the
+// codec reads them (UserInfo, the match blocks, MsgMatchStep); the interfaces live in
+// lobby::game. The lobby, the save manager and the games link this library, never each
+// other.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/core/game_store.h"
+#include "games/sdk/room_info.h"
 #include "platform/geometry.h"
 #include "protocol/records_recv.h"
 #include "protocol/records_shared.h"

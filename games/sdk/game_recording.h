@@ -1,5 +1,5 @@
-// Game recording files (.rp), written when a game server ends a round of a game that keeps
-// recordings, and read by the save manager.
+// Game recording files (.rp): written by the lobby when a game server ends a round of a game
+// that keeps recordings, read back by the save manager.
 //
 // Layout, little-endian: a 3324-byte header `ReplayFileHeader` {int32 room type, int32
 // tally, int32 the player's seat, 50 x 56-byte `ReplayPlayerRecord`, char[128] publisher,
@@ -12,11 +12,11 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "protocol/records_recv.h"
 #include "protocol/records_shared.h"
 
 namespace lobby::game {
@@ -50,21 +50,32 @@ std::string SaveRecording(const std::string& saveFolder, const RecordingInfo& in
                           std::span<const uint8_t> data, const std::vector<SaveGamePlayer>& players,
                           const std::tm& when);
 
-// A game window's recording stream: the data of the save-game messages of a round, up to
-// 51200 bytes, and the players of the message that ends the round.
-class GameRecordingBuffer {
- public:
-  static constexpr size_t kCapacity = 51200;
-  // Appends the message's data; true when its flag ends the round (the players are then
-  // those of this message).
-  bool Append(const MsgGsSaveGame& msg);
-  std::span<const uint8_t> Data() const { return data_; }
-  const std::vector<SaveGamePlayer>& Players() const { return players_; }
-  void Clear();
-
- private:
-  std::vector<uint8_t> data_;
-  std::vector<SaveGamePlayer> players_;
+// One player slot of a recording as read back.
+struct ReplayPlayerRecord {
+  int32_t areaId = 0;
+  int32_t userId = 0;
+  std::string name;
+  int32_t value[6] = {};  // value[2] is the player's seat
 };
+
+// A recording read back from its file's bytes: the header's fields and the recorded data,
+// which lies in those bytes (it lives as long as they do).
+struct ReplayFile {
+  int32_t roomType = 0;
+  int32_t tally = 0;
+  int32_t seat = 0;
+  std::vector<ReplayPlayerRecord> players;  // the used slots, in order
+  std::string publisher;
+  std::string version;
+  std::string title;
+  std::string gameKey;
+  std::string description;
+  std::span<const uint8_t> data;
+};
+
+// Reads a recording from its file's bytes. Nothing for a damaged file: one shorter than the
+// header, a text without its terminator in its field (the description may take the
+// reserved block behind it), or a used player slot after an empty one.
+std::optional<ReplayFile> ReadReplayFile(std::span<const uint8_t> file);
 
 }  // namespace lobby::game

@@ -1,7 +1,8 @@
-#include "lobby/room/game_recording.h"
+#include "games/sdk/game_recording.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/files.h"
 #include "utility/dated_folder.h"
@@ -28,6 +29,23 @@ void PutInt(uint8_t* out, int32_t value) {
 void PutText(uint8_t* out, size_t field, std::string_view text) {
   const std::string cut = Utility::CutGbk(text.substr(0, text.find('\0')), field - 1);
   std::memcpy(out, cut.data(), cut.size());
+}
+
+int32_t GetInt(const uint8_t* in) {
+  return int32_t(uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 |
+                 uint32_t(in[3]) << 24);
+}
+
+// The text of a zero-terminated field; nothing when the field holds no terminator.
+std::optional<std::string> GetText(std::span<const uint8_t> field) {
+  const auto end = std::find(field.begin(), field.end(), uint8_t(0));
+  if (end == field.end())
+    return std::nullopt;
+  return std::string(field.begin(), end);
+}
+
+bool AllZero(std::span<const uint8_t> bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
 }
 
 }  // namespace
@@ -81,21 +99,52 @@ std::string SaveRecording(const std::string& saveFolder, const RecordingInfo& in
   return path;
 }
 
-bool GameRecordingBuffer::Append(const MsgGsSaveGame& msg) {
-  const size_t length = size_t(std::clamp(msg.length, 0, MsgGsSaveGame::kMaxData));
-  const size_t room = kCapacity - data_.size();
-  // A stream longer than the buffer keeps its beginning; nothing is written past the end.
-  data_.insert(data_.end(), msg.data, msg.data + std::min(length, room));
-  if (msg.flag == 0)
-    return false;
-  const int32_t count = std::clamp(msg.count, 0, MsgGsSaveGame::kMaxPlayers);
-  players_.assign(msg.players, msg.players + count);
-  return true;
+std::optional<ReplayFile> ReadReplayFile(std::span<const uint8_t> file) {
+  if (file.size() < kReplayHeaderSize)
+    return std::nullopt;
+  ReplayFile replay;
+  replay.roomType = GetInt(&file[0]);
+  replay.tally = GetInt(&file[4]);
+  replay.seat = GetInt(&file[8]);
+  // The players fill the first slots; an empty slot ends them and every later one is empty.
+  bool ended = false;
+  for (size_t i = 0; i < kReplayPlayerSlots; ++i) {
+    const std::span<const uint8_t> slot =
+        file.subspan(12 + i * kReplayPlayerRecordSize, kReplayPlayerRecordSize);
+    if (AllZero(slot)) {
+      ended = true;
+      continue;
+    }
+    const std::optional<std::string> name = GetText(slot.subspan(8, 24));
+    if (ended || !name)
+      return std::nullopt;
+    ReplayPlayerRecord& player = replay.players.emplace_back();
+    player.areaId = GetInt(&slot[0]);
+    player.userId = GetInt(&slot[4]);
+    player.name = *name;
+    for (size_t k = 0; k < 6; ++k)
+      player.value[k] = GetInt(&slot[32 + 4 * k]);
+  }
+  struct TextField {
+    std::string ReplayFile::*text;
+    size_t at, width;
+  };
+  // The description may run into the reserved block behind it (a save manager that edits
+  // it in place may use both).
+  static constexpr TextField kTexts[] = {
+      {&ReplayFile::publisher, kPublisherAt, 128},
+      {&ReplayFile::version, kVersionAt, 64},
+      {&ReplayFile::title, kTitleAt, 32},
+      {&ReplayFile::gameKey, kKeyAt, 32},
+      {&ReplayFile::description, kDescriptionAt, 256},
+  };
+  for (const TextField& field : kTexts) {
+    std::optional<std::string> text = GetText(file.subspan(field.at, field.width));
+    if (!text)
+      return std::nullopt;
+    replay.*field.text = std::move(*text);
+  }
+  replay.data = file.subspan(kReplayHeaderSize);
+  return replay;
 }
-
-void GameRecordingBuffer::Clear() {
-  data_.clear();
-  players_.clear();
-}
-
 }  // namespace lobby::game

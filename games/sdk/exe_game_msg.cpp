@@ -1,4 +1,4 @@
-#include "lobby/room/exe_game_msg.h"
+#include "games/sdk/exe_game_msg.h"
 
 #include <algorithm>
 #include <cstring>
