@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "lobby/package_apply.h"
-#include "lobby/session_chain.h"
+#include "lobby/sign_in/package_apply.h"
+#include "lobby/sign_in/session_chain.h"
 
 namespace lobby {
 namespace {
