@@ -23,6 +23,7 @@ struct MemoryReader {
 int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int length) {
   auto* reader = static_cast<MemoryReader*>(gif->UserData);
   size_t n = std::min(size_t(length > 0 ? length : 0), reader->size - reader->pos);
+  if (n == 0) return 0;  // an empty input has no data pointer to copy from
   std::memcpy(buffer, reader->data + reader->pos, n);
   reader->pos += n;
   return int(n);
