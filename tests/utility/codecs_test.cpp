@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -177,9 +178,12 @@ TEST(XorBufferTest, RepeatsTheKeyAndRoundTrips) {
 }
 
 // Every length around the vector width and the key's turn, short and long keys, through the
-// test centre's own scrambler; in place and copied alike.
+// test centre's own scrambler; in place and copied alike. One interpreter answers every case
+// (a line "key-hex input-hex" each), so a loaded machine does not start forty-eight of them.
 TEST(XorBufferTest, MatchesTheTestCentreForLengthsAndKeys) {
   const std::string keys[] = {SCRAMBLE_KEY, "k", "0123456789abcdefg", std::string(300, 'q') + "z"};
+  std::string cases;
+  std::vector<std::string> expected;
   for (const std::string& key : keys) {
     for (size_t n : {1u, 15u, 16u, 17u, 21u, 22u, 23u, 31u, 33u, 301u, 1023u, 10200u}) {
       SCOPED_TRACE(::testing::Message() << "key of " << key.size() << ", " << n << " bytes");
@@ -189,18 +193,27 @@ TEST(XorBufferTest, MatchesTheTestCentreForLengthsAndKeys) {
       std::string inPlace = input;
       XorBuffer(n, inPlace.data(), inPlace.data(), key);
       EXPECT_EQ(inPlace, out);
-      std::string python =
-          Python(std::string("import sys; sys.path.insert(0, \"") + TEST_SOURCE_DIR +
-                     "/tests/peers\"); from gamecentre.link import scramble; "
-                     "sys.stdout.write(scramble(sys.stdin.buffer.read(), bytes.fromhex(\"" +
-                     ToHex(key) + "\")).hex())",
-                 input);
+      cases += ToHex(key) + " " + ToHex(input) + "\n";
       std::string expectedHex = ToHex(out);
       for (auto& c : expectedHex)
         c = char(std::tolower(c));
-      EXPECT_EQ(python, expectedHex);
+      expected.push_back(expectedHex);
     }
   }
+  std::string python =
+      Python(std::string("import sys; sys.path.insert(0, \"") + TEST_SOURCE_DIR +
+                 "/tests/peers\"); from gamecentre.link import scramble\n"
+                 "for line in sys.stdin:\n"
+                 "    key, data = line.split()\n"
+                 "    print(scramble(bytes.fromhex(data), bytes.fromhex(key)).hex())",
+             cases);
+  std::vector<std::string> answers;
+  std::istringstream lines(python);
+  for (std::string line; std::getline(lines, line);)
+    answers.push_back(line);
+  ASSERT_EQ(answers.size(), expected.size()) << python;
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(answers[i], expected[i]) << "case " << i;
 }
 
 TEST(XorBufferTest, EdgeCases) {
