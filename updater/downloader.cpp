@@ -336,8 +336,10 @@ bool CurlFtpDownLoader::Download(const std::string& address, const std::string& 
     progress.byteCounter = &byteCounter_;
     progress.interval = 500;
     progress.previous = 0;
+    progress.transferStart = NowMs();
+    progress.tooSlow = false;
     if (progress.received == 0)
-      progress.startTick = NowMs();
+      progress.startTick = progress.transferStart;
     // 8. The transfer.
     CURL* curl = static_cast<CURL*>(handle_);
     const DownloadLimits& limits = GetDownloadLimits();
@@ -364,7 +366,9 @@ bool CurlFtpDownLoader::Download(const std::string& address, const std::string& 
     // 11.
     NOVATE_LOG(ERROR) << "libCurl 下载出错:" << curl_easy_strerror(result) << " 服务器:" << server
                       << " 文件:" << address;
-    if (result == CURLE_ABORTED_BY_CALLBACK) {
+    if (progress.tooSlow)
+      NOVATE_LOG(WARNING) << "下载太慢,换下一个服务器 文件:" << address;
+    if (result == CURLE_ABORTED_BY_CALLBACK && !progress.tooSlow) {
       NOVATE_LOG(INFO) << "任务被强制取消" << address;
       Cleanup();
       return false;
@@ -400,6 +404,14 @@ int CurlFtpDownLoader::ProgressCallback(void* data, int64_t totalToReceive, int6
   // Tested on every call, so that a stalled transfer is cancelled too.
   if (task->IsCancelled()) {
     task->PostStatus(kTaskStopped, kStopped);
+    return 1;
+  }
+  // Past its grace time a transfer keeps up the slowest rate allowed, or the next server
+  // gets the work.
+  const DownloadLimits& limits = GetDownloadLimits();
+  const int64_t late = int64_t(NowMs() - progress->transferStart) - limits.totalBaseSeconds * 1000;
+  if (late > 0 && received * 1000 < late * limits.slowestBytesPerSecond) {
+    progress->tooSlow = true;
     return 1;
   }
   return 0;

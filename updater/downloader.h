@@ -67,10 +67,13 @@ struct DownloadLimits {
   long connectTimeoutMs = 10000;
   long stallSeconds = 30;             // abort when under 1 byte/s this long
   int64_t maxListBytes = 16ll << 20;  // an update list's zip
-  // Each transfer also has a total deadline, since a server that trickles a byte a second
-  // never stalls: this long, plus the time its bytes take at the slowest rate allowed.
+  // A server that trickles a byte a second never stalls. So once a transfer is this old it
+  // must have kept up the slowest rate allowed on average (checked as it goes), and it
+  // ends at the latest when all its bytes would have come at that rate after this time.
+  // The rate lies far below any line a player has: a big package on a slow line is never
+  // cut, a trickling server loses the transfer right after the grace time.
   long totalBaseSeconds = 120;
-  int64_t slowestBytesPerSecond = 32 << 10;
+  int64_t slowestBytesPerSecond = 1 << 10;
 
   // The deadline of a transfer of `bytes`, in milliseconds.
   int64_t TotalDeadlineMs(int64_t bytes) const {
@@ -101,6 +104,8 @@ class CurlFtpDownLoader : public CDownLoader {
     uint64_t startTick = 0;
     int64_t received = 0;  // over all the task's transfers
     uint64_t interval = 500;
+    uint64_t transferStart = 0;  // tick at which this transfer began
+    bool tooSlow = false;        // this transfer fell behind the slowest rate allowed
   };
   // Progress of libcurl: 0 to go on, non-zero to abort.
   static int ProgressCallback(void* progress, int64_t totalToReceive, int64_t received,

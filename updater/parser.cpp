@@ -16,6 +16,24 @@
 
 namespace {
 
+// The list's text as the tree parser's file reading hands it over (every CR LF and lone
+// CR a LF), with a few blanks after it: read as UTF-8, a lead byte at the very end would
+// take the parser past the text's end, and trailing blanks change nothing.
+void PrepareForParser(std::string* text) {
+  size_t out = 0;
+  for (size_t in = 0; in < text->size(); ++in) {
+    if ((*text)[in] == '\r') {
+      (*text)[out++] = '\n';
+      if (in + 1 < text->size() && (*text)[in + 1] == '\n')
+        ++in;
+    } else {
+      (*text)[out++] = (*text)[in];
+    }
+  }
+  text->resize(out);
+  text->append(3, ' ');
+}
+
 const char kCannotLoad[] = "无法加载列表文件!";
 const char kCancelled[] = "当前任务被取消!";
 
@@ -81,20 +99,17 @@ bool Parser::Parse(const std::string& listPath) {
   std::string text;
   if (!platform::ReadWholeFile(xmlPath, &text, kMaxListBytes) || text.empty())
     return FailList(nullptr);
-  const Utility::XmlShape shape = Utility::MeasureXml(text);
+  PrepareForParser(&text);
+  const Utility::XmlShape shape = Utility::MeasureXml(text, Utility::XmlEncoding::kDetect);
   if (shape.depth > Utility::kMaxXmlDepth)
     return FailList("列表文件的目录层次太深");
   if (shape.elements > kMaxListElements)
     return FailList("列表文件的条目太多");
+  // Parsed from the bytes measured, never from the file again.
   TiXmlDocument document;
-  // Parsed from the bytes measured (through the file interface, which also makes the line
-  // ends uniform), never from the file again.
-  FILE* file = fmemopen(text.data(), text.size(), "rb");
-  bool loaded = file && document.LoadFile(file, TIXML_DEFAULT_ENCODING);
-  if (file)
-    std::fclose(file);
+  document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
   std::string().swap(text);
-  if (!loaded)
+  if (document.Error())
     return FailList(nullptr);
   const TiXmlElement* root = document.RootElement();
   if (!root)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "utility/text/xml_shape.h"
 
 namespace {
 
@@ -135,8 +136,13 @@ bool CImageManager::LoadSkinXml(const std::string& path) {
 }
 
 bool CImageManager::ParseSkinXml(const std::string& xml, const std::string& xmlPath) {
+  // A package may write the skin: a nesting that would run the parser's recursion off the
+  // stack (and end the updater at every start) is refused before it parses. A few blanks
+  // after the text keep a UTF-8 lead byte at its very end from taking the parser past it.
+  if (Utility::MeasureXml(xml, Utility::XmlEncoding::kDetect).depth > Utility::kMaxXmlDepth)
+    return false;
   TiXmlDocument doc;
-  doc.Parse(xml.c_str());
+  doc.Parse((xml + "   ").c_str());
   if (doc.Error())
     return false;
   const TiXmlElement* root = doc.RootElement();

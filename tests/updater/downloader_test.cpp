@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/updater/update_server_fixture.h"
 
 namespace {
@@ -74,22 +76,41 @@ TEST_F(DownloaderTest, FailingServerGivesWayToTheNext) {
   GetDownloadLimits() = DownloadLimits();
 }
 
-// A server that trickles its answer never stalls, but each transfer has a total deadline:
-// the task gives up on it and takes the rest from the next server.
-TEST_F(DownloaderTest, ATricklingServerMeetsTheTotalDeadline) {
+// A server that trickles its answer never stalls, but a transfer past its grace time must
+// keep up the slowest rate allowed: the task gives up on it at once (not after the hours
+// its bytes would take) and takes the rest from the next server.
+TEST_F(DownloaderTest, ATricklingServerLosesTheTransferAfterItsGraceTime) {
   WriteFile(src_ / "a.txt", "a");
   GetDownloadLimits().totalBaseSeconds = 2;
-  GetDownloadLimits().slowestBytesPerSecond = 1 << 20;
   Serve({}, 2);
   ASSERT_TRUE(Server(0).Rule("trickle / 2 1000"));  // two bytes a second
+  RegisterAll();
+  auto task = NewTask();
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<TaskStatus> statuses = RunTask(*task);
+  GetDownloadLimits() = DownloadLimits();
+  EXPECT_EQ(Last(statuses).state, kTaskFinished) << Last(statuses).text;
+  ExpectInstalled({"a.txt"});
+  EXPECT_NE(Log().find("下载太慢"), std::string::npos);
+  EXPECT_EQ(Log().find("任务被强制取消"), std::string::npos) << "not taken for a cancel";
+  EXPECT_TRUE(Server(1).WaitCount("GET /Update/Game/a.txt.zip 200", 1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+// A big package on a slow line (here about 12 KB/s, a 100 kbit/s line) takes longer than
+// the grace time and longer than it would at a fast line's rate, yet it is never cut.
+TEST_F(DownloaderTest, ASlowLineIsNeverCut) {
+  WriteFile(src_ / "big.bin", Noise(64 << 10, 5));
+  GetDownloadLimits().totalBaseSeconds = 1;
+  Serve();
+  ASSERT_TRUE(Server().Rule("trickle /Update/Game/big.bin.zip 256 20"));
   RegisterAll();
   auto task = NewTask();
   std::vector<TaskStatus> statuses = RunTask(*task);
   GetDownloadLimits() = DownloadLimits();
   EXPECT_EQ(Last(statuses).state, kTaskFinished) << Last(statuses).text;
-  ExpectInstalled({"a.txt"});
-  EXPECT_NE(Log().find("libCurl 下载出错:"), std::string::npos);
-  EXPECT_TRUE(Server(1).WaitCount("GET /Update/Game/a.txt.zip 200", 1));
+  ExpectInstalled({"big.bin"});
+  EXPECT_EQ(Log().find("libCurl 下载出错:"), std::string::npos);
 }
 
 TEST_F(DownloaderTest, NoUsableServerFailsAtOnce) {

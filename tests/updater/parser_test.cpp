@@ -136,6 +136,14 @@ TEST_F(ParserTest, DeepOrHugeListsAreRefusedBeforeParsing) {
            repeat("<Directory Name=\"d\">", Utility::kMaxXmlDepth) + "<File Name=\"f\"/>" +
            repeat("</Directory>", Utility::kMaxXmlDepth) + "</Directory></Update>",
        "列表文件的目录层次太深"},
+      // Read as UTF-8 (a byte-order mark), a lead byte takes the comment's '<' along: the
+      // parser sees no comment but the nesting behind it, as does the measure.
+      {"nesting behind a lead byte",
+       "\xEF\xBB\xBF<Update Version=\"1\"><Directory>\xE0<!--" + repeat("<a>", 1000000) + "-->",
+       "列表文件的目录层次太深"},
+      {"nesting behind a lead byte and a CR LF",
+       "\xEF\xBB\xBF<Update Version=\"1\"><Directory>\xE0\r\n<!--" + repeat("<a>", 1000000) + "-->",
+       "列表文件的目录层次太深"},
       {"too many entries",
        "<Update Version=\"1\"><Directory>" +
            repeat("<File Name=\"f\" Size=\"1\"/>", Parser::kMaxListElements) +

@@ -115,6 +115,14 @@ TEST_F(SkinImageTest, RelativePathTakesThePictureBesideTheSpriteFile) {
   EXPECT_NE(CImageManager::GetInstance().GetSprite("m.bkg"), nullptr);
 }
 
+std::string Repeat(const std::string& piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i)
+    out += piece;
+  return out;
+}
+
 TEST_F(SkinImageTest, DamagedSpriteFilesContributeNothing) {
   WriteRgba(dir_ / "p.png", 1, 1, {1, 2, 3, 255});
   WritePngRaw(dir_ / "rgb.png", 1, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3});
@@ -131,6 +139,12 @@ TEST_F(SkinImageTest, DamagedSpriteFilesContributeNothing) {
       {"picture without alpha", "<Skin Imagefile=\"" + std::string(dir_ / "rgb.png") +
                                     "\" Name=\"d\"><S Name=\"a\"/></Skin>"},
       {"no picture named", "<Skin Name=\"d\"><S Name=\"a\"/></Skin>"},
+      // A package may write these: a deep nesting once ran the parser off the stack.
+      {"a million levels",
+       "<Skin Imagefile=\"" + good + "\" Name=\"d\"><S Name=\"a\"/>" + Repeat("<S>", 1000000)},
+      {"levels behind a lead byte", "\xEF\xBB\xBF<Skin Imagefile=\"" + good +
+                                        "\" Name=\"d\"><S Name=\"a\"/>\xE0<!--" +
+                                        Repeat("<S>", 1000000) + "-->"},
   };
   CImageManager& images = CImageManager::GetInstance();
   for (const Case& c : cases) {

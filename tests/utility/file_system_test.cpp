@@ -174,6 +174,20 @@ TEST_F(FileSystemTest, MoveFolderEmptiesButKeepsTheSource) {
   EXPECT_TRUE(fs::is_empty(root_ + "src"));
 }
 
+// A move deletes what it copied: a name that begins with a dot is copied like any other,
+// never deleted uncopied, and counts in the folder's size.
+TEST_F(FileSystemTest, DotNamesAreCopiedMovedAndCounted) {
+  Make("src/.hidden", "12");
+  Make("src/.dir/inner.txt", "345");
+  Make("src/plain.txt", "6");
+  EXPECT_EQ(GetFolderSize(root_ + "src", "", nullptr, false), 6.0);
+  EXPECT_TRUE(MoveFolder(root_ + "src", root_ + "dst", nullptr, false));
+  EXPECT_TRUE(Exists("dst/.hidden"));
+  EXPECT_TRUE(Exists("dst/.dir/inner.txt"));
+  EXPECT_TRUE(Exists("dst/plain.txt"));
+  EXPECT_TRUE(fs::is_empty(root_ + "src"));
+}
+
 TEST_F(FileSystemTest, FolderSizeCountsMatchingFilesAndHonoursCancel) {
   Make("t/a.dat", "12345");
   Make("t/b.txt", "123");

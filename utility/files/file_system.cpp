@@ -6,11 +6,19 @@
 
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
+#include "utility/text/path_text.h"
 
 namespace {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The walks over a folder pass over its entries for itself and its parent only: a name
+// that begins with a dot is a file or folder like any other, which a copy must take along
+// (a move deletes what it copied) and a delete must remove (or its folder stays for good).
+bool IsSelfOrParent(std::string_view name) {
+  return IsDotName(name) || IsDotDotName(name);
 }
 
 bool EndsWithSeparator(std::string_view path) {
@@ -111,7 +119,7 @@ double GetFolderSize(std::string_view folder, std::string_view pattern, const Ba
       continue;
     if (pump)
       platform::PumpMessages();
-    if (e.name[0] != '.') {
+    if (!IsSelfOrParent(e.name)) {
       if (e.isDirectory) {
         double sub = GetFolderSize(Child(folder, e.name), pattern, cancel, pump);
         if (sub > 0)
@@ -188,9 +196,7 @@ bool DeleteFolderContents(std::string_view folder, std::string_view pattern,
         continue;
       if (pump)
         platform::PumpMessages();
-      // Only the folder's own entries "." and ".." are passed over: a file named ".x" is
-      // deleted like any other, or the folder it lies in could never be removed.
-      if (e.name != "." && e.name != "..") {
+      if (!IsSelfOrParent(e.name)) {
         std::string child = Child(folder, e.name);
         if (e.isDirectory) {
           if (folderPass) {
@@ -234,7 +240,7 @@ bool CopyFolder(std::string_view source, std::string_view destination, const Bas
   for (const platform::DirEntry& e : entries) {
     if (pump)
       platform::PumpMessages();
-    if (e.name[0] != '.') {
+    if (!IsSelfOrParent(e.name)) {
       std::string from = Child(source, e.name);
       std::string to = Child(destination, e.name);
       if (e.isDirectory) {

@@ -1,8 +1,11 @@
 // The nesting and the number of elements of an XML text, measured by a flat scan before a
 // tree parser (TinyXML, which recurses once per level in parsing and in freeing) sees it,
 // so that a small file of deeply nested elements is refused instead of overflowing the
-// stack. The scan reads tags the way that parser does (comments, CDATA, declarations,
-// quoted attribute values) and errs toward counting more, never less. Pure, any thread.
+// stack. The scan reads the text the way that parser does, byte for byte: its white space,
+// the quoted values it honours (also in an "<?xml" declaration), the tags it takes for
+// unknown ones, comments and CDATA, and, where the text turns out to be UTF-8, the bytes a
+// lead byte swallows. Where the parser would stop at an error the scan reads on, so it may
+// count more than the parser builds, never less. Pure, any thread.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +18,14 @@ struct XmlShape {
   size_t elements = 0;  // start and empty-element tags
 };
 
-XmlShape MeasureXml(std::string_view text);
+// How the parser is asked to read the text's bytes.
+enum class XmlEncoding {
+  kLegacy,  // one byte a character throughout (TIXML_ENCODING_LEGACY)
+  kDetect,  // the parser's default: UTF-8 after a byte-order mark, or after a declaration
+            // naming UTF-8 (or no encoding at all); one byte a character otherwise
+};
+
+XmlShape MeasureXml(std::string_view text, XmlEncoding encoding = XmlEncoding::kLegacy);
 
 // Every XML file of ours nests a few levels; this leaves room for any real folder tree.
 inline constexpr size_t kMaxXmlDepth = 128;
