@@ -201,6 +201,8 @@ struct Display::Impl {
     Region shape;
     int opacity = -1;
     bool topMost = false;
+    // Minimised: iconified through the window manager, or unmapped by us without one.
+    bool iconic = false;
     // The window's shared image (MIT-SHM), the size of its surface.
     XShmSegmentInfo shm{};
     XImage* shmImage = nullptr;
@@ -269,7 +271,8 @@ struct Display::Impl {
 
   Atom wmProtocols = 0, wmDeleteWindow = 0, motifHints = 0, netWmState = 0, netWmStateAbove = 0,
        netWmStateSkipTaskbar = 0, netWmWindowType = 0, netWmWindowTypeUtility = 0, netWmName = 0,
-       utf8String = 0, netWmOpacity = 0, netWmUserTime = 0, netWorkArea = 0;
+       utf8String = 0, netWmOpacity = 0, netWmUserTime = 0, netWorkArea = 0, wmState = 0,
+       wmManager = 0, netActiveWindow = 0;
 
   std::unique_ptr<Pump> pump;
   MessageQueue* queue = nullptr;  // the user-interface thread's, which runs Sync when idle
@@ -352,6 +355,9 @@ struct Display::Impl {
     netWmOpacity = atom("_NET_WM_WINDOW_OPACITY");
     netWmUserTime = atom("_NET_WM_USER_TIME");
     netWorkArea = atom("_NET_WORKAREA");
+    wmState = atom("WM_STATE");
+    wmManager = atom(("WM_S" + std::to_string(screen)).c_str());
+    netActiveWindow = atom("_NET_ACTIVE_WINDOW");
 
     Size size{DisplayWidth(dpy, screen), DisplayHeight(dpy, screen)};
     SetScreen(size, ReadWorkArea(size));
@@ -755,12 +761,24 @@ struct Display::Impl {
       Rect rect = w->WindowRect();
       bool wanted = w->IsShown() && !rect.IsEmpty();
       if (!wanted) {
-        if (s.mapped) {
-          XUnmapWindow(dpy, s.xwin);
+        if (s.mapped || s.iconic) {
+          // An iconified window is withdrawn, so that the window manager forgets its icon.
+          XWithdrawWindow(dpy, s.xwin, screen);
           s.mapped = false;
+          s.iconic = false;
         }
         w->TakeDamage();
         continue;
+      }
+      if (w->IsMinimized()) {
+        if (!s.iconic && s.xwin)
+          Iconify(s);
+        w->TakeDamage();
+        s.fullDamage = true;
+        continue;
+      }
+      if (s.iconic) {
+        Deiconify(s);
       }
       if (!s.xwin) {
         s.xwin = CreateXWindow(*w, rect);
@@ -854,6 +872,79 @@ struct Display::Impl {
       lastActive = active;
     }
     XFlush(dpy);
+  }
+
+  // ---- minimising ------------------------------------------------------------------------
+
+  bool HasWindowManager() { return XGetSelectionOwner(dpy, wmManager) != None; }
+
+  // A window manager iconifies it (and shows it in its task bar); without one the window is
+  // unmapped, so that it leaves the screen and comes back when the layer restores it.
+  void Iconify(XWindowState& s) {
+    s.iconic = true;
+    if (!s.mapped)
+      return;
+    if (HasWindowManager()) {
+      XIconifyWindow(dpy, s.xwin, screen);
+    } else {
+      XUnmapWindow(dpy, s.xwin);
+    }
+    s.mapped = false;
+  }
+
+  // Mapping an iconic window makes it normal again (ICCCM); a window manager that keeps
+  // windows iconic until asked is asked to activate it too.
+  void Deiconify(XWindowState& s) {
+    s.iconic = false;
+    XMapWindow(dpy, s.xwin);
+    if (HasWindowManager()) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = s.xwin;
+      e.xclient.message_type = netActiveWindow;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = 2;  // from a pager: the request is the user's
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+    s.mapped = true;
+    s.fullDamage = true;
+  }
+
+  // The window's WM_STATE as its window manager set it (1 normal, 3 iconic), 0 when unset.
+  long WmStateOf(::Window xwin) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = 0;
+    if (XGetWindowProperty(dpy, xwin, wmState, 0, 2, False, wmState, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count >= 1)
+      state = reinterpret_cast<long*>(data)[0];
+    if (data)
+      XFree(data);
+    return state;
+  }
+
+  // The window manager minimised a window (its own button, a key) or restored it (the task
+  // bar): the layer follows.
+  void FollowIconicState(WindowHandle handle, bool mapped) {
+    platform::Window* w = detail::LookupWindow(handle);
+    auto it = windows.find(handle);
+    if (!w || it == windows.end() || !w->IsShown())
+      return;
+    XWindowState& s = it->second;
+    if (!mapped && !w->IsMinimized() && s.mapped && WmStateOf(s.xwin) == IconicState) {
+      s.iconic = true;
+      s.mapped = false;
+      w->Show(ShowMode::kMinimize);
+    } else if (mapped && w->IsMinimized() && s.iconic) {
+      s.iconic = false;
+      s.mapped = true;
+      s.fullDamage = true;
+      w->Show(ShowMode::kRestore);
+    }
   }
 
   // ---- native children ------------------------------------------------------------------
@@ -1090,6 +1181,12 @@ struct Display::Impl {
             handle != kNoWindow) {
           PostMessage(handle, kMsgClose);
         }
+        break;
+      case MapNotify:
+        FollowIconicState(handle, true);
+        break;
+      case UnmapNotify:
+        FollowIconicState(handle, false);
         break;
       case ConfigureNotify: {
         // A window manager may place a window elsewhere than asked: the layer follows, so

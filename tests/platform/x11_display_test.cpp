@@ -26,6 +26,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include "x11_test_input.h"
+#include "x11_test_wm.h"
 
 using namespace platform;
 using x11_test::kXvfb;
@@ -129,6 +130,71 @@ TEST_F(X11DisplayTest, WindowAppearsWhereAndAsLargeAsTheLayerHasIt) {
   EXPECT_EQ(shot_.At(500, 330), kBlack);
   w.Show(ShowMode::kHide);
   EXPECT_TRUE(Until([](const Shot& s) { return s.At(450, 330) == kBlack; }));
+}
+
+TEST_F(X11DisplayTest, MinimisedWindowLeavesTheScreenWithoutWindowManagerAndIsRestored) {
+  Painted& w = Make(Rect::FromXYWH(100, 100, 200, 100), MakeRgb(255, 0, 0));
+  w.Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kRed; }));
+  ASSERT_TRUE(w.IsActive());
+
+  w.Show(ShowMode::kMinimize);
+  EXPECT_TRUE(w.IsMinimized());
+  EXPECT_TRUE(w.IsShown());
+  EXPECT_FALSE(w.IsActive());
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kBlack; }));
+  Input::Click({150, 150});  // nothing of it is on the screen to take the press
+  EXPECT_TRUE(w.presses.empty());
+  w.Activate();  // activation waits for the restore
+  EXPECT_FALSE(w.IsActive());
+
+  w.Show(ShowMode::kRestore);
+  EXPECT_FALSE(w.IsMinimized());
+  EXPECT_TRUE(w.IsActive());
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kRed; }));
+  Input::Click({150, 150});
+  EXPECT_EQ(w.presses.size(), 1u);
+
+  // Minimised, hidden and shown again: an ordinary window once more.
+  w.Show(ShowMode::kMinimize);
+  w.Show(ShowMode::kHide);
+  EXPECT_FALSE(w.IsMinimized());
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kBlack; }));
+  w.Show(ShowMode::kShowNoActivate);
+  EXPECT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kRed; }));
+}
+
+TEST_F(X11DisplayTest, WindowManagerIconifiesAMinimisedWindowAndItsTaskBarRestoresIt) {
+  x11_test::MiniWindowManager wm;
+  ASSERT_TRUE(wm.Start(xvfb_.Name()));
+  auto until = [&](const std::function<bool(const Shot&)>& ready) {
+    return Until([&](const Shot& s) {
+      wm.Pump();
+      return ready(s);
+    });
+  };
+  Painted& w = Make(Rect::FromXYWH(300, 200, 160, 90), MakeRgb(255, 0, 0));
+  w.Show(ShowMode::kShow);
+  ASSERT_TRUE(until([](const Shot& s) { return s.At(350, 250) == kRed; }));
+
+  // The layer asks, the window manager iconifies.
+  w.Show(ShowMode::kMinimize);
+  ASSERT_TRUE(
+      until([&](const Shot& s) { return wm.Iconified() != 0 && s.At(350, 250) == kBlack; }));
+  const ::Window xwin = wm.Iconified();
+  EXPECT_EQ(wm.StateOf(xwin), x11_test::kIconicState);
+
+  // The task bar restores it: the layer follows.
+  wm.RestoreFromTaskBar(xwin);
+  ASSERT_TRUE(until([&](const Shot& s) { return !w.IsMinimized() && s.At(350, 250) == kRed; }));
+  EXPECT_TRUE(w.IsShown());
+
+  // The window manager's own minimise reaches the layer, and a call restores the window.
+  wm.Iconify(xwin);
+  ASSERT_TRUE(until([&](const Shot& s) { return w.IsMinimized() && s.At(350, 250) == kBlack; }));
+  w.Show(ShowMode::kRestore);
+  EXPECT_TRUE(until([&](const Shot& s) { return s.At(350, 250) == kRed; }));
+  EXPECT_EQ(wm.StateOf(xwin), x11_test::kNormalState);
 }
 
 TEST_F(X11DisplayTest, WindowRegionShapesTheWindow) {
