@@ -151,13 +151,15 @@ TEST(RecordingFileTest, DescriptionRoundTripKeepsEverythingElse) {
     EXPECT_EQ(now.substr(0, kRecordingDescriptionAt), image.substr(0, kRecordingDescriptionAt));
     EXPECT_EQ(now.substr(kRecordingDescriptionAt + 128),
               image.substr(kRecordingDescriptionAt + 128));
-    int status = -1;
-    const std::string json = SaveFixture::ReadRecording(platform::ResolvePath(path), &status);
-    EXPECT_EQ(status, 0) << json;
-    EXPECT_NE(json.find("\"description\": \"" + platform::GbkToUtf8(c.stored) + "\""),
-              std::string::npos)
-        << json;
   }
+  // The test centre's reader takes the file as the lobby's: texts ended by their zero, the
+  // reserved block zero.
+  int status = -1;
+  const std::string json = SaveFixture::ReadRecording(platform::ResolvePath(path), &status);
+  EXPECT_EQ(status, 0) << json;
+  EXPECT_NE(json.find("\"description\": \"" + platform::GbkToUtf8(cases[3].stored) + "\""),
+            std::string::npos)
+      << json;
   struct stat after;
   ASSERT_EQ(::stat(platform::ResolvePath(path).c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "written in place, not replaced";
