@@ -139,6 +139,8 @@ LResult WindowFriend::Dispatch(Window& w, uint32_t id, WParam wparam, LParam lpa
         w.StartDragMove();
       else if (wparam == kSysCommandClose)
         w.OnClose();
+      else  // the window's own system-menu items
+        return w.OnMessage(id, wparam, lparam);
       return 0;
     case kMsgMouseLeave:
       Leave(w);

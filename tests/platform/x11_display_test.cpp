@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/tray_icon.h"
 #include "platform/ui/window.h"
 #include "platform/x11/display.h"
 #include "x11_test_support.h"
@@ -26,6 +27,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include "x11_test_input.h"
+#include "x11_test_tray.h"
 #include "x11_test_wm.h"
 
 using namespace platform;
@@ -238,6 +240,80 @@ TEST_F(X11DisplayTest, AttentionIsTheUrgencyHintUntilTheWindowIsActivated) {
   back.Activate();
   EXPECT_TRUE(until([&] { return !urgentAt(150, 150); }));
   XCloseDisplay(other);
+}
+
+// A hidden window that records the messages it is sent.
+class Recorder : public platform::Window {
+ public:
+  ~Recorder() override { Destroy(); }
+  std::vector<std::pair<WParam, LParam>> heard;
+
+ protected:
+  LResult OnMessage(uint32_t id, WParam w, LParam l) override {
+    if (id == 0x1401)
+      heard.push_back({w, l});
+    return 0;
+  }
+};
+
+Surface RedIcon() {
+  Surface s(16, 16);
+  s.Fill(0xFFFF0000u);
+  return s;
+}
+
+TEST_F(X11DisplayTest, TrayIconDocksInTheTrayAndTellsItsWindowOfClicks) {
+  x11_test::MiniTray tray;
+  ASSERT_TRUE(tray.Start(xvfb_.Name()));
+  Recorder owner;
+  ASSERT_TRUE(owner.Create({}));
+  TrayIcon icon;
+  ASSERT_TRUE(icon.Add(owner.Handle(), 128, 0x1401, RedIcon(), "自动更新"));
+  EXPECT_FALSE(icon.Add(owner.Handle(), 128, 0x1401, RedIcon(), "自动更新"));
+  const int x = x11_test::MiniTray::kLeft + 4 + 12, y = x11_test::MiniTray::kTop + 3 + 12;
+  ASSERT_TRUE(Until([&](const Shot& s) {
+    tray.Pump();
+    return tray.Icons().size() == 1 && icon.IsDocked() && s.At(x, y) == kRed;
+  }));
+  EXPECT_EQ(icon.ScreenRect(),
+            Rect::FromXYWH(x11_test::MiniTray::kLeft + 4, x11_test::MiniTray::kTop + 3, 24, 24));
+
+  // A right click, then a double click of the left button.
+  const ::Window docked = tray.Icons().front();
+  tray.Click(docked, Button3, 1000);
+  tray.Click(docked, Button1, 5000);
+  tray.Click(docked, Button1, 5100);
+  ASSERT_TRUE(Until([&](const Shot&) { return owner.heard.size() >= 6; }));
+  const std::vector<std::pair<WParam, LParam>> expected = {
+      {128, kTrayRButtonDown}, {128, kTrayRButtonUp},     {128, kTrayLButtonDown},
+      {128, kTrayLButtonUp},   {128, kTrayLButtonDblClk}, {128, kTrayLButtonUp}};
+  EXPECT_EQ(owner.heard, expected);
+
+  // Removed, it leaves the tray.
+  icon.Remove();
+  EXPECT_TRUE(Until([&](const Shot& s) { return s.At(x, y) == 0x404040u; }));
+}
+
+TEST_F(X11DisplayTest, TrayIconWithoutTrayWaitsUndockedUntilATrayStarts) {
+  Recorder owner;
+  ASSERT_TRUE(owner.Create({}));
+  TrayIcon icon;
+  ASSERT_TRUE(icon.Add(owner.Handle(), 128, 0x1401, RedIcon(), "自动更新"));
+  for (int i = 0; i < 5; ++i) {
+    MessageQueue::Current().PumpPending();
+    display_->SyncNow();
+  }
+  EXPECT_FALSE(icon.IsDocked());
+  const Rect area = WorkArea();
+  EXPECT_EQ(icon.ScreenRect(), Rect::FromXYWH(area.right - 24, area.bottom - 24, 24, 24));
+
+  x11_test::MiniTray tray;
+  ASSERT_TRUE(tray.Start(xvfb_.Name()));
+  const int x = x11_test::MiniTray::kLeft + 16, y = x11_test::MiniTray::kTop + 15;
+  EXPECT_TRUE(Until([&](const Shot& s) {
+    tray.Pump();
+    return icon.IsDocked() && s.At(x, y) == kRed;
+  }));
 }
 
 TEST_F(X11DisplayTest, WindowRegionShapesTheWindow) {
