@@ -1,7 +1,6 @@
 #include "companions/file_info.h"
 
 #include <cinttypes>
-#include <span>
 #include <vector>
 
 #include "companions/recording_file.h"
@@ -15,7 +14,7 @@ namespace companions {
 namespace {
 
 void SetRecordingLines(const std::string& path, FileInfoLines& lines) {
-  std::string image;
+  RecordingImage image;
   switch (ReadRecordingFile(path, &image)) {
     case RecordingRead::kUnreadable:
       return;  // the lines keep what they showed
@@ -27,11 +26,9 @@ void SetRecordingLines(const std::string& path, FileInfoLines& lines) {
     case RecordingRead::kOk:
       break;
   }
-  const std::optional<RecordingHeader> header =
-      ParseRecordingHeader(std::span(reinterpret_cast<const uint8_t*>(image.data()), image.size()));
-  lines[4] = "版本: " + header->version;
-  lines[5] = "游戏: " + header->title;
-  lines[6] = "描叙: " + header->description;
+  lines[4] = "版本: " + image.file.version;
+  lines[5] = "游戏: " + image.file.title;
+  lines[6] = "描叙: " + image.file.description;
 }
 
 }  // namespace

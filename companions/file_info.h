@@ -17,13 +17,13 @@ using FileInfoLines = std::array<std::string, 7>;
 // The publisher shown on line 4: the name the lobby writes into its recordings.
 inline constexpr char kCompanyName[] = "GameCentre";
 inline constexpr char kPictureVersion[] = "版本: 1.0.0.1";
-// A recording shorter than its header (also the replay's refusal).
+// A damaged recording (also the replay's refusal).
 inline constexpr char kDamagedRecording[] = "录像文件已损坏!";
 
 // Sets the lines for the file at `path` (base/game/month/day/file); `gameFolder` is the
 // main window's current game folder. Nothing changes for a path of five names or fewer
 // (false). Lines 5 to 7 change only for a recording that can be read, or a picture; a
-// recording too short for its header shows kDamagedRecording instead of its description.
+// damaged recording shows kDamagedRecording instead of its description.
 bool UpdateFileInfo(const std::string& path, const std::string& gameFolder, FileInfoLines& lines);
 
 }  // namespace companions

@@ -345,7 +345,7 @@ platform::Point CFolderWnd::BoxPlace(int x, int y) const {
 }
 
 void CFolderWnd::EditDescription(const FileItem& item) {
-  std::string image;
+  RecordingImage image;
   switch (ReadRecordingFile(PathOf(item), &image)) {
     case RecordingRead::kUnreadable:
       return;
@@ -355,13 +355,11 @@ void CFolderWnd::EditDescription(const FileItem& item) {
     case RecordingRead::kOk:
       break;
   }
-  const std::optional<RecordingHeader> header =
-      ParseRecordingHeader(std::span(reinterpret_cast<const uint8_t*>(image.data()), image.size()));
   const platform::Rect window = WindowRect();
   const platform::Point at =
       BoxPlace(window.left + item.rect.left, window.top + item.rect.top - ScrollOffset() +
                                                  (cell_.height - CModifyDlg::kSize.height) / 2);
-  box_.Show(CModifyDlg::kDescription, header->description, at.x, at.y);
+  box_.Show(CModifyDlg::kDescription, image.file.description, at.x, at.y);
 }
 
 void CFolderWnd::StartRename(const FileItem& item) {

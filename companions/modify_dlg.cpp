@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "companions/recording_file.h"
 #include "companions/stowkeep_messages.h"
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
+#include "games/sdk/game_recording.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/message_queue.h"
 #include "utility/text/gbk_text.h"
@@ -52,7 +52,7 @@ void CModifyDlg::Show(int mode, const std::string& text, int x, int y) {
   }
   // A description holds at most what its field keeps.
   const size_t room = kMaxText - std::min(kMaxText - 1, extension_.size() + 1);
-  edit_.InnerEdit()->SetLimitText(mode == kDescription ? kRecordingDescriptionSize - 1 : room);
+  edit_.InnerEdit()->SetLimitText(mode == kDescription ? lobby::game::kReplayDescriptionMax : room);
   edit_.SetText(shown);
   SetPosition({x, y});
   CSkinWnd::Show(platform::ShowMode::kShow);

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/recording_file.h"
 #include "companions/save_folders.h"
+#include "games/sdk/game_recording.h"
 #include "platform/files.h"
 #include "platform/user_folders.h"
 #include "utility/text/gbk_text.h"
@@ -80,7 +80,7 @@ bool DeleteSaveFile(const SaveRoots& roots, const std::string& path) {
 bool WriteSaveDescription(const SaveRoots& roots, const std::string& path,
                           const std::string& text) {
   return IsManagedFile(roots, path) && KindOfFileName(NameOf(path)) == SaveFileKind::kRecording &&
-         WriteRecordingDescription(path, text);
+         lobby::game::WriteReplayDescription(path, text);
 }
 
 }  // namespace companions

@@ -33,7 +33,7 @@ bool CopySaveFileToDesktop(const SaveRoots& roots, const std::string& path);
 // Deletes the managed file.
 bool DeleteSaveFile(const SaveRoots& roots, const std::string& path);
 
-// Stores the description of a managed recording (see WriteRecordingDescription).
+// Stores the description of a managed recording (lobby::game::WriteReplayDescription).
 bool WriteSaveDescription(const SaveRoots& roots, const std::string& path, const std::string& text);
 
 }  // namespace companions

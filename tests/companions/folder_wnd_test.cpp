@@ -217,12 +217,9 @@ TEST_F(FolderWndTest, ADescriptionIsWrittenWhenTheBoxLosesTheFocus) {
   Input::Click(owner_.ClientToScreen(platform::Point{20, 300}));
   Pump();
   EXPECT_FALSE(grid_.Box().IsShown());
-  std::string image;
+  RecordingImage image;
   ASSERT_EQ(ReadRecordingFile(Day("0930.rp"), &image), RecordingRead::kOk);
-  EXPECT_EQ(
-      ParseRecordingHeader(std::span(reinterpret_cast<const uint8_t*>(image.data()), image.size()))
-          ->description,
-      "和高手的一局");
+  EXPECT_EQ(image.file.description, "和高手的一局");
   ASSERT_EQ(owner_.messages.size(), before + 1);
   EXPECT_EQ(owner_.messages.back().w, platform::WParam(kItemClick));
 

@@ -2,12 +2,9 @@
 // them, the file names it shows, a recording's header and description against the test
 // centre's writer and reader, the information panel's lines, and the file commands with
 // their refusals.
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <span>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +12,7 @@
 #include "companions/recording_file.h"
 #include "companions/save_files.h"
 #include "companions/save_folders.h"
+#include "games/sdk/game_recording.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "tests/companions/stowkeep_test_support.h"
@@ -24,16 +22,11 @@ namespace {
 
 using namespace companions;
 
-std::string Repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i)
-    out += text;
-  return out;
-}
-
-std::optional<RecordingHeader> HeaderOf(const std::string& image) {
-  return ParseRecordingHeader(
-      std::span(reinterpret_cast<const uint8_t*>(image.data()), image.size()));
+// The description of a recording file, or "(damaged)".
+std::string DescriptionOf(const std::string& path) {
+  RecordingImage image;
+  return ReadRecordingFile(path, &image) == RecordingRead::kOk ? image.file.description
+                                                               : "(damaged)";
 }
 
 TEST(SaveFoldersTest, UsersAreTheLobbysSettingsFilesAndTheirFoldersByGameMonthAndDay) {
@@ -92,84 +85,42 @@ TEST(SaveFoldersTest, FileNamesTheGridShows) {
   EXPECT_EQ(JoinPath("", "b"), "b");
 }
 
-TEST(RecordingFileTest, ReadsTheHeaderTheTestCentreWritesAndRefusesAShortFile) {
-  const std::string image = SaveFixture::RecordingBytes(kZelpoRecording);
-  ASSERT_EQ(image.size(), kRecordingHeaderSize + 36);
-  const std::optional<RecordingHeader> header = HeaderOf(image);
-  ASSERT_TRUE(header);
-  EXPECT_EQ(header->roomType, 2);
-  EXPECT_EQ(header->seat, 1);
-  EXPECT_EQ(header->version, "1.0.0.1");
-  EXPECT_EQ(header->title, "录像比大小");
-  EXPECT_EQ(header->gameKey, "zelpo");
-  EXPECT_EQ(header->description, "录像比大小游戏录像文件");
-  EXPECT_FALSE(HeaderOf(image.substr(0, kRecordingHeaderSize - 1)));
-  EXPECT_TRUE(HeaderOf(image.substr(0, kRecordingHeaderSize)));
-
-  // Texts that fill their fields are read to the field's end, never beyond.
-  std::string full = image;
-  for (size_t i = 2940; i < 3324; ++i)
-    full[i] = 'x';
-  const std::optional<RecordingHeader> filled = HeaderOf(full);
-  ASSERT_TRUE(filled);
-  EXPECT_EQ(filled->version, std::string(64, 'x'));
-  EXPECT_EQ(filled->gameKey, std::string(32, 'x'));
-  EXPECT_EQ(filled->description, std::string(128, 'x'));
-
+// A recording file the test centre writes as the lobby does, read through the game
+// library; what it refuses stays unread past its end.
+TEST(SaveRecordingTest, ReadsTheTestCentresRecordingAndTellsADamagedOne) {
   SaveFixture f;
-  f.Write("short.rp", image.substr(0, 1084));
-  std::string read;
-  EXPECT_EQ(ReadRecordingFile(f.Path("short.rp"), &read), RecordingRead::kDamaged);
-  EXPECT_EQ(ReadRecordingFile(f.Path("missing.rp"), &read), RecordingRead::kUnreadable);
-}
+  const std::string bytes = SaveFixture::RecordingBytes(kZelpoRecording);
+  ASSERT_EQ(bytes.size(), lobby::game::kReplayHeaderSize + 36);
+  f.Write("0930.rp", bytes);
+  RecordingImage image;
+  ASSERT_EQ(ReadRecordingFile(f.Path("0930.rp"), &image), RecordingRead::kOk);
+  EXPECT_EQ(image.file.roomType, 2);
+  EXPECT_EQ(image.file.seat, 1);
+  EXPECT_EQ(image.file.version, "1.0.0.1");
+  EXPECT_EQ(image.file.title, "录像比大小");
+  EXPECT_EQ(image.file.gameKey, "zelpo");
+  EXPECT_EQ(image.file.description, "录像比大小游戏录像文件");
+  EXPECT_EQ(std::string(image.file.data.begin(), image.file.data.end()),
+            "TURN 0\nPLAYED 0 12\nTURN 1\nPLAYED 1 3");
+  EXPECT_EQ(static_cast<const void*>(image.file.data.data()),
+            static_cast<const void*>(image.bytes.data() + lobby::game::kReplayHeaderSize));
 
-// A description is written into its field in place: the test centre's reader reads it back,
-// the reserved block stays zero, the data and the file's identity stay.
-TEST(RecordingFileTest, DescriptionRoundTripKeepsEverythingElse) {
-  SaveFixture f;
-  const std::string image = SaveFixture::RecordingBytes(kZelpoRecording);
-  f.Write("0930.rp", image);
-  const std::string path = f.Path("0930.rp");
-  struct stat before;
-  ASSERT_EQ(::stat(platform::ResolvePath(path).c_str(), &before), 0);
+  std::string versionWithoutEnd = bytes;
+  versionWithoutEnd.replace(2940, 64, std::string(64, 'x'));
   struct Case {
-    std::string text;
-    std::string stored;
+    const char* name;
+    std::string contents;
+    RecordingRead read;
   } cases[] = {
-      {"和高手的一局", "和高手的一局"},
-      {"", ""},
-      {std::string("cut\0here", 8), "cut"},
-      // 127 bytes at most, never half a character.
-      {std::string(64, 'a') + Repeat("中", 32), std::string(64, 'a') + Repeat("中", 31)},
+      {"header.rp", bytes.substr(0, lobby::game::kReplayHeaderSize), RecordingRead::kOk},
+      {"short.rp", bytes.substr(0, lobby::game::kReplayHeaderSize - 1), RecordingRead::kDamaged},
+      {"version.rp", versionWithoutEnd, RecordingRead::kDamaged},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(WriteRecordingDescription(path, c.text)) << c.stored;
-    std::string now;
-    ASSERT_EQ(ReadRecordingFile(path, &now), RecordingRead::kOk);
-    EXPECT_EQ(HeaderOf(now)->description, c.stored);
-    EXPECT_EQ(now.size(), image.size());
-    EXPECT_EQ(now.substr(0, kRecordingDescriptionAt), image.substr(0, kRecordingDescriptionAt));
-    EXPECT_EQ(now.substr(kRecordingDescriptionAt + 128),
-              image.substr(kRecordingDescriptionAt + 128));
+    f.Write(c.name, c.contents);
+    EXPECT_EQ(ReadRecordingFile(f.Path(c.name), &image), c.read) << c.name;
   }
-  // The test centre's reader takes the file as the lobby's: texts ended by their zero, the
-  // reserved block zero.
-  int status = -1;
-  const std::string json = SaveFixture::ReadRecording(platform::ResolvePath(path), &status);
-  EXPECT_EQ(status, 0) << json;
-  EXPECT_NE(json.find("\"description\": \"" + platform::GbkToUtf8(cases[3].stored) + "\""),
-            std::string::npos)
-      << json;
-  struct stat after;
-  ASSERT_EQ(::stat(platform::ResolvePath(path).c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino) << "written in place, not replaced";
-
-  f.Write("short.rp", image.substr(0, 3000));
-  EXPECT_FALSE(WriteRecordingDescription(f.Path("short.rp"), "x"));
-  std::string shortImage;
-  ASSERT_TRUE(platform::ReadWholeFile(f.Path("short.rp"), &shortImage));
-  EXPECT_EQ(shortImage, image.substr(0, 3000)) << "a damaged file is left as it is";
-  EXPECT_FALSE(WriteRecordingDescription(f.Path("missing.rp"), "x"));
+  EXPECT_EQ(ReadRecordingFile(f.Path("missing.rp"), &image), RecordingRead::kUnreadable);
 }
 
 TEST(FileInfoTest, LinesForARecordingAScreenshotAndWhatChangesNothing) {
@@ -177,7 +128,7 @@ TEST(FileInfoTest, LinesForARecordingAScreenshotAndWhatChangesNothing) {
   const std::string day = "save/p/录像比大小/2026年12月/15号/";
   std::string image = SaveFixture::RecordingBytes(kZelpoRecording);
   f.Write(day + "093000.rp", image);
-  image.replace(kRecordingDescriptionAt, 128, std::string(128, '\0'));
+  image.replace(3068, 128, std::string(128, '\0'));  // no description
   f.Write(day + "100000.RP", image);
   f.Write(day + "截图.png", std::string(1234, 'p'));
   f.Write(day + "short.rp", image.substr(0, 1000));
@@ -336,7 +287,7 @@ TEST_F(SaveFilesTest, DescriptionOnlyForAManagedRecording) {
   f_.Write("cut/p/游戏/2026年12月/15号/截图.jpg", image);
   f_.Write("elsewhere/secret.rp", image);
   EXPECT_TRUE(WriteSaveDescription(roots_, Day("093000.rp"), "新的描叙"));
-  EXPECT_EQ(HeaderOf(Read(Day("093000.rp")))->description, "新的描叙");
+  EXPECT_EQ(DescriptionOf(Day("093000.rp")), "新的描叙");
   EXPECT_FALSE(WriteSaveDescription(roots_, f_.Path("cut/p/游戏/2026年12月/15号/截图.jpg"), "x"));
   EXPECT_FALSE(WriteSaveDescription(roots_, f_.Path("save/p/游戏/2026年12月/链接/secret.rp"), "x"));
   EXPECT_EQ(Read(f_.Path("elsewhere/secret.rp")), image);

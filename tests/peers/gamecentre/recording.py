@@ -2,8 +2,10 @@
 
 Layout: a 3324-byte header (int32 room type, int32 tally, int32 seat, 50 player slots of 56
 bytes {int32 area id, int32 user id, char[24] name, 6 x int32}, char[128] publisher, char[64]
-version, char[32] title, char[32] module key, char[128] description, 128 zero bytes), then
-the recorded data to the end of the file. Texts are GBK and zero-terminated.
+version, char[32] title, char[32] module key, char[128] description, 128 reserved bytes),
+then the recorded data to the end of the file. Texts are GBK and zero-terminated, zero after
+their terminator; the save manager, which rewrites the description in place, may let it run
+into the reserved block (255 bytes at most).
 
 Run as a script it prints the file as one JSON object (texts decoded, data in hex); with
 "write <file>" it writes the recording that the JSON object on its standard input describes
@@ -50,11 +52,9 @@ def read(data):
     at = 12 + SLOTS * SLOT_SIZE
     fields = {}
     for name, width in (("publisher", 128), ("version", 64), ("title", 32), ("key", 32),
-                        ("description", 128)):
+                        ("description", 256)):
         fields[name] = _text(data[at:at + width])
         at += width
-    if any(data[at:at + 128]):
-        raise RecordingError("the reserved block is not zero")
     return dict(roomtype=roomtype, tally=tally, seat=seat, players=players,
                 data=data[HEADER_SIZE:].hex(), **fields)
 
