@@ -23,7 +23,8 @@ CStowkeepDlg::CStowkeepDlg(Options options)
       prompts_(options_.prompts ? *options_.prompts : *ownPrompts_),
       skinFolder_(options_.programFolder + kSkinFolder),
       tree_(prompts_),
-      grid_(prompts_) {
+      grid_(prompts_),
+      replay_({*this, *this, prompts_, sound_, options_.programFolder}) {
   SetCaption(TopRows(kCaptionRows));
 }
 
@@ -66,7 +67,8 @@ void CStowkeepDlg::InitLayout() {
                      controls::GetFont(kInfoFont),
                      kInfoColor,
                      0,
-                     {kInfoPanel.left, kInfoPanel.top + o, kInfoPanel.right, 595 + o}};
+                     {kInfoPanel.left, kInfoPanel.top + o, kInfoPanel.right,
+                      kInfoPanel.top + o + kInfoLineHeight}};
   }
   lines_[7] = {
       {}, controls::GetFont(kInfoFont), kInfoColor, platform::kTextWordBreak, kDescriptionLine};
@@ -214,6 +216,7 @@ void CStowkeepDlg::OnFileItem(int event, const FileItem& item) {
   } else if (event == kItemOpen) {
     switch (KindOfFileName(item.fileName)) {
       case SaveFileKind::kRecording:
+        replay_.StartReplay(path);
         break;
       case SaveFileKind::kPicture:
         platform::OpenWithDesktop(path);
@@ -248,6 +251,9 @@ platform::LResult CStowkeepDlg::OnMessage(uint32_t id, platform::WParam w, platf
     case WM_STOWKEEP_QUIT:
       OnQuit();
       return 0;
+    case WM_REPLAY_END:
+      replay_.StopReplay();
+      return 0;
     case controls::WM_COMBO_SELCHANGE:
       if (int(w) == kUserComboId)
         OnSelChangeUser();
@@ -261,6 +267,7 @@ platform::LResult CStowkeepDlg::OnMessage(uint32_t id, platform::WParam w, platf
 
 void CStowkeepDlg::OnQuit() {
   // Nothing else is cleaned up: the process ends here.
+  replay_.StopReplay();
   options_.exit(0);
 }
 
@@ -272,6 +279,21 @@ void CStowkeepDlg::OnPaintContent(platform::DeviceContext& dc) {
 
 void CStowkeepDlg::OnDestroy() {
   controls::FreeFonts();
+  replay_.StopReplay();
+}
+
+void CStowkeepDlg::ShowBrowseView(bool show) {
+  const platform::ShowMode mode =
+      show ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide;
+  for (platform::Window* child :
+       {static_cast<platform::Window*>(&tree_), static_cast<platform::Window*>(&userCombo_),
+        static_cast<platform::Window*>(&gameCombo_), static_cast<platform::Window*>(&grid_)})
+    if (child->IsCreated())
+      child->Show(mode);
+  if (buttons_) {
+    buttons_->ShowBtn(kRecordingsTab, show);
+    buttons_->ShowBtn(kScreenshotsTab, show);
+  }
 }
 
 }  // namespace companions

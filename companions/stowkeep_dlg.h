@@ -16,6 +16,7 @@
 
 #include "companions/caption_info.h"
 #include "companions/folder_wnd.h"
+#include "companions/replay_host.h"
 #include "companions/save_files.h"
 #include "companions/save_path_wnd.h"
 #include "companions/stowkeep_prompts.h"
@@ -26,7 +27,9 @@
 
 namespace companions {
 
-class CStowkeepDlg : public controls::CSkinWnd, public controls::IBtnGroupCallback {
+class CStowkeepDlg : public controls::CSkinWnd,
+                     public controls::IBtnGroupCallback,
+                     public IReplayView {
  public:
   struct Options {
     std::string commandLine;    // the user the player asked for (the whole command line)
@@ -50,6 +53,7 @@ class CStowkeepDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
   void ShowFileInfo(const std::string& path);
 
   void OnBtnClick(int id) override;
+  void ShowBrowseView(bool show) override;
 
   // Read-outs.
   const std::string& CurrentUser() const { return currentUser_; }
@@ -62,6 +66,7 @@ class CStowkeepDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
   controls::CMyComboBox& UserCombo() { return userCombo_; }
   controls::CMyComboBox& GameCombo() { return gameCombo_; }
   controls::IBtnGroup& Buttons() { return *buttons_; }
+  CReplayHost& Replay() { return replay_; }
 
  protected:
   bool OnCreate() override;
@@ -95,6 +100,7 @@ class CStowkeepDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
   CFolderWnd grid_;
   CSoundPlayer sound_;
   std::array<CaptionInfo, 8> lines_;
+  CReplayHost replay_;
 };
 
 }  // namespace companions

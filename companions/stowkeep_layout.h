@@ -50,7 +50,8 @@ inline constexpr char kPathFont[] = "宋体,14,0";
 inline constexpr char kInfoFont[] = "宋体,13,0";
 inline constexpr platform::ColorRef kPathColor = platform::MakeRgb(205, 234, 255);
 inline constexpr platform::ColorRef kInfoColor = platform::MakeRgb(233, 233, 233);
-inline constexpr int kInfoOffsets[] = {10, 28, 46, 64, 82, 100};
+inline constexpr int kInfoOffsets[] = {10, 28, 46, 64, 82, 100};  // lines 1 to 6
+inline constexpr int kInfoLineHeight = 15;
 inline constexpr platform::Rect kDescriptionLine{10, 698, 260, 728};
 
 // Colours.

@@ -7,6 +7,7 @@
 #include "companions/stowkeep_layout.h"
 #include "companions/stowkeep_messages.h"
 #include "controls/control_messages.h"
+#include "platform/clock.h"
 #include "platform/desktop_open.h"
 #include "platform/ui/input.h"
 #include "tests/companions/stowkeep_test_support.h"
@@ -193,6 +194,49 @@ TEST_F(StowkeepDlgTest, ADayShowsItsFilesAndAFileItsInformation) {
   EXPECT_EQ(dlg_->Line(7).text, "描叙: 录像比大小游戏截图");
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0], platform::ResolvePath(day + "/截图.png"));
+  EXPECT_TRUE(prompts_.messages.empty());
+}
+
+// The road of a replay: a recording opened in the grid hides the browse view and plays in
+// the sample game's table on the test clock; leaving it brings the browse view back.
+TEST_F(StowkeepDlgTest, ARecordingOpenedInTheGridReplaysInTheMainWindow) {
+  platform::ScopedManualClock clock;
+  WriteTree();
+  fs::create_directories(fs::path(platform::ResolvePath(f_.Folder())) / "games");
+  fs::create_directory_symlink(fs::path(TEST_BINARY_DIR) / "bin" / "games" / "zelpo",
+                               fs::path(platform::ResolvePath(f_.Folder())) / "games" / "zelpo");
+  Open("player1");
+  Choose(dlg_->GameCombo(), 1);
+  Input::Click(dlg_->Tree().ClientToScreen(platform::Point{60, 3 * 25 + 12}));
+  Pump();
+  const platform::Point recording = dlg_->Grid().ClientToScreen(platform::Point{60, 65});
+  Input::Click(recording);
+  Input::DoubleClick(platform::MouseButton::kLeft, recording);
+  Input::ButtonUp(platform::MouseButton::kLeft, recording);
+  Pump();
+  ASSERT_TRUE(dlg_->Replay().IsReplaying());
+  EXPECT_FALSE(dlg_->Grid().IsShown());
+  EXPECT_FALSE(dlg_->Tree().IsShown());
+  EXPECT_FALSE(dlg_->UserCombo().IsShown());
+  EXPECT_FALSE(dlg_->Buttons().IsBtnVisible(layout::kRecordingsTab));
+  EXPECT_FALSE(dlg_->Buttons().IsBtnVisible(layout::kScreenshotsTab));
+  EXPECT_TRUE(dlg_->Buttons().IsBtnVisible(layout::kClose));
+  platform::Window* table = dlg_->Child(2001);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->RectInParent(), kReplayArea);
+  clock->Advance(10000);
+  Pump();
+  // Its button leaves: the posted end restores the browse view and frees the module.
+  const platform::Rect area = table->ClientRect();
+  Input::Click(table->ClientToScreen(platform::Point{area.right - 60, area.bottom - 27}));
+  Pump();
+  EXPECT_FALSE(dlg_->Replay().IsReplaying());
+  EXPECT_EQ(dlg_->Child(2001), nullptr);
+  EXPECT_TRUE(dlg_->Grid().IsShown());
+  EXPECT_TRUE(dlg_->Tree().IsShown());
+  EXPECT_TRUE(dlg_->GameCombo().IsShown());
+  EXPECT_TRUE(dlg_->Buttons().IsBtnVisible(layout::kScreenshotsTab));
+  EXPECT_EQ(dlg_->Grid().CurrentFolder(), f_.Path("save/player1/录像比大小/2026年12月/15号"));
   EXPECT_TRUE(prompts_.messages.empty());
 }
 
