@@ -12,6 +12,9 @@ inline constexpr uint32_t WM_SCROLLWND_POS = 11024;
 inline constexpr uint32_t WM_EDIT_SETFOCUS = 11040;
 inline constexpr uint32_t WM_EDIT_KILLFOCUS = 11041;
 inline constexpr uint32_t WM_EDIT_CHANGE = 12039;
+// The save manager's plain edit -> its owner (sent) after it lost the focus; wparam and
+// lparam 0. The lobby's own windows give 11032 another meaning (a game click).
+inline constexpr uint32_t WM_EDIT_DONE = 11032;
 // Inner edit -> edit frame (posted), wparam and lparam 0.
 inline constexpr uint32_t WM_EDIT_MOUSEMOVE = 12027;
 // Slider -> owner (sent): wparam the new position, lparam the slider's handle.

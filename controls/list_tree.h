@@ -36,6 +36,10 @@ class ListTree {
     auto it = children_.find(id);
     return it == children_.end() ? nullptr : &it->second;
   }
+  List* Children(int id) {
+    auto it = children_.find(id);
+    return it == children_.end() ? nullptr : &it->second;
+  }
   size_t Size() const { return size_; }
 
   // The id of the row a path names, or -1. Each name is looked for in the current list; the

@@ -13,25 +13,27 @@ namespace controls {
 // ---- CEditEx ----------------------------------------------------------------------
 
 void CEditEx::OnSetFocus(platform::WindowHandle previous) {
-  if (Parent())
+  if (Parent() && !frame_->IsPlain())
     platform::PostMessage(Parent()->Handle(), WM_EDIT_SETFOCUS);
   EditControl::OnSetFocus(previous);
 }
 
 void CEditEx::OnKillFocus(platform::WindowHandle next) {
   EditControl::OnKillFocus(next);
-  if (Parent())
+  if (frame_->IsPlain())
+    frame_->OnPlainFocusLost(next);
+  else if (Parent())
     platform::PostMessage(Parent()->Handle(), WM_EDIT_KILLFOCUS);
 }
 
 void CEditEx::OnMouseMove(const platform::MouseEvent& e) {
-  if (Parent())
+  if (Parent() && !frame_->IsPlain())
     platform::PostMessage(Parent()->Handle(), WM_EDIT_MOUSEMOVE);
   EditControl::OnMouseMove(e);
 }
 
 bool CEditEx::OnKeyDown(const platform::KeyEvent& e) {
-  if (e.key == platform::kKeyTab) {
+  if (e.key == platform::kKeyTab && !frame_->IsPlain()) {
     frame_->OnTab();
     return true;
   }
@@ -40,7 +42,8 @@ bool CEditEx::OnKeyDown(const platform::KeyEvent& e) {
 
 void CEditEx::OnTextChanged() {
   EditControl::OnTextChanged();
-  frame_->OnInnerChange();
+  if (!frame_->IsPlain())
+    frame_->OnInnerChange();
 }
 
 // ---- CMyEdit ----------------------------------------------------------------------
@@ -87,6 +90,30 @@ bool CMyEdit::Create(const MyEditStyle& style) {
   return true;
 }
 
+bool CMyEdit::CreatePlain(platform::Window* owner, const platform::Rect& rect, int id,
+                          const platform::Font& font) {
+  owner_ = owner;
+  plain_ = true;
+  if (!CreateChild(owner, rect, id, "CMyEdit", kChildVisible))
+    return false;
+  inner_ = std::make_unique<CEditEx>(this);
+  if (!inner_->CreateEdit(this, ClientRect(), kInnerEditId, platform::EditControl::Style())) {
+    inner_.reset();
+    return false;
+  }
+  inner_->SetFont(font);
+  frameColor_ = inner_->BackgroundColor();
+  return true;
+}
+
+void CMyEdit::OnPlainFocusLost(platform::WindowHandle next) {
+  // The frame hands a focus it gets straight back to the edit: not a loss.
+  if (next == Handle())
+    return;
+  if (owner_ && owner_->IsCreated())
+    platform::SendMessage(owner_->Handle(), WM_EDIT_DONE);
+}
+
 void CMyEdit::SetSkin(const std::string& picture, platform::ColorRef frameColor,
                       platform::ColorRef editBackColor, platform::ColorRef textColor) {
   // A frame whose picture never loaded stays without one.
@@ -108,7 +135,9 @@ void CMyEdit::SetText(const std::string& gbk) {
   if (!inner_)
     return;
   inner_->SetText(gbk);
-  if (!gbk.empty()) {
+  if (plain_) {
+    inner_->SetSel(0xFFFF, 0xFFFF);
+  } else if (!gbk.empty()) {
     inner_->Show(platform::ShowMode::kShowNoActivate);
     inner_->SetSel(0xFFFF, 0xFFFF);
   } else if (!inner_->HasFocus()) {

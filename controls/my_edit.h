@@ -4,6 +4,10 @@
 // prompt. The owner hears WM_EDIT_SETFOCUS, WM_EDIT_KILLFOCUS and WM_EDIT_CHANGE (sent, wparam
 // the CMyEdit).
 //
+// The save manager's build (CreatePlain) is a plain single-line edit: no picture, prompt or
+// colours of its own, no Tab handling and none of those notices; only WM_EDIT_DONE (sent to
+// the owner, wparam and lparam 0) when the focus leaves it.
+//
 // User-interface thread only.
 #pragma once
 
@@ -80,6 +84,11 @@ class CMyEdit : public platform::Window {
   // a third of its height. A picture that does not load: the notice kEditPictureFailed and
   // a frame without inner edit (false).
   bool Create(const MyEditStyle& style);
+  // The save manager's build: a visible plain edit over `rect` of `owner` with the id and
+  // `font`, in the edit's own colours. False when it cannot be made.
+  bool CreatePlain(platform::Window* owner, const platform::Rect& rect, int id,
+                   const platform::Font& font);
+  bool IsPlain() const { return plain_; }
   void SetSkin(const std::string& picture, platform::ColorRef frameColor,
                platform::ColorRef editBackColor, platform::ColorRef textColor);
 
@@ -113,6 +122,8 @@ class CMyEdit : public platform::Window {
   // From the inner edit.
   void OnTab();
   void OnInnerChange();
+  // The plain build's inner edit lost the focus to `next`.
+  void OnPlainFocusLost(platform::WindowHandle next);
 
  private:
   void SetLook(int look);
@@ -129,6 +140,7 @@ class CMyEdit : public platform::Window {
   EditPrompt prompt_;
   int look_ = kLookNormal;
   bool tracked_ = false;
+  bool plain_ = false;
 };
 
 }  // namespace controls

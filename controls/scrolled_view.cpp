@@ -25,6 +25,12 @@ void ScrolledView::CreateBar(platform::ColorRef background, const std::string& p
   bar_.Init(background, picture, CScrollWnd::kVertical, lineStep);
 }
 
+void ScrolledView::CreateSaveManagerBar(const std::string& picture, int lineStep) {
+  if (!bar_.IsCreated())
+    bar_.Create(this, 1);
+  bar_.InitSaveManager(lineStep, picture);
+}
+
 void ScrolledView::SetBarSkin(platform::ColorRef background, const std::string& picture) {
   if (bar_.IsCreated())
     bar_.SetSkin(background, picture);

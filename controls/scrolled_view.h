@@ -26,6 +26,8 @@ class ScrolledView : public platform::Window {
   bool CreateView(platform::Window* owner, int id, bool tabStop, const char* className);
   // The bar: a hidden child with id 1, owned and notified by the view.
   void CreateBar(platform::ColorRef background, const std::string& picture, int lineStep);
+  // The same in the save manager's look (CScrollWnd::InitSaveManager).
+  void CreateSaveManagerBar(const std::string& picture, int lineStep);
   void SetBarSkin(platform::ColorRef background, const std::string& picture);
   // The wheel steps the bar by this many lines per notice.
   void SetWheelAmount(int amount) { wheelAmount_ = amount; }

@@ -256,6 +256,15 @@ FileStatus StatPath(std::string_view gbkPath) {
   return FromStat(st);
 }
 
+int64_t FileBirthTime(std::string_view gbkPath) {
+  const std::string disk = ResolvePath(gbkPath);
+  struct statx st;
+  if (disk.empty() ||
+      ::statx(AT_FDCWD, disk.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &st) != 0)
+    return 0;
+  return (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec;
+}
+
 bool PathExists(std::string_view gbkPath) {
   struct stat st;
   return LstatResolved(gbkPath, &st);
@@ -462,6 +471,30 @@ int RenamePath(std::string_view gbkFrom, std::string_view gbkTo) {
   if (from.empty() || to.empty())
     return ENOENT;
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int RenamePathNoReplace(std::string_view gbkFrom, std::string_view gbkTo) {
+  const std::string from = ResolvePath(gbkFrom);
+  std::string to = ResolvePath(gbkTo);
+  if (from.empty() || to.empty())
+    return ENOENT;
+  if (to == from) {
+    // The look-up found the source itself: only the letter case changes, so the new name
+    // is taken as the caller spells it, in the source's folder.
+    const std::string spelled = GbkToUtf8(BackslashesToSlashes(gbkTo));
+    to = FolderOf(from) + spelled.substr(spelled.rfind('/') + 1);
+    if (to == from)
+      return 0;
+  }
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS)
+    return errno;
+  // A file system without the no-replace rename: a hard link is never made over an
+  // existing name, and then the old name goes.
+  if (::link(from.c_str(), to.c_str()) != 0)
+    return errno;
+  return ::unlink(from.c_str()) == 0 ? 0 : errno;
 }
 
 int RenamePathAsSpelled(std::string_view gbkFrom, std::string_view gbkTo) {

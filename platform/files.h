@@ -55,6 +55,10 @@ struct FileStatus {
 
 // The status of the path itself (a symbolic link is not followed).
 FileStatus StatPath(std::string_view gbkPath);
+// When the file came into being: its birth time where the file system keeps one (statx),
+// else its last modification; seconds since 1970 UTC, 0 for a missing path. A symbolic link
+// is not followed.
+int64_t FileBirthTime(std::string_view gbkPath);
 bool PathExists(std::string_view gbkPath);
 bool IsDirectory(std::string_view gbkPath);  // follows a link, as opening it would
 bool IsRegularFile(std::string_view gbkPath);
@@ -104,6 +108,10 @@ bool RemoveDirectory(std::string_view gbkPath);  // an empty folder
 // Renames (moves) a file or folder; an existing destination file is replaced. Returns 0
 // or the errno value.
 int RenamePath(std::string_view gbkFrom, std::string_view gbkTo);
+// RenamePath that never replaces: EEXIST when the destination names an existing entry (in
+// any letter case, as the look-up finds it; a change of the letter case of the source's
+// own name is allowed). 0 or the errno value.
+int RenamePathNoReplace(std::string_view gbkFrom, std::string_view gbkTo);
 // RenamePath for paths already spelled as they are on disk (their names found with
 // ListDirectory, say): no folder is searched for another letter case, so moving many new
 // files into one folder does not read that folder once for each.

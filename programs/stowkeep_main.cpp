@@ -1,5 +1,16 @@
+// Stowkeep: the save manager. The command line names the user to show first; one instance
+// per user.
+#include "companions/splashy_model.h"
+#include "companions/stowkeep_app.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/x11/display.h"
+
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
+  // Ended from outside (the lobby's quit), the save manager exits 0.
+  platform::ExitZeroOnTerminate();
+  std::unique_ptr<platform::x11::Display> display = platform::x11::Display::ConnectIfPresent();
+  companions::CStowkeepApp app;
+  app.InitInstance(companions::ParameterString(argc, argv), platform::ProgramFolder());
   return 0;
 }

@@ -1,7 +1,9 @@
 #include "games/sdk/game_recording.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "platform/files.h"
@@ -19,6 +21,13 @@ constexpr size_t kTitleAt = kVersionAt + 64;                                    
 constexpr size_t kKeyAt = kTitleAt + 32;                                            // 3036
 constexpr size_t kDescriptionAt = kKeyAt + 32;                                      // 3068
 static_assert(kDescriptionAt + 128 + 128 == kReplayHeaderSize);
+// The description with the reserved block behind it.
+constexpr size_t kDescriptionSpan = kReplayHeaderSize - kDescriptionAt;
+static_assert(kReplayDescriptionMax + 1 == kDescriptionSpan);
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
 
 void PutInt(uint8_t* out, int32_t value) {
   const uint32_t v = uint32_t(value);
@@ -99,6 +108,25 @@ std::string SaveRecording(const std::string& saveFolder, const RecordingInfo& in
   return path;
 }
 
+std::string StoredReplayDescription(std::string_view text) {
+  return Utility::CutGbk(text.substr(0, text.find('\0')), kReplayDescriptionMax);
+}
+
+bool WriteReplayDescription(const std::string& path, std::string_view text) {
+  std::unique_ptr<FILE, FileCloser> file(platform::OpenFile(path, "r+b"));
+  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0 ||
+      std::ftell(file.get()) < long(kReplayHeaderSize))
+    return false;
+  uint8_t field[kDescriptionSpan] = {};
+  const std::string stored = StoredReplayDescription(text);
+  std::memcpy(field, stored.data(), stored.size());
+  if (std::fseek(file.get(), long(kDescriptionAt), SEEK_SET) != 0 ||
+      std::fwrite(field, 1, sizeof field, file.get()) != sizeof field ||
+      std::fflush(file.get()) != 0)
+    return false;
+  return std::fclose(file.release()) == 0;
+}
+
 std::optional<ReplayFile> ReadReplayFile(std::span<const uint8_t> file) {
   if (file.size() < kReplayHeaderSize)
     return std::nullopt;
@@ -147,4 +175,5 @@ std::optional<ReplayFile> ReadReplayFile(std::span<const uint8_t> file) {
   replay.data = file.subspan(kReplayHeaderSize);
   return replay;
 }
+
 }  // namespace lobby::game

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/records_shared.h"
@@ -72,6 +73,20 @@ struct ReplayFile {
   std::string description;
   std::span<const uint8_t> data;
 };
+
+// The longest description a recording keeps: its field and the reserved block behind it,
+// less the terminator.
+constexpr size_t kReplayDescriptionMax = 255;
+
+// The description as WriteReplayDescription stores it: cut at an embedded zero and at
+// kReplayDescriptionMax bytes, never inside a character.
+std::string StoredReplayDescription(std::string_view text);
+
+// Stores `text` (see StoredReplayDescription) as the recording's description, zero-filled
+// through the reserved block. Only those bytes are written, in place, so the rest of the
+// file and its creation time stay. False when the file cannot be opened for writing, is
+// shorter than the header, or the write fails.
+bool WriteReplayDescription(const std::string& path, std::string_view text);
 
 // Reads a recording from its file's bytes. Nothing for a damaged file: one shorter than the
 // header, a text without its terminator in its field (the description may take the

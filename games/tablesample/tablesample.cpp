@@ -4,11 +4,18 @@
 // the move "PLAY". It shows the server's last game line ("TURN <seat>", "PLAYED <seat>
 // <card>", "WAIT <seat>", "IDLE", "ABORT <seat>") and the round's result.
 //
-// It runs inside the lobby and uses the lobby's own platform layer (the lobby exports its
-// symbols), so it links nothing of its own.
+// Handed a recording of a round (the save manager's replay), it seats the recorded players
+// and plays the round's lines through its own game-message path, one a second on the
+// platform clock, telling each line to the host's chat; its button then leaves the replay.
+//
+// It runs inside the lobby or the save manager and uses their platform layer (both export
+// their symbols), so it links nothing of its own.
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "games/sdk/game_module.h"
 #include "platform/gfx/device_context.h"
@@ -21,9 +28,24 @@ using namespace lobby::game;
 
 constexpr int kSeats = 4;  // at most; the room's tables may have fewer
 constexpr char kMove[] = "PLAY";
+constexpr uint32_t kReplayTimer = 1;
+constexpr uint32_t kReplayStepMs = 1000;
+constexpr platform::ColorRef kReplayLineColour = 0xA0A0A0;
 
-// Where the player is in a round: the button gets him ready, waits, or plays.
-enum class Stage { kIdle, kReady, kPlaying };
+// The lobby's recording header: 50 player slots of 56 bytes from offset 12, each the key's
+// two halves, char[24] name and six int32, the third the seat.
+constexpr size_t kSlotsAt = 12;
+constexpr size_t kSlotSize = 56;
+constexpr size_t kSlots = 50;
+
+int32_t IntAt(const uint8_t* p) {
+  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                 uint32_t(p[3]) << 24);
+}
+
+// Where the player is in a round: the button gets him ready, waits, or plays; in a replay
+// it leaves.
+enum class Stage { kIdle, kReady, kPlaying, kReplay };
 
 class TableSample : public IGameWnd, public platform::Window {
  public:
@@ -63,7 +85,7 @@ class TableSample : public IGameWnd, public platform::Window {
     if (std::sscanf(answer_.c_str(), "PLAYED %d %d", &seat, &card) == 2 && seat >= 0 &&
         seat < kSeats)
       seats_[size_t(seat)].card = card;
-    else if (answer_.starts_with("ABORT"))
+    else if (answer_.starts_with("ABORT") && stage_ != Stage::kReplay)
       stage_ = Stage::kIdle;
     Refresh();
   }
@@ -88,8 +110,23 @@ class TableSample : public IGameWnd, public platform::Window {
         s.ready = ready != 0;
     Refresh();
   }
-  void PlayRecording(const void*, const void*, int32_t length) override {
-    answer_ = "recording of " + std::to_string(length) + " bytes";
+  // The data holds the round's game lines, each ended by a line feed. Both blocks are valid
+  // during the call only.
+  void PlayRecording(const void* header, const void* data, int32_t length) override {
+    stage_ = Stage::kReplay;
+    SeatRecordedPlayers(static_cast<const uint8_t*>(header), static_cast<const uint8_t*>(data));
+    replay_.clear();
+    next_ = 0;
+    const std::string lines(static_cast<const char*>(data), size_t(std::max(length, 0)));
+    for (size_t start = 0; start < lines.size();) {
+      const size_t end = std::min(lines.find('\n', start), lines.size());
+      if (end > start)
+        replay_.push_back(lines.substr(start, end - start));
+      start = end + 1;
+    }
+    answer_ = "回放 " + std::to_string(replay_.size()) + " 步";
+    if (Handle() != platform::kNoWindow)
+      SetTimer(kReplayTimer, kReplayStepMs);
     Refresh();
   }
   void UpdatePlayer(UserInfo) override {}
@@ -150,7 +187,7 @@ class TableSample : public IGameWnd, public platform::Window {
                   platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine,
                   0xFFFFFF);
     }
-    static constexpr const char* kButtonText[] = {"准备", "等待开始", "出牌"};
+    static constexpr const char* kButtonText[] = {"准备", "等待开始", "出牌", "离开"};
     dc.FillRect(Button(), stage_ == Stage::kReady ? 0x606060 : 0x2060E0);
     dc.DrawText(kButtonText[int(stage_)], font, Button(),
                 platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine,
@@ -161,10 +198,26 @@ class TableSample : public IGameWnd, public platform::Window {
     const platform::Rect second{10, 32, all.right - 10, 52};
     dc.DrawText(result_, font, second, platform::kTextSingleLine, 0xFFFF80);
   }
+  void OnTimer(uint32_t id) override {
+    if (id != kReplayTimer)
+      return;
+    if (next_ < replay_.size()) {
+      const std::string line = replay_[next_++];
+      OnGameMsg(int32_t(line.size()), line.data());
+      lobby_->AddChatText(line, kReplayLineColour);
+    }
+    if (next_ >= replay_.size()) {
+      KillTimer(kReplayTimer);
+      result_ = "回放结束";
+      Refresh();
+    }
+  }
   void OnLButtonUp(const platform::MouseEvent& e) override {
     if (!Button().Contains(e.point))
       return;
-    if (stage_ == Stage::kIdle) {
+    if (stage_ == Stage::kReplay) {
+      lobby_->LeaveGame(false);
+    } else if (stage_ == Stage::kIdle) {
       stage_ = Stage::kReady;
       lobby_->SendReady();
       Refresh();
@@ -185,6 +238,20 @@ class TableSample : public IGameWnd, public platform::Window {
     if (Handle() != platform::kNoWindow)
       InvalidateAll(false);
   }
+  // The players of the recording's slots on their seats.
+  void SeatRecordedPlayers(const uint8_t* header, const uint8_t* data) {
+    seats_.fill({});
+    if (!header || data < header || size_t(data - header) < kSlotsAt + kSlots * kSlotSize)
+      return;
+    for (size_t i = 0; i < kSlots; ++i) {
+      const uint8_t* slot = header + kSlotsAt + i * kSlotSize;
+      const char* name = reinterpret_cast<const char*>(slot + 8);
+      const int32_t seat = IntAt(slot + 32 + 2 * 4);
+      if (name[0] != '\0' && seat >= 0 && seat < kSeats)
+        seats_[size_t(seat)] = {MakeUserKey(IntAt(slot), IntAt(slot + 4)),
+                                std::string(name, strnlen(name, 24))};
+    }
+  }
 
   platform::Window* host_;
   IGameWndCallback* lobby_;
@@ -202,6 +269,8 @@ class TableSample : public IGameWnd, public platform::Window {
   std::array<Seat, kSeats> seats_;
   std::string answer_;
   std::string result_;
+  std::vector<std::string> replay_;  // the recording's lines still to play
+  size_t next_ = 0;
 };
 
 }  // namespace

@@ -609,11 +609,20 @@ void Window::Activate() {
   detail::Notify(previous, [](Window& w) { w.OnActivate(false); });
   if (!IsWindow(topHandle))
     return;
+  top->demandsAttention_ = false;
   top->OnActivate(true);
   // The keyboard goes with the activation, unless it already is inside this window.
   Window* f = LookupWindow(focus);
   if (IsWindow(topHandle) && !(f && f->IsDescendantOf(top)))
     top->SetFocus();
+}
+
+void Window::RequestAttention() {
+  Window* top = TopLevel();
+  if (handle_ == kNoWindow || top->IsActive() || top->demandsAttention_)
+    return;
+  // The display sees it when the queue next runs out of work.
+  top->demandsAttention_ = true;
 }
 
 bool Window::IsActive() const {
@@ -647,6 +656,7 @@ void Window::SetFocus() {
     detail::Notify(active, [](Window& w) { w.OnActivate(false); });
     if (!IsWindow(self))
       return;
+    top->demandsAttention_ = false;
     top->OnActivate(true);
   }
   detail::Notify(previous, [self](Window& w) { w.OnKillFocus(self); });

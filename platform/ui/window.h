@@ -132,6 +132,10 @@ class Window {
   // Minimised (ShowMode::kMinimize) and not shown or hidden since: the window is shown but
   // off the screen, so it takes no input and is not active. Every other mode ends it.
   bool IsMinimized() const { return minimized_; }
+  // Asks once for the player's attention to this window's top-level window, unless it is the
+  // active one: the display marks it (a task bar flashes its entry) until it is activated.
+  void RequestAttention();
+  bool DemandsAttention() const { return demandsAttention_; }
   void Enable(bool enabled);
   bool IsEnabled() const { return enabled_; }
   void SetTopMost(bool topMost);
@@ -291,6 +295,7 @@ class Window {
   Rect rect_;
   bool shown_ = false;
   bool minimized_ = false;
+  bool demandsAttention_ = false;
   bool enabled_ = true;
   bool topMost_ = false;
   bool tabStop_ = false;

@@ -206,6 +206,8 @@ struct Display::Impl {
     bool topMost = false;
     // Minimised: iconified through the window manager, or unmapped by us without one.
     bool iconic = false;
+    // The urgency hint we set for the layer's attention request.
+    bool urgent = false;
     // The window's shared image (MIT-SHM), the size of its surface.
     XShmSegmentInfo shm{};
     XImage* shmImage = nullptr;
@@ -811,6 +813,8 @@ struct Display::Impl {
         s.topMost = w->IsTopMost();
         s.fullDamage = true;
       }
+      if (w->DemandsAttention() != s.urgent)
+        SetUrgency(s, w->DemandsAttention());
       if (rect != s.rect) {
         XMoveResizeWindow(dpy, s.xwin, rect.left, rect.top, unsigned(rect.Width()),
                           unsigned(rect.Height()));
@@ -898,6 +902,23 @@ struct Display::Impl {
       lastActive = active;
     }
     XFlush(dpy);
+  }
+
+  // ---- attention ------------------------------------------------------------------------
+
+  // The window's urgency hint (ICCCM): task bars flash the window's entry while it is set.
+  void SetUrgency(XWindowState& s, bool urgent) {
+    XWMHints* hints = XGetWMHints(dpy, s.xwin);
+    XWMHints fresh{};
+    XWMHints* h = hints ? hints : &fresh;
+    if (urgent)
+      h->flags |= XUrgencyHint;
+    else
+      h->flags &= ~XUrgencyHint;
+    XSetWMHints(dpy, s.xwin, h);
+    if (hints)
+      XFree(hints);
+    s.urgent = urgent;
   }
 
   // ---- minimising ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "controls/control_fonts.h"
 #include "controls/control_messages.h"
 #include "controls/control_notice.h"
 #include "controls/my_edit.h"
@@ -208,6 +209,46 @@ TEST_F(EditWindowTest, PromptFocusAndChangeNotices) {
   EXPECT_EQ(owner.Of(WM_EDIT_CHANGE).size(), changes + 1);
   EXPECT_FALSE(edit.ShowsPrompt());
   EXPECT_EQ(edit.InnerEdit()->CaretPos(), 3u);
+}
+
+// The save manager's plain build: no picture or prompt, none of the frame's notices, Tab
+// left to the dialog, and one WM_EDIT_DONE to the owner each time the focus leaves it (but
+// not when the frame passes its focus on to the edit).
+TEST_F(EditWindowTest, PlainBuildSaysOnlyThatItLostTheFocus) {
+  CMyEdit plain;
+  ASSERT_TRUE(plain.CreatePlain(&owner, {5, 3, 95, 17}, 2000, GetPointFont(100, "宋体")));
+  CMyEdit other;
+  MakeEdit(other, Style(WS_VISIBLE), 20, 80);
+  Pump();
+  EXPECT_TRUE(plain.IsPlain());
+  EXPECT_EQ(plain.Id(), 2000);
+  EXPECT_EQ(plain.InnerEdit()->RectInParent(), (platform::Rect{0, 0, 90, 14}));
+  plain.SetText("0930");
+  EXPECT_TRUE(plain.InnerEdit()->IsShown());
+  plain.SetText("");
+  EXPECT_TRUE(plain.InnerEdit()->IsShown()) << "an empty plain edit stays an edit";
+  plain.SetFocus();  // the frame hands it to the edit: no loss yet
+  Pump();
+  EXPECT_TRUE(plain.InnerEdit()->HasFocus());
+  Input::Char("1000");
+  Pump();
+  EXPECT_EQ(plain.GetText(), "1000");
+  EXPECT_TRUE(owner.messages.empty()) << "no frame notices while it has the focus";
+  // Tab is the dialog's: the next tab stop takes the focus, which the edit lost.
+  Input::KeyDown(platform::kKeyTab);
+  Pump();
+  EXPECT_TRUE(other.InnerEdit()->HasFocus());
+  for (const auto& m : owner.Of(WM_EDIT_SETFOCUS))
+    EXPECT_EQ(m.w, platform::WParam(reinterpret_cast<uintptr_t>(&other)));
+  EXPECT_TRUE(owner.Of(WM_EDIT_CHANGE).empty());
+  EXPECT_TRUE(owner.Of(WM_EDIT_KILLFOCUS).empty());
+  ASSERT_EQ(owner.Of(WM_EDIT_DONE).size(), 1u);
+  EXPECT_EQ(owner.Of(WM_EDIT_DONE)[0].w, 0u);
+  EXPECT_EQ(owner.Of(WM_EDIT_DONE)[0].l, 0);
+  plain.SetFocus();
+  owner.SetFocus();
+  Pump();
+  EXPECT_EQ(owner.Of(WM_EDIT_DONE).size(), 2u);
 }
 
 TEST_F(EditWindowTest, PasswordDigitsLimitAndClipboard) {

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "games/sdk/game_recording.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
+#include "tests/support/command_output.h"
 #include "tests/support/dated_files.h"
 
 namespace lobby::game {
@@ -160,6 +164,65 @@ TEST(RecordingFileTest, TakesTheHeaderAloneAndALongDescription) {
   ASSERT_TRUE(replay);
   EXPECT_EQ(replay->description, description);
   EXPECT_TRUE(replay->data.empty());
+}
+
+// The save manager's edit of the description: in place, through the reserved block, and
+// read back alike by the library's reader and the test centre's.
+TEST(ReplayDescriptionTest, IsWrittenInPlaceAndReadBackByBothReaders) {
+  testsupport::ScratchFolder scratch("replay_description");
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::vector<uint8_t> original = TwoPlayerFile("TURN 0\n");
+  const std::string path = scratch.Path() + "/0930.rp";
+  ASSERT_TRUE(platform::WriteWholeFile(path, std::string(original.begin(), original.end())));
+  struct stat before;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  std::string chinese;
+  for (int i = 0; i < 128; ++i)
+    chinese += "中";
+  struct Case {
+    std::string text;
+    std::string stored;
+  } cases[] = {
+      {chinese, chinese.substr(0, 254)},  // 255 bytes at most, never half a character
+      {"和高手的一局", "和高手的一局"},   // shorter: the rest of the span is zero again
+      {std::string("cut\0here", 8), "cut"},
+      {"", ""},
+      {"a" + chinese.substr(0, 254), "a" + chinese.substr(0, 254)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.size());
+    EXPECT_EQ(StoredReplayDescription(c.text), c.stored);
+    ASSERT_TRUE(WriteReplayDescription(path, c.text));
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(path, &bytes));
+    const std::vector<uint8_t> file(bytes.begin(), bytes.end());
+    const std::optional<ReplayFile> replay = ReadReplayFile(file);
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->description, c.stored);
+    ASSERT_EQ(file.size(), original.size());
+    EXPECT_TRUE(std::equal(file.begin(), file.begin() + 3068, original.begin()));
+    EXPECT_TRUE(std::equal(file.begin() + 3324, file.end(), original.begin() + 3324));
+    int status = -1;
+    const std::string json = testsupport::CommandOutput(
+        "python3 " TEST_SOURCE_DIR "/tests/peers/gamecentre/recording.py '" + path + "'", {},
+        &status);
+    EXPECT_EQ(status, 0) << json;
+    EXPECT_NE(json.find("\"description\": \"" + platform::GbkToUtf8(c.stored) + "\""),
+              std::string::npos)
+        << json;
+  }
+  struct stat after;
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "written in place, not replaced";
+
+  // A file too short for its header, or missing, is left as it is.
+  const std::string shortPath = scratch.Path() + "/short.rp";
+  ASSERT_TRUE(platform::WriteWholeFile(shortPath, std::string(3000, 'x')));
+  EXPECT_FALSE(WriteReplayDescription(shortPath, "x"));
+  std::string shortBytes;
+  ASSERT_TRUE(platform::ReadWholeFile(shortPath, &shortBytes));
+  EXPECT_EQ(shortBytes, std::string(3000, 'x'));
+  EXPECT_FALSE(WriteReplayDescription(scratch.Path() + "/missing.rp", "x"));
 }
 
 }  // namespace

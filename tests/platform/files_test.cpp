@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -296,6 +297,52 @@ TEST_F(FilesTest, OnlyRegularFilesAreOpenedAndNothingBlocks) {
   std::fputs("12", appended);
   std::fclose(appended);
   EXPECT_EQ(ReadDisk("new.txt"), "12");
+}
+
+// The birth time where the file system keeps one, else the modification time: the file's
+// modification time is moved far into the past, so the two can be told apart.
+TEST_F(FilesTest, BirthTimeIsTheCreationWhereKeptElseTheModification) {
+  MakeDiskFile(U8(u8"录像/0930.rp"));
+  const std::string disk = root_ + U8(u8"录像/0930.rp");
+  const int64_t before = int64_t(std::time(nullptr));
+  const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};  // 2001-09-09
+  ASSERT_EQ(::utimensat(AT_FDCWD, disk.c_str(), old, 0), 0);
+  struct statx st;
+  ASSERT_EQ(::statx(AT_FDCWD, disk.c_str(), 0, STATX_BTIME, &st), 0);
+  const int64_t born = platform::FileBirthTime(root_ + "\xC2\xBC\xCF\xF1/0930.RP");
+  if (st.stx_mask & STATX_BTIME) {
+    EXPECT_GE(born, before - 60);
+    EXPECT_LE(born, int64_t(std::time(nullptr)));
+  } else {
+    EXPECT_EQ(born, 1000000000);
+  }
+  // A link is not followed: its own time, never its target's.
+  fs::create_symlink("/nonexistent", root_ + "dangling");
+  EXPECT_GT(platform::FileBirthTime(root_ + "dangling"), 0);
+  EXPECT_EQ(platform::FileBirthTime(root_ + "missing.rp"), 0);
+}
+
+TEST_F(FilesTest, RenameWithoutReplacingRefusesAnExistingNameInAnyCase) {
+  MakeDiskFile("a.rp", "a");
+  MakeDiskFile("b.rp", "b");
+  struct Case {
+    const char* from;
+    const char* to;
+    int result;
+  } cases[] = {
+      {"a.rp", "b.rp", EEXIST},
+      {"a.rp", "B.RP", EEXIST},  // the look-up finds b.rp
+      {"missing.rp", "c.rp", ENOENT},
+      {"a.rp", "A.rp", 0},  // only the case of its own name changes
+      {"A.rp", "c.rp", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::RenamePathNoReplace(root_ + c.from, root_ + c.to), c.result)
+        << c.from << " -> " << c.to;
+  EXPECT_EQ(ReadDisk("b.rp"), "b");
+  EXPECT_EQ(ReadDisk("c.rp"), "a");
+  EXPECT_FALSE(fs::exists(root_ + "a.rp"));
+  EXPECT_FALSE(fs::exists(root_ + "A.rp"));
 }
 
 TEST(WildcardTest, MatchesLikeTheOriginalPlatform) {

@@ -55,6 +55,30 @@ TEST_F(InputTest, MouseGoesToTheTopWindowUnderThePointAndItsDeepestChild) {
               ElementsAre("back ldown 100,100", "back ldown 250,250"));
 }
 
+// A request for attention marks the top-level window, never the active one, until it is
+// activated.
+TEST_F(InputTest, AttentionIsAskedForAnInactiveWindowUntilItIsActivated) {
+  LogWindow back("back", &log), front("front", &log), child("child", &log);
+  back.Make({0, 0, 400, 400});
+  front.Make({200, 200, 600, 600});
+  child.Make({10, 10, 110, 110}, &back);
+  front.Activate();
+  front.RequestAttention();
+  EXPECT_FALSE(front.DemandsAttention()) << "the active window needs no mark";
+  child.RequestAttention();
+  EXPECT_TRUE(back.DemandsAttention()) << "a child's request marks its top-level window";
+  EXPECT_FALSE(child.DemandsAttention());
+  Input::Click({50, 50});  // the press activates it
+  EXPECT_TRUE(back.IsActive());
+  EXPECT_FALSE(back.DemandsAttention());
+  back.RequestAttention();
+  EXPECT_FALSE(back.DemandsAttention());
+  front.RequestAttention();
+  EXPECT_TRUE(front.DemandsAttention());
+  front.SetFocus();  // a focus that activates ends it too
+  EXPECT_FALSE(front.DemandsAttention());
+}
+
 TEST_F(InputTest, TopMostWindowsStayAboveAndADisabledWindowSwallowsClicks) {
   LogWindow tip("tip", &log), main("main", &log);
   Window::CreateParams p;

@@ -199,6 +199,49 @@ TEST_F(X11DisplayTest, WindowManagerIconifiesAMinimisedWindowAndItsTaskBarRestor
   EXPECT_EQ(wm.StateOf(xwin), x11_test::kNormalState);
 }
 
+// The request for attention is the window's urgency hint until the window is activated.
+TEST_F(X11DisplayTest, AttentionIsTheUrgencyHintUntilTheWindowIsActivated) {
+  Painted& back = Make(Rect::FromXYWH(100, 100, 200, 100), MakeRgb(255, 0, 0));
+  Painted& front = Make(Rect::FromXYWH(500, 100, 200, 100), MakeRgb(255, 0, 0));
+  back.Show(ShowMode::kShow);
+  front.Show(ShowMode::kShow);
+  ASSERT_TRUE(
+      Until([](const Shot& s) { return s.At(150, 150) == kRed && s.At(550, 150) == kRed; }));
+  ASSERT_TRUE(front.IsActive());
+  ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
+  ASSERT_NE(other, nullptr);
+  // The X window at a point of the screen, and whether it carries the hint.
+  auto urgentAt = [&](int x, int y) {
+    ::Window root = DefaultRootWindow(other), child = 0;
+    int wx = 0, wy = 0;
+    XTranslateCoordinates(other, root, root, x, y, &wx, &wy, &child);
+    // WM_HINTS read as it stands: its first word holds the flags, bit 8 the urgency.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom wmHints = XInternAtom(other, "WM_HINTS", False);
+    bool urgent = false;
+    if (child &&
+        XGetWindowProperty(other, child, wmHints, 0, 9, False, wmHints, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32 && count > 0)
+      urgent = (reinterpret_cast<long*>(data)[0] & (1L << 8)) != 0;
+    if (data)
+      XFree(data);
+    return urgent;
+  };
+  auto until = [&](const std::function<bool()>& ready) {
+    return Until([&](const Shot&) { return ready(); });
+  };
+  back.RequestAttention();
+  EXPECT_TRUE(until([&] { return urgentAt(150, 150); }));
+  EXPECT_FALSE(urgentAt(550, 150));
+  back.Activate();
+  EXPECT_TRUE(until([&] { return !urgentAt(150, 150); }));
+  XCloseDisplay(other);
+}
+
 // A hidden window that records the messages it is sent.
 class Recorder : public platform::Window {
  public:
