@@ -22,6 +22,7 @@
 #include "platform/process.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/web/helper_program.h"
 #include "platform/x11/display.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/centre_tokens.h"
@@ -58,12 +59,15 @@ class LobbyChatOnX11 : public lobby_test::CentreTest {
         GTEST_SKIP() << tool << " is not installed";
     CentreTest::SetUp();
     ASSERT_TRUE(xvfb_.Start());
+    // The web views' helper, beside the programs in the program folder.
+    platform::web::SetHelperProgramFolder(lobby_test::BinFolder().string() + "/");
     display_ = platform::x11::Display::Connect(xvfb_.Name());
     ASSERT_NE(display_, nullptr);
   }
   void TearDown() override {
     CentreTest::TearDown();
     display_.reset();
+    platform::web::SetHelperProgramFolder({});
   }
 
   // Serves the windows (and the X server's events) until `done` holds, a minute at most.
