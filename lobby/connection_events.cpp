@@ -9,6 +9,8 @@
 #include "lobby/lobby_app.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
+#include "lobby/room/game_exe_channel.h"
+#include "lobby/room/room_wnd.h"
 #include "net/client_pool.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -111,7 +113,8 @@ void CLobbyDlg::OnConnectFail(int kind) {
 }
 
 void CLobbyDlg::OnQuit() {
-  // 1.-2. The links close; every game is hidden and its window closed.
+  // 1.-2. The links close; every game is hidden and its window closed; a game program is
+  // detached.
   if (CPool* registry = network_.Registry()) {
     registry->CloseLobbyClient();
     registry->CloseSignUpClient();
@@ -119,6 +122,8 @@ void CLobbyDlg::OnQuit() {
       registry->CloseGameClient(game->RoomId());
   }
   core_.store.DestroyGameDlgs();
+  if (CRoomWnd* rooms = RoomWnd(); rooms && rooms->ExeChannel())
+    rooms->ExeChannel()->Detach();
   // 3.
   if (login_)
     login_->Show(platform::ShowMode::kHide);

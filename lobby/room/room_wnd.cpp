@@ -213,6 +213,12 @@ void CRoomWnd::OnGameClick(int32_t classId) {
   }
 }
 
+void CRoomWnd::OnBackToGames() {
+  EnterGame(0, {}, {});
+  if (exeChannel_)
+    exeChannel_->Detach();
+}
+
 void CRoomWnd::OnBackOneLevel() {
   if (mode_ == 3)
     EnterGame(1, {}, {});
