@@ -2,10 +2,15 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
+#include "platform/x11/display.h"
 #include "updater/crash_report.h"
 #include "updater/novate_dlg.h"
+#include "updater/skin_image.h"
+#include "updater/skin_sets.h"
 #include "updater/updater_log.h"
 #include "utility/text/path_text.h"
 
@@ -46,12 +51,15 @@ int CNovateApp::Run(const std::vector<std::string>& args) {
   // A second updater ends without a window or a line.
   if (!AcquireInstanceLock())
     return 0;
+  std::unique_ptr<platform::x11::Display> display = platform::x11::Display::ConnectIfPresent();
+  LoadSkinSet(programFolder_, ReadSkinSetting(programFolder_));
   {
     CNovateDlg dialog(*this);
     if (dialog.Open())
       platform::MessageQueue::Current().Run();
   }
   ReleaseInstanceLock();
+  CImageManager::GetInstance().Clear();
   if (IsSelfUpgradeCopy())
     SelfDelete();
   return 0;
