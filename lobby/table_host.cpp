@@ -1,9 +1,9 @@
 #include "lobby/table_host.h"
 
 #include "lobby/account/user_settings.h"
+#include "lobby/core/ui_messages.h"
 #include "lobby/lobby_dlg.h"
 #include "lobby/room/game_module.h"
-#include "lobby/core/ui_messages.h"
 #include "platform/ui/message_queue.h"
 #include "utility/text/time_format.h"
 
@@ -52,6 +52,11 @@ std::string CTableHost::GameLeaveTip(int32_t roomId) {
     if (IGameWnd* game = dlg->GameObject())
       game->GetLeaveTip(tip);
   return tip;
+}
+
+void CTableHost::ShowGameWindow(int32_t roomId) {
+  if (IGameDlg* dlg = lobby_.Core().store.FindGameDlg(roomId))
+    dlg->ShowGameWindow();
 }
 
 void CTableHost::ShowNotice(const std::string& text) {

@@ -88,6 +88,7 @@ class Host : public IRoomWndHost, public ITableHost {
   bool HasGameWindow(int32_t) override { return false; }
   bool GameWindowVisible(int32_t) override { return false; }
   std::string GameLeaveTip(int32_t) override { return {}; }
+  void ShowGameWindow(int32_t) override {}
   void AskToLeave(int32_t, const std::string&) override {}
   void RequestSitDown(int32_t, int32_t, int32_t, bool) override {}
   void RequestJoinTable(int32_t, int32_t) override {}

@@ -176,6 +176,15 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
     return chat->GetTextWithFaces().find("你输了 -10 金币") != std::string::npos;
   })) << chat->GetTextWithFaces();
 
+  // The game window's minimise button takes it off the screen; a click on the player's own
+  // seat in the room brings it back.
+  game->OnBtnClick(game::kGameMinimise);
+  EXPECT_TRUE(game->IsMinimized());
+  EXPECT_FALSE(game->IsGameWindowVisible());
+  ClickAt(*view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view->ScrollOffset()});
+  EXPECT_TRUE(PumpUntil([&] { return game->IsGameWindowVisible(); }));
+  EXPECT_FALSE(game->IsMinimized());
+
   // The game window's close button stands the player up; the window hides again.
   ASSERT_TRUE(PumpUntil([&] {
     return dlg_->Core()
