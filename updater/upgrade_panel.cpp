@@ -104,6 +104,10 @@ void UpgradePanel::OnCloseClicked() {
 }
 
 void UpgradePanel::OnMinimiseClicked() {
+  // Hidden, the panel comes back only through its tray icon: without a tray that holds the
+  // icon it stays where the player can reach it.
+  if (!tray_.IsDocked())
+    return;
   Show(platform::ShowMode::kHide);
   ShowBalloon(kMinimisedNote);
 }

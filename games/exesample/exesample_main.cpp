@@ -33,8 +33,8 @@
 #include <thread>
 
 #include "games/exesample/exesample_game.h"
-#include "lobby/room/exe_game_msg.h"
-#include "lobby/room/game_program_bridge.h"
+#include "games/sdk/exe_game_msg.h"
+#include "games/sdk/program_channel.h"
 #include "platform/ipc/copy_data.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "games/cards/card_table.h"
-#include "lobby/room/game_module.h"
+#include "games/sdk/game_module.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/window.h"
 

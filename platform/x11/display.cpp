@@ -1068,10 +1068,19 @@ struct Display::Impl {
     return xwin;
   }
 
-  TrayIcon* TrayOf(::Window xwin) {
-    for (auto& [icon, t] : trays)
-      if (t.xwin == xwin)
+  // The icon of one of our tray windows; `gone` when the window's icon was removed (or
+  // destroyed) since the last sync, which has not taken the window away yet.
+  TrayIcon* TrayOf(::Window xwin, bool* gone) {
+    *gone = false;
+    for (auto& [icon, t] : trays) {
+      if (t.xwin != xwin)
+        continue;
+      const std::vector<TrayIcon*> shown = TrayIcon::Shown();
+      if (std::find(shown.begin(), shown.end(), icon) != shown.end())
         return icon;
+      *gone = true;
+      return nullptr;
+    }
     return nullptr;
   }
 
@@ -1118,9 +1127,10 @@ struct Display::Impl {
         trayLookup = true;
       return false;
     }
-    TrayIcon* icon = TrayOf(e.xany.window);
+    bool gone = false;
+    TrayIcon* icon = TrayOf(e.xany.window, &gone);
     if (!icon)
-      return false;
+      return gone;  // the events of a window whose icon is gone reach no one
     TrayState& t = trays[icon];
     switch (e.type) {
       case ButtonPress:

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "lobby/lobby_dlg.h"
-#include "lobby/main_window_prompts.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/main_window_prompts.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/gift_bag_dlg.h"
 #include "lobby_test_support.h"

@@ -252,6 +252,31 @@ TEST_F(X11DisplayTest, TrayIconDocksInTheTrayAndTellsItsWindowOfClicks) {
   EXPECT_TRUE(Until([&](const Shot& s) { return s.At(x, y) == 0x404040u; }));
 }
 
+// The icon's window outlives the icon until the next sync: a click that reaches it in that
+// time finds no icon to tell (and touches none).
+TEST_F(X11DisplayTest, ClickOnTheWindowOfAnIconThatIsGoneReachesNoOne) {
+  x11_test::MiniTray tray;
+  ASSERT_TRUE(tray.Start(xvfb_.Name()));
+  Recorder owner;
+  ASSERT_TRUE(owner.Create({}));
+  auto icon = std::make_unique<TrayIcon>();
+  ASSERT_TRUE(icon->Add(owner.Handle(), 128, 0x1401, RedIcon(), "自动更新"));
+  const int x = x11_test::MiniTray::kLeft + 4 + 12, y = x11_test::MiniTray::kTop + 3 + 12;
+  ASSERT_TRUE(Until([&](const Shot& s) {
+    tray.Pump();
+    return tray.Icons().size() == 1 && icon->IsDocked() && s.At(x, y) == kRed;
+  }));
+  const ::Window docked = tray.Icons().front();
+  icon.reset();
+  tray.Click(docked, Button1, 1000);
+  tray.Click(docked, Button3, 2000);
+  display_->SyncNow();
+  MessageQueue::Current().PumpPending();
+  EXPECT_TRUE(owner.heard.empty());
+  // The window goes with the sync that follows, which undocks it.
+  EXPECT_TRUE(Until([&](const Shot& s) { return s.At(x, y) == 0x404040u; }));
+}
+
 TEST_F(X11DisplayTest, TrayIconWithoutTrayWaitsUndockedUntilATrayStarts) {
   Recorder owner;
   ASSERT_TRUE(owner.Create({}));

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 
+#include "platform/encoding.h"
 #include "platform/process.h"
 #include "tests/platform/x11_test_support.h"
 #include "tests/updater/update_server_fixture.h"
@@ -115,6 +118,43 @@ TEST_F(NovateProgramTest, InstallsAGameUpdateAndAnswersTheLobby) {
   EXPECT_EQ(WaitEnd(second), std::optional<int>(0));
   EXPECT_EQ(lobby.CountSeen("ACCEPTED"), 1);
 
+  lobby.Send("CLOSE arg=0");
+  EXPECT_EQ(WaitEnd(pid), std::optional<int>(0));
+}
+
+// Installed in a folder with a Chinese name (UTF-8 on disk, GBK inside the programs), the
+// updater downloads and installs into that folder, not into a mis-encoded sibling.
+TEST_F(NovateProgramTest, WorksFromAFolderWithAChineseName) {
+  WriteFile(src_ / "Game", "game program");
+  WriteFile(src_ / "res/名字.txt", "资源");
+  Serve();
+  // Literals are GBK here; the folder's name on disk is UTF-8, as an installer makes it.
+  const std::string folder = platform::GbkToUtf8("游戏中心");
+  const std::string home = program_ / (folder + "/");
+  fs::create_directories(home);
+  LobbyPipe lobby;
+  ASSERT_TRUE(lobby.Start(getpid()));
+  fs::copy_file(std::string(TEST_BINARY_DIR) + "/bin/Novate", home + "Novate");
+  const pid_t pid = platform::StartProcess(home + "Novate", {});
+  ASSERT_GT(pid, 0);
+  started_.push_back(pid);
+  ASSERT_FALSE(lobby.WaitFor("ACCEPTED", std::chrono::seconds(30)).empty());
+  lobby.Send(ServerMessage());
+  lobby.Send("UPDATE_MODULE " + ModuleFields("Game", "games\\Game\\", "Update\\Game\\"));
+  EXPECT_EQ(lobby.WaitFor("MSG MODULE_RESULT", std::chrono::seconds(60)),
+            "MSG MODULE_RESULT key=" + Hex("Game") + " name=" + Hex("游戏更新") +
+                " result=0 text=" + Hex("完成更新"));
+  // Read as the disk names them (the helpers take GBK paths).
+  auto onDisk = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(onDisk(home + "games/Game/Game"), "game program");
+  EXPECT_EQ(onDisk(home + "games/Game/version.check"), built_.listMd5);
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(program_.Path()))
+    beside.push_back(entry.path().filename().string());
+  EXPECT_EQ(beside, std::vector<std::string>{folder}) << "nothing lands beside the folder";
   lobby.Send("CLOSE arg=0");
   EXPECT_EQ(WaitEnd(pid), std::optional<int>(0));
 }

@@ -111,7 +111,7 @@ TEST_P(UpgradePanelTest, LayoutButtonsAndDragStrip) {
   }
 }
 
-TEST_P(UpgradePanelTest, CloseAsksTheDialogAndMinimiseHidesWithABalloon) {
+TEST_P(UpgradePanelTest, CloseAsksTheDialogAndMinimiseHidesWithABalloonOnlyWhenATrayHoldsTheIcon) {
   const Rect close = panel->CloseButton().GetRect();
   ClickAt({close.left + 3, close.top + 3});
   EXPECT_EQ(dialog.commands, std::vector<platform::WParam>{UpgradePanel::kCommandCloseMenu});
@@ -119,6 +119,14 @@ TEST_P(UpgradePanelTest, CloseAsksTheDialogAndMinimiseHidesWithABalloon) {
 
   platform::ScopedManualClock clock;
   const Rect minimise = panel->MinimiseButton().GetRect();
+  // No tray holds the icon (none runs here): hidden, the panel could not be brought back.
+  ASSERT_FALSE(panel->Tray().IsDocked());
+  ClickAt({minimise.left + 3, minimise.top + 3});
+  EXPECT_TRUE(panel->IsShown());
+  EXPECT_FALSE(panel->Balloon().IsShown());
+
+  // Docked in a tray, as the display does once a tray embeds the icon.
+  panel->Tray().SetDocked(true, Rect::FromXYWH(1800, 1050, 24, 24));
   ClickAt({minimise.left + 3, minimise.top + 3});
   EXPECT_FALSE(panel->IsShown());
   ASSERT_TRUE(panel->Balloon().IsShown());
