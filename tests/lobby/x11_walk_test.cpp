@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include "../platform/x11_test_support.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/sub_windows.h"
@@ -24,14 +23,12 @@
 #include "lobby/room/room_wnd.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
-#include "platform/web/helper_program.h"
-#include "platform/x11/display.h"
-#include "tests/lobby/centre_sign_in.h"
+#include "tests/lobby/x11_centre_test.h"
 
 namespace lobby {
 namespace {
 
-constexpr char kXdotool[] = "/usr/bin/xdotool";
+using lobby_test::kXdotool;
 
 // The main window as the walk drives it: the quit dialog, the link opener and the programs
 // it starts are recorded instead of run.
@@ -103,33 +100,8 @@ const Expected kExpected[] = {
 const std::set<int> kNotYet = {kBtnMail,     kBtnBag,   kBtnTask, kBtnBank,      kBtnStore,
                                kBtnExchange, kBtnMatch, kBtnCopy, kBtnPlayerData};
 
-class LobbyWalkOnX11 : public lobby_test::CentreTest {
+class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
  protected:
-  void SetUp() override {
-    for (const char* tool : {x11_test::kXvfb, kXdotool, x11_test::kImport})
-      if (access(tool, X_OK) != 0)
-        GTEST_SKIP() << tool << " is not installed";
-    CentreTest::SetUp();
-    ASSERT_TRUE(xvfb_.Start());
-    platform::web::SetHelperProgramFolder(lobby_test::BinFolder().string() + "/");
-    display_ = platform::x11::Display::Connect(xvfb_.Name());
-    ASSERT_NE(display_, nullptr);
-  }
-  void TearDown() override {
-    CentreTest::TearDown();
-    display_.reset();
-    platform::web::SetHelperProgramFolder({});
-  }
-
-  bool Serve(const std::function<bool()>& done,
-             std::chrono::milliseconds timeout = std::chrono::minutes(1)) {
-    return lobby_test::PumpUntil(
-        [&] {
-          display_->SyncNow();
-          return done();
-        },
-        timeout);
-  }
   // The X server's pointer clicks at `at` (screen coordinates) while the windows are served.
   bool Click(platform::Point at) {
     const pid_t pid = platform::StartProcess(
@@ -159,9 +131,6 @@ class LobbyWalkOnX11 : public lobby_test::CentreTest {
     return std::any_of(boxes.begin(), boxes.end(),
                        [](const auto& box) { return box->IsVisible(); });
   }
-
-  x11_test::Xvfb xvfb_;
-  std::unique_ptr<platform::x11::Display> display_;
 };
 
 TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
