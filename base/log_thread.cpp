@@ -59,11 +59,13 @@ void CLogThread::Writef(int level, const char* format, ...) {
   va_end(args);
 }
 
-void CLogThread::StartWriter() {
+void CLogThread::StartWriter(const std::string& logRoot) {
   CAutoLock guard(logLock_);
   if (started_.load())
     return;
-  logRoot_ = configuredRoot_.empty() ? GetAppDir() + "log/" : configuredRoot_;
+  logRoot_ = !logRoot.empty()          ? logRoot
+             : configuredRoot_.empty() ? GetAppDir() + "log/"
+                                       : configuredRoot_;
   if (!logRoot_.empty() && logRoot_.back() != '/')
     logRoot_ += '/';
   threshold_.store(kOff);

@@ -52,7 +52,8 @@ class CLogThread : public CThread {
   ~CLogThread() override;
 
   // ---- this writer
-  void StartWriter();
+  // `logRoot` replaces the folder given at construction for this start (empty: that one).
+  void StartWriter(const std::string& logRoot = std::string());
   // Stops the worker (waiting up to 500 ms, without holding the log lock, so a worker that
   // waits for that lock can still finish), then discards the queued lines.
   void StopWriter();
@@ -76,6 +77,9 @@ class CLogThread : public CThread {
   // ---- the process-wide writer
   static CLogThread& Instance();
   static void Start() { Instance().StartWriter(); }
+  // The writer of a program that runs from another folder than its executable's (a lobby
+  // of a test's own program folder): the month folders lie under `logRoot`.
+  static void Start(const std::string& logRoot) { Instance().StartWriter(logRoot); }
   static void Stop() { Instance().StopWriter(); }
   static void SetLevel(int level) { Instance().SetThreshold(level); }
   static void Write(int level, const char* text) { Instance().Put(level, text); }

@@ -17,7 +17,9 @@ endfunction()
 
 # folder_tests(<name> DEPS <targets...>)
 # Builds every .cpp directly inside the calling test folder into one GoogleTest
-# executable test_<name>, whose tests CTest lists one by one. Under CTest every test gets
+# executable test_<name>, whose tests CTest lists one by one. The test program knows the
+# source folder, the build folder and its own folder as TEST_SOURCE_DIR, TEST_BINARY_DIR and
+# TEST_EXECUTABLE_DIR. Under CTest every test gets
 # the entries of TEST_ENVIRONMENT; the test program knows them as TEST_ENVIRONMENT too,
 # joined by '|'.
 function(folder_tests name)
@@ -33,6 +35,7 @@ function(folder_tests name)
   target_compile_definitions(test_${name} PRIVATE
     TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TEST_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    TEST_EXECUTABLE_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     TEST_ENVIRONMENT="${joined_environment}")
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST

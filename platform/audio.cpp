@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <condition_variable>
 #include <deque>
@@ -104,6 +105,11 @@ void RunNotifier() {
   }
 }
 
+// ALSA reports each device it cannot open on standard error, eight lines on a machine
+// without a sound card, where silence is normal: the layer falls back to the dummy driver
+// and its caller says so once in its log.
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 bool TryOpenDevice(int frequency) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return false;
@@ -178,6 +184,7 @@ bool Open(int frequency) {
   if (l.open)
     return true;
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  snd_lib_error_set_handler(QuietAlsaError);
   if (!TryOpenDevice(frequency)) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!TryOpenDevice(frequency))

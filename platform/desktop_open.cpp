@@ -1,12 +1,18 @@
 #include "platform/desktop_open.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/files.h"
-#include "platform/process.h"
+#include "platform/spawn.h"
 
 namespace platform {
 
@@ -22,10 +28,28 @@ DesktopOpener& Opener() {
   return opener;
 }
 
-bool SystemOpen(const std::string& diskPath) {
-  for (const char* program : {"/usr/bin/xdg-open", "/bin/xdg-open"})
-    if (StartDetachedProcess(program, {diskPath}) > 0)
-      return true;
+// Starts xdg-open on `argument` with its standard streams on /dev/null.
+bool SystemOpen(const std::string& argument) {
+  for (const char* program : {"/usr/bin/xdg-open", "/bin/xdg-open"}) {
+    if (access(program, X_OK) != 0)
+      continue;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const pid_t pid = SpawnProgram(program, {argument}, actions, CurrentEnvironment());
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid == 0)
+      continue;
+    // Nobody reads its exit code; it is reaped in the background.
+    std::thread([pid] {
+      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+    return true;
+  }
   return false;
 }
 
@@ -46,6 +70,10 @@ bool OpenWithDesktop(const std::string& gbkPath) {
     opener = Opener();
   }
   return opener ? opener(absolute) : SystemOpen(absolute);
+}
+
+bool OpenUrlWithDesktop(const std::string& utf8Url) {
+  return SystemOpen(utf8Url);
 }
 
 DesktopOpener SetDesktopOpener(DesktopOpener opener) {

@@ -1,6 +1,9 @@
-// Opening a file with the program the desktop associates with its type (xdg-open), the
-// way a double click in a file manager does. The file is handed on as one argument, its
-// absolute on-disk path, never through a shell.
+// The desktop's own opener (xdg-open): a file with the program the desktop associates with
+// its type, the way a double click in a file manager does, and a web address in the
+// desktop's browser. What it opens is handed on as one argument, never through a shell.
+// The opener tells its terminal of every browser it tries, seventeen lines on a machine
+// without a desktop: its output goes nowhere, and whether something came up is the
+// desktop's to show.
 //
 // Any thread.
 #pragma once
@@ -16,9 +19,13 @@ namespace platform {
 // business.
 bool OpenWithDesktop(const std::string& gbkPath);
 
+// Hands a web address (UTF-8) to the desktop's opener. False when the desktop has no opener
+// or it could not be started.
+bool OpenUrlWithDesktop(const std::string& utf8Url);
+
 // Receives the absolute on-disk (UTF-8) path; returns whether it was handed on.
 using DesktopOpener = std::function<bool(const std::string& diskPath)>;
-// Replaces the opener (null: the system's xdg-open) and returns the previous one; for
+// Replaces the file opener (null: the system's xdg-open) and returns the previous one; for
 // tests, which must never start a desktop program.
 DesktopOpener SetDesktopOpener(DesktopOpener opener);
 

@@ -6,8 +6,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build}"
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel "$(nproc)" --target Lobby Novate Stowkeep Splashy
+# The options scripts/test.sh builds with too: the tests reuse this build.
+bash "$root/scripts/configure.sh" "$build"
+# Lobby brings every program it starts (the web views' browser, the updater, the wait
+# screen, the sample games and their module catalogue); the save manager is the player's.
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target Lobby Stowkeep
 
 # The game centre: web login, configuration package, authentication, lobby and sign-up
 # servers (no exec below: the centre runs until the lobby has ended). Its event lines go
@@ -58,5 +61,24 @@ if [ -z "${DISPLAY:-}" ]; then
     import -window root "$2" && echo "screenshot written to $2"
     kill "$lobby"; wait "$lobby"' run-lobby "$build/bin/Lobby" "$shot"
 else
-  "$build/bin/Lobby" "$@"
+  status=0
+  "$build/bin/Lobby" "$@" || status=$?
+  # 切换帐号 starts a new lobby, detached, while this one quits: the centre stays up until
+  # the last lobby of this run has ended. A lobby of this run is a process of this
+  # terminal's session whose program is this build's Lobby (the name alone could be anyone's).
+  lobby_program=$(readlink -f "$build/bin/Lobby")
+  session=$(ps -o sid= -p $$ | tr -d ' ')
+  running_lobby() {
+    local pid
+    for pid in $(ps -e -o pid=,sid= | awk -v s="$session" '$2 == s { print $1 }'); do
+      if [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$lobby_program" ]; then
+        echo "$pid"
+        return
+      fi
+    done
+  }
+  while lobby=$(running_lobby) && [ -n "$lobby" ]; do
+    tail --pid="$lobby" -f /dev/null
+  done
+  exit "$status"
 fi

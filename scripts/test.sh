@@ -10,17 +10,14 @@ bash "$root/scripts/setup.sh"
 jobs="${JOBS:-$(nproc)}"
 if [ "${SANITIZE:-0}" = 1 ]; then
   build="${BUILD_DIR:-$root/build-sanitize}"
-  # No -Werror here: the sanitizers' instrumentation makes g++ warn falsely inside the
-  # standard headers (uninitialised std::function in <regex>, for one).
-  options=(-DGAMECENTRE_SANITIZE=ON -DGAMECENTRE_WERROR=OFF)
+  bash "$root/scripts/configure.sh" "$build" sanitize
   timeout=900  # the sanitizers slow every test two- to threefold
 else
+  # The run script's build folder, with its options: after a run only what changed builds.
   build="${BUILD_DIR:-$root/build}"
-  # Warnings fail the build here: the tree is kept free of them.
-  options=(-DGAMECENTRE_WERROR=ON)
+  bash "$root/scripts/configure.sh" "$build"
   timeout=300
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 cmake --build "$build" --parallel "$jobs"
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout "$timeout"

@@ -1042,16 +1042,16 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
     root "hotgamewnd/btn_quickjoin.png", 40, 24, "进入", scheme, DrawButton4, 4    \
   }
 
-// The room folder of a game that plays at tables of three.
-#define GAME_ROOM_SKIN(game)                                                   \
-  {game "room/table.png", 90, 70, "", &kBlue, DrawTables, 3},                  \
-      {game "room/chair.png", 48, 48, "", &kBlue, DrawChairs, 3, 2},           \
-      {game "room/status.png", 28, 16, "准备", &kBlue, DrawMarks},             \
-      {game "room/lock.png", 30, 18, "锁", &kBlue, DrawMarks},                 \
-      {game "room/btn_join.png", 60, 26, "加入", &kBlue, DrawButton4, 4},      \
-      {game "room/show.png", 60, 60, "", &kBlue, DrawSpinner, 12},             \
-      {game "room/room_0.png", 160, 200, "新手场", &kBlue, DrawRoomIcon, 4}, { \
-    game "room/room_1.png", 160, 200, "防作弊", &kBlue, DrawRoomIcon, 4        \
+// The room folder of a game that plays at tables of three; `first` names its first room.
+#define GAME_ROOM_SKIN(game, first)                                         \
+  {game "room/table.png", 90, 70, "", &kBlue, DrawTables, 3},               \
+      {game "room/chair.png", 48, 48, "", &kBlue, DrawChairs, 3, 2},        \
+      {game "room/status.png", 28, 16, "准备", &kBlue, DrawMarks},          \
+      {game "room/lock.png", 30, 18, "锁", &kBlue, DrawMarks},              \
+      {game "room/btn_join.png", 60, 26, "加入", &kBlue, DrawButton4, 4},   \
+      {game "room/show.png", 60, 60, "", &kBlue, DrawSpinner, 12},          \
+      {game "room/room_0.png", 160, 200, first, &kBlue, DrawRoomIcon, 4}, { \
+    game "room/room_1.png", 160, 200, "防作弊", &kBlue, DrawRoomIcon, 4     \
   }
 #define GAME_ROOM_INI(game)                                                  \
   {game "room/config.ini", "config", "unitsize", "220,200"},                 \
@@ -1077,8 +1077,8 @@ const Row kRoomPictures[] = {
     {"head/10.png", 80, 80, "10", &kBlue, DrawNumberedHead},
     {"head/11.png", 80, 80, "11", &kBlue, DrawNumberedHead},
     // The demo games' room folders: three seats a table (left, top, right).
-    GAME_ROOM_SKIN("games/tablesample/"),
-    GAME_ROOM_SKIN("games/zelpo/"),
+    GAME_ROOM_SKIN("games/tablesample/", "新手场"),
+    GAME_ROOM_SKIN("games/zelpo/", "录像场"),
 };
 #undef ROOM_SKIN
 

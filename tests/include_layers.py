@@ -37,7 +37,7 @@ UNITS = {
     "lobby": ["lobby/"],  # the application: the rest of the top floor
     "updater": ["updater/"],
     "companions": ["companions/"],
-    "sample_games": ["games/tablesample/", "games/exesample/"],
+    "sample_games": ["games/tablesample/", "games/exesample/", "games/cards/"],
     "programs": ["programs/"],
     "skin": ["skin/"],
 }

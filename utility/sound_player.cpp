@@ -1,5 +1,7 @@
 #include "utility/sound_player.h"
 
+#include "base/log_thread.h"
+
 namespace audio = platform::audio;
 
 namespace {
@@ -34,6 +36,12 @@ CSoundPlayer::~CSoundPlayer() {
 bool CSoundPlayer::Init() {
   if (!audio::Open(kFrequency))
     return false;
+  // A machine without a sound card is normal: the device plays silently, and the log says
+  // so once.
+  static std::atomic<bool> told{false};
+  if (audio::DriverName() == "dummy" && !told.exchange(true))
+    Base::CLogThread::Write(Base::CLogThread::kInfo,
+                            "CSoundPlayer::Init no sound device, sounds play silently");
   g_noticeOwner.store(this);
   audio::SetEndHandler([this](Stream stream) { OnStreamEnd(stream); });
   running_.store(true);

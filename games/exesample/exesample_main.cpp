@@ -1,17 +1,30 @@
-// The sample game that runs as its own program. It is started with the command line
+// The sample game that runs as its own program: a window that plays "比大小" against two
+// computer players (exesample_game.h). It is started with the command line
 // "<start marker>#<server info>#<room window handle>" and, for the relay of game-server
 // messages, "--lobby <main window handle>"; the server information is
-// "<host>:<port>:<room id>", the room it plays on the game server. It acts on the lines of
-// its standard input and reports what it receives on its standard output, one line each:
+// "<host>:<port>:<room id>", the room it plays on the game server.
 //
-//   in:  hello | hello-wrong | gold <mode> <amount> | refresh <flags> | over |
-//        ctrl <operation> | move <text> | quit
-//   out: READY <own handle> | HELLO <account> <hash> | GOLD <gold> | DETACH |
-//        OPER <room> <operation> | GAMEMSG <room> <length> <hex bytes>
-// "move" sends the text as game data to the room's game server through the lobby. Started
-// by the lobby (with "--lobby"), it introduces itself at once, registers for its room with
-// the main window (operation 0) when the room window has answered, and ends when it is
-// detached; without it, it waits for "hello" and ends with its input.
+// Started by the lobby (with "--lobby") it shows its window, introduces itself to the room
+// window at once and registers for its room with the main window (operation 0) when the
+// room window has answered. It ends with its room and with its lobby: when the room window
+// detaches it, when the main window closes its room's game (operation 5), when the lobby's
+// process has gone, or when it is told to terminate. Closing its window tells the room
+// window that the game is over (the lobby then detaches it).
+//
+// For the tests it acts on the lines of its standard input and reports what it receives on
+// its standard output, one line each; a terminal (the one the lobby was started from) is a
+// person's, and it neither reads nor writes one:
+//
+//   in:  hello | hello-wrong | check-hash <hash> | gold <mode> <amount> |
+//        refresh <flags> | over | ctrl <operation> | move <text> | press | quit
+//   out: READY <own handle> | HELLO <account> | HASH SAME | HASH DIFFERENT | GOLD <gold> |
+//        DETACH | OPER <room> <operation> | GAMEMSG <room> <length> <hex bytes> |
+//        DONE <command>
+// The password hash the room window sends is a secret: it is kept, compared on request and
+// never printed. "move" sends the text as game data to the room's game server through the
+// lobby. Without "--lobby" it waits for "hello" and ends with its input.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -19,17 +32,27 @@
 #include <string>
 #include <thread>
 
+#include "games/exesample/exesample_game.h"
 #include "games/sdk/exe_game_msg.h"
 #include "games/sdk/program_channel.h"
 #include "platform/ipc/copy_data.h"
+#include "platform/process.h"
 #include "platform/ui/message_queue.h"
-#include "platform/ui/window.h"
+#include "platform/x11/display.h"
 
 namespace {
 
 using namespace lobby::game;
 
+constexpr uint32_t kLobbyWatchTimer = 100;
+constexpr uint32_t kLobbyWatchMs = 1000;
+// The operation with which the main window closes the room's game.
+constexpr int32_t kRoomGameClosed = 5;
+
 void Say(const std::string& line) {
+  static const bool driven = !isatty(STDOUT_FILENO);
+  if (!driven)
+    return;
   std::fputs((line + "\n").c_str(), stdout);
   std::fflush(stdout);
 }
@@ -48,8 +71,14 @@ std::string Hex(std::span<const uint8_t> bytes) {
   return out;
 }
 
-class SampleWindow : public platform::Window {
+void Quit() {
+  platform::MessageQueue::Current().PostQuit(0);
+}
+
+class SampleWindow : public exesample::GameWindow {
  public:
+  SampleWindow() : GameWindow([this] { GameOver(); }) {}
+
   platform::WindowHandle roomWindow = platform::kNoWindow;
   platform::WindowHandle lobbyWindow = platform::kNoWindow;
   int32_t roomId = 0;
@@ -67,15 +96,27 @@ class SampleWindow : public platform::Window {
                                 std::span<const uint8_t>(payload.data(), 8));
   }
 
+  // The program ends when the lobby's process has gone (the lobby may end without telling:
+  // killed, crashed). Its main window's handle names the process.
+  void WatchLobby() {
+    lobbyProgram_ = platform::ProcessExecutable(pid_t(platform::ProcessOfHandle(lobbyWindow)));
+    if (!lobbyProgram_.empty())
+      SetTimer(kLobbyWatchTimer, kLobbyWatchMs);
+  }
+
   void Command(const std::string& line) {
     char word[32] = {};
     int a = 0, b = 0;
     const int n = std::sscanf(line.c_str(), "%31s %d %d", word, &a, &b);
     const std::string cmd = n >= 1 ? word : "";
+    const std::string rest =
+        line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
     if (cmd == "hello")
       SendRoom(BuildExeHello(Now()));
     else if (cmd == "hello-wrong")
       SendRoom(BuildExeHello(Now(), "GameCentreExeHello-v2"));
+    else if (cmd == "check-hash")
+      Say(!hash_.empty() && rest == hash_ ? "HASH SAME" : "HASH DIFFERENT");
     else if (cmd == "gold" && n == 3)
       SendRoom(BuildExeSetGold(Now(), a, b));
     else if (cmd == "refresh" && n == 2)
@@ -84,16 +125,17 @@ class SampleWindow : public platform::Window {
       SendRoom(BuildExeOver(Now()));
     else if (cmd == "ctrl" && n == 2)
       SendCtrl(a);
-    else if (cmd == "move" && line.find(" ") != std::string::npos &&
-             lobbyWindow != platform::kNoWindow) {
-      const std::string text = line.substr(line.find(' ') + 1);
-      if (auto payload = BuildExeGamePayload(roomId, int32_t(text.size()), text.data()))
+    else if (cmd == "move" && !rest.empty() && lobbyWindow != platform::kNoWindow) {
+      if (auto payload = BuildExeGamePayload(roomId, int32_t(rest.size()), rest.data()))
         platform::ipc::SendCopyData(lobbyWindow, Handle(), kExeGameTag, *payload);
-    } else if (cmd == "quit")
-      platform::MessageQueue::Current().PostQuit(0);
+    } else if (cmd == "press")
+      Press();
+    else if (cmd == "quit")
+      Quit();
     Say("DONE " + cmd);
   }
 
+ protected:
   platform::LResult OnCopyData(platform::WindowHandle sender, uint64_t tag,
                                std::span<uint8_t> data) override {
     if (tag == EXEGAME_COPYDATA_TAG && sender == roomWindow) {
@@ -101,18 +143,22 @@ class SampleWindow : public platform::Window {
       if (!record || !IsFreshExeGameRecord(record->time, Now()))
         return 0;
       if (record->command == EXEGAME_HELLO) {
-        Say("HELLO " + record->Text(8, 32) + " " + record->Text(40, 64));
+        hash_ = record->Text(40, 64);
+        Say("HELLO " + record->Text(8, 32));
         SendCtrl(0);  // the program has started
       } else if (record->command == EXEGAME_GOLD) {
+        SetGold(record->Int(8));
         Say("GOLD " + std::to_string(record->Int(8)));
       } else if (record->command == EXEGAME_DETACH) {
         Say("DETACH");
         if (lobbyWindow != platform::kNoWindow)
-          platform::MessageQueue::Current().PostQuit(0);
+          Quit();
       }
     } else if (tag == kExeOperTag && data.size() >= 12 && sender == lobbyWindow) {
       const auto ctrl = ReadGameProgramCtrl(data);
       Say("OPER " + std::to_string(ctrl->roomId) + " " + std::to_string(ctrl->operation));
+      if (ctrl->roomId == roomId && ctrl->operation == kRoomGameClosed)
+        Quit();
     } else if (tag == kExeGameTag && data.size() == 8008 && sender == lobbyWindow) {
       if (const auto game = ReadExeGameData(data))
         Say("GAMEMSG " + std::to_string(game->roomId) + " " + std::to_string(game->data.size()) +
@@ -120,6 +166,28 @@ class SampleWindow : public platform::Window {
     }
     return 0;
   }
+
+  void OnTimer(uint32_t id) override {
+    if (id != kLobbyWatchTimer) {
+      GameWindow::OnTimer(id);
+      return;
+    }
+    const pid_t lobby = pid_t(platform::ProcessOfHandle(lobbyWindow));
+    if (platform::ProcessExecutable(lobby) != lobbyProgram_)
+      Quit();
+  }
+
+ private:
+  // The window closed: the game is over. The room window answers by detaching the program;
+  // without a lobby nobody would.
+  void GameOver() {
+    if (roomWindow != platform::kNoWindow)
+      SendRoom(BuildExeOver(Now()));
+    Quit();
+  }
+
+  std::string hash_;
+  std::string lobbyProgram_;
 };
 
 }  // namespace
@@ -133,6 +201,9 @@ int main(int argc, char** argv) {
   const size_t last = line.rfind('#');
   if (first == std::string::npos || first == last || line.substr(0, first) != kExeGameStartMarker)
     return 2;
+  // The lobby's quit ends its game programs from outside: exit code 0.
+  platform::ExitZeroOnTerminate();
+  std::unique_ptr<platform::x11::Display> display = platform::x11::Display::ConnectIfPresent();
   SampleWindow window;
   window.roomWindow = std::strtoull(line.c_str() + last + 1, nullptr, 10);
   // "<host>:<port>:<room id>"
@@ -142,24 +213,25 @@ int main(int argc, char** argv) {
     window.roomId = int32_t(std::strtol(server.c_str() + room + 1, nullptr, 10));
   if (argc >= 4 && std::string(argv[2]) == "--lobby")
     window.lobbyWindow = std::strtoull(argv[3], nullptr, 10);
-  platform::Window::CreateParams params;
-  params.className = "ExeSampleWnd";
-  params.rect = {0, 0, 320, 240};
-  if (!window.Create(params) || !platform::ipc::StartCopyDataListener())
+  const bool started = window.lobbyWindow != platform::kNoWindow;
+  if (!window.Open(started) || !platform::ipc::StartCopyDataListener())
     return 1;
   platform::MessageQueue& queue = platform::MessageQueue::Current();
   Say("READY " + std::to_string(window.Handle()));
-  const bool started = window.lobbyWindow != platform::kNoWindow;
-  if (started)
+  if (started) {
+    window.WatchLobby();
     queue.PostTask([&window] { window.SendRoom(BuildExeHello(Now())); });
-  std::thread input([&queue, &window, started] {
-    std::string command;
-    while (std::getline(std::cin, command))
-      queue.PostTask([&window, command] { window.Command(command); });
-    if (!started)
-      queue.PostTask([] { platform::MessageQueue::Current().PostQuit(0); });
-  });
-  input.detach();
+  }
+  if (!isatty(STDIN_FILENO)) {
+    std::thread input([&queue, &window, started] {
+      std::string command;
+      while (std::getline(std::cin, command))
+        queue.PostTask([&window, command] { window.Command(command); });
+      if (!started)
+        queue.PostTask(Quit);
+    });
+    input.detach();
+  }
   const int code = queue.Run();
   platform::ipc::StopCopyDataListener();
   std::_Exit(code);

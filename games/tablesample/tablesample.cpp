@@ -1,8 +1,11 @@
 // The sample table game "比大小" (the higher card wins), a game module: it draws the table
-// with the players on their seats and the cards they played, and one button: "准备" tells the
-// game server the player is ready, and once the server has started the round, "出牌" sends
-// the move "PLAY". It shows the server's last game line ("TURN <seat>", "PLAYED <seat>
-// <card>", "WAIT <seat>", "IDLE", "ABORT <seat>") and the round's result.
+// with the players on their seats and their cards (face down while the round waits for
+// them, face up once played), whose turn it is and the round's win/lose line, and one
+// button: "准备" tells the game server the player is ready, and on his turn in a round "出牌"
+// sends the move "PLAY". The server's game lines (samplegame.py of the test centre):
+// "TURN <seat>", "PLAYED <seat> <card>", "WAIT <seat>", "IDLE", "ABORT <seat>"; the round's
+// result is the gain of each seat. Tables and seats are counted from 1 on the screen, as
+// the room counts them.
 //
 // Handed a recording of a round (the save manager's replay), it seats the recorded players
 // and plays the round's lines through its own game-message path, one a second on the
@@ -13,13 +16,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "games/cards/card_table.h"
 #include "games/sdk/game_module.h"
 #include "platform/gfx/device_context.h"
-#include "platform/gfx/font.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -60,7 +64,10 @@ class TableSample : public IGameWnd, public platform::Window {
     table_ = table;
     seat_ = seat;
     stage_ = Stage::kIdle;
+    turn_ = -1;
     seats_.fill({});
+    status_ = "等待玩家准备";
+    result_.clear();
     Refresh();
   }
   void SetTableMultiple(TableMultiple) override {}
@@ -70,23 +77,36 @@ class TableSample : public IGameWnd, public platform::Window {
     if (host_ && Handle() == platform::kNoWindow)
       CreateChild(host_, rect, 2001, "TableSample", kChildVisible);
   }
-  // The server starts the round.
+  // The server starts the round: every seat has a card face down.
   void OnServerNotify() override {
     stage_ = Stage::kPlaying;
     for (Seat& s : seats_) {
       s.ready = false;
       s.card = 0;
     }
+    result_.clear();
     Refresh();
   }
   void OnGameMsg(int32_t length, const void* data) override {
-    answer_.assign(static_cast<const char*>(data), size_t(length));
+    const std::string line(static_cast<const char*>(data), size_t(length));
     int seat = -1, card = 0;
-    if (std::sscanf(answer_.c_str(), "PLAYED %d %d", &seat, &card) == 2 && seat >= 0 &&
-        seat < kSeats)
+    if (std::sscanf(line.c_str(), "TURN %d", &seat) == 1 && ValidSeat(seat)) {
+      turn_ = seat;
+      status_ = seat == seat_ ? "轮到你出牌" : "轮到 " + NameOf(seat) + " 出牌";
+    } else if (std::sscanf(line.c_str(), "PLAYED %d %d", &seat, &card) == 2 && ValidSeat(seat)) {
       seats_[size_t(seat)].card = card;
-    else if (answer_.starts_with("ABORT") && stage_ != Stage::kReplay)
+    } else if (std::sscanf(line.c_str(), "WAIT %d", &seat) == 1 && ValidSeat(seat)) {
+      status_ = "还没轮到你，轮到 " + NameOf(seat) + " 出牌";
+    } else if (line == "IDLE") {
+      status_ = "本局还没开始";
+    } else if (std::sscanf(line.c_str(), "ABORT %d", &seat) == 1 && ValidSeat(seat) &&
+               stage_ != Stage::kReplay) {
       stage_ = Stage::kIdle;
+      turn_ = -1;
+      for (Seat& s : seats_)
+        s.card = 0;
+      status_ = NameOf(seat) + " 离开，本局作废";
+    }
     Refresh();
   }
   void PlayerJoinGame(UserInfo player) override {
@@ -94,7 +114,7 @@ class TableSample : public IGameWnd, public platform::Window {
     // block.
     const int32_t seat =
         player.kind == 0 ? player.gameInfo.value[PlayerGameInfo::kSeat] : player.seat[2];
-    if (seat >= 0 && seat < kSeats)
+    if (ValidSeat(seat))
       seats_[size_t(seat)] = {MakeUserKey(player.areaId, player.userId), player.nickname};
     Refresh();
   }
@@ -114,6 +134,8 @@ class TableSample : public IGameWnd, public platform::Window {
   // during the call only.
   void PlayRecording(const void* header, const void* data, int32_t length) override {
     stage_ = Stage::kReplay;
+    turn_ = -1;
+    result_.clear();
     SeatRecordedPlayers(static_cast<const uint8_t*>(header), static_cast<const uint8_t*>(data));
     replay_.clear();
     next_ = 0;
@@ -124,17 +146,33 @@ class TableSample : public IGameWnd, public platform::Window {
         replay_.push_back(lines.substr(start, end - start));
       start = end + 1;
     }
-    answer_ = "回放 " + std::to_string(replay_.size()) + " 步";
+    status_ = "回放 " + std::to_string(replay_.size()) + " 步";
     if (Handle() != platform::kNoWindow)
       SetTimer(kReplayTimer, kReplayStepMs);
     Refresh();
   }
   void UpdatePlayer(UserInfo) override {}
+  // The gain of each seat, in seat order.
   void OnGameResult(std::map<int32_t, std::string> values, int32_t, const void*) override {
     stage_ = Stage::kIdle;
-    result_ = "result:";
-    for (const auto& [index, value] : values)
-      result_ += " " + value;
+    turn_ = -1;
+    int best = -1;
+    long bestGain = 0;
+    for (const auto& [seat, value] : values) {
+      const long gain = std::strtol(value.c_str(), nullptr, 10);
+      if (ValidSeat(seat) && (best < 0 || gain > bestGain))
+        best = seat, bestGain = gain;
+    }
+    const auto own = values.find(seat_);
+    if (own != values.end()) {
+      const long gain = std::strtol(own->second.c_str(), nullptr, 10);
+      won_ = gain > 0;
+      result_ = won_ ? "你赢了 +" + own->second + " 金币" : "你输了 " + own->second + " 金币";
+    } else {
+      won_ = false;
+      result_ = best >= 0 ? NameOf(best) + " 赢了" : "本局结束";
+    }
+    status_ = "等待玩家准备";
     lobby_->AddChatText(result_, 0x00A0FF);
     Refresh();
   }
@@ -163,40 +201,25 @@ class TableSample : public IGameWnd, public platform::Window {
 
   // ---- the table view ----
   void OnPaint(platform::DeviceContext& dc) override {
-    const platform::Rect all = ClientRect();
-    dc.FillRect(all, 0x205A20);
-    const platform::Font font = platform::Font::Create("微软雅黑", -14);
-    const int cx = all.Width() / 2, cy = all.Height() / 2;
-    const platform::Rect table{cx - 120, cy - 80, cx + 120, cy + 80};
-    dc.FillRect(table, 0x2F8F2F);
-    dc.FrameRect(table, 0x60C060, 2);
-    const platform::Point seats[kSeats] = {{cx, table.bottom + 30},
-                                           {table.right + 60, cy},
-                                           {cx, table.top - 30},
-                                           {table.left - 60, cy}};
+    sample_cards::TableView view;
+    view.caption = room_.gamename + "  " + room_.roomname;
+    if (table_ >= 0)
+      view.caption += "  桌 " + std::to_string(table_ + 1);
     for (int i = 0; i < SeatCount(); ++i) {
-      const platform::Rect box{seats[i].x - 50, seats[i].y - 12, seats[i].x + 50, seats[i].y + 12};
-      dc.FillRect(box, i == seat_ ? 0x3070C0 : 0x404040);
       const Seat& s = seats_[size_t(i)];
-      std::string label = s.name.empty() ? "空位" : s.name;
-      if (s.card > 0)
-        label += " [" + std::to_string(s.card) + "]";
-      else if (s.ready)
-        label += " 准备";
-      dc.DrawText(label, font, box.Inflated(20, 0),
-                  platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine,
-                  0xFFFFFF);
+      view.seats.push_back(
+          {s.name, s.card, stage_ == Stage::kPlaying && s.card == 0 && !s.name.empty(), s.ready});
     }
+    view.ownSeat = seat_;
+    view.turn = stage_ == Stage::kPlaying ? turn_ : -1;
+    view.status = status_;
+    view.result = result_;
+    view.won = won_;
     static constexpr const char* kButtonText[] = {"准备", "等待开始", "出牌", "离开"};
-    dc.FillRect(Button(), stage_ == Stage::kReady ? 0x606060 : 0x2060E0);
-    dc.DrawText(kButtonText[int(stage_)], font, Button(),
-                platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine,
-                0xFFFFFF);
-    const platform::Rect line{10, 10, all.right - 10, 30};
-    dc.DrawText("桌 " + std::to_string(table_) + "  " + answer_, font, line,
-                platform::kTextSingleLine, 0xFFFFFF);
-    const platform::Rect second{10, 32, all.right - 10, 52};
-    dc.DrawText(result_, font, second, platform::kTextSingleLine, 0xFFFF80);
+    view.button = kButtonText[int(stage_)];
+    view.buttonEnabled = stage_ == Stage::kIdle || stage_ == Stage::kReplay ||
+                         (stage_ == Stage::kPlaying && turn_ == seat_);
+    sample_cards::PaintTable(dc, ClientRect(), view);
   }
   void OnTimer(uint32_t id) override {
     if (id != kReplayTimer)
@@ -213,12 +236,13 @@ class TableSample : public IGameWnd, public platform::Window {
     }
   }
   void OnLButtonUp(const platform::MouseEvent& e) override {
-    if (!Button().Contains(e.point))
+    if (!sample_cards::ButtonRect(ClientRect()).Contains(e.point))
       return;
     if (stage_ == Stage::kReplay) {
       lobby_->LeaveGame(false);
     } else if (stage_ == Stage::kIdle) {
       stage_ = Stage::kReady;
+      status_ = "等待其他玩家准备";
       lobby_->SendReady();
       Refresh();
     } else if (stage_ == Stage::kPlaying) {
@@ -230,13 +254,13 @@ class TableSample : public IGameWnd, public platform::Window {
   int SeatCount() const {
     return room_.playernum >= 1 && room_.playernum <= kSeats ? room_.playernum : kSeats;
   }
-  platform::Rect Button() const {
-    const platform::Rect all = ClientRect();
-    return {all.right - 110, all.bottom - 44, all.right - 10, all.bottom - 10};
-  }
-  void Refresh() {
-    if (Handle() != platform::kNoWindow)
-      InvalidateAll(false);
+  bool ValidSeat(int seat) const { return seat >= 0 && seat < kSeats; }
+  // How the lines name a seat: its player, or its number counted from 1.
+  std::string NameOf(int seat) const {
+    if (seat == seat_)
+      return "你";
+    const std::string& name = seats_[size_t(seat)].name;
+    return name.empty() ? std::to_string(seat + 1) + " 号座位" : name;
   }
   // The players of the recording's slots on their seats.
   void SeatRecordedPlayers(const uint8_t* header, const uint8_t* data) {
@@ -252,6 +276,10 @@ class TableSample : public IGameWnd, public platform::Window {
                                 std::string(name, strnlen(name, 24))};
     }
   }
+  void Refresh() {
+    if (Handle() != platform::kNoWindow)
+      InvalidateAll(false);
+  }
 
   platform::Window* host_;
   IGameWndCallback* lobby_;
@@ -260,6 +288,7 @@ class TableSample : public IGameWnd, public platform::Window {
   int32_t table_ = -1;
   int32_t seat_ = -1;
   Stage stage_ = Stage::kIdle;
+  int turn_ = -1;
   struct Seat {
     int64_t key = 0;
     std::string name;
@@ -267,8 +296,9 @@ class TableSample : public IGameWnd, public platform::Window {
     int card = 0;  // the card played this round, 0 before
   };
   std::array<Seat, kSeats> seats_;
-  std::string answer_;
+  std::string status_ = "等待玩家准备";
   std::string result_;
+  bool won_ = false;
   std::vector<std::string> replay_;  // the recording's lines still to play
   size_t next_ = 0;
 };

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/desktop_open.h"
 #include "platform/encoding.h"
-#include "platform/process.h"
 
 namespace lobby {
 
@@ -20,13 +20,6 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
     if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
       return false;
   return true;
-}
-
-bool SystemOpen(const std::string& utf8Url) {
-  for (const char* program : {"/usr/bin/xdg-open", "/bin/xdg-open"})
-    if (platform::StartDetachedProcess(program, {utf8Url}) > 0)
-      return true;
-  return false;
 }
 
 }  // namespace
@@ -55,7 +48,7 @@ bool OpenLink(const std::string& gbkLink) {
   const std::string utf8 = platform::GbkToUtf8(gbkLink);
   if (utf8.empty())
     return false;
-  return Opener() ? Opener()(utf8) : SystemOpen(utf8);
+  return Opener() ? Opener()(utf8) : platform::OpenUrlWithDesktop(utf8);
 }
 
 }  // namespace lobby

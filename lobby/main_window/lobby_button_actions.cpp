@@ -72,6 +72,9 @@ void CLobbyDlg::OnBtnClick(int id) {
     case LobbyAction::kQuitDialog:
       OnQuitDialogResult(RunQuitDialog());
       break;
+    case LobbyAction::kMinimise:
+      Show(platform::ShowMode::kMinimize);
+      break;
     case LobbyAction::kOpenLink:
       OpenConfiguredLink(action.section, action.key, action.token);
       if (id == kBtnSafety)
@@ -120,8 +123,9 @@ void CLobbyDlg::OnBtnClick(int id) {
       roomRoad_.OpenGame(kMatchClassId);
       break;
     default:
-      // The windows these buttons show (mail, bag, tasks, bank, shop, player data) are not
-      // hosted yet: a button whose window does not exist does nothing.
+      // The windows these buttons show (mail, bag, tasks, bank, shop, player data, and the
+      // copy of the player's id, which goes through the player data page) are not hosted
+      // yet: a button whose window does not exist does nothing.
       break;
   }
 }

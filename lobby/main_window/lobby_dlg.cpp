@@ -93,8 +93,8 @@ bool CLobbyDlg::OnInitDialog() {
   RecoverPackageApply(programFolder_);
   // 1. Icons and the minimise box have no meaning for a borderless X window.
   OnOpeningStep(1);
-  // 2.
-  Base::CLogThread::Start();
+  // 2. The log lies in the program folder the lobby runs from.
+  Base::CLogThread::Start(programFolder_ + "log/");
   Base::CLogThread::Write(Base::CLogThread::kInfo, "********************Lobby*******************");
   OnOpeningStep(2);
   // 3. The window size from the screen, published for every window's layout.

@@ -1,6 +1,8 @@
 // The main window's quit and restart.
 #include "base/log_thread.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/room/game_exe_channel.h"
+#include "lobby/room/room_wnd.h"
 #include "net/client_pool.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
@@ -15,7 +17,8 @@ constexpr char kLobbyProgram[] = "Lobby.exe";
 }  // namespace
 
 void CLobbyDlg::OnQuit() {
-  // 1.-2. The links close; every game is hidden and its window closed.
+  // 1.-2. The links close; every game is hidden and its window closed; a game program is
+  // detached.
   if (CPool* registry = network_.Registry()) {
     registry->CloseLobbyClient();
     registry->CloseSignUpClient();
@@ -23,6 +26,8 @@ void CLobbyDlg::OnQuit() {
       registry->CloseGameClient(game->RoomId());
   }
   core_.store.DestroyGameDlgs();
+  if (CRoomWnd* rooms = RoomWnd(); rooms && rooms->ExeChannel())
+    rooms->ExeChannel()->Detach();
   // 3.
   if (login_)
     login_->Show(platform::ShowMode::kHide);

@@ -1,11 +1,11 @@
 #include "lobby/play/table_host.h"
 
+#include "games/sdk/game_module.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/lobby_core.h"
 #include "lobby/play/play_host.h"
-#include "games/sdk/game_module.h"
 #include "platform/ui/message_queue.h"
 #include "utility/text/time_format.h"
 
@@ -54,6 +54,11 @@ std::string CTableHost::GameLeaveTip(int32_t roomId) {
     if (IGameWnd* game = dlg->GameObject())
       game->GetLeaveTip(tip);
   return tip;
+}
+
+void CTableHost::ShowGameWindow(int32_t roomId) {
+  if (IGameDlg* dlg = host_.Core().store.FindGameDlg(roomId))
+    dlg->ShowGameWindow();
 }
 
 void CTableHost::ShowNotice(const std::string& text) {

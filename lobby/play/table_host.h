@@ -30,6 +30,7 @@ class CTableHost : public ITableHost, public ITableSettingsHost {
   bool HasGameWindow(int32_t roomId) override;
   bool GameWindowVisible(int32_t roomId) override;
   std::string GameLeaveTip(int32_t roomId) override;
+  void ShowGameWindow(int32_t roomId) override;
   // Also the settings dialog's notices.
   void ShowNotice(const std::string& text) override;
   void AskToLeave(int32_t roomId, const std::string& text) override;

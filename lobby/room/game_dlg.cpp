@@ -101,7 +101,8 @@ void CGameDlg::OnBtnClick(int id) {
       AskToLeave();
       break;
     case kGameMinimise:
-      Show(platform::ShowMode::kHide);
+      // Restored from the task bar, or by a click on the player's own seat in the room.
+      Show(platform::ShowMode::kMinimize);
       break;
     case kGameScreenshot: {
       const Utility::Picture* mark = shot_.Watermark();

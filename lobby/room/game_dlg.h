@@ -96,7 +96,8 @@ class CGameDlg : public controls::CSkinWnd,
   std::string Folder() const override { return SkinFolder(); }
 
   // ---- GameWindowPort ----
-  bool IsGameWindowVisible() override { return IsVisible(); }
+  // A minimised window is off the screen: it counts as not shown.
+  bool IsGameWindowVisible() override { return IsVisible() && !IsMinimized(); }
   void AskToLeave() override;
   void FlashCaption() override {}
   void ShowBtnDlg(bool show) override;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "lobby/room/class_show_wnd.h"
 #include "games/sdk/exe_game_msg.h"
+#include "lobby/room/class_show_wnd.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/ui/message_queue.h"
 #include "utility/draw/draw.h"
@@ -211,6 +211,12 @@ void CRoomWnd::OnGameClick(int32_t classId) {
     case ClassClickAction::kNothing:
       break;
   }
+}
+
+void CRoomWnd::OnBackToGames() {
+  EnterGame(0, {}, {});
+  if (exeChannel_)
+    exeChannel_->Detach();
 }
 
 void CRoomWnd::OnBackOneLevel() {

@@ -113,7 +113,8 @@ class CRoomWnd : public controls::CSkinWnd {
   // After a skin-set change: the room window's pictures and every view's, from `skinFolder`.
   void Reload(const std::string& skinFolder, bool redSkin);
   void OnGameClick(int32_t classId);
-  void OnBackToGames() { EnterGame(0, {}, {}); }
+  // Back to the game classes; a game program that runs is detached (it ends with its room).
+  void OnBackToGames();
   void OnBackOneLevel();
 
   int ViewMode() const { return mode_; }

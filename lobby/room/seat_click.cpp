@@ -17,6 +17,8 @@ bool IsPlayingState(int32_t state) {
 }
 
 SeatClickAction DecideSeatClick(const SeatClickContext& c) {
+  if (c.code == kClickOwnSeat && c.hasGameWindow && !c.gameWindowVisible)
+    return {SeatClickAction::kShowGame, false, {}};
   if (c.code != kClickTakenSeat && c.code != kClickEmptySeat && c.code != kClickTakenLocked &&
       c.code != kClickEmptyLocked)
     return {};

@@ -123,6 +123,7 @@ void CTableWnd::OnSeatClick(int32_t code, int32_t table, int32_t seat) {
   c.tableStatus = view_->Model().GetTableStatus(table);
   c.playerState = host_->OwnState(room);
   c.gameWindowVisible = host_->GameWindowVisible(room);
+  c.hasGameWindow = host_->HasGameWindow(room);
   const SeatClickAction a = DecideSeatClick(c);
   switch (a.kind) {
     case SeatClickAction::kRefuse:
@@ -133,6 +134,9 @@ void CTableWnd::OnSeatClick(int32_t code, int32_t table, int32_t seat) {
       break;
     case SeatClickAction::kAskPassword:
       host_->AskTablePassword(room, table, seat, a.watch);
+      break;
+    case SeatClickAction::kShowGame:
+      host_->ShowGameWindow(room);
       break;
     case SeatClickAction::kNothing:
       break;

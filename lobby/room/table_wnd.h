@@ -14,9 +14,9 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
+#include "lobby/core/ui_messages.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "lobby/room/tables_view.h"
-#include "lobby/core/ui_messages.h"
 
 namespace controls {
 class CMyComboBox;
@@ -45,6 +45,8 @@ class ITableHost {
   virtual bool HasGameWindow(int32_t roomId) = 0;
   virtual bool GameWindowVisible(int32_t roomId) = 0;
   virtual std::string GameLeaveTip(int32_t roomId) = 0;
+  // Shows the room's in-process game window again (restored when it was minimised).
+  virtual void ShowGameWindow(int32_t roomId) = 0;
   // A plain notice (kind 3, icon 1, OK).
   virtual void ShowNotice(const std::string& text) = 0;
   // The leave question (kind 11 with the room id, OK and Cancel).

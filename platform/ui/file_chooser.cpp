@@ -14,17 +14,15 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/spawn.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/native_child.h"
 #include "platform/ui/window.h"
-
-extern char** environ;
+#include "platform/web/helper_program.h"
 
 namespace platform {
 namespace {
 
-// The web views' helper program, built next to the programs; it also runs the choosers.
-constexpr char kHelperName[] = "webview-helper";
 // How often the wait looks at the message queue while the chooser is open.
 constexpr int kPumpIntervalMs = 20;
 // A chosen path is a path: more than this is not an answer.
@@ -36,23 +34,18 @@ ChooserHook& Hook() {
 }
 
 // Starts the helper with its standard output on a pipe; the pid, or 0.
-pid_t StartChooser(std::vector<std::string> args, int* readEnd) {
+pid_t StartChooser(const std::string& program, const std::vector<std::string>& args, int* readEnd) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0)
     return 0;
-  std::vector<char*> argv;
-  for (std::string& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+  const pid_t pid = SpawnProgram(program, args, actions, web::HelperEnvironment());
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
-  if (rc != 0) {
+  if (pid == 0) {
     close(fds[0]);
     return 0;
   }
@@ -105,17 +98,17 @@ std::optional<std::string> RunChooser(Window* owner, const ChooserRequest& reque
   const std::string display = NativeDisplay();
   if (display.empty())
     return std::nullopt;
-  std::vector<std::string> args{ExecutableFolder() + kHelperName, "--choose",
-                                request.kind == ChooserKind::kFolder ? "folder" : "file",
-                                "--display", display};
+  const std::string program = web::HelperProgram();
+  std::vector<std::string> args{
+      "--choose", request.kind == ChooserKind::kFolder ? "folder" : "file", "--display", display};
   if (!request.title.empty())
     args.insert(args.end(), {"--title", GbkToUtf8(request.title)});
   if (!request.initial.empty())
     args.insert(args.end(), {"--start", ResolvePath(request.initial)});
-  if (access(args[0].c_str(), X_OK) != 0)
+  if (access(program.c_str(), X_OK) != 0)
     return std::nullopt;
   int fd = -1;
-  const pid_t pid = StartChooser(std::move(args), &fd);
+  const pid_t pid = StartChooser(program, args, &fd);
   if (pid == 0)
     return std::nullopt;
 

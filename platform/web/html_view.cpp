@@ -1,18 +1,22 @@
 #include "platform/web/html_view.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 
 #include "platform/encoding.h"
-#include "platform/process.h"
+#include "platform/gfx/device_context.h"
+#include "platform/gfx/font.h"
 #include "platform/ui/message_queue.h"
+#include "platform/web/helper_program.h"
 #include "platform/web/web_channel.h"
 #include "platform/web/web_helper.h"
 
 namespace platform::web {
 namespace {
 
-// The browser program, built next to the programs.
-constexpr char kHelperName[] = "webview-helper";
+constexpr ColorRef kFailureText = 0x666666;
 
 std::function<void(const std::string&)>& LogHook() {
   static std::function<void(const std::string&)> hook;
@@ -96,8 +100,8 @@ bool WebView::CallHtmlToLobbyMsg(int32_t code) {
 }
 
 void WebView::OnNativeWindow(uint64_t id) {
-  if (id == 0) {
-    StopBrowser(nullptr);
+  if (id == 0) {  // its top-level window went away; a new one brings a new browser
+    helper_.reset();
     return;
   }
   StartBrowser(id);
@@ -106,14 +110,24 @@ void WebView::OnNativeWindow(uint64_t id) {
 void WebView::StartBrowser(uint64_t nativeWindow) {
   helper_.reset();
   HelperOptions options;
-  options.program = ExecutableFolder() + kHelperName;
+  options.program = HelperProgram();
   options.display = NativeDisplay();
   options.nativeWindow = nativeWindow;
   options.scriptBridge = scriptBridge_;
   options.scrollBars = scrollBars_;
   helper_ = WebHelper::Start(options, Handle());
   if (!helper_) {
-    Log("web view: the browser program " + options.program + " could not be started");
+    if (access(options.program.c_str(), X_OK) != 0) {
+      // Every view of the program meets the same missing file: one line says it.
+      static std::atomic<bool> told{false};
+      if (!told.exchange(true))
+        Log("web view: the browser program " + options.program +
+            " is missing; pages show that they cannot be shown");
+      Fail(Failure::kMissing);
+    } else {
+      Log("web view: the browser program " + options.program + " could not be started");
+      Fail(Failure::kNotStarted);
+    }
     return;
   }
   SendToBrowser(int(FrameKind::kSize), GetSize().width, GetSize().height);
@@ -121,15 +135,34 @@ void WebView::StartBrowser(uint64_t nativeWindow) {
     SendToBrowser(int(FrameKind::kNavigate), 0, 0, location_);
 }
 
-void WebView::StopBrowser(const char* why) {
-  if (why && helper_)
-    Log(std::string("web view: ") + why);
+void WebView::Fail(Failure failure) {
+  if (failure == Failure::kEnded && helper_)
+    Log("web view: the browser program ended; the page shows that it cannot be shown");
   helper_.reset();
+  failure_ = failure;
+  // Without a native window over it the view's own pixels show.
+  UnregisterNativeChild(this);
+  InvalidateAll();
+}
+
+void WebView::OnPaint(DeviceContext& dc) {
+  if (failure_ == Failure::kNone)
+    return;
+  const char* reason = failure_ == Failure::kMissing      ? "找不到网页组件 webview-helper"
+                       : failure_ == Failure::kNotStarted ? "网页组件无法启动"
+                                                          : "网页组件已退出";
+  const Rect all = ClientRect();
+  const int middle = all.Height() / 2;
+  const uint32_t format = kTextCenter | kTextVCenter | kTextSingleLine | kTextNoPrefix;
+  dc.DrawText("无法显示此网页", Font::Create("微软雅黑", -18, kFontWeightBold),
+              Rect{all.left, middle - 30, all.right, middle}, format, kFailureText);
+  dc.DrawText(reason, Font::Create("微软雅黑", -14), Rect{all.left, middle, all.right, middle + 24},
+              format, kFailureText);
 }
 
 void WebView::SendToBrowser(int kind, int32_t a, int32_t b, const std::string& text) {
   if (helper_ && !helper_->Send(Frame{FrameKind(kind), a, b, text}))
-    StopBrowser("the browser program ended; the page stays empty");
+    Fail(Failure::kEnded);
 }
 
 LResult WebView::OnMessage(uint32_t id, WParam wparam, LParam lparam) {
@@ -152,7 +185,7 @@ void WebView::TakeBrowserFrames() {
       return;
   }
   if (helper_->Ended())
-    StopBrowser("the browser program ended; the page stays empty");
+    Fail(Failure::kEnded);
 }
 
 }  // namespace platform::web

@@ -12,8 +12,9 @@
 // What every view does: only http and https pages are opened (a page's own navigation to
 // another scheme is refused by the browser too), downloads are refused, the right button
 // never reaches the page (no context menu), and every size change after a page was opened
-// reloads it. A browser that cannot start or that ends leaves the view empty and writes one
-// log line; the program goes on.
+// reloads it. A browser that cannot start (its program missing: logged once per process)
+// or that ends writes a log line and the view shows that the page cannot be shown, in the
+// view's own pixels; the program goes on, the view recording what it is asked to open.
 //
 // User-interface thread only.
 #pragma once
@@ -62,6 +63,8 @@ class WebView : public Window, private NativeChild {
   int Refreshes() const { return refreshes_; }
   // True while a browser program draws the view.
   bool HasBrowser() const { return helper_ != nullptr; }
+  // True once the view's browser could not start or ended: the view shows the failure.
+  bool ShowsFailure() const { return failure_ != Failure::kNone; }
 
   // The page's window.external calls: what the browser reports, and what a test calls in
   // the browser's place. False (a script error for the page) when the view has no bridge.
@@ -75,14 +78,17 @@ class WebView : public Window, private NativeChild {
   WebView(bool scriptBridge, bool scrollBars);
 
   void OnSize(Size size) override;
+  void OnPaint(DeviceContext& dc) override;
   void OnDestroy() override;
   LResult OnMessage(uint32_t id, WParam wparam, LParam lparam) override;
 
  private:
   WindowHandle NativeChildHost() const override { return Handle(); }
   void OnNativeWindow(uint64_t id) override;
+  enum class Failure { kNone, kMissing, kNotStarted, kEnded };
   void StartBrowser(uint64_t nativeWindow);
-  void StopBrowser(const char* why);
+  // The browser is gone for good: the native window goes and the view paints the failure.
+  void Fail(Failure failure);
   void SendToBrowser(int kind, int32_t a = 0, int32_t b = 0, const std::string& text = {});
   void TakeBrowserFrames();
 
@@ -92,6 +98,7 @@ class WebView : public Window, private NativeChild {
   std::vector<std::string> navigations_;
   int refreshes_ = 0;
   std::unique_ptr<WebHelper> helper_;
+  Failure failure_ = Failure::kNone;
 };
 
 class HtmlView : public WebView {

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/spawn.h"
 #include "platform/ui/message_queue.h"
-
-extern char** environ;
+#include "platform/web/helper_program.h"
 
 namespace platform::web {
 namespace {
@@ -39,31 +39,21 @@ std::unique_ptr<WebHelper> WebHelper::Start(const HelperOptions& options, Window
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
     return nullptr;
-  std::vector<std::string> args{options.program,
-                                "--display",
-                                options.display,
-                                "--fd",
-                                "3",
-                                "--embed",
-                                std::to_string(options.nativeWindow)};
+  std::vector<std::string> args{"--display", options.display, "--fd",
+                                "3",         "--embed",       std::to_string(options.nativeWindow)};
   if (options.scriptBridge)
     args.push_back("--bridge");
   if (!options.scrollBars)
     args.push_back("--no-scroll");
-  std::vector<char*> argv;
-  for (std::string& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addclosefrom_np(&actions, 4);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, options.program.c_str(), &actions, nullptr, argv.data(), environ);
+  const pid_t pid = SpawnProgram(options.program, args, actions, HelperEnvironment());
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
-  if (rc != 0) {
+  if (pid == 0) {
     close(fds[0]);
     return nullptr;
   }

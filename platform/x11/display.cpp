@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -204,6 +205,7 @@ struct Display::Impl {
     Region shape;
     int opacity = -1;
     bool topMost = false;
+    std::string title;  // UTF-8, as the server has it
     // Minimised: iconified through the window manager, or unmapped by us without one.
     bool iconic = false;
     // The urgency hint we set for the layer's attention request.
@@ -276,8 +278,8 @@ struct Display::Impl {
 
   Atom wmProtocols = 0, wmDeleteWindow = 0, motifHints = 0, netWmState = 0, netWmStateAbove = 0,
        netWmStateSkipTaskbar = 0, netWmWindowType = 0, netWmWindowTypeUtility = 0, netWmName = 0,
-       utf8String = 0, netWmOpacity = 0, netWmUserTime = 0, netWorkArea = 0, wmState = 0,
-       wmManager = 0, netActiveWindow = 0;
+       netWmIconName = 0, utf8String = 0, netWmOpacity = 0, netWmUserTime = 0, netWorkArea = 0,
+       wmState = 0, wmManager = 0, netActiveWindow = 0;
 
   // One tray icon's window, docked in the tray manager's window when there is one.
   struct TrayState {
@@ -372,6 +374,7 @@ struct Display::Impl {
     netWmWindowType = atom("_NET_WM_WINDOW_TYPE");
     netWmWindowTypeUtility = atom("_NET_WM_WINDOW_TYPE_UTILITY");
     netWmName = atom("_NET_WM_NAME");
+    netWmIconName = atom("_NET_WM_ICON_NAME");
     utf8String = atom("UTF8_STRING");
     netWmOpacity = atom("_NET_WM_WINDOW_OPACITY");
     netWmUserTime = atom("_NET_WM_USER_TIME");
@@ -503,10 +506,6 @@ struct Display::Impl {
     wmHints.flags = InputHint;
     wmHints.input = w.IsNoActivate() ? False : True;
     XSetWMHints(dpy, xwin, &wmHints);
-    std::string title = GbkToUtf8(w.Title());
-    XChangeProperty(dpy, xwin, netWmName, utf8String, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
-    XStoreName(dpy, xwin, title.c_str());
     std::string cls = w.ClassName().empty() ? std::string("GameCentre") : w.ClassName();
     XClassHint classHint{const_cast<char*>(cls.c_str()), const_cast<char*>("GameCentre")};
     XSetClassHint(dpy, xwin, &classHint);
@@ -815,6 +814,7 @@ struct Display::Impl {
       }
       if (w->DemandsAttention() != s.urgent)
         SetUrgency(s, w->DemandsAttention());
+      SetTitle(s, TitleOf(*w));
       if (rect != s.rect) {
         XMoveResizeWindow(dpy, s.xwin, rect.left, rect.top, unsigned(rect.Width()),
                           unsigned(rect.Height()));
@@ -919,6 +919,37 @@ struct Display::Impl {
     if (hints)
       XFree(hints);
     s.urgent = urgent;
+  }
+
+  // ---- titles ----------------------------------------------------------------------------
+
+  // What a task bar shows for the window: its own title, else its owner's (a dialog is
+  // the program's), UTF-8.
+  static std::string TitleOf(const platform::Window& w) {
+    for (const platform::Window* at = &w; at; at = at->Owner()) {
+      const platform::Window* top = at->TopLevel();
+      if (!top->Title().empty())
+        return GbkToUtf8(top->Title());
+    }
+    return {};
+  }
+
+  // WM_NAME in the form the ICCCM asks (Latin-1, or compound text for Chinese) for older
+  // window managers, _NET_WM_NAME in UTF-8 for the rest; the icon names likewise.
+  void SetTitle(XWindowState& s, const std::string& utf8) {
+    if (s.title == utf8)
+      return;
+    s.title = utf8;
+    char* list[] = {const_cast<char*>(utf8.c_str())};
+    XTextProperty text{};
+    if (Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &text) == Success) {
+      XSetWMName(dpy, s.xwin, &text);
+      XSetWMIconName(dpy, s.xwin, &text);
+      XFree(text.value);
+    }
+    for (Atom name : {netWmName, netWmIconName})
+      XChangeProperty(dpy, s.xwin, name, utf8String, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
   }
 
   // ---- minimising ------------------------------------------------------------------------

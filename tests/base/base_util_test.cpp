@@ -144,7 +144,7 @@ TEST(BaseTextTest, SingleCharacterCodePageHelpers) {
 
 TEST(BaseTextTest, AppDirIsTheProgramFolderWithASlash) {
   std::string dir = Base::GetAppDir();
-  EXPECT_EQ(dir, std::string(TEST_BINARY_DIR) + "/bin/");
+  EXPECT_EQ(dir, std::string(TEST_EXECUTABLE_DIR) + "/");
 }
 
 }  // namespace

@@ -325,7 +325,9 @@ TEST_F(LogThreadTest, AQueuedLineIsWrittenWhileTheClockStandsStill) {
 
 TEST(LogThreadInstanceTest, TheProcessWriterMakesItsFoldersBesideTheProgramAndStaysSilent) {
   platform::ScopedManualClock clock(UtcMs(2024, 5, 7, 2, 0, 0));
-  fs::path monthFolder = fs::read_symlink("/proc/self/exe").parent_path() / "log" / "2024-5";
+  const fs::path logFolder = fs::read_symlink("/proc/self/exe").parent_path() / "log";
+  const bool hadLogFolder = fs::exists(logFolder);
+  fs::path monthFolder = logFolder / "2024-5";
   Base::CLogThread::Start();
   EXPECT_TRUE(fs::is_directory(monthFolder));
   Base::CLogThread::Writef(Base::CLogThread::kError, "CTest::Run n = %d", 1);
@@ -333,6 +335,31 @@ TEST(LogThreadInstanceTest, TheProcessWriterMakesItsFoldersBesideTheProgramAndSt
   clock->Advance(400);
   Base::CLogThread::Stop();
   EXPECT_FALSE(fs::exists(monthFolder / "Lobby_2024-05-07.log"));
+  // Nothing of the test stays beside the program.
+  fs::remove_all(hadLogFolder ? monthFolder : logFolder);
+}
+
+// A program that runs from another folder (a lobby of a test's own program folder) keeps
+// its log there.
+TEST(LogThreadInstanceTest, TheProcessWriterTakesTheFolderItIsStartedWith) {
+  platform::ScopedManualClock clock(UtcMs(2024, 6, 7, 2, 0, 0));
+  char name[] = "/tmp/log_root_XXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  const fs::path root = name;
+  const fs::path besideTheProgram =
+      fs::read_symlink("/proc/self/exe").parent_path() / "log" / "2024-6";
+  Base::CLogThread::Start(root.string() + "/log/");
+  Base::CLogThread::SetLevel(Base::CLogThread::kInfo);
+  Base::CLogThread::Write(Base::CLogThread::kInfo, "CTest::Run");
+  const fs::path file = root / "log" / "2024-6" / "Lobby_2024-06-07.log";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Lines(file).empty() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Base::CLogThread::SetLevel(Base::CLogThread::kOff);
+  Base::CLogThread::Stop();
+  EXPECT_EQ(Lines(file).size(), 1u);
+  EXPECT_FALSE(fs::exists(besideTheProgram));
+  fs::remove_all(root);
 }
 
 }  // namespace

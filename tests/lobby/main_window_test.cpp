@@ -560,8 +560,7 @@ TEST_F(MainWindowTest, SignedInWindowPaintsBothSkins) {
     dlg_->UpdateNow();
     const platform::Surface& shot = dlg_->GetSurface();
     platform::WritePngFile(
-        (lobby_test::BinFolder() /
-         (dlg_->SkinFlag() == 0 ? "main-window-blue.png" : "main-window-red.png"))
+        (scratch_.Root() / (dlg_->SkinFlag() == 0 ? "main-window-blue.png" : "main-window-red.png"))
             .string(),
         shot);
     const std::string root = scratch_.Program() + skin;

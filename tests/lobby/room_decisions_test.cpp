@@ -62,11 +62,36 @@ TEST(RoomSeatClick, EveryCodeTableStatusAndPlayerState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const SeatClickAction a = lobby::DecideSeatClick({c.code, c.tableStatus, c.state, c.gameShown});
+    // A shown game window exists; a hidden one is the next test's.
+    const SeatClickAction a =
+        lobby::DecideSeatClick({c.code, c.tableStatus, c.state, c.gameShown, c.gameShown});
     EXPECT_EQ(a.kind, c.kind);
     EXPECT_EQ(a.watch, c.watch);
     EXPECT_EQ(a.text, c.text);
   }
+}
+
+// The own seat brings back a game window that is not on the screen (minimised); otherwise
+// it does nothing, whatever the player's state.
+TEST(RoomSeatClick, TheOwnSeatBringsBackAMinimisedGameWindow) {
+  using K = SeatClickAction::Kind;
+  const struct {
+    int32_t state;
+    bool hasGame, gameShown;
+    K kind;
+  } cases[] = {
+      {1, true, false, K::kShowGame},  {4, true, false, K::kShowGame},
+      {11, true, false, K::kShowGame}, {1, true, true, K::kNothing},
+      {1, false, false, K::kNothing},
+  };
+  for (const auto& c : cases) {
+    const SeatClickAction a =
+        lobby::DecideSeatClick({lobby::kClickOwnSeat, 2, c.state, c.gameShown, c.hasGame});
+    EXPECT_EQ(a.kind, c.kind) << c.state << " " << c.hasGame << " " << c.gameShown;
+    EXPECT_EQ(a.text, "");
+  }
+  // Another seat's click with the game window minimised is not refused for it.
+  EXPECT_EQ(lobby::DecideSeatClick({lobby::kClickEmptySeat, 1, 1, false, true}).kind, K::kSitDown);
 }
 
 TEST(RoomTablePassword, ChecksInOrder) {

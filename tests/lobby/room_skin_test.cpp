@@ -62,6 +62,20 @@ TEST(RoomSkinTest, EveryRoomPictureIsDrawnInBothSkinSets) {
   EXPECT_EQ(Utility::LoadImageFile(Generated("resource/room/point.png"))->Width(), 32);
 }
 
+TEST(RoomSkinTest, TheRecordingGamesRoomTileIsItsOwn) {
+  // The recording game's first room is labelled apart from the card game's beginners' room.
+  const auto cards = Utility::LoadImageFile(Generated("games/tablesample/room/room_0.png"));
+  const auto recording = Utility::LoadImageFile(Generated("games/zelpo/room/room_0.png"));
+  ASSERT_NE(cards, nullptr);
+  ASSERT_NE(recording, nullptr);
+  ASSERT_EQ(cards->Width(), recording->Width());
+  bool differ = false;
+  for (int y = 0; y < cards->surface.Height() && !differ; ++y)
+    for (int x = 0; x < cards->Width() && !differ; ++x)
+      differ = cards->surface.PixelAt(x, y) != recording->surface.PixelAt(x, y);
+  EXPECT_TRUE(differ);
+}
+
 TEST(RoomSkinTest, TheDemoRoomSeatsItsThreePlayers) {
   CTableRenderer renderer;
   CTableModel model;

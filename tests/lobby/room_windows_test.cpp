@@ -49,6 +49,7 @@ class FakeHost : public ITableHost, public ITableSettingsHost {
   bool HasGameWindow(int32_t) override { return gameWindow; }
   bool GameWindowVisible(int32_t) override { return gameShown; }
   std::string GameLeaveTip(int32_t) override { return leaveTip; }
+  void ShowGameWindow(int32_t r) override { calls.push_back({"show game", r, -1, -1, 0}); }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   void AskToLeave(int32_t, const std::string& text) override { questions.push_back(text); }
   void RequestSitDown(int32_t r, int32_t t, int32_t s, bool w) override {
@@ -188,6 +189,22 @@ TEST_F(RoomWindows, ATakenSeatOfAnIdleTableIsRefusedAndTheOwnSeatDoesNothing) {
   EXPECT_EQ(host_.notices, (std::vector<std::string>{"该座位已有人，请选择其他座位",
                                                      "该座位已有人，请选择其他座位！"}));
   EXPECT_TRUE(host_.calls.empty());
+}
+
+// The own seat brings back the room's game window once it was minimised (it is then off
+// the screen, and without a task bar nothing else would bring it back).
+TEST_F(RoomWindows, TheOwnSeatBringsBackAMinimisedGameWindow) {
+  FillRoom(1);
+  table_.TableModel()->SeatUser(kOwnKey, "me", 0, false, 1, 3, 1);
+  host_.gameWindow = true;
+  host_.gameShown = true;
+  ClickSeat(3, 1);
+  EXPECT_TRUE(host_.calls.empty()) << "a shown window stays as it is";
+  host_.gameShown = false;
+  ClickSeat(3, 1);
+  ASSERT_EQ(host_.calls.size(), 1u);
+  EXPECT_EQ(host_.calls[0].what, "show game");
+  EXPECT_TRUE(host_.notices.empty());
 }
 
 TEST_F(RoomWindows, ButtonsJoinLeaveOrAskAndTheStakeListScrolls) {

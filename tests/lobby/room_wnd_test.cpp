@@ -4,6 +4,8 @@
 // quick joins.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/ui/input.h"
 #include "tests/controls/controls_test_support.h"
 #include "tests/lobby/lobby_test_support.h"
+#include "tests/lobby/room/sample_program.h"
 
 namespace {
 
@@ -77,12 +80,15 @@ class Host : public IRoomWndHost, public ITableHost {
   void ShowGameStartFailure() override { ++startFailures; }
   bool quvo = true;
   bool LobbyQuvo() override { return quvo; }
+  game::FakeExeHost exe;
+  game::ExeGameHost* ExeGame() override { return &exe; }
   // ITableHost: nothing happens at the tables here.
   int32_t OwnState(int32_t) override { return 0; }
   int32_t RoomType(int32_t) override { return 2; }
   bool HasGameWindow(int32_t) override { return false; }
   bool GameWindowVisible(int32_t) override { return false; }
   std::string GameLeaveTip(int32_t) override { return {}; }
+  void ShowGameWindow(int32_t) override {}
   void AskToLeave(int32_t, const std::string&) override {}
   void RequestSitDown(int32_t, int32_t, int32_t, bool) override {}
   void RequestJoinTable(int32_t, int32_t) override {}
@@ -234,6 +240,28 @@ TEST_F(RoomWndTest, TheQuvoClassTakesTheLargeRoomIconsOnlyWhileTheFlagIsOff) {
     room.OnBackToGames();
   }
   fs::remove_all(program);
+}
+
+// Back to the game classes, the game program that a class started is detached: it ends
+// with its room.
+TEST_F(RoomWndTest, BackToTheGameClassesDetachesTheGameProgram) {
+  room_.OnGameClick(3);
+  ASSERT_EQ(host_.started, std::vector<std::string>{"exesample|127.0.0.1:7000:301"});
+  ASSERT_NE(room_.ExeChannel(), nullptr);
+  room_.ExeChannel()->OnCopyData(41, game::EXEGAME_COPYDATA_TAG,
+                                 game::BuildExeHello(uint32_t(std::time(nullptr))));
+  ASSERT_EQ(room_.ExeChannel()->Partner(), 41u);
+  host_.exe.sent.clear();
+
+  room_.OnBackToGames();
+  EXPECT_EQ(room_.ViewMode(), 0);
+  ASSERT_EQ(host_.exe.sent.size(), 1u);
+  EXPECT_EQ(host_.exe.sent[0].target, 41u);
+  int32_t command = 0;
+  ASSERT_GE(host_.exe.sent[0].record.size(), sizeof command);
+  std::memcpy(&command, host_.exe.sent[0].record.data(), sizeof command);
+  EXPECT_EQ(command, game::EXEGAME_DETACH);
+  EXPECT_EQ(room_.ExeChannel()->Partner(), platform::kNoWindow);
 }
 
 TEST_F(RoomWndTest, TheCarouselPostsATileClickAndTheHotGamesAQuickJoin) {

@@ -22,10 +22,12 @@
 #include "platform/process.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/web/helper_program.h"
 #include "platform/x11/display.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/centre_tokens.h"
 #include "tests/lobby/fake_views_test.h"
+#include "tests/lobby/x11_centre_test.h"
 
 // Xlib last (its macros).
 #include <X11/Xlib.h>
@@ -34,7 +36,7 @@
 namespace lobby {
 namespace {
 
-constexpr char kXdotool[] = "/usr/bin/xdotool";
+using lobby_test::kXdotool;
 // The fill colours (0xRRGGBB) of the default skin's faces [:2] and [:5].
 constexpr uint32_t kFaceTwoFill = 0xFAA03C;
 constexpr uint32_t kFaceFiveFill = 0xF07896;
@@ -50,29 +52,8 @@ class InRoom : public lobby_test::FakeLobbyWindows {
   int32_t PropCount(int32_t id) override { return id == kSmallHornProp ? 2 : 0; }
 };
 
-class LobbyChatOnX11 : public lobby_test::CentreTest {
+class LobbyChatOnX11 : public lobby_test::X11CentreTest {
  protected:
-  void SetUp() override {
-    for (const char* tool : {x11_test::kXvfb, kXdotool, x11_test::kImport})
-      if (access(tool, X_OK) != 0)
-        GTEST_SKIP() << tool << " is not installed";
-    CentreTest::SetUp();
-    ASSERT_TRUE(xvfb_.Start());
-    display_ = platform::x11::Display::Connect(xvfb_.Name());
-    ASSERT_NE(display_, nullptr);
-  }
-  void TearDown() override {
-    CentreTest::TearDown();
-    display_.reset();
-  }
-
-  // Serves the windows (and the X server's events) until `done` holds, a minute at most.
-  bool Serve(const std::function<bool()>& done) {
-    return lobby_test::PumpUntil([&] {
-      display_->SyncNow();
-      return done();
-    });
-  }
   // True once the X server gives the keyboard to a window of class `name`.
   bool UntilFocused(const std::string& name) {
     ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
@@ -113,9 +94,6 @@ class LobbyChatOnX11 : public lobby_test::CentreTest {
                               .c_str()),
               0);
   }
-
-  x11_test::Xvfb xvfb_;
-  std::unique_ptr<platform::x11::Display> display_;
 };
 
 TEST_F(LobbyChatOnX11, AFaceLineShowsAnimatedAndAHornTypedInChineseReachesTheRoom) {

@@ -18,6 +18,7 @@
 #include "platform/gfx/picture_file.h"
 #include "platform/gfx/surface.h"
 #include "platform/process.h"
+#include "platform/web/helper_program.h"
 #include "platform/x11/display.h"
 #include "signin_centre.h"
 #include "utility/draw/picture.h"
@@ -39,12 +40,15 @@ class ProgramsOnX11 : public ::testing::Test {
     if (access(x11_test::kXvfb, X_OK) != 0)
       GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(xvfb_.Start());
+    // The web views' helper, beside the programs in the program folder.
+    platform::web::SetHelperProgramFolder(lobby_test::BinFolder().string() + "/");
     const char* old = std::getenv("DISPLAY");
     if (old)
       oldDisplay_ = old;
     setenv("DISPLAY", xvfb_.Name().c_str(), 1);
   }
   void TearDown() override {
+    platform::web::SetHelperProgramFolder({});
     for (pid_t pid : started_) {
       kill(pid, SIGKILL);
       platform::WaitProcess(pid, 3000);
@@ -264,8 +268,8 @@ TEST_F(ProgramsOnX11, SignedInMainWindowShowsItsButtonsAndLabelsInBothSkins) {
       EXPECT_GT(drawn, 20) << skin << " " << item->text;
     }
     shots.push_back(shot_);
-    WritePng(shot_, lobby_test::BinFolder() / (std::string("x11-main-window-") +
-                                               (shots.size() == 1 ? "blue" : "red") + ".png"));
+    WritePng(shot_, scratch_.Root() / (std::string("x11-main-window-") +
+                                       (shots.size() == 1 ? "blue" : "red") + ".png"));
     dlg->SwitchSkin();
   }
   // The two skins differ in their colours: most of the window's frame changed.

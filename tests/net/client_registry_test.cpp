@@ -395,18 +395,18 @@ TEST(AuthClient, QueuedMessagesGoOutInOrderOnConnectAndAreDroppedWhenTheLinkIsDo
 }
 
 TEST(ClientLog, ClosesOfClientsAndRegistryAreLoggedAtDebugLevel) {
-  // The process-wide writer, on a day no other test writes: its file lies beside the
-  // program and is removed again.
+  // The process-wide writer, its file in a temporary folder of the test's own.
   std::tm day{};
   day.tm_year = 2031 - 1900;
   day.tm_mon = 1;
   day.tm_mday = 3;
   day.tm_hour = 2;  // 10:00 in China
   platform::ScopedManualClock clock(int64_t(timegm(&day)) * 1000);
-  const std::filesystem::path folder = Base::GetAppDir() + "log/2031-2";
-  const std::filesystem::path file = folder / "Lobby_2031-02-03.log";
-  std::filesystem::remove_all(folder);
-  Base::CLogThread::Start();
+  char root[] = "/tmp/client_log_XXXXXX";
+  ASSERT_NE(mkdtemp(root), nullptr);
+  const std::filesystem::path folder = root;
+  const std::filesystem::path file = folder / "log/2031-2/Lobby_2031-02-03.log";
+  Base::CLogThread::Start(folder.string() + "/log/");
   Base::CLogThread::SetLevel(Base::CLogThread::kDebug);
 
   NetWindow window;

@@ -12,6 +12,7 @@
 #include "platform/ui/message_queue.h"
 #include "platform/ui/native_child.h"
 #include "platform/ui/window.h"
+#include "platform/web/helper_program.h"
 
 namespace platform {
 namespace {
@@ -30,8 +31,13 @@ class Owner : public Window {
 
 class FileChooserTest : public ::testing::Test {
  protected:
-  void SetUp() override { display_ = NativeDisplay(); }
+  void SetUp() override {
+    display_ = NativeDisplay();
+    // The helper the programs start, beside them in the program folder.
+    web::SetHelperProgramFolder(std::string(TEST_BINARY_DIR) + "/bin/");
+  }
   void TearDown() override {
+    web::SetHelperProgramFolder({});
     SetNativeDisplay(display_);
     MessageQueue::Current().ClearQuit();
   }

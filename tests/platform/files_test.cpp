@@ -363,7 +363,7 @@ TEST(ProgramFolderTest, IsTheTestExecutablesFolder) {
   std::string folder = platform::ProgramFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '/');
-  EXPECT_EQ(folder, std::string(TEST_BINARY_DIR) + "/bin/");
+  EXPECT_EQ(folder, std::string(TEST_EXECUTABLE_DIR) + "/");
   EXPECT_EQ(platform::ModuleFolder(nullptr), folder);
 }
 

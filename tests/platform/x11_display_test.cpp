@@ -22,6 +22,7 @@
 #include "platform/ui/window.h"
 #include "platform/x11/display.h"
 #include "x11_test_support.h"
+#include "x11_test_title.h"
 
 // Xlib last (its macros).
 #include <X11/extensions/Xfixes.h>
@@ -595,6 +596,58 @@ TEST_F(X11DisplayTest, CursorFilesShowAsThemselvesAndUnreadableOnesAsTheArrow) {
   EXPECT_EQ(fallback, arrowShown);
   XCloseDisplay(other);
   std::filesystem::remove_all(dir);
+}
+
+std::string Utf8(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
+
+TEST_F(X11DisplayTest, TaskBarsReadTheTitleOrTheOwnersAndItsChanges) {
+  auto make = [&](const char* className, const std::string& title, platform::Window* owner) {
+    windows_.push_back(std::make_unique<Painted>(MakeRgb(255, 0, 0)));
+    platform::Window::CreateParams p;
+    p.rect = Rect::FromXYWH(100 + 120 * int(windows_.size()), 100, 100, 100);
+    p.className = className;
+    p.title = title;
+    p.owner = owner;
+    EXPECT_TRUE(windows_.back()->Create(p));
+    windows_.back()->Show(ShowMode::kShowNoActivate);
+    return windows_.back().get();
+  };
+  Painted* main = make("TitledMain", "游戏中心", nullptr);
+  make("UntitledDialog", "", main);
+  make("OwnTitle", "设置 dialog", main);
+  make("Lone", "", nullptr);
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(150 + 120 * 4, 150) == kRed; }));
+
+  using x11_test::ReadTitle;
+  using x11_test::ShownTitle;
+  const struct {
+    const char* className;
+    std::string title;
+  } expected[] = {{"TitledMain", Utf8(u8"游戏中心")},
+                  {"UntitledDialog", Utf8(u8"游戏中心")},
+                  {"OwnTitle", Utf8(u8"设置 dialog")},
+                  {"Lone", ""}};
+  for (const auto& e : expected) {
+    const ShownTitle shown = ReadTitle(xvfb_.Name(), e.className);
+    EXPECT_EQ(shown.wmName, e.title) << e.className;
+    EXPECT_EQ(shown.netWmName, e.title) << e.className;
+  }
+
+  // A new title reaches the server, the owned window's with it.
+  main->SetTitle("大厅 2");
+  ShownTitle dialogTitle;
+  for (int i = 0; i < 1200 && dialogTitle.netWmName != Utf8(u8"大厅 2"); ++i) {
+    MessageQueue::Current().PumpPending();
+    display_->SyncNow();
+    dialogTitle = ReadTitle(xvfb_.Name(), "UntitledDialog");
+    usleep(20 * 1000);
+  }
+  EXPECT_EQ(dialogTitle.wmName, Utf8(u8"大厅 2"));
+  EXPECT_EQ(dialogTitle.netWmName, Utf8(u8"大厅 2"));
+  EXPECT_EQ(ReadTitle(xvfb_.Name(), "TitledMain").wmName, Utf8(u8"大厅 2"));
+  EXPECT_EQ(ReadTitle(xvfb_.Name(), "OwnTitle").netWmName, Utf8(u8"设置 dialog"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
+#include "platform/web/helper_program.h"
 #include "platform/web/html_view.h"
 #include "platform/x11/display.h"
 #include "tests/support/python_peer.h"
@@ -61,7 +62,9 @@ class X11WebViewTest : public ::testing::Test {
   void SetUp() override {
     if (access(x11_test::kXvfb, X_OK) != 0)
       GTEST_SKIP() << "Xvfb is not installed";
-    if (access((ExecutableFolder() + "webview-helper").c_str(), X_OK) != 0)
+    // The browser program the programs start, beside them in the program folder.
+    SetHelperProgramFolder(std::string(TEST_BINARY_DIR) + "/bin/");
+    if (access(HelperProgram().c_str(), X_OK) != 0)
       GTEST_SKIP() << "the browser program is not built";
     ASSERT_TRUE(xvfb_.Start());
     ASSERT_TRUE(centre_.Start("tests/peers/gamecentre/webcentre.py", {}, true));
@@ -74,6 +77,7 @@ class X11WebViewTest : public ::testing::Test {
   void TearDown() override {
     view_.reset();
     parent_.reset();
+    SetHelperProgramFolder({});
     if (display_)
       display_->SyncNow();
     display_.reset();
@@ -91,6 +95,19 @@ class X11WebViewTest : public ::testing::Test {
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return false;
+  }
+
+  // Whether the screen shows the view's failure: its text, dark grey on white, across the
+  // middle of the view (whose screen rectangle is (150, 150)-(650, 450)).
+  bool FailureShown() {
+    const x11_test::Shot shot = x11_test::Screenshot(xvfb_.Name());
+    if (shot.At(160, 160) != 0xFFFFFF)
+      return false;
+    for (int y = 270; y < 330; ++y)
+      for (int x = 150; x < 650; ++x)
+        if ((shot.At(x, y) & 0xFF) < 0x99 && ((shot.At(x, y) >> 8) & 0xFF) < 0x99)
+          return true;
     return false;
   }
 
@@ -169,11 +186,37 @@ TEST_F(X11WebViewTest, ACrashedBrowserLeavesAnEmptyViewAndALogLine) {
   ASSERT_TRUE(Until([&] { return !view_->HasBrowser(); }));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("ended"), std::string::npos);
+  // The view says so in its own pixels instead of staying white.
+  EXPECT_TRUE(view_->ShowsFailure());
+  EXPECT_TRUE(Until([&] { return FailureShown(); }));
   // The view and its parent go on: asked to open a page, the view only records it.
   EXPECT_TRUE(
       view_->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/advert"));
   view_->SetSize({300, 200});
   EXPECT_EQ(view_->Refreshes(), 1);
+  SetWebViewLog(nullptr);
+}
+
+// Without the browser program every view shows that its page cannot be shown, and the log
+// says once why.
+TEST_F(X11WebViewTest, AMissingBrowserProgramShowsThePagesFailureAndIsLoggedOnce) {
+  std::vector<std::string> log;
+  SetWebViewLog([&](const std::string& line) { log.push_back(line); });
+  SetHelperProgramFolder("/nonexistent-gamecentre/");
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  auto second = std::make_unique<HtmlView>();
+  ASSERT_TRUE(second->Create(parent_.get(), Rect{0, 0, 40, 40}, 1002, true));
+  ASSERT_TRUE(second->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/"));
+  EXPECT_TRUE(Until([&] { return view_->ShowsFailure() && second->ShowsFailure(); }));
+  EXPECT_TRUE(Until([&] { return FailureShown(); }));
+  EXPECT_FALSE(view_->HasBrowser());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("/nonexistent-gamecentre/webview-helper is missing"), std::string::npos);
+  // The views go on recording what they are asked to open.
+  EXPECT_TRUE(
+      view_->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/advert"));
+  EXPECT_EQ(view_->Navigations().size(), 2u);
+  second.reset();
   SetWebViewLog(nullptr);
 }
 

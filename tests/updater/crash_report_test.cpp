@@ -15,7 +15,7 @@ using namespace updatertest;
 class CrashReportTest : public ::testing::Test {
  protected:
   std::optional<int> Crash(const std::string& how, bool withReporter = true) {
-    fs::copy_file(std::string(TEST_BINARY_DIR) + "/bin/crash_child", folder_ / "crash_child");
+    fs::copy_file(std::string(TEST_EXECUTABLE_DIR) + "/crash_child", folder_ / "crash_child");
     if (withReporter) {
       WriteFile(folder_ / "Crash", "#!/bin/sh\necho \"$@\" > '" + (folder_ / "reporter") + "'\n");
       fs::permissions(folder_ / "Crash", fs::perms(0755));

@@ -235,7 +235,7 @@ TEST_F(FileSystemTest, EnsureFolderAndProgramPaths) {
   EXPECT_TRUE(EnsureFolder(root_ + "one"));
   EXPECT_FALSE(EnsureFolder(root_ + "two/three"));  // one level only
   std::string dir = GetModuleDirectory();
-  EXPECT_EQ(dir, std::string(TEST_BINARY_DIR) + "/bin/");
+  EXPECT_EQ(dir, std::string(TEST_EXECUTABLE_DIR) + "/");
   EXPECT_EQ(GetModuleFilePath("config\\versions.dat"), dir + "config\\versions.dat");
   EXPECT_EQ(GetTempDir().back(), '/');
 }

@@ -11,6 +11,7 @@
 #include "lobby/room/game_program_bridge.h"
 #include "lobby/room/game_program_start.h"
 #include "platform/ipc/copy_data.h"
+#include "platform/process.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
 #include "tests/lobby/lobby_test_support.h"
@@ -241,7 +242,12 @@ TEST(ExeGameRoundTripTest, TheSampleProgramTalksWithTheRoomWindowAndTheRelay) {
   ASSERT_FALSE(ready.empty());
   const platform::WindowHandle programWindow = std::stoull(ready.substr(6));
 
-  EXPECT_EQ(sample.WaitFor("HELLO"), "HELLO acct HASH");
+  // The program keeps the password hash without printing it, and knows it when asked.
+  EXPECT_EQ(sample.WaitFor("HELLO"), "HELLO acct");
+  sample.Command("check-hash HASH");
+  EXPECT_EQ(sample.WaitFor("HASH "), "HASH SAME");
+  sample.Command("check-hash HASH2");
+  EXPECT_EQ(sample.WaitFor("HASH "), "HASH DIFFERENT");
   EXPECT_EQ(room.channel.Partner(), programWindow);
   ASSERT_TRUE(lobby_test::PumpUntil([&] { return room.control.size() == 1; }));
   EXPECT_EQ(ReadGameProgramCtrl(room.control[0])->roomId, 4)
@@ -261,8 +267,8 @@ TEST(ExeGameRoundTripTest, TheSampleProgramTalksWithTheRoomWindowAndTheRelay) {
   const uint8_t move[3] = {0xde, 0xad, 0x01};
   EXPECT_TRUE(SendCopyDataGame(programWindow, *BuildExeGamePayload(4, 3, move), room.Handle()));
   EXPECT_EQ(sample.WaitFor("GAMEMSG"), "GAMEMSG 4 3 dead01");
-  EXPECT_TRUE(SendCopyDataOper(programWindow, BuildExeOperPayload(4, 5), room.Handle()));
-  EXPECT_EQ(sample.WaitFor("OPER"), "OPER 4 5");
+  EXPECT_TRUE(SendCopyDataOper(programWindow, BuildExeOperPayload(4, 3), room.Handle()));
+  EXPECT_EQ(sample.WaitFor("OPER"), "OPER 4 3");
   sample.Do("move PLAY");
   ASSERT_EQ(room.gameData.size(), 1u);
   const auto data = ReadExeGameData(room.gameData[0]);
@@ -277,6 +283,55 @@ TEST(ExeGameRoundTripTest, TheSampleProgramTalksWithTheRoomWindowAndTheRelay) {
             (std::vector<std::string>{"refresh 27", "timer on", "classes", "hide panel"}));
   EXPECT_EQ(room.channel.Partner(), platform::kNoWindow);
   EXPECT_TRUE(sample.Ended()) << "a detached program ends";
+  platform::ipc::StopCopyDataListener();
+}
+
+// The program ends with its room and with its lobby: detached by the room window, its
+// room's game closed by the main window (operation 5, for its own room only), or the
+// lobby's process gone (the main window's handle names it).
+TEST(ExeGameRoundTripTest, TheSampleProgramEndsWithItsRoomAndItsLobby) {
+  ASSERT_TRUE(platform::ipc::StartCopyDataListener());
+  RoomWindow room;
+  platform::Window::CreateParams params;
+  params.className = "RoomWnd";
+  ASSERT_TRUE(room.Create(params));
+  enum class End { kDetached, kRoomGameClosed, kLobbyGone };
+  for (End end : {End::kDetached, End::kRoomGameClosed, End::kLobbyGone}) {
+    SCOPED_TRACE(int(end));
+    // The lobby of the last case is a process of its own that the test ends.
+    const pid_t lobby = end == End::kLobbyGone ? platform::StartProcess("/bin/sleep", {"300"}) : 0;
+    const platform::WindowHandle lobbyWindow =
+        lobby > 0 ? (platform::WindowHandle(lobby) << 32) | 1 : room.Handle();
+    const auto launch = BuildGameProgramLaunch(std::string(TEST_BINARY_DIR) + "/bin/", "exesample",
+                                               "127.0.0.1:7004:4", room.Handle(), lobbyWindow);
+    ASSERT_TRUE(launch);
+    std::vector<std::string> argv{launch->program};
+    argv.insert(argv.end(), launch->args.begin(), launch->args.end());
+    SampleProgram sample;
+    ASSERT_TRUE(sample.Start(argv));
+    const std::string ready = sample.WaitFor("READY ");
+    ASSERT_FALSE(ready.empty());
+    const platform::WindowHandle programWindow = std::stoull(ready.substr(6));
+    ASSERT_EQ(sample.WaitFor("HELLO"), "HELLO acct");
+    switch (end) {
+      case End::kDetached:
+        room.channel.Detach();
+        break;
+      case End::kRoomGameClosed:
+        // Another room's game closing is not its own.
+        EXPECT_TRUE(SendCopyDataOper(programWindow, BuildExeOperPayload(9, 5), room.Handle()));
+        EXPECT_EQ(sample.WaitFor("OPER"), "OPER 9 5");
+        EXPECT_EQ(sample.Do("press"), "DONE press") << "it still runs";
+        EXPECT_TRUE(SendCopyDataOper(programWindow, BuildExeOperPayload(4, 5), room.Handle()));
+        break;
+      case End::kLobbyGone:
+        EXPECT_EQ(sample.Do("press"), "DONE press") << "it runs while its lobby does";
+        kill(lobby, SIGKILL);
+        EXPECT_EQ(platform::WaitProcess(lobby, 60000), 128 + SIGKILL);
+        break;
+    }
+    EXPECT_TRUE(sample.Ended());
+  }
   platform::ipc::StopCopyDataListener();
 }
 

@@ -112,6 +112,20 @@ TEST_F(GameDlgTest, TheBarsChatAndPanelCommands) {
   EXPECT_EQ(dlg_.Panel().Tabs()->GetBtnState(kTabChat), 3);
 }
 
+// The minimise button takes the window off the screen without hiding it for good: it no
+// longer counts as shown, and showing it again restores it.
+TEST_F(GameDlgTest, TheMinimiseButtonMinimisesAndTheWindowComesBack) {
+  dlg_.Show(platform::ShowMode::kShow);
+  ASSERT_TRUE(dlg_.IsGameWindowVisible());
+  dlg_.OnBtnClick(kGameMinimise);
+  EXPECT_TRUE(dlg_.IsMinimized());
+  EXPECT_TRUE(dlg_.IsShown());
+  EXPECT_FALSE(dlg_.IsGameWindowVisible());
+  dlg_.ShowGameWindow();
+  EXPECT_FALSE(dlg_.IsMinimized());
+  EXPECT_TRUE(dlg_.IsGameWindowVisible());
+}
+
 TEST_F(GameDlgTest, ThePopupsFollowTheWindowAndHideWithIt) {
   dlg_.Show(platform::ShowMode::kShow);
   dlg_.Move(platform::Rect::FromXYWH(200, 100, 1024, 738));

@@ -107,9 +107,11 @@ TEST_F(ExeLobbyTest, ProgramRoutes) {
   ASSERT_FALSE(ready.empty());
   const platform::WindowHandle program = std::stoull(ready.substr(6));
 
-  // The room window answers the hello with the signed-in player's account and hash.
-  EXPECT_EQ(sample.WaitFor("HELLO "),
-            "HELLO " + dlg_->Session().account + " " + dlg_->Session().passwordHash);
+  // The room window answers the hello with the signed-in player's account and hash (which
+  // the program never prints).
+  EXPECT_EQ(sample.WaitFor("HELLO "), "HELLO " + dlg_->Session().account);
+  sample.Command("check-hash " + dlg_->Session().passwordHash);
+  EXPECT_EQ(sample.WaitFor("HASH "), "HASH SAME");
   ASSERT_NE(dlg_->RoomWnd()->ExeChannel(), nullptr);
   EXPECT_EQ(dlg_->RoomWnd()->ExeChannel()->Partner(), program);
   // The main window keeps the program for its room.
@@ -121,9 +123,24 @@ TEST_F(ExeLobbyTest, ProgramRoutes) {
   EXPECT_EQ(centretest::AwaitLine(centre_, "GAMEMOVE " + me_ + " "), "GAMEMOVE " + me_ + " IDLE");
   EXPECT_EQ(sample.WaitFor("GAMEMSG "), "GAMEMSG 201 4 49444c45");
 
-  dlg_->RoomWnd()->ExeChannel()->Detach();
+  // The room list's back button: the room window goes back to the game classes and
+  // detaches the program, which ends.
+  dlg_->RoomRoad().PressRoomListBack();
   EXPECT_EQ(sample.WaitFor("DETACH"), "DETACH");
   EXPECT_TRUE(sample.Ended()) << "a detached program ends";
+}
+
+// The lobby's quit detaches the program of its room, which ends with it.
+TEST_F(ExeLobbyTest, TheLobbysQuitEndsItsProgram) {
+  const std::vector<std::string> argv = ProgramArgs();
+  ASSERT_FALSE(argv.empty());
+  game::SampleProgram sample;
+  ASSERT_TRUE(sample.Start(argv));
+  ASSERT_FALSE(sample.WaitFor("HELLO ").empty());
+  ASSERT_NE(dlg_->RoomWnd()->ExeChannel()->Partner(), platform::kNoWindow);
+  platform::PostMessage(dlg_->Handle(), WM_LOBBY_QUIT, 0, 0);
+  EXPECT_EQ(sample.WaitFor("DETACH"), "DETACH");
+  EXPECT_TRUE(sample.Ended());
 }
 
 }  // namespace

@@ -125,8 +125,9 @@ TEST_F(GameProgramRoomTest, TheProgramGetsItsCredentialsGoldAndTheGameServersAns
   ASSERT_FALSE(ready.empty());
   const platform::WindowHandle program = std::stoull(ready.substr(6));
 
-  EXPECT_EQ(sample.WaitFor("HELLO "),
-            "HELLO " + lobby_.session.account + " " + lobby_.session.digest);
+  EXPECT_EQ(sample.WaitFor("HELLO "), "HELLO " + lobby_.session.account);
+  sample.Command("check-hash " + lobby_.session.digest);
+  EXPECT_EQ(sample.WaitFor("HASH "), "HASH SAME");
   EXPECT_EQ(room_.channel.Partner(), program);
   ASSERT_TRUE(PumpUntil([&] { return lobby_.programs.count(kProgramRoom) == 1; }));
   EXPECT_EQ(lobby_.programs[kProgramRoom], program);

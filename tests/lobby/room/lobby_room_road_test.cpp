@@ -52,18 +52,18 @@ void ClickAt(const platform::Window& wnd, platform::Point client) {
   platform::MessageQueue::Current().PumpPending();
 }
 
-// Whether the module has drawn a text of the game server's into its answer line (right of
-// the table number): before its first game message that part is its plain background. The
-// module paints into its game window's picture.
-bool ShowsServerText(platform::Window& module) {
+// Whether the module frames a seat as the one whose turn it is (in gold, a colour nothing
+// else of the table takes before a round's result), as the game server's "TURN" line tells
+// it. The module paints into its game window's picture.
+bool ShowsTurn(platform::Window& module) {
   platform::Window& game = *module.TopLevel();
   module.UpdateNow();
   const platform::Surface& s = game.GetSurface();
   const platform::Point at = game.ScreenToClient(module.ClientToScreen(platform::Point{0, 0}));
-  const uint32_t background = s.PixelAt(at.x + 200, at.y + 5) & 0xFFFFFF;
-  for (int y = 12; y < 28; ++y)
-    for (int x = 80; x < 300; ++x)
-      if ((s.PixelAt(at.x + x, at.y + y) & 0xFFFFFF) != background)
+  constexpr uint32_t kTurnFrame = 0xFFD700;
+  for (int y = 0; y < module.GetSize().height; ++y)
+    for (int x = 0; x < module.GetSize().width; ++x)
+      if ((s.PixelAt(at.x + x, at.y + y) & 0xFFFFFF) == kTurnFrame)
         return true;
   return false;
 }
@@ -161,20 +161,29 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   // the server's lines reach the module; his card is played and the result comes.
   platform::Window* module = game->Child(kModuleWindowId);
   ASSERT_NE(module, nullptr);
-  EXPECT_FALSE(ShowsServerText(*module));
+  EXPECT_FALSE(ShowsTurn(*module));
   const platform::Point button{module->GetSize().width - 60, module->GetSize().height - 27};
   ClickAt(*module, button);  // "准备"
   EXPECT_EQ(Line("GAMEREADY " + me_ + " "), "GAMEREADY " + me_ + " 101 0 2");
   EXPECT_EQ(Line("GAMESTART "), "GAMESTART 101 0");
   EXPECT_EQ(Line("GAMETURN 101 0 2"), "GAMETURN 101 0 2");
-  EXPECT_TRUE(PumpUntil([&] { return ShowsServerText(*module); })) << "a game message";
+  EXPECT_TRUE(PumpUntil([&] { return ShowsTurn(*module); })) << "a game message";
   ClickAt(*module, button);  // "出牌": the module was told the round started
   EXPECT_EQ(Line("GAMEMOVE " + me_ + " "), "GAMEMOVE " + me_ + " PLAYED");
   controls::CRichEditCtrlEx* chat = game->Panel().ChatText();
   ASSERT_NE(chat, nullptr);
   EXPECT_TRUE(PumpUntil([&] {
-    return chat->GetTextWithFaces().find("result: -10 20 -10") != std::string::npos;
+    return chat->GetTextWithFaces().find("你输了 -10 金币") != std::string::npos;
   })) << chat->GetTextWithFaces();
+
+  // The game window's minimise button takes it off the screen; a click on the player's own
+  // seat in the room brings it back.
+  game->OnBtnClick(game::kGameMinimise);
+  EXPECT_TRUE(game->IsMinimized());
+  EXPECT_FALSE(game->IsGameWindowVisible());
+  ClickAt(*view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view->ScrollOffset()});
+  EXPECT_TRUE(PumpUntil([&] { return game->IsGameWindowVisible(); }));
+  EXPECT_FALSE(game->IsMinimized());
 
   // The game window's close button stands the player up; the window hides again.
   ASSERT_TRUE(PumpUntil([&] {

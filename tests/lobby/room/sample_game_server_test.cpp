@@ -260,12 +260,12 @@ TEST_F(SampleGameServerTest, RoundsFromTheReadyToTheResult) {
   ASSERT_NO_FATAL_FAILURE(SitAtTheDemoTable());
   struct Case {
     int cards[3];
-    const char* result;  // as the module writes it into the chat
+    const char* result;  // as the module writes it into the chat for the player (seat 2)
   };
   const Case cases[] = {
-      {{5, 9, 2}, "result: -10 20 -10"},
-      {{9, 9, 13}, "result: -10 -10 20"},
-      {{7, 7, 7}, "result: 20 -10 -10"},
+      {{5, 9, 2}, "你输了 -10 金币"},
+      {{9, 9, 13}, "你赢了 +20 金币"},
+      {{7, 7, 7}, "你输了 -10 金币"},
   };
   for (size_t round = 0; round < std::size(cases); ++round) {
     const Case& c = cases[round];

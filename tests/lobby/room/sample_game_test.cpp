@@ -1,6 +1,7 @@
 // The sample game module inside a host window, as the lobby hosts it: seated players, its
 // button getting the player ready and, once the server has started the round, sending his
-// move, the server's answer and the round's result.
+// move, the server's answer and the round's result; the cards it draws, face down while a
+// round waits for them and face up once played; the win/lose line of a round.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,6 +23,17 @@ class Lobby : public SampleLobbyPort {
   }
 };
 
+// Pixels of the host window's surface in one colour (opaque, 0xRRGGBB).
+int CountPixels(const platform::Surface& surface, uint32_t rgb) {
+  int n = 0;
+  for (int y = 0; y < surface.Height(); ++y)
+    for (int x = 0; x < surface.Width(); ++x)
+      n += surface.PixelAt(x, y) == (0xFF000000u | rgb);
+  return n;
+}
+
+constexpr uint32_t kCardBack = 0x2040B0, kCardFace = 0xFFFFFF;
+
 TEST(SampleGameTest, ARoundOfTheSampleModule) {
   Lobby lobby;
   SampleGameHost host(5, lobby);
@@ -29,6 +41,7 @@ TEST(SampleGameTest, ARoundOfTheSampleModule) {
   lobby.room.gamekey = "tablesample";
   ASSERT_TRUE(host.Load(MakeUserKey(1, 2), lobby.room)) << "the sample module did not load";
   GameHost& game = host.game;
+  auto pump = [] { platform::MessageQueue::Current().PumpPending(); };
   UserInfo me;
   me.areaId = 1;
   me.userId = 2;
@@ -42,24 +55,64 @@ TEST(SampleGameTest, ARoundOfTheSampleModule) {
   host.ClickButton();
   EXPECT_EQ(lobby.tableOpers, 1);
   EXPECT_TRUE(lobby.moves.empty());
+  // The round starts: the seated player's card lies face down; once played, face up.
+  const platform::Surface& shown = host.window.GetSurface();
+  pump();
+  EXPECT_EQ(CountPixels(shown, kCardBack), 0);
   game.Game()->OnServerNotify();
+  pump();
+  const int backs = CountPixels(shown, kCardBack);
+  const int faces = CountPixels(shown, kCardFace);
+  EXPECT_GT(backs, 0);
   host.ClickButton();
   EXPECT_EQ(lobby.moves, std::vector<std::string>{"PLAY"});
   MsgGameMsg answer;
   answer.length = 10;
   std::memcpy(answer.data, "PLAYED 0 9", 10);
   game.OnGameMsg(answer);
+  pump();
+  EXPECT_LT(CountPixels(shown, kCardBack), backs);
+  EXPECT_GT(CountPixels(shown, kCardFace), faces);
   MsgGameResult result;
   result.count = 2;
   result.values[0] = 10;
   result.values[1] = -10;
   game.OnGameResult(result);
-  EXPECT_EQ(host.chat, std::vector<std::string>{"result: 10 -10"});
+  EXPECT_EQ(host.chat, std::vector<std::string>{"你赢了 +10 金币"});
   // After the result the button gets the player ready for the next round.
   host.ClickButton();
   EXPECT_EQ(lobby.tableOpers, 2);
   EXPECT_EQ(lobby.moves.size(), 1u);
   game.StandUp(MakeUserKey(1, 2));
+}
+
+// The round's line for the player: won or lost with his gain, or who won when he only
+// watched.
+TEST(SampleGameTest, TheRoundsResultLine) {
+  const struct {
+    int32_t ownSeat;
+    std::vector<int32_t> gains;
+    std::string line;
+  } cases[] = {
+      {1, {-10, 20, -10}, "你赢了 +20 金币"},
+      {0, {-10, 20, -10}, "你输了 -10 金币"},
+      {-1, {-10, -10, 20}, "3 号座位 赢了"},
+  };
+  for (const auto& c : cases) {
+    Lobby lobby;
+    SampleGameHost host(5, lobby);
+    lobby.room.roomid = 5;
+    lobby.room.gamekey = "tablesample";
+    lobby.room.playernum = 3;
+    ASSERT_TRUE(host.Load(MakeUserKey(1, 2), lobby.room));
+    host.game.Game()->SetSeat(0, c.ownSeat, 0);
+    MsgGameResult result;
+    result.count = int32_t(c.gains.size());
+    for (size_t i = 0; i < c.gains.size(); ++i)
+      result.values[i] = c.gains[i];
+    host.game.OnGameResult(result);
+    EXPECT_EQ(host.chat, std::vector<std::string>{c.line}) << c.ownSeat;
+  }
 }
 
 }  // namespace

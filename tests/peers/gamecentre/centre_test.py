@@ -100,6 +100,7 @@ class CentreTest(unittest.TestCase):
         again.send(20, {"areaId": 1, "userId": uid, "account": b"player1",
                         "passwordHash": b"", "mask": 3, "value1": 0, "value": 1, "value2": 0})
         self.assertEqual(again.wait(22)["values"]["value"][2:4], [30008, 50000])
+        self.assertTrue(self.h.saw("REFRESH %d" % uid))
 
     def test_transfer_in_two_steps_with_its_receipt(self):
         lobby, uid, _, _ = self.h.sign_in("player1")

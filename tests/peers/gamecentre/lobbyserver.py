@@ -3,6 +3,7 @@ the lobby's requests, kept in the centre's ledger (ledger.py). Python 3 standard
 only. Every answer is built from the record tables of records.py.
 
   MSGREFRESHINFO (20)        MSGPLAYERVALUE with the account's values
+                                              "REFRESH <user id>"
   MSGMARKMAIL (26)           2 marks read (no answer); 3 takes the attachments: MSGRESULT
                              (value 1 the mail id) and MSGREFRESHPLAYERITEM action 0 per prop
                                               "MAIL <user id> <operation> <mail id> <code>"
@@ -334,6 +335,7 @@ class LobbyServer:
     def refresh(self, link, value):
         a = self.own(link, value, MSGREFRESHINFO)
         if a is not None:
+            self.centre.emit("REFRESH %d" % a.uid)
             self.send(link, MSGPLAYERVALUE, self.values(a.uid))
 
     def mark_mail(self, link, value):

@@ -1,0 +1,57 @@
+// A test against the local game centre on a real X server (Xvfb) of its own: the web views'
+// helper found beside the programs, and the windows served together with the X server's
+// events. Skipped when Xvfb, xdotool or ImageMagick's import is missing.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/web/helper_program.h"
+#include "platform/x11/display.h"
+#include "tests/lobby/centre_sign_in.h"
+#include "tests/platform/x11_test_support.h"
+
+namespace lobby_test {
+
+inline constexpr char kXdotool[] = "/usr/bin/xdotool";
+
+class X11CentreTest : public CentreTest {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {x11_test::kXvfb, kXdotool, x11_test::kImport})
+      if (access(tool, X_OK) != 0)
+        GTEST_SKIP() << tool << " is not installed";
+    CentreTest::SetUp();
+    ASSERT_TRUE(xvfb_.Start());
+    // The web views' helper, beside the programs in the program folder.
+    platform::web::SetHelperProgramFolder(BinFolder().string() + "/");
+    display_ = platform::x11::Display::Connect(xvfb_.Name());
+    ASSERT_NE(display_, nullptr);
+  }
+  void TearDown() override {
+    CentreTest::TearDown();
+    display_.reset();
+    platform::web::SetHelperProgramFolder({});
+  }
+
+  // Serves the windows (and the X server's events) until `done` holds or `timeout` passes.
+  bool Serve(const std::function<bool()>& done,
+             std::chrono::milliseconds timeout = std::chrono::minutes(1)) {
+    return PumpUntil(
+        [&] {
+          display_->SyncNow();
+          return done();
+        },
+        timeout);
+  }
+
+  x11_test::Xvfb xvfb_;
+  std::unique_ptr<platform::x11::Display> display_;
+};
+
+}  // namespace lobby_test
