@@ -231,6 +231,46 @@ TEST_F(FolderWndTest, ADescriptionIsWrittenWhenTheBoxLosesTheFocus) {
   EXPECT_EQ(prompts_.messages, std::vector<std::string>{kDamagedRecording});
 }
 
+// A click on another cell while the box is up selects that cell before the box loses its
+// focus; the box's text still goes to the file it was opened for.
+TEST_F(FolderWndTest, TheBoxCommitsToItsOwnFileWhenAnotherCellIsClicked) {
+  const std::string recording = SaveFixture::RecordingBytes(kZelpoRecording);
+  WriteDay("0930.rp", recording);
+  WriteDay("1015.rp", recording);
+  Load();
+
+  prompts_.choices = {kCmdRecordingRename};
+  Input::Click(Cell(0), platform::MouseButton::kRight);
+  Pump();
+  ASSERT_TRUE(grid_.Box().IsShown());
+  grid_.Box().Edit().InnerEdit()->SelectAll();
+  Input::KeyDown(platform::kKeyBack);
+  Input::Char("1000");
+  Input::Click(Cell(1));
+  Pump();
+  EXPECT_FALSE(grid_.Box().IsShown());
+  EXPECT_TRUE(platform::PathExists(Day("1000.rp")));
+  EXPECT_FALSE(platform::PathExists(Day("0930.rp")));
+  EXPECT_TRUE(platform::PathExists(Day("1015.rp"))) << "the clicked file keeps its name";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1000.rp", "1015.rp"}));
+  EXPECT_TRUE(prompts_.messages.empty());
+
+  prompts_.choices = {kCmdRecordingDescription};
+  Input::Click(Cell(0), platform::MouseButton::kRight);
+  Pump();
+  ASSERT_TRUE(grid_.Box().IsShown());
+  grid_.Box().Edit().InnerEdit()->SelectAll();
+  Input::Char("和高手的一局");
+  Input::Click(Cell(1));
+  Pump();
+  EXPECT_FALSE(grid_.Box().IsShown());
+  RecordingImage first, second;
+  ASSERT_EQ(ReadRecordingFile(Day("1000.rp"), &first), RecordingRead::kOk);
+  ASSERT_EQ(ReadRecordingFile(Day("1015.rp"), &second), RecordingRead::kOk);
+  EXPECT_EQ(first.file.description, "和高手的一局");
+  EXPECT_EQ(second.file.description, "录像比大小游戏录像文件") << "the clicked file is untouched";
+}
+
 TEST_F(FolderWndTest, DeleteAsksFirstAndShowsTheFolderAgain) {
   WriteDay("0930.rp");
   WriteDay("1000.rp");
