@@ -15,6 +15,7 @@
 #include "platform/geometry.h"
 #include "platform/gfx/font.h"
 #include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace platform {
 class DeviceContext;
@@ -114,8 +115,8 @@ class CBtnGoup : public IBtnGroup {
 
  private:
   struct Button {
-    Utility::PicturePtr picture;
-    Utility::PicturePtr badgePicture;
+    Utility::SharedPicture picture;
+    Utility::SharedPicture badgePicture;
     bool visible = true;
     platform::Rect rect;
     int badgeX = 0;
@@ -127,8 +128,8 @@ class CBtnGoup : public IBtnGroup {
   const Button* Find(int id) const;
   void Invalidate(const platform::Rect& rect);
   void MoveBtn(Button& b, int x, int y);
-  void Add(int id, Utility::PicturePtr picture, Utility::PicturePtr badgePicture, int x, int y,
-           int badgeX, int badgeY, bool visible, int state, int badge, bool flash);
+  void Add(int id, Utility::SharedPicture picture, Utility::SharedPicture badgePicture, int x,
+           int y, int badgeX, int badgeY, bool visible, int state, int badge, bool flash);
 
   platform::Window* owner_ = nullptr;
   IBtnGroupCallback* callback_ = nullptr;
