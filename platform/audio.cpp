@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,6 +19,9 @@ namespace {
 constexpr int kFirstChannels = 16;
 constexpr int kChunkFrames = 1024;  // about 23 ms at 44100 Hz
 constexpr int kFullVolume = 10000;
+constexpr int kDefaultRestMs = 3000;
+
+using SteadyClock = std::chrono::steady_clock;
 
 struct StreamEntry {
   Mix_Chunk* chunk = nullptr;
@@ -36,7 +40,14 @@ struct ChannelEntry {
 struct Layer {
   // Tables; held while calling into the mixer, never while running the end handler.
   std::mutex lock;
-  bool open = false;
+  bool open = false;  // Open was called and Close was not
+  // The output device itself: its mixing thread wakes every buffer (about 43 times a
+  // second) even in silence, so it is closed once nothing has played for `restMs` and
+  // opened again for the next stream or play. Its format never changes (no changes are
+  // allowed when it opens), so the decoded streams stay valid while it is closed.
+  bool deviceUp = false;
+  int frequency = 44100;
+  int decoding = 0;  // streams being decoded: they need the device
   std::string driver;
   std::unordered_map<Stream, StreamEntry> streams;
   std::vector<ChannelEntry> channels;
@@ -48,6 +59,9 @@ struct Layer {
   std::condition_variable queueChanged;
   std::deque<int> finished;
   bool stopNotifier = false;
+  bool restPending = false;  // the notifier closes the device at `restAt` if it is still idle
+  SteadyClock::time_point restAt;
+  int restMs = kDefaultRestMs;
   std::thread notifier;
 
   // Held while the handler runs; recursive so the handler may replace itself.
@@ -71,13 +85,65 @@ void OnChannelFinished(int channel) {
   l.queueChanged.notify_one();
 }
 
+// With the table lock held: nothing plays, is paused or waits for its finish notice, and no
+// stream is being decoded.
+bool IdleLocked(const Layer& l) {
+  if (l.decoding > 0)
+    return false;
+  for (const ChannelEntry& c : l.channels)
+    if (c.busy)
+      return false;
+  return true;
+}
+
+// With the table lock held: the device closes after the rest time unless something plays
+// meanwhile.
+void ScheduleRestLocked(Layer& l) {
+  if (!l.deviceUp || !IdleLocked(l))
+    return;
+  {
+    std::lock_guard<std::mutex> queue(l.queueLock);
+    l.restPending = true;
+    l.restAt = SteadyClock::now() + std::chrono::milliseconds(l.restMs);
+  }
+  l.queueChanged.notify_one();
+}
+
+void CloseDeviceLocked(Layer& l) {
+  if (!l.deviceUp)
+    return;
+  Mix_ChannelFinished(nullptr);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  l.deviceUp = false;
+}
+
+// The notifier's rest: closes an idle device.
+void RestDevice() {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  if (l.open && IdleLocked(l))
+    CloseDeviceLocked(l);
+}
+
 void RunNotifier() {
   Layer& l = L();
   for (;;) {
     int channel;
     {
       std::unique_lock<std::mutex> guard(l.queueLock);
-      l.queueChanged.wait(guard, [&] { return l.stopNotifier || !l.finished.empty(); });
+      auto ready = [&] { return l.stopNotifier || !l.finished.empty(); };
+      while (!ready()) {
+        if (!l.restPending) {
+          l.queueChanged.wait(guard);
+        } else if (l.queueChanged.wait_until(guard, l.restAt) == std::cv_status::timeout &&
+                   l.restPending && SteadyClock::now() >= l.restAt) {
+          l.restPending = false;
+          guard.unlock();
+          RestDevice();
+          guard.lock();
+        }
+      }
       if (l.finished.empty())
         return;
       channel = l.finished.front();
@@ -95,6 +161,7 @@ void RunNotifier() {
       if (c.notify && !c.halted)
         ended = c.stream;
       c = ChannelEntry{};
+      ScheduleRestLocked(l);
     }
     if (ended != kNoStream) {
       std::lock_guard<std::recursive_mutex> guard(l.handlerLock);
@@ -104,18 +171,35 @@ void RunNotifier() {
   }
 }
 
+int ToMixerVolume(int volume) {
+  return (volume * MIX_MAX_VOLUME + kFullVolume / 2) / kFullVolume;
+}
+
 bool TryOpenDevice(int frequency) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return false;
-  if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+  // No changes allowed: SDL converts to what the device takes, and the format the streams
+  // are decoded to stays the same each time the device opens.
+  if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   return true;
 }
 
-int ToMixerVolume(int volume) {
-  return (volume * MIX_MAX_VOLUME + kFullVolume / 2) / kFullVolume;
+// With the table lock held: the device is open, with the channels, the finish notices and
+// the volume it had.
+bool DeviceUpLocked(Layer& l) {
+  if (l.deviceUp)
+    return true;
+  if (!TryOpenDevice(l.frequency))
+    return false;
+  if (!l.channels.empty())
+    Mix_AllocateChannels(int(l.channels.size()));
+  Mix_ChannelFinished(OnChannelFinished);
+  Mix_MasterVolume(ToMixerVolume(l.volume));
+  l.deviceUp = true;
+  return true;
 }
 
 // With the table lock held: the stream's channel while that play is still its own.
@@ -178,23 +262,25 @@ bool Open(int frequency) {
   if (l.open)
     return true;
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (!TryOpenDevice(frequency)) {
+  l.frequency = frequency;
+  l.channels.clear();
+  if (!DeviceUpLocked(l)) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (!TryOpenDevice(frequency))
+    if (!DeviceUpLocked(l))
       return false;
   }
   const char* driver = SDL_GetCurrentAudioDriver();
   l.driver = driver ? driver : "";
   l.channels.assign(size_t(Mix_AllocateChannels(kFirstChannels)), ChannelEntry{});
-  Mix_ChannelFinished(OnChannelFinished);
-  Mix_MasterVolume(ToMixerVolume(l.volume));
   {
     std::lock_guard<std::mutex> queue(l.queueLock);
     l.finished.clear();
     l.stopNotifier = false;
+    l.restPending = false;
   }
   l.notifier = std::thread(RunNotifier);
   l.open = true;
+  ScheduleRestLocked(l);
   return true;
 }
 
@@ -209,9 +295,7 @@ void Close() {
       Mix_FreeChunk(entry.chunk);
     }
     l.streams.clear();
-    Mix_ChannelFinished(nullptr);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    CloseDeviceLocked(l);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
       SDL_Quit();  // nothing else of SDL in use: free what it keeps (hints, driver state)
     l.channels.clear();
@@ -221,6 +305,7 @@ void Close() {
   {
     std::lock_guard<std::mutex> queue(l.queueLock);
     l.stopNotifier = true;
+    l.restPending = false;
     l.finished.clear();
   }
   l.queueChanged.notify_one();
@@ -249,19 +334,28 @@ void SetEndHandler(EndHandler handler) {
 Stream CreateStream(std::string_view gbkPath) {
   Layer& l = L();
   const std::string diskPath = ResolvePath(gbkPath);
-  if (diskPath.empty() || !IsRegularFile(gbkPath) || !IsOpen())
+  if (diskPath.empty() || !IsRegularFile(gbkPath))
     return kNoStream;
+  // The mixer decodes to the open device's format.
+  {
+    std::lock_guard<std::mutex> guard(l.lock);
+    if (!l.open || !DeviceUpLocked(l))
+      return kNoStream;
+    ++l.decoding;
+  }
   // Decoding takes a while; the notifier and the other callers need not wait for it.
   // The mixer is given the file without ownership: it does not close a file whose format
   // it does not know.
-  SDL_RWops* file = SDL_RWFromFile(diskPath.c_str(), "rb");
-  if (!file)
-    return kNoStream;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
-  SDL_RWclose(file);
+  Mix_Chunk* chunk = nullptr;
+  if (SDL_RWops* file = SDL_RWFromFile(diskPath.c_str(), "rb")) {
+    chunk = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
+  }
+  std::lock_guard<std::mutex> guard(l.lock);
+  --l.decoding;
+  ScheduleRestLocked(l);
   if (!chunk)
     return kNoStream;
-  std::lock_guard<std::mutex> guard(l.lock);
   if (!l.open) {  // closed meanwhile
     Mix_FreeChunk(chunk);
     return kNoStream;
@@ -321,6 +415,8 @@ bool Play(Stream stream, bool notifyEnd) {
     // Ended (its finish notice may still be queued) or never played: start it anew.
     if (entry.channel >= 0)
       l.channels[size_t(entry.channel)].halted = true;
+    if (!DeviceUpLocked(l))
+      return false;
     const int channel = FreeChannelLocked(l);
     if (channel < 0)
       return false;
@@ -328,6 +424,7 @@ bool Play(Stream stream, bool notifyEnd) {
     if (Mix_PlayChannel(channel, entry.chunk, 0) != channel) {
       l.channels[size_t(channel)] = ChannelEntry{};
       entry.channel = -1;
+      ScheduleRestLocked(l);
       return false;
     }
     entry.channel = channel;
@@ -345,7 +442,7 @@ void SetGlobalVolume(int volume) {
   Layer& l = L();
   std::lock_guard<std::mutex> guard(l.lock);
   l.volume = volume < 0 ? 0 : volume > kFullVolume ? kFullVolume : volume;
-  if (l.open)
+  if (l.deviceUp)
     Mix_MasterVolume(ToMixerVolume(l.volume));
 }
 
@@ -353,6 +450,19 @@ int GlobalVolume() {
   Layer& l = L();
   std::lock_guard<std::mutex> guard(l.lock);
   return l.volume;
+}
+
+bool DeviceRunning() {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  return l.deviceUp;
+}
+
+void SetRestDelay(int milliseconds) {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  l.restMs = milliseconds < 0 ? 0 : milliseconds;
+  ScheduleRestLocked(l);
 }
 
 }  // namespace platform::audio
