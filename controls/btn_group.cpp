@@ -314,4 +314,11 @@ void CBtnGoup::SetBtnFlash(int id, bool on) {
     flashing_.erase(id);
 }
 
+bool CBtnGoup::IsFlashShowing() const {
+  for (const auto& [id, flag] : flashing_)
+    if (IsBtnVisible(id))
+      return true;
+  return false;
+}
+
 }  // namespace controls

@@ -60,6 +60,8 @@ class IBtnGroup : public IInputPart {
   virtual platform::Size GetBtnSize(int id) const = 0;
   virtual int GetHoverBtn() const = 0;
   virtual void SetBtnFlash(int id, bool on) = 0;
+  // True while a flashing button is visible, so that a blink step can show.
+  virtual bool IsFlashShowing() const = 0;
   // Hot while a button is the hover button.
   bool IsHot() const override { return GetHoverBtn() != -1; }
 };
@@ -107,6 +109,7 @@ class CBtnGoup : public IBtnGroup {
   platform::Size GetBtnSize(int id) const override;
   int GetHoverBtn() const override { return hoverId_; }
   void SetBtnFlash(int id, bool on) override;
+  bool IsFlashShowing() const override;
 
   // The save manager's hover query: the first visible, enabled button under the point in
   // id order, which becomes the hover id; 0 when none.
