@@ -17,7 +17,7 @@
 #include "lobby/panels/mail_view.h"
 #include "lobby/panels/player_base_view.h"
 #include "lobby/panels/task_view.h"
-#include "lobby/room/game_module.h"
+#include "games/sdk/game_module.h"
 #include "net/message_router.h"
 #include "protocol/msg_ids.h"
 #include "utility/draw/picture.h"

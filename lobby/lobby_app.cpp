@@ -8,14 +8,12 @@
 #include <thread>
 
 #include "lobby/guard_run.h"
-#include "lobby/lobby_dlg.h"
+#include "lobby/main_window/lobby_dlg.h"
 #include "platform/ipc/copy_data.h"
 
 namespace lobby {
 
 namespace {
-
-CLobbyApp* g_app = nullptr;
 
 // Ends the process with exit code 0 unless the guard is destroyed within the limit. The wait is in
 // real time on purpose: it guards against a real hang, not a modelled one.
@@ -46,10 +44,6 @@ class CleanupGuard {
 
 }  // namespace
 
-CLobbyApp* GetLobbyApp() {
-  return g_app;
-}
-
 CLobbyApp::CLobbyApp(std::string programFolder) : programFolder_(std::move(programFolder)) {}
 
 CLobbyApp::~CLobbyApp() = default;
@@ -62,9 +56,7 @@ bool CLobbyApp::InitInstance() {
   // graphics library need no start-up here: the platform layer provides them.
   // 6. The main window, guarded.
   CGuardRun guard("dump", "untyped");
-  g_app = this;
   RunGuarded(&guard, this);
-  g_app = nullptr;
   // 7. The graphics library has nothing to shut down.
   ReportStage("graphics-down");
   // 8. (Already released when the lobby restarted itself.)
@@ -84,6 +76,7 @@ void CGuardRun::Run(void* application) {
   CLobbyApp* app = static_cast<CLobbyApp*>(application);
   CLobbyDlg dlg(app->ProgramFolder());
   dlg.SetCrashGuard(this);
+  dlg.SetInstanceLockRelease([app] { app->ReleaseInstanceLock(); });
   app->SetMainWindow(&dlg);
   // The game programs a room starts reach the main window and the room window with copied
   // data; without the listener they would get no answer (the lobby still runs).

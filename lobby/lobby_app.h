@@ -55,9 +55,6 @@ class CLobbyApp {
   CLobbyDlg* mainWindow_ = nullptr;
 };
 
-// The application object of this run; null outside InitInstance.
-CLobbyApp* GetLobbyApp();
-
 // The lock's name: one lobby per user.
 inline constexpr char kLobbyMutexName[] = "dromu游戏中心大厅";
 

@@ -17,7 +17,9 @@ std::atomic<Clock*> g_clock{&g_systemClock};
 
 }  // namespace
 
-Clock& GetClock() { return *g_clock.load(std::memory_order_acquire); }
+Clock& GetClock() {
+  return *g_clock.load(std::memory_order_acquire);
+}
 
 void SetClock(Clock* clock) {
   g_clock.store(clock ? clock : &g_systemClock, std::memory_order_release);
@@ -45,13 +47,16 @@ uint64_t SystemClock::TickMs() const {
 bool SystemClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
                             uint64_t deadline, const std::function<bool()>& ready) {
   for (;;) {
-    if (ready()) return true;
+    if (ready())
+      return true;
     uint64_t now = TickMs();
-    if (now >= deadline) return false;
+    if (now >= deadline)
+      return false;
     // Wait at most an hour at a time: a far deadline (an endless wait) would overflow the
     // signed duration and turn the wait into a busy loop.
     uint64_t wait = deadline - now;
-    if (wait > kLongestWaitMs) wait = kLongestWaitMs;
+    if (wait > kLongestWaitMs)
+      wait = kLongestWaitMs;
     cv.wait_for(lock, std::chrono::milliseconds(int64_t(wait)));
   }
 }
@@ -77,7 +82,9 @@ ManualClock::ManualClock(int64_t wallMs, uint64_t tickMs) : state_(new State) {
   state_->tickMs = tickMs;
 }
 
-ManualClock::~ManualClock() { delete state_; }
+ManualClock::~ManualClock() {
+  delete state_;
+}
 
 int64_t ManualClock::WallMs() const {
   std::lock_guard<std::mutex> guard(state_->mutex);
@@ -136,7 +143,8 @@ void ManualClock::Advance(uint64_t ms) {
       ids.push_back(id);
       waiters.push_back(waiter);
     }
-    for (auto& [id, listener] : state_->listeners) listeners.push_back(listener);
+    for (auto& [id, listener] : state_->listeners)
+      listeners.push_back(listener);
   }
   for (auto& waiter : waiters) {
     { std::lock_guard<std::mutex> sync(*waiter.mutex); }
@@ -144,10 +152,12 @@ void ManualClock::Advance(uint64_t ms) {
   }
   {
     std::lock_guard<std::mutex> guard(state_->mutex);
-    for (uint64_t id : ids) --state_->waiters[id].busy;
+    for (uint64_t id : ids)
+      --state_->waiters[id].busy;
   }
   state_->idle.notify_all();
-  for (auto& listener : listeners) listener();
+  for (auto& listener : listeners)
+    listener();
 }
 
 void ManualClock::SetWallMs(int64_t wallMs) {
@@ -165,6 +175,12 @@ int ManualClock::AddListener(std::function<void()> listener) {
 void ManualClock::RemoveListener(int id) {
   std::lock_guard<std::mutex> guard(state_->mutex);
   state_->listeners.erase(id);
+}
+
+uint64_t ThreadCpuNs() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return uint64_t(ts.tv_sec) * 1000000000u + uint64_t(ts.tv_nsec);
 }
 
 }  // namespace platform

@@ -39,13 +39,17 @@ Clock& GetClock();
 // no other thread reads the clock (test set-up and tear-down).
 void SetClock(Clock* clock);
 
+// Processor time the calling thread has used, in nanoseconds: what a budget on work done on
+// one thread counts (a loaded machine's waits are not in it). Not a Clock: never manual.
+uint64_t ThreadCpuNs();
+
 // The system clock: CLOCK_REALTIME and CLOCK_MONOTONIC.
 class SystemClock final : public Clock {
  public:
   int64_t WallMs() const override;
   uint64_t TickMs() const override;
-  bool WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-                 uint64_t deadline, const std::function<bool()>& ready) override;
+  bool WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, uint64_t deadline,
+                 const std::function<bool()>& ready) override;
 };
 
 // A clock that stands still until a test moves it. Advance wakes every thread that waits
@@ -57,8 +61,8 @@ class ManualClock final : public Clock {
 
   int64_t WallMs() const override;
   uint64_t TickMs() const override;
-  bool WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-                 uint64_t deadline, const std::function<bool()>& ready) override;
+  bool WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, uint64_t deadline,
+                 const std::function<bool()>& ready) override;
 
   // Moves wall time and the tick count on by `ms` and wakes every waiter.
   void Advance(uint64_t ms);

@@ -359,17 +359,28 @@ FILE* OpenFile(std::string_view gbkPath, const char* mode) {
   return file;
 }
 
-bool ReadWholeFile(std::string_view gbkPath, std::string* contents) {
+bool ReadWholeFile(std::string_view gbkPath, std::string* contents, size_t maxBytes) {
   contents->clear();
   FILE* file = OpenFile(gbkPath, "rb");
   if (!file)
     return false;
+  // The size said first refuses a big file without reading it; the count while reading
+  // holds for one that grows meanwhile.
+  struct stat st;
+  bool ok = ::fstat(::fileno(file), &st) == 0 && uint64_t(st.st_size) <= maxBytes;
+  if (ok)
+    contents->reserve(size_t(st.st_size));
   char buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    contents->append(buffer, n);
-  bool ok = !std::ferror(file);
+  while (ok && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    ok = n <= maxBytes - contents->size();
+    if (ok)
+      contents->append(buffer, n);
+  }
+  ok = ok && !std::ferror(file);
   std::fclose(file);
+  if (!ok)
+    std::string().swap(*contents);
   return ok;
 }
 
@@ -407,6 +418,26 @@ bool WriteWholeFile(std::string_view gbkPath, std::string_view contents) {
     ok = false;
   if (!ok)
     ::unlink(temp.c_str());
+  return ok;
+}
+
+bool SyncToDisk(std::string_view gbkPath) {
+  const std::string disk = ResolvePath(gbkPath);
+  const int fd = disk.empty() ? -1 : ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool SyncFileSystemOf(std::string_view gbkPath) {
+  const std::string disk = ResolvePath(gbkPath);
+  const int fd = disk.empty() ? -1 : ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
   return ok;
 }
 

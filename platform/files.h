@@ -80,11 +80,23 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern);
 // link at the end of the path, and the open never waits (a FIFO or a device in the file's
 // place is refused at once). Nullptr on failure.
 FILE* OpenFile(std::string_view gbkPath, const char* mode);
-// Reads a whole file (through OpenFile's rules); false when it cannot be opened or read.
-bool ReadWholeFile(std::string_view gbkPath, std::string* contents);
+// The most ReadWholeFile reads unless its caller asks for less.
+inline constexpr size_t kMaxWholeFileBytes = size_t(64) << 20;
+// Reads a whole file (through OpenFile's rules); false when it cannot be opened or read,
+// or when it holds more than `maxBytes` (nothing of it is then kept).
+bool ReadWholeFile(std::string_view gbkPath, std::string* contents,
+                   size_t maxBytes = kMaxWholeFileBytes);
 // Replaces a file's contents through a temporary file and a rename, so readers never see a
 // half-written file. False when it cannot be written (the old file then stays).
 bool WriteWholeFile(std::string_view gbkPath, std::string_view contents);
+
+// Asks the system to put a file's contents, or a folder's list of names, on the disk
+// before it returns (what a journal needs before the moves it describes). False when the
+// path cannot be opened or synced.
+bool SyncToDisk(std::string_view gbkPath);
+// Puts every change of the file system that holds `gbkPath` on the disk: one call for
+// many files (fsync of each would cost a disk flush apiece). False when it fails.
+bool SyncFileSystemOf(std::string_view gbkPath);
 
 bool MakeDirectory(std::string_view gbkPath);    // one level; true when made
 bool RemoveFile(std::string_view gbkPath);       // a file or a symbolic link

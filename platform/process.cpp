@@ -3,9 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
@@ -96,12 +98,39 @@ bool MakePrivateFolder(const std::string& path) {
   return (st.st_mode & 077) == 0 || chmod(path.c_str(), 0700) == 0;
 }
 
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args) {
+// $HOME when it names a folder of ours, else the password database's home of our user.
+std::string HomeFolder() {
+  const char* home = getenv("HOME");
+  std::string folder = home && *home == '/' ? home : "";
+  if (folder.empty()) {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
+    passwd entry;
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir == '/')
+      folder = found->pw_dir;
+  }
+  struct stat st;
+  if (folder.empty() || stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      st.st_uid != geteuid())
+    return {};
+  return folder;
+}
+
+// The argument vector of a start: the program, its arguments, the end mark.
+std::vector<char*> ArgumentVector(const std::string& program,
+                                  const std::vector<std::string>& args) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args)
     argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  return argv;
+}
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv = ArgumentVector(program, args);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -121,6 +150,63 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args) {
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : 0;
+}
+
+// Spawn for a child that the kernel kills when the starting thread ends (the parent-death
+// signal, which no spawn attribute sets). Between fork and exec the child calls only what
+// is safe after a fork of a threaded process; a failed exec reaches the parent through a
+// close-on-exec pipe, so that 0 is returned as from Spawn.
+pid_t SpawnTied(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv = ArgumentVector(program, args);
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0)
+    return 0;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(report[0]);
+    struct sigaction dflt;
+    std::memset(&dflt, 0, sizeof dflt);
+    dflt.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+      sigaction(sig, &dflt, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    int error = 0;
+    // The parent may have ended before the signal was asked for: then end at once.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+      error = ESRCH;
+    } else {
+      // Our descriptors (locks, sockets) must not live on in the child; the report pipe
+      // closes itself at the exec.
+      for (int fd = 3; fd < report[1]; ++fd)
+        close(fd);
+      syscall(SYS_close_range, unsigned(report[1]) + 1, ~0u, 0u);
+      execve(program.c_str(), argv.data(), environ);
+      error = errno;
+    }
+    ssize_t ignored = write(report[1], &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+  }
+  close(report[1]);
+  if (pid < 0) {
+    close(report[0]);
+    return 0;
+  }
+  int error = 0;
+  ssize_t n;
+  while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (n > 0) {  // the exec failed: the child has ended
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return 0;
+  }
+  return pid;
 }
 
 void OnTerminate(int) {
@@ -146,7 +232,15 @@ std::string UserRuntimeFolder() {
   if (xdg && *xdg && stat(xdg, &st) == 0 && S_ISDIR(st.st_mode)) {
     base = std::string(xdg) + "/gamecentre";
   } else {
-    base = "/tmp/gamecentre-" + std::to_string(geteuid());
+    // No runtime folder of the session: one under the home folder, which is ours alone.
+    // A fixed name in the shared temporary folder could be made first by another user.
+    const std::string home = HomeFolder();
+    if (home.empty())
+      return {};
+    const std::string cache = home + "/.cache";
+    if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
+      return {};
+    base = cache + "/gamecentre-run";
   }
   if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
     return {};
@@ -168,10 +262,11 @@ std::string StripExeSuffix(std::string_view name) {
   return std::string(name);
 }
 
-pid_t StartProcess(const std::string& program, const std::vector<std::string>& args) {
+pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
+                   ChildLifetime lifetime) {
   if (program.empty())
     return 0;
-  return Spawn(program, args);
+  return lifetime == ChildLifetime::kEndsWithUs ? SpawnTied(program, args) : Spawn(program, args);
 }
 
 namespace {
@@ -186,16 +281,18 @@ void ReapInBackground(pid_t pid) {
 
 }  // namespace
 
-pid_t StartDetachedProcess(const std::string& program, const std::vector<std::string>& args) {
-  pid_t pid = StartProcess(program, args);
+pid_t StartDetachedProcess(const std::string& program, const std::vector<std::string>& args,
+                           ChildLifetime lifetime) {
+  pid_t pid = StartProcess(program, args, lifetime);
   if (pid > 0)
     ReapInBackground(pid);
   return pid;
 }
 
-bool StartedProgram::Start(const std::string& program, const std::vector<std::string>& args) {
+bool StartedProgram::Start(const std::string& program, const std::vector<std::string>& args,
+                           ChildLifetime lifetime) {
   Forget();
-  const pid_t pid = StartProcess(program, args);
+  const pid_t pid = StartProcess(program, args, lifetime);
   if (pid <= 0)
     return false;
   // Opened before the reaper can collect the child, so the descriptor is the child's.
@@ -396,21 +493,30 @@ bool SingleInstanceLock::IsHeldElsewhere(std::string_view name) {
   return false;
 }
 
-bool SingleInstanceLock::Acquire(std::string_view name) {
+SingleInstanceLock::Result SingleInstanceLock::TryAcquire(std::string_view name) {
+  failure_.clear();
   if (fd_ >= 0)
-    return true;
+    return Result::kAcquired;
   std::string path = LockPathFor(name);
-  if (path.empty())
-    return false;
+  if (path.empty()) {
+    failure_ = "no private runtime folder can be made";
+    return Result::kUnavailable;
+  }
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0)
-    return false;
+  if (fd < 0) {
+    failure_ = path + ": " + std::strerror(errno);
+    return Result::kUnavailable;
+  }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     close(fd);
-    return false;
+    if (error == EWOULDBLOCK)
+      return Result::kHeldElsewhere;
+    failure_ = path + ": " + std::strerror(error);
+    return Result::kUnavailable;
   }
   fd_ = fd;
-  return true;
+  return Result::kAcquired;
 }
 
 void SingleInstanceLock::Release() {

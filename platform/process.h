@@ -23,24 +23,35 @@ std::string ExecutablePath();
 std::string ExecutableFolder();
 
 // The per-user folder of runtime files (locks, sockets): $XDG_RUNTIME_DIR/gamecentre/ when
-// that variable names a folder, else /tmp/gamecentre-<uid>/. Created with mode 0700 when
-// missing; an existing one must be a real folder (never a link) owned by us that others
-// cannot write to; one others can only read or enter is closed again (mode 0700).
-// Returns the path with a trailing '/', or empty when no safe folder can be had. Any thread.
+// that variable names a folder, else .cache/gamecentre-run/ in the home folder (never a
+// folder of a shared place such as /tmp, where another user could make it first). Created
+// with mode 0700 when missing; an existing one must be a real folder (never a link) owned by
+// us that others cannot write to; one others can only read or enter is closed again (mode
+// 0700). Returns the path with a trailing '/', or empty when no safe folder can be had.
+// Any thread.
 std::string UserRuntimeFolder();
 
 // The name a program looks for: "Splashy.exe" -> "Splashy"; other names unchanged.
 std::string StripExeSuffix(std::string_view name);
+
+// Whether a started program lives on when we end. A program that belongs to us (a game
+// program, the wait screen) ends with us, by quit, restart or crash: the kernel kills it
+// when the thread that started it ends, so start such programs from a thread that lives as
+// long as the process (the user-interface thread). The updater, a restarted lobby and a
+// browser must outlive us.
+enum class ChildLifetime { kOutlivesUs, kEndsWithUs };
 
 // Starts `program` (a full path) with `args` as its argument vector (no shell, no
 // splitting: each argument reaches the program byte for byte). The child gets the
 // caller's environment and no inherited descriptors beyond 0-2 that are marked
 // close-on-exec. Returns the child's id, or 0 when it could not be started.
 // A started child must be reaped: either call WaitProcess or DetachProcess.
-pid_t StartProcess(const std::string& program, const std::vector<std::string>& args);
+pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
+                   ChildLifetime lifetime = ChildLifetime::kOutlivesUs);
 // Starts like StartProcess and reaps the child in the background (the shell "open" form:
 // nobody reads its exit code). Returns the child's id or 0.
-pid_t StartDetachedProcess(const std::string& program, const std::vector<std::string>& args);
+pid_t StartDetachedProcess(const std::string& program, const std::vector<std::string>& args,
+                           ChildLifetime lifetime = ChildLifetime::kOutlivesUs);
 // Waits up to `timeoutMs` of real time for a child started by StartProcess to end and
 // returns its exit code (128 + signal when a signal ended it); nullopt on time-out or
 // when `pid` is not our child.
@@ -87,7 +98,8 @@ class StartedProgram {
 
   // Starts `program` as StartDetachedProcess does and holds it, forgetting an earlier one.
   // True when it started.
-  bool Start(const std::string& program, const std::vector<std::string>& args);
+  bool Start(const std::string& program, const std::vector<std::string>& args,
+             ChildLifetime lifetime = ChildLifetime::kOutlivesUs);
   // True while the held program runs.
   bool IsRunning() const;
   // Asks the held program to end (SIGTERM) and forgets it. True when the signal was sent.
@@ -116,9 +128,15 @@ class SingleInstanceLock {
   SingleInstanceLock(const SingleInstanceLock&) = delete;
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
-  // True when this object now holds the lock of `name`; false when another process (or
-  // another object of this process) holds it, or no lock file can be made.
-  bool Acquire(std::string_view name);
+  enum class Result {
+    kAcquired,
+    kHeldElsewhere,  // another process (or another object of this process) holds it
+    kUnavailable,    // no lock file can be had: no safe runtime folder, or the file fails
+  };
+  // Takes the lock of `name` when it is free.
+  Result TryAcquire(std::string_view name);
+  // TryAcquire(name) == kAcquired.
+  bool Acquire(std::string_view name) { return TryAcquire(name) == Result::kAcquired; }
   // Gives the lock up (no-op when not held).
   void Release();
   bool IsHeld() const { return fd_ >= 0; }
@@ -129,9 +147,13 @@ class SingleInstanceLock {
 
   // The lock file used for `name` (in UserRuntimeFolder()); empty when there is none.
   static std::string LockPathFor(std::string_view name);
+  // Why the last TryAcquire gave kUnavailable, for the log and the player (system text,
+  // UTF-8); empty otherwise.
+  const std::string& FailureReason() const { return failure_; }
 
  private:
   int fd_ = -1;
+  std::string failure_;
 };
 
 }  // namespace platform

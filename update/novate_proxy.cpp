@@ -340,6 +340,12 @@ class NovateProxy final : public IPC::IListener,
   }
 
   void OnLobbyResult(const proto::LobbyResult& r) {
+    // An answer to nothing asked (a finished result would end the lobby) is ignored.
+    if (!lobbyPending_) {
+      Base::CLogThread::Writef(Base::CLogThread::kWarning,
+                               "NovateProxy: a lobby result nobody asked for was ignored");
+      return;
+    }
     lobbyPending_ = false;
     if (r.result != proto::kResultFinished) {
       if (listener_)

@@ -62,11 +62,20 @@ class CDownLoader {
   CUpdateTask* task_;
 };
 
-// Limits of every transfer. Tests may shorten the stall limit.
+// Limits of every transfer. Tests may shorten them.
 struct DownloadLimits {
   long connectTimeoutMs = 10000;
   long stallSeconds = 30;             // abort when under 1 byte/s this long
   int64_t maxListBytes = 16ll << 20;  // an update list's zip
+  // Each transfer also has a total deadline, since a server that trickles a byte a second
+  // never stalls: this long, plus the time its bytes take at the slowest rate allowed.
+  long totalBaseSeconds = 120;
+  int64_t slowestBytesPerSecond = 32 << 10;
+
+  // The deadline of a transfer of `bytes`, in milliseconds.
+  int64_t TotalDeadlineMs(int64_t bytes) const {
+    return totalBaseSeconds * 1000 + (bytes > 0 ? bytes : 0) * 1000 / slowestBytesPerSecond;
+  }
 };
 DownloadLimits& GetDownloadLimits();
 

@@ -2,22 +2,29 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <memory>
+
+#include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
+#include "platform/x11/display.h"
 #include "updater/crash_report.h"
 #include "updater/novate_dlg.h"
+#include "updater/skin_image.h"
+#include "updater/skin_sets.h"
 #include "updater/updater_log.h"
 #include "utility/text/path_text.h"
 
-CNovateApp::CNovateApp() {
-  SetProgramPath(platform::ExecutablePath());
-}
+CNovateApp::CNovateApp()
+    : executablePath_(platform::ExecutablePath()), programFolder_(platform::ProgramFolder()) {}
 
 CNovateApp::~CNovateApp() = default;
 
 void CNovateApp::SetProgramPath(const std::string& executablePath) {
   executablePath_ = executablePath;
-  programFolder_ = GetDirectoryPart(executablePath);
+  // The folder is GBK inside the program, like every path built from it.
+  programFolder_ = platform::Utf8ToGbk(GetDirectoryPart(executablePath));
 }
 
 void CNovateApp::ParseInstallSwitch(const std::vector<std::string>& args) {
@@ -43,15 +50,28 @@ int CNovateApp::Run(const std::vector<std::string>& args) {
   SetLogThresholdFromConfig(programFolder_ + "Config.ini");
   ParseInstallSwitch(args);
 
-  // A second updater ends without a window or a line.
-  if (!AcquireInstanceLock())
-    return 0;
+  // A second updater ends without a window or a line; one that cannot have the lock for
+  // another reason says why.
+  switch (instanceLock_.TryAcquire(kInstanceName)) {
+    case platform::SingleInstanceLock::Result::kAcquired:
+      break;
+    case platform::SingleInstanceLock::Result::kHeldElsewhere:
+      return 0;
+    case platform::SingleInstanceLock::Result::kUnavailable:
+      NOVATE_LOG(ERROR) << "无法创建更新程序的运行锁: " << instanceLock_.FailureReason();
+      std::fprintf(stderr, "Novate: cannot take its instance lock: %s\n",
+                   instanceLock_.FailureReason().c_str());
+      return 1;
+  }
+  std::unique_ptr<platform::x11::Display> display = platform::x11::Display::ConnectIfPresent();
+  LoadSkinSet(programFolder_, ReadSkinSetting(programFolder_));
   {
     CNovateDlg dialog(*this);
     if (dialog.Open())
       platform::MessageQueue::Current().Run();
   }
   ReleaseInstanceLock();
+  CImageManager::GetInstance().Clear();
   if (IsSelfUpgradeCopy())
     SelfDelete();
   return 0;

@@ -38,7 +38,9 @@ class CNovateApp {
   int lowerCaseKeys = 0;
 
   const std::string& ProgramFolder() const { return programFolder_; }
-  // Tests run the application's parts from a folder and under a name of their choosing.
+  // The program folder in GBK (platform::ProgramFolder()), with a trailing '/'.
+  // Tests run the application's parts from a folder and under a name of their choosing
+  // (a path as it is on disk).
   void SetProgramPath(const std::string& executablePath);
 
  private:

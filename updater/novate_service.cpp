@@ -12,7 +12,10 @@
 #include "update/shared/versions_file.h"
 #include "updater/novate_app.h"
 #include "updater/novate_dlg.h"
+#include "updater/skin_image.h"
+#include "updater/skin_sets.h"
 #include "updater/updater_log.h"
+#include "updater/upgrade_panel.h"
 #include "utility/files/ini_file.h"
 #include "utility/text/gbk_text.h"
 #include "utility/text/path_text.h"
@@ -32,13 +35,13 @@ NovateService::NovateService(CNovateApp& app) : app_(app) {}
 NovateService::~NovateService() {
   Stop();
   DestroyDispatcher();
-  if (tracker_)
-    tracker_->SetResultListener(nullptr);
+  if (panel_)
+    panel_->Tracker().SetResultListener(nullptr);
 }
 
-bool NovateService::Init(platform::WindowHandle mainDialog, TaskTracker* tracker) {
+bool NovateService::Init(platform::WindowHandle mainDialog, UpgradePanel* panel) {
   mainDialog_ = mainDialog;
-  tracker_ = tracker;
+  panel_ = panel;
   if (channel_)
     return false;
   if (!IPC::StartIoThread(IPC::kUpdaterIoThreadName))
@@ -85,8 +88,8 @@ void NovateService::OnDispatchedMessage(const std::vector<uint8_t>& payload) {
 void NovateService::OnPeerConnected(uint32_t peerProcessId) {
   assert(std::this_thread::get_id() == uiThread_);
   lobbyProcessId_ = pid_t(peerProcessId);
-  if (tracker_)
-    tracker_->SetResultListener(this);
+  if (panel_)
+    panel_->Tracker().SetResultListener(this);
 }
 
 void NovateService::OnPeerError(int error) {
@@ -100,16 +103,26 @@ void NovateService::OnMessage(const uint8_t* payload, size_t size) {
   uint32_t id = 0;
   try {
     id = MessageId(payload, size);
+  } catch (...) {
+    NOVATE_LOG(WARNING) << "丢弃无法读取的消息 长度 " << size;
+    return;
+  }
+  // Moving the panel is the one request that runs outside the catch-all.
+  if (id == UPDMSG_SET_WINDOW_POS) {
+    OnSetPanelPos(payload, size);
+    return;
+  }
+  try {
     switch (id) {
       case UPDMSG_ADD_SERVER: {
         AddServer m = DecodeAddServer(payload, size);
-        tracker_->Manager().AddServer("", m.host, m.type, m.extra);
+        panel_->Tracker().Manager().AddServer("", m.host, m.type, m.extra);
         break;
       }
       case UPDMSG_UPDATE_MODULE: {
         ModuleRequest m = DecodeModuleRequest(payload, size);
-        tracker_->AddTask(m.key, m.name, m.localFolder, m.netFolder, m.tempFolder, m.serverType,
-                          kModeAll);
+        panel_->AddTask(m.key, m.name, m.localFolder, m.netFolder, m.tempFolder, m.serverType,
+                        kModeAll);
         PostCommand(CNovateDlg::kCommandShowPanel);
         break;
       }
@@ -122,9 +135,8 @@ void NovateService::OnMessage(const uint8_t* payload, size_t size) {
       case UPDMSG_KEY_CASE:
         app_.lowerCaseKeys = DecodeValue(payload, size);
         break;
-      case UPDMSG_SET_WINDOW_POS:
       case UPDMSG_SET_SKIN:
-        // The panel and its skins come with the skinned windows.
+        OnChangeSkin(DecodeValue(payload, size));
         break;
       default:
         break;
@@ -139,14 +151,60 @@ void NovateService::OnUpgradeLobby(const uint8_t* payload, size_t size) {
   lobbyPath_ = m.lobbyPath;
   if (m.mode == kModeInstall) {
     app_.installFlag = 1;
-    NOVATE_LOG(INFO) << "等待大厅程序退出...";
+    panel_->EnterInstallMode();
+    panel_->SetInstallText("等待大厅程序退出...");
     WaitLobbyExit();
-    NOVATE_LOG(INFO) << "正在安装大厅更新...";
+    panel_->SetInstallText("正在安装大厅更新...");
   }
   const ModuleRequest& r = m.module;
-  tracker_->AddTask(r.key, r.name, r.localFolder, r.netFolder, r.tempFolder, r.serverType, m.mode);
+  panel_->AddTask(r.key, r.name, r.localFolder, r.netFolder, r.tempFolder, r.serverType, m.mode);
   if (m.mode == kModeDownload)
     PostCommand(CNovateDlg::kCommandShowPanel);
+}
+
+// The lobby places the panel: its handle values other than the four special ones name a
+// window of the lobby's, which cannot be stacked against here, so they leave the z-order.
+void NovateService::OnSetPanelPos(const uint8_t* payload, size_t size) {
+  if (!panel_ || !panel_->IsCreated())
+    return;
+  WindowPos m;
+  try {
+    m = DecodeWindowPos(payload, size);
+  } catch (...) {
+    NOVATE_LOG(WARNING) << "丢弃无法读取的窗口位置消息 长度 " << size;
+    return;
+  }
+  constexpr int32_t kNoSize = 0x1, kNoMove = 0x2, kNoZOrder = 0x4, kNoActivate = 0x10,
+                    kShowWindow = 0x40, kHideWindow = 0x80;
+  constexpr int32_t kTop = 0, kTopMost = -1, kNoTopMost = -2;
+  platform::Rect rect = panel_->WindowRect();
+  if (!(m.flags & kNoMove))
+    rect = platform::Rect::FromXYWH(m.x, m.y, rect.Width(), rect.Height());
+  if (!(m.flags & kNoSize) && m.width >= 0 && m.height >= 0)
+    rect = platform::Rect::FromXYWH(rect.left, rect.top, m.width, m.height);
+  if (rect != panel_->WindowRect())
+    panel_->Move(rect);
+  if (!(m.flags & kNoZOrder)) {
+    if (m.insertAfter == kTopMost || m.insertAfter == kNoTopMost)
+      panel_->SetTopMost(m.insertAfter == kTopMost);
+    if (m.insertAfter == kTop || m.insertAfter == kTopMost)
+      panel_->BringToTop();
+  }
+  if (m.flags & kShowWindow)
+    panel_->Show((m.flags & kNoActivate) ? platform::ShowMode::kShowNoActivate
+                                         : platform::ShowMode::kShow);
+  else if (m.flags & kHideWindow)
+    panel_->Show(platform::ShowMode::kHide);
+}
+
+// Between the clearing and 9913 no window may paint (the widgets hold the old sprites): all
+// of it runs in this one handler.
+void NovateService::OnChangeSkin(int skinSet) {
+  CImageManager::GetInstance().Clear();
+  LoadSkinSet(app_.ProgramFolder(), skinSet);
+  if (panel_ && panel_->IsCreated())
+    platform::SendMessage(panel_->Handle(), CHostWnd::kMsgSkinChanged, platform::WParam(skinSet),
+                          1);
 }
 
 void NovateService::OnTaskFinished(int kind, CUpdateTask& task, const std::string& text) {

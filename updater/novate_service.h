@@ -20,6 +20,8 @@
 #include "update/shared/msg_dispatcher.h"
 #include "updater/task_tracker.h"
 
+class UpgradePanel;
+
 class CNovateApp;
 
 namespace Novate {
@@ -34,8 +36,8 @@ class NovateService : public IPC::IListener,
   NovateService& operator=(const NovateService&) = delete;
 
   // Starts the I/O thread and connects to the lobby's pipe. False when a channel exists,
-  // the I/O thread cannot start, or no lobby listens.
-  bool Init(platform::WindowHandle mainDialog, TaskTracker* tracker);
+  // the I/O thread cannot start, or no lobby listens. The panel holds the tasks.
+  bool Init(platform::WindowHandle mainDialog, UpgradePanel* panel);
   // Closes the channel and stops the I/O thread.
   void Stop();
   // Blocks until the lobby's process has ended (at once without a lobby id).
@@ -60,6 +62,8 @@ class NovateService : public IPC::IListener,
   void OnPeerConnected(uint32_t peerProcessId);
   void OnPeerError(int error);
   void OnUpgradeLobby(const uint8_t* payload, size_t size);
+  void OnSetPanelPos(const uint8_t* payload, size_t size);
+  void OnChangeSkin(int skinSet);
   void FinishLobbyTask(int kind, CUpdateTask& task, const std::string& text);
   void RestartLobby();
   void Send(const std::vector<uint8_t>& message);
@@ -70,7 +74,7 @@ class NovateService : public IPC::IListener,
   const std::thread::id uiThread_ = std::this_thread::get_id();
   IPC::IChannel* channel_ = nullptr;
   platform::WindowHandle mainDialog_ = platform::kNoWindow;
-  TaskTracker* tracker_ = nullptr;
+  UpgradePanel* panel_ = nullptr;
   std::string lobbyPath_;
   pid_t lobbyProcessId_ = 0;
   bool ioThreadStarted_ = false;

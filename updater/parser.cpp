@@ -12,6 +12,7 @@
 #include "utility/files/unzipper.h"
 #include "utility/text/gbk_text.h"
 #include "utility/text/path_text.h"
+#include "utility/text/xml_shape.h"
 
 namespace {
 
@@ -75,13 +76,24 @@ bool Parser::Parse(const std::string& listPath) {
   }
   checksum_ = md5_.MD5File(xmlPath);
 
+  // The list is measured before the tree parser sees it: its recursion must not meet a
+  // deep nesting, and its tree takes about a kilobyte per element.
+  std::string text;
+  if (!platform::ReadWholeFile(xmlPath, &text, kMaxListBytes) || text.empty())
+    return FailList(nullptr);
+  const Utility::XmlShape shape = Utility::MeasureXml(text);
+  if (shape.depth > Utility::kMaxXmlDepth)
+    return FailList("列表文件的目录层次太深");
+  if (shape.elements > kMaxListElements)
+    return FailList("列表文件的条目太多");
   TiXmlDocument document;
-  platform::FileStatus status = platform::StatPath(xmlPath);
-  FILE* file = status.isRegular && status.size <= kMaxListBytes ? platform::OpenFile(xmlPath, "rb")
-                                                                : nullptr;
+  // Parsed from the bytes measured (through the file interface, which also makes the line
+  // ends uniform), never from the file again.
+  FILE* file = fmemopen(text.data(), text.size(), "rb");
   bool loaded = file && document.LoadFile(file, TIXML_DEFAULT_ENCODING);
   if (file)
     std::fclose(file);
+  std::string().swap(text);
   if (!loaded)
     return FailList(nullptr);
   const TiXmlElement* root = document.RootElement();
@@ -102,7 +114,7 @@ bool Parser::Parse(const std::string& listPath) {
 
   std::vector<UpdateFileRecord> listed;
   if (top->FirstChild()->ToElement()) {
-    Walk walk = ReadElements(top->FirstChild()->ToElement(), std::string(), &listed);
+    Walk walk = ReadFolders(top->FirstChild()->ToElement(), &listed);
     if (walk == Walk::kCancelled) {
       task_->PostStatus(kTaskStopped, kCancelled);
       return false;
@@ -136,47 +148,50 @@ bool Parser::Parse(const std::string& listPath) {
   return false;
 }
 
-Parser::Walk Parser::ReadElements(const TiXmlElement* first, const std::string& folder,
-                                  std::vector<UpdateFileRecord>* listed) {
-  for (const TiXmlElement* element = first; element; element = element->NextSiblingElement()) {
-    Walk walk = ReadElement(element, folder, listed);
-    if (walk != Walk::kDone)
-      return walk;
-  }
-  return Walk::kDone;
-}
-
-Parser::Walk Parser::ReadElement(const TiXmlElement* element, const std::string& folder,
-                                 std::vector<UpdateFileRecord>* listed) {
-  if (task_->IsCancelled())
-    return Walk::kCancelled;
-  if (IsNamed(element, "Directory")) {
-    std::string name = Text(element, "Name");
-    if (!name.empty() && !Utility::IsPlainPathComponent(name)) {
-      FailUnsafe(folder + name);
-      return Walk::kUnsafe;
+// The folders are walked with a stack of their own, in document order: a list nests as
+// deeply as it likes without the walk recursing.
+Parser::Walk Parser::ReadFolders(const TiXmlElement* first, std::vector<UpdateFileRecord>* listed) {
+  struct Level {
+    const TiXmlElement* next;
+    std::string folder;
+  };
+  std::vector<Level> levels{{first, std::string()}};
+  while (!levels.empty()) {
+    const TiXmlElement* element = levels.back().next;
+    if (!element) {
+      levels.pop_back();
+      continue;
     }
-    std::string path = folder + name;
-    if (!path.empty())
-      path += '/';
-    const TiXmlNode* child = element->FirstChild();
-    if (child && child->ToElement())
-      return ReadElements(child->ToElement(), path, listed);
-    return Walk::kDone;
-  }
-  if (IsNamed(element, "File")) {
-    UpdateFileRecord record;
-    record.folder = folder;
-    record.name = Text(element, "Name");
-    if (!Utility::IsPlainPathComponent(record.name)) {
-      FailUnsafe(folder + record.name);
-      return Walk::kUnsafe;
+    levels.back().next = element->NextSiblingElement();
+    if (task_->IsCancelled())
+      return Walk::kCancelled;
+    const std::string& folder = levels.back().folder;
+    if (IsNamed(element, "Directory")) {
+      std::string name = Text(element, "Name");
+      if (!name.empty() && !Utility::IsPlainPathComponent(name)) {
+        FailUnsafe(folder + name);
+        return Walk::kUnsafe;
+      }
+      std::string path = folder + name;
+      if (!path.empty())
+        path += '/';
+      const TiXmlNode* child = element->FirstChild();
+      if (child && child->ToElement())
+        levels.push_back({child->ToElement(), std::move(path)});
+    } else if (IsNamed(element, "File")) {
+      UpdateFileRecord record;
+      record.folder = folder;
+      record.name = Text(element, "Name");
+      if (!Utility::IsPlainPathComponent(record.name)) {
+        FailUnsafe(folder + record.name);
+        return Walk::kUnsafe;
+      }
+      record.size = Number(element, "Size");
+      record.zipSize = Number(element, "ZipSize");
+      record.md5 = Text(element, "MD5");
+      record.zipMd5 = Text(element, "ZipMD5");
+      listed->push_back(std::move(record));
     }
-    record.size = Number(element, "Size");
-    record.zipSize = Number(element, "ZipSize");
-    record.md5 = Text(element, "MD5");
-    record.zipMd5 = Text(element, "ZipMD5");
-    listed->push_back(std::move(record));
   }
   return Walk::kDone;
 }

@@ -37,15 +37,15 @@ class Parser {
   const std::string& GetNetPath() const { return netPath_; }
   const std::string& GetChecksum() const { return checksum_; }
 
-  // Largest XML file a list may unpack to.
-  static constexpr uint64_t kMaxListBytes = 64ull << 20;
+  // Largest XML file a list may unpack to, and the most elements it may hold: its tree
+  // takes about a kilobyte per element, and no update has this many files.
+  static constexpr uint64_t kMaxListBytes = 16ull << 20;
+  static constexpr size_t kMaxListElements = size_t(1) << 16;
 
  private:
   enum class Walk { kDone, kCancelled, kUnsafe };
-  Walk ReadElements(const TiXmlElement* first, const std::string& folder,
-                    std::vector<UpdateFileRecord>* listed);
-  Walk ReadElement(const TiXmlElement* element, const std::string& folder,
-                   std::vector<UpdateFileRecord>* listed);
+  // Reads `first`, its siblings and the folders below them into `listed`.
+  Walk ReadFolders(const TiXmlElement* first, std::vector<UpdateFileRecord>* listed);
   bool ReadPackages(const TiXmlElement* top);
   bool FailList(const char* warning);
   void FailUnsafe(const std::string& name);

@@ -19,8 +19,8 @@
 #include <string>
 #include <thread>
 
-#include "lobby/room/exe_game_msg.h"
-#include "lobby/room/game_program_bridge.h"
+#include "games/sdk/exe_game_msg.h"
+#include "games/sdk/program_channel.h"
 #include "platform/ipc/copy_data.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"

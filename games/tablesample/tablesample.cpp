@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "lobby/room/game_module.h"
+#include "games/sdk/game_module.h"
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
 #include "platform/ui/window.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/core/lobby_windows.h"
 #include "protocol/records_recv.h"
 
 namespace lobby::chat {
@@ -28,28 +29,6 @@ struct GiveReceipt {
 };
 
 inline constexpr int32_t kGoldItem = 1102;
-
-// A game window and its loaded game.
-class IChatGameDlg {
- public:
-  virtual ~IChatGameDlg() = default;
-  virtual int32_t RoomId() const = 0;
-  virtual void AddChatMsg(int32_t kind, const std::string& nickname, int32_t value,
-                          const std::string& text, int32_t senderArea, int32_t senderUser,
-                          int32_t receiverArea, int32_t receiverUser) = 0;
-  virtual void AddChatLine(const std::string& text, int colourKey) = 0;
-  // False while the game module is not loaded: the game calls below are then skipped.
-  virtual bool HasGame() const = 0;
-  virtual void OnPlayerItem(int64_t actorKey, int64_t targetKey, int32_t propId) = 0;
-  virtual void OnLootItem(const std::string& text) = 0;
-  virtual void OnMatchAward(const AwardBlock& award) = 0;
-  virtual void OnActivityRecord(const int32_t (&block)[8],
-                                const std::vector<ActivityEntry>& entries) = 0;
-  virtual void PlaySoundFile(const std::string& path) = 0;
-  // The folder text of the game window (ends in a separator).
-  virtual std::string Folder() const = 0;
-  virtual void Hide() = 0;
-};
 
 // The room side panel (with the room's chat text and the administrators' balance list).
 class IRoomRightPanel {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "games/sdk/room_info.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/log_sink.h"
@@ -26,40 +27,6 @@
 class CLuaWrapper;
 
 namespace lobby {
-
-// A room or a match entry. Handed by value to game modules, so the field order is fixed.
-struct RoomInfo {
-  int32_t itemid = 0;
-  int32_t roomid = 0;
-  std::string roomname;
-  int32_t gameid = 0;
-  int32_t filetype = 0;
-  std::string gamekey;
-  std::string gamename;
-  int32_t roomtype = 0;  // 0 match, 1 anti-cheat room, 2 and 3 table rooms
-  int32_t matchtype = 0;
-  bool broot = false;
-  bool bhot = false;
-  int32_t tally = 0;
-  std::string ratio;
-  std::string needgold;
-  int32_t tablenum = 0;
-  int32_t playernum = 0;
-  int32_t count1 = 0;
-  int32_t number = 0;
-  int32_t total = 0;
-  int32_t status = 0;
-  int32_t lefttime = 0;
-  int32_t starttime = 0;
-  bool bsignup = false;
-  std::string expterm;
-  std::string expreward;
-  std::string matchdetailedlink;
-  std::string roomsvrip;
-  int32_t roomsvrport = 0;
-  std::string welcome;
-  bool activity = false;
-};
 
 // A game class. The picture is shared by the copies handed out.
 struct GameInfo {

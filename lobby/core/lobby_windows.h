@@ -1,5 +1,5 @@
 // The game windows as the lobby's store and handlers see them: a room's in-process game
-// window, the game object its module makes (lobby::game::IGameWnd, lobby/room/game_module.h),
+// window, the game object its module makes (lobby::game::IGameWnd, games/sdk/game_module.h),
 // and a separately started game program. The other windows' ports live with their features
 // and are reached through LobbyViews.
 //
@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "protocol/records_recv.h"
 #include "protocol/records_shared.h"
 
 namespace lobby {
@@ -60,5 +62,31 @@ class IGameProgram {
   virtual void SendOperation(int32_t roomId, int32_t operation) {}
   virtual void Terminate() {}
 };
+
+namespace chat {
+
+// A game window and its loaded game, as the chat and item-event handlers see it.
+class IChatGameDlg {
+ public:
+  virtual ~IChatGameDlg() = default;
+  virtual int32_t RoomId() const = 0;
+  virtual void AddChatMsg(int32_t kind, const std::string& nickname, int32_t value,
+                          const std::string& text, int32_t senderArea, int32_t senderUser,
+                          int32_t receiverArea, int32_t receiverUser) = 0;
+  virtual void AddChatLine(const std::string& text, int colourKey) = 0;
+  // False while the game module is not loaded: the game calls below are then skipped.
+  virtual bool HasGame() const = 0;
+  virtual void OnPlayerItem(int64_t actorKey, int64_t targetKey, int32_t propId) = 0;
+  virtual void OnLootItem(const std::string& text) = 0;
+  virtual void OnMatchAward(const AwardBlock& award) = 0;
+  virtual void OnActivityRecord(const int32_t (&block)[8],
+                                const std::vector<ActivityEntry>& entries) = 0;
+  virtual void PlaySoundFile(const std::string& path) = 0;
+  // The folder text of the game window (ends in a separator).
+  virtual std::string Folder() const = 0;
+  virtual void Hide() = 0;
+};
+
+}  // namespace chat
 
 }  // namespace lobby

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "lobby/room/game_module.h"
+#include "games/sdk/game_module.h"
 
 namespace lobby::game {
 

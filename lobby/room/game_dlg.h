@@ -17,14 +17,14 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
-#include "lobby/chat/chat_view.h"
+#include "games/sdk/game_recording.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/cartoon_list_dlg.h"
 #include "lobby/room/game_btn_dlg.h"
 #include "lobby/room/game_callback.h"
 #include "lobby/room/game_chat_dlg.h"
 #include "lobby/room/game_host.h"
-#include "lobby/room/game_recording.h"
+#include "lobby/room/recording_buffer.h"
 #include "utility/screen_shot.h"
 
 namespace lobby::game {

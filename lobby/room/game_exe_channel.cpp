@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "lobby/room/exe_game_msg.h"
+#include "games/sdk/exe_game_msg.h"
 
 namespace lobby::game {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/room/game_module.h"
+#include "games/sdk/game_module.h"
 
 namespace lobby::game {
 

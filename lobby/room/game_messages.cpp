@@ -6,7 +6,7 @@
 
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/game_host.h"
-#include "lobby/room/game_module.h"
+#include "games/sdk/game_module.h"
 #include "lobby/room/game_program_bridge.h"
 
 namespace lobby::game {

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "lobby/room/game_module.h"
-#include "lobby/room/game_recording.h"
+#include "games/sdk/game_module.h"
+#include "games/sdk/game_recording.h"
+#include "lobby/room/recording_buffer.h"
 #include "lobby/room/room_messages.h"
 #include "platform/ui/handles.h"
 

@@ -1,24 +1,11 @@
 #include "lobby/room/game_program_bridge.h"
 
-#include <cstring>
-
 #include "lobby/room/game_callback.h"
 #include "platform/ipc/copy_data.h"
 
 namespace lobby::game {
 
 namespace {
-
-void PutInt(uint8_t* out, int32_t value) {
-  const uint32_t v = uint32_t(value);
-  for (int i = 0; i < 4; ++i)
-    out[i] = uint8_t(v >> (8 * i));
-}
-
-int32_t GetInt(const uint8_t* in) {
-  return int32_t(uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 |
-                 uint32_t(in[3]) << 24);
-}
 
 bool Send(platform::WindowHandle target, uint64_t tag, std::span<const uint8_t> payload,
           platform::WindowHandle sender) {
@@ -30,25 +17,6 @@ bool Send(platform::WindowHandle target, uint64_t tag, std::span<const uint8_t> 
 
 }  // namespace
 
-std::array<uint8_t, 12> BuildExeOperPayload(int32_t roomId, int32_t operation) {
-  std::array<uint8_t, 12> out{};
-  PutInt(out.data(), roomId);
-  PutInt(out.data() + 4, operation);
-  return out;
-}
-
-std::optional<std::array<uint8_t, 8008>> BuildExeGamePayload(int32_t roomId, int32_t length,
-                                                             const void* data) {
-  if (length < 0 || length > kExeGameDataMax || (length > 0 && !data))
-    return std::nullopt;
-  std::array<uint8_t, 8008> out{};
-  PutInt(out.data(), roomId);
-  PutInt(out.data() + 4, length);
-  if (length > 0)
-    std::memcpy(out.data() + 8, data, size_t(length));
-  return out;
-}
-
 bool SendCopyDataOper(platform::WindowHandle target, std::span<const uint8_t, 12> payload,
                       platform::WindowHandle sender) {
   return Send(target, kExeOperTag, payload, sender);
@@ -57,21 +25,6 @@ bool SendCopyDataOper(platform::WindowHandle target, std::span<const uint8_t, 12
 bool SendCopyDataGame(platform::WindowHandle target, std::span<const uint8_t, 8008> payload,
                       platform::WindowHandle sender) {
   return Send(target, kExeGameTag, payload, sender);
-}
-
-std::optional<GameProgramCtrl> ReadGameProgramCtrl(std::span<const uint8_t> data) {
-  if (data.size() < 8)
-    return std::nullopt;
-  return GameProgramCtrl{GetInt(data.data()), GetInt(data.data() + 4)};
-}
-
-std::optional<ExeGameData> ReadExeGameData(std::span<const uint8_t> data) {
-  if (data.size() < 8)
-    return std::nullopt;
-  const int32_t length = GetInt(data.data() + 4);
-  if (length < 0 || length > kExeGameDataMax || data.size() - 8 < size_t(length))
-    return std::nullopt;
-  return ExeGameData{GetInt(data.data()), data.subspan(8, size_t(length))};
 }
 
 void OnGameProgramCtrl(GameProgramLobbyPort& lobby, platform::WindowHandle sender,

@@ -1,6 +1,6 @@
 #include "lobby/room/game_program_start.h"
 
-#include "lobby/room/exe_game_msg.h"
+#include "games/sdk/exe_game_msg.h"
 #include "platform/process.h"
 #include "utility/text/gbk_text.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "lobby/room/class_show_wnd.h"
-#include "lobby/room/exe_game_msg.h"
+#include "games/sdk/exe_game_msg.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/ui/message_queue.h"
 #include "utility/draw/draw.h"

@@ -5,7 +5,7 @@
 
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/game_chat.h"
-#include "lobby/room/game_module.h"
+#include "games/sdk/game_module.h"
 #include "lobby/room/player_act.h"
 #include "utility/text/text_format.h"
 

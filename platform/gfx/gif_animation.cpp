@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/gfx/picture_file.h"
@@ -22,6 +23,7 @@ struct MemoryReader {
 int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int length) {
   auto* reader = static_cast<MemoryReader*>(gif->UserData);
   size_t n = std::min(size_t(length > 0 ? length : 0), reader->size - reader->pos);
+  if (n == 0) return 0;  // an empty input has no data pointer to copy from
   std::memcpy(buffer, reader->data + reader->pos, n);
   reader->pos += n;
   return int(n);
@@ -29,6 +31,79 @@ int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int length) {
 
 uint32_t OpaqueArgb(const GifColorType& c) {
   return Argb(255, c.Red, c.Green, c.Blue);
+}
+
+}  // namespace
+
+namespace {
+
+// Composes one decoded image onto the canvas: its pixels that are not transparent.
+void Compose(Surface& canvas, const GifImageDesc& d, const std::vector<GifPixelType>& pixels,
+             const ColorMapObject* map, int transparent) {
+  if (!map)
+    return;
+  for (int y = 0; y < d.Height; ++y) {
+    for (int x = 0; x < d.Width; ++x) {
+      const int index = pixels[size_t(y) * size_t(d.Width) + size_t(x)];
+      if (index == transparent || index >= map->ColorCount)
+        continue;
+      canvas.SetPixel(d.Left + x, d.Top + y, OpaqueArgb(map->Colors[index]));
+    }
+  }
+}
+
+// Reads the rows of the image whose descriptor was just read, in picture order (an
+// interlaced image sends every 8th row first, then the 4th, the 2nd and the rest).
+bool ReadImageRows(GifFileType* gif, const GifImageDesc& d, std::vector<GifPixelType>* pixels) {
+  pixels->assign(size_t(d.Width) * size_t(d.Height), 0);
+  auto readRow = [&](int y) {
+    return DGifGetLine(gif, pixels->data() + size_t(y) * size_t(d.Width), d.Width) == GIF_OK;
+  };
+  if (!d.Interlace) {
+    for (int y = 0; y < d.Height; ++y)
+      if (!readRow(y))
+        return false;
+    return true;
+  }
+  const int offsets[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+  for (int pass = 0; pass < 4; ++pass)
+    for (int y = offsets[pass]; y < d.Height; y += steps[pass])
+      if (!readRow(y))
+        return false;
+  return true;
+}
+
+// Skips the data of an extension, keeping a graphic control block for the next image.
+bool ReadExtension(GifFileType* gif, GraphicsControlBlock* control) {
+  int code = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetExtension(gif, &code, &block) != GIF_OK)
+    return false;
+  if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+    DGifExtensionToGCB(block[0], block + 1, control);
+  while (block)
+    if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+      return false;
+  return true;
+}
+
+// Reads past the compressed data of the image whose descriptor was just read, without
+// decompressing it.
+bool SkipImageData(GifFileType* gif) {
+  int codeSize = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetCode(gif, &codeSize, &block) != GIF_OK)
+    return false;
+  while (block)
+    if (DGifGetCodeNext(gif, &block) != GIF_OK)
+      return false;
+  return true;
+}
+
+GraphicsControlBlock NoControl() {
+  GraphicsControlBlock control{};
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  return control;
 }
 
 }  // namespace
@@ -44,49 +119,81 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
   // than any other kind may be is refused before its frames are decoded.
   const int width = gif->SWidth, height = gif->SHeight;
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-      int64_t(width) * height > kMaxPicturePixels || DGifSlurp(gif) != GIF_OK ||
-      gif->ImageCount < 1) {
+      int64_t(width) * height > kMaxPicturePixels) {
     DGifCloseFile(gif, &error);
     return false;
   }
+  // Frames are decoded one at a time, each kept as a whole canvas: the count and the bytes
+  // kept and decoded are bounded, and what lies beyond them is never decoded at all.
+  const int frameLimit = maxFrames > 0 ? std::min(maxFrames, kMaxGifFrames) : kMaxGifFrames;
+  const uint64_t canvasBytes = uint64_t(width) * uint64_t(height) * 4;
+  uint64_t spent = 0;
   Surface canvas(width, height);
-  const int frames = maxFrames > 0 ? std::min(maxFrames, gif->ImageCount) : gif->ImageCount;
-  for (int i = 0; i < frames; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    GraphicsControlBlock control{};
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif, i, &control);
-    const ColorMapObject* map =
-        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-    const GifImageDesc& d = image.ImageDesc;
-    const Surface before = control.DisposalMode == DISPOSE_PREVIOUS ? canvas : Surface();
-    if (map && image.RasterBits) {
-      for (int y = 0; y < d.Height; ++y) {
-        for (int x = 0; x < d.Width; ++x) {
-          const int index = image.RasterBits[size_t(y) * size_t(d.Width) + size_t(x)];
-          if (index == control.TransparentColor || index >= map->ColorCount)
-            continue;
-          canvas.SetPixel(d.Left + x, d.Top + y, OpaqueArgb(map->Colors[index]));
-        }
+  GraphicsControlBlock control = NoControl();
+  std::vector<GifPixelType> pixels;
+  bool ok = true;
+  // Once the bounds are reached, the remaining images are read through without being
+  // decoded: a file that is cut or damaged anywhere is still no picture.
+  bool full = false;
+  while (ok) {
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(gif, &type) != GIF_OK) {
+      ok = false;
+    } else if (type == TERMINATE_RECORD_TYPE) {
+      break;
+    } else if (type == EXTENSION_RECORD_TYPE) {
+      ok = ReadExtension(gif, &control);
+    } else if (type == IMAGE_DESC_RECORD_TYPE) {
+      if (DGifGetImageDesc(gif) != GIF_OK) {
+        ok = false;
+        break;
       }
-    }
-    const int delay = control.DelayTime * 10;
-    out->frames.push_back({canvas, delay <= 10 ? kGifDefaultDelayMs : delay});
-    if (control.DisposalMode == DISPOSE_BACKGROUND) {
-      for (int y = d.Top; y < d.Top + d.Height; ++y)
-        for (int x = d.Left; x < d.Left + d.Width; ++x)
-          canvas.SetPixel(x, y, 0);
-    } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
-      canvas = before;
+      const GifImageDesc d = gif->Image;
+      if (d.Width <= 0 || d.Height <= 0 || d.Width > kMaxPictureSide ||
+          d.Height > kMaxPictureSide || int64_t(d.Width) * d.Height > kMaxPicturePixels) {
+        ok = false;
+        break;
+      }
+      const uint64_t cost = canvasBytes + uint64_t(d.Width) * uint64_t(d.Height);
+      full = full || int(out->frames.size()) >= frameLimit ||
+             (!out->frames.empty() && spent + cost > kMaxGifBytes);
+      if (full) {  // the animation ends with the frames that fit
+        ok = SkipImageData(gif);
+        continue;
+      }
+      spent += cost;
+      if (!ReadImageRows(gif, d, &pixels)) {
+        ok = false;
+        break;
+      }
+      const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+      const Surface before = control.DisposalMode == DISPOSE_PREVIOUS ? canvas : Surface();
+      Compose(canvas, d, pixels, map, control.TransparentColor);
+      const int delay = control.DelayTime * 10;
+      out->frames.push_back({canvas, delay <= 10 ? kGifDefaultDelayMs : delay});
+      if (control.DisposalMode == DISPOSE_BACKGROUND) {
+        for (int y = d.Top; y < d.Top + d.Height; ++y)
+          for (int x = d.Left; x < d.Left + d.Width; ++x)
+            canvas.SetPixel(x, y, 0);
+      } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
+        canvas = before;
+      }
+      control = NoControl();  // a control block governs the one image after it
+    } else {
+      ok = false;
     }
   }
   DGifCloseFile(gif, &error);
+  if (!ok || out->frames.empty()) {
+    out->frames.clear();
+    return false;
+  }
   return true;
 }
 
 bool ReadGifFile(const std::string& gbkPath, GifAnimation* out) {
   std::string bytes;
-  if (!ReadWholeFile(gbkPath, &bytes)) {
+  if (!ReadWholeFile(gbkPath, &bytes, kMaxGifFileBytes)) {
     out->frames.clear();
     return false;
   }

@@ -25,8 +25,19 @@ struct GifAnimation {
 // A delay of 0 or 10 ms in a file means "as fast as possible", which viewers show as 100 ms.
 inline constexpr int kGifDefaultDelayMs = 100;
 
-// False when the bytes are not a GIF with at least one frame (sides bounded like other
-// pictures); `out` is then empty. With maxFrames above 0, only that many frames are kept.
+// An animation keeps at most this many frames, and its frames' canvases together with the
+// pixels decoded for them at most kMaxGifBytes (the first frame always fits: its sides are
+// bounded like other pictures). Frames beyond either bound are read through but not
+// decoded: the animation ends before them. A face file named by any chat line cannot take
+// more.
+inline constexpr int kMaxGifFrames = 512;
+inline constexpr uint64_t kMaxGifBytes = uint64_t(128) << 20;
+// The most bytes a GIF file may have to be read.
+inline constexpr size_t kMaxGifFileBytes = size_t(16) << 20;
+
+// False when the bytes are not a whole GIF with at least one frame (sides bounded like
+// other pictures); `out` is then empty. With maxFrames above 0, only that many frames are
+// decoded.
 bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrames = 0);
 // Reads a file given by its GBK path.
 bool ReadGifFile(const std::string& gbkPath, GifAnimation* out);

@@ -41,6 +41,9 @@ ptrdiff_t ReadPipe(int fd, void* buffer, size_t size, int* error);
 // Writes what the socket takes now. >= 0 bytes written (0 when it is full); -1 on failure
 // with `*error` set.
 ptrdiff_t WritePipe(int fd, const void* data, size_t size, int* error);
+// A descriptor that becomes readable once `ms` milliseconds have passed (a one-shot timer
+// the I/O thread can watch like a pipe); -1 on failure. Closed with ClosePipe.
+int StartDeadline(int ms);
 // Closes a descriptor of this module (-1 is ignored).
 void ClosePipe(int fd);
 

@@ -294,6 +294,12 @@ void MessageQueue::SetIdleHook(std::function<void()> hook) {
   state_->idleHook = std::move(hook);
 }
 
+void MessageQueue::PresentNow() {
+  assert(state_->thread == std::this_thread::get_id());
+  if (state_->idleHook)
+    state_->idleHook();
+}
+
 MessageQueue::SleepState MessageQueue::CurrentSleep() const {
   std::lock_guard<std::mutex> guard(state_->mutex);
   return {state_->blocked, state_->blockedUntil, state_->wakeUps};

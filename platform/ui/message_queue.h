@@ -66,6 +66,9 @@ class MessageQueue {
   // before it blocks: the display backend presents what the handlers changed. One hook per
   // queue; nullptr removes it. Owning thread only.
   void SetIdleHook(std::function<void()> hook);
+  // Runs the idle hook now: what was painted reaches the screen before the thread goes on
+  // with a long piece of work of its own. Owning thread only.
+  void PresentNow();
 
   // What the loop's sleep looks like (any thread): whether a loop of this queue is blocked
   // now and until which tick (kNoDeadline: until a post, a send or a quit), and how many

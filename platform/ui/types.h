@@ -76,6 +76,11 @@ enum class ShowMode {
   kHide,
   kShow,            // show and activate (a top-level window)
   kShowNoActivate,  // show and leave the active window as it is
+  // A top-level window only: iconified through the window manager (the task bar restores
+  // it); it stays shown but takes no input and loses the activation. Without a window
+  // manager the display unmaps it until it is restored.
+  kMinimize,
+  kRestore,  // shown, no longer minimised, and activated (kShow does the same)
 };
 
 // The standard cursor shapes.

@@ -139,6 +139,8 @@ LResult WindowFriend::Dispatch(Window& w, uint32_t id, WParam wparam, LParam lpa
         w.StartDragMove();
       else if (wparam == kSysCommandClose)
         w.OnClose();
+      else  // the window's own system-menu items
+        return w.OnMessage(id, wparam, lparam);
       return 0;
     case kMsgMouseLeave:
       Leave(w);
@@ -314,6 +316,7 @@ void Window::DestroyWindow(bool callHandlers) {
   invalid_ = Region();
   trackLeave_ = false;
   shown_ = false;
+  minimized_ = false;
   destroying_ = false;
   if (activateNext && activateNext->IsCreated())
     activateNext->Activate();
@@ -447,8 +450,24 @@ bool Window::IsVisible() const {
 void Window::Show(ShowMode mode) {
   if (handle_ == kNoWindow)
     return;
+  if (mode == ShowMode::kMinimize) {
+    Minimize();
+    return;
+  }
+  if (mode == ShowMode::kRestore)
+    mode = ShowMode::kShow;
   bool show = mode != ShowMode::kHide;
   WindowHandle self = handle_;
+  if (minimized_) {
+    minimized_ = false;
+    if (show && shown_) {
+      InvalidateAll();
+      if (mode == ShowMode::kShow)
+        Activate();
+      detail::RefreshMouseWindow();
+      return;
+    }
+  }
   if (show == shown_) {
     if (show && mode == ShowMode::kShow && !parent_)
       Activate();
@@ -468,6 +487,20 @@ void Window::Show(ShowMode mode) {
       parent_->Invalidate(rect_);
     ForgetHiddenState();
   }
+}
+
+void Window::Minimize() {
+  if (parent_ || minimized_)
+    return;
+  WindowHandle self = handle_;
+  if (!shown_) {
+    shown_ = true;
+    OnShow(true);
+    if (!IsWindow(self))
+      return;
+  }
+  minimized_ = true;
+  ForgetHiddenState();
 }
 
 void Window::ForgetHiddenState() {
@@ -559,6 +592,8 @@ void Window::Activate() {
   if (handle_ == kNoWindow)
     return;
   Window* top = TopLevel();
+  if (top->minimized_)
+    return;  // it becomes active when it is restored
   WindowHandle topHandle = top->handle_;
   auto& d = GetDesktop();
   WindowHandle previous, focus;

@@ -129,6 +129,9 @@ class Window {
   void Show(ShowMode mode);
   bool IsShown() const { return shown_; }  // its own flag
   bool IsVisible() const;                  // shown, and its parents too
+  // Minimised (ShowMode::kMinimize) and not shown or hidden since: the window is shown but
+  // off the screen, so it takes no input and is not active. Every other mode ends it.
+  bool IsMinimized() const { return minimized_; }
   void Enable(bool enabled);
   bool IsEnabled() const { return enabled_; }
   void SetTopMost(bool topMost);
@@ -274,6 +277,7 @@ class Window {
   void MarkPaint();
   void PaintTree(Surface& surface, Point offset, const Region& clip, bool clearFirst);
   void ForgetHiddenState();
+  void Minimize();
 
   WindowHandle handle_ = kNoWindow;
   std::shared_ptr<detail::QueueState> queue_;
@@ -286,6 +290,7 @@ class Window {
   std::string title_;
   Rect rect_;
   bool shown_ = false;
+  bool minimized_ = false;
   bool enabled_ = true;
   bool topMost_ = false;
   bool tabStop_ = false;

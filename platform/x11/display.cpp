@@ -6,8 +6,10 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -17,10 +19,12 @@
 
 #include "platform/encoding.h"
 #include "platform/gfx/cursor_file.h"
+#include "platform/gfx/device_context.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/native_child.h"
 #include "platform/ui/queue_state.h"
+#include "platform/ui/tray_icon.h"
 #include "platform/ui/window.h"
 
 // Xlib last: its macros (None, Success, True, ...) must not meet the layer's headers.
@@ -202,6 +206,8 @@ struct Display::Impl {
     Region shape;
     int opacity = -1;
     bool topMost = false;
+    // Minimised: iconified through the window manager, or unmapped by us without one.
+    bool iconic = false;
     // The window's shared image (MIT-SHM), the size of its surface.
     XShmSegmentInfo shm{};
     XImage* shmImage = nullptr;
@@ -270,7 +276,21 @@ struct Display::Impl {
 
   Atom wmProtocols = 0, wmDeleteWindow = 0, motifHints = 0, netWmState = 0, netWmStateAbove = 0,
        netWmStateSkipTaskbar = 0, netWmWindowType = 0, netWmWindowTypeUtility = 0, netWmName = 0,
-       utf8String = 0, netWmOpacity = 0, netWmUserTime = 0, netWorkArea = 0;
+       utf8String = 0, netWmOpacity = 0, netWmUserTime = 0, netWorkArea = 0, wmState = 0,
+       wmManager = 0, netActiveWindow = 0;
+
+  // One tray icon's window, docked in the tray manager's window when there is one.
+  struct TrayState {
+    ::Window xwin = 0;
+    bool docked = false;
+    bool painted = false;
+    bool placeKnown = false;
+    Size size{0, 0};
+    Time lastPress = 0;
+  };
+  std::map<TrayIcon*, TrayState> trays;
+  bool trayLookup = true;  // ask for the tray manager at the next sync
+  Atom trayOpcode = 0, traySelection = 0, managerAtom = 0, xembedInfo = 0;
 
   std::unique_ptr<Pump> pump;
   MessageQueue* queue = nullptr;  // the user-interface thread's, which runs Sync when idle
@@ -307,6 +327,9 @@ struct Display::Impl {
         if (state.xwin)
           XDestroyWindow(dpy, state.xwin);
       }
+      for (auto& [icon, tray] : trays)
+        if (tray.xwin)
+          XDestroyWindow(dpy, tray.xwin);
       for (auto& [shape, cursor] : xcursors)
         XFreeCursor(dpy, cursor);
       for (auto& [picture, cursor] : fileCursors)
@@ -352,6 +375,15 @@ struct Display::Impl {
     netWmOpacity = atom("_NET_WM_WINDOW_OPACITY");
     netWmUserTime = atom("_NET_WM_USER_TIME");
     netWorkArea = atom("_NET_WORKAREA");
+    wmState = atom("WM_STATE");
+    wmManager = atom(("WM_S" + std::to_string(screen)).c_str());
+    netActiveWindow = atom("_NET_ACTIVE_WINDOW");
+    trayOpcode = atom("_NET_SYSTEM_TRAY_OPCODE");
+    traySelection = atom(("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str());
+    managerAtom = atom("MANAGER");
+    xembedInfo = atom("_XEMBED_INFO");
+    // A tray manager that starts later announces itself on the root window.
+    XSelectInput(dpy, root, StructureNotifyMask);
 
     Size size{DisplayWidth(dpy, screen), DisplayHeight(dpy, screen)};
     SetScreen(size, ReadWorkArea(size));
@@ -777,12 +809,24 @@ struct Display::Impl {
       Rect rect = w->WindowRect();
       bool wanted = w->IsShown() && !rect.IsEmpty();
       if (!wanted) {
-        if (s.mapped) {
-          XUnmapWindow(dpy, s.xwin);
+        if (s.mapped || s.iconic) {
+          // An iconified window is withdrawn, so that the window manager forgets its icon.
+          XWithdrawWindow(dpy, s.xwin, screen);
           s.mapped = false;
+          s.iconic = false;
         }
         w->TakeDamage();
         continue;
+      }
+      if (w->IsMinimized()) {
+        if (!s.iconic && s.xwin)
+          Iconify(s);
+        w->TakeDamage();
+        s.fullDamage = true;
+        continue;
+      }
+      if (s.iconic) {
+        Deiconify(s);
       }
       if (!s.xwin) {
         s.xwin = CreateXWindow(*w, rect);
@@ -855,6 +899,7 @@ struct Display::Impl {
       it = windows.erase(it);
     }
     SyncNativeChildren();
+    SyncTrayIcons();
     // The cursor.
     Cursor cursor = CurrentCursor();
     if (!cursorSet || !(cursor == lastCursor)) {
@@ -876,6 +921,248 @@ struct Display::Impl {
       lastActive = active;
     }
     XFlush(dpy);
+  }
+
+  // ---- minimising ------------------------------------------------------------------------
+
+  bool HasWindowManager() { return XGetSelectionOwner(dpy, wmManager) != None; }
+
+  // A window manager iconifies it (and shows it in its task bar); without one the window is
+  // unmapped, so that it leaves the screen and comes back when the layer restores it.
+  void Iconify(XWindowState& s) {
+    s.iconic = true;
+    if (!s.mapped)
+      return;
+    if (HasWindowManager()) {
+      XIconifyWindow(dpy, s.xwin, screen);
+    } else {
+      XUnmapWindow(dpy, s.xwin);
+    }
+    s.mapped = false;
+  }
+
+  // Mapping an iconic window makes it normal again (ICCCM); a window manager that keeps
+  // windows iconic until asked is asked to activate it too.
+  void Deiconify(XWindowState& s) {
+    s.iconic = false;
+    XMapWindow(dpy, s.xwin);
+    if (HasWindowManager()) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = s.xwin;
+      e.xclient.message_type = netActiveWindow;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = 2;  // from a pager: the request is the user's
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+    s.mapped = true;
+    s.fullDamage = true;
+  }
+
+  // The window's WM_STATE as its window manager set it (1 normal, 3 iconic), 0 when unset.
+  long WmStateOf(::Window xwin) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = 0;
+    if (XGetWindowProperty(dpy, xwin, wmState, 0, 2, False, wmState, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count >= 1)
+      state = reinterpret_cast<long*>(data)[0];
+    if (data)
+      XFree(data);
+    return state;
+  }
+
+  // The window manager minimised a window (its own button, a key) or restored it (the task
+  // bar): the layer follows.
+  void FollowIconicState(WindowHandle handle, bool mapped) {
+    platform::Window* w = detail::LookupWindow(handle);
+    auto it = windows.find(handle);
+    if (!w || it == windows.end() || !w->IsShown())
+      return;
+    XWindowState& s = it->second;
+    if (!mapped && !w->IsMinimized() && s.mapped && WmStateOf(s.xwin) == IconicState) {
+      s.iconic = true;
+      s.mapped = false;
+      w->Show(ShowMode::kMinimize);
+    } else if (mapped && w->IsMinimized() && s.iconic) {
+      s.iconic = false;
+      s.mapped = true;
+      s.fullDamage = true;
+      w->Show(ShowMode::kRestore);
+    }
+  }
+
+  // ---- tray icons -----------------------------------------------------------------------
+
+  // Docks each shown icon in the tray (the system-tray protocol: a request to the owner of
+  // _NET_SYSTEM_TRAY_S<n>, which embeds our window through XEmbed) and draws its picture;
+  // icons that were removed lose their windows, which undocks them.
+  void SyncTrayIcons() {
+    const std::vector<TrayIcon*> shown = TrayIcon::Shown();
+    ::Window manager = 0;
+    bool managerKnown = false;
+    for (TrayIcon* icon : shown) {
+      TrayState& t = trays[icon];
+      if (!t.xwin)
+        t.xwin = CreateTrayWindow(*icon);
+      if (!t.docked && (trayLookup || !managerKnown)) {
+        if (!managerKnown) {
+          manager = XGetSelectionOwner(dpy, traySelection);
+          managerKnown = true;
+        }
+        if (manager) {
+          XEvent e{};
+          e.xclient.type = ClientMessage;
+          e.xclient.window = manager;
+          e.xclient.message_type = trayOpcode;
+          e.xclient.format = 32;
+          e.xclient.data.l[0] = CurrentTime;
+          e.xclient.data.l[1] = 0;  // SYSTEM_TRAY_REQUEST_DOCK
+          e.xclient.data.l[2] = long(t.xwin);
+          XSendEvent(dpy, manager, False, NoEventMask, &e);
+          t.docked = true;
+          t.placeKnown = false;
+        }
+      }
+      if (t.docked && !t.placeKnown)
+        PlaceTrayIcon(*icon, t);
+      if (t.docked && !t.painted)
+        PaintTrayIcon(*icon, t);
+    }
+    trayLookup = false;
+    for (auto it = trays.begin(); it != trays.end();) {
+      if (std::find(shown.begin(), shown.end(), it->first) != shown.end()) {
+        ++it;
+        continue;
+      }
+      if (it->second.xwin)
+        XDestroyWindow(dpy, it->second.xwin);
+      it = trays.erase(it);
+    }
+  }
+
+  ::Window CreateTrayWindow(const TrayIcon& icon) {
+    XSetWindowAttributes attrs{};
+    attrs.background_pixel = BlackPixel(dpy, screen);
+    attrs.event_mask = ButtonPressMask | ButtonReleaseMask | ExposureMask | StructureNotifyMask;
+    ::Window xwin = XCreateWindow(dpy, root, 0, 0, 24, 24, 0, CopyFromParent, InputOutput,
+                                  CopyFromParent, CWBackPixel | CWEventMask, &attrs);
+    unsigned long info[2] = {0, 1};  // XEmbed version 0, mapped
+    XChangeProperty(dpy, xwin, xembedInfo, xembedInfo, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(info), 2);
+    std::string tip = GbkToUtf8(icon.Tip());
+    XChangeProperty(dpy, xwin, netWmName, utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(tip.data()), int(tip.size()));
+    XClassHint classHint{const_cast<char*>("TrayIcon"), const_cast<char*>("GameCentre")};
+    XSetClassHint(dpy, xwin, &classHint);
+    return xwin;
+  }
+
+  // The icon of one of our tray windows; `gone` when the window's icon was removed (or
+  // destroyed) since the last sync, which has not taken the window away yet.
+  TrayIcon* TrayOf(::Window xwin, bool* gone) {
+    *gone = false;
+    for (auto& [icon, t] : trays) {
+      if (t.xwin != xwin)
+        continue;
+      const std::vector<TrayIcon*> shown = TrayIcon::Shown();
+      if (std::find(shown.begin(), shown.end(), icon) != shown.end())
+        return icon;
+      *gone = true;
+      return nullptr;
+    }
+    return nullptr;
+  }
+
+  void PlaceTrayIcon(TrayIcon& icon, TrayState& t) {
+    ::Window rootRet = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned int w = 0, h = 0, border = 0, depthRet = 0;
+    if (!XGetGeometry(dpy, t.xwin, &rootRet, &x, &y, &w, &h, &border, &depthRet))
+      return;
+    XTranslateCoordinates(dpy, t.xwin, root, 0, 0, &x, &y, &child);
+    icon.SetDocked(true, Rect::FromXYWH(x, y, int(w), int(h)));
+    if (Size{int(w), int(h)} != t.size) {
+      t.size = {int(w), int(h)};
+      t.painted = false;
+    }
+    t.placeKnown = true;
+  }
+
+  // The picture scaled to the window, composed on black (the tray's own background is not
+  // known to us).
+  void PaintTrayIcon(const TrayIcon& icon, TrayState& t) {
+    t.painted = true;
+    if (!directPixels || t.size.width <= 0 || t.size.height <= 0 || icon.Picture().IsEmpty())
+      return;
+    Surface pixels(t.size.width, t.size.height);
+    pixels.Fill(0xFF000000u);
+    DeviceContext dc(pixels);
+    dc.DrawSurface(icon.Picture(), icon.Picture().Bounds(), pixels.Bounds());
+    XImage* image = XCreateImage(dpy, visual, unsigned(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(pixels.Pixels()), unsigned(pixels.Width()),
+                                 unsigned(pixels.Height()), 32, pixels.Stride());
+    if (!image)
+      return;
+    XPutImage(dpy, t.xwin, gc, image, 0, 0, 0, 0, unsigned(pixels.Width()),
+              unsigned(pixels.Height()));
+    image->data = nullptr;
+    XDestroyImage(image);
+  }
+
+  // The player's clicks on an icon, and what its tray does to its window.
+  bool HandleTrayEvent(const XEvent& e) {
+    if (e.type == ClientMessage && e.xclient.window == root) {
+      if (Atom(e.xclient.message_type) == managerAtom && Atom(e.xclient.data.l[1]) == traySelection)
+        trayLookup = true;
+      return false;
+    }
+    bool gone = false;
+    TrayIcon* icon = TrayOf(e.xany.window, &gone);
+    if (!icon)
+      return gone;  // the events of a window whose icon is gone reach no one
+    TrayState& t = trays[icon];
+    switch (e.type) {
+      case ButtonPress:
+        // The owner's menu opens where the pointer is.
+        Input::MouseMove({e.xbutton.x_root, e.xbutton.y_root});
+        if (e.xbutton.button == Button1) {
+          const bool dbl = t.lastPress != 0 && e.xbutton.time - t.lastPress <= Time(kDoubleClickMs);
+          t.lastPress = dbl ? 0 : e.xbutton.time;
+          icon->Notify(dbl ? kTrayLButtonDblClk : kTrayLButtonDown);
+        } else if (e.xbutton.button == Button3) {
+          icon->Notify(kTrayRButtonDown);
+        }
+        break;
+      case ButtonRelease:
+        if (e.xbutton.button == Button1)
+          icon->Notify(kTrayLButtonUp);
+        else if (e.xbutton.button == Button3)
+          icon->Notify(kTrayRButtonUp);
+        break;
+      case Expose:
+        t.painted = false;
+        break;
+      case ConfigureNotify:
+        t.placeKnown = false;
+        break;
+      case ReparentNotify:
+        // Back on the root window: the tray went away; dock again when one comes.
+        if (e.xreparent.parent == root) {
+          t.docked = false;
+          icon->SetDocked(false, {});
+          trayLookup = true;
+        }
+        t.placeKnown = false;
+        break;
+      default:
+        break;
+    }
+    return true;
   }
 
   // ---- native children ------------------------------------------------------------------
@@ -998,6 +1285,8 @@ struct Display::Impl {
   void Handle(XEvent& e) {
     if (HandleEmbedding(e))
       return;
+    if (HandleTrayEvent(e))
+      return;
     WindowHandle handle = HandleOf(e.xany.window);
     switch (e.type) {
       case Expose: {
@@ -1108,6 +1397,12 @@ struct Display::Impl {
             handle != kNoWindow) {
           PostMessage(handle, kMsgClose);
         }
+        break;
+      case MapNotify:
+        FollowIconicState(handle, true);
+        break;
+      case UnmapNotify:
+        FollowIconicState(handle, false);
         break;
       case ConfigureNotify: {
         // A window manager may place a window elsewhere than asked: the layer follows, so

@@ -19,7 +19,7 @@
 #include "controls/combo_box.h"
 #include "controls/my_edit.h"
 #include "lobby/account/login_dlg.h"
-#include "lobby/lobby_dlg.h"
+#include "lobby/main_window/lobby_dlg.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/signin_centre.h"

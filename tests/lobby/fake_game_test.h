@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "games/sdk/game_module.h"
+#include "games/sdk/game_recording.h"
 #include "lobby/core/lobby_windows.h"
-#include "lobby/room/game_module.h"
-#include "lobby/room/game_recording.h"
+#include "lobby/room/recording_buffer.h"
 
 namespace lobby_test {
 

@@ -6,7 +6,7 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/guard_run.h"
 #include "lobby/lobby_app.h"
-#include "lobby/lobby_dlg.h"
+#include "lobby/main_window/lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"

@@ -7,8 +7,8 @@
 
 #include "controls/control_notice.h"
 #include "lobby/account/login_dlg.h"
-#include "lobby/lobby_dlg.h"
-#include "lobby/main_window_layout.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/main_window_layout.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby_test_support.h"

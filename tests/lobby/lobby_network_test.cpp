@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "lobby/lobby_network.h"
+#include "lobby/network/lobby_network.h"
 #include "net/client_pool.h"
 #include "net/link_interfaces.h"
 #include "platform/ui/window.h"

@@ -11,7 +11,7 @@
 #include "controls/slider.h"
 #include "ini_entries.h"
 #include "lobby/account/user_settings.h"
-#include "lobby/lobby_dlg.h"
+#include "lobby/main_window/lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "platform/audio.h"
 #include "platform/files.h"

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "controls/btn_group.h"
-#include "lobby/lobby_buttons.h"
-#include "lobby/lobby_dlg.h"
-#include "lobby/main_window_prompts.h"
+#include "lobby/main_window/lobby_buttons.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/main_window_prompts.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/gift_bag_dlg.h"
 #include "lobby_test_support.h"

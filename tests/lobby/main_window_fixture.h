@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/lobby_dlg.h"
+#include "lobby/main_window/lobby_dlg.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby_test_support.h"
 #include "signin_centre.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "controls/btn_group.h"
-#include "lobby/main_window_paint.h"
+#include "lobby/main_window/main_window_paint.h"
 #include "platform/gfx/device_context.h"
 #include "tests/controls/controls_test_support.h"
 #include "utility/draw/draw.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "lobby/account/web_link_token.h"
-#include "lobby/lobby_buttons.h"
-#include "lobby/lobby_dlg.h"
-#include "lobby/main_window_pointer.h"
-#include "lobby/main_window_prompts.h"
+#include "lobby/main_window/lobby_buttons.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/main_window_pointer.h"
+#include "lobby/main_window/main_window_prompts.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/msgbox.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lobby/core/ui_messages.h"
-#include "lobby/lobby_dlg.h"
-#include "lobby/msgbox_answers.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/msgbox_answers.h"
 #include "lobby/panels/msgbox.h"
 #include "main_window_fixture.h"
 #include "protocol/msg_ids.h"

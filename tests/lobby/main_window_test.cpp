@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "lobby/catalogues.h"
 #include "lobby/core/caches.h"
 #include "lobby/core/ui_messages.h"
-#include "lobby/lobby_buttons.h"
-#include "lobby/lobby_dlg.h"
-#include "lobby/msgbox_answers.h"
+#include "lobby/main_window/catalogues.h"
+#include "lobby/main_window/lobby_buttons.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/msgbox_answers.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/png_dlg.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "lobby/package_apply.h"
-#include "lobby/session_chain.h"
+#include "lobby/sign_in/package_apply.h"
+#include "lobby/sign_in/session_chain.h"
 
 namespace lobby {
 namespace {
@@ -111,6 +111,17 @@ TEST_F(PackageApply, APackageWritesConfigurationAndNeverProgramsOrGames) {
     EXPECT_EQ(Read(name), "new") << name;
   for (const std::string& name : refused)
     EXPECT_EQ(Read(name), "old") << name;
+  EXPECT_TRUE(Settled());
+}
+
+// A package's dot files are no configuration: they are left out, and the staging folder
+// still goes (a file named ".x" once kept it for good).
+TEST_F(PackageApply, DotFilesDoNotKeepTheStagingFolder) {
+  PythonZip("updates.zip", {".hidden", "skin/.x", "svr.ini"});
+  EXPECT_EQ(CConfigDownload::Unpack(Program() + "updates.zip", Program()), kPackageApplied);
+  EXPECT_EQ(Read("svr.ini"), "new");
+  EXPECT_FALSE(Exists(".hidden"));
+  EXPECT_FALSE(Exists("skin/.x"));
   EXPECT_TRUE(Settled());
 }
 

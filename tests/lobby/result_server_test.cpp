@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "lobby/lobby_core.h"
-#include "lobby/lobby_network.h"
+#include "lobby/network/lobby_network.h"
 #include "net/client_pool.h"
 #include "net/clients.h"
 #include "net/connect_svr.h"

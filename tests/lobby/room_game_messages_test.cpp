@@ -14,7 +14,7 @@
 #include "lobby/core/room_view.h"
 #include "lobby/lobby_core.h"
 #include "lobby/panels/bag_view.h"
-#include "lobby/room/game_recording.h"
+#include "games/sdk/game_recording.h"
 #include "net/clients.h"
 #include "protocol/msg_ids.h"
 #include "tests/lobby/fake_game_test.h"

@@ -1,6 +1,6 @@
 // Saved accounts: the list order, the sealed user.data round trip, damaged and old files
 // read as no saved account, the 2048-byte list block and the key file's mode.
-#include "lobby/saved_accounts.h"
+#include "lobby/sign_in/saved_accounts.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "lobby/lobby_network.h"
+#include "lobby/network/lobby_network.h"
 #include "net/client_pool.h"
 #include "net/connect_svr.h"
 #include "net/link_interfaces.h"

@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "lobby/session_chain.h"
+#include "lobby/sign_in/session_chain.h"
 #include "tests/lobby/web_login_centre.h"
 #include "utility/files/file_system.h"
 #include "utility/files/ini_profile.h"

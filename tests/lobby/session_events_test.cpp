@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "lobby/account/login_dlg.h"
-#include "lobby/auth_answer.h"
 #include "lobby/handlers_result.h"
-#include "lobby/lobby_dlg.h"
-#include "lobby/saved_accounts.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/sign_in/auth_answer.h"
+#include "lobby/sign_in/saved_accounts.h"
 #include "lobby_test_support.h"
 #include "net/client_pool.h"
 #include "net/clients.h"
@@ -401,7 +401,7 @@ TEST_F(SessionEventsTest, FinishedUpdateClosesTheUpdaterAndTellsThePlayer) {
     dlg_->SignIn().OnConfigReady(kPackageApplied);
     ASSERT_NE(dlg_->SignIn().UpdateClient(), nullptr);
     dlg_->boxes.clear();
-    dlg_->OnUpdateFinished(c.results);
+    dlg_->UpdateListener().OnUpdateFinished(c.results);
     EXPECT_EQ(closes, c.closes);
     EXPECT_EQ(dlg_->boxes, c.boxes);
     EXPECT_EQ(dlg_->started, c.started);
@@ -658,7 +658,7 @@ TEST_F(SessionEventsTest, OnlyWebLinksReachTheBrowser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     dlg_->opened.clear();
-    dlg_->OpenLoginLink(c.key);
+    dlg_->LoginHost().OpenLoginLink(c.key);
     EXPECT_EQ(dlg_->opened.size(), c.opened ? 1u : 0u);
   }
   dlg_->opened.clear();
@@ -673,9 +673,9 @@ TEST_F(SessionEventsTest, RepairForgetsTheInstalledVersions) {
   Open();
   std::filesystem::create_directories(scratch_.Program() + "config");
   std::ofstream(scratch_.Program() + "config/versions.dat") << "x";
-  dlg_->RepairLobby();
+  dlg_->LoginHost().RepairLobby();
   EXPECT_FALSE(std::filesystem::exists(scratch_.Program() + "config/versions.dat"));
-  dlg_->RepairLobby();  // nothing left: still fine
+  dlg_->LoginHost().RepairLobby();  // nothing left: still fine
 }
 
 TEST_F(SessionEventsTest, EnteringTheLobbyPlacesTheWindowOnce) {

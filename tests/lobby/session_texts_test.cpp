@@ -7,7 +7,7 @@
 #include <string>
 
 #include "lobby/core/caches.h"
-#include "lobby/lobby_dlg.h"
+#include "lobby/main_window/lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "platform/encoding.h"
 

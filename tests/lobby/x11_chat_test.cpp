@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "../platform/x11_test_support.h"
-#include "lobby/lobby_chat_windows.h"
-#include "lobby/lobby_dlg.h"
+#include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/main_window/lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "net/clients.h"
 #include "platform/process.h"

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "../platform/x11_test_support.h"
-#include "lobby/lobby_buttons.h"
-#include "lobby/lobby_dlg.h"
+#include "lobby/main_window/lobby_buttons.h"
+#include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby_test_support.h"
 #include "platform/gfx/picture_file.h"

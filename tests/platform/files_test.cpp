@@ -159,6 +159,39 @@ TEST_F(FilesTest, WriteWholeFileReplacesContentsAndKeepsNoTemporaryFiles) {
 
 // A deep path whose every folder exists in another case resolves to the disk's spelling,
 // one step per folder; below a missing folder the caller's spelling is kept.
+// A whole-file read keeps to its bound: a file larger than asked for is refused without
+// being read (and without a piece of it kept); one at the bound is read whole.
+TEST_F(FilesTest, WholeFileReadsKeepToTheirBound) {
+  MakeDiskFile("ten.txt", "0123456789");
+  const struct {
+    size_t bound;
+    bool read;
+  } cases[] = {{100, true}, {10, true}, {9, false}, {0, false}};
+  for (const auto& c : cases) {
+    std::string text = "old";
+    EXPECT_EQ(platform::ReadWholeFile(root_ + "ten.txt", &text, c.bound), c.read) << c.bound;
+    EXPECT_EQ(text, c.read ? "0123456789" : "") << c.bound;
+  }
+  MakeDiskFile("big.bin");
+  fs::resize_file(root_ + "big.bin", platform::kMaxWholeFileBytes + 1);
+  std::string text;
+  EXPECT_FALSE(platform::ReadWholeFile(root_ + "big.bin", &text));
+  EXPECT_TRUE(text.empty());
+  MakeDiskFile("empty.txt", "");
+  EXPECT_TRUE(platform::ReadWholeFile(root_ + "empty.txt", &text, 0));
+}
+
+// Syncing reaches files, folders and their file system; a missing path fails.
+TEST_F(FilesTest, SyncToDiskTakesFilesAndFolders) {
+  MakeDiskFile("Dir/a.txt");
+  EXPECT_TRUE(platform::SyncToDisk(root_ + "dir/A.txt"));  // found as every path is
+  EXPECT_TRUE(platform::SyncToDisk(root_ + "Dir"));
+  EXPECT_TRUE(platform::SyncToDisk(root_));
+  EXPECT_FALSE(platform::SyncToDisk(root_ + "missing"));
+  EXPECT_TRUE(platform::SyncFileSystemOf(root_ + "dir"));
+  EXPECT_FALSE(platform::SyncFileSystemOf(root_ + "missing"));
+}
+
 TEST_F(FilesTest, DeepPathsResolveFolderByFolder) {
   std::string disk, asked;
   for (int i = 0; i < 1000; ++i) {

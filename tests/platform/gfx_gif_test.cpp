@@ -1,8 +1,10 @@
 // Animated GIF pictures: frames and delays survive a write and a read, transparency and the
 // disposal of frames compose as the file says, broken files are refused, and a face moves
 // from frame to frame on the clock with the file's delays.
+#include <gif_lib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +27,31 @@ GifFrame Frame(uint32_t color, int delayMs, bool holeInCorner = false) {
   if (holeInCorner)
     f.pixels.SetPixel(0, 0, 0);
   return f;
+}
+
+// A GIF made byte by byte: a screen of the given size with a two-colour table (black,
+// red) and `frames` images of one red pixel each. Tiny files, big canvases.
+std::string ManyFrameGif(int width, int height, int frames) {
+  std::string g = "GIF89a";
+  g += char(width & 0xFF);
+  g += char(width >> 8);
+  g += char(height & 0xFF);
+  g += char(height >> 8);
+  g += std::string("\x80\x00\x00", 3);              // a global table of 2 colours
+  g += std::string("\x00\x00\x00\xFF\x00\x00", 6);  // black, red
+  for (int i = 0; i < frames; ++i) {
+    g += std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);  // 1x1 at (0,0)
+    // Code size 2: clear (4), colour 1, end (5), three bits each.
+    g += std::string("\x02\x02\x4C\x01\x00", 5);
+  }
+  return g + ";";
+}
+
+// Writes a GIF into memory with giflib's encoder (rows in the order given).
+int WriteToString(GifFileType* gif, const GifByteType* data, int length) {
+  static_cast<std::string*>(gif->UserData)
+      ->append(reinterpret_cast<const char*>(data), size_t(length));
+  return length;
 }
 
 class GifTest : public ::testing::Test {
@@ -166,6 +193,69 @@ TEST_F(GifTest, PictureFollowsTheClockWithTheFileDelays) {
     EXPECT_EQ(picture->Animate(start + s.at), s.changed);
     EXPECT_EQ(picture->FrameIndex(), s.frame);
   }
+}
+
+// A face file named by any chat line may be a bomb: thousands of tiny frames on a big
+// screen, each kept as a whole canvas. The frames kept are bounded by count and by bytes,
+// and those beyond are never decoded; the first-frame loader decodes one.
+TEST_F(GifTest, FramesAreBoundedByCountAndBytes) {
+  const struct {
+    const char* name;
+    int side, frames;
+    size_t kept;  // frames that fit the bounds
+  } cases[] = {
+      {"few frames", 8, 20, 20},
+      {"many small frames", 2, kMaxGifFrames + 100, size_t(kMaxGifFrames)},
+      {"big canvases", 512, 600, size_t(kMaxGifBytes / (512 * 512 * 4 + 1))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = ManyFrameGif(c.side, c.side, c.frames);
+    const auto start = std::chrono::steady_clock::now();
+    GifAnimation a;
+    ASSERT_TRUE(DecodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &a));
+    EXPECT_EQ(a.frames.size(), c.kept);
+    EXPECT_EQ(a.frames.back().pixels.PixelAt(0, 0), kRed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+
+    DecodedPicture first;
+    ASSERT_TRUE(
+        DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &first));
+    EXPECT_EQ(first.pixels.Width(), c.side);
+    EXPECT_EQ(first.pixels.PixelAt(0, 0), kRed);
+  }
+  // Frames beyond the bounds are read through: a file cut among them is still refused.
+  const std::string cut =
+      ManyFrameGif(4, 4, kMaxGifFrames + 10).substr(0, 13 + 6 + 15 * (kMaxGifFrames + 5) + 7);
+  DecodedPicture first;
+  EXPECT_FALSE(DecodePicture(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), &first));
+  GifAnimation all;
+  EXPECT_FALSE(DecodeGif(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), &all));
+}
+
+// An interlaced image sends its rows out of order: every 8th row, then the 4th, the 2nd,
+// the rest. The frames come out in picture order.
+TEST_F(GifTest, InterlacedRowsAreReadInPictureOrder) {
+  std::string bytes;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&bytes, WriteToString, &error);
+  ASSERT_NE(gif, nullptr);
+  GifColorType colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
+  ColorMapObject* map = GifMakeMapObject(4, colors);
+  ASSERT_EQ(EGifPutScreenDesc(gif, 1, 4, 2, 0, map), GIF_OK);
+  ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, 1, 4, true, nullptr), GIF_OK);
+  // Picture rows 0..3 are red, green, blue, black; the file holds rows 0, 2, 1, 3.
+  for (GifPixelType index : {0, 2, 1, 3})
+    ASSERT_EQ(EGifPutLine(gif, &index, 1), GIF_OK);
+  ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+  GifFreeMapObject(map);
+
+  GifAnimation a;
+  ASSERT_TRUE(DecodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &a));
+  ASSERT_EQ(a.frames.size(), 1u);
+  const uint32_t expected[] = {kRed, kGreen, kBlue, Argb(255, 0, 0, 0)};
+  for (int y = 0; y < 4; ++y)
+    EXPECT_EQ(a.frames[0].pixels.PixelAt(0, y), expected[y]) << y;
 }
 
 }  // namespace

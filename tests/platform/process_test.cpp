@@ -61,6 +61,17 @@ int RunChildRole() {
     out.close();
     _exit(0);
   }
+  if (a[1] == "--child-starter" && a.size() >= 4) {
+    // Starts a sleeper that ends with this process or outlives it, names it, and waits.
+    const ChildLifetime lifetime =
+        a[2] == "tied" ? ChildLifetime::kEndsWithUs : ChildLifetime::kOutlivesUs;
+    const pid_t sleeper = StartProcess("/bin/sleep", {"120"}, lifetime);
+    std::ofstream(a[3] + ".tmp") << sleeper;
+    fs::rename(a[3] + ".tmp", a[3]);
+    for (int i = 0; i < 1200; ++i)
+      usleep(100 * 1000);
+    _exit(3);
+  }
   if (a[1] == "--child-lock") {
     SingleInstanceLock lock;
     _exit(lock.Acquire(a[2]) ? 0 : 1);
@@ -321,6 +332,86 @@ TEST_F(ProcessTest, LockIsReleasedWhenTheHolderDies) {
   EXPECT_TRUE(mine.Acquire(name));
   // This process's own hold is not another process's.
   EXPECT_FALSE(SingleInstanceLock::IsHeldElsewhere(name));
+}
+
+// True when `pid` has ended (gone, or a zombie nobody reaps in this container).
+bool HasEnded(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z' ||
+         stat[close + 2] == 'X';
+}
+
+// A program started to end with us is killed by the kernel when we end, however we end
+// (here: killed ourselves); one started to outlive us runs on.
+TEST_F(ProcessTest, ProgramsTiedToUsEndWhenWeEnd) {
+  const std::string program = Program("ours", "Lobby");
+  for (const char* lifetime : {"tied", "free"}) {
+    SCOPED_TRACE(lifetime);
+    const std::string named = (root_ / (std::string(lifetime) + ".pid")).string();
+    const pid_t starter = StartProcess(program, {"--child-starter", lifetime, named});
+    ASSERT_GT(starter, 0);
+    started_.push_back(starter);
+    for (int i = 0; i < 6000 && !fs::exists(named); ++i)  // a minute
+      usleep(10 * 1000);
+    pid_t sleeper = 0;
+    std::ifstream(named) >> sleeper;
+    ASSERT_GT(sleeper, 0);
+    started_.push_back(sleeper);  // ended by the tear-down whatever happens
+    ASSERT_FALSE(HasEnded(sleeper));
+
+    kill(starter, SIGKILL);
+    EXPECT_TRUE(WaitProcess(starter, 60000).has_value());
+    Forget(starter);
+    if (std::string(lifetime) == "tied") {
+      bool ended = false;
+      for (int i = 0; i < 6000 && !(ended = HasEnded(sleeper)); ++i)
+        usleep(10 * 1000);
+      EXPECT_TRUE(ended);
+    } else {
+      EXPECT_FALSE(HasEnded(sleeper));
+    }
+  }
+  // A tied start of a missing program fails like any other.
+  EXPECT_EQ(StartProcess(root_.string() + "/no-such-program", {}, ChildLifetime::kEndsWithUs), 0);
+}
+
+// Without a session runtime folder, locks and sockets live in a private folder of the home
+// folder: a fixed name in the shared temporary folder could be made first by another user
+// and stop the lobby from starting. A lock that cannot be had for such a reason says so,
+// apart from one another process holds.
+TEST_F(ProcessTest, RuntimeFolderFallsBackToAPrivateFolderAtHome) {
+  const char* oldHome = getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  const fs::path home = root_ / "home";
+  fs::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_RUNTIME_DIR");
+
+  const std::string folder = UserRuntimeFolder();
+  EXPECT_EQ(folder, (home / ".cache" / "gamecentre-run").string() + "/");
+  struct stat st;
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  SingleInstanceLock mine, other;
+  EXPECT_EQ(mine.TryAcquire("lobby"), SingleInstanceLock::Result::kAcquired);
+  EXPECT_EQ(other.TryAcquire("lobby"), SingleInstanceLock::Result::kHeldElsewhere);
+  EXPECT_EQ(other.FailureReason(), "");
+  EXPECT_NE(mine.LockPathFor("lobby").find(folder), std::string::npos);
+
+  // A folder others may write to is not used: the lock is unavailable, with a reason.
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  SingleInstanceLock refused;
+  EXPECT_EQ(refused.TryAcquire("novate"), SingleInstanceLock::Result::kUnavailable);
+  EXPECT_NE(refused.FailureReason(), "");
+  ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 TEST_F(ProcessTest, RuntimeFolderMustBePrivate) {

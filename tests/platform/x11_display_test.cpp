@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/tray_icon.h"
 #include "platform/ui/window.h"
 #include "platform/x11/display.h"
 #include "x11_test_support.h"
@@ -26,6 +27,8 @@
 #include <X11/extensions/Xfixes.h>
 
 #include "x11_test_input.h"
+#include "x11_test_tray.h"
+#include "x11_test_wm.h"
 
 using namespace platform;
 using x11_test::kXvfb;
@@ -129,6 +132,170 @@ TEST_F(X11DisplayTest, WindowAppearsWhereAndAsLargeAsTheLayerHasIt) {
   EXPECT_EQ(shot_.At(500, 330), kBlack);
   w.Show(ShowMode::kHide);
   EXPECT_TRUE(Until([](const Shot& s) { return s.At(450, 330) == kBlack; }));
+}
+
+TEST_F(X11DisplayTest, MinimisedWindowLeavesTheScreenWithoutWindowManagerAndIsRestored) {
+  Painted& w = Make(Rect::FromXYWH(100, 100, 200, 100), MakeRgb(255, 0, 0));
+  w.Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kRed; }));
+  ASSERT_TRUE(w.IsActive());
+
+  w.Show(ShowMode::kMinimize);
+  EXPECT_TRUE(w.IsMinimized());
+  EXPECT_TRUE(w.IsShown());
+  EXPECT_FALSE(w.IsActive());
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kBlack; }));
+  Input::Click({150, 150});  // nothing of it is on the screen to take the press
+  EXPECT_TRUE(w.presses.empty());
+  w.Activate();  // activation waits for the restore
+  EXPECT_FALSE(w.IsActive());
+
+  w.Show(ShowMode::kRestore);
+  EXPECT_FALSE(w.IsMinimized());
+  EXPECT_TRUE(w.IsActive());
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kRed; }));
+  Input::Click({150, 150});
+  EXPECT_EQ(w.presses.size(), 1u);
+
+  // Minimised, hidden and shown again: an ordinary window once more.
+  w.Show(ShowMode::kMinimize);
+  w.Show(ShowMode::kHide);
+  EXPECT_FALSE(w.IsMinimized());
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kBlack; }));
+  w.Show(ShowMode::kShowNoActivate);
+  EXPECT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kRed; }));
+}
+
+TEST_F(X11DisplayTest, WindowManagerIconifiesAMinimisedWindowAndItsTaskBarRestoresIt) {
+  x11_test::MiniWindowManager wm;
+  ASSERT_TRUE(wm.Start(xvfb_.Name()));
+  auto until = [&](const std::function<bool(const Shot&)>& ready) {
+    return Until([&](const Shot& s) {
+      wm.Pump();
+      return ready(s);
+    });
+  };
+  Painted& w = Make(Rect::FromXYWH(300, 200, 160, 90), MakeRgb(255, 0, 0));
+  w.Show(ShowMode::kShow);
+  ASSERT_TRUE(until([](const Shot& s) { return s.At(350, 250) == kRed; }));
+
+  // The layer asks, the window manager iconifies.
+  w.Show(ShowMode::kMinimize);
+  ASSERT_TRUE(
+      until([&](const Shot& s) { return wm.Iconified() != 0 && s.At(350, 250) == kBlack; }));
+  const ::Window xwin = wm.Iconified();
+  EXPECT_EQ(wm.StateOf(xwin), x11_test::kIconicState);
+
+  // The task bar restores it: the layer follows.
+  wm.RestoreFromTaskBar(xwin);
+  ASSERT_TRUE(until([&](const Shot& s) { return !w.IsMinimized() && s.At(350, 250) == kRed; }));
+  EXPECT_TRUE(w.IsShown());
+
+  // The window manager's own minimise reaches the layer, and a call restores the window.
+  wm.Iconify(xwin);
+  ASSERT_TRUE(until([&](const Shot& s) { return w.IsMinimized() && s.At(350, 250) == kBlack; }));
+  w.Show(ShowMode::kRestore);
+  EXPECT_TRUE(until([&](const Shot& s) { return s.At(350, 250) == kRed; }));
+  EXPECT_EQ(wm.StateOf(xwin), x11_test::kNormalState);
+}
+
+// A hidden window that records the messages it is sent.
+class Recorder : public platform::Window {
+ public:
+  ~Recorder() override { Destroy(); }
+  std::vector<std::pair<WParam, LParam>> heard;
+
+ protected:
+  LResult OnMessage(uint32_t id, WParam w, LParam l) override {
+    if (id == 0x1401)
+      heard.push_back({w, l});
+    return 0;
+  }
+};
+
+Surface RedIcon() {
+  Surface s(16, 16);
+  s.Fill(0xFFFF0000u);
+  return s;
+}
+
+TEST_F(X11DisplayTest, TrayIconDocksInTheTrayAndTellsItsWindowOfClicks) {
+  x11_test::MiniTray tray;
+  ASSERT_TRUE(tray.Start(xvfb_.Name()));
+  Recorder owner;
+  ASSERT_TRUE(owner.Create({}));
+  TrayIcon icon;
+  ASSERT_TRUE(icon.Add(owner.Handle(), 128, 0x1401, RedIcon(), "自动更新"));
+  EXPECT_FALSE(icon.Add(owner.Handle(), 128, 0x1401, RedIcon(), "自动更新"));
+  const int x = x11_test::MiniTray::kLeft + 4 + 12, y = x11_test::MiniTray::kTop + 3 + 12;
+  ASSERT_TRUE(Until([&](const Shot& s) {
+    tray.Pump();
+    return tray.Icons().size() == 1 && icon.IsDocked() && s.At(x, y) == kRed;
+  }));
+  EXPECT_EQ(icon.ScreenRect(),
+            Rect::FromXYWH(x11_test::MiniTray::kLeft + 4, x11_test::MiniTray::kTop + 3, 24, 24));
+
+  // A right click, then a double click of the left button.
+  const ::Window docked = tray.Icons().front();
+  tray.Click(docked, Button3, 1000);
+  tray.Click(docked, Button1, 5000);
+  tray.Click(docked, Button1, 5100);
+  ASSERT_TRUE(Until([&](const Shot&) { return owner.heard.size() >= 6; }));
+  const std::vector<std::pair<WParam, LParam>> expected = {
+      {128, kTrayRButtonDown}, {128, kTrayRButtonUp},     {128, kTrayLButtonDown},
+      {128, kTrayLButtonUp},   {128, kTrayLButtonDblClk}, {128, kTrayLButtonUp}};
+  EXPECT_EQ(owner.heard, expected);
+
+  // Removed, it leaves the tray.
+  icon.Remove();
+  EXPECT_TRUE(Until([&](const Shot& s) { return s.At(x, y) == 0x404040u; }));
+}
+
+// The icon's window outlives the icon until the next sync: a click that reaches it in that
+// time finds no icon to tell (and touches none).
+TEST_F(X11DisplayTest, ClickOnTheWindowOfAnIconThatIsGoneReachesNoOne) {
+  x11_test::MiniTray tray;
+  ASSERT_TRUE(tray.Start(xvfb_.Name()));
+  Recorder owner;
+  ASSERT_TRUE(owner.Create({}));
+  auto icon = std::make_unique<TrayIcon>();
+  ASSERT_TRUE(icon->Add(owner.Handle(), 128, 0x1401, RedIcon(), "自动更新"));
+  const int x = x11_test::MiniTray::kLeft + 4 + 12, y = x11_test::MiniTray::kTop + 3 + 12;
+  ASSERT_TRUE(Until([&](const Shot& s) {
+    tray.Pump();
+    return tray.Icons().size() == 1 && icon->IsDocked() && s.At(x, y) == kRed;
+  }));
+  const ::Window docked = tray.Icons().front();
+  icon.reset();
+  tray.Click(docked, Button1, 1000);
+  tray.Click(docked, Button3, 2000);
+  display_->SyncNow();
+  MessageQueue::Current().PumpPending();
+  EXPECT_TRUE(owner.heard.empty());
+  // The window goes with the sync that follows, which undocks it.
+  EXPECT_TRUE(Until([&](const Shot& s) { return s.At(x, y) == 0x404040u; }));
+}
+
+TEST_F(X11DisplayTest, TrayIconWithoutTrayWaitsUndockedUntilATrayStarts) {
+  Recorder owner;
+  ASSERT_TRUE(owner.Create({}));
+  TrayIcon icon;
+  ASSERT_TRUE(icon.Add(owner.Handle(), 128, 0x1401, RedIcon(), "自动更新"));
+  for (int i = 0; i < 5; ++i) {
+    MessageQueue::Current().PumpPending();
+    display_->SyncNow();
+  }
+  EXPECT_FALSE(icon.IsDocked());
+  const Rect area = WorkArea();
+  EXPECT_EQ(icon.ScreenRect(), Rect::FromXYWH(area.right - 24, area.bottom - 24, 24, 24));
+
+  x11_test::MiniTray tray;
+  ASSERT_TRUE(tray.Start(xvfb_.Name()));
+  const int x = x11_test::MiniTray::kLeft + 16, y = x11_test::MiniTray::kTop + 15;
+  EXPECT_TRUE(Until([&](const Shot& s) {
+    tray.Pump();
+    return icon.IsDocked() && s.At(x, y) == kRed;
+  }));
 }
 
 TEST_F(X11DisplayTest, WindowRegionShapesTheWindow) {

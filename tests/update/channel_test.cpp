@@ -121,6 +121,40 @@ TEST_F(ChannelTest, ListenerTakesOnePeerAtATime) {
   EXPECT_EQ(hello, expected);
 }
 
+// The listener takes one peer at a time: a peer that never says hello loses the place
+// (reported, so that the owner listens again), and one that does keeps it.
+TEST_F(ChannelTest, APeerWithoutAHelloLosesThePlace) {
+  Recorder events;
+  ChannelPtr server(IPC::CreateChannel(kName, &events, 0));
+  ASSERT_TRUE(server->Connect());
+  RawPeer silent(kName);
+  ASSERT_TRUE(silent.Ok());
+  // The deadline is ten seconds; the wait allows a loaded machine.
+  ASSERT_TRUE(events.WaitError());
+  EXPECT_EQ(events.Errors(), std::vector<int>{IPC::kErrorNoHello});
+  EXPECT_FALSE(server->IsConnected());
+}
+
+// A peer that does not read cannot make the lobby queue without bound: once the socket is
+// full, what waits is held to the bound and a further Send fails.
+TEST_F(ChannelTest, TheQueueForAPeerThatDoesNotReadIsBounded) {
+  Recorder events;
+  std::unique_ptr<RawPeer> peer;
+  ChannelPtr server = ServerWithRawPeer(&events, &peer);
+  const std::vector<uint8_t> message(4000, 'm');
+  size_t sent = 0;
+  while (sent < 10000 && server->Send(message.data(), message.size()))
+    ++sent;
+  EXPECT_LT(sent, 10000u) << "40 MB queued for a peer that reads nothing";
+  // The socket's own buffer took some; the queue took at most its bound.
+  EXPECT_GT(sent, IPC::kMaxQueuedBytes / 4016 / 2);
+  EXPECT_TRUE(events.Errors().empty()) << "a full queue is no failure of the channel";
+  // Once the peer reads, sending works again.
+  const std::vector<uint8_t> drained = peer->Read(sent * 4016 + 20);
+  EXPECT_EQ(drained.size(), sent * 4016 + 20);
+  EXPECT_TRUE(server->Send(message.data(), message.size()));
+}
+
 TEST_F(ChannelTest, FramesSplitAtEveryByteAreDeliveredOnce) {
   Recorder events;
   std::unique_ptr<RawPeer> peer;

@@ -9,6 +9,7 @@
 
 #include "tests/update/update_test_support.h"
 #include "update/shared/versions_file.h"
+#include "utility/text/xml_shape.h"
 
 namespace {
 
@@ -96,6 +97,27 @@ TEST(ModuleCatalogueTest, BrokenTextsAndNonElements) {
   EXPECT_TRUE(catalogue.LoadText("<m><x key='x'/><module key='a'/><other key='b'/></m>"));
   EXPECT_EQ(catalogue.Find("x"), nullptr);
   EXPECT_NE(catalogue.Find("b"), nullptr);
+}
+
+// A package may write the catalogue, which is read at every sign-in: a nesting deep enough
+// to run the parser's recursion off the stack is refused before it parses; one within the
+// bound still reads.
+TEST(ModuleCatalogueTest, DeepNestingIsRefusedBeforeParsing) {
+  auto nested = [](int levels) {
+    std::string xml = "<modules><module key='a'/>";
+    for (int i = 0; i < levels; ++i)
+      xml += "<x>";
+    for (int i = 0; i < levels; ++i)
+      xml += "</x>";
+    return xml + "</modules>";
+  };
+  ModuleCatalogue catalogue;
+  ASSERT_TRUE(catalogue.LoadText(kCatalogue));
+  EXPECT_FALSE(catalogue.LoadText(nested(1000000)));
+  EXPECT_EQ(catalogue.Size(), 0u);
+  EXPECT_FALSE(catalogue.LoadText(nested(int(Utility::kMaxXmlDepth))));
+  EXPECT_TRUE(catalogue.LoadText(nested(int(Utility::kMaxXmlDepth) - 2)));
+  EXPECT_NE(catalogue.Find("a"), nullptr);
 }
 
 TEST(ModuleCatalogueTest, LoadsTheEntryOutOfTheZip) {

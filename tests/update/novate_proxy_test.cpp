@@ -305,6 +305,25 @@ TEST_F(NovateProxyTest, ChannelFailureDropsActiveModulesSilently) {
   EXPECT_TRUE(listener_.finished.empty());
 }
 
+// An answer to nothing asked is ignored: a finished lobby result that no lobby update
+// asked for must not end the lobby.
+TEST_F(NovateProxyTest, AnUnaskedLobbyResultIsIgnored) {
+  UpdaterStandIn updater;
+  ASSERT_TRUE(updater.Install(folder_));
+  MakeProxy();
+  EXPECT_EQ(proxy_->CheckModule("x", "res", 0), Novate::kCheckStarted);
+  ASSERT_FALSE(updater.WaitFor("MSG UPDATE_MODULE", Pump()).empty());
+  updater.Command("lobbyresult 0 " + HexText("完成更新"));
+  updater.Command("lobbyresult 1 " + HexText("下载失败"));
+  // A module result sent after them: once it is in, they have been handled.
+  updater.Command("result " + HexText("res") + " " + HexText("资源") + " 0 " + HexText("完成更新"));
+  ASSERT_TRUE(PumpUntil([&] { return !listener_.finished.empty(); }));
+  EXPECT_FALSE(platform::MessageQueue::Current().QuitPosted());
+  EXPECT_TRUE(listener_.failures.empty());
+  proxy_->SetSkin(3);  // the channel is still open
+  EXPECT_EQ(updater.WaitFor("MSG SET_SKIN", Pump()), "MSG SET_SKIN set=3");
+}
+
 TEST_F(NovateProxyTest, LobbyUpdateDownloadThenInstall) {
   UpdaterStandIn updater;
   ASSERT_TRUE(updater.Install(folder_));

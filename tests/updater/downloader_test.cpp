@@ -74,6 +74,24 @@ TEST_F(DownloaderTest, FailingServerGivesWayToTheNext) {
   GetDownloadLimits() = DownloadLimits();
 }
 
+// A server that trickles its answer never stalls, but each transfer has a total deadline:
+// the task gives up on it and takes the rest from the next server.
+TEST_F(DownloaderTest, ATricklingServerMeetsTheTotalDeadline) {
+  WriteFile(src_ / "a.txt", "a");
+  GetDownloadLimits().totalBaseSeconds = 2;
+  GetDownloadLimits().slowestBytesPerSecond = 1 << 20;
+  Serve({}, 2);
+  ASSERT_TRUE(Server(0).Rule("trickle / 2 1000"));  // two bytes a second
+  RegisterAll();
+  auto task = NewTask();
+  std::vector<TaskStatus> statuses = RunTask(*task);
+  GetDownloadLimits() = DownloadLimits();
+  EXPECT_EQ(Last(statuses).state, kTaskFinished) << Last(statuses).text;
+  ExpectInstalled({"a.txt"});
+  EXPECT_NE(Log().find("libCurl 下载出错:"), std::string::npos);
+  EXPECT_TRUE(Server(1).WaitCount("GET /Update/Game/a.txt.zip 200", 1));
+}
+
 TEST_F(DownloaderTest, NoUsableServerFailsAtOnce) {
   WriteFile(src_ / "a.txt", "a");
   Serve();

@@ -4,7 +4,9 @@
 
 #include "tests/updater/updater_test_support.h"
 #include "updater/downloader.h"
+#include "updater/updater_log.h"
 #include "utility/files/unzipper.h"
+#include "utility/text/xml_shape.h"
 
 namespace {
 
@@ -109,6 +111,75 @@ TEST_F(ParserTest, UnusableListsFailWithTheirText) {
     EXPECT_EQ(last.state, kTaskFailed) << c.name;
     EXPECT_EQ(last.text, "无法加载列表文件!") << c.name;
   }
+}
+
+// A list is read before anything is checked: one nested a million levels deep, nested
+// deeper than any folder tree, or holding more entries than any update, is refused before
+// the tree parser sees it, with the list's own text.
+TEST_F(ParserTest, DeepOrHugeListsAreRefusedBeforeParsing) {
+  auto repeat = [](const std::string& piece, size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i)
+      out += piece;
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string xml;
+    const char* logged;
+  } cases[] = {
+      {"a million levels", "<Update Version=\"1\"><Directory>" + repeat("<a>", 1000000),
+       "列表文件的目录层次太深"},
+      {"folders too deep",
+       "<Update Version=\"1\"><Directory>" +
+           repeat("<Directory Name=\"d\">", Utility::kMaxXmlDepth) + "<File Name=\"f\"/>" +
+           repeat("</Directory>", Utility::kMaxXmlDepth) + "</Directory></Update>",
+       "列表文件的目录层次太深"},
+      {"too many entries",
+       "<Update Version=\"1\"><Directory>" +
+           repeat("<File Name=\"f\" Size=\"1\"/>", Parser::kMaxListElements) +
+           "</Directory></Update>",
+       "列表文件的条目太多"},
+  };
+  InitLogging(program_ / "novate.log");
+  SetLogThreshold(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(program_ / "Update/Game/Game.xml", c.xml);
+    auto task = NewTask();
+    EXPECT_FALSE(task->GetParser()->Parse(program_ / "Update/Game/Game.xml"));
+    TaskStatus last = Last(Drain(*task));
+    EXPECT_EQ(last.state, kTaskFailed);
+    EXPECT_EQ(last.text, "无法加载列表文件!");
+    EXPECT_NE(ReadFile(program_ / "novate.log").find(c.logged), std::string::npos);
+  }
+  InitLogging("");
+}
+
+// Folders nested as deeply as the bound allows are walked without recursion, in document
+// order, each file with its whole folder path.
+TEST_F(ParserTest, DeepFoldersAreWalkedInDocumentOrder) {
+  const int levels = int(Utility::kMaxXmlDepth) - 4;
+  std::string xml = "<Update Version=\"3\"><Directory>";
+  std::string folder;
+  for (int i = 0; i < levels; ++i) {
+    xml += "<Directory Name=\"d\">";
+    folder += "d/";
+  }
+  xml += "<File Name=\"deep\" Size=\"1\" MD5=\"x\"/>";
+  for (int i = 0; i < levels; ++i)
+    xml += "</Directory>";
+  xml += "<File Name=\"top\" Size=\"1\" MD5=\"x\"/></Directory></Update>";
+  WriteFile(program_ / "Update/Game/Game.xml", xml);
+  auto task = NewTask();
+  ASSERT_TRUE(task->GetParser()->Parse(program_ / "Update/Game/Game.xml"));
+  const auto& downloads = task->GetDownloads();
+  ASSERT_EQ(downloads.size(), 2u);
+  EXPECT_EQ(downloads[0].folder, folder);
+  EXPECT_EQ(downloads[0].name, "deep");
+  EXPECT_EQ(downloads[1].folder, "");
+  EXPECT_EQ(downloads[1].name, "top");
 }
 
 TEST_F(ParserTest, CommentAsFirstChildListsNothing) {

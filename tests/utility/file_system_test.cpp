@@ -117,6 +117,26 @@ TEST_F(FileSystemTest, DeleteFolderRemovesTheTree) {
   EXPECT_TRUE(Exists("u/f.txt"));
 }
 
+// Names that begin with a dot are files and folders like any other: left behind, they
+// would keep their folder from ever being removed (a package's staging folder, say).
+TEST_F(FileSystemTest, DeleteFolderRemovesDotNamesToo) {
+  Make("s/.hidden");
+  Make("s/.dir/inner.txt");
+  Make("s/sub/.x");
+  Make("s/plain.ini");
+  EXPECT_TRUE(DeleteFolder(root_ + "s", nullptr, false));
+  EXPECT_FALSE(Exists("s"));
+  // With a pattern, a matching dot name goes too; the folders stay.
+  Make("p/.a.tmp");
+  Make("p/q/.b.tmp");
+  Make("p/keep.txt");
+  EXPECT_TRUE(DeleteFolderContents(root_ + "p", "*.tmp", nullptr, false));
+  EXPECT_FALSE(Exists("p/.a.tmp"));
+  EXPECT_FALSE(Exists("p/q/.b.tmp"));
+  EXPECT_TRUE(Exists("p/keep.txt"));
+  EXPECT_TRUE(Exists("p/q"));
+}
+
 TEST_F(FileSystemTest, DeletingDoesNotFollowLinksOutOfTheTree) {
   Make("outside/precious.txt");
   Make("t/f.txt");

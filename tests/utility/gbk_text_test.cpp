@@ -28,7 +28,11 @@ TEST(GbkTextTest, EqualsNoCaseFoldsOnlyAsciiLetters) {
   for (const Case& c : cases) {
     EXPECT_EQ(Utility::GbkEqualsNoCase(c.a, c.b), c.equal) << c.a << " | " << c.b;
     EXPECT_EQ(Utility::GbkEqualsNoCase(c.b, c.a), c.equal) << c.b << " | " << c.a;
+    // The fold keys the settings file's indexes: equal folds exactly for equal names.
+    EXPECT_EQ(Utility::GbkFoldNoCase(c.a) == Utility::GbkFoldNoCase(c.b), c.equal)
+        << c.a << " | " << c.b;
   }
+  EXPECT_EQ(Utility::GbkFoldNoCase("Key\xD6\x41Z"), "key\xD6\x41z");
 }
 
 TEST(GbkTextTest, CutNeverSplitsADoubleByteCharacter) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -286,6 +287,78 @@ TEST_F(IniTest, IniFileValuesAndEditing) {
   again.Erase();
   EXPECT_EQ(again.GetSectionCount(), 0);
   EXPECT_FALSE(CIniFile(root_ + "no/dir/x.ini").WriteFile());
+}
+
+// Lookups go through indexes of the folded names: after removals shift the entries and
+// sections, and with repeated names, each name still finds its first holder.
+TEST_F(IniTest, IniFileFindsNamesAfterRemovalsAndRepeats) {
+  Write("r.ini",
+        "[S]\na=1\nb=2\nc=3\n"
+        "[s]\n"
+        "[T]\nx=9\n"
+        // A double-byte name whose second byte is 'A' differs from the one with 'a'.
+        "[G]\n\xD6\x41=upper\n\xD6\x61=lower\nAb=first\naB=second\n");
+  CIniFile ini(root_ + "r.ini");
+  ASSERT_TRUE(ini.ReadFile());
+  ASSERT_EQ(ini.GetSectionCount(), 4);
+  EXPECT_EQ(ini.GetValue("G", "\xD6\x41"), "upper");
+  EXPECT_EQ(ini.GetValue("g", "\xD6\x61"), "lower");
+  EXPECT_EQ(ini.GetEntryCount("G"), 3);
+  EXPECT_EQ(ini.GetValue("G", "AB"), "second");
+
+  EXPECT_TRUE(ini.DeleteValue("S", "a"));
+  EXPECT_EQ(ini.FindEntry(0, "b"), 0);
+  EXPECT_EQ(ini.FindEntry(0, "C"), 1);
+  EXPECT_EQ(ini.FindEntry(0, "a"), -1);
+  EXPECT_TRUE(ini.SetValue("S", "A", "again"));
+  EXPECT_EQ(ini.FindEntry(0, "a"), 2);
+  EXPECT_EQ(ini.GetEntryName(0, 2), "A");
+
+  // The first [S] goes: the repeated, empty one is now the section of the name.
+  EXPECT_TRUE(ini.DeleteSection("S"));
+  EXPECT_EQ(ini.FindSection("S"), 0);
+  EXPECT_EQ(ini.GetSectionName(0), "s");
+  EXPECT_EQ(ini.GetEntryCount("S"), 0);
+  EXPECT_EQ(ini.FindSection("t"), 1);
+  EXPECT_EQ(ini.GetValue("T", "x"), "9");
+  EXPECT_FALSE(ini.SetValue("S", "k", "v", false));
+  EXPECT_TRUE(ini.DeleteSection("S"));
+  EXPECT_EQ(ini.FindSection("S"), -1);
+  EXPECT_EQ(ini.FindSection("G"), 1);
+  ini.Erase();
+  EXPECT_EQ(ini.FindSection("T"), -1);
+  EXPECT_EQ(ini.AddSection("T"), 0);
+  EXPECT_EQ(ini.FindSection("t"), 0);
+}
+
+// A package may write settings files that are read at every sign-in: reading takes time in
+// proportion to the keys (a scan per key took minutes here), and a file too big to be a
+// settings file is refused by every reader, and never replaced by a writer.
+TEST_F(IniTest, IniFileReadsManyKeysQuicklyAndRefusesHugeFiles) {
+  constexpr int kKeys = 100000;
+  std::string text = "[S]\n";
+  for (int i = 0; i < kKeys; ++i)
+    text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  Write("many.ini", text);
+  const auto start = std::chrono::steady_clock::now();
+  CIniFile many(root_ + "many.ini");
+  ASSERT_TRUE(many.ReadFile());
+  EXPECT_EQ(many.GetValueI("s", "KEY99999"), 99999);
+  // Generous for a loaded machine: the scan per key took over half a minute.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(many.GetEntryCount("S"), kKeys);
+
+  const std::string big = Write("big.ini", "[S]\nk=1\n");
+  fs::resize_file(big, CIniFile::kMaxFileBytes + 1);
+  CIniFile ini(big);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(ini.ReadFile());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "refused before any line is read";
+  EXPECT_EQ(ini.GetSectionCount(), 0);
+  EXPECT_EQ(IniGetString("S", "k", big), "");
+  EXPECT_EQ(IniGetInt("S", "k", big), 0);
+  EXPECT_FALSE(IniWriteString("S", "k", "2", big));
+  EXPECT_EQ(fs::file_size(big), CIniFile::kMaxFileBytes + 1) << "the file is left as it was";
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "utility/files/lua_bounded_calls.h"
 #include "utility/files/lua_wrapper.h"
 
 namespace {
@@ -64,6 +66,87 @@ TEST_F(LuaLimitsTest, RunawayScriptsFailTheLoadAndTheStateLivesOn) {
     EXPECT_TRUE(lua_.GetInt("after", after));
     EXPECT_EQ(after, 42);
   }
+}
+
+// Time spent inside library calls is no instruction: a loop of them is stopped by the
+// deadline of processor time, and the calls that run long without allocating are bounded
+// by the size of their work. Unbounded, each of these ran for minutes or for ever.
+TEST_F(LuaLimitsTest, LibraryCallsAreBoundedInTime) {
+  const struct {
+    const char* name;
+    const char* chunk;
+    const char* message;  // part of the reported error; null: the chunk runs
+  } cases[] = {
+      {"empty repeats", "for i = 1, 100 do local s = string.rep('', 2^31 - 1) end", nullptr},
+      {"loop of big repeats", "while true do local s = string.rep('x', 2^20) end",
+       "processor time budget exhausted"},
+      {"loop of big repeats that catches its errors",
+       "while true do pcall(string.rep, 'x', 2^20) end", "processor time budget exhausted"},
+      {"loop of substitutions",
+       "local s = string.rep('a', 2^20) while true do s:gsub('a', 'b') end",
+       "processor time budget exhausted"},
+      {"backtracking pattern",
+       "return string.find(string.rep('a', 40), string.rep('a*', 12) .. 'b')",
+       "pattern too complex"},
+      {"backtracking method call",
+       "return (string.rep('a', 40)):match(string.rep('.-', 12) .. 'b')", "pattern too complex"},
+      {"huge sort", "local t = {} for i = 1, 2^18 + 1 do t[i] = -i end table.sort(t)",
+       "table.sort of more than"},
+      {"everyday patterns",
+       "local k, v = ('key=value'):match('^(%w+)=(%w+)$') assert(k == 'key' and v == 'value')\n"
+       "local s = string.rep('ab', 2^16) assert(select(2, s:gsub('a', 'c')) == 2^16)\n"
+       "assert(s:find('ba', 1, true) == 2) assert(('  x  '):match('^%s*(.-)%s*$') == 'x')\n"
+       "local t = {} for i = 1, 1000 do t[i] = -i end table.sort(t) assert(t[1] == -1000)",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = Clock::now();
+    bool ok = false;
+    const std::string out = Run(c.chunk, ok);
+    EXPECT_EQ(ok, c.message == nullptr) << out;
+    if (c.message) {
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
+    // Generous for a loaded machine: the deadline is three seconds of processor time.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
+    EXPECT_TRUE(lua_.DoString("after = 40 + 2"));
+  }
+}
+
+// The pattern bound's estimate: starts times the expansions of each repeated item.
+TEST(LuaPatternCost, CountsStartsAndRepeatedItems) {
+  const struct {
+    const char* pattern;
+    size_t subject;
+    bool plain;
+    double cost;
+  } cases[] = {
+      {"abc", 100, false, 300},     // no specials: a plain search
+      {"a.c", 100, true, 300},      // plain asked for
+      {"a.c", 99, false, 100},      // every start, no repeats
+      {"^a*", 99, false, 100},      // one start, one repeat
+      {"a*b-c+", 9, false, 10000},  // three repeats
+      {"a?b?", 9, false, 40},       // an optional item doubles
+      {"[a-z]x", 9, false, 10},     // '-' inside a set repeats nothing
+      {"[%]-]*", 9, false, 100},    // an escaped ']' stays inside the set
+      {"%b()", 9, false, 100},      // a balanced run scans
+      {"%f[%w]%w", 9, false, 10},   // a frontier tests one position
+      {"(a)%1", 9, false, 100},     // a back reference compares a run
+      {"%d+$", 9, false, 100},      // a final '$' is an anchor
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(
+        Utility::PatternWorstCase(c.pattern, std::strlen(c.pattern), c.subject, c.plain), c.cost)
+        << c.pattern;
+  }
+  // Saturates instead of overflowing.
+  const std::string deep(4000, '.');
+  std::string stars;
+  for (char ch : deep)
+    stars += std::string(1, ch) + "*";
+  EXPECT_GT(Utility::PatternWorstCase(stars.data(), stars.size(), 1 << 20, false),
+            Utility::kMaxPatternSteps);
 }
 
 // The budgets count exactly what they say: just under passes, over fails.

@@ -42,6 +42,7 @@ class Channel final : public IChannel, public IOHandler {
                                 uint8_t(pid >> 24)};
       hello->SetSerial();
       if (hello->WriteBytes(bytes, sizeof bytes)) {
+        queuedBytes_ += hello->FrameSize();
         queue_.push_back(std::move(hello));
       } else {
         ipc::ClosePipe(listenFd_);
@@ -70,11 +71,14 @@ class Channel final : public IChannel, public IOHandler {
     closed_ = true;
     ipc::Unwatch(listenFd_);
     ipc::Unwatch(fd_);
+    ipc::Unwatch(helloDeadlineFd_);
     std::lock_guard<std::mutex> hold(lock_);
     ipc::ClosePipe(listenFd_);
     ipc::ClosePipe(fd_);
-    listenFd_ = fd_ = -1;
+    ipc::ClosePipe(helloDeadlineFd_);
+    listenFd_ = fd_ = helloDeadlineFd_ = -1;
     queue_.clear();
+    queuedBytes_ = 0;
     written_ = 0;
     pending_.clear();
     connected_ = false;
@@ -96,8 +100,9 @@ class Channel final : public IChannel, public IOHandler {
   // Queues a ready message; written at once when the peer is there and nothing waits.
   bool SendMessage(std::unique_ptr<Message> message) {
     std::lock_guard<std::mutex> hold(lock_);
-    if (closed_)
+    if (closed_ || message->FrameSize() > kMaxQueuedBytes - queuedBytes_)
       return false;
+    queuedBytes_ += message->FrameSize();
     queue_.push_back(std::move(message));
     if (waitingForClient_ || writeInterest_)
       return true;
@@ -109,6 +114,14 @@ class Channel final : public IChannel, public IOHandler {
   void OnIOCompleted(int fd, ipc::IoEvents events) override {
     if (fd == listenFd_) {
       AcceptClient();
+      return;
+    }
+    if (fd == helloDeadlineFd_) {
+      EndHelloDeadline();
+      if (!connected_) {
+        // A peer that stays silent would hold the one place for good.
+        Fail(kErrorNoHello);
+      }
       return;
     }
     if (fd != fd_)
@@ -150,8 +163,20 @@ class Channel final : public IChannel, public IOHandler {
       waitingForClient_ = false;
       ok = RunWriter(&error);
     }
-    if (!ok)
+    if (!ok) {
       Fail(error);
+      return;
+    }
+    helloDeadlineFd_ = ipc::StartDeadline(kHelloDeadlineMs);
+    if (helloDeadlineFd_ >= 0 && !ipc::Watch(helloDeadlineFd_, this, false))
+      EndHelloDeadline();
+  }
+
+  // I/O thread.
+  void EndHelloDeadline() {
+    ipc::Unwatch(helloDeadlineFd_);
+    ipc::ClosePipe(helloDeadlineFd_);
+    helloDeadlineFd_ = -1;
   }
 
   // Under lock_. Writes the queue until it is empty or the socket is full; false on a
@@ -170,6 +195,7 @@ class Channel final : public IChannel, public IOHandler {
         SetWriteInterest(true);
         return true;
       }
+      queuedBytes_ -= head.FrameSize();
       queue_.pop_front();
       written_ = 0;
     }
@@ -233,6 +259,7 @@ class Channel final : public IChannel, public IOHandler {
     IListener* listener = listener_;
     if (frame.Routing() == kRoutingNone && frame.Type() == kTypeHello) {
       connected_ = true;
+      EndHelloDeadline();
       size_t cursor = 0;
       uint32_t pid = 0;
       frame.ReadInt(&cursor, &pid);
@@ -267,7 +294,9 @@ class Channel final : public IChannel, public IOHandler {
   int fd_ = -1;
   bool waitingForClient_ = false;
   bool writeInterest_ = false;
+  int helloDeadlineFd_ = -1;                    // while an accepted peer has not said hello
   std::deque<std::unique_ptr<Message>> queue_;  // the head is being written
+  size_t queuedBytes_ = 0;                      // the frames of queue_
   size_t written_ = 0;                          // bytes of the head already written
   uint8_t readBuffer_[kReadSize];
   std::vector<uint8_t> pending_;  // the start of a frame not complete yet

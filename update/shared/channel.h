@@ -12,6 +12,11 @@
 // Both ends send a hello frame (their process id) first; IsConnected is true once the
 // peer's hello has arrived. Frames are bounded: one whose payload is larger than the
 // largest update message closes the channel and is reported as kErrorFrameTooLarge.
+//
+// The listening end takes one peer at a time, so a peer must say hello within
+// kHelloDeadlineMs of its connect, or it is reported as kErrorNoHello (its owner then
+// listens again). What waits to be written is bounded too: a Send that would queue more
+// than kMaxQueuedBytes for a peer that does not read fails.
 #pragma once
 
 #include <sys/types.h>
@@ -36,9 +41,14 @@ inline constexpr char kUpdaterIoThreadName[] = "RXTB.Novate.Client";
 // Error codes given to OnChannelError: errno values of the failed call, or these.
 constexpr int kErrorPeerGone = EPIPE;          // the peer closed its end
 constexpr int kErrorFrameTooLarge = EMSGSIZE;  // a frame above kMaxFramePayload
+constexpr int kErrorNoHello = ETIMEDOUT;       // no hello within kHelloDeadlineMs
 
 // The largest payload a frame may announce (the largest update message).
 constexpr uint32_t kMaxFramePayload = 4128;
+// How long an accepted peer has for its hello: ours send it at once.
+constexpr int kHelloDeadlineMs = 10000;
+// The most bytes of frames waiting to be written: hundreds of the largest messages.
+constexpr size_t kMaxQueuedBytes = size_t(1) << 20;
 
 // What the I/O thread calls for the descriptors a channel watches.
 using IOHandler = platform::ipc::IoHandler;
@@ -67,7 +77,8 @@ class IChannel {
   virtual void Close() = 0;
   virtual void SetListener(IListener* listener) = 0;
   virtual bool IsConnected() const = 0;
-  // Sends one data frame holding `length` bytes; queued until the peer is there.
+  // Sends one data frame holding `length` bytes; queued until the peer is there. False
+  // when closed, or when the queue would pass kMaxQueuedBytes (the frame is dropped).
   virtual bool Send(const void* bytes, size_t length) = 0;
   // Closes and destroys the channel.
   virtual void Release() = 0;

@@ -9,6 +9,7 @@
 #include "utility/files/file_system.h"
 #include "utility/files/unzipper.h"
 #include "utility/text/gbk_text.h"
+#include "utility/text/xml_shape.h"
 
 namespace {
 
@@ -186,6 +187,13 @@ bool ModuleCatalogue::Load(const std::string& zipPath) {
 
 bool ModuleCatalogue::LoadText(const std::string& xml) {
   modules_.clear();
+  // A package may write the catalogue: nesting that would run the parser's recursion off
+  // the stack is refused before it parses.
+  if (Utility::MeasureXml(xml).depth > Utility::kMaxXmlDepth) {
+    Base::CLogThread::Writef(Base::CLogThread::kWarning,
+                             "ModuleCatalogue: catalogue nested too deeply, not read");
+    return false;
+  }
   TiXmlDocument doc;
   doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
   const TiXmlElement* root = doc.RootElement();

@@ -65,7 +65,8 @@ class ModuleCatalogue {
   bool LowerCaseKeys() const { return lowerCaseKeys_; }
 
   // Loads the catalogue out of the zip at `zipPath`. A missing zip, entry or text keeps
-  // the earlier content; a text that does not parse leaves the catalogue empty; a
+  // the earlier content; a text that does not parse, or nests elements deeper than
+  // Utility::kMaxXmlDepth, leaves the catalogue empty; a
   // non-element among the modules ends the reading with false, keeping what came before.
   bool Load(const std::string& zipPath);
   // Parses the XML text itself (GBK).

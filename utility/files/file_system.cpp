@@ -188,7 +188,9 @@ bool DeleteFolderContents(std::string_view folder, std::string_view pattern,
         continue;
       if (pump)
         platform::PumpMessages();
-      if (e.name[0] != '.') {
+      // Only the folder's own entries "." and ".." are passed over: a file named ".x" is
+      // deleted like any other, or the folder it lies in could never be removed.
+      if (e.name != "." && e.name != "..") {
         std::string child = Child(folder, e.name);
         if (e.isDirectory) {
           if (folderPass) {

@@ -9,11 +9,6 @@
 
 namespace {
 
-// Case folding, when asked for, touches ASCII letters only (see GbkEqualsNoCase).
-bool SameName(std::string_view a, std::string_view b, bool caseInsensitive) {
-  return caseInsensitive ? Utility::GbkEqualsNoCase(a, b) : a == b;
-}
-
 std::string TrimSpaces(std::string_view s) {
   while (!s.empty() && s.front() == ' ')
     s.remove_prefix(1);
@@ -44,7 +39,7 @@ void CIniFile::SetPath(std::string_view path) {
 
 bool CIniFile::ReadFile() {
   std::string data;
-  if (!platform::ReadWholeFile(path_, &data))
+  if (!platform::ReadWholeFile(path_, &data, kMaxFileBytes))
     return false;
   std::string current;
   size_t pos = 0;
@@ -115,26 +110,41 @@ bool CIniFile::WriteFile() {
   return platform::WriteWholeFile(path_, out);
 }
 
-int CIniFile::FindSection(std::string_view name) const {
+// Case folding, when asked for, touches ASCII letters only (see GbkEqualsNoCase).
+std::string CIniFile::Fold(std::string_view name) const {
+  return caseInsensitive_ ? Utility::GbkFoldNoCase(name) : std::string(name);
+}
+
+void CIniFile::IndexSections() {
+  sectionIndex_.clear();
   for (size_t i = 0; i < sections_.size(); ++i)
-    if (SameName(sections_[i].name, name, caseInsensitive_))
-      return int(i);
-  return -1;
+    sectionIndex_.try_emplace(Fold(sections_[i].name), int(i));
+}
+
+void CIniFile::IndexEntries(Section& section) const {
+  section.index.clear();
+  for (size_t i = 0; i < section.names.size(); ++i)
+    section.index.try_emplace(Fold(section.names[i]), int(i));
+}
+
+int CIniFile::FindSection(std::string_view name) const {
+  auto found = sectionIndex_.find(Fold(name));
+  return found == sectionIndex_.end() ? -1 : found->second;
 }
 
 int CIniFile::FindEntry(int section, std::string_view name) const {
   if (!ValidSection(section))
     return -1;
   const Section& s = sections_[size_t(section)];
-  for (size_t i = 0; i < s.names.size(); ++i)
-    if (SameName(s.names[i], name, caseInsensitive_))
-      return int(i);
-  return -1;
+  auto found = s.index.find(Fold(name));
+  return found == s.index.end() ? -1 : found->second;
 }
 
 int CIniFile::AddSection(std::string_view name) {
-  sections_.push_back(Section{std::string(name), {}, {}, {}});
-  return int(sections_.size()) - 1;
+  const int added = int(sections_.size());
+  sections_.push_back(Section{std::string(name), {}, {}, {}, {}});
+  sectionIndex_.try_emplace(Fold(name), added);  // an earlier one of the name stays first
+  return added;
 }
 
 const std::string& CIniFile::GetSectionName(int section) const {
@@ -212,6 +222,7 @@ bool CIniFile::SetValue(std::string_view section, std::string_view entry, std::s
   if (e < 0) {
     if (!create)
       return false;
+    sec.index.emplace(Fold(entry), int(sec.names.size()));
     sec.names.emplace_back(entry);
     sec.values.emplace_back(value);
     return true;
@@ -256,6 +267,7 @@ bool CIniFile::DeleteValue(std::string_view section, std::string_view entry) {
   Section& sec = sections_[size_t(s)];
   sec.names.erase(sec.names.begin() + e);
   sec.values.erase(sec.values.begin() + e);
+  IndexEntries(sec);
   return true;
 }
 
@@ -264,11 +276,13 @@ bool CIniFile::DeleteSection(std::string_view section) {
   if (s < 0)
     return false;
   sections_.erase(sections_.begin() + s);
+  IndexSections();
   return true;
 }
 
 void CIniFile::Erase() {
   sections_.clear();
+  sectionIndex_.clear();
   headerComments_.clear();
 }
 

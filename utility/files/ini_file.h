@@ -3,14 +3,23 @@
 // and keep the spelling under which they were first added. Lines beginning with a byte
 // above 0x7F (a GBK character) count as printable. One object is used by one thread at a
 // time.
+//
+// Sections and entries are found through hash indexes of their folded names, so reading
+// a file of n keys takes time in proportion to n. Files a package may write are read at
+// sign-in: a file above kMaxFileBytes is refused like one that cannot be opened.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CIniFile {
  public:
+  // Real settings files hold a few kilobytes; this leaves room for any list of keys.
+  static constexpr size_t kMaxFileBytes = size_t(16) << 20;
+
   explicit CIniFile(std::string_view path = std::string_view());
   virtual ~CIniFile();
 
@@ -81,12 +90,20 @@ class CIniFile {
     std::vector<std::string> names;
     std::vector<std::string> values;
     std::vector<std::string> comments;
+    // Folded entry name -> index of the first entry of that name.
+    std::unordered_map<std::string, int> index;
   };
   bool ValidSection(int section) const { return section >= 0 && section < int(sections_.size()); }
+  std::string Fold(std::string_view name) const;
+  // Rebuilt after a removal shifts the indexes.
+  void IndexSections();
+  void IndexEntries(Section& section) const;
 
   std::string path_;
   const bool caseInsensitive_ = true;
   std::vector<Section> sections_;
+  // Folded section name -> index of the first section of that name.
+  std::unordered_map<std::string, int> sectionIndex_;
   std::vector<std::string> headerComments_;
 };
 

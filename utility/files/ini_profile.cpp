@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "utility/files/ini_file.h"
 #include "utility/text/gbk_text.h"
 #include "utility/text/text_format.h"
 
@@ -80,7 +81,7 @@ std::vector<std::string_view> SplitLines(std::string_view data, bool* crlf = nul
 bool ReadValue(std::string_view section, std::string_view key, std::string_view path,
                std::string* value) {
   std::string data;
-  if (!platform::ReadWholeFile(path, &data))
+  if (!platform::ReadWholeFile(path, &data, CIniFile::kMaxFileBytes))
     return false;
   bool inSection = false;
   for (std::string_view raw : SplitLines(data)) {
@@ -190,7 +191,11 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
 
   std::lock_guard<std::mutex> guard(g_writeMutex);
   std::string data;
-  platform::ReadWholeFile(path, &data);  // a missing file is created
+  // A missing file is created; one that is there but cannot be read (or is too big to be
+  // a settings file) is left alone rather than replaced by the one entry.
+  if (!platform::ReadWholeFile(path, &data, CIniFile::kMaxFileBytes) &&
+      platform::StatPath(path).exists)
+    return false;
   bool crlf = true;
   std::vector<std::string_view> lines = SplitLines(data, &crlf);
   std::string entry = std::string(cleanKey) + "=" + std::string(value);

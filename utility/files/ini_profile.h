@@ -34,9 +34,9 @@ platform::Point IniReadPoint(std::string_view section, std::string_view key, std
 
 // Stores `value` under the key, creating the file, the section (at the end) and the key (at
 // the end of its section) when missing; an existing key keeps its place and spelling. The
-// file keeps its line ends (new files get "\r\n"). False when the file cannot be written or
-// when a name or the value would break the line structure (a line break, or '=' / ']' in
-// a name).
+// file keeps its line ends (new files get "\r\n"). False when the file cannot be written,
+// when it is there but cannot be read (it is then left as it is), or when a name or the
+// value would break the line structure (a line break, or '=' / ']' in a name).
 bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
                     std::string_view path);
 

@@ -14,10 +14,14 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "platform/clock.h"
 #include "platform/files.h"
+#include "utility/files/lua_bounded_calls.h"
 
 namespace {
 
+// A catalogue script is a few hundred kilobytes; a file past this is refused unread.
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 // The named table and this many levels of nested tables are read into a tree.
 constexpr int kMaxNestedTables = 8;
 constexpr int kMaxCallValues = 18;
@@ -228,12 +232,25 @@ struct CLuaWrapper::Guard {
                            // calls outside a protected run must never meet an error
   uint64_t left = 0;       // instructions left in this run
   bool exhausted = false;
+  uint64_t deadlineNs = 0;  // the thread's processor time at which this run ends
+  bool timedOut = false;
+  unsigned allocations = 0;  // since the allocator last read the time
+
+  // True once this run's processor time is spent (and from then on).
+  bool PastDeadline() {
+    if (!timedOut && platform::ThreadCpuNs() >= deadlineNs)
+      timedOut = true;
+    return timedOut;
+  }
 };
 
 namespace {
 
 // The hook runs every this many instructions.
 constexpr int kHookEvery = 1000;
+// The allocator reads the time every this many growths, and at every growth this large.
+constexpr unsigned kAllocationsPerTimeCheck = 256;
+constexpr size_t kLargeAllocation = size_t(64) << 10;
 
 void* LimitedAlloc(void* ud, void* block, size_t oldSize, size_t newSize) {
   auto* guard = static_cast<CLuaWrapper::Guard*>(ud);
@@ -242,10 +259,17 @@ void* LimitedAlloc(void* ud, void* block, size_t oldSize, size_t newSize) {
     guard->used -= oldSize;
     return nullptr;
   }
-  if (guard->enforcing && newSize > oldSize &&
-      newSize - oldSize >
-          guard->limits.memoryBytes - std::min(guard->used, guard->limits.memoryBytes))
-    return nullptr;  // Lua raises its memory error in the running script
+  if (guard->enforcing && newSize > oldSize) {
+    if (newSize - oldSize >
+        guard->limits.memoryBytes - std::min(guard->used, guard->limits.memoryBytes))
+      return nullptr;  // Lua raises its memory error in the running script
+    // A library call that allocates as it goes (a big gsub, say) is stopped here; the time
+    // is read now and then, and for every large block.
+    if ((++guard->allocations % kAllocationsPerTimeCheck == 0 ||
+         newSize - oldSize >= kLargeAllocation) &&
+        guard->PastDeadline())
+      return nullptr;
+  }
   void* grown = std::realloc(block, newSize);
   if (grown)
     guard->used = guard->used - oldSize + newSize;
@@ -258,7 +282,7 @@ void CountHook(lua_State* L, lua_Debug*) {
   auto* guard = static_cast<CLuaWrapper::Guard*>(ud);
   if (!guard->enforcing)
     return;
-  if (!guard->exhausted && guard->left > uint64_t(kHookEvery)) {
+  if (!guard->exhausted && guard->left > uint64_t(kHookEvery) && !guard->PastDeadline()) {
     guard->left -= kHookEvery;
     return;
   }
@@ -266,7 +290,8 @@ void CountHook(lua_State* L, lua_Debug*) {
   // catch the error and carry on: the instruction after it fails again.
   guard->exhausted = true;
   lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
-  luaL_error(L, "instruction budget exhausted");
+  luaL_error(L,
+             guard->timedOut ? "processor time budget exhausted" : "instruction budget exhausted");
 }
 
 int Panic(lua_State* L) {
@@ -283,13 +308,16 @@ class CLuaWrapper::ScopedLimits {
   ScopedLimits(lua_State* L, Guard& guard) : L_(L), guard_(guard) {
     guard_.left = guard_.limits.instructions;
     guard_.exhausted = false;
+    guard_.timedOut = false;
+    guard_.deadlineNs =
+        platform::ThreadCpuNs() + uint64_t(guard_.limits.cpuMilliseconds) * 1000000u;
     guard_.enforcing = true;
     lua_sethook(L_, CountHook, LUA_MASKCOUNT, kHookEvery);
   }
   ~ScopedLimits() {
     guard_.enforcing = false;
     lua_sethook(L_, nullptr, 0, 0);
-    if (guard_.exhausted || guard_.used > guard_.limits.memoryBytes / 2)
+    if (guard_.exhausted || guard_.timedOut || guard_.used > guard_.limits.memoryBytes / 2)
       lua_gc(L_, LUA_GCCOLLECT, 0);  // what the failed script left unreachable
   }
 
@@ -314,6 +342,14 @@ void OpenLibrary(lua_State* L, const char* name, lua_CFunction open) {
 }  // namespace
 
 CLuaWrapper::CLuaWrapper() : guard_(std::make_unique<Guard>()) {}
+
+// A run stopped by its deadline may end in the memory error the allocator raised for it:
+// the deadline is what the player's log should name.
+const char* CLuaWrapper::FailureText(const char* message) const {
+  if (guard_->timedOut)
+    return "processor time budget exhausted";
+  return message ? message : "";
+}
 
 CLuaWrapper::~CLuaWrapper() {
   Close();
@@ -343,6 +379,7 @@ bool CLuaWrapper::Open() {
     lua_pushnil(state_);
     SetGlobalRaw(state_, name);
   }
+  Utility::BoundExpensiveCalls(state_, &guard_->limits.memoryBytes);
   lua_settop(state_, 0);
   return true;
 }
@@ -369,8 +406,8 @@ bool CLuaWrapper::Run(const char* chunk, size_t size, const std::string& chunkNa
       status = lua_pcall(state_, 0, LUA_MULTRET, 0);
   }
   if (status != 0) {
-    const char* message = lua_tostring(state_, -1);
-    std::printf("CLuaWrapper::%s return Err:%s\n", who, message ? message : "");
+    const char* message = FailureText(lua_tostring(state_, -1));
+    std::printf("CLuaWrapper::%s return Err:%s\n", who, message);
     std::fflush(stdout);
     lua_pop(state_, 1);
     return false;
@@ -382,7 +419,7 @@ bool CLuaWrapper::DoFile(const std::string& path) {
   if (!state_)
     return false;
   std::string bytes;
-  if (!platform::ReadWholeFile(path, &bytes)) {
+  if (!platform::ReadWholeFile(path, &bytes, kMaxScriptBytes)) {
     std::printf("CLuaWrapper::DoFile return Err:cannot open %s\n", path.c_str());
     std::fflush(stdout);
     return false;
@@ -666,8 +703,8 @@ bool CLuaWrapper::CallFunction(const char* name, const char* signature,
     status = lua_pcall(state_, int(args.size()), resultCount, 0);
   }
   if (status != 0) {
-    const char* message = lua_tostring(state_, -1);
-    std::printf("CallFunction pcall %s: %s\n", name, message ? message : "");
+    const char* message = FailureText(lua_tostring(state_, -1));
+    std::printf("CallFunction pcall %s: %s\n", name, message);
     std::fflush(stdout);
     lua_settop(state_, top);
     return false;

@@ -8,10 +8,13 @@
 // so a script's metatables cannot run code while the lobby reads its values.
 //
 // Scripts run on the user-interface thread, so every run (DoFile, DoString, CallFunction)
-// is bounded: an instruction budget (counted by a hook, coroutines included) and a cap on
-// the state's memory (its allocator refuses more). A script that reaches either fails like
-// any script error, and the state stays usable. Reading a table into a tree is bounded too,
-// since shared sub-tables could make a small state describe an enormous tree.
+// is bounded: an instruction budget (counted by a hook, coroutines included), a cap on the
+// state's memory (its allocator refuses more) and a deadline of processor time, checked
+// from the hook and from the allocator, since time spent inside a library call is no
+// instruction. The library calls that can run long without allocating (string.rep, the
+// pattern functions, table.sort) are bounded by the size of their work. A script that
+// reaches any bound fails like any script error, and the state stays usable. Reading a table into a
+// tree is bounded too, since shared sub-tables could make a small state describe an enormous tree.
 //
 // Numbers read as int are truncated toward zero and clamped to the int range (NaN gives
 // 0), so no value of a script reaches an undefined conversion.
@@ -107,6 +110,10 @@ class CLuaWrapper {
     size_t memoryBytes = size_t(64) << 20;
     // Bytes (nodes, keys and values) one GetList may copy into a tree.
     size_t treeBytes = size_t(64) << 20;
+    // Processor time of the calling thread one run may take: three seconds bound the freeze
+    // of the user interface, and leave the memory cap the first bound a growing table meets
+    // even on a slow machine.
+    uint32_t cpuMilliseconds = 3000;
   };
 
   // The allocator's and the instruction hook's shared state (internal; lua_wrapper.cpp).
@@ -167,6 +174,7 @@ class CLuaWrapper {
   static bool ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& firstChild, int depth,
                         size_t& budget);
   bool Run(const char* chunk, size_t size, const std::string& chunkName, const char* who);
+  const char* FailureText(const char* message) const;
 
   class ScopedLimits;
   std::unique_ptr<Guard> guard_;

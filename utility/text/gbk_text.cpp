@@ -30,6 +30,18 @@ bool GbkEqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string GbkFoldNoCase(std::string_view text) {
+  std::string folded(text);
+  for (size_t i = 0; i < folded.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(folded[i]);
+    if (platform::IsGbkLeadByte(c) && i + 1 < folded.size())
+      ++i;  // the pair stays as it is
+    else
+      folded[i] = static_cast<char>(LowerAscii(c));
+  }
+  return folded;
+}
+
 std::string CutGbk(std::string_view text, size_t limit) {
   size_t end = 0;
   while (end < text.size()) {

@@ -14,6 +14,10 @@ namespace Utility {
 // Chinese names never compare equal.
 bool GbkEqualsNoCase(std::string_view a, std::string_view b);
 
+// The text with its ASCII letters in lower case, double-byte characters as they are: two
+// texts are GbkEqualsNoCase exactly when their folds are equal, so a fold can key a map.
+std::string GbkFoldNoCase(std::string_view text);
+
 // At most `limit` bytes of `text`, never ending between the two bytes of a double-byte
 // character.
 std::string CutGbk(std::string_view text, size_t limit);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/room/exe_game_msg.h"
+#include "games/sdk/exe_game_msg.h"
 #include "lobby/room/game_exe_channel.h"
 #include "lobby/room/game_program_bridge.h"
 #include "lobby/room/game_program_start.h"

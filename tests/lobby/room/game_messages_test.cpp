@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "lobby/room/game_messages.h"
+#include "lobby/room/recording_buffer.h"
 
 namespace lobby::game {
 namespace {

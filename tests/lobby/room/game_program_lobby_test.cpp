@@ -15,7 +15,7 @@
 #include "controls/combo_box.h"
 #include "controls/my_edit.h"
 #include "lobby/account/login_dlg.h"
-#include "lobby/lobby_dlg.h"
+#include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/game_program_start.h"
 #include "lobby/room/room_wnd.h"
 #include "platform/ipc/copy_data.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lobby/room/game_messages.h"
+#include "lobby/room/game_program_bridge.h"
 #include "lobby/room/game_program_start.h"
 #include "platform/process.h"
 #include "tests/lobby/centre_link.h"

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "lobby/room/game_recording.h"
+#include "games/sdk/game_recording.h"
+#include "lobby/room/recording_buffer.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "tests/support/dated_files.h"

@@ -13,7 +13,7 @@
 #include "controls/combo_box.h"
 #include "controls/my_edit.h"
 #include "lobby/account/login_dlg.h"
-#include "lobby/lobby_dlg.h"
+#include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/game_chat_dlg.h"
 #include "lobby/room/game_dlg.h"

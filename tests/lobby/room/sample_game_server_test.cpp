@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "games/sdk/game_recording.h"
 #include "lobby/room/game_host.h"
 #include "lobby/room/game_messages.h"
-#include "lobby/room/game_recording.h"
+#include "lobby/room/recording_buffer.h"
 #include "lobby/room/room_handlers.h"
 #include "platform/encoding.h"
 #include "platform/files.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "lobby/room/exe_game_msg.h"
+#include "games/sdk/exe_game_msg.h"
+#include "games/sdk/program_channel.h"
 #include "lobby/room/game_exe_channel.h"
-#include "lobby/room/game_program_bridge.h"
 #include "platform/ipc/copy_data.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"

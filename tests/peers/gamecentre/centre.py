@@ -1,28 +1,29 @@
 """The whole local game centre in one command: the web service (web login and the
-configuration package), the authentication, lobby and sign-up servers answering the login
-chain, and the game server of the game list's rooms (gameserver.py). Loopback only, Python
-3 standard library only.
+configuration package), the authentication, lobby and sign-up servers, and the game server
+of the game list's rooms (gameserver.py). Loopback only, Python 3 standard library only.
 
   cd tests/peers && python3 -m gamecentre.centre [--web-port N] [--auth-port N]
                                                  [--lobby-port N] [--signup-port N]
                                                  [--game-port N] [--key KEY] [--areaid N]
+                                                 [--match-delay SECONDS]
 
 It prints "PORT <name> <n>" for web, auth, lobby, signup and game, then "READY", then one
-line per event (the game server's lines are listed at the head of gameserver.py):
+line per event. Every application message a server receives, but the logins (10001,
+11001, 12001, 13010: told by their own lines below), is first printed as
+  "RECV <server> <id> <length> <hex>"  its body in hex ("-" when empty)
+and then answered as a real server answers it: the lobby server's answers are listed at the
+head of lobbyserver.py, the sign-up server's at the head of signupserver.py, the game
+server's at the head of gameserver.py. The login chain:
   "AUTH <account> <reason>"         MSGAUTHLOGIN (10001) answered with MSGAUTHLOGINRE
   "LOBBYLOGIN <account> <code>"     MSGLSLOGIN (11001) answered with MSGRESULT; on success
                                     the player's data follows (below)
   "SIGNUPLOGIN <user id> <code>"    MSGSSLOGIN (12001) answered with MSGRESULT
-  "MAIL <user id> <operation> <mail id> <code>"  MSGMARKMAIL (26): operation 2 marks a mail
-                                    read (no answer), 3 takes its attachments (answered
-                                    with MSGRESULT: 0 with the mail id, 100070 no such
-                                    mail, 100071 already taken, 100072 none to take)
-  "RECV <server> <id> <length> <hex>"  any other message (not answered), with its body in
-                                    hex ("-" when empty)
   "LOGIN ..." and "GET ..."         the web service's lines
   "CONNECTED <server>", "CLOSED <server>", "ERROR <server> <text>"
+Every server socket sends without delay (TCP_NODELAY): an answer leaves at once.
+
 It ends on "quit" or when its standard input closes. Other commands on its input, each
-answered with "OK <command>" once done:
+answered with "OK <command>" once done (or "ERROR centre ..." when it cannot be done):
   "stop <server>"     the server (auth, lobby, signup or game) closes its port and its links
   "start <server>"    the server listens again on the same port
   "package damaged"   the package is served cut short (not a readable zip)
@@ -41,22 +42,32 @@ answered with "OK <command>" once done:
   "deal <room id> <table> <card>..."  the cards (1 to 13, one a seat) of that table's next
                       round of the sample game, instead of random ones
   "chat <text>"       a loudspeaker line with <text> to every signed-in lobby (chat.py)
+  "mail <account> <text>"  a mail from "客服" with <text> as its body to the account; a
+                      signed-in lobby gets it at once ("MAILSENT <user id> <mail id>")
+  "match start"       the match open for sign-up starts now (signupserver.py)
+  "join <room id> [name]"  a demo player comes into the room (gameserver.py)
+  "leave <room id>"   the last demo player who joined that room leaves it
 
 After a successful lobby login the lobby server sends what the lobby needs of the player
-before it can be played in, as a lobby server does: MSGPLAYERBASEINFO (the account as
-nickname, contact data bound), MSGPLAYERVALUE, MSGPLAYERRIGHTINFO, MSGPLAYERITEMCFG,
-MSGLSSINGUPCFG, two sample mails (MSGPLAYERMAILINFO: a welcome that tells how to play the
-sample game, and a gift with ten horns attached), MSGLSDAYFIRSTLOGIN (flag 1 on the account's
-first lobby login since the centre started, its "day's first login", else 0) and, last,
-MSGBANKTRANSFERCFG, whose arrival ends the lobby's wait screen; then the centre's loudspeaker
-line with faces that every newcomer sees (chat.py). The day's gift
-(MSGLSOPENGIFTBAG, 11093) is answered with MSGRESULT: code 0 and value 500 the first time
-for an account, 111070 (taken today) after that; "GIFTBAG <user id> <code>" is printed.
+before it can be played in, as a lobby server does: MSGPLAYERBASEINFO (nickname, head, the
+flags: 0x2 a safe password exists, 0x100 locked, 0x200 contact data bound), MSGPLAYERVALUE,
+MSGPLAYERRIGHTINFO (not 0 for an administrator), MSGPLAYERITEMCFG, MSGLSSINGUPCFG, the bag
+(MSGPLAYERITEMINFO), the tasks of config.lua (MSGPLAYERTASKINFO), the account's mails
+(MSGPLAYERMAILINFO, two a message; every account finds a welcome that tells how to play the
+sample game and a gift with ten horns attached), MSGLSDAYFIRSTLOGIN (flag 1 on the
+account's first lobby login since the centre started, else 0) and, last,
+MSGBANKTRANSFERCFG, whose arrival ends the lobby's wait screen; then MSGONLINE and the
+centre's loudspeaker line with faces that every newcomer sees (chat.py). "VALUES <user id>
+<nine values>" is printed. MSGONLINE (the players of every room) goes to every signed-in
+lobby once a minute.
 
-The servers check what the login chain gives: the account and password digest against the demo
-accounts (tests/fixtures/centre/accounts.txt); the lobby and sign-up logins against the
-user id and 16-byte session token that the authentication handed out. Reasons: 0 success,
-100006 unknown account, 100007 wrong password, 110003 session unknown (with a text).
+The accounts (tests/fixtures/centre/accounts.txt) and what the centre keeps of them live in
+memory for the life of the centre (ledger.py): balances, props, passwords, mails and tasks
+survive a lobby's restart, not the centre's. The servers check what the login chain gives:
+the account and password digest against the ledger; the lobby and sign-up logins against
+the user id and 16-byte session token that the authentication handed out; every later
+request against the player its link signed in. Reasons: 0 success, 100006 unknown account,
+100007 wrong password, 110003 session unknown (with a text).
 """
 
 import argparse
@@ -71,62 +82,28 @@ import zipfile
 
 if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    from gamecentre import chat, gameserver, link, records, webcentre  # noqa: E402
+    from gamecentre import (chat, gameserver, ledger, link, lobbyserver, records,  # noqa: E402
+                            signupserver, webcentre)
     from gamecentre.codec import CodecError  # noqa: E402
 else:
-    from . import chat, gameserver, link, records, webcentre
+    from . import chat, gameserver, ledger, link, lobbyserver, records, signupserver, webcentre
     from .codec import CodecError
 
 MSGRESULT = 10
+MSGONLINE = 50
 MSGAUTHLOGIN = 10001
 MSGAUTHLOGINRE = 10002
 MSGLSLOGIN = 11001
 MSGSSLOGIN = 12001
-MSGPLAYERBASEINFO = 21
-MSGPLAYERVALUE = 22
-MSGPLAYERMAILINFO = 25
-MSGMARKMAIL = 26
-MSGPLAYERRIGHTINFO = 28
-MSGBANKTRANSFERCFG = 11052
-MSGPLAYERITEMCFG = 11055
-MSGLSSINGUPCFG = 11090
-MSGLSDAYFIRSTLOGIN = 11092
-MSGLSOPENGIFTBAG = 11093
-GIFT_GOLD = 500
-RESULT_GIFT_TAKEN = 111070
-
-# The player's data the lobby server sends after the login. Flag 0x200 of the base data:
-# contact data bound (no completion reminder).
-PLAYER_FLAGS = 0x200
-PLAYER_RIGHTS = 0
-# Transfer limits: five int32, an int16 rate flag, the rate (or the second limit).
-BANK_TRANSFER_CFG = {"value": [1, 100000, 0, 0, 100000], "value5": 1, "value6": 2}
-ALLOWANCE = {"threshold": 2000, "count": 3}
-
-# The sample mails every player finds after the login: (mail id, sender, title, body,
-# attachments as "<n>:<prop id>:<count>" parts joined by ",").
-MAILS = (
-    (1, "系统", "欢迎来到游戏中心",
-     "<p>欢迎！打开“比大小”的“新手场”，在 0 号桌的空位坐下，点“准备”，"
-     "就能和两位演示玩家玩一局：牌大的赢。</p>", ""),
-    (2, "客服", "新手礼包", "<p>送您 10 个喇叭，请在附件中领取。</p>", "1:22:10"),
-)
-MAIL_SEND_TIME = 1704067200  # 2024-01-01 00:00 UTC
-MAIL_READ, MAIL_TAKE = 2, 3
 
 REASON_OK = 0
 REASON_UNKNOWN_ACCOUNT = 100006
 REASON_WRONG_PASSWORD = 100007
 REASON_NO_SESSION = 110003
-REASON_NO_MAIL = 100070
-REASON_MAIL_TAKEN = 100071
-REASON_NO_ATTACHMENT = 100072
-
-
-def wealth_of(uid):
-    """A player's nine values (tickets, gold bars, gold, bank gold, ..., wages at 7), made
-    from the user id so that every demo account shows its own."""
-    return [uid % 97, uid % 89 + 10, uid * 3, uid * 5, 0, 0, 0, uid % 71, 0]
+ONLINE_EVERY = 60.0  # seconds
+# The logins carry the session token and the password digest: they are told by their own
+# event lines, not printed whole.
+LOGINS = {MSGAUTHLOGIN, MSGLSLOGIN, MSGSSLOGIN, gameserver.MSGGSCLIENTENTER}
 
 
 def received_fields(msg_id):
@@ -138,25 +115,20 @@ def sent_fields(msg_id):
 
 
 class Sessions:
-    """The accounts and the sessions the authentication handed out."""
+    """The sessions the authentication handed out; accounts are the ledger's."""
 
-    def __init__(self, accounts, areaid):
-        self.accounts = accounts  # account bytes -> (password bytes, user id)
+    def __init__(self, ledger_, areaid):
+        self.ledger = ledger_
         self.areaid = areaid
         self.lock = threading.Lock()
         self.by_user = {}  # user id -> (account bytes, digest, token)
         self.refusals = {}  # account bytes -> reason
         self.drops = set()  # account bytes whose login resets the link
-        self.logged_in = set()  # user ids that have logged in to the lobby (their day began)
-        self.gifts_taken = set()  # user ids that took the day's gift
 
     def authenticate(self, account, digest_text):
-        entry = self.accounts.get(account)
-        if entry is None:
-            return REASON_UNKNOWN_ACCOUNT, 0, b"\0" * 16
-        password, uid = entry
-        if webcentre.digest(password) != digest_text:
-            return REASON_WRONG_PASSWORD, 0, b"\0" * 16
+        reason, uid = self.ledger.check_login(account, digest_text)
+        if reason != REASON_OK:
+            return reason, 0, b"\0" * 16
         with self.lock:
             refusal = self.refusals.get(account, REASON_OK)
         if refusal != REASON_OK:
@@ -179,17 +151,38 @@ class Sessions:
 
 
 class Centre:
+    """What the servers share: the sessions, the ledger, the servers themselves and the
+    one stream of event lines."""
+
     def __init__(self, key, sessions):
         self.key = key
         self.sessions = sessions
+        self.ledger = sessions.ledger
         self.lock = threading.Lock()
-        self.chat = chat.LobbyChat()
-        self.taken = set()  # (user id, mail id) whose attachments were taken
+        self.chat = None  # chat.LobbyChat
+        self.lobby = None  # lobbyserver.LobbyServer
+        self.signup = None  # signupserver.SignUpServer
+        self.game = None  # gameserver.GameServer
+        self.stopped = threading.Event()
 
     def emit(self, text):
         with self.lock:
             sys.stdout.write(text + "\n")
             sys.stdout.flush()
+
+    def online(self):
+        """MSGONLINE: the players of every room and their total."""
+        rooms = sorted(self.game.online().items())[:200]
+        return {"value": sum(n for _, n in rooms), "count": len(rooms),
+                "entries": [{"value0": room_id, "value1": n} for room_id, n in rooms]}
+
+    def start_online(self, every=ONLINE_EVERY):
+        """MSGONLINE to every signed-in lobby every `every` seconds, on a thread of its own
+        (the game server's clock runs under the game server's lock, which online() takes)."""
+        def run():
+            while not self.stopped.wait(every):
+                self.lobby.tell_all(MSGONLINE, self.online())
+        threading.Thread(target=run, name="online", daemon=True).start()
 
 
 def text_of(value):
@@ -203,13 +196,16 @@ def result_body(request, code, text=b""):
 
 
 class LinkHandler(socketserver.BaseRequestHandler):
-    """One accepted link: version handshake, heartbeats ignored, login messages answered."""
+    """One accepted link: version handshake, heartbeats ignored, every message printed
+    and answered by its server."""
 
     def setup(self):
         self.centre = self.server.centre
         self.name = self.server.name
         self.framer = link.Framer(self.centre.key)
-        self.send_lock = threading.Lock()  # the game server writes from other links too
+        self.send_lock = threading.Lock()  # the servers write from other links too
+        # An answer leaves at once, not after a Nagle wait for the peer's ACK.
+        self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def send(self, msg_id, body):
         self.request.sendall(link.packet(msg_id, body, self.centre.key))
@@ -231,14 +227,16 @@ class LinkHandler(socketserver.BaseRequestHandler):
 
     def on_packet(self, ptype, body):
         if ptype == link.LINK_VERSION:
-            self.request.sendall(link.version_packet(self.centre.key))
+            with self.send_lock:
+                self.request.sendall(link.version_packet(self.centre.key))
             return
         if ptype == link.LINK_HEARTBEAT:
             return  # a server never answers a heartbeat
-        handler = self.server.answers.get(ptype)
-        if handler is None:
+        if ptype not in LOGINS:
             self.centre.emit("RECV %s %d %d %s" % (self.name, ptype, len(body),
                                                    body.hex() or "-"))
+        handler = self.server.answers.get(ptype)
+        if handler is None:
             return
         try:
             value, _ = records.decode(sent_fields(ptype), body)
@@ -247,7 +245,11 @@ class LinkHandler(socketserver.BaseRequestHandler):
             return
         handler(self, value)
 
-    # answers ---------------------------------------------------------------------
+    def reply(self, msg_id, body):
+        with self.send_lock:
+            self.send(msg_id, body)
+
+    # the login chain ------------------------------------------------------------------
     def auth_login(self, value):
         login = value["login"]
         with self.centre.sessions.lock:
@@ -260,7 +262,7 @@ class LinkHandler(socketserver.BaseRequestHandler):
             raise ConnectionResetError("dropped on purpose")
         reason, uid, token = self.centre.sessions.authenticate(
             login["account"], login["passwordHash"].decode("ascii", errors="replace"))
-        self.send(MSGAUTHLOGINRE, records.encode(received_fields(MSGAUTHLOGINRE), {
+        self.reply(MSGAUTHLOGINRE, records.encode(received_fields(MSGAUTHLOGINRE), {
             "reason": reason, "userValue": uid, "token": token, "text": b""}))
         self.centre.emit("AUTH %s %d" % (text_of(login["account"]), reason))
 
@@ -269,74 +271,20 @@ class LinkHandler(socketserver.BaseRequestHandler):
             value["userId"], value["token"], value["account"],
             value["passwordHash"].decode("ascii", errors="replace"))
         text = "会话无效，请重新登录".encode("gbk") if code == REASON_NO_SESSION else b""
-        self.send(MSGRESULT, result_body(MSGLSLOGIN, code, text))
+        self.reply(MSGRESULT, result_body(MSGLSLOGIN, code, text))
         if code == REASON_OK:
-            self.uid = value["userId"]
-            self.send_player_data(value["userId"], value["account"])
+            self.centre.lobby.signed_in(self, value["userId"])
+            self.centre.lobby.send(self, MSGONLINE, self.centre.online())
             self.centre.chat.signed_in(self)
         self.centre.emit("LOBBYLOGIN %s %d" % (text_of(value["account"]), code))
-
-    def send_player_data(self, uid, account):
-        areaid = self.centre.sessions.areaid
-        key = {"areaId": areaid, "userId": uid}
-        values = wealth_of(uid)
-        self.centre.emit("VALUES %d %s" % (uid, " ".join(str(v) for v in values)))
-        with self.centre.sessions.lock:
-            first = uid not in self.centre.sessions.logged_in
-            self.centre.sessions.logged_in.add(uid)
-        base = {"text": b"", "nickname": account[:20], "sex": ord("1"),
-                "value": [0, 0, 0, 0, 0, 0, 0, PLAYER_FLAGS]}
-        for msg_id, value in (
-                (MSGPLAYERBASEINFO, dict(key, info=base)),
-                (MSGPLAYERVALUE, dict(key, values={"value": values})),
-                (MSGPLAYERRIGHTINFO, {"value": PLAYER_RIGHTS}),
-                (MSGPLAYERITEMCFG, {"value": [0, 0, 0]}),
-                (MSGLSSINGUPCFG, ALLOWANCE),
-                (MSGPLAYERMAILINFO, dict(key, count=len(MAILS), mails=sample_mails())),
-                (MSGLSDAYFIRSTLOGIN, {"flag": int(first), "value": 0}),
-                (MSGBANKTRANSFERCFG, BANK_TRANSFER_CFG)):
-            self.send(msg_id, records.encode(received_fields(msg_id), value))
-
-    def mark_mail(self, value):
-        uid, mail, operation = value["userId"], value["mailId"], value["value"]
-        if uid != getattr(self, "uid", None):
-            self.centre.emit("ERROR lobby mail of user %d on another link" % uid)
-            return
-        attachments = {m[0]: m[4] for m in MAILS}
-        code = None
-        if operation == MAIL_TAKE:
-            with self.centre.lock:
-                if mail not in attachments:
-                    code = REASON_NO_MAIL
-                elif not attachments[mail]:
-                    code = REASON_NO_ATTACHMENT
-                elif (uid, mail) in self.centre.taken:
-                    code = REASON_MAIL_TAKEN
-                else:
-                    code = REASON_OK
-                    self.centre.taken.add((uid, mail))
-            self.send(MSGRESULT, records.encode(received_fields(MSGRESULT), {
-                "request": MSGMARKMAIL, "code": code, "value1": mail, "value2": 0,
-                "value3": 0, "text": b""}))
-        self.centre.emit("MAIL %d %d %d %s" % (uid, operation, mail,
-                                                "-" if code is None else code))
-
-    def open_gift_bag(self, value):
-        uid = value["userId"]
-        with self.centre.sessions.lock:
-            taken = uid in self.centre.sessions.gifts_taken
-            self.centre.sessions.gifts_taken.add(uid)
-        code = RESULT_GIFT_TAKEN if taken else REASON_OK
-        self.send(MSGRESULT, records.encode(received_fields(MSGRESULT), {
-            "request": MSGLSOPENGIFTBAG, "code": code, "value1": 0 if taken else GIFT_GOLD,
-            "value2": 0, "value3": 0, "text": b""}))
-        self.centre.emit("GIFTBAG %d %d" % (uid, code))
 
     def signup_login(self, value):
         code = self.centre.sessions.check(
             value["userId"], value["token"],
             digest_text=value["passwordHash"].decode("ascii", errors="replace"))
-        self.send(MSGRESULT, result_body(MSGSSLOGIN, code))
+        self.reply(MSGRESULT, result_body(MSGSSLOGIN, code))
+        if code == REASON_OK:
+            self.centre.signup.signed_in(self, value["userId"])
         self.centre.emit("SIGNUPLOGIN %d %d" % (value["userId"], code))
 
 
@@ -383,13 +331,6 @@ def start_server(port, name, centre, answers, on_close=None):
     return server
 
 
-def sample_mails():
-    return [{"mailId": mail, "value": [0, 0, 0, 0], "sender": sender.encode("gbk"),
-             "readFlag": 0, "sendTime": MAIL_SEND_TIME, "title": title.encode("gbk"),
-             "body": body.encode("gbk"), "attachments": attachments.encode("ascii")}
-            for mail, sender, title, body, attachments in MAILS]
-
-
 def without_areaid(package):
     """The package with config_temp.ini's areaid line taken out."""
     source = zipfile.ZipFile(io.BytesIO(package))
@@ -404,12 +345,126 @@ def without_areaid(package):
     return out.getvalue()
 
 
-SERVERS = (
-    ("auth", {MSGAUTHLOGIN: LinkHandler.auth_login}),
-    ("lobby", {MSGLSLOGIN: LinkHandler.lobby_login, MSGMARKMAIL: LinkHandler.mark_mail,
-               MSGLSOPENGIFTBAG: LinkHandler.open_gift_bag}),
-    ("signup", {MSGSSLOGIN: LinkHandler.signup_login}),
-)
+def web_status(centre, account, digest_text):
+    """The web login's (status, user id) from the ledger, where passwords can change."""
+    code, uid = centre.ledger.check_login(account, digest_text)
+    status = {REASON_OK: webcentre.STATUS_OK, REASON_UNKNOWN_ACCOUNT:
+              webcentre.STATUS_UNKNOWN_ACCOUNT}.get(code, webcentre.STATUS_WRONG_PASSWORD)
+    return status, uid
+
+
+def build(args, fixtures, emit=None):
+    """The centre and its servers' answers, not yet listening; `emit` takes the event
+    lines instead of the standard output."""
+    accounts = ledger.load_accounts(os.path.join(fixtures, "accounts.txt"))
+    centre = Centre(args.key.encode("latin-1"),
+                    Sessions(ledger.Ledger(accounts), args.areaid))
+    if emit is not None:
+        centre.emit = emit
+    with open(os.path.join(fixtures, "gamelist.lua"), encoding="utf-8") as f:
+        gamelist = f.read()
+    with open(os.path.join(fixtures, "config.lua"), encoding="utf-8") as f:
+        catalogue = f.read()
+    with open(os.path.join(fixtures, "wheel.lua"), encoding="utf-8") as f:
+        awards = lobbyserver.read_catalogue(f.read(), "awardinfo")
+    centre.game = gameserver.GameServer(centre, gamelist)
+    centre.lobby = lobbyserver.LobbyServer(
+        centre, lobbyserver.read_catalogue(catalogue, "goodsinfo"),
+        lobbyserver.read_catalogue(catalogue, "taskinfo"), awards)
+    centre.lobby.room_players = centre.game.room_players
+    centre.chat = chat.LobbyChat(centre.lobby.audience)
+    centre.signup = signupserver.SignUpServer(
+        centre, signupserver.read_matches(gamelist), centre.game.game.clock, args.match_delay)
+    centre.signup.start_match = centre.game.start_match
+    lobby_answers = lobbyserver.answers(centre.lobby)
+    lobby_answers[MSGLSLOGIN] = LinkHandler.lobby_login
+    signup_answers = signupserver.answers(centre.signup)
+    signup_answers[MSGSSLOGIN] = LinkHandler.signup_login
+    kinds = (("auth", {MSGAUTHLOGIN: LinkHandler.auth_login}),
+             ("lobby", lobby_answers),
+             ("signup", signup_answers),
+             ("game", gameserver.answers(centre.game)))
+
+    closers = {"game": centre.game.closed, "lobby": centre.lobby.closed,
+               "signup": centre.signup.closed}
+    return centre, kinds, closers
+
+
+def command(centre, words, line, web_centre, good_package):
+    """Carries out one console command (not the servers' stop and start); False when it is
+    unknown or cannot be done (its error is printed)."""
+    game = centre.game
+    if words == ["package", "damaged"]:
+        web_centre.package = good_package[:len(good_package) // 2]
+    elif words == ["package", "noareaid"]:
+        web_centre.package = without_areaid(good_package)
+    elif words == ["package", "good"]:
+        web_centre.package = good_package
+    elif words == ["package", "unavailable"]:
+        web_centre.package = None
+    elif len(words) == 2 and words[0] == "session":
+        account = centre.ledger.named(words[1].encode("gbk"))
+        reason, uid, token = centre.sessions.authenticate(
+            words[1].encode("gbk"), account.digest.decode() if account else "")
+        if reason != REASON_OK:
+            centre.emit("ERROR centre no session for %s" % words[1])
+            return False
+        centre.emit("SESSION %d %s %s" % (uid, token.hex(), account.digest.decode()))
+    elif len(words) >= 2 and words[0] == "chat":
+        text = line.strip()[len("chat"):].strip()
+        centre.chat.broadcast(text.encode("gbk", errors="replace"))
+    elif len(words) >= 3 and words[0] == "mail":
+        account = centre.ledger.named(words[1].encode("gbk"))
+        text = line.strip()[len("mail"):].strip()[len(words[1]):].strip()
+        mail = None
+        if account is not None:
+            body = "<p>%s</p>" % text.replace("&", "&amp;").replace("<", "&lt;")
+            if centre.lobby.mail(account.uid, "客服".encode("gbk"),
+                                 text.encode("gbk", errors="replace")[:63],
+                                 body.encode("gbk", errors="replace")[:511]):
+                mail = account.mails[-1]["id"]
+        if mail is None:
+            centre.emit("ERROR centre no account %s" % words[1])
+            return False
+        centre.emit("MAILSENT %d %d" % (account.uid, mail))
+    elif words == ["match", "start"]:
+        with game.lock:
+            started = centre.signup.start()
+        if not started:
+            centre.emit("ERROR centre no match open")
+            return False
+    elif len(words) in (2, 3) and words[0] == "join" and words[1].isdigit():
+        if game.join(int(words[1]), words[2] if len(words) == 3 else None) is None:
+            centre.emit("ERROR centre no room %s" % words[1])
+            return False
+    elif len(words) == 2 and words[0] == "leave" and words[1].isdigit():
+        if game.leave_demo(int(words[1])) is None:
+            centre.emit("ERROR centre nobody joined room %s" % words[1])
+            return False
+    elif len(words) == 3 and words[0] == "drop" and words[2] in ("on", "off"):
+        with centre.sessions.lock:
+            if words[2] == "on":
+                centre.sessions.drops.add(words[1].encode("gbk"))
+            else:
+                centre.sessions.drops.discard(words[1].encode("gbk"))
+    elif len(words) == 2 and words[0] == "pace" and words[1].isdigit():
+        with game.lock:
+            game.game.set_pace(int(words[1]))
+    elif len(words) >= 4 and words[0] == "deal" and all(w.isdigit() for w in words[1:]):
+        numbers = [int(w) for w in words[1:]]
+        with game.lock:
+            room = game.rooms.get(numbers[0])
+            dealt = room is not None and game.game.deal(room, numbers[1], numbers[2:])
+        if not dealt:
+            centre.emit("ERROR centre cannot deal %s" % " ".join(words[1:]))
+            return False
+    elif len(words) == 3 and words[0] == "refuse" and words[2].lstrip("-").isdigit():
+        with centre.sessions.lock:
+            centre.sessions.refusals[words[1].encode("gbk")] = int(words[2])
+    else:
+        centre.emit("ERROR centre unknown command %s" % line.strip())
+        return False
+    return True
 
 
 def main(argv=None):
@@ -421,16 +476,12 @@ def main(argv=None):
     parser.add_argument("--game-port", type=int, default=0)
     parser.add_argument("--key", default=webcentre.DEFAULT_KEY)
     parser.add_argument("--areaid", type=int, default=1)
+    parser.add_argument("--match-delay", type=float, default=signupserver.DEFAULT_DELAY,
+                        help="seconds from a match's opening to its start")
     parser.add_argument("--fixtures", default=webcentre.fixtures_dir())
     args = parser.parse_args(argv)
 
-    key = args.key.encode("latin-1")
-    accounts = webcentre.load_accounts(os.path.join(args.fixtures, "accounts.txt"))
-    centre = Centre(key, Sessions(accounts, args.areaid))
-    with open(os.path.join(args.fixtures, "gamelist.lua"), encoding="utf-8") as f:
-        game = gameserver.GameServer(centre, f.read())
-    kinds = SERVERS + (("game", gameserver.answers(game)),)
-    closers = {"game": game.closed, "lobby": centre.chat.closed}
+    centre, kinds, closers = build(args, args.fixtures)
     wanted = {"auth": args.auth_port, "lobby": args.lobby_port, "signup": args.signup_port,
               "game": args.game_port}
     servers = {}
@@ -440,9 +491,11 @@ def main(argv=None):
     web, web_centre = webcentre.start(args.web_port, args.key, args.fixtures, ports,
                                       args.areaid)
     web_centre.emit = centre.emit  # one stream of event lines
+    web_centre.check = lambda account, digest_text: web_status(centre, account, digest_text)
     centre.emit("PORT web %d" % web_centre.port)
     for name, _ in kinds:
         centre.emit("PORT %s %d" % (name, ports[name]))
+    centre.start_online()
     centre.emit("READY")
     good_package = web_centre.package
     answers = dict(kinds)
@@ -458,52 +511,12 @@ def main(argv=None):
             if servers[words[1]] is None:
                 servers[words[1]] = start_server(ports[words[1]], words[1], centre,
                                                  answers[words[1]], closers.get(words[1]))
-        elif words == ["package", "damaged"]:
-            web_centre.package = good_package[:len(good_package) // 2]
-        elif words == ["package", "noareaid"]:
-            web_centre.package = without_areaid(good_package)
-        elif words == ["package", "good"]:
-            web_centre.package = good_package
-        elif len(words) == 2 and words[0] == "session":
-            account = words[1].encode("gbk")
-            entry = accounts.get(account)
-            digest = webcentre.digest(entry[0]) if entry else ""
-            reason, uid, token = centre.sessions.authenticate(account, digest)
-            if reason != REASON_OK:
-                centre.emit("ERROR centre no session for %s" % words[1])
-                continue
-            centre.emit("SESSION %d %s %s" % (uid, token.hex(), digest))
-        elif len(words) >= 2 and words[0] == "chat":
-            text = line.strip()[len("chat"):].strip()
-            centre.chat.broadcast(text.encode("gbk", errors="replace"))
-        elif words == ["package", "unavailable"]:
-            web_centre.package = None
-        elif len(words) == 3 and words[0] == "drop" and words[2] in ("on", "off"):
-            with centre.sessions.lock:
-                if words[2] == "on":
-                    centre.sessions.drops.add(words[1].encode("gbk"))
-                else:
-                    centre.sessions.drops.discard(words[1].encode("gbk"))
-        elif len(words) == 2 and words[0] == "pace" and words[1].isdigit():
-            with game.lock:
-                game.game.set_pace(int(words[1]))
-        elif len(words) >= 4 and words[0] == "deal" and all(w.isdigit() for w in words[1:]):
-            numbers = [int(w) for w in words[1:]]
-            with game.lock:
-                room = game.rooms.get(numbers[0])
-                dealt = room is not None and game.game.deal(room, numbers[1], numbers[2:])
-            if not dealt:
-                centre.emit("ERROR centre cannot deal %s" % " ".join(words[1:]))
-                continue
-        elif len(words) == 3 and words[0] == "refuse" and words[2].lstrip("-").isdigit():
-            with centre.sessions.lock:
-                centre.sessions.refusals[words[1].encode("gbk")] = int(words[2])
-        else:
-            centre.emit("ERROR centre unknown command %s" % line.strip())
+        elif not command(centre, words, line, web_centre, good_package):
             continue
         centre.emit("OK %s" % " ".join(words))
     # The serving threads are daemons: closing the ports is enough, the process ends with
     # this function.
+    centre.stopped.set()
     for s in list(servers.values()) + [web]:
         if s is not None:
             s.server_close()

@@ -17,12 +17,10 @@ A chat record's first field addresses the line (0: everybody; a room id: that ro
 second names the room of a system notice; the lobby's requests put their room in the first.
 """
 
-import threading
-
 if __package__ in (None, ""):
-    from gamecentre import records  # noqa: E402
+    from gamecentre import audience, records  # noqa: E402
 else:
-    from . import records
+    from . import audience, records
 
 MSGCHAT = 70
 KIND_HORN = 3
@@ -40,34 +38,20 @@ def horn_line(text, nickname=DEMO_SPEAKER):
 
 
 class LobbyChat:
-    """The signed-in lobby links, for the demo line and the "chat" command."""
+    """The demo line and the "chat" command, to the lobby server's signed-in links (an
+    audience.Audience)."""
 
-    def __init__(self):
-        self.lock = threading.Lock()
-        self.links = set()
-
-    def signed_in(self, link):
-        with self.lock:
-            self.links.add(link)
-        self.send(link, horn_line(DEMO_TEXT))
-
-    def closed(self, link):
-        with self.lock:
-            self.links.discard(link)
-
-    def broadcast(self, text):
-        with self.lock:
-            links = list(self.links)
-        for link in links:
-            self.send(link, horn_line(text))
+    def __init__(self, lobby_links):
+        self.lobby_links = lobby_links
 
     @staticmethod
-    def send(link, body):
-        try:
-            with link.send_lock:
-                link.send(MSGCHAT, body)
-        except OSError:
-            pass  # the link is closing; its reader reports it
+    def signed_in(link):
+        audience.send_body(link, MSGCHAT, horn_line(DEMO_TEXT))
+
+    def broadcast(self, text):
+        body = horn_line(text)
+        for link in self.lobby_links.everyone():
+            audience.send_body(link, MSGCHAT, body)
 
 
 def room_chat(server, link, value):

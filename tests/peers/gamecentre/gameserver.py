@@ -21,6 +21,15 @@ players sitting at them, and the answers a room needs (Python 3 standard library
   MSGTABLEOPER (13090)      operation 3 from a seated player: he is ready (samplegame.py)
   MSGGAMEMSG (13030)        a move of the sample game (samplegame.py)
   MSG13130 (13130)          the player's game has loaded  "GAMELOADED <user id> <room id>"
+                            (in a match room the match begins for him, below)
+  MSG13092 (13092)          quick join: the first free seat of the given table, or of any
+                            table when it is full or below 0; none: MSGRESULT for 13080
+                            113021                         "QUICKJOIN <user id> <table> <code>"
+  MSGBANKINOUT (42)         a withdrawal from the bank while in the room (lobbyserver.py);
+                            the room hears the player's new values (MSGPLAYERVALUE)
+  MSGPLAYERITEMACT (100)    a room prop used on a player of the room: it leaves the bag and
+                            the room hears MSGREFRESHPLAYERITEM action 1
+                                                           "ROOMPROP <user id> <prop> <code>"
   MSGCHAT (70)              a player's chat line, told to the room (chat.py)
                                                            "CHAT <user id> <room id> <kind> <hex>"
   a closed link             the player leaves the room: MSGPLAYERACT action 0 to the others
@@ -34,6 +43,27 @@ game (samplegame.py: one more player who gets ready makes a round start), table 
 table at play, table 2 one player behind the password "demo1234" and table 5 a VIP. The
 first player at an empty table whose rule carries a password locks the table with it. A
 table password is compared byte for byte as it travels (GBK), at most 16 bytes.
+
+Gold: a player who signs in carries his account's gold (ledger.py) into the room. After a
+round the winner takes the room's tally from every other seat (no seat pays more than it
+carries); every seat's new values go to the room as MSGPLAYERVALUE and, for a signed-in
+player, to his lobby as well; accepted tasks count the round.
+
+Matches: when the sign-up server starts a match (signupserver.py), its room opens here as a
+room without tables (type 0) with one table per three signed-up players, the free seats
+taken by demo players. A player of the match whose game has loaded gets the room's players
+(MSGPLAYERLIST, seat records of kind 1: room id and table fourth and fifth, seat sixth), his
+seat (MSGPLAYERCHANGESEAT), MSGGSMATCHSTART {room id, table} and MSGMATCHSTEP, and is
+ready; a player who has not come within a minute is played by the server. After the round
+every player of the match gets MSGMATCHSCORE {room id, gain, rank, players, 0} and the
+sign-up server hands out the award.
+
+A player who leaves a match room before its round is over keeps his seat: the server plays
+it (and gets it ready) for him.
+
+Console: "join <room id> [name]" brings a demo player into the room (MSGPLAYERINFOROOM to
+the room, "JOIN <room id> <user id>"), "leave <room id>" takes the last one who joined out
+(MSGPLAYERACT action 0, "LEAVE <room id> <user id>").
 """
 
 import hmac
@@ -41,9 +71,9 @@ import re
 import threading
 
 if __package__ in (None, ""):
-    from gamecentre import chat, records, samplegame  # noqa: E402
+    from gamecentre import audience, chat, ledger, samplegame  # noqa: E402
 else:
-    from . import chat, records, samplegame
+    from . import audience, chat, ledger, samplegame
 
 MSGRESULT = 10
 MSGGSCLIENTENTER = 13010
@@ -56,6 +86,14 @@ MSGTABLEOPER = 13090
 MSG13100 = 13100
 MSGPLAYERACT = 13110
 MSG13130 = 13130
+MSG13092 = 13092
+MSGPLAYERVALUE = 22
+MSGBANKINOUT = 42
+MSGPLAYERITEMACT = 100
+MSGREFRESHPLAYERITEM = 101
+MSGGSMATCHSTART = 13140
+MSGMATCHSTEP = 13150
+MSGMATCHSCORE = 13152
 
 REASON_OK = 0
 REASON_BAD_ROOM = 113005
@@ -63,6 +101,9 @@ REASON_NO_SEAT = 113011
 REASON_SEAT_TAKEN = 113012
 REASON_WRONG_PASSWORD = 113013
 REASON_NO_WATCH = 113030
+REASON_NO_PLACE = 113021
+MATCH_ROOM = 0
+MATCH_GRACE = 60.0  # seconds a match waits for a signed-up player's game
 
 STATE_SEATED, STATE_READY, STATE_PLAYING = 1, 3, 4
 OPERATION_READY = 3
@@ -94,7 +135,11 @@ class Player:
         self.rule = None
         self.link = None  # None for a demo player
 
-    def record(self, room_id, game_id=1):
+    def record(self, room_id, game_id=1, match=False):
+        if match:
+            return {"areaId": self.areaid, "userId": self.uid, "nickname": self.nickname,
+                    "sex": ord("1"), "value": [self.head, 0, self.vip, self.gold, 0],
+                    "kind": 1, "seat": [0, 0, self.state, room_id, self.table, self.seat]}
         info = [0] * 17
         info[6], info[7], info[8], info[9], info[10] = (self.state, game_id, room_id,
                                                         self.table, self.seat)
@@ -111,6 +156,7 @@ class Room:
         self.seats = [[None] * seats for _ in range(tables)]
         self.passwords = [b""] * tables
         self.players = {}  # uid -> Player
+        self.joined = []  # demo players brought in by the "join" command
 
     def table_ok(self, table, seat=0):
         return 0 <= table < len(self.seats) and 0 <= seat < len(self.seats[table])
@@ -191,13 +237,7 @@ class GameServer:
         self.game = samplegame.SampleGame(self)
 
     # -- sending ------------------------------------------------------------------------
-    def send(self, link, msg_id, value):
-        body = records.encode_received(msg_id, value)
-        try:
-            with link.send_lock:
-                link.send(msg_id, body)
-        except OSError:
-            pass  # the link is closing; its reader reports it
+    send = staticmethod(audience.send)
 
     def tell_room(self, room, msg_id, value):
         for p in list(room.players.values()):
@@ -226,13 +266,17 @@ class GameServer:
             code = REASON_BAD_ROOM
         with self.lock:
             if code == REASON_OK:
-                account = self.centre.sessions.by_user[value["userId"]][0]
-                player = Player(value["areaId"], value["userId"], account[:20])
+                player = room.players.get(value["userId"])
+                if player is None or player.link is not None:
+                    account = self.centre.ledger.get(value["userId"])
+                    player = Player(value["areaId"], value["userId"], account.nickname,
+                                    gold=account.values[ledger.GOLD], head=account.head)
                 player.link = link
                 link.game = (room, player)
                 room.players[player.uid] = player
                 self.tell_room(room, MSGPLAYERINFOROOM,
-                               {"roomId": room.id, "user": player.record(room.id)})
+                               {"roomId": room.id,
+                                "user": player.record(room.id, match=room.kind == MATCH_ROOM)})
             self.result(link, MSGGSCLIENTENTER, code)
         self.centre.emit("GAMEENTER %d %d %d" % (value["userId"], value["roomId"], code))
 
@@ -263,7 +307,8 @@ class GameServer:
         room = game[0]
         with self.lock:
             if value["value"] == MSGPLAYERLIST:
-                players = [p.record(room.id) for p in room.players.values()]
+                players = [p.record(room.id, match=room.kind == MATCH_ROOM)
+                           for p in room.players.values()]
                 parts = max(1, (len(players) + PLAYERS_PER_PART - 1) // PLAYERS_PER_PART)
                 for part in range(parts):
                     page = players[part * PLAYERS_PER_PART:(part + 1) * PLAYERS_PER_PART]
@@ -355,6 +400,201 @@ class GameServer:
         game = self.entered(link)
         if game and value["roomId"] == game[0].id:
             self.centre.emit("GAMELOADED %d %d" % (game[1].uid, game[0].id))
+            if game[0].kind == MATCH_ROOM:
+                with self.lock:
+                    self.match_arrived(*game)
+
+    # -- gold, bank and props in a room --------------------------------------------------
+    def player_values(self, player):
+        """The MSGPLAYERVALUE of a player of a room: an account's values, a demo player's
+        gold alone."""
+        account = self.centre.ledger.get(player.uid)
+        values = list(account.values) if account else [0, 0, player.gold, 0, 0, 0, 0, 0, 0]
+        return {"areaId": player.areaid, "userId": player.uid, "values": {"value": values}}
+
+    def settle(self, room, players, gains):
+        """The round's gains move gold between the seats: a loser pays at most what he
+        carries and the winner gets what was paid. Returns what each seat really won."""
+        # A player who left a match is still settled on his account.
+        accounts = [self.centre.ledger.get(p.uid) for p in players]
+        carried = [a.values[ledger.GOLD] if a else p.gold for p, a in zip(players, accounts)]
+        paid = [max(-c, g) if g < 0 else 0 for c, g in zip(carried, gains)]
+        pot = -sum(paid)
+        real = [pot if g > 0 else paid[i] for i, g in enumerate(gains)]
+        for p, gain, account in zip(players, real, accounts):
+            if account is not None:
+                self.centre.ledger.add_value(p.uid, ledger.GOLD, gain)
+                p.gold = account.values[ledger.GOLD]
+            else:
+                p.gold = min(p.gold + gain, ledger.INT32_MAX)
+        for p, account in zip(players, accounts):
+            self.tell_room(room, MSGPLAYERVALUE, self.player_values(p))
+            if account is not None:
+                self.centre.lobby.send_values(p.uid)
+                self.centre.lobby.game_played(p.uid)
+        return real
+
+    def round_over(self, room, table, players, gains):
+        """Called by the sample game when a round has its result (under the lock)."""
+        real = self.settle(room, players, gains)
+        if room.kind != MATCH_ROOM:
+            return real
+        ranking = sorted(zip(players, real), key=lambda pg: -pg[1])
+        for rank, (p, gain) in enumerate(ranking, 1):
+            if p.link is not None:
+                self.send(p.link, MSGMATCHSCORE, {"value": [room.id, gain, rank,
+                                                            len(ranking), 0]})
+        self.centre.signup.over(room.id, [(p.uid, p.nickname, g) for p, g in ranking])
+        return real
+
+    def bank(self, link, value):
+        game = self.entered(link)
+        if not game:
+            return
+        room, player = game
+        self.centre.lobby.bank_in_out(link, value, in_room_of=player.uid)
+        with self.lock:
+            account = self.centre.ledger.get(player.uid)
+            player.gold = account.values[ledger.GOLD]
+            self.tell_room(room, MSGPLAYERVALUE, self.player_values(player))
+
+    def room_prop(self, link, value):
+        game = self.entered(link)
+        if not game or value["userId"] != game[1].uid:
+            return
+        room, player = game
+        prop = value["propId"]
+        to_uid = value["value"][3]  # count, action, target area, target user
+        code = self.centre.ledger.take_props(player.uid, prop, 1)
+        if code != REASON_OK:
+            self.result(link, MSGPLAYERITEMACT, code)
+        else:
+            target = room.players.get(to_uid, player)
+            with self.lock:
+                self.tell_room(room, MSGREFRESHPLAYERITEM, {
+                    "value": [player.areaid, player.uid, prop, 1, 1, target.areaid, target.uid],
+                    "text1": player.nickname, "text2": target.nickname})
+        self.centre.emit("ROOMPROP %d %d %d" % (player.uid, prop, code))
+
+    def quick_join(self, link, value):
+        game = self.entered(link)
+        if not game or value["roomId"] != game[0].id:
+            return
+        room, player = game
+        wanted = value["table"]
+        with self.lock:
+            order = list(range(len(room.seats)))
+            if room.table_ok(wanted):
+                order.remove(wanted)
+                order.insert(0, wanted)
+            place = next(((t, s) for t in order for s in range(len(room.seats[t]))
+                          if room.seats[t][s] is None and not room.passwords[t]
+                          and not room.playing(t)), None)
+            if place is None or room.kind == MATCH_ROOM:
+                code = REASON_NO_PLACE
+                self.result(link, MSGPLAYERCHANGESEAT, code)
+            else:
+                code = REASON_OK
+                old_table, old_seat = player.table, player.seat
+                self.game.leaving(room, player)
+                room.unseat(player)
+                room.seat(player, place[0], place[1], STATE_SEATED)
+                self.seat_change(room, player, old_table, old_seat)
+        self.centre.emit("QUICKJOIN %d %d %d" % (player.uid, wanted, code))
+
+    # -- matches --------------------------------------------------------------------------
+    def start_match(self, instance):
+        """The sign-up server starts a match (the lock is held): its room opens with the
+        signed-up players seated and demo players in the free seats."""
+        seats = max(instance.seats, 1)
+        tables = max(1, -(-len(instance.players) // seats))
+        room = Room(instance.room_id, tables, seats, MATCH_ROOM, tally=10)
+        areaid = self.centre.sessions.areaid
+        places = [(t, s) for t in range(tables) for s in range(seats)]
+        for (table, seat), uid in zip(places, instance.players):
+            account = self.centre.ledger.get(uid)
+            p = Player(areaid, uid, account.nickname, gold=account.values[ledger.GOLD],
+                       head=account.head)
+            room.players[uid] = p
+            room.seat(p, table, seat, STATE_SEATED)
+        demo = 39001 + 100 * (instance.room_id % 50)
+        for n, (table, seat) in enumerate(places[len(instance.players):]):
+            p = Player(areaid, demo + n, ("演示选手%d" % (n + 1)).encode("gbk"), head=n % 12)
+            room.players[p.uid] = p
+            room.seat(p, table, seat, STATE_READY)
+        self.rooms[room.id] = room
+        self.game.clock.after(MATCH_GRACE, lambda: self.match_no_shows(room))
+
+    def match_arrived(self, room, player):
+        """A player's match game has loaded: the room, his seat, the start, and he is
+        ready."""
+        players = [p.record(room.id, match=True) for p in room.players.values()]
+        for part in range(0, max(len(players), 1), PLAYERS_PER_PART):
+            page = players[part:part + PLAYERS_PER_PART]
+            self.send(player.link, MSGPLAYERLIST, {
+                "value": room.id, "part": part // PLAYERS_PER_PART + 1,
+                "partCount": max(1, -(-len(players) // PLAYERS_PER_PART)),
+                "count": len(page), "users": page})
+        if player.table < 0:
+            return  # not one of the match's players: he may only watch
+        self.seat_change(room, player, -1, -1)
+        self.send(player.link, MSGGSMATCHSTART, {"value": [room.id, player.table]})
+        texts = ["比大小快速赛", "第1轮", "牌大者胜", "冠军奖励1000金币", ""]
+        self.send(player.link, MSGMATCHSTEP, dict(
+            {"roomId": room.id, "value": 1},
+            **{"text[%d]" % i: t.encode("gbk") for i, t in enumerate(texts[:4])},
+            text5=texts[4].encode("gbk")))
+        self.game.ready(room, player)
+
+    def match_no_shows(self, room):
+        """A minute after the start the server plays for whoever has not come."""
+        for p in list(room.players.values()):
+            if p.link is None and p.state == STATE_SEATED and p.table >= 0:
+                self.game.ready(room, p)
+
+    # -- the console ----------------------------------------------------------------------
+    def join(self, room_id, name=None):
+        """A demo player comes into the room; his user id, or None for no such room."""
+        with self.lock:
+            room = self.rooms.get(room_id)
+            if room is None:
+                return None
+            uid = 60001 + room_id * 100 + len(room.joined) % 100
+            while uid in room.players:
+                uid += 1
+            nickname = (name or "来访玩家%d" % (len(room.joined) + 1)).encode("gbk")[:20]
+            p = Player(self.centre.sessions.areaid, uid, nickname, head=uid % 12)
+            room.players[uid] = p
+            room.joined.append(p)
+            self.tell_room(room, MSGPLAYERINFOROOM,
+                           {"roomId": room.id,
+                            "user": p.record(room.id, match=room.kind == MATCH_ROOM)})
+        self.centre.emit("JOIN %d %d" % (room_id, uid))
+        return uid
+
+    def leave_demo(self, room_id):
+        """The last demo player who joined leaves; his user id, or None."""
+        with self.lock:
+            room = self.rooms.get(room_id)
+            if room is None or not room.joined:
+                return None
+            p = room.joined.pop()
+            room.players.pop(p.uid, None)
+            self.tell_room(room, MSGPLAYERACT, {"roomId": room.id, "action": 0,
+                                                "areaId": p.areaid, "userId": p.uid,
+                                                "value": [0, 0, 0]})
+        self.centre.emit("LEAVE %d %d" % (room_id, p.uid))
+        return p.uid
+
+    def online(self):
+        """{room id: players in the room} of every room."""
+        with self.lock:
+            return {room_id: len(room.players) for room_id, room in self.rooms.items()}
+
+    def room_players(self, room_id):
+        with self.lock:
+            room = self.rooms.get(room_id)
+            return [(p.uid, p.nickname) for p in room.players.values()] if room else []
 
     def closed(self, link):
         game = self.entered(link)
@@ -366,6 +606,15 @@ class GameServer:
         notice = {"roomId": room.id, "action": 0, "areaId": player.areaid,
                   "userId": player.uid, "value": [0, 0, 0]}
         with self.lock:
+            if room.kind == MATCH_ROOM and samplegame.seated_at(room, player):
+                # A match goes on without him: the server plays his seat to the end.
+                if tell_self:
+                    self.send(player.link, MSGPLAYERACT, notice)
+                player.link = None
+                self.game.take_over(room, player)
+                link.game = None
+                self.centre.emit("GAMELEAVE %d %d" % (player.uid, room.id))
+                return
             self.game.leaving(room, player)
             room.unseat(player)
             room.players.pop(player.uid, None)
@@ -387,5 +636,8 @@ def answers(server):
         MSGTABLEOPER: lambda link, v: server.table_oper(link, v),
         samplegame.MSGGAMEMSG: lambda link, v: server.game_msg(link, v),
         MSG13130: lambda link, v: server.game_loaded(link, v),
+        MSG13092: lambda link, v: server.quick_join(link, v),
+        MSGBANKINOUT: lambda link, v: server.bank(link, v),
+        MSGPLAYERITEMACT: lambda link, v: server.room_prop(link, v),
         chat.MSGCHAT: lambda link, v: chat.room_chat(server, link, v),
     }

@@ -17,7 +17,8 @@ every player of the table is playing (state 4, MSGPLAYERGAMEINFO to the room), t
 plays (MSGTABLESTATUS 2 to the room) and its players are told with MSGGSNOTIFYCLIENT kind 0.
 The seats move one after another from seat 0; a demo player moves after the pace. When
 every seat has played, the highest card wins (of equal cards, the first played): the
-winner takes the room's tally from every other seat. The table's players receive
+winner takes the room's tally from every other seat (at most what that seat carries: the
+game server settles the gold, gameserver.py). The table's players receive
 MSGGAMERESULT (the gain of each seat, and the text "WINNER <seat> CARDS <cards>") and the
 round's recording stream MSGGSSAVEGAME (flag 1, one entry per seat: the third of its six
 values is the seat, the fourth the card, the fifth the gain; the data is the round's lines);
@@ -172,6 +173,17 @@ class SampleGame:
         self.server.centre.emit("GAMEABORT %d %d %d" % (room.id, player.table, player.seat))
         self.end_round(room, player.table, leaving=player)
 
+    def take_over(self, room, player):
+        """The server plays the seat of a player who left (his link is gone): ready when
+        the table waits, his move when it is his turn."""
+        r = self.rounds.get((room.id, player.table))
+        if r is None:
+            if player.state == STATE_SEATED:
+                self.clock.after(self.pace, lambda: self.demo_ready(room, player))
+        elif r.turn() == player.seat:
+            self.clock.after(self.pace, lambda: self.demo_move(room, player.table, r,
+                                                               player.seat))
+
     # -- the round -------------------------------------------------------------------------
     def start_if_ready(self, room, table):
         players = room.seats[table]
@@ -216,7 +228,8 @@ class SampleGame:
     def finish(self, room, table, r):
         del self.rounds[(room.id, table)]
         players = room.seats[table]
-        won = gains(r.played, room.tally)
+        # What each seat really won: nobody pays more gold than he carries.
+        won = self.server.round_over(room, table, players, gains(r.played, room.tally))
         best = winner(r.played)
         text = ("WINNER %d CARDS %s" % (best, " ".join(str(c) for c in r.played))).encode()
         stream = "".join(line + "\n" for line in r.lines).encode()
@@ -238,7 +251,8 @@ class SampleGame:
         for p in room.seats[table]:
             if p is not None and p is not leaving:
                 self.set_state(room, p, STATE_SEATED)
-                if p.link is None:
+                # A match (room type 0) plays one round; a table room's demo players go on.
+                if p.link is None and room.kind != 0:
                     self.clock.after(self.pace, lambda p=p: self.demo_ready(room, p))
         self.server.tell_room(room, MSGTABLESTATUS, {"value": [room.id, table, TABLE_IDLE]})
 

@@ -8,7 +8,7 @@ back through the records. Run from tests/peers:
 import threading
 import unittest
 
-from . import gameserver, records, samplegame
+from . import gameserver, ledger, records, samplegame
 from .samplegame import (MSGGAMEMSG, MSGGAMERESULT, MSGGSNOTIFYCLIENT, MSGGSSAVEGAME,
                          MSGPLAYERGAMEINFO, MSGTABLESTATUS)
 
@@ -27,6 +27,7 @@ class Centre:
 
     def __init__(self):
         self.lines = []
+        self.ledger = ledger.Ledger([])  # only demo players here
 
     def emit(self, line):
         self.lines.append(line)

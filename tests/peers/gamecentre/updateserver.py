@@ -11,6 +11,7 @@ Building (prints "LIST <md5 of the XML>" and one "ZIP <relative path> <size> <md
                         [--hostile-name NAME]           one more listed file of that name
                         [--hostile-folder NAME]         one more folder of that name
                         [--hostile-entry ENTRY]         REL's own zip carries ENTRY instead
+                        [--executable REL]              REL's zip records it executable
 
   The update's files come from --src (relative paths with '/'); --out receives
   KEY.xml.zip (holding KEY.xml), every file's own zip at its folder path + name + ".zip"
@@ -62,14 +63,15 @@ def md5_of(data):
     return hashlib.md5(data).hexdigest()
 
 
-def zip_bytes(entries):
-    """A zip of (name, data) pairs; names are str ('\\' kept as it is)."""
+def zip_bytes(entries, mode=0o644):
+    """A zip of (name, data) pairs; names are str ('\\' kept as it is); every entry
+    records the permission bits `mode`."""
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
         for name, data in entries:
             info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
             info.compress_type = zipfile.ZIP_DEFLATED
-            info.external_attr = 0o644 << 16
+            info.external_attr = mode << 16
             archive.writestr(info, data)
     return buffer.getvalue()
 
@@ -107,7 +109,8 @@ def build(args, out=sys.stdout):
         entry = os.path.basename(rel)
         if args.hostile_entry and rel == args.hostile_entry[0]:
             entry = args.hostile_entry[1]
-        zips[rel + ".zip"] = zip_bytes([(entry, data[rel])])
+        mode = 0o755 if rel in (getattr(args, "executable", None) or []) else 0o644
+        zips[rel + ".zip"] = zip_bytes([(entry, data[rel])], mode)
     for name, members in packages.items():
         zips[name + ".zip"] = zip_bytes([(m.replace("/", "\\"), data[m]) for m in members])
 
@@ -328,6 +331,7 @@ def main(argv=None):
     b.add_argument("--hostile-name", action="append")
     b.add_argument("--hostile-folder", action="append")
     b.add_argument("--hostile-entry", nargs=2)
+    b.add_argument("--executable", action="append")
     s = sub.add_parser("serve")
     s.add_argument("--root", required=True)
     s.add_argument("--port", type=int, default=0)

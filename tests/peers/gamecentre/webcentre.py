@@ -35,10 +35,16 @@ Scripted answers for the worker's failure paths: GET /script/<mode>[/<arg>]?t=..
   nested/<n>     the good answer with one more member: n arrays, each inside the last
 
 Package: GET /package/<user id>/updates.zip answers the zip built at start from the
-templates in tests/fixtures/centre/ (see its README), or HTTP 503 while it has none. Pages: GET /page/... answer a small
+templates in tests/fixtures/centre/ (see its README) with the module catalogue
+versioncombine.zip, or HTTP 503 while it has none. The updater downloads below the same
+link: GET /package/<user id>/update/res/res.xml.zip and .../Font.zip answer the font
+package "微软雅黑字体包" (fontpackage.py). Pages: GET /page/... answer a small
 HTML page. GET /web/<name> answers the game centre's web pages that the lobby shows inside
-its windows (advert, activity, getpaid, recharge, giftbag, getlow, register, bridge); they
-call the lobby through window.external where the page has a part to play. "bridge" is the
+its windows or opens in the browser (advert, activity, getpaid, recharge, giftbag, getlow,
+register, help, service, ticket, agent, home, rechargecentre, news, findpassword,
+findsafepassword, banklog, bankinfo, rule, bridge); they call the lobby through
+window.external where the page has a part to play. The package's config_temp.ini and
+gamelist.lua carry a link to each. "bridge" is the
 test page of the script bridge: on load it calls HtmlMsg(7, "中文") and HtmlToLobbyMsg(3),
 and it reports every mouse button released over it as HtmlMsg(20 + button, "up") and a
 context menu as HtmlMsg(30, "menu").
@@ -51,12 +57,20 @@ import http.server
 import io
 import json
 import os
+import socket
 import string
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
 import zipfile
+
+if __package__ in (None, ""):
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    from gamecentre import fontpackage  # noqa: E402
+else:
+    from . import fontpackage
 
 DEFAULT_KEY = "$?*wm719*?$"
 HOST = "127.0.0.1"
@@ -117,29 +131,49 @@ def load_accounts(path):
             line = line.strip()
             if not line or line.startswith("#"):
                 continue
-            name, password, uid = line.split()
+            # Settings after the user id belong to the servers (ledger.py).
+            name, password, uid = line.split()[:3]
             accounts[name.encode("gbk")] = (password.encode("gbk"), int(uid))
     return accounts
 
 
-def build_package(fixtures, values):
-    """updates.zip as bytes: the templates filled in and converted to GBK."""
+def build_updates(fixtures):
+    """{path below the package link: bytes} of the updates the service offers (the font
+    package, fontpackage.py) and the checksum of the font package's list."""
+    with tempfile.TemporaryDirectory(prefix="gamecentre-updates-") as out:
+        checksum = fontpackage.build_update(fixtures, out)
+        files = {}
+        for name in os.listdir(out):
+            with open(os.path.join(out, name), "rb") as f:
+                files[fontpackage.FONT_NETPATH + name] = f.read()
+    return files, checksum
+
+
+def build_package(fixtures, values, font_checksum=""):
+    """updates.zip as bytes: the templates filled in and converted to GBK, and the module
+    catalogue versioncombine.zip (fontpackage.py)."""
     buffer = io.BytesIO()
+    gamelist = ""
     with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
         for name in PACKAGE_FILES:
             with open(os.path.join(fixtures, name), encoding="utf-8") as f:
                 text = string.Template(f.read()).substitute(values)
+            if name == "gamelist.lua":
+                gamelist = text
             info = zipfile.ZipInfo(name, date_time=(2024, 1, 2, 3, 4, 6))
             info.compress_type = zipfile.ZIP_DEFLATED
             z.writestr(info, text.encode("gbk"))
+        info = zipfile.ZipInfo("versioncombine.zip", date_time=(2024, 1, 2, 3, 4, 6))
+        z.writestr(info, fontpackage.catalogue_zip(gamelist, font_checksum))
     return buffer.getvalue()
 
 
 class Centre:
-    def __init__(self, key, accounts, package):
+    def __init__(self, key, accounts, package, updates=None):
         self.key = key
         self.accounts = accounts
         self.package = package
+        self.updates = updates or {}  # path below the package link -> bytes
         self.port = 0
         self.lock = threading.Lock()
 
@@ -154,6 +188,17 @@ class Centre:
     def encoded(self, link_bytes):
         return base64.b64encode(xor(link_bytes, self.key)).decode()
 
+    def check(self, account, digest_text):
+        """(status, user id) of an account and password digest; the whole centre replaces
+        it with its ledger's, where passwords can change."""
+        entry = self.accounts.get(account)
+        if entry is None:
+            return STATUS_UNKNOWN_ACCOUNT, 0
+        password, uid = entry
+        if digest(password) != digest_text:
+            return STATUS_WRONG_PASSWORD, 0
+        return STATUS_OK, uid
+
     def login(self, token):
         """(status, link bytes, account text for the event line)"""
         read = read_token(token, self.key)
@@ -161,12 +206,9 @@ class Centre:
             return STATUS_BAD_TOKEN, b"", "-"
         account, digest_text = read
         shown = account.decode("gbk", errors="replace")
-        entry = self.accounts.get(account)
-        if entry is None:
-            return STATUS_UNKNOWN_ACCOUNT, b"", shown
-        password, uid = entry
-        if digest(password) != digest_text:
-            return STATUS_WRONG_PASSWORD, b"", shown
+        status, uid = self.check(account, digest_text)
+        if status != STATUS_OK:
+            return status, b"", shown
         return STATUS_OK, self.package_link(uid).encode("ascii"), shown
 
     def answer(self, status, link_bytes):
@@ -185,6 +227,11 @@ def raw_query_value(query, name):
 class Handler(http.server.BaseHTTPRequestHandler):
     server_version = "webcentre/1"
     protocol_version = "HTTP/1.1"
+
+    def setup(self):
+        super().setup()
+        # Answers leave at once, without a Nagle wait.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def log_message(self, fmt, *args):  # the event lines are the log
         pass
@@ -219,6 +266,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_body(503, "unavailable", "text/plain")
             else:
                 self.send_body(200, centre.package, "application/zip")
+        elif len(parts) > 2 and parts[0] == "package" and "/".join(parts[2:]) in centre.updates:
+            self.send_body(200, centre.updates["/".join(parts[2:])], "application/zip")
         elif len(parts) == 2 and parts[0] == "web" and parts[1] in WEB_PAGES:
             self.send_body(200, web_page(parts[1]), "text/html; charset=utf-8")
         elif parts and parts[0] == "page":
@@ -273,6 +322,23 @@ WEB_PAGES = {
     "register": ("注册", "<h1>注册帐号</h1><input id='a' value='player9'>"
                  "<button onclick='window.external.HtmlMsg(1, document.getElementById(\"a\").value)'>"
                  "注册</button>"),
+    "help": ("帮助", "<h1>游戏帮助</h1><p>登录后打开“比大小”，进入房间、坐下并点“准备”即可开局。"
+             "牌大的一方赢得底注。</p>"),
+    "service": ("客服", "<h1>客服中心</h1><p>演示中心的客服在线时间：全天。</p>"),
+    "ticket": ("奖券", "<h1>奖券换礼品</h1><p>用奖券兑换礼品和金币。</p>"),
+    "agent": ("代理", "<h1>代理中心</h1><p>演示中心暂无代理业务。</p>"),
+    "home": ("官方网站", "<h1>游戏中心官方网站</h1><p>欢迎访问演示游戏中心。</p>"),
+    "rechargecentre": ("充值中心", "<h1>充值中心</h1><p>演示中心不收取真实货币。</p>"),
+    "news": ("新闻公告", "<h1>新闻公告</h1><ul><li>演示中心开放了快速赛。</li>"
+             "<li>幸运轮盘上线。</li></ul>"),
+    "findpassword": ("找回密码", "<h1>找回密码</h1><p>演示帐号的密码见 tests/fixtures/centre/"
+                     "accounts.txt。</p>"),
+    "findsafepassword": ("找回安全密码", "<h1>找回安全密码</h1><p>在银行里点“找回安全密码”，"
+                         "获取验证码后即可设置新的安全密码。</p>"),
+    "banklog": ("银行记录", "<h1>银行记录</h1><p>最近没有转账记录。</p>"),
+    "bankinfo": ("银行说明", "<h1>银行说明</h1><p>存取金币需退出房间；转账需要安全密码。</p>"),
+    "rule": ("规则", "<h1>比大小规则</h1><p>每人一张牌（1 到 13），依座位顺序出牌，"
+             "牌大者赢得其他玩家的底注；同点先出者胜。</p>"),
     "bridge": ("bridge", "<h1>bridge</h1><script>"
                "document.addEventListener('mouseup', function (e) {"
                " window.external.HtmlMsg(20 + e.button, 'up'); });"
@@ -315,8 +381,9 @@ def start(port=0, key=DEFAULT_KEY, fixtures=None, server_ports=None, areaid=1):
         "areaid": areaid,
     }
     key_bytes = key.encode("latin-1") if isinstance(key, str) else bytes(key)
+    updates, font_checksum = build_updates(fixtures)
     centre = Centre(key_bytes, load_accounts(os.path.join(fixtures, "accounts.txt")),
-                    build_package(fixtures, values))
+                    build_package(fixtures, values, font_checksum), updates)
     centre.port = web_port
     server.centre = centre
     threading.Thread(target=server.serve_forever, daemon=True).start()

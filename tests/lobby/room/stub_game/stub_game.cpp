@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/room/game_module.h"
+#include "games/sdk/game_module.h"
 
 namespace {
 

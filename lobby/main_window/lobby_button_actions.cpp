@@ -1,0 +1,129 @@
+// The lobby buttons' actions, the quit dialog and the main window's modal message box.
+#include "base/log_thread.h"
+#include "lobby/account/web_link_token.h"
+#include "lobby/main_window/lobby_buttons.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/panels/msgbox.h"
+#include "lobby/panels/quit_lobby_dlg.h"
+#include "lobby/room/room_records.h"
+#include "platform/ui/message_queue.h"
+#include "utility/files/ini_profile.h"
+#include "utility/text/gbk_text.h"
+
+namespace lobby {
+
+namespace {
+
+// The page of the wages, which the quit dialog's event button opens.
+constexpr int kWagesButton = kBtnGetPaid;
+// The refresh asks for everything the lobby shows.
+constexpr int32_t kRefreshMask = 0x1043B;
+
+// Marks `key` of [flag] in the player's own settings file; an account that is not a plain
+// file name (it comes from the login panel) writes nothing.
+void MarkUserFlag(const std::string& programFolder, const std::string& account, const char* key) {
+  if (!Utility::IsPlainPathComponent(account))
+    return;
+  IniWriteString("flag", key, "1", programFolder + "UserConfig/" + account + ".ini");
+}
+
+}  // namespace
+
+void CLobbyDlg::OpenConfiguredLink(const char* section, const char* key, bool token) {
+  std::string link = IniGetString(section, key, ConfigPath());
+  if (token)
+    link += WebLink::MakeWebLinkToken(core_.session.userId, core_.session.passwordHash);
+  OpenLink(link);
+}
+
+int CLobbyDlg::RunQuitDialog() {
+  CQuitLobbyDlg dlg(this);
+  dlg.SetSkinDir(skinRoot_ + "quitlobby/");
+  return dlg.DoModal();
+}
+
+int CLobbyDlg::RunModalMsgBox(int32_t kind, int32_t buttonSet, const std::string& text) {
+  CModelMsgBoxDlg box(this);
+  box.SetContent(skinRoot_ + "msgbox/", kind, buttonSet, text);
+  return box.DoModal();
+}
+
+void CLobbyDlg::OnQuitDialogResult(int result) {
+  switch (result) {
+    case kQuitIdQuit:
+      platform::PostMessage(Handle(), WM_LOBBY_QUIT, 0, 0);
+      break;
+    case kQuitIdChangeAccount:
+      RestartLobby();
+      break;
+    case kQuitIdEvent:
+      OnBtnClick(kWagesButton);
+      break;
+    default:
+      break;
+  }
+}
+
+void CLobbyDlg::OnBtnClick(int id) {
+  const LobbyButtonAction action = LobbyButtonActionOf(id);
+  switch (action.action) {
+    case LobbyAction::kNone:
+      break;
+    case LobbyAction::kQuitDialog:
+      OnQuitDialogResult(RunQuitDialog());
+      break;
+    case LobbyAction::kOpenLink:
+      OpenConfiguredLink(action.section, action.key, action.token);
+      if (id == kBtnSafety)
+        ShowLobbyBtn(kBtnSafety, false);
+      break;
+    case LobbyAction::kConfirmBind:
+      ShowNotice({7, 0, 0, kMsgBtnOk | kMsgBtnCancel,
+                  "您确定要绑定本机吗？\n绑定后本帐号将不能在别的机器上登录"});
+      break;
+    case LobbyAction::kConfirmUnbind:
+      ShowNotice({8, 0, 0, kMsgBtnOk | kMsgBtnCancel,
+                  "您确定要解除绑定本机吗？\n解除绑定后本帐号将可以在任何机器上登录"});
+      break;
+    case LobbyAction::kRefresh:
+      if (buttons_ && buttons_->GetBtnState(kBtnRefresh) == controls::kBtnDisabled)
+        break;
+      core_.requests.RequestRefreshInfo(kRefreshMask, 1);
+      if (buttons_)
+        buttons_->SetBtnState(kBtnRefresh, controls::kBtnDisabled);
+      SetTimer(kTimerRefresh, static_cast<uint32_t>(signIn_.RefreshSpacing()));
+      break;
+    case LobbyAction::kShowSettings:
+      ShowContentPanel(settings_.Page());
+      break;
+    case LobbyAction::kShowGetLow:
+      ShowSubWnd(SubWindow::kGetLow);
+      break;
+    case LobbyAction::kShowNoviceRecharge:
+      ShowSubWnd(SubWindow::kRecharge);
+      MarkUserFlag(programFolder_, core_.session.account, "newplayer");
+      break;
+    case LobbyAction::kShowQuickCharge:
+      ShowSubWnd(SubWindow::kQuickCharge);
+      break;
+    case LobbyAction::kShowWages:
+      ShowSubWnd(SubWindow::kGetPaid);
+      break;
+    case LobbyAction::kShowActivity:
+      ShowSubWnd(SubWindow::kActivity);
+      MarkUserFlag(programFolder_, core_.session.account, "activity");
+      break;
+    case LobbyAction::kBackToGameList:
+      roomRoad_.BackToGameList();
+      break;
+    case LobbyAction::kOpenMatchList:
+      roomRoad_.OpenGame(kMatchClassId);
+      break;
+    default:
+      // The windows these buttons show (mail, bag, tasks, bank, shop, player data) are not
+      // hosted yet: a button whose window does not exist does nothing.
+      break;
+  }
+}
+
+}  // namespace lobby

@@ -1,0 +1,494 @@
+#include "lobby/main_window/lobby_dlg.h"
+
+#include <cstring>
+
+#include "base/log_thread.h"
+#include "controls/control_notice.h"
+#include "lobby/account/login_dlg.h"
+#include "lobby/account/shop_link.h"
+#include "lobby/account/web_login.h"
+#include "lobby/core/caches.h"
+#include "lobby/main_window/lobby_buttons.h"
+#include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/main_window/lobby_page_host.h"
+#include "lobby/main_window/main_window_prompts.h"
+#include "lobby/main_window/player_level.h"
+#include "lobby/main_window/process_helpers.h"
+#include "lobby/panels/menu_dlg.h"
+#include "lobby/panels/msgbox.h"
+#include "lobby/panels/text_tip_dlg.h"
+#include "lobby/sign_in/package_apply.h"
+#include "net/client_pool.h"
+#include "net/connect_svr.h"
+#include "platform/encoding.h"
+#include "platform/gfx/device_context.h"
+#include "platform/process.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "protocol/msg_ids.h"
+#include "utility/files/file_system.h"
+#include "utility/files/ini_profile.h"
+#include "utility/guard_main.h"
+#include "utility/text/path_text.h"
+#include "utility/text/text_format.h"
+#include "utility/text/time_format.h"
+#include "utility/web/download_queue.h"
+
+namespace lobby {
+
+CLobbyDlg::CLobbyDlg(std::string programFolder)
+    : programFolder_(programFolder.empty() ? platform::ExecutableFolder()
+                                           : std::move(programFolder)) {
+  // The top 31 rows (y up to 30) are the window's drag bar.
+  SetCaption(TopRows(31));
+  signIn_.SetProgramFolder(programFolder_);
+  core_.views.main = this;
+  // The main window's own server messages; every feature's come with the core.
+  core_.router.On<MsgAuthLoginRe>(
+      MSGAUTHLOGINRE, [this](const MsgAuthLoginRe& m, int) { signIn_.OnAuthAnswer(m); });
+  core_.router.On<MsgLsDayFirstLogin>(MSGLSDAYFIRSTLOGIN, [this](const MsgLsDayFirstLogin& m, int) {
+    // The day's first login: the gift-bag pop-up shows half a second later.
+    if (m.flag != 0)
+      SetTimer(kTimerGiftBag, 500);
+  });
+}
+
+CLobbyDlg::~CLobbyDlg() {
+  Destroy();
+}
+
+bool CLobbyDlg::CreateDialog() {
+  CreateParams params;
+  params.className = "CLobbyDlg";
+  params.rect = platform::Rect{0, 0, 0, 0};
+  return Create(params);
+}
+
+int CLobbyDlg::DoModal() {
+  return platform::MessageQueue::Current().RunModal(*this);
+}
+
+void CLobbyDlg::SetCrashGuard(CGuardMain* guard) {
+  guard_ = guard;
+  if (guard_)
+    guard_->SetDumpSubfolder("LobbyDump");
+}
+
+void CLobbyDlg::ReadResPath() {
+  // set.lock names the skin folders; a missing file is created with the defaults.
+  const std::string path = programFolder_ + "set.lock";
+  if (!Utility::FileExists(path)) {
+    IniWriteString("lobby", "respath", "resource\\", path);
+    IniWriteString("game", "respath", "game\\resource\\", path);
+  }
+  resPath_ = IniGetString("lobby", "respath", path);
+  skinFlag_ = resPath_ == "resource\\" ? 0 : 1;
+  // The skins' paths were written with '\'.
+  skinRoot_ = programFolder_ + ToForwardSlashes(resPath_);
+}
+
+bool CLobbyDlg::OnInitDialog() {
+  // A configuration package cut short is finished or undone before anything reads the
+  // folder.
+  RecoverPackageApply(programFolder_);
+  // 1. Icons and the minimise box have no meaning for a borderless X window.
+  OnOpeningStep(1);
+  // 2.
+  Base::CLogThread::Start();
+  Base::CLogThread::Write(Base::CLogThread::kInfo, "********************Lobby*******************");
+  OnOpeningStep(2);
+  // 3. The window size from the screen, published for every window's layout.
+  layout_ = ChooseMainWindowLayout(platform::ScreenSize());
+  SetMainWindowLayout(layout_);
+  OnOpeningStep(3);
+  // 4. The skin folder.
+  ReadResPath();
+  OnOpeningStep(4);
+  // 5. Placed and sized when the lobby is entered.
+  Move(platform::Rect{0, 0, 0, 0});
+  OnOpeningStep(5);
+  // 6. The caches read the pictures of this program folder.
+  SetCacheProgramFolder(programFolder_);
+  InitTexts();
+  LoadShieldedWords();
+  OnOpeningStep(6);
+  // 7. The login panel, the focus, the text tip and the message-box pool.
+  login_ = std::make_unique<CLoginDlg>(this, &loginHost_);
+  login_->Init(skinRoot_ + "login/");
+  SetFocus();
+  Activate();
+  textTip_ = std::make_unique<CTextTipDlg>();
+  const TipColors& tip = kTipColors[skinFlag_ == 0 ? 0 : 1];
+  textTip_->Init(tip.frame, tip.fill, tip.text);
+  auto box = std::make_unique<CMsgbox>(this);
+  box->Create(skinRoot_ + "msgbox/");
+  msgBoxPool_.Boxes().push_back(std::move(box));
+  // The web views' lines go to the lobby's log.
+  platform::web::SetWebViewLog([](const std::string& line) {
+    Base::CLogThread::Write(Base::CLogThread::kInfo, line.c_str());
+  });
+  // A control that cannot load its own skin tells the player through the same boxes.
+  controls::SetNoticeFunction([this](const std::string& text) {
+    ShowNotice({3, 0, 1, kMsgBtnOk, text});
+  });
+  OnOpeningStep(7);
+  // 8. The session's data, the network, the download worker and the web logins.
+  core_.results.SetMainWindow(Handle());
+  core_.results.SetEraseConnecting([this](int32_t roomId) { network_.EraseConnecting(roomId); });
+  core_.requests.SetProgramFolder(programFolder_);
+  core_.store.SetHostResolver([this](const std::string& host) { return ResolveHost(host); });
+  InitNet();
+  StartDownloadWorker();
+  signIn_.CreateWebLogins();
+  OnOpeningStep(8);
+  // 9. A running "Glimwort" of ours is ended. One look through the running processes
+  // serves this step and step 12: nothing between them starts a wait screen.
+  const std::vector<pid_t> running =
+      platform::FindProcessesByName({kGlimwortProgram, kWaitScreenProgram}, programFolder_);
+  platform::TerminateOurProcess(running[0], programFolder_);
+  OnOpeningStep(9);
+  // 10.
+  SetTitle(kLobbyWindowText);
+  OnOpeningStep(10);
+  // 11.
+  login_->Show(platform::ShowMode::kShow);
+  OnOpeningStep(11);
+  // 12. A wait screen left from an earlier run is ended.
+  platform::TerminateOurProcess(running[1], programFolder_);
+  OnOpeningStep(12);
+  // 13.
+  // (Timer 1012 runs only while the delayed-close list holds a room: QueueDelayedClose.)
+  SetTimer(kTimerShowAdvert, 200);
+  OnOpeningStep(13);
+  return true;
+}
+
+namespace {
+
+// The most bytes of the shielded-word list that are read.
+constexpr size_t kMaxShieldedText = 39999;
+
+struct TextItemRow {
+  TextItem MainWindowPaint::*item;
+  const char* font;
+  uint32_t format;
+  platform::Rect rect;
+  platform::ColorRef color[2];  // by skin flag
+};
+const TextItemRow kTextItems[] = {
+    {&MainWindowPaint::title, "微软雅黑,17,1", 2, {918, 120, 1218, 137}, {0xD9BE33, 0x0179B7}},
+    {&MainWindowPaint::id, "宋体,14,0", 0, {321, 47, 441, 65}, {0xFFFFFF, 0xFAFAFA}},
+    {&MainWindowPaint::nickname, "宋体,14,0", 0, {140, 46, 260, 64}, {0xFFFFFF, 0xFAFAFA}},
+    {&MainWindowPaint::ingots, "宋体,14,0", 0, {290, 78, 410, 96}, {0xFFFFFF, 0xFAFAFA}},
+    {&MainWindowPaint::gold, "宋体,14,0", 0, {108, 78, 228, 96}, {0xFFFFFF, 0xFAFAFA}},
+    {&MainWindowPaint::tickets, "宋体,14,0", 0, {108, 108, 228, 128}, {0xFFFFFF, 0xFAFAFA}},
+    {&MainWindowPaint::online, "宋体,14,0", 0, {18, 140, 183, 160}, {0x000000, 0xE8DAB2}},
+};
+
+}  // namespace
+
+void SetLobbyChatColors() {
+  for (int32_t key : {0, 1, 3, 4})
+    SetChatColor(key, 0xE2D06F);
+  for (int32_t key : {5, 6, 7, 8, 11})
+    SetChatColor(key, 0xFAFAFA);
+  SetChatColor(2, 0x38386C);
+}
+
+void CLobbyDlg::InitTexts() {
+  // 1.
+  const std::string title = IniGetString("main", "windowtext", programFolder_ + "config.ini");
+  SetTitle(title);
+  // 2.-3.
+  StyleTexts();
+  paint_.title.text = title;
+  // 4.-6.
+  LoadSkinPictures("common/vip.png");
+  paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
+}
+
+void CLobbyDlg::StyleTexts() {
+  SetLobbyChatColors();
+  const int scheme = skinFlag_ == 0 ? 0 : 1;
+  for (const TextItemRow& row : kTextItems) {
+    TextItem& item = paint_.*row.item;
+    item.font = GetFont(row.font);
+    item.format = row.format;
+    item.rect = row.rect;
+    item.color = row.color[scheme];
+  }
+}
+
+void CLobbyDlg::LoadSkinPictures(const char* vipStrip) {
+  avatarFrame_ = Utility::LoadImageFile(skinRoot_ + "lobby/headbox.png");
+  paint_.avatarFrame = PlaceAt(avatarFrame_.get(), kAvatarFrameAt);
+  leftItemBackground_ = Utility::LoadImageFile(skinRoot_ + "lobby/LeftItembk.png");
+  paint_.leftItemBackground = leftItemBackground_.get();
+  vipStrip_ = Utility::LoadImageFile(skinRoot_ + vipStrip);
+  paint_.vip = PlaceVipStrip(vipStrip_.get());
+}
+
+void CLobbyDlg::LoadLobbyConfig() {
+  core_.store.LoadLobbyConfig(programFolder_);
+  paint_.quvo = core_.store.Config().quvo;
+  background_ = Utility::LoadImageFile(
+      skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
+  paint_.background = background_.get();
+  paint_.wages.text.clear();
+  paint_.wages.font = GetFont("宋体,14,0");
+  paint_.wages.color = skinFlag_ != 0 ? 0xFAFAFA : 0xFFFFFF;
+  paint_.wages.format = 0;
+  paint_.wages.rect = {290, 108, 410, 128};
+  InvalidateAll();
+}
+
+void CLobbyDlg::InitGameList() {
+  if (!core_.store.InitGameList(programFolder_, skinRoot_))
+    return;
+  paint_.title.text =
+      Utility::FormatString("%s %s", paint_.title.text.c_str(), core_.store.Version().c_str());
+  InvalidateAll();
+}
+
+void CLobbyDlg::LoadShieldedWords() {
+  std::string text = IniGetString("config", "text", programFolder_ + "shieldingtext.sec");
+  if (text.size() > kMaxShieldedText)
+    text.resize(kMaxShieldedText);
+  std::vector<std::string> words = Utility::SplitString(text, ',');
+  for (std::string& word : words)
+    word = platform::GbkToUtf8(word);
+  core_.store.SetShieldedWords(std::move(words));
+}
+
+void CLobbyDlg::ShowWaitScreen(bool show, const std::string& text) {
+  if (show) {
+    // The wait screen is a single-instance program: while the one started last still
+    // runs, another would end at once without a window, so none is started (a sign-in
+    // shows one wait screen, not one per step).
+    if (!waitScreen_.IsRunning()) {
+      waitScreen_.Start(programFolder_ + platform::StripExeSuffix(kWaitScreenProgram),
+                        {WaitScreenParameter(skinFlag_, text)});
+    }
+  } else if (!waitScreen_.Terminate()) {
+    // Not ours, or ours has ended: whichever runs is found by its name.
+    platform::TerminateProcessByName(kWaitScreenProgram, programFolder_);
+  }
+}
+
+void CLobbyDlg::UpdateLevelIcon() {
+  // A picture that does not load leaves the window without a level icon.
+  levelIcon_ = Utility::LoadImageFile(LevelIconPath(skinRoot_, OnlineMinutes()));
+}
+
+void CLobbyDlg::RefreshLevelPicture() {
+  // The badge's place is redrawn at the size of the old and of the new picture.
+  auto badgeRect = [](const Utility::Picture* icon) {
+    return icon ? platform::Rect::FromXYWH(kLevelAt.x, kLevelAt.y, icon->Width(), icon->Height())
+                : platform::Rect{};
+  };
+  const platform::Rect before = badgeRect(levelIcon_.get());
+  UpdateLevelIcon();
+  const platform::Rect after = badgeRect(levelIcon_.get());
+  if (!before.IsEmpty())
+    Invalidate(before);
+  if (!after.IsEmpty())
+    Invalidate(after);
+}
+
+std::string CLobbyDlg::GetShopLink() const {
+  std::string link = IniGetString("main", "shoplink", programFolder_ + "config.ini");
+  return BuildShopLink(link, core_.session.account, core_.session.passwordHash, GetLocalTimeMs(),
+                       core_.requests.ServerClockOffset());
+}
+
+bool CLobbyDlg::CheckOldWindows() {
+  oldWindows_ = IsOldWindows();
+  return oldWindows_;
+}
+
+void CLobbyDlg::CloseGameClient(int roomId) {
+  if (CPool* registry = network_.Registry())
+    registry->CloseGameClient(roomId);
+}
+
+void CLobbyDlg::SetOnlineMinutes(int minutes) {
+  core_.session.baseInfo.value[PlayerBaseInfo::kExperience] = minutes;
+  RefreshLevelPicture();
+}
+
+int CLobbyDlg::OnlineMinutes() const {
+  return core_.session.baseInfo.value[PlayerBaseInfo::kExperience];
+}
+
+void CLobbyDlg::QueueDelayedClose(int roomId, int ticks) {
+  delayedClose_.emplace_back(roomId, ticks);
+  if (!HasTimer(kTimerDelayedClose))
+    SetTimer(kTimerDelayedClose, 500);
+}
+
+void CLobbyDlg::OnTimer(uint32_t id) {
+  switch (id) {
+    case kTimerSession1001:
+      core_.requests.RequestRefreshInfo(1024, 0);
+      break;
+    case kTimerSession1002:
+      core_.requests.RequestRefreshInfo(2048, 0);
+      break;
+    case kTimerSession1003:
+      // One more minute online, counted as 60 (wrapping like the 32-bit value it is).
+      SetOnlineMinutes(static_cast<int32_t>(static_cast<uint32_t>(OnlineMinutes()) + 60u));
+      break;
+    case kTimerRefresh:
+      // Once: lobby button 12 (refresh), disabled while the refresh ran, goes back to
+      // normal when the button group exists.
+      KillTimer(kTimerRefresh);
+      if (buttons_)
+        buttons_->SetBtnState(kBtnRefresh, controls::kBtnNormal);
+      break;
+    case kTimerBlink:
+      // The blink of the flashing lobby buttons; it rests while none of them shows
+      // (ShowLobbyBtn starts it again).
+      if (buttons_ && buttons_->IsFlashShowing())
+        buttons_->Flash();
+      else
+        KillTimer(kTimerBlink);
+      break;
+    case kTimerLobbyWebRefresh:
+      webRefresh_.OnTick(rightTopWeb_.get());
+      break;
+    case kTimerGiftBag:
+      ShowGiftBag();
+      break;
+    case kTimerVipCheck:
+      UpdateVip();
+      break;
+    case kTimerHornReminder:
+      OnHornReminder();
+      break;
+    case kTimerShowAdvert:
+      if (login_)
+        login_->ShowAdvert();
+      KillTimer(kTimerShowAdvert);
+      break;
+    case kTimerLoginTimeout:
+      signIn_.OnLoginTimeout();
+      break;
+    case kTimerDelayedClose:
+      for (size_t i = 0; i < delayedClose_.size();) {
+        if (--delayedClose_[i].second <= 0) {
+          int room = delayedClose_[i].first;
+          delayedClose_.erase(delayedClose_.begin() + long(i));
+          CloseGameClient(room);
+        } else {
+          ++i;
+        }
+      }
+      if (delayedClose_.empty())
+        KillTimer(kTimerDelayedClose);
+      break;
+    default:
+      break;
+  }
+}
+
+void CLobbyDlg::OnPaintContent(platform::DeviceContext& dc) {
+  // Until the game list brings the background picture, a plain colour lies under the rest.
+  if (!paint_.background)
+    dc.FillRect(ClientRect(), platform::MakeRgb(236, 242, 250));
+  paint_.level = levelIcon_.get();
+  DrawMainWindow(dc, paint_);
+}
+
+platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
+                                       platform::LParam lparam) {
+  switch (id) {
+    case WM_LOBBY_LOGINCMD:
+      OnLoginCmd(wparam, reinterpret_cast<const LoginInfo*>(lparam));
+      return 0;
+    case WM_LOBBY_WEBLOGIN:
+      signIn_.OnWebLoginResult(static_cast<int>(wparam), CWebLogin::LinkOf(lparam));
+      return 0;
+    case WM_LOBBY_NETEVENT:
+      if (lparam)
+        connections_.OnNetEvent(static_cast<int>(wparam),
+                                *reinterpret_cast<const NetEventInfo*>(lparam));
+      return 0;
+    case WM_LOBBY_QUIT:
+      OnQuit();
+      return 0;
+    case WM_LOBBY_NETMSG:
+      return core_.router.OnNetMsg(wparam, lparam);
+    case WM_LOBBY_CONNECTFAIL:
+      connections_.OnConnectFail(static_cast<int>(wparam));
+      return 0;
+    case WM_LOBBY_MSGBOXRESULT:
+      if (lparam)
+        OnMsgBoxResult(static_cast<int>(wparam), *reinterpret_cast<const MsgBoxRequest*>(lparam));
+      return 0;
+    case WM_LOBBY_SITDOWN:
+      if (wparam)
+        OnSitDown(*reinterpret_cast<const SitDownRequest*>(wparam));
+      return 0;
+    case WM_LOBBY_CHATINPUT:
+      if (wparam)
+        OnChatInput(reinterpret_cast<const char*>(wparam), static_cast<int>(lparam));
+      return 0;
+    case WM_LOBBY_PLAYERACTION:
+      if (wparam && lparam) {
+        // The key travels as two int32 in memory order, low half first.
+        int32_t halves[2];
+        std::memcpy(halves, reinterpret_cast<const void*>(wparam), sizeof halves);
+        OnPlayerAction(CSession::MakeKey(halves[1], halves[0]),
+                       *reinterpret_cast<const int32_t*>(lparam));
+      }
+      return 0;
+    case WM_LOBBY_USEPROP:
+      OnUseProp(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
+      return 0;
+    case WM_LOBBY_OPENGAME:
+      OnOpenGame(static_cast<int32_t>(wparam));
+      return 0;
+    case WM_LOBBY_ROOMSTATE:
+      OnRoomState(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void CLobbyDlg::OnDestroy() {
+  controls::SetNoticeFunction(nullptr);
+  platform::web::SetWebViewLog(nullptr);
+  // 1. No timer of the window fires any more.
+  for (uint32_t timer : std::initializer_list<uint32_t>{
+           kTimerSession1001, kTimerSession1002, kTimerSession1003, kTimerShowAdvert,
+           kTimerDelayedClose, kTimerLoginTimeout, kTimerRefresh, kTimerGiftBag, kTimerVipCheck,
+           kTimerHornReminder})
+    KillTimer(timer);
+  // 2.-4. The workers and the network go before the windows they report to.
+  signIn_.Stop();
+  StopNetwork();
+  // 5.
+  Base::CLogThread::Stop();
+  // 7.-8. The buttons, every sub-window and the login panel, then the text tip.
+  DestroySubWindows();
+  login_.reset();
+  textTip_.reset();
+  // 9.
+  msgBoxPool_.Clear();
+  // 10. The game windows, then the caches that they and the panels drew from.
+  core_.store.DestroyGameDlgs();
+  paint_.avatar = {};
+  FreeHeadImages();
+  FreePropImages();
+  FreeGameDlls();
+}
+
+platform::LResult CLobbyDlg::OnCopyData(platform::WindowHandle sender, uint64_t tag,
+                                        std::span<uint8_t> data) {
+  if (gamePrograms_.OnCopyData(sender, tag, data))
+    return 1;
+  return controls::CSkinWnd::OnCopyData(sender, tag, data);
+}
+
+}  // namespace lobby

@@ -1,0 +1,425 @@
+// The lobby's main window: a borderless owner-drawn window that runs modally for the whole
+// life of the program and owns every other window. It is the core's port to the main window
+// (IMainWindow); what it serves to the windows and workers around it are small members: the
+// login panel's and the sign-in chain's hosts (login_host.h), the update listener
+// (update_listener.h), the rooms' host (lobby_play_host.h) and the lobby buttons' callback.
+// lobby_dlg.cpp holds its construction, its opening sequence, its frame handlers and its
+// timers; main_window_network.cpp the network start and the entry into the lobby; quit.cpp
+// the quit and the restart; the other files are mapped in docs/lobby.md.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controls/btn_group.h"
+#include "controls/skin_window.h"
+#include "controls/task_list_wnd.h"
+#include "lobby/core/main_window_port.h"
+#include "lobby/core/ui_messages.h"
+#include "lobby/lobby_core.h"
+#include "lobby/main_window/lobby_play_host.h"
+#include "lobby/main_window/login_host.h"
+#include "lobby/main_window/main_window_layout.h"
+#include "lobby/main_window/main_window_paint.h"
+#include "lobby/main_window/msgbox_answers.h"
+#include "lobby/main_window/sub_windows.h"
+#include "lobby/main_window/update_listener.h"
+#include "lobby/main_window/user_settings_host.h"
+#include "lobby/network/connection_events.h"
+#include "lobby/network/lobby_network.h"
+#include "lobby/panels/lobby_web_refresh.h"
+#include "lobby/panels/msgbox_pool.h"
+#include "lobby/play/game_program_port.h"
+#include "lobby/play/game_windows.h"
+#include "lobby/play/room_road.h"
+#include "lobby/play/room_wnd_host.h"
+#include "lobby/play/table_host.h"
+#include "lobby/sign_in/session_chain.h"
+#include "lobby/sign_in/sign_in.h"
+#include "platform/gfx/surface.h"
+#include "platform/process.h"
+#include "platform/ui/window.h"
+#include "platform/web/html_view.h"
+#include "utility/draw/picture.h"
+
+class CGuardMain;
+class CPool;
+class CWebLogin;
+class ILinkPool;
+
+namespace lobby {
+
+class CLobbyChatWindows;
+class CLobbyPageHost;
+class CMenuDlg;
+class CLoginDlg;
+class CMsgbox;
+class CTextTipDlg;
+class CHotGameWnd;
+class CPsdDlg;
+class CRoomWnd;
+
+// Timer ids of the main window.
+enum LobbyTimer : uint32_t {
+  kTimerShowAdvert = 1004,    // once, 200 ms after opening: the login panel's advertisement
+  kTimerDelayedClose = 1012,  // every 500 ms while the delayed-close list holds a room
+};
+
+// Timers the login chain starts once the lobby is entered (with the right-top web view's
+// reload, kTimerLobbyWebRefresh).
+enum LobbySessionTimer : uint32_t {
+  kTimerSession1001 = 1001,  // 120000 ms: refresh request, mask 1024
+  kTimerSession1002 = 1002,  // 1200000 ms: refresh request, mask 2048
+  kTimerSession1003 = 1003,  // 60000 ms: 60 more online, then the level icon
+  kTimerRefresh = 1005,      // the refresh spacing: once, re-enables the refresh button
+  kTimerBlink = 1010,        // 300 ms while a flashing lobby button shows: one blink step
+};
+
+// Posted to the main window to quit the lobby (both parameters ignored).
+inline constexpr uint32_t WM_LOBBY_QUIT = 1028;
+
+// Timer of the main window that shows the gift-bag pop-up after the day's first login.
+inline constexpr uint32_t kTimerGiftBag = 1006;
+
+class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
+ public:
+  // `programFolder` (ending with '/') is where the skin, the settings and our other
+  // programs lie; the default is the running program's folder.
+  explicit CLobbyDlg(std::string programFolder = {});
+  // Destroys the window, which stops the network.
+  ~CLobbyDlg() override;
+
+  // Creates the window; its opening sequence (OnInitDialog) runs inside.
+  bool CreateDialog();
+  // The modal run of the whole program; returns when the run ends.
+  int DoModal();
+
+  // Keeps the crash guard and files the lobby's dumps under "LobbyDump".
+  void SetCrashGuard(CGuardMain* guard);
+  CGuardMain* CrashGuard() const { return guard_; }
+  // How the restart lets go of the single-instance lock, so that the new lobby can take it
+  // (the application's; none by default).
+  void SetInstanceLockRelease(std::function<void()> release) {
+    releaseInstanceLock_ = std::move(release);
+  }
+
+  // Shows (starts "Splashy" from the program folder with "<style>#60#<text>") or hides
+  // (ends the running one) the wait screen.
+  void ShowWaitScreen(bool show, const std::string& text) override;
+
+  // Loads the level icon for the online minutes ("lobby/lv/<level>.png" of the skin).
+  void UpdateLevelIcon();
+  // The online minutes are the session's experience value: MSGONLINETIME sets it and timer
+  // 1003 advances it. Setting it refreshes the level icon.
+  void SetOnlineMinutes(int minutes);
+  int OnlineMinutes() const;
+  const Utility::Picture* LevelIcon() const { return levelIcon_.get(); }
+  // The shop link of config.ini [main] shoplink with the account and a token that changes
+  // every 100 seconds of server time (the offset kept by the time sync, MSGSYSSYNC).
+  std::string GetShopLink() const;
+  // The session values the shop link reads (filled by the session when the player logs in).
+  void SetSessionAccount(const std::string& account, const std::string& passwordHash) {
+    core_.session.account = account;
+    core_.session.passwordHash = passwordHash;
+  }
+  // Keeps and returns whether Windows is older than 8 (never here: no version to read, the
+  // system counts as current).
+  bool CheckOldWindows();
+  bool OldWindows() const { return oldWindows_; }
+
+  // The left room's game link is closed after `ticks` ticks of timer 1012.
+  void QueueDelayedClose(int roomId, int ticks = 2);
+  const std::vector<std::pair<int, int>>& DelayedCloseList() const { return delayedClose_; }
+
+  // The window text, the seven text items, the chat colours and the pictures of the main
+  // window (opening step 6).
+  void InitTexts();
+  // The shielded words of shieldingtext.sec, as UTF-8, into the store (opening step 6).
+  void LoadShieldedWords();
+  // Once per run, after the first successful web login: the LobbyConfig flags, then the
+  // layout's lobby background and the wages item reset.
+  void LoadLobbyConfig();
+  // Then the game list into the store; its version is added to the title item.
+  void InitGameList();
+  // What the paint handler draws.
+  const MainWindowPaint& PaintState() const { return paint_; }
+
+  // Read-outs.
+  const std::string& ProgramFolder() const { return programFolder_; }
+  const std::string& SkinRoot() const { return skinRoot_; }
+  int SkinFlag() const { return skinFlag_; }
+  CLoginDlg* LoginDlg() const { return login_.get(); }
+  CTextTipDlg* TextTip() const { return textTip_.get(); }
+  const std::vector<std::unique_ptr<CMsgbox>>& MsgBoxPool() const { return msgBoxPool_.Boxes(); }
+
+  // The members that serve others on the main window's behalf.
+  CLoginPanelHost& LoginHost() { return loginHost_; }
+  CUpdateListener& UpdateListener() { return updateListener_; }
+
+  // ---- the lobby buttons (lobby_button_actions.cpp) ----
+  // A button of the lobby button group was clicked (0 is the close button, which Escape and
+  // the window's close also press).
+  virtual void OnBtnClick(int id);
+  // What the quit dialog's answer does: 1003 quits, 1002 restarts, 1004 the wages window.
+  void OnQuitDialogResult(int result);
+
+  // ---- panels, sub-windows and skins (main_window_panels.cpp) ----
+  const MainWindowLayout& Layout() const { return layout_; }
+  controls::IBtnGroup* LobbyButtons() const { return buttons_.get(); }
+  platform::web::WebView* RightTopWeb() const { return rightTopWeb_.get(); }
+  CMenuDlg* MenuDlg() const { return menu_.get(); }
+  // The sub-window made by the factory row `id`, null when it does not exist.
+  controls::CSkinWnd* SubWnd(SubWindow id) const;
+  // Shows the content panel `id` and hides the other content panels.
+  void ShowSubWnd(SubWindow id);
+  // Shows `panel` (null: none) and hides the other content panels.
+  void ShowContentPanel(controls::CSkinWnd* panel);
+  void ShowLobbyBtn(int id, bool show) override;
+  void PressLobbyButton(int id) override { OnBtnClick(id); }
+  // The skin switch between the blue ("resource/") and the red ("res/") skin.
+  void SwitchSkin();
+  const std::vector<int32_t>& GoodsIds() const { return goodsIds_; }
+  // The ticker, the emoticon picker, the horn dialog and the room side panel.
+  CLobbyChatWindows* ChatWindows() const { return chat_.get(); }
+  const std::vector<controls::TaskConfig>& Tasks() const { return tasks_; }
+
+  // ---- the user-interface messages (ui_messages.cpp) ----
+  void OnMsgBoxResult(int button, const MsgBoxRequest& request);
+  void OnSitDown(const SitDownRequest& request);
+  void OnChatInput(const std::string& text, int kind);
+  void OnPlayerAction(int64_t key, int32_t action);
+  void OnUseProp(int32_t propId, int32_t count);
+  void OnOpenGame(int32_t gameId);
+  void OnRoomState(int32_t roomId, int32_t bits);
+
+  // ---- labels (main_window_labels.cpp) ----
+  void SetIdText(int32_t id);
+  void SetNickname(const std::string& text);
+  void SetOnlineCount(int32_t count);
+  void SetIngots(int64_t amount);
+  void SetGold(int64_t amount);
+  void SetTickets(int64_t amount);
+  void SetWages(int64_t amount);
+  void RefreshPlayerLabels() override;
+  void RefreshWealthLabels(const PlayerValue& values) override;
+
+  // ---- timed prompts (main_window_prompts.cpp) ----
+  // The VIP check: the badge's level and whether the VIP time runs, re-checked by timer
+  // 1008 ten seconds after the VIP end.
+  void UpdateVip();
+  bool VipExpired() const { return !paint_.vipTimeRuns; }
+  // Sends `text` as a horn message every `minutes` minutes (3 or more; otherwise, or with
+  // an empty text, the reminder only stops).
+  void SetSpeakerReminder(int32_t minutes, const std::string& text);
+  // The wealth label's tip at `point` (client coordinates), when the pointer rests there.
+  void ShowWealthTip(platform::Point point);
+
+  // ---- the session, the network and the sign-in chain ----
+  LobbyCore& Core() { return core_; }
+  CSession& Session() { return core_.session; }
+  CLobbyNetwork& Network() { return network_; }
+  CSignInChain& SignIn() { return signIn_; }
+  const std::string& MatchDescriptionLink() const { return matchDspLink_; }
+  // The host-alias lookup (the table starts empty).
+  std::string ResolveHost(const std::string& host) const;
+
+  void InitNet();
+  void StartDownloadWorker();
+  void EnterLobby() override;
+  // The sound player and the settings page (made when the lobby is entered), the per-user
+  // settings file and what the settings windows ask of the main window.
+  CUserSettingsHost& Settings() { return settings_; }
+  // The rooms: the room window with its table view, the hot games and the table password
+  // dialog (null while they do not exist), the road into a room, the game windows.
+  CRoomWnd* RoomWnd() const;
+  CHotGameWnd* HotGameWnd() const;
+  CPsdDlg* PsdDlg() const;
+  CRoomRoad& RoomRoad() { return roomRoad_; }
+  CGameWindows& GameWindows() { return gameWindows_; }
+  CGameProgramPort& GamePrograms() { return gamePrograms_; }
+  // The player's base data arrived: the per-user settings are prepared and applied.
+  void LoadUserSettings() override { settings_.InitUserConfig(); }
+  void PlaceAndFillClasses();
+  void ConnectSignUpAndStart();
+
+  // ---- quit and restart (quit.cpp) ----
+  // Message 1028: closes the server links and game windows, hides every window, ends the
+  // wait screen, the save manager and the game programs, then ends the lobby (EndProcess).
+  void OnQuit();
+  void RestartLobby() override;
+  // Starts a program of the program folder (the restart's new lobby, the font installer).
+  virtual bool StartProgram(const std::string& name);
+
+  // ---- IMainWindow ----
+  void ShowNotice(const Notice& notice) override;
+  int RunModalMsgBox(int32_t kind, int32_t buttonSet, const std::string& text) override;
+  void SaveAccounts(const std::string& account, const std::string& hash) override;
+  bool HasLoginPanel() override { return login_ != nullptr; }
+  bool IsRememberChecked() override;
+  void ResetLoginButton() override;
+  void ShowLoginPanel() override;
+  void EndWaitScreenProgram() override { ShowWaitScreen(false, {}); }
+  bool RedSkin() const { return skinFlag_ != 0; }
+  // Hides the main window's text tip when it shows.
+  void HideTextTip();
+  // Hands an http or https link to the system's browser; any other link is refused.
+  void OpenLink(const std::string& url) override;
+  // The login chain stopped without reaching the lobby: the wait screen goes, the login
+  // panel comes back with its button usable, and the player sees `text` (none when empty).
+  void ReturnToLoginPanel(const std::string& text);
+
+ protected:
+  // The opening sequence, in order.
+  virtual bool OnInitDialog();
+  // Closes the game client of a room whose delayed close fell due (when the client
+  // registry exists).
+  virtual void CloseGameClient(int roomId);
+  // Called after each numbered step of the opening sequence (tests watch the order).
+  virtual void OnOpeningStep(int step) {}
+  // The lobby's panels, buttons and catalogues (built once the lobby is entered).
+  virtual void BuildPanels();
+  // Runs the quit dialog; its result (tests answer it themselves).
+  virtual int RunQuitDialog();
+  // Ends the lobby with exit code `code`: the modal run ends and the application closes
+  // down (ending the process itself should that not finish in time). Tests record it.
+  virtual void EndProcess(int code);
+  // Hands `url` to the system's opener of web links (see OpenLink) as its only argument.
+  virtual bool StartLinkOpener(const std::string& url);
+
+  void RefreshLevelPicture() override;
+  // The relief-fund configuration the lobby server sent.
+  const ReliefConfig& Relief() const { return core_.relief; }
+
+  bool OnCreate() override { return OnInitDialog(); }
+  void OnDestroy() override;
+  void OnPaintContent(platform::DeviceContext& dc) override;
+  void OnTimer(uint32_t id) override;
+  // The pointer (main_window_pointer.cpp).
+  void OnMouseMove(const platform::MouseEvent& e) override;
+  void OnMouseHover(const platform::MouseEvent& e) override;
+  void OnMouseLeave() override;
+  void OnLButtonDown(const platform::MouseEvent& e) override;
+  bool OnSetCursor(platform::Point client) override;
+  void OnCancel() override { OnBtnClick(0); }
+  void OnClose() override { OnBtnClick(0); }
+  platform::LResult OnMessage(uint32_t id, platform::WParam wparam,
+                              platform::LParam lparam) override;
+  // The game programs' control and game-data messages (CGameProgramPort).
+  platform::LResult OnCopyData(platform::WindowHandle sender, uint64_t tag,
+                               std::span<uint8_t> data) override;
+
+ private:
+  void ReadResPath();
+  // The text items' fonts, places and colours of the skin, with the chat colours.
+  void StyleTexts();
+  // The skin's avatar frame, left item background and VIP strip (`vipStrip` below the skin
+  // root).
+  void LoadSkinPictures(const char* vipStrip);
+  void CreateLobbyButtons();
+  void CreateRightTopWeb();
+  std::string RightTopLink() const;
+  void LoadCatalogues();
+  void OpenConfiguredLink(const char* section, const char* key, bool token);
+  void RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& request);
+  void DestroySubWindows();
+  // What the sub-window factories are given, for the current skin.
+  SubWindowContext PanelContext();
+  void SetPointerOverAvatar(bool over);
+  void OnHornReminder();
+  void ShowGiftBag();
+  void OnLoginCmd(platform::WParam command, const LoginInfo* info);
+  void StopNetwork();
+  std::string ConfigPath() const { return programFolder_ + "config.ini"; }
+  std::string ServerListPath() const { return programFolder_ + "svr.ini"; }
+
+  std::string programFolder_;
+  platform::StartedProgram waitScreen_;  // the wait screen started last
+  CGuardMain* guard_ = nullptr;
+  std::function<void()> releaseInstanceLock_;
+  MainWindowLayout layout_;
+  int skinFlag_ = 0;
+  std::string resPath_;
+  std::string skinRoot_;
+  std::unique_ptr<CLoginDlg> login_;
+  CUserSettingsHost settings_{*this};
+  std::unique_ptr<CTextTipDlg> textTip_;
+  CMsgBoxPool msgBoxPool_;
+  std::vector<std::pair<int, int>> delayedClose_;  // {room id, ticks left}
+  Utility::PicturePtr levelIcon_;
+  MainWindowPaint paint_;
+  Utility::PicturePtr avatarFrame_;
+  Utility::PicturePtr leftItemBackground_;
+  Utility::PicturePtr vipStrip_;
+  Utility::PicturePtr background_;
+  Utility::PicturePtr logo_;  // logo and girl: the skin switch brings them
+  Utility::PicturePtr girl_;
+  bool oldWindows_ = false;
+  std::unique_ptr<controls::IBtnGroup> buttons_;
+  std::unique_ptr<platform::web::HtmlViewNoScroll> rightTopWeb_;
+  std::unique_ptr<CLobbyPageHost> pageHost_;
+  std::unique_ptr<CMenuDlg> menu_;
+  std::map<SubWindow, std::unique_ptr<controls::CSkinWnd>> subWindows_;
+  std::unique_ptr<CLobbyChatWindows> chat_;
+  std::vector<int32_t> goodsIds_;
+  std::vector<controls::TaskConfig> tasks_;
+  LobbyWebRefresh webRefresh_;
+  bool panelsBuilt_ = false;
+  std::string hornText_;  // what the horn reminder sends
+
+  // The session's data and its conversation, the network and the login chain.
+  LobbyCore core_;
+  CLobbyNetwork network_;
+  std::map<std::string, std::string> hostAlias_;
+  // What the main window serves others, as small members.
+  struct ButtonCallback : controls::IBtnGroupCallback {
+    explicit ButtonCallback(CLobbyDlg& lobby) : lobby(lobby) {}
+    void OnBtnClick(int id) override { lobby.OnBtnClick(id); }
+    CLobbyDlg& lobby;
+  } buttonCallback_{*this};
+  CLoginPanelHost loginHost_{*this};
+  CSignInHost signInHost_{*this};
+  CUpdateListener updateListener_{*this};
+  CSignInChain signIn_{
+      signInHost_, *this, core_, network_, &updateListener_, [this](const std::string& host) {
+        return ResolveHost(host);
+      }};
+  CConnectionEvents connections_{network_, core_, signIn_, *this};
+  std::string matchDspLink_;
+
+  // The rooms' hosts (after the network they use) and the ports they fill.
+  CLobbyPlayHost playHost_{*this};
+  CGameWindows gameWindows_{playHost_};
+  CGameProgramPort gamePrograms_{playHost_, gameWindows_};
+  CRoomRoad roomRoad_{playHost_, gameWindows_, gamePrograms_};
+  CRoomWndHost roomWndHost_{playHost_, roomRoad_};
+  CTableHost tableHost_{playHost_};
+  ScopedView<IRoomView> roomPort_{core_.views.room, &roomRoad_};
+  ScopedView<IGameListView> gameListPort_{core_.views.gameList, &roomWndHost_};
+  ScopedView<chat::IChatRoomWindows> chatRoomsPort_{core_.views.chatRooms, &roomRoad_};
+};
+
+// Puts the main window's chat colours into the process-wide table.
+void SetLobbyChatColors();
+
+// The text tip's colours by skin flag (0 blue, 1 red).
+struct TipColors {
+  platform::ColorRef frame, fill, text;
+};
+inline constexpr TipColors kTipColors[2] = {{0x0F0F0F, 0xCCFFFF, 0x0F0F0F},
+                                            {0x079487, 0x004960, 0xD8F8FF}};
+
+// The window text of the main window.
+inline constexpr char kLobbyWindowText[] = "dromu游戏中心";
+// The wait-screen program and the programs the lobby ends at opening.
+inline constexpr char kWaitScreenProgram[] = "Splashy.exe";
+inline constexpr char kGlimwortProgram[] = "Glimwort.exe";
+
+}  // namespace lobby

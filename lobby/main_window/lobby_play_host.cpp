@@ -1,0 +1,97 @@
+#include "lobby/main_window/lobby_play_host.h"
+
+#include "controls/check_group.h"
+#include "lobby/account/set_wnd.h"
+#include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/main_window/lobby_dlg.h"
+
+namespace lobby {
+
+LobbyCore& CLobbyPlayHost::Core() {
+  return lobby_.Core();
+}
+
+IMainWindow& CLobbyPlayHost::Main() {
+  return lobby_;
+}
+
+platform::Window& CLobbyPlayHost::Window() {
+  return lobby_;
+}
+
+CLobbyNetwork& CLobbyPlayHost::Network() {
+  return lobby_.Network();
+}
+
+Novate::INovateProxy* CLobbyPlayHost::UpdateClient() {
+  return lobby_.SignIn().UpdateClient();
+}
+
+const std::string& CLobbyPlayHost::ProgramFolder() const {
+  return lobby_.ProgramFolder();
+}
+
+const std::string& CLobbyPlayHost::SkinRoot() const {
+  return lobby_.SkinRoot();
+}
+
+bool CLobbyPlayHost::RedSkin() const {
+  return lobby_.RedSkin();
+}
+
+bool CLobbyPlayHost::SmallLayout() const {
+  return lobby_.Layout().smallLayout;
+}
+
+CRoomWnd* CLobbyPlayHost::RoomWnd() const {
+  return lobby_.RoomWnd();
+}
+
+CHotGameWnd* CLobbyPlayHost::HotGameWnd() const {
+  return lobby_.HotGameWnd();
+}
+
+CPsdDlg* CLobbyPlayHost::PsdDlg() const {
+  return lobby_.PsdDlg();
+}
+
+CRoomRightWnd* CLobbyPlayHost::RoomRightPanel() const {
+  CLobbyChatWindows* chat = lobby_.ChatWindows();
+  return chat ? chat->RoomRightWnd() : nullptr;
+}
+
+platform::web::WebView* CLobbyPlayHost::RightTopWeb() const {
+  return lobby_.RightTopWeb();
+}
+
+void CLobbyPlayHost::ShowRoomPanel() {
+  lobby_.ShowSubWnd(SubWindow::kRoom);
+}
+
+void CLobbyPlayHost::QueueDelayedClose(int roomId, int ticks) {
+  lobby_.QueueDelayedClose(roomId, ticks);
+}
+
+bool CLobbyPlayHost::SoundPlayerRuns() const {
+  return lobby_.Settings().SoundPlayerRuns();
+}
+
+const TableRule& CLobbyPlayHost::KeptTableRule() const {
+  return lobby_.Settings().StoredRule();
+}
+
+void CLobbyPlayHost::KeepTablePassword(const std::string& password) {
+  lobby_.Settings().KeepTablePassword(password);
+}
+
+bool CLobbyPlayHost::AutosaveChecked() const {
+  CSetWnd* page = lobby_.Settings().Page();
+  return page && page->Boxes()->IsChecked(kSetCheckAutosave);
+}
+
+void CLobbyPlayHost::TableSettingsSaved() {
+  lobby_.Settings().ApplyTableSettings();
+  lobby_.Settings().ReloadSettings();
+}
+
+}  // namespace lobby

@@ -1,0 +1,46 @@
+// The main window as the road into rooms and games sees it (IPlayHost): its core, its
+// window, the network, the update client, the skin, the room windows and the player's
+// settings. A small member of the main window.
+//
+// User-interface thread only.
+#pragma once
+
+#include <string>
+
+#include "lobby/play/play_host.h"
+
+namespace lobby {
+
+class CLobbyDlg;
+
+class CLobbyPlayHost : public IPlayHost {
+ public:
+  explicit CLobbyPlayHost(CLobbyDlg& lobby) : lobby_(lobby) {}
+
+  LobbyCore& Core() override;
+  IMainWindow& Main() override;
+  platform::Window& Window() override;
+  CLobbyNetwork& Network() override;
+  Novate::INovateProxy* UpdateClient() override;
+  const std::string& ProgramFolder() const override;
+  const std::string& SkinRoot() const override;
+  bool RedSkin() const override;
+  bool SmallLayout() const override;
+  CRoomWnd* RoomWnd() const override;
+  CHotGameWnd* HotGameWnd() const override;
+  CPsdDlg* PsdDlg() const override;
+  CRoomRightWnd* RoomRightPanel() const override;
+  platform::web::WebView* RightTopWeb() const override;
+  void ShowRoomPanel() override;
+  void QueueDelayedClose(int roomId, int ticks) override;
+  bool SoundPlayerRuns() const override;
+  const TableRule& KeptTableRule() const override;
+  void KeepTablePassword(const std::string& password) override;
+  bool AutosaveChecked() const override;
+  void TableSettingsSaved() override;
+
+ private:
+  CLobbyDlg& lobby_;
+};
+
+}  // namespace lobby

@@ -1,0 +1,25 @@
+#include "lobby/main_window/main_window_layout.h"
+
+namespace lobby {
+namespace {
+MainWindowLayout g_layout;
+}
+
+MainWindowLayout ChooseMainWindowLayout(platform::Size screen) {
+  MainWindowLayout layout;
+  layout.screenWidth = screen.width;
+  layout.screenHeight = screen.height;
+  layout.smallLayout = !(screen.width >= 1227 && screen.height >= 960);
+  layout.width = layout.smallLayout ? 1024 : 1227;
+  layout.height = layout.smallLayout ? 728 : 909;
+  return layout;
+}
+
+const MainWindowLayout& GetMainWindowLayout() {
+  return g_layout;
+}
+void SetMainWindowLayout(const MainWindowLayout& layout) {
+  g_layout = layout;
+}
+
+}  // namespace lobby

@@ -1,0 +1,262 @@
+// The main window's panels: the catalogues, the lobby buttons, the right-top web view and
+// every sub-window of the factory table, built once the lobby is entered; the content-panel
+// switch; the skin switch that re-skins all of them; their teardown.
+#include "lobby/account/web_link_token.h"
+#include "lobby/core/caches.h"
+#include "lobby/main_window/catalogues.h"
+#include "lobby/main_window/lobby_buttons.h"
+#include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/lobby_page_host.h"
+#include "lobby/panels/menu_dlg.h"
+#include "lobby/panels/text_tip_dlg.h"
+#include "lobby/room/hot_game_wnd.h"
+#include "lobby/room/psd_dlg.h"
+#include "lobby/room/room_wnd.h"
+#include "utility/draw/picture.h"
+#include "utility/files/ini_profile.h"
+
+namespace lobby {
+
+namespace {
+
+constexpr int kRightTopWebId = 1001;
+
+platform::Rect RightTopWebRect(const MainWindowLayout& layout) {
+  const int w = layout.width;
+  return layout.smallLayout ? platform::Rect{w - 230, 144, w - 5, 704}
+                            : platform::Rect{w - 256, 144, w - 2, 883};
+}
+
+}  // namespace
+
+void CLobbyDlg::LoadCatalogues() {
+  for (const PropInfo& prop : LoadPropCatalogue(programFolder_ + "prop/config.lua"))
+    core_.store.AddPropInfo(prop.id, prop);
+  goodsIds_.clear();
+  for (const GoodsInfo& goods :
+       LoadShopCatalogue(programFolder_ + "config.lua", core_.store.Config().SpeItem)) {
+    core_.store.AddGoodsInfo(goods.id, goods);
+    goodsIds_.push_back(goods.id);
+  }
+  tasks_ = LoadTaskCatalogue(programFolder_ + "config.lua");
+}
+
+void CLobbyDlg::CreateLobbyButtons() {
+  buttons_ = controls::CreateBtnGroup();
+  buttons_->Init(this, &buttonCallback_, 0xFFFFFF, false);
+  const LobbyButtonLayout layout =
+      MakeLobbyButtonLayout(layout_.width, layout_.smallLayout, core_.store.Config());
+  for (const LobbyButtonPlace& b : layout.buttons) {
+    if (b.badge)
+      buttons_->AddBadgeBtn(b.id, skinRoot_ + b.picture, skinRoot_ + kBadgePicture, b.at.x, b.at.y,
+                            kBadgeOffset.x, kBadgeOffset.y, b.visible, controls::kBtnNormal, 0,
+                            false);
+    else
+      buttons_->AddBtn(b.id, skinRoot_ + b.picture, b.at.x, b.at.y, b.visible, controls::kBtnNormal,
+                       false);
+  }
+  // The safety button blinks while it shows.
+  buttons_->SetBtnFlash(kBtnSafety, true);
+  paint_.leftItemPoints = layout.leftItemPoints;
+  SetParts({buttons_.get()});
+}
+
+std::string CLobbyDlg::RightTopLink() const {
+  std::string link =
+      IniGetString("main", oldWindows_ ? "righttoplink1" : "righttoplink", ConfigPath());
+  link += WebLink::SkinSuffix(skinFlag_ != 0);
+  link += WebLink::SmallLayoutSuffix(layout_.smallLayout);
+  return link;
+}
+
+void CLobbyDlg::CreateRightTopWeb() {
+  rightTopWeb_ = std::make_unique<platform::web::HtmlViewNoScroll>();
+  if (!rightTopWeb_->Create(this, RightTopWebRect(layout_), kRightTopWebId)) {
+    rightTopWeb_.reset();
+    return;
+  }
+  // A link without a scheme (none configured) is not opened.
+  const std::string link = RightTopLink();
+  if (link.rfind("http://", 0) == 0 || link.rfind("https://", 0) == 0)
+    rightTopWeb_->Navigate(link);
+  rightTopWeb_->Show(platform::ShowMode::kShowNoActivate);
+}
+
+void CLobbyDlg::BuildPanels() {
+  if (panelsBuilt_)
+    return;
+  panelsBuilt_ = true;
+  CheckOldWindows();
+  LoadCatalogues();
+  CreateLobbyButtons();
+  CreateRightTopWeb();
+  if (!pageHost_)
+    pageHost_ = std::make_unique<CLobbyPageHost>(*this);
+  menu_ = std::make_unique<CMenuDlg>();
+  if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0"), true))
+    menu_.reset();
+  // The chat windows' host comes before the windows it hosts.
+  chat_ = std::make_unique<CLobbyChatWindows>(*this);
+  const SubWindowContext context = PanelContext();
+  for (const SubWindowFactory& factory : SubWindowFactories()) {
+    auto wnd = factory.make(context, skinRoot_ + factory.folder);
+    if (!wnd)
+      continue;
+    if (factory.shown)
+      wnd->Show(platform::ShowMode::kShowNoActivate);
+    subWindows_[factory.id] = std::move(wnd);
+  }
+  // The room messages reach the room window's table view while it lives.
+  if (CRoomWnd* rooms = RoomWnd())
+    core_.views.tables = rooms->Tables();
+  InvalidateAll();
+}
+
+SubWindowContext CLobbyDlg::PanelContext() {
+  SubWindowContext context;
+  context.main = this;
+  context.pages = pageHost_.get();
+  context.core = &core_;
+  context.layout = layout_;
+  context.redSkin = skinFlag_ != 0;
+  context.oldWindows = oldWindows_;
+  context.programFolder = programFolder_;
+  context.speakerHost = chat_.get();
+  context.roomRightHost = chat_.get();
+  context.rooms = &roomWndHost_;
+  context.tables = &tableHost_;
+  context.ownKey = core_.session.Key();
+  return context;
+}
+
+controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) const {
+  auto it = subWindows_.find(id);
+  return it == subWindows_.end() ? nullptr : it->second.get();
+}
+
+CRoomWnd* CLobbyDlg::RoomWnd() const {
+  return static_cast<CRoomWnd*>(SubWnd(SubWindow::kRoom));
+}
+
+CHotGameWnd* CLobbyDlg::HotGameWnd() const {
+  return static_cast<CHotGameWnd*>(SubWnd(SubWindow::kHotGames));
+}
+
+CPsdDlg* CLobbyDlg::PsdDlg() const {
+  return static_cast<CPsdDlg*>(SubWnd(SubWindow::kPsd));
+}
+
+void CLobbyDlg::ShowSubWnd(SubWindow id) {
+  controls::CSkinWnd* wnd = SubWnd(id);
+  ShowContentPanel(wnd);
+  const SubWindowFactory* factory = FindSubWindowFactory(id);
+  if (wnd && factory && factory->reload)
+    factory->reload(*wnd);
+}
+
+void CLobbyDlg::ShowContentPanel(controls::CSkinWnd* panel) {
+  // The settings page, which the settings host owns, is one of the content panels too.
+  std::vector<controls::CSkinWnd*> panels{settings_.Page()};
+  for (const SubWindowFactory& factory : SubWindowFactories())
+    if (factory.contentPanel)
+      panels.push_back(SubWnd(factory.id));
+  for (controls::CSkinWnd* wnd : panels)
+    if (wnd && wnd != panel)
+      wnd->Show(platform::ShowMode::kHide);
+  if (panel)
+    panel->Show(platform::ShowMode::kShow);
+}
+
+void CLobbyDlg::ShowLobbyBtn(int id, bool show) {
+  if (!buttons_)
+    return;
+  buttons_->ShowBtn(id, show);
+  if (show && signIn_.Entered() && buttons_->IsFlashShowing() && !HasTimer(kTimerBlink))
+    SetTimer(kTimerBlink, 300);
+}
+
+void CLobbyDlg::SwitchSkin() {
+  // 1.
+  skinFlag_ = skinFlag_ == 0 ? 1 : 0;
+  resPath_ = skinFlag_ == 0 ? "resource\\" : "res\\";
+  skinRoot_ = programFolder_ + (skinFlag_ == 0 ? "resource/" : "res/");
+  // 2.-3. The chat colours, the texts' colours (their texts and the avatar stay), the text
+  // tip's colours and the main window's pictures.
+  StyleTexts();
+  paint_.wages.color = skinFlag_ != 0 ? 0xFAFAFA : 0xFFFFFF;
+  if (textTip_) {
+    const TipColors& tip = kTipColors[skinFlag_];
+    textTip_->SetColours(tip.fill, tip.frame, tip.text);
+  }
+  // The layout's background (the small layout's own, not the big one cut); the left item
+  // background changes with the rest.
+  LoadSkinPictures("common/vipa.png");
+  background_ = Utility::LoadImageFile(
+      skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
+  paint_.background = background_.get();
+  logo_ = Utility::LoadImageFile(skinRoot_ + "common/logo.png");
+  paint_.logo = logo_.get();
+  girl_ = Utility::LoadImageFile(skinRoot_ + "lobby/girl.png");
+  paint_.girl = girl_.get();
+  RefreshLevelPicture();
+  // 4. The lobby buttons' pictures, by id.
+  if (buttons_) {
+    for (int id = 0; id <= kBtnActivity; ++id) {
+      const std::string picture = LobbyButtonPicture(id);
+      if (picture.empty())
+        continue;
+      if (id == kBtnMail)
+        buttons_->SetBadgeBtnImage(id, skinRoot_ + picture, skinRoot_ + kBadgePicture);
+      else
+        buttons_->SetBtnImage(id, skinRoot_ + picture);
+    }
+  }
+  // 5.
+  if (rightTopWeb_) {
+    const std::string link = RightTopLink();
+    if (link.rfind("http://", 0) == 0 || link.rfind("https://", 0) == 0)
+      rightTopWeb_->Navigate(link);
+  }
+  // 6. Every sub-window, the login panel and the pooled boxes.
+  if (login_)
+    login_->ReloadSkin(skinRoot_ + "login/");
+  if (CSetWnd* page = settings_.Page())
+    page->ReloadSkin(skinRoot_ + "set/");
+  // The game list's pictures before the room windows that show them.
+  core_.store.ReloadClassPictures(skinRoot_);
+  const SubWindowContext context = PanelContext();
+  for (const SubWindowFactory& factory : SubWindowFactories()) {
+    controls::CSkinWnd* wnd = SubWnd(factory.id);
+    if (wnd && factory.reskin)
+      factory.reskin(*wnd, context, skinRoot_ + factory.folder);
+    else if (wnd)
+      wnd->ReloadSkin(skinRoot_ + factory.folder);
+  }
+  // The carousel, re-skinned above, shows the classes with their new pictures.
+  roomWndHost_.FillCarousel();
+  if (menu_)
+    menu_->ReloadSkin(skinRoot_ + "common/");
+  msgBoxPool_.ReloadSkin(skinRoot_ + "msgbox/");
+  // 7.
+  InvalidateAll();
+}
+
+void CLobbyDlg::DestroySubWindows() {
+  KillTimer(kTimerBlink);
+  KillTimer(kTimerLobbyWebRefresh);
+  SetParts({});
+  // The game windows first: they reach the room windows' hosts.
+  core_.store.DestroyGameDlgs();
+  core_.views.tables = nullptr;
+  // Pop-ups and children go before the view, the buttons and the host they may reach.
+  subWindows_.clear();
+  chat_.reset();
+  settings_.DestroyPage();
+  menu_.reset();
+  rightTopWeb_.reset();
+  buttons_.reset();
+  pageHost_.reset();
+}
+
+}  // namespace lobby

@@ -1,0 +1,62 @@
+// The main window's quit and restart.
+#include "base/log_thread.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "net/client_pool.h"
+#include "platform/process.h"
+#include "platform/ui/message_queue.h"
+
+namespace lobby {
+
+namespace {
+
+constexpr char kSaveManagerProgram[] = "Stowkeep.exe";
+constexpr char kLobbyProgram[] = "Lobby.exe";
+
+}  // namespace
+
+void CLobbyDlg::OnQuit() {
+  // 1.-2. The links close; every game is hidden and its window closed.
+  if (CPool* registry = network_.Registry()) {
+    registry->CloseLobbyClient();
+    registry->CloseSignUpClient();
+    for (CGameClient* game : registry->GetGameClients())
+      registry->CloseGameClient(game->RoomId());
+  }
+  core_.store.DestroyGameDlgs();
+  // 3.
+  if (login_)
+    login_->Show(platform::ShowMode::kHide);
+  for (const auto& box : msgBoxPool_.Boxes())
+    box->Show(platform::ShowMode::kHide);
+  Show(platform::ShowMode::kHide);
+  // 4.
+  platform::TerminateProcessByName(kWaitScreenProgram, programFolder_);
+  platform::TerminateProcessByName(kSaveManagerProgram, programFolder_);
+  // 5.
+  core_.store.KillGamePrograms();
+  // 6.
+  Base::CLogThread::Write(Base::CLogThread::kInfo, "CLobbyDlg::OnQuit");
+  EndProcess(0);
+}
+
+void CLobbyDlg::EndProcess(int code) {
+  // The modal run ends and the application closes the lobby down; the program's exit code
+  // is 0. (The application ends the process should that clean-up not finish in time.)
+  platform::PostQuitMessage(code);
+}
+
+bool CLobbyDlg::StartProgram(const std::string& name) {
+  return platform::StartDetachedProcess(programFolder_ + platform::StripExeSuffix(name), {}) > 0;
+}
+
+void CLobbyDlg::RestartLobby() {
+  // 1. The new lobby must be able to take the single-instance lock.
+  if (releaseInstanceLock_)
+    releaseInstanceLock_();
+  // 2.
+  platform::PostMessage(Handle(), WM_LOBBY_QUIT, 0, 0);
+  // 3.
+  StartProgram(kLobbyProgram);
+}
+
+}  // namespace lobby

@@ -1,0 +1,179 @@
+#include "lobby/main_window/sub_windows.h"
+
+#include <cassert>
+
+#include "lobby/account/account_pages.h"
+#include "lobby/core/main_window_port.h"
+#include "lobby/lobby_core.h"
+#include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/panels/get_gold_wnd.h"
+#include "lobby/panels/get_low_dlg.h"
+#include "lobby/panels/gift_bag_dlg.h"
+#include "lobby/panels/web_panels.h"
+#include "lobby/play/room_wnd_host.h"
+#include "lobby/play/table_host.h"
+#include "lobby/room/hot_game_wnd.h"
+#include "lobby/room/psd_dlg.h"
+#include "lobby/room/room_wnd.h"
+#include "lobby/room/table_wnd.h"
+
+namespace lobby {
+
+namespace {
+
+// Content panels sit below the header, left of the right-top web view.
+constexpr platform::Point kPanelAt{75, 185};
+constexpr platform::Point kSmallAllowanceAt{80, 185};
+constexpr platform::Size kSmallAllowanceSize{712, 518};
+constexpr platform::Size kSmallRoomSize{710, 520};
+constexpr platform::Point kHotGamesAt{2, 526};
+
+void PlaceChild(platform::Window& wnd, platform::Point at, platform::Size size) {
+  wnd.Move(platform::Rect::FromXYWH(at.x, at.y, size.width, size.height));
+}
+
+void PlaceChild(platform::Window& wnd, platform::Point at) {
+  PlaceChild(wnd, at, wnd.ClientRect().GetSize());
+}
+
+// The allowance panel's place, which the recharge and wages pages share.
+void PlaceAsAllowance(platform::Window& wnd, const SubWindowContext& c) {
+  if (c.layout.smallLayout)
+    PlaceChild(wnd, kSmallAllowanceAt, kSmallAllowanceSize);
+  else
+    PlaceChild(wnd, kPanelAt);
+}
+
+void PlaceAsPanel(platform::Window& wnd, const SubWindowContext&) {
+  PlaceChild(wnd, kPanelAt);
+}
+
+void PlaceAsGetGold(platform::Window& wnd, const SubWindowContext&) {
+  PlaceChild(wnd, {76, 185});
+}
+
+// A pop-up that places itself (or is placed when it shows).
+void PlaceItself(platform::Window&, const SubWindowContext&) {}
+
+// A pop-up placed in screen coordinates over the main window's (250, 205).
+void PlaceOverMain(platform::Window& wnd, const SubWindowContext& c) {
+  PlaceChild(wnd, c.main->ClientToScreen(platform::Point{250, 205}));
+}
+
+// The room window with its carousel, room list and table view (whose settings dialog it
+// makes too); in the small layout it is cut to 710 x 520.
+std::unique_ptr<controls::CSkinWnd> MakeRoomWnd(const SubWindowContext& c,
+                                                const std::string& folder) {
+  auto wnd = std::make_unique<CRoomWnd>();
+  if (!wnd->Init(c.main, c.rooms, c.tables, folder, c.programFolder, c.layout.smallLayout,
+                 c.redSkin, c.ownKey))
+    return nullptr;
+  if (CTableWnd* tables = wnd->Tables())
+    tables->InitSettings(c.tables);
+  if (c.layout.smallLayout)
+    PlaceChild(*wnd, kPanelAt, kSmallRoomSize);
+  else
+    PlaceChild(*wnd, kPanelAt);
+  return wnd;
+}
+
+void ReskinRoomWnd(controls::CSkinWnd& wnd, const SubWindowContext& c, const std::string& folder) {
+  static_cast<CRoomWnd&>(wnd).Reload(folder, c.redSkin);
+}
+
+void ReskinPsdDlg(controls::CSkinWnd& wnd, const SubWindowContext& c, const std::string& folder) {
+  static_cast<CPsdDlg&>(wnd).Reload(folder, c.redSkin);
+}
+
+std::unique_ptr<controls::CSkinWnd> MakeHotGameWnd(const SubWindowContext& c,
+                                                   const std::string& folder) {
+  auto wnd = std::make_unique<CHotGameWnd>();
+  if (!wnd->Init(c.main, folder))
+    return nullptr;
+  PlaceChild(*wnd, kHotGamesAt);
+  return wnd;
+}
+
+// The table password dialog: a confirmed password goes to the main window, a refusal is a
+// plain notice.
+std::unique_ptr<controls::CSkinWnd> MakePsdDlg(const SubWindowContext& c,
+                                               const std::string& folder) {
+  auto wnd = std::make_unique<CPsdDlg>();
+  CTableHost* tables = c.tables;
+  LobbyCore* core = c.core;
+  const bool made = wnd->Init(
+      c.main, folder, c.redSkin,
+      [tables](const SitDownTarget& target) {
+        if (tables)
+          tables->SitDownWithPassword(target);
+      },
+      [core](const std::string& text) {
+        if (core && core->views.main)
+          core->views.main->ShowNotice({kNoticePlain, 0, 0, kMsgBtnOk, text});
+      });
+  return made ? std::move(wnd) : nullptr;
+}
+
+// Loads the page of `Wnd` again.
+template <typename Wnd>
+void Reload(controls::CSkinWnd& wnd) {
+  static_cast<Wnd&>(wnd).Navigate();
+}
+
+}  // namespace
+
+const std::vector<SubWindowFactory>& SubWindowFactories() {
+  static const std::vector<SubWindowFactory> table = {
+      {SubWindow::kFace, "", false, MakeFacePicker, ReskinFacePicker},
+      {SubWindow::kGetLow, "getlow/", true,
+       Make<CGetLowDlg, &CGetLowDlg::Create, PlaceAsAllowance, WebPages>, nullptr,
+       Reload<CGetLowDlg>},
+      {SubWindow::kRecharge, "recharge/", true,
+       Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance, WebPages>, nullptr,
+       Reload<CRechargeDlg>},
+      {SubWindow::kActivity, "activity/", true,
+       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel, WebPages>, nullptr,
+       Reload<CActivityWnd>},
+      {SubWindow::kSpeaker, "speaker/", false, MakeSpeakerDlg},
+      {SubWindow::kGiftBag, "giftbag/", false,
+       Make<CGiftBagDlg, &CGiftBagDlg::Create, PlaceItself, WebPages>},
+      {SubWindow::kHealthSlogan, "", false, MakeHealthSlogan},
+      {SubWindow::kRoomRight, "roomright/", false, MakeRoomRight, ReskinRoomRight},
+      {SubWindow::kBrnn, "brnn/", true, Make<CBrnnWnd, &CBrnnWnd::Create, PlaceOverMain, WebPages>},
+      {SubWindow::kGetGold, "getgold/", true,
+       Make<CGetGoldWnd, &CGetGoldWnd::Create, PlaceAsGetGold, WebPages>},
+      {SubWindow::kGetPaid, "getpaid/", true,
+       Make<CGetPaidWnd, &CGetPaidWnd::Create, PlaceAsAllowance, WebPages>, nullptr,
+       Reload<CGetPaidWnd>},
+      {SubWindow::kQuickCharge, "quickchg/", true,
+       Make<CQuickChgWnd, &CQuickChgWnd::Init, PlaceAsAllowance, WebPages>, nullptr,
+       Reload<CQuickChgWnd>},
+      {SubWindow::kPsd, "psd/", false, MakePsdDlg, ReskinPsdDlg},
+      {SubWindow::kRoom, "room/", true, MakeRoomWnd, ReskinRoomWnd, nullptr, true},
+      // Shown by its first game: empty, it would only cover the lobby's left buttons.
+      {SubWindow::kHotGames, "hotgamewnd/", false, MakeHotGameWnd},
+  };
+  return table;
+}
+
+IWebPageHost* WebPages(const SubWindowContext& context) {
+  return context.pages;
+}
+
+LobbyViews& Views(const SubWindowContext& context) {
+  assert(context.core);
+  return context.core->views;
+}
+
+const SubWindowContext& WholeContext(const SubWindowContext& context) {
+  return context;
+}
+
+const SubWindowFactory* FindSubWindowFactory(SubWindow id) {
+  for (const SubWindowFactory& f : SubWindowFactories())
+    if (f.id == id)
+      return &f;
+  return nullptr;
+}
+
+}  // namespace lobby

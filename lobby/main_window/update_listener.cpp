@@ -1,0 +1,25 @@
+#include "lobby/main_window/update_listener.h"
+
+#include "lobby/core/notice.h"
+#include "lobby/main_window/lobby_dlg.h"
+
+namespace lobby {
+
+void CUpdateListener::OnUpdateFinished(const std::vector<Novate::UpdateResult>& results) {
+  // 1. The updater goes once nothing waits for it.
+  if (Novate::INovateProxy* update = lobby_.SignIn().UpdateClient();
+      update && update->GetActiveCount() == 0)
+    update->CloseUpdater(0);
+  // 2. Only the first result (the module itself) counts, whatever its outcome.
+  if (results.empty())
+    return;
+  const Novate::UpdateResult& first = results.front();
+  if (first.key == "Font")
+    lobby_.StartProgram("Font/Font.exe");
+  else
+    lobby_.Core().store.MarkGameInstalled(first.key);
+  // 3.
+  lobby_.ShowNotice({3, 0, 0, kMsgBtnOk, first.name + "更新完成\n请重新进入"});
+}
+
+}  // namespace lobby

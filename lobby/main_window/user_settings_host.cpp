@@ -1,0 +1,124 @@
+#include "lobby/main_window/user_settings_host.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/log_thread.h"
+#include "controls/check_group.h"
+#include "controls/slider.h"
+#include "lobby/account/user_settings.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/room/room_set_dlg.h"
+#include "lobby/room/room_wnd.h"
+#include "lobby/room/table_settings.h"
+#include "lobby/room/table_wnd.h"
+#include "utility/sound_player.h"
+
+namespace lobby {
+
+bool CUserSettingsHost::InitSound() {
+  ui_.Assert();
+  if (!soundRuns_)
+    soundRuns_ = Sound_Init();
+  return soundRuns_;
+}
+
+void CUserSettingsHost::BuildPage() {
+  ui_.Assert();
+  if (page_)
+    return;
+  page_ = std::make_unique<CSetWnd>(this);
+  if (!page_->Create(&lobby_) || !page_->Init(lobby_.SkinRoot() + "set/")) {
+    page_.reset();
+    return;
+  }
+  page_->SetPosition(kPagePlace);
+}
+
+void CUserSettingsHost::InitUserConfig() {
+  ui_.Assert();
+  // 1.-2.
+  const UserSettings::Prepared prepared = UserSettings::Prepare(ProgramFolder(), Account());
+  if (prepared == UserSettings::Prepared::kFailed)
+    return;
+  if (prepared == UserSettings::Prepared::kRecovered)
+    Base::CLogThread::Write(Base::CLogThread::kWarning,
+                            "user settings: a damaged file was kept as .bak, defaults written");
+  // 3.
+  if (page_) {
+    page_->LoadSettings();
+    if (soundRuns_) {
+      Sound_SetEffectsOn(page_->Boxes()->IsChecked(kSetCheckSound));
+      Sound_SetMusicOn(page_->Boxes()->IsChecked(kSetCheckMusic));
+      Sound_SetVolume(page_->Slider()->GetPos());  // outside 0..100 changes nothing
+    }
+    rule_.option[0] = PageWatch() ? 1 : 0;
+  }
+  // 4.
+  if (CRoomSetDlg* dialog = TableDialog()) {
+    dialog->LoadSettings();
+    const TableSettingsForm form = dialog->Form();
+    rule_ = NextTableRule(rule_, &form, rule_.option[0] != 0);
+  }
+}
+
+void CUserSettingsHost::KeepTablePassword(const std::string& password) {
+  std::memset(rule_.password, 0, sizeof rule_.password);
+  std::memcpy(rule_.password, password.data(), std::min(password.size(), sizeof rule_.password));
+}
+
+CRoomSetDlg* CUserSettingsHost::TableDialog() const {
+  CRoomWnd* rooms = lobby_.RoomWnd();
+  return rooms && rooms->Tables() ? rooms->Tables()->SettingsDlg() : nullptr;
+}
+
+bool CUserSettingsHost::PageWatch() const {
+  return page_ && page_->Boxes()->IsChecked(kSetCheckWatch);
+}
+
+std::string CUserSettingsHost::ProgramFolder() const {
+  return lobby_.ProgramFolder();
+}
+
+std::string CUserSettingsHost::Account() const {
+  return lobby_.Session().account;
+}
+
+std::string CUserSettingsHost::MainSkinFolder() const {
+  return lobby_.SkinRoot();
+}
+
+bool CUserSettingsHost::RedSkin() const {
+  return lobby_.RedSkin();
+}
+
+void CUserSettingsHost::ShowRoomWindow() {
+  // The room window takes the page's place.
+  if (page_)
+    page_->Show(platform::ShowMode::kHide);
+}
+
+void CUserSettingsHost::ApplyTableSettings() {
+  ui_.Assert();
+  // Sent to every room (room 0) only when it changed.
+  const CRoomSetDlg* dialog = TableDialog();
+  const TableSettingsForm form = dialog ? dialog->Form() : TableSettingsForm{};
+  const TableRule next = NextTableRule(rule_, dialog ? &form : nullptr, PageWatch());
+  if (SameTableRule(next, rule_))
+    return;
+  rule_ = next;
+  lobby_.Core().requests.RequestTableSetting(0, rule_);
+}
+
+void CUserSettingsHost::ReloadSettings() {
+  if (page_)
+    page_->LoadSettings();
+  if (CRoomSetDlg* dialog = TableDialog())
+    dialog->LoadSettings();
+}
+
+void CUserSettingsHost::ShowNotice(const std::string& text) {
+  lobby_.ShowNotice({3, 0, 1, kMsgBtnOk, text});
+}
+
+}  // namespace lobby

@@ -1,0 +1,89 @@
+#include "lobby/play/game_program_port.h"
+
+#include "base/log_thread.h"
+#include "platform/ui/window.h"
+
+#include "lobby/core/main_window_port.h"
+#include "lobby/lobby_core.h"
+#include "lobby/play/game_windows.h"
+#include "lobby/play/play_host.h"
+#include "lobby/room/game_messages.h"
+
+namespace lobby {
+
+bool CGameProgramPort::OnCopyData(platform::WindowHandle sender, uint64_t tag,
+                                  std::span<const uint8_t> data) {
+  ui_.Assert();
+  if (tag == game::kExeOperTag) {
+    if (const auto ctrl = game::ReadGameProgramCtrl(data))
+      game::OnGameProgramCtrl(*this, sender, *ctrl);
+    return true;
+  }
+  if (tag == game::kExeGameTag) {
+    // Only the room's own program speaks for it: another window naming the room is ignored.
+    const auto game = game::ReadExeGameData(data);
+    if (game && sender != platform::kNoWindow && Program(game->roomId) == sender)
+      games_.RequestGameMsg(game->roomId, int32_t(game->data.size()), game->data.data());
+    return true;
+  }
+  return false;
+}
+
+bool CGameProgramPort::RelayToProgram(int32_t roomId, const MsgGameMsg& msg) {
+  ui_.Assert();
+  const platform::WindowHandle program = Program(roomId);
+  return program != platform::kNoWindow &&
+         game::RelayGameMsgToProgram(program, host_.Window().Handle(), roomId, msg);
+}
+
+platform::WindowHandle CGameProgramPort::Program(int32_t roomId) const {
+  const auto it = programs_.find(roomId);
+  return it == programs_.end() ? platform::kNoWindow : it->second;
+}
+
+void CGameProgramPort::HideWaitScreen() {
+  host_.Main().ShowWaitScreen(false, {});
+}
+
+void CGameProgramPort::RegisterGameProgram(int32_t roomId, platform::WindowHandle program) {
+  programs_[roomId] = program;
+}
+
+void CGameProgramPort::RequestGameLoaded(int32_t roomId) {
+  games_.RequestGameLoaded(roomId);
+}
+
+void CGameProgramPort::RequestTableOper(int32_t roomId) {
+  games_.RequestTableOper(roomId);
+}
+
+void CGameProgramPort::RequestSitDown(int32_t roomId, int32_t table, int32_t seat) {
+  games_.RequestSitDown(roomId, table, seat);
+}
+
+void CGameProgramPort::PostRoomState(int32_t roomId, int32_t state) {
+  games_.PostRoomState(roomId, state);
+}
+
+bool CGameProgramPort::RoomTypeAndState(int32_t roomId, int32_t* roomType, int32_t* matchState) {
+  const RoomInfo* room = games_.CurrentRoom(roomId);
+  if (!room)
+    return false;
+  *roomType = room->roomtype;
+  *matchState = room->status;
+  return true;
+}
+
+void CGameProgramPort::RequestExeOperMsg(int32_t roomId, int32_t operation) {
+  const platform::WindowHandle program = Program(roomId);
+  if (program == platform::kNoWindow) {
+    Base::CLogThread::Write(Base::CLogThread::kInfo,
+                            game::NoGameProgramText(false, roomId).c_str());
+    return;
+  }
+  const auto payload = game::BuildExeOperPayload(roomId, operation);
+  if (!game::SendCopyDataOper(program, payload, host_.Window().Handle()))
+    programs_.erase(roomId);
+}
+
+}  // namespace lobby

@@ -1,0 +1,174 @@
+#include "lobby/play/game_windows.h"
+
+#include <memory>
+#include <vector>
+
+#include "lobby/account/user_settings.h"
+#include "lobby/core/caches.h"
+#include "lobby/core/main_window_port.h"
+#include "lobby/core/ui_messages.h"
+#include "lobby/lobby_core.h"
+#include "lobby/panels/bag_view.h"
+#include "lobby/panels/msgbox.h"
+#include "lobby/play/play_host.h"
+#include "lobby/room/game_dlg.h"
+#include "platform/ui/message_queue.h"
+#include "utility/sound_player.h"
+#include "utility/text/text_format.h"
+
+namespace lobby {
+
+namespace {
+
+constexpr int32_t kGameBoxFace = 1;
+constexpr char kGameWindowFailed[] = "游戏加载失败！";
+
+}  // namespace
+
+void CGameWindows::StartGame(int32_t roomId) {
+  ui_.Assert();
+  // 1.-2.
+  host_.Main().ShowWaitScreen(true, "正在启动游戏，请稍候");
+  const RoomInfo room = host_.Core().store.GetRoomInfo(roomId);
+  // 3.-4. The window enters the map before it is built, as the game may look it up.
+  std::unique_ptr<game::CGameDlg> owned =
+      makeDlg_ ? makeDlg_(roomId, *this) : std::make_unique<game::CGameDlg>(roomId, *this);
+  game::CGameDlg* dlg = owned.get();
+  host_.Core().store.AddGameDlg(roomId, std::move(owned));
+  // 5.
+  const std::string folder = host_.ProgramFolder() + "games/" + room.gamekey + "/";
+  const std::string cutPath =
+      UserSettings::ReadSetOptions(
+          UserSettings::FilePath(host_.ProgramFolder(), host_.Core().session.account))
+          .cutPath;
+  if (!dlg->Init(folder + "dlg/", room.roomtype, host_.SkinRoot(), cutPath)) {
+    host_.Core().store.CloseRoomGame(roomId);
+    EndWaitScreen();
+    ShowNotice(kGameWindowFailed);
+    return;
+  }
+  dlg->CenterOn(&host_.Window());
+  // 6.
+  dlg->LoadGame(room, GetGameDll(room.gamekey), host_.Core().session.Key());
+  // 7.
+  dlg->SetTitle(FormatString("%s - %s", room.gamename.c_str(), room.roomname.c_str()));
+  // 8.
+  if (room.roomtype == 0) {
+    if (IGameWnd* game = dlg->GameObject()) {
+      game->SetSeat(0, 0, 0);
+      game->Show(true);
+      dlg->ShowGameWindow();
+    }
+  }
+}
+
+int CGameWindows::RunGameMsgBox(int32_t roomId, int32_t buttons, const std::string& text) {
+  auto* dlg = dynamic_cast<game::CGameDlg*>(host_.Core().store.FindGameDlg(roomId));
+  if (!dlg)
+    return -1;
+  CModelMsgBoxDlg box(dlg);
+  box.SetContent(host_.SkinRoot() + "msgbox/", kGameBoxFace, buttons, text);
+  return box.DoModal();
+}
+
+const RoomInfo* CGameWindows::CurrentRoom(int32_t roomId) {
+  if (!host_.Core().store.HasRoomInfo(roomId))
+    return nullptr;
+  current_ = host_.Core().store.GetRoomInfo(roomId);
+  return &current_;
+}
+
+void CGameWindows::EndWaitScreen() {
+  host_.Main().ShowWaitScreen(false, {});
+}
+
+void CGameWindows::RequestGameLoaded(int32_t roomId) {
+  host_.Core().requests.RequestLeaveRoom(roomId);
+}
+
+void CGameWindows::RequestTableOper(int32_t roomId) {
+  host_.Core().requests.RequestTableOper(roomId);
+}
+
+void CGameWindows::RequestGameMsg(int32_t roomId, int32_t length, const void* data) {
+  host_.Core().requests.RequestGameMsg(roomId, length, data);
+}
+
+void CGameWindows::RequestSitDown(int32_t roomId, int32_t table, int32_t seat) {
+  SeatRequest request;
+  request.table = table;
+  request.seat = seat;
+  host_.Core().requests.RequestSitDown(roomId, request);
+}
+
+void CGameWindows::PostRoomState(int32_t roomId, int32_t state) {
+  platform::PostMessage(host_.Window().Handle(), WM_LOBBY_ROOMSTATE,
+                        static_cast<platform::WParam>(roomId),
+                        static_cast<platform::LParam>(state));
+}
+
+void CGameWindows::RequestBuyItem(int32_t item, int32_t quantity) {
+  host_.Core().requests.RequestBuyItem(item, static_cast<int16_t>(quantity), 0, 0);
+}
+
+void CGameWindows::NotifyLobbyRoom(int32_t roomId) {
+  host_.Core().requests.RequestNotifyLobbyRoom(roomId);
+}
+
+void CGameWindows::RequestChatMsg(int32_t roomId, int32_t kind, int32_t number,
+                                  const std::string& text) {
+  const CSession& s = host_.Core().session;
+  host_.Core().requests.RequestChatMsg(roomId, kind, s.Nickname(), number, text, s.areaId, s.userId,
+                                       0, 0);
+}
+
+void CGameWindows::RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t keyLow,
+                                      int32_t keyHigh) {
+  host_.Core().requests.RequestRoomUseProp(roomId, propId, keyHigh, keyLow, 0);
+}
+
+void CGameWindows::AskLeave(int32_t roomId, int32_t kind, const std::string& text) {
+  host_.Main().ShowNotice({kind, roomId, 0, kMsgBtnOk | kMsgBtnCancel, text});
+}
+
+void CGameWindows::ShowNotice(const std::string& text) {
+  host_.Main().ShowNotice({kNoticePlain, 0, 0, kMsgBtnOk, text});
+}
+
+std::optional<int32_t> CGameWindows::BagPropCount(int32_t propId) {
+  IBagView* bag = host_.Core().views.bag;
+  if (!bag)
+    return std::nullopt;
+  return bag->PropCount(propId);
+}
+
+UserInfo CGameWindows::LocalPlayer(int32_t roomId) {
+  return host_.Core().store.GetRoomPlayer(roomId, host_.Core().session.Key());
+}
+
+bool CGameWindows::SmallLayout() {
+  return host_.SmallLayout();
+}
+
+bool CGameWindows::PlaySoundFile(const std::string& path) {
+  if (!host_.SoundPlayerRuns())
+    return false;
+  Sound_PlayFile(path);
+  return true;
+}
+
+bool CGameWindows::PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) {
+  if (!host_.SoundPlayerRuns())
+    return false;
+  Sound_PlayRandom(groupId, std::vector<std::string>(paths.begin(), paths.end()));
+  return true;
+}
+
+bool CGameWindows::FreeSoundGroup(int32_t groupId) {
+  if (!host_.SoundPlayerRuns())
+    return false;
+  Sound_FreeGroup(groupId);
+  return true;
+}
+
+}  // namespace lobby

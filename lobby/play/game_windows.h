@@ -1,0 +1,77 @@
+// The main window's side of the in-process game windows: the start of a room's game (the
+// game window made, entered in the store's map under the room id, loaded with the game's
+// module and titled), what every game window asks of the lobby (GameLobbyPort: requests
+// on the room's game link, boxes, the bag, the player's record, sounds), and the modal box
+// shown over a game window.
+//
+// The store owns the game windows; this class owns none.
+//
+// User-interface thread only (asserted in debug builds).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "lobby/core/game_store.h"
+#include "lobby/room/game_callback.h"
+#include "platform/ui/thread_check.h"
+
+namespace lobby {
+
+class IPlayHost;
+namespace game {
+class CGameDlg;
+}
+
+class CGameWindows : public game::GameLobbyPort {
+ public:
+  explicit CGameWindows(IPlayHost& host) : host_(host) {}
+
+  // Starts the room's game: the wait screen "正在启动游戏，请稍候", a new game window in the
+  // store's map, loaded with the module of the room's game key and titled "<game> - <room>".
+  // In a match room (type 0) with a game object the player sits at table 0, seat 0 and the
+  // game shows at once; a table room's game window stays hidden until he sits down.
+  void StartGame(int32_t roomId);
+  // A window that cannot be built leaves nothing behind: it is closed again, the wait
+  // screen ends and the player is told.
+  //
+  // Tests make the windows StartGame builds; null restores the game window.
+  using DlgMaker = std::function<std::unique_ptr<game::CGameDlg>(int32_t, game::GameLobbyPort&)>;
+  void SetDlgMaker(DlgMaker make) { makeDlg_ = std::move(make); }
+  // The modal box (kind 1) over the room's game window; -1 without one.
+  int RunGameMsgBox(int32_t roomId, int32_t buttons, const std::string& text);
+
+  // ---- GameLobbyPort ----
+  const RoomInfo* CurrentRoom(int32_t roomId) override;
+  void EndWaitScreen() override;
+  void RequestGameLoaded(int32_t roomId) override;
+  void RequestTableOper(int32_t roomId) override;
+  void RequestGameMsg(int32_t roomId, int32_t length, const void* data) override;
+  void RequestSitDown(int32_t roomId, int32_t table, int32_t seat) override;
+  void PostRoomState(int32_t roomId, int32_t state) override;
+  void RequestBuyItem(int32_t item, int32_t quantity) override;
+  void NotifyLobbyRoom(int32_t roomId) override;
+  void RequestChatMsg(int32_t roomId, int32_t kind, int32_t number,
+                      const std::string& text) override;
+  void RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t keyLow, int32_t keyHigh) override;
+  void AskLeave(int32_t roomId, int32_t kind, const std::string& text) override;
+  void ShowNotice(const std::string& text) override;
+  std::optional<int32_t> BagPropCount(int32_t propId) override;
+  UserInfo LocalPlayer(int32_t roomId) override;
+  bool SmallLayout() override;
+  bool PlaySoundFile(const std::string& path) override;
+  bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) override;
+  bool FreeSoundGroup(int32_t groupId) override;
+
+ private:
+  IPlayHost& host_;
+  DlgMaker makeDlg_;
+  RoomInfo current_;  // the record CurrentRoom lends
+  platform::UiThreadAffinity ui_;
+};
+
+}  // namespace lobby

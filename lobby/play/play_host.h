@@ -1,0 +1,74 @@
+// What the road into rooms and games asks of the main window: the core and the main window's
+// port, its window (the rooms' messages are posted to it, the game windows centred on it),
+// the network and the update client, the skin and layout, the windows the rooms use, the
+// content-panel switch, the delayed close of a left room's link, and the player's settings
+// (the sound player, the table rule, the autosave box).
+//
+// User-interface thread only.
+#pragma once
+
+#include <string>
+
+#include "protocol/records_shared.h"
+
+namespace Novate {
+class INovateProxy;
+}
+namespace platform {
+class Window;
+namespace web {
+class WebView;
+}
+}  // namespace platform
+
+namespace lobby {
+
+class CHotGameWnd;
+class CLobbyNetwork;
+class CPsdDlg;
+class CRoomRightWnd;
+class CRoomWnd;
+class IMainWindow;
+struct LobbyCore;
+
+class IPlayHost {
+ public:
+  virtual ~IPlayHost() = default;
+
+  virtual LobbyCore& Core() = 0;
+  virtual IMainWindow& Main() = 0;
+  virtual platform::Window& Window() = 0;
+  virtual CLobbyNetwork& Network() = 0;
+  // Null until the sign-in chain has made it.
+  virtual Novate::INovateProxy* UpdateClient() = 0;
+
+  // The program folder and the skin root (each ending with '/'), the red skin, the
+  // 1024 x 728 layout.
+  virtual const std::string& ProgramFolder() const = 0;
+  virtual const std::string& SkinRoot() const = 0;
+  virtual bool RedSkin() const = 0;
+  virtual bool SmallLayout() const = 0;
+
+  // The windows the rooms use: null while the main window has not made them.
+  virtual CRoomWnd* RoomWnd() const = 0;
+  virtual CHotGameWnd* HotGameWnd() const = 0;
+  virtual CPsdDlg* PsdDlg() const = 0;
+  virtual CRoomRightWnd* RoomRightPanel() const = 0;
+  virtual platform::web::WebView* RightTopWeb() const = 0;
+  // The room window shows among the content panels (the others hide).
+  virtual void ShowRoomPanel() = 0;
+  // The left room's game link is closed after `ticks` ticks of the delayed-close timer.
+  virtual void QueueDelayedClose(int roomId, int ticks) = 0;
+
+  // ---- the player's settings ----
+  virtual bool SoundPlayerRuns() const = 0;
+  // The table rule sent with every room entry, and the table password it carries.
+  virtual const TableRule& KeptTableRule() const = 0;
+  virtual void KeepTablePassword(const std::string& password) = 0;
+  // The settings page's autosave box is ticked.
+  virtual bool AutosaveChecked() const = 0;
+  // The table-settings dialog saved: the rule is sent when it changed, the pages reload.
+  virtual void TableSettingsSaved() = 0;
+};
+
+}  // namespace lobby

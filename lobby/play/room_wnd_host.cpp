@@ -1,0 +1,136 @@
+#include "lobby/play/room_wnd_host.h"
+
+#include "lobby/core/caches.h"
+#include "lobby/core/main_window_port.h"
+#include "lobby/lobby_core.h"
+#include "lobby/play/play_host.h"
+#include "lobby/play/room_road.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/game_program_start.h"
+#include "lobby/room/hot_game_wnd.h"
+#include "lobby/room/room_entry.h"
+
+namespace lobby {
+
+namespace {
+
+constexpr int32_t kHotClass = 2;
+// The notice kind whose answer brings the room window back to its carousel.
+constexpr int32_t kNoticeGameStart = 25;
+
+}  // namespace
+
+RoomClass RoomClassOf(const GameInfo& g) {
+  RoomClass c;
+  c.id = g.id;
+  c.type = g.type;
+  c.opentype = g.opentype;
+  c.roomnum = g.roomnum;
+  c.gamekey = g.gamekey;
+  c.classname = g.classname;
+  c.rulelink = g.rulelink;
+  c.installed = g.installed;
+  c.picture = g.picture;
+  c.matchitemids = g.matchitemids;
+  c.srvinfo = g.srvinfo;
+  c.activelink = g.activelink;
+  return c;
+}
+
+RoomRecord RoomRecordOf(const RoomInfo& r) {
+  RoomRecord record;
+  record.roomid = r.roomid;
+  record.itemid = r.itemid;
+  record.roomname = r.roomname;
+  record.gamename = r.gamename;
+  record.roomtype = r.roomtype;
+  record.ratio = r.ratio;
+  record.online = r.number;
+  record.total = r.total;
+  record.tablenum = r.tablenum;
+  record.playernum = r.playernum;
+  record.gamekey = r.gamekey;
+  record.bhot = r.bhot;
+  record.activity = r.activity;
+  return record;
+}
+
+void CRoomWndHost::FillClasses() {
+  FillCarousel();
+  for (const GameInfo& game : host_.Core().store.GetGameInfos())
+    if (game.type == kHotClass)
+      AddHotGame(game.id, game.classname);
+}
+
+void CRoomWndHost::FillCarousel() {
+  CRoomWnd* rooms = host_.RoomWnd();
+  if (!rooms || !rooms->Carousel())
+    return;
+  std::vector<RoomClass> classes;
+  for (const GameInfo& game : host_.Core().store.GetGameInfos())
+    classes.push_back(RoomClassOf(game));
+  rooms->Carousel()->SetGames(classes);
+}
+
+RoomClass CRoomWndHost::GetGameInfo(int32_t classId) {
+  return RoomClassOf(host_.Core().store.GetGameInfo(classId));
+}
+
+std::vector<RoomRecord> CRoomWndHost::GetGameRooms(int32_t classId) {
+  std::vector<RoomRecord> rooms;
+  for (int32_t id : host_.Core().store.GetGameRoomIds(classId))
+    rooms.push_back(RoomRecordOf(host_.Core().store.GetRoomInfo(id)));
+  return rooms;
+}
+
+ModuleCheck CRoomWndHost::CheckModule(const std::string& name, const std::string& key) {
+  return CheckGameModule(host_.UpdateClient(), name, key);
+}
+
+void CRoomWndHost::ShowNotice(const std::string& text) {
+  host_.Main().ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, text});
+}
+
+bool CRoomWndHost::StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) {
+  const auto launch = game::BuildGameProgramLaunch(
+      host_.ProgramFolder(), game.gamekey, game.srvinfo, roomWindow, host_.Window().Handle());
+  return launch && game::StartGameProgram(*launch) != 0;
+}
+
+void CRoomWndHost::ShowGameStartFailure() {
+  host_.Main().ShowNotice({kNoticeGameStart, 0, 1, kMsgBtnOk, "游戏开启失败!"});
+}
+
+void CRoomWndHost::RequestMatchList(const std::vector<int32_t>& itemIds) {
+  host_.Core().requests.RequestMatchList(1, itemIds);
+}
+
+void CRoomWndHost::OpenLink(const std::string& url) {
+  host_.Main().OpenLink(url);
+}
+
+void CRoomWndHost::ConnectGameSvr(int32_t roomId) {
+  road_.ConnectGameSvr(roomId);
+}
+
+std::string CRoomWndHost::LoadText(int32_t online, int32_t total) {
+  return GetLoadText(online, total);
+}
+
+bool CRoomWndHost::LobbyQuvo() {
+  return host_.Core().store.Config().quvo;
+}
+
+void CRoomWndHost::AddHotGame(int32_t classId, const std::string& name) {
+  if (CHotGameWnd* hot = host_.HotGameWnd()) {
+    hot->AddGame(classId, name);
+    hot->Show(platform::ShowMode::kShowNoActivate);
+  }
+}
+
+void CRoomWndHost::MarkClassUpdated(const std::string& gameKey) {
+  if (CRoomWnd* rooms = host_.RoomWnd(); rooms && rooms->Carousel())
+    rooms->Carousel()->MarkUpdated(gameKey);
+}
+
+}  // namespace lobby

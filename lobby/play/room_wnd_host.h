@@ -1,0 +1,64 @@
+// What the room window and the hot-games panel ask of the main window: the store's game
+// classes and rooms as the room windows read them, the update check of a game's module, the
+// notices, the match list, the links and the room entry (IRoomWndHost); the carousel and the
+// hot games kept in step with the game list (IGameListView).
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lobby/core/game_list_view.h"
+#include "lobby/core/game_store.h"
+#include "lobby/play/room_exe_host.h"
+#include "lobby/room/room_records.h"
+#include "lobby/room/room_wnd.h"
+
+namespace lobby {
+
+class CRoomRoad;
+class IPlayHost;
+
+// The store's records as the room windows read them.
+RoomClass RoomClassOf(const GameInfo& game);
+RoomRecord RoomRecordOf(const RoomInfo& room);
+
+class CRoomWndHost : public IRoomWndHost, public IGameListView {
+ public:
+  CRoomWndHost(IPlayHost& host, CRoomRoad& road) : host_(host), road_(road) {}
+
+  // After sign-in: every game class of the store to the carousel, in the store's order, and
+  // the hot ones (type 2) to the hot-games panel.
+  void FillClasses();
+  // The store's game classes to the carousel again (after a skin switch, with their new
+  // pictures); the hot games stay as they are.
+  void FillCarousel();
+
+  // ---- IRoomWndHost ----
+  RoomClass GetGameInfo(int32_t classId) override;
+  std::vector<RoomRecord> GetGameRooms(int32_t classId) override;
+  ModuleCheck CheckModule(const std::string& name, const std::string& key) override;
+  void ShowNotice(const std::string& text) override;
+  void RequestMatchList(const std::vector<int32_t>& itemIds) override;
+  void ShowLuckyWheel() override {}
+  bool StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) override;
+  void ShowGameStartFailure() override;
+  game::ExeGameHost* ExeGame() override { return &exeHost_; }
+  void OpenLink(const std::string& url) override;
+  void ConnectGameSvr(int32_t roomId) override;
+  std::string LoadText(int32_t online, int32_t total) override;
+  bool LobbyQuvo() override;
+
+  // ---- IGameListView ----
+  void AddHotGame(int32_t classId, const std::string& name) override;
+  void MarkClassUpdated(const std::string& gameKey) override;
+
+ private:
+  IPlayHost& host_;
+  CRoomRoad& road_;
+  CRoomExeHost exeHost_{host_, road_};
+};
+
+}  // namespace lobby

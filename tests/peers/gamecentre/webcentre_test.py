@@ -1,0 +1,84 @@
+"""The web service's package, pages and font update (webcentre.py, fontpackage.py). Run
+from tests/peers: python3 -m unittest gamecentre.webcentre_test"""
+
+import configparser
+import hashlib
+import io
+import re
+import unittest
+import urllib.error
+import urllib.request
+import zipfile
+import xml.etree.ElementTree as ET
+
+from . import webcentre
+
+# Every link the lobby opens or shows: (section, key) of config_temp.ini.
+LINKS = [("main", "helplink"), ("main", "servicelink"), ("main", "ticketlink"),
+         ("main", "agentlink"), ("login", "mainlink"), ("login", "rechargelink"),
+         ("login", "newslink"), ("login", "findlink"), ("login", "registlink"),
+         ("login", "advertlink"), ("bank", "bankloglink"), ("bank", "bankInfolink"),
+         ("bankpsd", "getpsdlink"), ("activity", "activitylink"), ("getpaid", "getpaidlink"),
+         ("giftbag", "giftbaglink"), ("sweeprecharge", "link"), ("bindwinxin", "bindwinxinlink")]
+
+
+class WebCentreTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server, cls.centre = webcentre.start()
+        cls.lines = []
+        cls.centre.emit = cls.lines.append
+        cls.package = zipfile.ZipFile(io.BytesIO(cls.centre.package))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+
+    def get(self, link):
+        with urllib.request.urlopen(link, timeout=60) as answer:
+            return answer.status, answer.read()
+
+    def test_every_link_of_the_package_answers_a_page(self):
+        ini = configparser.ConfigParser(interpolation=None)
+        ini.optionxform = str
+        ini.read_string(self.package.read("config_temp.ini").decode("gbk"))
+        gamelist = self.package.read("gamelist.lua").decode("gbk")
+        links = [ini[section][key] for section, key in LINKS]
+        links += re.findall(r'rulelink\s*=\s*"([^"]*)"', gamelist)
+        self.assertGreaterEqual(len(links), len(LINKS) + 2)
+        for link in links:
+            status, body = self.get(link + ("x" if link.endswith("=") else ""))
+            self.assertEqual(status, 200, link)
+            self.assertRegex(body, rb"<h[12]>[^<]+</h[12]>", link)
+
+    def test_the_catalogue_lists_the_games_and_the_font_package(self):
+        catalogue = zipfile.ZipFile(io.BytesIO(self.package.read("versioncombine.zip")))
+        root = ET.fromstring(catalogue.read("versioncombine.xml").decode("gbk").split("\n", 1)[1])
+        modules = {m.get("key"): m for m in root.findall("module")}
+        self.assertEqual(sorted(modules), ["exesample", "res", "tablesample", "zelpo"])
+        for key in ("exesample", "tablesample", "zelpo"):
+            self.assertEqual(modules[key].get("localpath"), "games\\%s\\" % key)
+            self.assertEqual(modules[key].find("versions").get("checksum"), "")
+        font = modules["res"]
+        self.assertEqual((font.get("name"), font.get("type"), font.get("localpath")),
+                         ("微软雅黑字体包", "res", "Font\\"))
+        # The updater asks below the web login's package link: netpath + key + ".xml.zip".
+        base = self.centre.package_link(10001) + font.get("netpath")
+        status, listing = self.get(base + "res.xml.zip")
+        self.assertEqual(status, 200)
+        self.assertEqual(hashlib.md5(listing).hexdigest(), font.find("versions").get("checksum"))
+        update = ET.fromstring(zipfile.ZipFile(io.BytesIO(listing)).read("res.xml")
+                               .decode("gbk").split("\n", 1)[1])
+        entry = update.find("Directory/File")
+        status, program = self.get(base + entry.get("Name") + ".zip")
+        self.assertEqual(hashlib.md5(program).hexdigest(), entry.get("ZipMD5"))
+        info = zipfile.ZipFile(io.BytesIO(program)).getinfo("Font")
+        self.assertEqual(info.external_attr >> 16 & 0o777, 0o755)  # installed runnable
+        with self.assertRaises(urllib.error.HTTPError):
+            self.get(base + "other.zip")
+        self.assertIn("GET /package/10001/update/res/Font.zip", self.lines)
+
+
+if __name__ == "__main__":
+    unittest.main()
