@@ -1,8 +1,5 @@
 #include "platform/audio.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -11,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio_library.h"
 #include "platform/files.h"
 
 namespace platform::audio {
@@ -69,6 +67,11 @@ struct Layer {
   EndHandler handler;
 };
 
+// SDL's functions; loaded by Open, so only for a layer that was opened once.
+const AudioLibrary& Sdl() {
+  return *LoadAudioLibrary();
+}
+
 // Never destroyed: the mixing thread may still call in while the process ends.
 Layer& L() {
   static Layer* layer = new Layer;
@@ -112,9 +115,9 @@ void ScheduleRestLocked(Layer& l) {
 void CloseDeviceLocked(Layer& l) {
   if (!l.deviceUp)
     return;
-  Mix_ChannelFinished(nullptr);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Sdl().channelFinished(nullptr);
+  Sdl().closeAudio();
+  Sdl().quitSubSystem(SDL_INIT_AUDIO);
   l.deviceUp = false;
 }
 
@@ -176,12 +179,12 @@ int ToMixerVolume(int volume) {
 }
 
 bool TryOpenDevice(int frequency) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+  if (Sdl().initSubSystem(SDL_INIT_AUDIO) != 0)
     return false;
   // No changes allowed: SDL converts to what the device takes, and the format the streams
   // are decoded to stays the same each time the device opens.
-  if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (Sdl().openAudioDevice(frequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
+    Sdl().quitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   return true;
@@ -195,9 +198,9 @@ bool DeviceUpLocked(Layer& l) {
   if (!TryOpenDevice(l.frequency))
     return false;
   if (!l.channels.empty())
-    Mix_AllocateChannels(int(l.channels.size()));
-  Mix_ChannelFinished(OnChannelFinished);
-  Mix_MasterVolume(ToMixerVolume(l.volume));
+    Sdl().allocateChannels(int(l.channels.size()));
+  Sdl().channelFinished(OnChannelFinished);
+  Sdl().masterVolume(ToMixerVolume(l.volume));
   l.deviceUp = true;
   return true;
 }
@@ -215,7 +218,7 @@ void HaltLocked(Layer& l, StreamEntry& entry) {
   if (entry.channel < 0)
     return;
   l.channels[size_t(entry.channel)].halted = true;
-  Mix_HaltChannel(entry.channel);
+  Sdl().haltChannel(entry.channel);
 }
 
 // With the table lock held: a free channel, growing the mixer's set when all are busy.
@@ -224,7 +227,7 @@ int FreeChannelLocked(Layer& l) {
     if (!l.channels[i].busy)
       return int(i);
   const int grown = int(l.channels.size()) * 2;
-  if (Mix_AllocateChannels(grown) != grown)
+  if (Sdl().allocateChannels(grown) != grown)
     return -1;
   const int first = int(l.channels.size());
   l.channels.resize(size_t(grown));
@@ -244,12 +247,12 @@ Result WithStream(Stream stream, Result unknown, Action action) {
 bool SetPaused(Stream stream, bool pause) {
   return WithStream(stream, false, [pause](Layer& l, StreamEntry& entry) {
     const int live = LiveChannel(l, entry);
-    if (live < 0 || !Mix_Playing(live) || (Mix_Paused(live) != 0) == pause)
+    if (live < 0 || !Sdl().playing(live) || (Sdl().paused(live) != 0) == pause)
       return false;
     if (pause)
-      Mix_Pause(live);
+      Sdl().pause(live);
     else
-      Mix_Resume(live);
+      Sdl().resume(live);
     return true;
   });
 }
@@ -261,17 +264,19 @@ bool Open(int frequency) {
   std::lock_guard<std::mutex> guard(l.lock);
   if (l.open)
     return true;
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (!LoadAudioLibrary())
+    return false;
+  Sdl().mixInit(MIX_INIT_MP3 | MIX_INIT_OGG);
   l.frequency = frequency;
   l.channels.clear();
   if (!DeviceUpLocked(l)) {
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    Sdl().setHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!DeviceUpLocked(l))
       return false;
   }
-  const char* driver = SDL_GetCurrentAudioDriver();
+  const char* driver = Sdl().getCurrentAudioDriver();
   l.driver = driver ? driver : "";
-  l.channels.assign(size_t(Mix_AllocateChannels(kFirstChannels)), ChannelEntry{});
+  l.channels.assign(size_t(Sdl().allocateChannels(kFirstChannels)), ChannelEntry{});
   {
     std::lock_guard<std::mutex> queue(l.queueLock);
     l.finished.clear();
@@ -292,12 +297,12 @@ void Close() {
       return;
     for (auto& [id, entry] : l.streams) {
       HaltLocked(l, entry);
-      Mix_FreeChunk(entry.chunk);
+      Sdl().freeChunk(entry.chunk);
     }
     l.streams.clear();
     CloseDeviceLocked(l);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-      SDL_Quit();  // nothing else of SDL in use: free what it keeps (hints, driver state)
+    if (Sdl().wasInit(SDL_INIT_EVERYTHING) == 0)
+      Sdl().quit();  // nothing else of SDL in use: free what it keeps (hints, driver state)
     l.channels.clear();
     l.driver.clear();
     l.open = false;
@@ -347,9 +352,9 @@ Stream CreateStream(std::string_view gbkPath) {
   // The mixer is given the file without ownership: it does not close a file whose format
   // it does not know.
   Mix_Chunk* chunk = nullptr;
-  if (SDL_RWops* file = SDL_RWFromFile(diskPath.c_str(), "rb")) {
-    chunk = Mix_LoadWAV_RW(file, 0);
-    SDL_RWclose(file);
+  if (SDL_RWops* file = Sdl().rwFromFile(diskPath.c_str(), "rb")) {
+    chunk = Sdl().loadWavRw(file, 0);
+    Sdl().rwClose(file);
   }
   std::lock_guard<std::mutex> guard(l.lock);
   --l.decoding;
@@ -357,7 +362,7 @@ Stream CreateStream(std::string_view gbkPath) {
   if (!chunk)
     return kNoStream;
   if (!l.open) {  // closed meanwhile
-    Mix_FreeChunk(chunk);
+    Sdl().freeChunk(chunk);
     return kNoStream;
   }
   Stream id = l.nextStream++;
@@ -374,7 +379,7 @@ bool FreeStream(Stream stream) {
   if (it == l.streams.end())
     return false;
   HaltLocked(l, it->second);
-  Mix_FreeChunk(it->second.chunk);
+  Sdl().freeChunk(it->second.chunk);
   l.streams.erase(it);
   return true;
 }
@@ -397,18 +402,18 @@ bool Stop(Stream stream) {
 StreamState GetState(Stream stream) {
   return WithStream(stream, StreamState::kStopped, [](Layer& l, StreamEntry& entry) {
     const int live = LiveChannel(l, entry);
-    if (live < 0 || !Mix_Playing(live))
+    if (live < 0 || !Sdl().playing(live))
       return StreamState::kStopped;
-    return Mix_Paused(live) ? StreamState::kPaused : StreamState::kPlaying;
+    return Sdl().paused(live) ? StreamState::kPaused : StreamState::kPlaying;
   });
 }
 
 bool Play(Stream stream, bool notifyEnd) {
   return WithStream(stream, false, [stream, notifyEnd](Layer& l, StreamEntry& entry) {
     const int live = LiveChannel(l, entry);
-    if (live >= 0 && Mix_Playing(live)) {
-      if (Mix_Paused(live))
-        Mix_Resume(live);
+    if (live >= 0 && Sdl().playing(live)) {
+      if (Sdl().paused(live))
+        Sdl().resume(live);
       l.channels[size_t(live)].notify = l.channels[size_t(live)].notify || notifyEnd;
       return true;
     }
@@ -421,7 +426,7 @@ bool Play(Stream stream, bool notifyEnd) {
     if (channel < 0)
       return false;
     l.channels[size_t(channel)] = ChannelEntry{true, stream, notifyEnd, false};
-    if (Mix_PlayChannel(channel, entry.chunk, 0) != channel) {
+    if (Sdl().playChannel(channel, entry.chunk, 0) != channel) {
       l.channels[size_t(channel)] = ChannelEntry{};
       entry.channel = -1;
       ScheduleRestLocked(l);
@@ -443,7 +448,7 @@ void SetGlobalVolume(int volume) {
   std::lock_guard<std::mutex> guard(l.lock);
   l.volume = volume < 0 ? 0 : volume > kFullVolume ? kFullVolume : volume;
   if (l.deviceUp)
-    Mix_MasterVolume(ToMixerVolume(l.volume));
+    Sdl().masterVolume(ToMixerVolume(l.volume));
 }
 
 int GlobalVolume() {

@@ -6,6 +6,9 @@
 // A stream is decoded whole when it is made, so playing it never waits for the disk; it
 // then holds about 10 MB per minute of sound (44100 Hz, 16-bit stereo).
 //
+// SDL2 and SDL2_mixer are loaded by the first Open, not with the program (a program that
+// never opens the sound never loads them); when they cannot be loaded, Open fails.
+//
 // The output device is open only while it is needed: its mixing thread wakes for every
 // buffer even in silence, so once nothing has played, been paused or been decoded for the
 // rest delay (3 seconds) the device closes, and the next stream or play opens it again.
