@@ -42,12 +42,15 @@ class CDispatcher final : public CThread {
   void Push(CPacket* packet);
   void Push(PacketQueue& packets);
 
-  // Sends made on the dispatcher thread are written once the current batch of events is
-  // handled, so that the answers to one read leave in one write.
+  // Sends made on the dispatcher thread are written once the event that caused them is
+  // handled (one read, one batch of queued events), so that the answers to one read leave in
+  // one write.
   bool IsDispatcherThread() const { return std::this_thread::get_id() == threadId_.load(); }
   // Dispatcher thread only.
   void AddPendingFlush(CConnect* connection) { pendingFlush_.push_back(connection); }
   void ForgetPendingFlush(CConnect* connection);
+  // Writes what the callbacks sent since the last flush.
+  void FlushPending();
 
   void AddBlockedIP(const std::string& ip);
   void RemoveBlockedIP(const char* ip);  // null empties the set
@@ -57,7 +60,6 @@ class CDispatcher final : public CThread {
 
  private:
   void OnPacket(CPacket* packet);
-  void FlushPending();
   void WakeLocked();
 
   CConnectPool* pool_ = nullptr;

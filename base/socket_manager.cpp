@@ -205,8 +205,12 @@ void CSocketManager::PollOnce(int timeoutMs) {
       AcceptPending();
       continue;
     }
-    if (event.readable || event.failed)
+    if (event.readable || event.failed) {
       connection->OnReadReady();
+      // The answers to this read leave now, not after every other connection's read: a
+      // peer waiting for them would otherwise wait for all of those too.
+      dispatcher_->FlushPending();
+    }
     if (event.writable)
       connection->OnWriteReady();
   }

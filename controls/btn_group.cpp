@@ -46,8 +46,9 @@ void CBtnGoup::Invalidate(const platform::Rect& rect) {
     owner_->Invalidate(rect, false);
 }
 
-void CBtnGoup::Add(int id, Utility::PicturePtr picture, Utility::PicturePtr badgePicture, int x,
-                   int y, int badgeX, int badgeY, bool visible, int state, int badge, bool flash) {
+void CBtnGoup::Add(int id, Utility::SharedPicture picture, Utility::SharedPicture badgePicture,
+                   int x, int y, int badgeX, int badgeY, bool visible, int state, int badge,
+                   bool flash) {
   Button b;
   b.rect = {x, y, x + picture->Width() / 4, y + picture->Height()};
   b.picture = std::move(picture);
@@ -64,7 +65,7 @@ void CBtnGoup::Add(int id, Utility::PicturePtr picture, Utility::PicturePtr badg
 
 void CBtnGoup::AddBtn(int id, const std::string& picture, int x, int y, bool visible, int state,
                       bool flash) {
-  Utility::PicturePtr p = Utility::LoadImageFile(picture);
+  Utility::SharedPicture p = Utility::LoadSharedPicture(picture);
   if (!p)
     return;
   Add(id, std::move(p), nullptr, x, y, 0, 0, visible, state, 0, flash);
@@ -73,18 +74,18 @@ void CBtnGoup::AddBtn(int id, const std::string& picture, int x, int y, bool vis
 void CBtnGoup::AddBadgeBtn(int id, const std::string& picture, const std::string& badgePicture,
                            int x, int y, int badgeX, int badgeY, bool visible, int state, int badge,
                            bool flash) {
-  Utility::PicturePtr p = Utility::LoadImageFile(picture);
+  Utility::SharedPicture p = Utility::LoadSharedPicture(picture);
   if (!p)
     return;
-  Add(id, std::move(p), Utility::LoadImageFile(badgePicture), x, y, badgeX, badgeY, visible, state,
-      badge, flash);
+  Add(id, std::move(p), Utility::LoadSharedPicture(badgePicture), x, y, badgeX, badgeY, visible,
+      state, badge, flash);
 }
 
 void CBtnGoup::SetBtnImage(int id, const std::string& picture) {
   Button* b = Find(id);
   if (!b)
     return;
-  b->picture = Utility::LoadImageFile(picture);
+  b->picture = Utility::LoadSharedPicture(picture);
   b->badgePicture.reset();
   Invalidate(b->rect);
 }
@@ -94,8 +95,8 @@ void CBtnGoup::SetBadgeBtnImage(int id, const std::string& picture,
   Button* b = Find(id);
   if (!b)
     return;
-  b->picture = Utility::LoadImageFile(picture);
-  b->badgePicture = Utility::LoadImageFile(badgePicture);
+  b->picture = Utility::LoadSharedPicture(picture);
+  b->badgePicture = Utility::LoadSharedPicture(badgePicture);
   if (!b->picture)
     b->badgePicture.reset();
   Invalidate(b->rect);
@@ -311,6 +312,13 @@ void CBtnGoup::SetBtnFlash(int id, bool on) {
     flashing_[id] = true;
   else
     flashing_.erase(id);
+}
+
+bool CBtnGoup::IsFlashShowing() const {
+  for (const auto& [id, flag] : flashing_)
+    if (IsBtnVisible(id))
+      return true;
+  return false;
 }
 
 }  // namespace controls

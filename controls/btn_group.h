@@ -15,6 +15,7 @@
 #include "platform/geometry.h"
 #include "platform/gfx/font.h"
 #include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace platform {
 class DeviceContext;
@@ -59,6 +60,8 @@ class IBtnGroup : public IInputPart {
   virtual platform::Size GetBtnSize(int id) const = 0;
   virtual int GetHoverBtn() const = 0;
   virtual void SetBtnFlash(int id, bool on) = 0;
+  // True while a flashing button is visible, so that a blink step can show.
+  virtual bool IsFlashShowing() const = 0;
   // Hot while a button is the hover button.
   bool IsHot() const override { return GetHoverBtn() != -1; }
 };
@@ -106,6 +109,7 @@ class CBtnGoup : public IBtnGroup {
   platform::Size GetBtnSize(int id) const override;
   int GetHoverBtn() const override { return hoverId_; }
   void SetBtnFlash(int id, bool on) override;
+  bool IsFlashShowing() const override;
 
   // The save manager's hover query: the first visible, enabled button under the point in
   // id order, which becomes the hover id; 0 when none.
@@ -114,8 +118,8 @@ class CBtnGoup : public IBtnGroup {
 
  private:
   struct Button {
-    Utility::PicturePtr picture;
-    Utility::PicturePtr badgePicture;
+    Utility::SharedPicture picture;
+    Utility::SharedPicture badgePicture;
     bool visible = true;
     platform::Rect rect;
     int badgeX = 0;
@@ -127,8 +131,8 @@ class CBtnGoup : public IBtnGroup {
   const Button* Find(int id) const;
   void Invalidate(const platform::Rect& rect);
   void MoveBtn(Button& b, int x, int y);
-  void Add(int id, Utility::PicturePtr picture, Utility::PicturePtr badgePicture, int x, int y,
-           int badgeX, int badgeY, bool visible, int state, int badge, bool flash);
+  void Add(int id, Utility::SharedPicture picture, Utility::SharedPicture badgePicture, int x,
+           int y, int badgeX, int badgeY, bool visible, int state, int badge, bool flash);
 
   platform::Window* owner_ = nullptr;
   IBtnGroupCallback* callback_ = nullptr;

@@ -19,7 +19,7 @@ std::unique_ptr<ICheckGroup> CreateCheckGroup() {
 }
 
 void CCheckGroup::LoadPicture(const std::string& path) {
-  picture_ = Utility::LoadImageFile(path);
+  picture_ = Utility::LoadSharedPicture(path);
   if (picture_)
     cell_ = {picture_->Width() / 4, picture_->Height() / 2};
 }

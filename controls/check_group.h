@@ -12,7 +12,7 @@
 #include "controls/input_part.h"
 #include "platform/geometry.h"
 #include "platform/gfx/font.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace platform {
 class DeviceContext;
@@ -97,7 +97,7 @@ class CCheckGroup : public ICheckGroup {
 
   platform::Window* owner_ = nullptr;
   ICheckGroupCallback* callback_ = nullptr;
-  Utility::PicturePtr picture_;
+  Utility::SharedPicture picture_;
   platform::Size cell_;
   std::map<int, Item> items_;
   platform::Font font_;

@@ -57,7 +57,7 @@ void CMyComboBox::Init(const std::string& folder, const std::string& arrowPictur
                        bool useYaHei) {
   folder_ = folder;
   keyboard_ = keyboardEnabled;
-  arrow_ = Utility::LoadImageFile(folder + arrowPicture);
+  arrow_ = Utility::LoadSharedPicture(folder + arrowPicture);
   background_ = background;
   text_ = text;
   const platform::Font font = useYaHei ? GetPointFont(95, "微软雅黑") : GetPointFont(110, "宋体");
@@ -75,7 +75,7 @@ void CMyComboBox::InitSaveManager(const std::string& folder, const std::string& 
   folder_ = folder;
   keyboard_ = true;
   filterKeys_ = false;
-  arrow_ = Utility::LoadImageFile(folder + arrowPicture);
+  arrow_ = Utility::LoadSharedPicture(folder + arrowPicture);
   background_ = fill;
   const platform::Font font = GetPointFont(125, "宋体");
   edit_->SetFont(font);

@@ -14,7 +14,7 @@
 #include "platform/ui/edit_control.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/window.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -95,7 +95,7 @@ class CMyComboBox : public platform::Window {
   platform::Window* owner_ = nullptr;
   platform::Window* tabNext_ = nullptr;
   std::string folder_;
-  Utility::PicturePtr arrow_;
+  Utility::SharedPicture arrow_;
   platform::ColorRef background_ = 0xFFFFFF;
   platform::ColorRef text_ = 0;
   int arrowState_ = 0;

@@ -18,9 +18,9 @@ bool CGameListWnd::Create(platform::Window* owner, int id) {
 
 void CGameListWnd::InitSkin(const GameListSkin& skin) {
   skin_ = skin;
-  icon_ = Utility::LoadImageFile(skin.folder + "gamelist_icon.png");
-  spread_ = Utility::LoadImageFile(skin.folder + "gamelist_spread.png");
-  button_ = Utility::LoadImageFile(skin.folder + "gamelist_btn.png");
+  icon_ = Utility::LoadSharedPicture(skin.folder + "gamelist_icon.png");
+  spread_ = Utility::LoadSharedPicture(skin.folder + "gamelist_spread.png");
+  button_ = Utility::LoadSharedPicture(skin.folder + "gamelist_btn.png");
   rowHeight_ = skin.rowHeight;
   SetWheelAmount(4);
   CreateBar(kBarBackground, skin.folder + "scrollbar.png", 4 * skin.rowHeight);

@@ -16,7 +16,7 @@
 
 #include "controls/tree_view.h"
 #include "platform/gfx/font.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -84,8 +84,8 @@ class CGameListWnd : public TreeView<GameListItem> {
   void Select(const GameListItem& row);
 
   GameListSkin skin_;
-  Utility::PicturePtr icon_;
-  Utility::PicturePtr button_;
+  Utility::SharedPicture icon_;
+  Utility::SharedPicture button_;
   int selectedId_ = -1;
 };
 

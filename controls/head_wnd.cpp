@@ -22,7 +22,7 @@ void CHeadWnd::InitSkin(const std::string& folder, platform::ColorRef background
                         const HeadSource& heads) {
   folder_ = folder;
   background_ = background;
-  frame_ = Utility::LoadImageFile(folder + "headbkg.png");
+  frame_ = Utility::LoadSharedPicture(folder + "headbkg.png");
   if (frame_)
     cell_ = {frame_->Width() / kFrames + kCellMargin, frame_->Height() + kCellMargin};
   items_.clear();
@@ -38,7 +38,7 @@ void CHeadWnd::ReloadSkin(const std::string& folder, platform::ColorRef backgrou
   folder_ = folder;
   background_ = background;
   if (frame_)
-    frame_ = Utility::LoadImageFile(folder + "headbkg.png");
+    frame_ = Utility::LoadSharedPicture(folder + "headbkg.png");
   SetBarSkin(background, folder + "scrollbar.png");
   rebuild_ = true;
   InvalidateAll(false);

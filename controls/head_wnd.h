@@ -15,7 +15,7 @@
 #include <string>
 
 #include "controls/scrolled_view.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -67,7 +67,7 @@ class CHeadWnd : public ScrolledView {
 
   std::string folder_;
   platform::ColorRef background_ = 0;
-  Utility::PicturePtr frame_;
+  Utility::SharedPicture frame_;
   platform::Size cell_;
   std::map<int, HeadItem> items_;
   int selectedId_ = -1;

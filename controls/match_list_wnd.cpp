@@ -22,9 +22,9 @@ bool CMatchListWnd::Create(platform::Window* owner) {
 }
 
 void CMatchListWnd::LoadPictures(bool onlyPresent) {
-  auto load = [&](Utility::PicturePtr& picture, const char* name) {
+  auto load = [&](Utility::SharedPicture& picture, const char* name) {
     if (!onlyPresent || picture)
-      picture = Utility::LoadImageFile(skin_.folder + name);
+      picture = Utility::LoadSharedPicture(skin_.folder + name);
   };
   load(icon_, "matchlist_icon.png");
   load(spread_, "matchlist_spread.png");
@@ -35,7 +35,7 @@ void CMatchListWnd::LoadPictures(bool onlyPresent) {
 void CMatchListWnd::InitSkin(const MatchListSkin& skin) {
   skin_ = skin;
   LoadPictures(false);
-  line_ = Utility::LoadImageFile(skin.folder + "line.png");
+  line_ = Utility::LoadSharedPicture(skin.folder + "line.png");
   rowHeight_ = skin.rowHeight;
   SetWheelAmount(4);
   CreateBar(kBarBackground, skin.folder + "../common/scrollbar.png", 4 * skin.rowHeight);
@@ -182,8 +182,8 @@ const Utility::Picture* CMatchListWnd::ActivityPicture(const std::string& gameKe
   auto it = activity_.find(gameKey);
   if (it == activity_.end())
     it = activity_
-             .emplace(gameKey, Utility::LoadImageFile(skin_.folder + "../../games/" + gameKey +
-                                                      "/dlg/activity.png"))
+             .emplace(gameKey, Utility::LoadSharedPicture(skin_.folder + "../../games/" + gameKey +
+                                                          "/dlg/activity.png"))
              .first;
   return it->second.get();
 }

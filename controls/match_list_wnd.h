@@ -20,7 +20,7 @@
 
 #include "controls/tree_view.h"
 #include "platform/gfx/font.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -106,11 +106,11 @@ class CMatchListWnd : public TreeView<MatchListItem> {
   const Utility::Picture* ActivityPicture(const std::string& gameKey);
 
   MatchListSkin skin_;
-  Utility::PicturePtr icon_;
-  Utility::PicturePtr status_;
-  Utility::PicturePtr line_;
+  Utility::SharedPicture icon_;
+  Utility::SharedPicture status_;
+  Utility::SharedPicture line_;
   // Activity pictures by game key, loaded once (null for a game without one).
-  std::map<std::string, Utility::PicturePtr> activity_;
+  std::map<std::string, Utility::SharedPicture> activity_;
   int clickedId_ = -1;
   int buttonHotId_ = -1;
 };

@@ -60,7 +60,7 @@ bool CMyEdit::CreateWnd(platform::Window* owner) {
 }
 
 bool CMyEdit::Create(const MyEditStyle& style) {
-  picture_ = Utility::LoadImageFile(style.picture);
+  picture_ = Utility::LoadSharedPicture(style.picture);
   if (!picture_) {
     ShowNotice(kEditPictureFailed);
     return false;
@@ -118,7 +118,7 @@ void CMyEdit::SetSkin(const std::string& picture, platform::ColorRef frameColor,
                       platform::ColorRef editBackColor, platform::ColorRef textColor) {
   // A frame whose picture never loaded stays without one.
   if (picture_)
-    picture_ = Utility::LoadImageFile(picture);
+    picture_ = Utility::LoadSharedPicture(picture);
   frameColor_ = frameColor;
   editBackColor_ = editBackColor;
   textColor_ = textColor;

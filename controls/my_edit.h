@@ -18,7 +18,7 @@
 #include "controls/edit_prompt.h"
 #include "platform/ui/edit_control.h"
 #include "platform/ui/window.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -133,7 +133,7 @@ class CMyEdit : public platform::Window {
   platform::Window* owner_ = nullptr;
   platform::Window* tabNext_ = nullptr;
   std::unique_ptr<CEditEx> inner_;
-  Utility::PicturePtr picture_;
+  Utility::SharedPicture picture_;
   platform::ColorRef frameColor_ = 0;
   platform::ColorRef editBackColor_ = 0;
   platform::ColorRef textColor_ = 0;

@@ -65,7 +65,7 @@ bool CMyEditBrowse::Create(platform::Window* owner, int id, uint32_t style) {
 }
 
 bool CMyEditBrowse::Init(const std::string& buttonPicture, int mode) {
-  picture_ = Utility::LoadImageFile(buttonPicture);
+  picture_ = Utility::LoadSharedPicture(buttonPicture);
   mode_ = (mode == kModeFile || mode == kModeFolder) ? mode : kModeCustom;
   if (inner_)
     inner_->SetFont(GetPointFont(100));
@@ -77,7 +77,7 @@ bool CMyEditBrowse::Init(const std::string& buttonPicture, int mode) {
 void CMyEditBrowse::SetSkin(const std::string& buttonPicture) {
   if (picture_) {
     // A picture that does not load leaves the button plain, as at Init.
-    picture_ = Utility::LoadImageFile(buttonPicture);
+    picture_ = Utility::LoadSharedPicture(buttonPicture);
     Layout();
   }
   InvalidateAll(true);

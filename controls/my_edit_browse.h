@@ -16,7 +16,7 @@
 
 #include "platform/ui/edit_control.h"
 #include "platform/ui/window.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -77,7 +77,7 @@ class CMyEditBrowse : public platform::Window {
   platform::Window* owner_ = nullptr;
   platform::Window* tabNext_ = nullptr;
   std::unique_ptr<Inner> inner_;
-  Utility::PicturePtr picture_;
+  Utility::SharedPicture picture_;
   int mode_ = kModeCustom;
   std::string browseTitle_;
   platform::ColorRef textColor_ = 0x000000;

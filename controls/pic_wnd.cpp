@@ -26,7 +26,7 @@ void CPicWnd::Init(const std::string& folder, platform::ColorRef background) {
 }
 
 void CPicWnd::ShowPicture(int n) {
-  picture_ = Utility::LoadImageFile(folder_ + std::to_string(n) + ".png");
+  picture_ = Utility::LoadSharedPicture(folder_ + std::to_string(n) + ".png");
   offset_ = 0;
   picW_ = picture_ ? picture_->Width() : 0;
   picH_ = picture_ ? picture_->Height() : 0;

@@ -7,7 +7,7 @@
 
 #include "controls/scroll_wnd.h"
 #include "platform/ui/window.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -44,7 +44,7 @@ class CPicWnd : public platform::Window {
 
   std::string folder_;
   platform::ColorRef background_ = 0;
-  Utility::PicturePtr picture_;
+  Utility::SharedPicture picture_;
   CScrollWnd bar_;
   int offset_ = 0;
   int picW_ = 0;

@@ -10,7 +10,7 @@ namespace controls {
 void PictureNumber::Init(platform::Window* owner, const std::string& digitPicture, int align,
                          const platform::Rect& rect, bool visible) {
   owner_ = owner;
-  picture_ = Utility::LoadImageFile(digitPicture);
+  picture_ = Utility::LoadSharedPicture(digitPicture);
   align_ = align;
   rect_ = rect;
   visible_ = visible;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/geometry.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace platform {
 class DeviceContext;
@@ -34,7 +34,7 @@ class PictureNumber {
   void Invalidate() const;
 
   platform::Window* owner_ = nullptr;
-  Utility::PicturePtr picture_;
+  Utility::SharedPicture picture_;
   int value_ = 0;
   int align_ = kLeft;
   platform::Rect rect_;

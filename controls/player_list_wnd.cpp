@@ -40,9 +40,9 @@ bool CPlayerListWnd::Create(platform::Window* owner, int id) {
 }
 
 void CPlayerListWnd::LoadPictures(const PlayerListSkin& skin, bool onlyPresent) {
-  auto load = [&](Utility::PicturePtr& picture, const std::string& path) {
+  auto load = [&](Utility::SharedPicture& picture, const std::string& path) {
     if (!onlyPresent || picture)
-      picture = Utility::LoadImageFile(path);
+      picture = Utility::LoadSharedPicture(path);
   };
   load(header_, skin.headerPicture);
   load(second_, skin.secondPicture);

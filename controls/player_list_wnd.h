@@ -19,7 +19,7 @@
 #include "controls/scroll_wnd.h"
 #include "platform/gfx/font.h"
 #include "platform/ui/window.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -147,9 +147,9 @@ class CPlayerListWnd : public platform::Window {
 
   platform::Window* owner_ = nullptr;
   PlayerListSkin skin_;
-  Utility::PicturePtr header_;
-  Utility::PicturePtr second_;
-  Utility::PicturePtr vip_;
+  Utility::SharedPicture header_;
+  Utility::SharedPicture second_;
+  Utility::SharedPicture vip_;
   std::vector<int> widths_;
   std::map<PlayerKey, PlayerListRow> rows_;
   std::vector<PlayerKey> order_;

@@ -21,7 +21,7 @@ bool CScrollWnd::Create(platform::Window* owner, int id) {
 }
 
 void CScrollWnd::LoadPicture(const std::string& path) {
-  picture_ = Utility::LoadImageFile(path);
+  picture_ = Utility::LoadSharedPicture(path);
   if (picture_) {
     cellW_ = picture_->Width() / 7;
     cellH_ = picture_->Height() / 3;
@@ -36,8 +36,6 @@ void CScrollWnd::Init(platform::ColorRef background, const std::string& picture,
   orientation_ = orientation == kHorizontal ? kHorizontal : kVertical;
   lineStep_ = lineStep;
   LoadPicture(picture);
-  if (IsCreated())
-    SetTimer(kRepeatTimer, kRepeatMs);
 }
 
 void CScrollWnd::InitSaveManager(int lineStep, const std::string& picture) {
@@ -151,6 +149,7 @@ void CScrollWnd::OnWheel(int direction, int amount) {
 
 void CScrollWnd::Press(platform::Point p) {
   autoRepeat_ = true;
+  repeatTimer_.Start();
   const int line = int(float(lineStep_) * ratio_);
   bool moved = true;
   if (FirstArrow().Contains(p)) {
@@ -186,8 +185,13 @@ void CScrollWnd::OnLButtonDown(const platform::MouseEvent& e) {
   Press(e.point);
 }
 
-void CScrollWnd::OnLButtonUp(const platform::MouseEvent&) {
+void CScrollWnd::EndRepeat() {
   autoRepeat_ = false;
+  repeatTimer_.Stop();
+}
+
+void CScrollWnd::OnLButtonUp(const platform::MouseEvent&) {
+  EndRepeat();
   SetHot(kHotNone);
   ReleaseCapture();
 }
@@ -221,7 +225,7 @@ void CScrollWnd::OnMouseMove(const platform::MouseEvent& e) {
 
 void CScrollWnd::OnCaptureLost() {
   // Another window took the mouse: a held arrow or thumb is let go.
-  autoRepeat_ = false;
+  EndRepeat();
   SetHot(kHotNone);
 }
 
@@ -234,7 +238,7 @@ void CScrollWnd::OnMouseLeave() {
 }
 
 void CScrollWnd::OnTimer(uint32_t id) {
-  if (id != kRepeatTimer || !autoRepeat_)
+  if (!repeatTimer_.Tick(id) || !autoRepeat_)
     return;
   platform::Point cursor;
   if (!platform::GetCursorPos(cursor))

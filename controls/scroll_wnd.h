@@ -3,6 +3,7 @@
 // rectangle (Place), and hears of every new position through WM_SCROLLWND_POS (sent). The
 // picture is 7 columns by 3 rows (normal, hover, pressed): up arrow, down arrow, vertical
 // thumb, track (row 0 vertical, row 1 horizontal), left arrow, right arrow, horizontal thumb.
+// The repeat timer runs only while an arrow or the track is held.
 //
 // User-interface thread only.
 #pragma once
@@ -10,8 +11,9 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/motion_timer.h"
 #include "platform/ui/window.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -35,7 +37,7 @@ class CScrollWnd : public platform::Window {
   static constexpr uint32_t kRepeatTimer = 1001;
   static constexpr uint32_t kRepeatMs = 50;
 
-  CScrollWnd() = default;
+  CScrollWnd() : repeatTimer_(*this, kRepeatTimer, kRepeatMs) {}
   ~CScrollWnd() override { Destroy(); }
 
   // A hidden 10 x 10 child of `owner` with the control id.
@@ -60,6 +62,7 @@ class CScrollWnd : public platform::Window {
   int ArrowLength() const { return arrowLen_; }
   int HotPart() const { return hot_; }
   bool AutoRepeat() const { return autoRepeat_; }
+  bool Repeating() const { return repeatTimer_.Running(); }
   int Orient() const { return orientation_; }
   // The content position the thumb stands for.
   int ContentPosition() const;
@@ -73,7 +76,7 @@ class CScrollWnd : public platform::Window {
   void OnMouseLeave() override;
   void OnTimer(uint32_t id) override;
   void OnCaptureLost() override;
-  void OnDestroy() override { KillTimer(kRepeatTimer); }
+  void OnDestroy() override { repeatTimer_.Stop(); }
 
  private:
   bool Vertical() const { return orientation_ == kVertical; }
@@ -89,6 +92,7 @@ class CScrollWnd : public platform::Window {
   void ClampThumb();
   void Notify();
   void SetHot(int hot);
+  void EndRepeat();
   void DrawCapped(platform::DeviceContext& dc, int column, int row, const platform::Rect& target,
                   int cap);
 
@@ -96,7 +100,7 @@ class CScrollWnd : public platform::Window {
   int orientation_ = kVertical;
   int lineStep_ = 0;
   platform::ColorRef background_ = 0;
-  Utility::PicturePtr picture_;
+  Utility::SharedPicture picture_;
   int cellW_ = 0;
   int cellH_ = 0;
   int arrowLen_ = 0;
@@ -109,6 +113,7 @@ class CScrollWnd : public platform::Window {
   bool inside_ = false;
   bool autoRepeat_ = false;
   bool saveManagerLook_ = false;
+  CMotionTimer repeatTimer_;
 };
 
 }  // namespace controls

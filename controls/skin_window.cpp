@@ -18,7 +18,7 @@ void CSkinWnd::SetSkinFolder(const std::string& folder) {
 const Utility::Picture* CSkinWnd::Skin(const std::string& name) const {
   auto it = pictures_.find(name);
   if (it == pictures_.end())
-    it = pictures_.emplace(name, Utility::LoadImageFile(skinFolder_ + name)).first;
+    it = pictures_.emplace(name, Utility::LoadSharedPicture(skinFolder_ + name)).first;
   return it->second.get();
 }
 
@@ -26,7 +26,7 @@ void CSkinWnd::ReloadSkin(const std::string& folder) {
   skinFolder_ = folder;
   for (auto& [name, picture] : pictures_)
     if (picture)
-      picture = Utility::LoadImageFile(skinFolder_ + name);
+      picture = Utility::LoadSharedPicture(skinFolder_ + name);
   OnReloadSkin();
   if (IsCreated())
     InvalidateAll(false);

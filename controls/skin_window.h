@@ -2,7 +2,7 @@
 // that a window class holds only what is its own (the names of its pictures, its painting,
 // its button callbacks).
 //   - Skin pictures by name from one skin folder, read on first use and re-read together by
-//     ReloadSkin.
+//     ReloadSkin; a file shown by other windows too is decoded once for all of them.
 //   - Painting, in this order: the fill colour, the background picture at (0, 0), the
 //     window's OnPaintContent, its input parts in the order they were listed, OnPaintOverlay.
 //     The background erase is left out: the paint covers it.
@@ -28,6 +28,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/ui/window.h"
 #include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -106,7 +107,7 @@ class CSkinWnd : public platform::Window {
   void ForEachPart(Pass pass);
 
   std::string skinFolder_;
-  mutable std::map<std::string, Utility::PicturePtr> pictures_;  // null: did not load
+  mutable std::map<std::string, Utility::SharedPicture> pictures_;  // null: did not load
   std::string background_;
   platform::BlitMode backgroundMode_ = platform::BlitMode::kBlend;
   bool fill_ = false;

@@ -29,9 +29,9 @@ bool CTaskListWnd::Create(platform::Window* owner) {
 
 void CTaskListWnd::LoadPictures(bool onlyPresent) {
   if (!onlyPresent || rowPicture_)
-    rowPicture_ = Utility::LoadImageFile(skin_.folder + "type.png");
+    rowPicture_ = Utility::LoadSharedPicture(skin_.folder + "type.png");
   if (!onlyPresent || buttonPicture_)
-    buttonPicture_ = Utility::LoadImageFile(skin_.folder + "btn.png");
+    buttonPicture_ = Utility::LoadSharedPicture(skin_.folder + "btn.png");
 }
 
 void CTaskListWnd::InitSkin(const TaskListSkin& skin) {

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "controls/scrolled_view.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -119,8 +119,8 @@ class CTaskListWnd : public ScrolledView {
   void Post(int id, TaskListAction action);
 
   TaskListSkin skin_;
-  Utility::PicturePtr rowPicture_;
-  Utility::PicturePtr buttonPicture_;
+  Utility::SharedPicture rowPicture_;
+  Utility::SharedPicture buttonPicture_;
   platform::Size rowSize_;
   platform::Size buttonSize_;
   std::map<int32_t, TaskItem> tasks_;

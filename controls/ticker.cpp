@@ -13,8 +13,8 @@ bool CDisplayedWnd::Create(platform::Window* owner) {
 void CDisplayedWnd::Init(platform::ColorRef background, platform::ColorRef text,
                          const platform::Font& font) {
   SetSkin(background, text, font);
-  if (IsCreated())
-    SetTimer(kMoveTimer, kMoveMs);
+  if (!joined_.empty())
+    moveTimer_.Start();
 }
 
 void CDisplayedWnd::SetSkin(platform::ColorRef background, platform::ColorRef text,
@@ -37,6 +37,7 @@ void CDisplayedWnd::AddText(const std::string& gbkText) {
   for (const std::string& t : texts_)
     joined_ += kSeparator + t;
   Layout();
+  moveTimer_.Start();
 }
 
 void CDisplayedWnd::Layout() {
@@ -61,7 +62,7 @@ void CDisplayedWnd::OnSize(platform::Size size) {
 }
 
 void CDisplayedWnd::OnTimer(uint32_t id) {
-  if (id != kMoveTimer)
+  if (!moveTimer_.Tick(id))
     return;
   const int width = GetSize().width;
   a_ = a_.Translated(-1, 0);
@@ -78,6 +79,7 @@ void CDisplayedWnd::OnTimer(uint32_t id) {
 }
 
 void CDisplayedWnd::OnPaintContent(platform::DeviceContext& dc) {
+  moveTimer_.Painted();
   if (joined_.empty())
     return;
   Utility::DrawTextInRect(dc, font_, a_, 0, joined_, textColor_);

@@ -2,7 +2,8 @@
 // first, each after the separator "     ·  ") run from right to left, 40 pixels a second.
 // A text wider than the band follows itself without a gap; a narrower one comes back one
 // band width after its previous copy. The band is a skinned window without pictures: its
-// background is the fill colour.
+// background is the fill colour. Its move timer runs only while it has a text to run and can
+// be seen: an empty or hidden band does not wake the program.
 //
 // User-interface thread only.
 #pragma once
@@ -11,6 +12,7 @@
 #include <list>
 #include <string>
 
+#include "controls/motion_timer.h"
 #include "controls/skin_window.h"
 #include "platform/gfx/font.h"
 
@@ -24,7 +26,7 @@ class CDisplayedWnd : public CSkinWnd {
   static constexpr int kControlId = 1004;
   static constexpr char kSeparator[] = "     ·  ";
 
-  CDisplayedWnd() = default;
+  CDisplayedWnd() : moveTimer_(*this, kMoveTimer, kMoveMs) {}
   ~CDisplayedWnd() override { Destroy(); }
 
   // A hidden child of `owner` at (0, 0, 10, 10), id 1004.
@@ -38,6 +40,7 @@ class CDisplayedWnd : public CSkinWnd {
   const platform::Rect& CopyA() const { return a_; }
   const platform::Rect& CopyB() const { return b_; }
   bool Wide() const { return wide_; }
+  bool Running() const { return moveTimer_.Running(); }
 
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;
@@ -54,6 +57,7 @@ class CDisplayedWnd : public CSkinWnd {
   platform::Rect a_;
   platform::Rect b_;
   bool wide_ = false;
+  CMotionTimer moveTimer_;
 };
 
 }  // namespace controls

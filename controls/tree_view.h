@@ -16,7 +16,7 @@
 #include "controls/scrolled_view.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/message_queue.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls {
 
@@ -159,7 +159,7 @@ class TreeView : public ScrolledView {
   void OnSize(platform::Size) override { rebuild_ = true; }
 
   ListTree<Row> tree_;
-  Utility::PicturePtr spread_;  // collapsed and expanded halves
+  Utility::SharedPicture spread_;  // collapsed and expanded halves
   int rowHeight_ = 20;
   int hoverId_ = -1;
 

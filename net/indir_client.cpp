@@ -19,14 +19,14 @@ CIndirClient::CIndirClient(CIndirPool* pool, Base::IConnect* socket, bool accept
     strncpy(address_, ip, kMaxAddressText);
 }
 
-std::shared_ptr<const LinkKey> CIndirClient::Key() const {
+void CIndirClient::SetKey(int32_t version, const std::string& key) {
   std::lock_guard<std::mutex> guard(keyMutex_);
-  return key_;
-}
-
-void CIndirClient::SetKey(std::shared_ptr<const LinkKey> key) {
-  std::lock_guard<std::mutex> guard(keyMutex_);
-  key_ = std::move(key);  // the previous key goes when its last reader is done with it
+  const LinkKey* current = key_.load(std::memory_order_acquire);
+  if (current && current->version == version && current->key == key)
+    return;
+  // The previous key stays with the link: a packet being built or read may still use it.
+  keys_.push_back(std::make_unique<const LinkKey>(version, key));
+  key_.store(keys_.back().get(), std::memory_order_release);
 }
 
 void CIndirClient::OnOpen() {
@@ -45,7 +45,7 @@ int CIndirClient::OnMsg(const char* data, int len) {
   // unscrambled on the way) into the receive buffer, which the next packet overwrites.
   if (stopped_)
     return len;  // closing: what follows a fault is not read
-  std::shared_ptr<const LinkKey> key = Key();
+  const LinkKey* key = Key();
   if (!key)
     return 0;
   int consumed = 0;

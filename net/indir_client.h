@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "base/connect_interfaces.h"
 #include "base/lock.h"
@@ -51,9 +52,11 @@ class CIndirClient final : public Base::IConnectCallback,
   void OnClose(bool active) override;
   int OnMsg(const char* data, int len) override;
 
-  // Any thread.
-  std::shared_ptr<const LinkKey> Key() const;
-  void SetKey(std::shared_ptr<const LinkKey> key);
+  // Any thread. The key is read for every packet, so reading takes no lock: a key once set
+  // stays (unchanged) for as long as the link, and a new one is only made when it differs.
+  // Null until the link's callback is set.
+  const LinkKey* Key() const { return key_.load(std::memory_order_acquire); }
+  void SetKey(int32_t version, const std::string& key);
   bool IsAccepted() const { return accepted_; }
   bool IsHandshaken() const { return handshaken_.load(std::memory_order_acquire); }
   ILinkCallback* Callback() const { return callback_.load(std::memory_order_acquire); }
@@ -81,8 +84,9 @@ class CIndirClient final : public Base::IConnectCallback,
   std::atomic<bool> heartbeatSeen_{true};
   std::atomic<int> countdown_{kHandshakeSeconds};
 
-  mutable std::mutex keyMutex_;
-  std::shared_ptr<const LinkKey> key_;
+  std::mutex keyMutex_;  // keys_
+  std::vector<std::unique_ptr<const LinkKey>> keys_;
+  std::atomic<const LinkKey*> key_{nullptr};
 
   // Engine's reconnect lock.
   Reconnect reconnect_ = Reconnect::kNone;

@@ -108,7 +108,7 @@ bool CIndirPool::SendPacket(CIndirClient* client, short type, const void* body, 
                             int64_t param1, int64_t param2) {
   if (len < 0 || len > PacketHeader::kMaxBody || (len > 0 && !body))
     return false;
-  std::shared_ptr<const LinkKey> key = client->Key();
+  const LinkKey* key = client->Key();
   if (!key)
     return false;
   // Header and scrambled body are built where the socket sends them from.
@@ -165,7 +165,7 @@ bool CIndirPool::SendHeartbeat(CIndirClient* client) {
 
 void CIndirPool::SetClientCallback(CIndirClient* client, ILinkCallback* callback) {
   client->callback_.store(callback, std::memory_order_release);
-  client->SetKey(std::make_shared<const LinkKey>(PROTOCOL_VERSION, SCRAMBLE_KEY));
+  client->SetKey(PROTOCOL_VERSION, SCRAMBLE_KEY);
   CAutoLock guard(client->socketLock_);
   if (client->socket_)
     client->socket_->SetCallback(client);

@@ -1,9 +1,6 @@
 #include "platform/audio.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
-#include <alsa/asoundlib.h>
-
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -11,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio_library.h"
 #include "platform/files.h"
 
 namespace platform::audio {
@@ -19,6 +17,9 @@ namespace {
 constexpr int kFirstChannels = 16;
 constexpr int kChunkFrames = 1024;  // about 23 ms at 44100 Hz
 constexpr int kFullVolume = 10000;
+constexpr int kDefaultRestMs = 3000;
+
+using SteadyClock = std::chrono::steady_clock;
 
 struct StreamEntry {
   Mix_Chunk* chunk = nullptr;
@@ -37,7 +38,14 @@ struct ChannelEntry {
 struct Layer {
   // Tables; held while calling into the mixer, never while running the end handler.
   std::mutex lock;
-  bool open = false;
+  bool open = false;  // Open was called and Close was not
+  // The output device itself: its mixing thread wakes every buffer (about 43 times a
+  // second) even in silence, so it is closed once nothing has played for `restMs` and
+  // opened again for the next stream or play. Its format never changes (no changes are
+  // allowed when it opens), so the decoded streams stay valid while it is closed.
+  bool deviceUp = false;
+  int frequency = 44100;
+  int decoding = 0;  // streams being decoded: they need the device
   std::string driver;
   std::unordered_map<Stream, StreamEntry> streams;
   std::vector<ChannelEntry> channels;
@@ -49,12 +57,20 @@ struct Layer {
   std::condition_variable queueChanged;
   std::deque<int> finished;
   bool stopNotifier = false;
+  bool restPending = false;  // the notifier closes the device at `restAt` if it is still idle
+  SteadyClock::time_point restAt;
+  int restMs = kDefaultRestMs;
   std::thread notifier;
 
   // Held while the handler runs; recursive so the handler may replace itself.
   std::recursive_mutex handlerLock;
   EndHandler handler;
 };
+
+// SDL's functions; loaded by Open, so only for a layer that was opened once.
+const AudioLibrary& Sdl() {
+  return *LoadAudioLibrary();
+}
 
 // Never destroyed: the mixing thread may still call in while the process ends.
 Layer& L() {
@@ -72,13 +88,65 @@ void OnChannelFinished(int channel) {
   l.queueChanged.notify_one();
 }
 
+// With the table lock held: nothing plays, is paused or waits for its finish notice, and no
+// stream is being decoded.
+bool IdleLocked(const Layer& l) {
+  if (l.decoding > 0)
+    return false;
+  for (const ChannelEntry& c : l.channels)
+    if (c.busy)
+      return false;
+  return true;
+}
+
+// With the table lock held: the device closes after the rest time unless something plays
+// meanwhile.
+void ScheduleRestLocked(Layer& l) {
+  if (!l.deviceUp || !IdleLocked(l))
+    return;
+  {
+    std::lock_guard<std::mutex> queue(l.queueLock);
+    l.restPending = true;
+    l.restAt = SteadyClock::now() + std::chrono::milliseconds(l.restMs);
+  }
+  l.queueChanged.notify_one();
+}
+
+void CloseDeviceLocked(Layer& l) {
+  if (!l.deviceUp)
+    return;
+  Sdl().channelFinished(nullptr);
+  Sdl().closeAudio();
+  Sdl().quitSubSystem(SDL_INIT_AUDIO);
+  l.deviceUp = false;
+}
+
+// The notifier's rest: closes an idle device.
+void RestDevice() {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  if (l.open && IdleLocked(l))
+    CloseDeviceLocked(l);
+}
+
 void RunNotifier() {
   Layer& l = L();
   for (;;) {
     int channel;
     {
       std::unique_lock<std::mutex> guard(l.queueLock);
-      l.queueChanged.wait(guard, [&] { return l.stopNotifier || !l.finished.empty(); });
+      auto ready = [&] { return l.stopNotifier || !l.finished.empty(); };
+      while (!ready()) {
+        if (!l.restPending) {
+          l.queueChanged.wait(guard);
+        } else if (l.queueChanged.wait_until(guard, l.restAt) == std::cv_status::timeout &&
+                   l.restPending && SteadyClock::now() >= l.restAt) {
+          l.restPending = false;
+          guard.unlock();
+          RestDevice();
+          guard.lock();
+        }
+      }
       if (l.finished.empty())
         return;
       channel = l.finished.front();
@@ -96,6 +164,7 @@ void RunNotifier() {
       if (c.notify && !c.halted)
         ended = c.stream;
       c = ChannelEntry{};
+      ScheduleRestLocked(l);
     }
     if (ended != kNoStream) {
       std::lock_guard<std::recursive_mutex> guard(l.handlerLock);
@@ -105,23 +174,35 @@ void RunNotifier() {
   }
 }
 
-// ALSA reports each device it cannot open on standard error, eight lines on a machine
-// without a sound card, where silence is normal: the layer falls back to the dummy driver
-// and its caller says so once in its log.
-void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+int ToMixerVolume(int volume) {
+  return (volume * MIX_MAX_VOLUME + kFullVolume / 2) / kFullVolume;
+}
 
 bool TryOpenDevice(int frequency) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+  if (Sdl().initSubSystem(SDL_INIT_AUDIO) != 0)
     return false;
-  if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // No changes allowed: SDL converts to what the device takes, and the format the streams
+  // are decoded to stays the same each time the device opens.
+  if (Sdl().openAudioDevice(frequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
+    Sdl().quitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   return true;
 }
 
-int ToMixerVolume(int volume) {
-  return (volume * MIX_MAX_VOLUME + kFullVolume / 2) / kFullVolume;
+// With the table lock held: the device is open, with the channels, the finish notices and
+// the volume it had.
+bool DeviceUpLocked(Layer& l) {
+  if (l.deviceUp)
+    return true;
+  if (!TryOpenDevice(l.frequency))
+    return false;
+  if (!l.channels.empty())
+    Sdl().allocateChannels(int(l.channels.size()));
+  Sdl().channelFinished(OnChannelFinished);
+  Sdl().masterVolume(ToMixerVolume(l.volume));
+  l.deviceUp = true;
+  return true;
 }
 
 // With the table lock held: the stream's channel while that play is still its own.
@@ -137,7 +218,7 @@ void HaltLocked(Layer& l, StreamEntry& entry) {
   if (entry.channel < 0)
     return;
   l.channels[size_t(entry.channel)].halted = true;
-  Mix_HaltChannel(entry.channel);
+  Sdl().haltChannel(entry.channel);
 }
 
 // With the table lock held: a free channel, growing the mixer's set when all are busy.
@@ -146,7 +227,7 @@ int FreeChannelLocked(Layer& l) {
     if (!l.channels[i].busy)
       return int(i);
   const int grown = int(l.channels.size()) * 2;
-  if (Mix_AllocateChannels(grown) != grown)
+  if (Sdl().allocateChannels(grown) != grown)
     return -1;
   const int first = int(l.channels.size());
   l.channels.resize(size_t(grown));
@@ -166,12 +247,12 @@ Result WithStream(Stream stream, Result unknown, Action action) {
 bool SetPaused(Stream stream, bool pause) {
   return WithStream(stream, false, [pause](Layer& l, StreamEntry& entry) {
     const int live = LiveChannel(l, entry);
-    if (live < 0 || !Mix_Playing(live) || (Mix_Paused(live) != 0) == pause)
+    if (live < 0 || !Sdl().playing(live) || (Sdl().paused(live) != 0) == pause)
       return false;
     if (pause)
-      Mix_Pause(live);
+      Sdl().pause(live);
     else
-      Mix_Resume(live);
+      Sdl().resume(live);
     return true;
   });
 }
@@ -183,25 +264,29 @@ bool Open(int frequency) {
   std::lock_guard<std::mutex> guard(l.lock);
   if (l.open)
     return true;
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  snd_lib_error_set_handler(QuietAlsaError);
-  if (!TryOpenDevice(frequency)) {
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (!TryOpenDevice(frequency))
+  if (!LoadAudioLibrary())
+    return false;
+  Sdl().mixInit(MIX_INIT_MP3 | MIX_INIT_OGG);
+  QuietAlsaErrors();
+  l.frequency = frequency;
+  l.channels.clear();
+  if (!DeviceUpLocked(l)) {
+    Sdl().setHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!DeviceUpLocked(l))
       return false;
   }
-  const char* driver = SDL_GetCurrentAudioDriver();
+  const char* driver = Sdl().getCurrentAudioDriver();
   l.driver = driver ? driver : "";
-  l.channels.assign(size_t(Mix_AllocateChannels(kFirstChannels)), ChannelEntry{});
-  Mix_ChannelFinished(OnChannelFinished);
-  Mix_MasterVolume(ToMixerVolume(l.volume));
+  l.channels.assign(size_t(Sdl().allocateChannels(kFirstChannels)), ChannelEntry{});
   {
     std::lock_guard<std::mutex> queue(l.queueLock);
     l.finished.clear();
     l.stopNotifier = false;
+    l.restPending = false;
   }
   l.notifier = std::thread(RunNotifier);
   l.open = true;
+  ScheduleRestLocked(l);
   return true;
 }
 
@@ -213,14 +298,12 @@ void Close() {
       return;
     for (auto& [id, entry] : l.streams) {
       HaltLocked(l, entry);
-      Mix_FreeChunk(entry.chunk);
+      Sdl().freeChunk(entry.chunk);
     }
     l.streams.clear();
-    Mix_ChannelFinished(nullptr);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-      SDL_Quit();  // nothing else of SDL in use: free what it keeps (hints, driver state)
+    CloseDeviceLocked(l);
+    if (Sdl().wasInit(SDL_INIT_EVERYTHING) == 0)
+      Sdl().quit();  // nothing else of SDL in use: free what it keeps (hints, driver state)
     l.channels.clear();
     l.driver.clear();
     l.open = false;
@@ -228,6 +311,7 @@ void Close() {
   {
     std::lock_guard<std::mutex> queue(l.queueLock);
     l.stopNotifier = true;
+    l.restPending = false;
     l.finished.clear();
   }
   l.queueChanged.notify_one();
@@ -256,21 +340,30 @@ void SetEndHandler(EndHandler handler) {
 Stream CreateStream(std::string_view gbkPath) {
   Layer& l = L();
   const std::string diskPath = ResolvePath(gbkPath);
-  if (diskPath.empty() || !IsRegularFile(gbkPath) || !IsOpen())
+  if (diskPath.empty() || !IsRegularFile(gbkPath))
     return kNoStream;
+  // The mixer decodes to the open device's format.
+  {
+    std::lock_guard<std::mutex> guard(l.lock);
+    if (!l.open || !DeviceUpLocked(l))
+      return kNoStream;
+    ++l.decoding;
+  }
   // Decoding takes a while; the notifier and the other callers need not wait for it.
   // The mixer is given the file without ownership: it does not close a file whose format
   // it does not know.
-  SDL_RWops* file = SDL_RWFromFile(diskPath.c_str(), "rb");
-  if (!file)
-    return kNoStream;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
-  SDL_RWclose(file);
+  Mix_Chunk* chunk = nullptr;
+  if (SDL_RWops* file = Sdl().rwFromFile(diskPath.c_str(), "rb")) {
+    chunk = Sdl().loadWavRw(file, 0);
+    Sdl().rwClose(file);
+  }
+  std::lock_guard<std::mutex> guard(l.lock);
+  --l.decoding;
+  ScheduleRestLocked(l);
   if (!chunk)
     return kNoStream;
-  std::lock_guard<std::mutex> guard(l.lock);
   if (!l.open) {  // closed meanwhile
-    Mix_FreeChunk(chunk);
+    Sdl().freeChunk(chunk);
     return kNoStream;
   }
   Stream id = l.nextStream++;
@@ -287,7 +380,7 @@ bool FreeStream(Stream stream) {
   if (it == l.streams.end())
     return false;
   HaltLocked(l, it->second);
-  Mix_FreeChunk(it->second.chunk);
+  Sdl().freeChunk(it->second.chunk);
   l.streams.erase(it);
   return true;
 }
@@ -310,31 +403,34 @@ bool Stop(Stream stream) {
 StreamState GetState(Stream stream) {
   return WithStream(stream, StreamState::kStopped, [](Layer& l, StreamEntry& entry) {
     const int live = LiveChannel(l, entry);
-    if (live < 0 || !Mix_Playing(live))
+    if (live < 0 || !Sdl().playing(live))
       return StreamState::kStopped;
-    return Mix_Paused(live) ? StreamState::kPaused : StreamState::kPlaying;
+    return Sdl().paused(live) ? StreamState::kPaused : StreamState::kPlaying;
   });
 }
 
 bool Play(Stream stream, bool notifyEnd) {
   return WithStream(stream, false, [stream, notifyEnd](Layer& l, StreamEntry& entry) {
     const int live = LiveChannel(l, entry);
-    if (live >= 0 && Mix_Playing(live)) {
-      if (Mix_Paused(live))
-        Mix_Resume(live);
+    if (live >= 0 && Sdl().playing(live)) {
+      if (Sdl().paused(live))
+        Sdl().resume(live);
       l.channels[size_t(live)].notify = l.channels[size_t(live)].notify || notifyEnd;
       return true;
     }
     // Ended (its finish notice may still be queued) or never played: start it anew.
     if (entry.channel >= 0)
       l.channels[size_t(entry.channel)].halted = true;
+    if (!DeviceUpLocked(l))
+      return false;
     const int channel = FreeChannelLocked(l);
     if (channel < 0)
       return false;
     l.channels[size_t(channel)] = ChannelEntry{true, stream, notifyEnd, false};
-    if (Mix_PlayChannel(channel, entry.chunk, 0) != channel) {
+    if (Sdl().playChannel(channel, entry.chunk, 0) != channel) {
       l.channels[size_t(channel)] = ChannelEntry{};
       entry.channel = -1;
+      ScheduleRestLocked(l);
       return false;
     }
     entry.channel = channel;
@@ -352,14 +448,27 @@ void SetGlobalVolume(int volume) {
   Layer& l = L();
   std::lock_guard<std::mutex> guard(l.lock);
   l.volume = volume < 0 ? 0 : volume > kFullVolume ? kFullVolume : volume;
-  if (l.open)
-    Mix_MasterVolume(ToMixerVolume(l.volume));
+  if (l.deviceUp)
+    Sdl().masterVolume(ToMixerVolume(l.volume));
 }
 
 int GlobalVolume() {
   Layer& l = L();
   std::lock_guard<std::mutex> guard(l.lock);
   return l.volume;
+}
+
+bool DeviceRunning() {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  return l.deviceUp;
+}
+
+void SetRestDelay(int milliseconds) {
+  Layer& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  l.restMs = milliseconds < 0 ? 0 : milliseconds;
+  ScheduleRestLocked(l);
 }
 
 }  // namespace platform::audio

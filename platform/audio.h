@@ -6,6 +6,14 @@
 // A stream is decoded whole when it is made, so playing it never waits for the disk; it
 // then holds about 10 MB per minute of sound (44100 Hz, 16-bit stereo).
 //
+// SDL2 and SDL2_mixer are loaded by the first Open, not with the program (a program that
+// never opens the sound never loads them); when they cannot be loaded, Open fails.
+//
+// The output device is open only while it is needed: its mixing thread wakes for every
+// buffer even in silence, so once nothing has played, been paused or been decoded for the
+// rest delay (3 seconds) the device closes, and the next stream or play opens it again.
+// The layer stays open meanwhile (IsOpen, DriverName, the streams and the volume are kept).
+//
 // Threads: every function may be called from any thread except Open and Close, which the
 // thread that owns the device calls; the layer keeps its tables under one lock. End notices are not
 // run on SDL's mixing thread, which holds the device lock while it mixes (a handler there that
@@ -40,6 +48,10 @@ void Close();
 bool IsOpen();
 // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...); empty when closed.
 std::string DriverName();
+// Whether the output device itself is open now (see above).
+bool DeviceRunning();
+// How long the device stays open once nothing plays, in milliseconds (tests shorten it).
+void SetRestDelay(int milliseconds);
 
 // Replaces the end handler (an empty one drops the notices). Returns once no call of the
 // previous handler is running, unless called from the handler itself.

@@ -122,7 +122,7 @@ bool CRoomRightWnd::Init(platform::Window* mainWnd, const std::string& skinFolde
   if (const Utility::Picture* picture = Background())
     Move(platform::Rect{0, 0, picture->Width(), picture->Height()});
   // 2.
-  scrollBitmap_ = Utility::LoadImageFile(skinFolder + "../common/scroll.bmp");
+  scrollBitmap_ = Utility::LoadSharedPicture(skinFolder + "../common/scroll.bmp");
   // 3. and 7. The buttons, all visible, the administrators' first.
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
@@ -214,7 +214,7 @@ void CRoomRightWnd::ReloadSkin(const std::string& skinFolder, bool redSkin) {
 void CRoomRightWnd::OnReloadSkin() {
   if (chat_)
     controls::SkinSB_Uninit(chat_.get());
-  scrollBitmap_ = Utility::LoadImageFile(SkinFolder() + "../common/scroll.bmp");
+  scrollBitmap_ = Utility::LoadSharedPicture(SkinFolder() + "../common/scroll.bmp");
   if (buttons_)
     for (const ButtonRow& b : kButtons)
       buttons_->SetBtnImage(b.id, SkinFolder() + b.picture);

@@ -23,7 +23,7 @@
 #include "lobby/room/player_menu_action.h"
 #include "platform/web/html_view.h"
 #include "protocol/records_shared.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace lobby {
 
@@ -133,7 +133,7 @@ class CRoomRightWnd : public controls::CSkinWnd,
   IRoomRightHost* host_;
   RoomRightSettings settings_;
   std::string background_, webBackground_;  // picture names of the two forms
-  Utility::PicturePtr scrollBitmap_;
+  Utility::SharedPicture scrollBitmap_;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<CTipDlg> card_;
   platform::ColorRef cardTextColor_ = 0;

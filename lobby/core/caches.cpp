@@ -6,7 +6,7 @@
 #include "lobby/core/game_store.h"
 #include "platform/files.h"
 #include "platform/module.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace lobby {
 
@@ -14,8 +14,8 @@ namespace {
 
 struct Caches {
   std::string folder;
-  std::map<int32_t, Utility::PicturePtr> heads;
-  std::map<int32_t, Utility::PicturePtr> props;
+  std::map<int32_t, Utility::SharedPicture> heads;
+  std::map<int32_t, Utility::SharedPicture> props;
   std::map<std::string, platform::Module> modules;
   std::map<int32_t, platform::ColorRef> chatColors;
 };
@@ -70,7 +70,7 @@ const Utility::Picture* GetHeadImage(int32_t number) {
   auto it = heads.find(number);
   if (it == heads.end()) {
     const std::string path = Folder() + "head/" + std::to_string(number) + ".png";
-    it = heads.emplace(number, Utility::LoadImageFile(path)).first;
+    it = heads.emplace(number, Utility::LoadSharedPicture(path)).first;
   }
   return it->second.get();
 }
@@ -80,7 +80,7 @@ const Utility::Picture* GetPropImage(int32_t propId) {
   auto it = props.find(propId);
   if (it == props.end()) {
     const std::string path = Folder() + "prop/" + std::to_string(propId) + ".png";
-    it = props.emplace(propId, Utility::LoadImageFile(path)).first;
+    it = props.emplace(propId, Utility::LoadSharedPicture(path)).first;
   }
   return it->second.get();
 }

@@ -157,8 +157,8 @@ bool CLobbyDlg::OnInitDialog() {
   platform::TerminateOurProcess(running[1], programFolder_);
   OnOpeningStep(12);
   // 13.
+  // (Timer 1012 runs only while the delayed-close list holds a room: QueueDelayedClose.)
   SetTimer(kTimerShowAdvert, 200);
-  SetTimer(kTimerDelayedClose, 500);
   OnOpeningStep(13);
   return true;
 }
@@ -322,6 +322,8 @@ int CLobbyDlg::OnlineMinutes() const {
 
 void CLobbyDlg::QueueDelayedClose(int roomId, int ticks) {
   delayedClose_.emplace_back(roomId, ticks);
+  if (!HasTimer(kTimerDelayedClose))
+    SetTimer(kTimerDelayedClose, 500);
 }
 
 void CLobbyDlg::OnTimer(uint32_t id) {
@@ -344,9 +346,12 @@ void CLobbyDlg::OnTimer(uint32_t id) {
         buttons_->SetBtnState(kBtnRefresh, controls::kBtnNormal);
       break;
     case kTimerBlink:
-      // The blink of the flashing lobby buttons.
-      if (buttons_)
+      // The blink of the flashing lobby buttons; it rests while none of them shows
+      // (ShowLobbyBtn starts it again).
+      if (buttons_ && buttons_->IsFlashShowing())
         buttons_->Flash();
+      else
+        KillTimer(kTimerBlink);
       break;
     case kTimerLobbyWebRefresh:
       webRefresh_.OnTick(rightTopWeb_.get());
@@ -378,6 +383,8 @@ void CLobbyDlg::OnTimer(uint32_t id) {
           ++i;
         }
       }
+      if (delayedClose_.empty())
+        KillTimer(kTimerDelayedClose);
       break;
     default:
       break;

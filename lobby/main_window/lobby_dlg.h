@@ -70,7 +70,7 @@ class CRoomWnd;
 // Timer ids of the main window.
 enum LobbyTimer : uint32_t {
   kTimerShowAdvert = 1004,    // once, 200 ms after opening: the login panel's advertisement
-  kTimerDelayedClose = 1012,  // every 500 ms: ages the delayed-close list
+  kTimerDelayedClose = 1012,  // every 500 ms while the delayed-close list holds a room
 };
 
 // Timers the login chain starts once the lobby is entered (with the right-top web view's
@@ -80,7 +80,7 @@ enum LobbySessionTimer : uint32_t {
   kTimerSession1002 = 1002,  // 1200000 ms: refresh request, mask 2048
   kTimerSession1003 = 1003,  // 60000 ms: 60 more online, then the level icon
   kTimerRefresh = 1005,      // the refresh spacing: once, re-enables the refresh button
-  kTimerBlink = 1010,        // 300 ms: one blink step of the flashing lobby buttons
+  kTimerBlink = 1010,        // 300 ms while a flashing lobby button shows: one blink step
 };
 
 // Posted to the main window to quit the lobby (both parameters ignored).

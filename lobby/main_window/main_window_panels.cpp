@@ -169,8 +169,11 @@ void CLobbyDlg::ShowContentPanel(controls::CSkinWnd* panel) {
 }
 
 void CLobbyDlg::ShowLobbyBtn(int id, bool show) {
-  if (buttons_)
-    buttons_->ShowBtn(id, show);
+  if (!buttons_)
+    return;
+  buttons_->ShowBtn(id, show);
+  if (show && signIn_.Entered() && buttons_->IsFlashShowing() && !HasTimer(kTimerBlink))
+    SetTimer(kTimerBlink, 300);
 }
 
 void CLobbyDlg::SwitchSkin() {

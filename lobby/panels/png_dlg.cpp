@@ -23,7 +23,7 @@ bool CPngDlg::Create(platform::Window* owner) {
 }
 
 void CPngDlg::SetPicture(const std::string& path, int frames) {
-  picture_ = Utility::LoadImageFile(path);
+  picture_ = Utility::LoadSharedPicture(path);
   if (!picture_)
     return;
   frames_ = frames < 1 ? 1 : frames;
@@ -38,7 +38,7 @@ void CPngDlg::SetPicture(const std::string& path, int frames) {
 void CPngDlg::ReloadSkin(const std::string& path) {
   if (!picture_)
     return;
-  if (Utility::PicturePtr picture = Utility::LoadImageFile(path))
+  if (Utility::SharedPicture picture = Utility::LoadSharedPicture(path))
     picture_ = std::move(picture);
   InvalidateAll(false);
 }

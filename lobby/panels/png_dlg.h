@@ -7,7 +7,7 @@
 #include <string>
 
 #include "controls/skin_window.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace lobby {
 
@@ -34,7 +34,7 @@ class CPngDlg : public controls::CSkinWnd {
   void OnTimer(uint32_t id) override;
 
  private:
-  Utility::PicturePtr picture_;
+  Utility::SharedPicture picture_;
   int frames_ = 1;
   int frame_ = 0;
   platform::Size frameSize_;

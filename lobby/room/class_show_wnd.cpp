@@ -11,7 +11,7 @@ namespace lobby {
 using platform::Point;
 using platform::Rect;
 
-CClassShowWnd::CClassShowWnd() {
+CClassShowWnd::CClassShowWnd() : scrollTimer_(*this, kScrollTimer, kScrollMs) {
   SetBackground("bkg.png");
 }
 CClassShowWnd::~CClassShowWnd() = default;
@@ -37,7 +37,6 @@ bool CClassShowWnd::Init(platform::Window* roomWnd, const std::string& skinFolde
   buttons_->AddBtn(kBtnNext, skinFolder + "btn_indexnext.png", small ? 665 : 810, small ? 245 : 307,
                    true, 0, false);
   SetParts({buttons_.get()});
-  SetTimer(kScrollTimer, kScrollMs);
   SetGames({});
   return true;
 }
@@ -57,6 +56,7 @@ void CClassShowWnd::SetGames(const std::vector<RoomClass>& classes) {
   pages_.SetTiles(static_cast<int>(classes_.size()), tile, pageWidth,
                   small_ ? platform::Size{5, 10} : platform::Size{40, 40});
   hovered_ = -1;
+  FollowScroll();
   DrawStrip();
   InvalidateAll(false);
 }
@@ -113,6 +113,7 @@ void CClassShowWnd::MarkUpdated(const std::string& gameKey) {
 }
 
 void CClassShowWnd::OnPaintContent(platform::DeviceContext& dc) {
+  scrollTimer_.Painted();
   if (strip_.Width() > 0)
     dc.DrawSurface(strip_,
                    Rect{pages_.Offset(), 0, pages_.Offset() + pages_.PageWidth(), strip_.Height()},
@@ -128,15 +129,27 @@ void CClassShowWnd::OnPaintContent(platform::DeviceContext& dc) {
 }
 
 void CClassShowWnd::OnBtnClick(int id) {
-  if ((id == kBtnPrevious && pages_.PreviousPage()) || (id == kBtnNext && pages_.NextPage()))
+  if ((id == kBtnPrevious && pages_.PreviousPage()) || (id == kBtnNext && pages_.NextPage())) {
+    FollowScroll();
     InvalidateAll(false);
+  }
+}
+
+void CClassShowWnd::FollowScroll() {
+  if (pages_.Animating())
+    scrollTimer_.Start();
+  else
+    scrollTimer_.Stop();
 }
 
 void CClassShowWnd::OnTimer(uint32_t id) {
-  if (id != kScrollTimer || !pages_.Animating())
+  if (!scrollTimer_.Tick(id))
     return;
-  pages_.Tick();
-  InvalidateAll(false);
+  if (pages_.Animating()) {
+    pages_.Tick();
+    InvalidateAll(false);
+  }
+  FollowScroll();
 }
 
 void CClassShowWnd::OnMouseMove(const platform::MouseEvent& e) {
@@ -175,6 +188,7 @@ void CClassShowWnd::OnLButtonUp(const platform::MouseEvent& e) {
             static_cast<platform::WParam>(classes_[static_cast<size_t>(tile)].id));
     }
     pages_.SnapAfterDrag(pressOffset_);
+    FollowScroll();
     pressX_ = pressOffset_ = -1;
     ReleaseCapture();
     InvalidateAll(false);

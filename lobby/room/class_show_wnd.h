@@ -1,6 +1,7 @@
 // CClassShowWnd: the room window's first view, the game classes as picture tiles twelve to
 // a page, with page buttons, page dots, dragging and an eased scroll. A click on a tile posts
-// WM_GAME_CLICK with the class id to the room window.
+// WM_GAME_CLICK with the class id to the room window. The scroll timer runs only while a
+// scroll is under way and the carousel can be seen.
 //
 // User-interface thread only.
 #pragma once
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "controls/btn_group.h"
+#include "controls/motion_timer.h"
 #include "controls/skin_window.h"
 #include "lobby/room/class_pages.h"
 #include "lobby/room/room_records.h"
@@ -36,6 +38,7 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   const CClassPages& Pages() const { return pages_; }
   const std::vector<RoomClass>& Classes() const { return classes_; }
   int Hovered() const { return hovered_; }
+  bool Scrolling() const { return scrollTimer_.Running(); }
   void OnBtnClick(int id) override;
 
  protected:
@@ -56,6 +59,8 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   void DrawStrip();
   void DrawTile(platform::DeviceContext& dc, int index);
   void RedrawTile(int index);
+  // After a button or a drag's release: the timer runs while the scroll they began does.
+  void FollowScroll();
 
   platform::Window* roomWnd_ = nullptr;
   platform::ColorRef fill_ = 0;
@@ -67,6 +72,7 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   platform::Surface strip_;
   int hovered_ = -1;
   int pressX_ = -1, pressOffset_ = -1;
+  controls::CMotionTimer scrollTimer_;
 };
 
 }  // namespace lobby

@@ -35,7 +35,7 @@ bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, 
   if (!Create(params))
     return false;
   SetLayered(platform::LayeredMode::kConstantAlpha, kOpacity);
-  scrollBitmap_ = Utility::LoadImageFile(skinFolder + "scroll.bmp");
+  scrollBitmap_ = Utility::LoadSharedPicture(skinFolder + "scroll.bmp");
   const std::string config =
       skinFolder + (!smallLayout && platform::PathExists(skinFolder + "config_big.ini")
                         ? "config_big.ini"

@@ -17,7 +17,7 @@
 #include "controls/player_list_wnd.h"
 #include "controls/rich_edit_ctrl_ex.h"
 #include "controls/skin_window.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace lobby::game {
 
@@ -59,7 +59,7 @@ class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
   platform::Window* owner_ = nullptr;
   int roomType_ = 2;
   bool movable_ = false;
-  Utility::PicturePtr scrollBitmap_;  // outlives the chat's skinned bars
+  Utility::SharedPicture scrollBitmap_;  // outlives the chat's skinned bars
   std::unique_ptr<controls::IBtnGroup> tabs_;
   std::unique_ptr<controls::CPlayerListWnd> players_;
   std::unique_ptr<controls::CRichEditCtrlEx> chat_;

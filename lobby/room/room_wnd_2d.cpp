@@ -10,7 +10,7 @@ namespace lobby {
 using platform::Point;
 using platform::Rect;
 
-CRoomWnd2D::CRoomWnd2D() = default;
+CRoomWnd2D::CRoomWnd2D() : waitTimer_(*this, kWaitTimer, kWaitMs) {}
 CRoomWnd2D::~CRoomWnd2D() = default;
 
 bool CRoomWnd2D::Create(platform::Window* owner, int id) {
@@ -48,8 +48,10 @@ void CRoomWnd2D::SetRoom(int32_t tableCount, int32_t mode, int32_t roomId, int32
   scroll_ = 0;
   renderer_.SetHoveredSeat(-1, -1);
   renderer_.SetHoveredTable(-1);
-  KillTimer(kWaitTimer);
-  SetTimer(kWaitTimer, kWaitMs);
+  // The wait timer starts again from now; only the waiting modes animate.
+  waitTimer_.Stop();
+  if (mode == 0 || mode == 1)
+    waitTimer_.Start();
   Relayout();
 }
 
@@ -64,30 +66,39 @@ void CRoomWnd2D::Relayout() {
   InvalidateAll(false);
 }
 
-void CRoomWnd2D::EnsureBuffer() {
+void CRoomWnd2D::EnsureLayout() {
   if (!rebuild_)
     return;
   rebuild_ = false;
-  renderer_.Rebuild(model_, GetSize());
+  renderer_.Layout(model_, GetSize());
+}
+
+void CRoomWnd2D::InvalidateContent(const Rect& area) {
+  if (!area.IsEmpty())
+    Invalidate(area.Translated(0, -scroll_), false);
 }
 
 void CRoomWnd2D::DrawTable(int32_t table) {
   if (rebuild_)
-    return;  // the next paint draws every table anyway
-  renderer_.DrawTable(model_, table);
-  InvalidateAll(false);
+    return;  // the next paint lays out and draws every visible table anyway
+  InvalidateContent(renderer_.TableChanged(model_, table));
 }
 
 void CRoomWnd2D::OnPaintContent(platform::DeviceContext& dc) {
-  EnsureBuffer();
+  waitTimer_.Painted();
+  EnsureLayout();
   const platform::Size client = GetSize();
   const platform::Size content = model_.ContentSize();
   const int visibleWidth =
       content.height > client.height ? client.width - kScrollBarWidth : client.width;
   scroll_ = model_.ClampScroll(scroll_, client.height);
-  if (renderer_.Buffer().Width() > 0)
-    dc.DrawSurface(renderer_.Buffer(), Rect{0, scroll_, visibleWidth, scroll_ + client.height},
-                   Point{0, 0}, 255, platform::BlitMode::kCopy);
+  // The content from the scroll offset down, only where the window is painted.
+  dc.Save();
+  dc.ClipRect({0, 0, visibleWidth, client.height});
+  const Point origin = dc.ViewportOrigin();
+  dc.SetViewportOrigin({origin.x, origin.y - scroll_});
+  renderer_.Paint(dc, model_, dc.ClipBounds());
+  dc.Restore();
   if (scrollBar_)
     scrollBar_->Place(content.height, scroll_, client.width - kScrollBarWidth, 0, client.width,
                       client.height);
@@ -178,11 +189,10 @@ bool CRoomWnd2D::OnSetCursor(Point client) {
 }
 
 void CRoomWnd2D::OnTimer(uint32_t id) {
-  if (id != kWaitTimer || (model_.Mode() != 0 && model_.Mode() != 1))
+  if (!waitTimer_.Tick(id))
     return;
-  EnsureBuffer();
-  renderer_.DrawWaitFrame();
-  InvalidateAll(false);
+  EnsureLayout();
+  InvalidateContent(renderer_.NextWaitFrame(model_));
 }
 
 platform::LResult CRoomWnd2D::OnMessage(uint32_t id, platform::WParam w, platform::LParam l) {

@@ -1,7 +1,9 @@
-// CRoomWnd2D: the 2-D table view inside the table view. A scrolling child window that shows
-// the part of the table renderer's back buffer at its scroll offset, and turns clicks and
-// hovers into WM_ROOMWND_SEATCLICK / WM_ROOMWND_SEATHOVER sent to its owner. The tables
-// themselves are the CTableModel it holds, filled by the room's server messages.
+// CRoomWnd2D: the 2-D table view inside the table view. A scrolling child window that has
+// the table renderer paint the part of the content at its scroll offset (no picture of the
+// whole room is kept), and turns clicks and hovers into WM_ROOMWND_SEATCLICK /
+// WM_ROOMWND_SEATHOVER sent to its owner. The tables themselves are the CTableModel it
+// holds, filled by the room's server messages. The wait timer runs only while the waiting
+// animation of modes 0 and 1 can be seen.
 //
 // User-interface thread only.
 #pragma once
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/motion_timer.h"
 #include "controls/skin_window.h"
 #include "lobby/room/table_model.h"
 #include "lobby/room/table_renderer.h"
@@ -65,6 +68,7 @@ class CRoomWnd2D : public controls::CSkinWnd {
   void ScrollToTable(int32_t level);
   int ScrollOffset() const { return scroll_; }
   const CTableRenderer& Renderer() const { return renderer_; }
+  bool Waiting() const { return waitTimer_.Running(); }
 
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;
@@ -80,7 +84,9 @@ class CRoomWnd2D : public controls::CSkinWnd {
  private:
   platform::Point Content(platform::Point client) const { return {client.x, client.y + scroll_}; }
   void Notify(uint32_t id, platform::WParam code, const void* what);
-  void EnsureBuffer();
+  void EnsureLayout();
+  // Has the part of the content in `area` (content coordinates) painted again.
+  void InvalidateContent(const platform::Rect& area);
 
   platform::Window* owner_ = nullptr;
   CTableModel model_;
@@ -90,6 +96,7 @@ class CRoomWnd2D : public controls::CSkinWnd {
   platform::ColorRef background_ = 0;
   bool rebuild_ = true;
   int scroll_ = 0;
+  controls::CMotionTimer waitTimer_;
 };
 
 }  // namespace lobby

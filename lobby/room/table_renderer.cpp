@@ -14,7 +14,7 @@ using platform::Size;
 
 namespace {
 
-Size SizeOf(const Utility::PicturePtr& p) {
+Size SizeOf(const Utility::SharedPicture& p) {
   return p ? p->surface.GetSize() : Size{};
 }
 
@@ -24,7 +24,8 @@ Rect CentredOn(const Rect& r, Size size) {
   return {x, y, x + size.width, y + size.height};
 }
 
-void Draw(DeviceContext& dc, const Utility::PicturePtr& p, const Rect& source, const Rect& target) {
+void Draw(DeviceContext& dc, const Utility::SharedPicture& p, const Rect& source,
+          const Rect& target) {
   if (p)
     dc.DrawSurface(p->surface, source, target);
 }
@@ -35,53 +36,72 @@ void CTableRenderer::LoadSkinPictures(const std::string& skinFolder, int headCou
   heads_.clear();
   for (int i = 0; i < headCount; ++i)
     if (auto head =
-            Utility::LoadImageFile(FormatString("%s../../head/%d.png", skinFolder.c_str(), i)))
+            Utility::LoadSharedPicture(FormatString("%s../../head/%d.png", skinFolder.c_str(), i)))
       heads_.push_back(std::move(head));
-  vip_ = Utility::LoadImageFile(skinFolder + "vip.png");
+  vip_ = Utility::LoadSharedPicture(skinFolder + "vip.png");
 }
 
 void CTableRenderer::LoadRoom(const std::string& roomFolder, CTableModel& model) {
-  table_ = Utility::LoadImageFile(roomFolder + "table.png");
-  wait_ = Utility::LoadImageFile(roomFolder + "show.png");
-  chair_ = Utility::LoadImageFile(roomFolder + "chair.png");
-  status_ = Utility::LoadImageFile(roomFolder + "status.png");
-  lock_ = Utility::LoadImageFile(roomFolder + "lock.png");
-  join_ = Utility::LoadImageFile(roomFolder + "btn_join.png");
+  table_ = Utility::LoadSharedPicture(roomFolder + "table.png");
+  wait_ = Utility::LoadSharedPicture(roomFolder + "show.png");
+  chair_ = Utility::LoadSharedPicture(roomFolder + "chair.png");
+  status_ = Utility::LoadSharedPicture(roomFolder + "status.png");
+  lock_ = Utility::LoadSharedPicture(roomFolder + "lock.png");
+  join_ = Utility::LoadSharedPicture(roomFolder + "btn_join.png");
   model.SetLayout(RoomLayout::Read(roomFolder + "config.ini"),
                   {SizeOf(table_), SizeOf(chair_), SizeOf(status_), SizeOf(join_)});
 }
 
-void CTableRenderer::Rebuild(CTableModel& model, Size client) {
-  const Size content = model.LayoutFor(client);
-  buffer_.Resize(content.width, content.height);
-  DeviceContext dc(buffer_);
-  dc.FillRect(buffer_.Bounds(), colours_.background);
-  if (model.Mode() == 0 || model.Mode() == 1) {
-    waitFrame_ = 0;
-    DrawWait(dc, waitFrame_);
-  } else if (model.Mode() == 2) {
-    for (int32_t i = 0; i < model.TableCount(); ++i)
-      DrawSeatTable(dc, model, i);
-  } else if (model.Mode() == 3) {
-    for (int32_t i = 0; i < model.TableCount(); ++i)
-      DrawJoinTable(dc, model, i, true);
-  }
+void CTableRenderer::Layout(CTableModel& model, Size client) {
+  model.LayoutFor(client);
+  waitFrame_ = 0;
+  countsInCaptionColour_ = true;
 }
 
-void CTableRenderer::DrawTable(const CTableModel& model, int32_t table) {
-  if (buffer_.Width() == 0 || model.Columns() == 0)
+void CTableRenderer::Paint(DeviceContext& dc, const CTableModel& model, const Rect& area) const {
+  const Size size = model.ContentSize();
+  const Rect content = Rect{0, 0, size.width, size.height}.Intersected(area);
+  if (content.IsEmpty())
     return;
-  DeviceContext dc(buffer_);
-  if (model.Mode() == 2) {
-    if (model.Table(table))
-      DrawSeatTable(dc, model, table);
-  } else if (model.Mode() == 3) {
-    for (int32_t i = 0; i < model.TableCount(); ++i)
-      DrawJoinTable(dc, model, i, false);
+  dc.Save();
+  dc.ClipRect(content);
+  dc.FillRect(content, colours_.background);
+  if (model.Mode() == 0 || model.Mode() == 1) {
+    if (wait_) {
+      const int width = wait_->Width() / kWaitFrames;
+      Draw(dc, wait_, {waitFrame_ * width, 0, (waitFrame_ + 1) * width, wait_->Height()},
+           WaitRect(model));
+    }
+  } else if (model.Columns() > 0) {
+    // Index order, as the tables lie over each other where one reaches past its cell.
+    const Rect reach = content.Inflated(kOverreach, kOverreach);
+    for (const TableCell& t : model.Tables()) {
+      if (!t.cell.Intersects(reach))
+        continue;
+      if (model.Mode() == 2)
+        DrawSeatTable(dc, model, t.index);
+      else if (model.Mode() == 3)
+        DrawJoinTable(dc, model, t.index);
+    }
   }
+  dc.Restore();
 }
 
-void CTableRenderer::DrawSeatTable(DeviceContext& dc, const CTableModel& model, int32_t index) {
+Rect CTableRenderer::TableChanged(const CTableModel& model, int32_t table) {
+  if (model.Columns() == 0)
+    return {};
+  if (model.Mode() == 3) {
+    countsInCaptionColour_ = false;
+    return Rect{0, 0, model.ContentSize().width, model.ContentSize().height};
+  }
+  const TableCell* t = model.Mode() == 2 ? model.Table(table) : nullptr;
+  if (!t)
+    return {};
+  return t->cell.Inflated(kOverreach, kOverreach);
+}
+
+void CTableRenderer::DrawSeatTable(DeviceContext& dc, const CTableModel& model,
+                                   int32_t index) const {
   const TableCell& t = *model.Table(index);
   dc.FillRect(t.cell, colours_.background);
   const Size frame = model.TableFrame();
@@ -146,8 +166,8 @@ void CTableRenderer::DrawSeatTable(DeviceContext& dc, const CTableModel& model, 
                             t.cell.right - 18, t.cell.bottom - 1);
 }
 
-void CTableRenderer::DrawJoinTable(DeviceContext& dc, const CTableModel& model, int32_t index,
-                                   bool fromPaintAll) {
+void CTableRenderer::DrawJoinTable(DeviceContext& dc, const CTableModel& model,
+                                   int32_t index) const {
   const TableCell& t = *model.Table(index);
   dc.FillRect(t.cell, colours_.background);
   const Size frame = model.TableFrame();
@@ -157,28 +177,25 @@ void CTableRenderer::DrawJoinTable(DeviceContext& dc, const CTableModel& model, 
          t.table);
   const std::string count = FormatString("%d/%d", t.OccupiedSeats(), t.seatCount);
   Utility::DrawOutlinedText(dc, fonts_.nickname, 0, count,
-                            fromPaintAll ? colours_.caption : colours_.nickname, 0x0F0F0F, t.count);
+                            countsInCaptionColour_ ? colours_.caption : colours_.nickname, 0x0F0F0F,
+                            t.count);
   const Size join = model.JoinFrame();
   const int cell = hoveredTable_ == index ? 1 : 0;
   Draw(dc, join_, {cell * join.width, 0, (cell + 1) * join.width, join.height}, t.join);
 }
 
-void CTableRenderer::DrawWaitFrame() {
-  if (buffer_.Width() == 0)
-    return;
-  DeviceContext dc(buffer_);
+Rect CTableRenderer::NextWaitFrame(const CTableModel& model) {
   waitFrame_ = (waitFrame_ + 1) % kWaitFrames;
-  DrawWait(dc, waitFrame_);
+  return WaitRect(model);
 }
 
-void CTableRenderer::DrawWait(DeviceContext& dc, int frame) {
+Rect CTableRenderer::WaitRect(const CTableModel& model) const {
   if (!wait_)
-    return;
+    return {};
+  const Size content = model.ContentSize();
   const int width = wait_->Width() / kWaitFrames, height = wait_->Height();
-  const int left = (buffer_.Width() - width) / 2, top = (buffer_.Height() - height) / 2;
-  const Rect target{left, top, left + width, top + height};
-  dc.FillRect(target, colours_.background);
-  Draw(dc, wait_, {frame * width, 0, (frame + 1) * width, height}, target);
+  const int left = (content.width - width) / 2, top = (content.height - height) / 2;
+  return {left, top, left + width, top + height};
 }
 
 }  // namespace lobby

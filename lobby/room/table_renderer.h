@@ -1,8 +1,9 @@
-// Draws the tables of a CTableModel into a back buffer of the content's size: tables,
-// locks, captions, chairs, heads, VIP badges, statuses, nicknames, table numbers and the
-// frame round the player's own table (mode 2); tables with a join button and a player count
-// (mode 3); the waiting animation (modes 0 and 1). The 2-D table view copies the part of the
-// buffer it shows; one table is drawn again on its own when its seats change.
+// Draws the tables of a CTableModel: tables, locks, captions, chairs, heads, VIP badges,
+// statuses, nicknames, table numbers and the frame round the player's own table (mode 2);
+// tables with a join button and a player count (mode 3); the waiting animation (modes 0 and
+// 1). It keeps no picture of the room: the 2-D table view has it paint the part of the
+// content it shows, and only the tables that reach into that part, so a room of a hundred
+// tables costs what its visible ones cost. A changed table asks for its own area again.
 //
 // User-interface thread only.
 #pragma once
@@ -15,7 +16,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/surface.h"
-#include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace lobby {
 
@@ -51,12 +52,24 @@ class CTableRenderer {
   // the model (call after the model's SetRoom: the frame sizes follow its mode).
   void LoadRoom(const std::string& roomFolder, CTableModel& model);
 
-  // Lays the model out for the client and draws every table into a new buffer.
-  void Rebuild(CTableModel& model, platform::Size client);
-  // Draws one table again (mode 3: every table, as the join hover may move).
-  void DrawTable(const CTableModel& model, int32_t table);
-  // Draws the next frame of the waiting animation (modes 0 and 1).
-  void DrawWaitFrame();
+  // How far a table's drawing may reach past its cell (nicknames above and below the seats
+  // near its edge): a table whose cell is farther from an area than this leaves it alone.
+  static constexpr int kOverreach = 32;
+
+  // Lays the model out for the client; the waiting animation starts again at its first
+  // frame, and mode 3's counts take the caption colour until a table changes.
+  void Layout(CTableModel& model, platform::Size client);
+  // Paints `area` of the content (content coordinates, which are the context's logical
+  // ones): the background colour, then, in index order, every table that reaches into it,
+  // or the waiting animation. Nothing without a content (no layout).
+  void Paint(platform::DeviceContext& dc, const CTableModel& model,
+             const platform::Rect& area) const;
+  // One table changed (its seats, status or hover): the content area to paint again. In
+  // mode 3 every table is drawn again, its count in the nickname colour.
+  platform::Rect TableChanged(const CTableModel& model, int32_t table);
+  // The next frame of the waiting animation (modes 0 and 1): the content area to paint
+  // again.
+  platform::Rect NextWaitFrame(const CTableModel& model);
 
   // The seat or table under the mouse: drawn hovered.
   void SetHoveredSeat(int32_t table, int32_t seat) { hoveredSeat_ = {table, seat}; }
@@ -64,23 +77,22 @@ class CTableRenderer {
   void SetHoveredTable(int32_t table) { hoveredTable_ = table; }
   int32_t HoveredTable() const { return hoveredTable_; }
 
-  const platform::Surface& Buffer() const { return buffer_; }
+  int WaitFrame() const { return waitFrame_; }
 
  private:
-  void DrawSeatTable(platform::DeviceContext& dc, const CTableModel& model, int32_t table);
-  void DrawJoinTable(platform::DeviceContext& dc, const CTableModel& model, int32_t table,
-                     bool fromPaintAll);
-  void DrawWait(platform::DeviceContext& dc, int frame);
+  void DrawSeatTable(platform::DeviceContext& dc, const CTableModel& model, int32_t table) const;
+  void DrawJoinTable(platform::DeviceContext& dc, const CTableModel& model, int32_t table) const;
+  platform::Rect WaitRect(const CTableModel& model) const;
 
   TableColours colours_;
   TableFonts fonts_;
-  std::vector<Utility::PicturePtr> heads_;
-  Utility::PicturePtr vip_;
-  Utility::PicturePtr table_, chair_, status_, lock_, join_, wait_;
-  platform::Surface buffer_;
+  std::vector<Utility::SharedPicture> heads_;
+  Utility::SharedPicture vip_;
+  Utility::SharedPicture table_, chair_, status_, lock_, join_, wait_;
   std::pair<int32_t, int32_t> hoveredSeat_{-1, -1};
   int32_t hoveredTable_ = -1;
   int waitFrame_ = 0;
+  bool countsInCaptionColour_ = true;  // mode 3: laid out since the last table change
 };
 
 }  // namespace lobby

@@ -347,6 +347,26 @@ text_engine::LayoutRequest MakeRequest(std::string_view text, const FontImpl* fo
   return r;
 }
 
+// Where a layout of `size` starts in `rect` for the request's format.
+Point TextOrigin(const text_engine::LayoutRequest& request, uint32_t format, const Rect& rect,
+                 Size size) {
+  int x = rect.left;
+  if (request.width < 0) {
+    if (format & kTextCenter)
+      x = rect.left + (rect.Width() - size.width) / 2;
+    else if (format & kTextRight)
+      x = rect.right - size.width;
+  }
+  int y = rect.top;
+  if (request.singleLine) {
+    if (format & kTextVCenter)
+      y = rect.top + (rect.Height() - size.height) / 2;
+    else if (format & kTextBottom)
+      y = rect.bottom - size.height;
+  }
+  return {x, y};
+}
+
 }  // namespace
 
 int DeviceContext::DrawText(std::string_view text, const Font& font, const Rect& rect,
@@ -370,20 +390,7 @@ int DeviceContext::DrawText(std::string_view text, const Font& font, Rect& rect,
   }
   if (text.empty())
     return th;
-  int x = rect.left;
-  if (request.width < 0) {
-    if (format & kTextCenter)
-      x = rect.left + (rect.Width() - tw) / 2;
-    else if (format & kTextRight)
-      x = rect.right - tw;
-  }
-  int y = rect.top;
-  if (request.singleLine) {
-    if (format & kTextVCenter)
-      y = rect.top + (rect.Height() - th) / 2;
-    else if (format & kTextBottom)
-      y = rect.bottom - th;
-  }
+  const auto [x, y] = TextOrigin(request, format, rect, {tw, th});
   if (!Prepare())
     return th;
   cairo_t* cr = impl_->cr;
@@ -402,6 +409,51 @@ int DeviceContext::DrawText(std::string_view text, const Font& font, Rect& rect,
   }
   cairo_restore(cr);
   return th;
+}
+
+void DeviceContext::DrawOutlinedText(std::string_view text, const Font& font, const Rect& rect,
+                                     uint32_t format, ColorRef textColor, ColorRef outlineColor) {
+  if (text.empty() || (format & kTextCalcRect))
+    return;
+  const FontImpl* f = font ? font.Impl() : CurrentFont().Impl();
+  const text_engine::LayoutRequest request = MakeRequest(text, f, rect, format);
+  bool composed = false;
+  {
+    auto lock = text_engine::Lock();
+    PangoLayout* layout = text_engine::GetLayout(request);
+    int tw = 0, th = 0;
+    text_engine::LayoutPixelSize(layout, &tw, &th);
+    const Point at = TextOrigin(request, format, rect, {tw, th});
+    const text_engine::OutlineMasks masks = text_engine::GetOutlineMasks(layout);
+    const text_engine::GlyphMask& glyphs = masks.glyphs;
+    if (!glyphs.direct && !glyphs.surface)
+      return;  // no ink
+    if (masks.outline) {
+      // One mask stands for the nine passes when no pass is cut by its own rectangle: the
+      // glyphs lie inside the rectangle (then each offset lies inside its offset rectangle).
+      const Rect ink = Rect::FromXYWH(at.x + glyphs.x, at.y + glyphs.y,
+                                      cairo_image_surface_get_width(glyphs.surface),
+                                      cairo_image_surface_get_height(glyphs.surface));
+      const bool uncut = (format & kTextNoClip) || ink.Intersected(rect) == ink;
+      if (uncut && Prepare()) {
+        cairo_t* cr = impl_->cr;
+        cairo_save(cr);
+        SetColor(cr, outlineColor);
+        cairo_mask_surface(cr, masks.outline, ink.left, ink.top);
+        SetColor(cr, textColor);
+        cairo_mask_surface(cr, glyphs.surface, ink.left + 1, ink.top + 1);
+        cairo_restore(cr);
+        composed = true;
+      }
+    }
+  }
+  if (composed)
+    return;
+  // Underlined texts and texts that pass their rectangle: pass by pass.
+  for (int i = 0; i <= 2; ++i)
+    for (int j = 0; j <= 2; ++j)
+      DrawText(text, font, rect.Translated(i, j), format, outlineColor);
+  DrawText(text, font, rect.Translated(1, 1), format, textColor);
 }
 
 void DeviceContext::TextOut(Point at, std::string_view text, const Font& font, ColorRef color) {

@@ -124,6 +124,12 @@ class DeviceContext {
                ColorRef color);
   // Draws one line with its top-left at `at` (no clipping to a rectangle).
   void TextOut(Point at, std::string_view gbkText, const Font& font, ColorRef color);
+  // Outlined text: DrawText in `outlineColor` at the nine offsets (0..2, 0..2) of `rect`, then
+  // in `textColor` at (1, 1), each pass clipped to its own offset of the rectangle (unless
+  // kTextNoClip). The nine passes are composed as one mask of the outline, kept with the
+  // text's layout, so an outlined text costs two composites instead of ten.
+  void DrawOutlinedText(std::string_view gbkText, const Font& font, const Rect& rect,
+                        uint32_t format, ColorRef textColor, ColorRef outlineColor);
   // DrawText in the current text colour.
   int DrawText(std::string_view gbkText, const Font& font, Rect& rect, uint32_t format) {
     return DrawText(gbkText, font, rect, format, TextColor());

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/encoding.h"
 #include "platform/process.h"
@@ -298,6 +299,7 @@ namespace {
 constexpr int kMaskMargin = 2;
 constexpr char kMaskKey[] = "gamecentre-glyph-mask";
 constexpr char kDrawnOnceKey[] = "gamecentre-drawn-once";
+constexpr char kOutlineKey[] = "gamecentre-outline-mask";
 
 bool HasUnderline(PangoLayout* layout) {
   PangoAttrList* attrs = pango_layout_get_attributes(layout);
@@ -357,18 +359,12 @@ void FreeMask(gpointer data) {
 
 }  // namespace
 
-GlyphMask GetGlyphMask(PangoLayout* layout) {
+namespace {
+
+// The layout's glyph mask, made now when it does not exist yet.
+GlyphMask MakeGlyphMask(PangoLayout* layout) {
   if (auto* known = static_cast<GlyphMask*>(g_object_get_data(G_OBJECT(layout), kMaskKey)))
     return *known;
-  // A text drawn once (a changing figure) is cheaper as a glyph run than as mask plus
-  // composite: the mask is made when the layout is drawn the second time.
-  auto* drawnOnce = g_object_get_data(G_OBJECT(layout), kDrawnOnceKey);
-  if (!drawnOnce) {
-    g_object_set_data(G_OBJECT(layout), kDrawnOnceKey, layout);
-    GlyphMask direct;
-    direct.direct = true;
-    return direct;
-  }
   auto* mask = new GlyphMask;
   PangoRectangle ink;
   pango_layout_get_pixel_extents(layout, &ink, nullptr);
@@ -392,6 +388,81 @@ GlyphMask GetGlyphMask(PangoLayout* layout) {
   }
   g_object_set_data_full(G_OBJECT(layout), kMaskKey, mask, FreeMask);
   return *mask;
+}
+
+// a * b / 255 rounded, as pixman multiplies 8-bit values.
+inline unsigned MulUn8(unsigned a, unsigned b) {
+  const unsigned t = a * b + 0x80;
+  return ((t >> 8) + t) >> 8;
+}
+
+// The coverage of a glyph mask drawn at the nine offsets (0..2, 0..2): one pixel wider on
+// every side than the glyphs, each offset laid over the others as "over" lays one pass of
+// a colour over the last: what stays uncovered is the product of what each pass leaves
+// uncovered. The product runs down the columns (three rows), then along the rows (three
+// columns), so each pixel costs four multiplications and no branch.
+cairo_surface_t* SpreadMask(cairo_surface_t* glyphs) {
+  const int w = cairo_image_surface_get_width(glyphs);
+  const int h = cairo_image_surface_get_height(glyphs);
+  const int stride = cairo_image_surface_get_stride(glyphs);
+  const unsigned char* from = cairo_image_surface_get_data(glyphs);
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_A8, w + 2, h + 2);
+  unsigned char* to = cairo_image_surface_get_data(out);
+  const int outStride = cairo_image_surface_get_stride(out);
+  // What a row of glyphs leaves uncovered, with two rows of nothing above and below.
+  auto uncovered = [&](int y, int x) -> unsigned {
+    return y < 0 || y >= h ? 255u : 255u - from[size_t(y) * size_t(stride) + size_t(x)];
+  };
+  // The column products of one output row, two columns of nothing at each end.
+  std::vector<unsigned> columns(size_t(w) + 4, 255u);
+  for (int y = 0; y < h + 2; ++y) {
+    for (int x = 0; x < w; ++x)
+      columns[size_t(x) + 2] =
+          MulUn8(MulUn8(uncovered(y, x), uncovered(y - 1, x)), uncovered(y - 2, x));
+    unsigned char* line = to + size_t(y) * size_t(outStride);
+    for (int x = 0; x < w + 2; ++x) {
+      const unsigned left =
+          MulUn8(MulUn8(columns[size_t(x) + 2], columns[size_t(x) + 1]), columns[size_t(x)]);
+      line[x] = static_cast<unsigned char>(255u - left);
+    }
+  }
+  cairo_surface_mark_dirty(out);
+  return out;
+}
+
+void FreeSurface(gpointer data) {
+  cairo_surface_destroy(static_cast<cairo_surface_t*>(data));
+}
+
+}  // namespace
+
+GlyphMask GetGlyphMask(PangoLayout* layout) {
+  if (auto* known = static_cast<GlyphMask*>(g_object_get_data(G_OBJECT(layout), kMaskKey)))
+    return *known;
+  // A text drawn once (a changing figure) is cheaper as a glyph run than as mask plus
+  // composite: the mask is made when the layout is drawn the second time.
+  auto* drawnOnce = g_object_get_data(G_OBJECT(layout), kDrawnOnceKey);
+  if (!drawnOnce) {
+    g_object_set_data(G_OBJECT(layout), kDrawnOnceKey, layout);
+    GlyphMask direct;
+    direct.direct = true;
+    return direct;
+  }
+  return MakeGlyphMask(layout);
+}
+
+OutlineMasks GetOutlineMasks(PangoLayout* layout) {
+  OutlineMasks masks;
+  masks.glyphs = MakeGlyphMask(layout);
+  if (masks.glyphs.direct || !masks.glyphs.surface)
+    return masks;
+  auto* outline = static_cast<cairo_surface_t*>(g_object_get_data(G_OBJECT(layout), kOutlineKey));
+  if (!outline) {
+    outline = SpreadMask(masks.glyphs.surface);
+    g_object_set_data_full(G_OBJECT(layout), kOutlineKey, outline, FreeSurface);
+  }
+  masks.outline = outline;
+  return masks;
 }
 
 void LayoutPixelSize(PangoLayout* layout, int* width, int* height) {

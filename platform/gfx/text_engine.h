@@ -71,6 +71,17 @@ struct GlyphMask {
 };
 GlyphMask GetGlyphMask(PangoLayout* layout);
 
+// For an outlined text: the glyph mask (made now, even at the first draw) and the mask of
+// the outline, the glyphs laid at the nine offsets (0..2, 0..2) in one, two pixels wider and
+// higher, with the same top-left (`glyphs.x`, `glyphs.y`). `outline` is null where the glyph
+// mask is (a layout drawn as a glyph run, or nothing to draw). Same lock and lifetime as the
+// glyph mask.
+struct OutlineMasks {
+  GlyphMask glyphs;
+  cairo_surface_t* outline = nullptr;
+};
+OutlineMasks GetOutlineMasks(PangoLayout* layout);
+
 // The text's logical size in pixels (rounded up).
 void LayoutPixelSize(PangoLayout* layout, int* width, int* height);
 

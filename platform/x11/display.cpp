@@ -1,12 +1,14 @@
 #include "platform/x11/display.h"
 
 #include <dlfcn.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +46,8 @@ namespace {
 // The pump window's own ids (it is never shown and receives nothing else).
 constexpr uint32_t kWakeMessage = 0x7F01;
 constexpr int kDoubleClickMs = 500;
+// Changes of at least this many pixels go through the shared image (when there is one).
+constexpr int64_t kSharedMemoryPixels = 64 * 1024;
 constexpr int kDoubleClickSlop = 4;
 
 // Errors of requests on windows that went away meanwhile are expected; the default handler
@@ -81,14 +85,12 @@ struct ShapeApi {
 // socket.
 struct ShmApi {
   decltype(&XShmQueryExtension) queryExtension = nullptr;
-  decltype(&XShmGetEventBase) getEventBase = nullptr;
   decltype(&XShmCreateImage) createImage = nullptr;
   decltype(&XShmAttach) attach = nullptr;
   decltype(&XShmDetach) detach = nullptr;
   decltype(&XShmPutImage) putImage = nullptr;
   bool Load() {
     return LoadSymbol(&queryExtension, "XShmQueryExtension") &&
-           LoadSymbol(&getEventBase, "XShmGetEventBase") &&
            LoadSymbol(&createImage, "XShmCreateImage") && LoadSymbol(&attach, "XShmAttach") &&
            LoadSymbol(&detach, "XShmDetach") && LoadSymbol(&putImage, "XShmPutImage");
   }
@@ -213,7 +215,8 @@ struct Display::Impl {
     // The window's shared image (MIT-SHM), the size of its surface.
     XShmSegmentInfo shm{};
     XImage* shmImage = nullptr;
-    bool shmBusy = false;  // the server may still read it (no completion event yet)
+    bool shmBusy = false;          // the server may still read it
+    unsigned long shmLastPut = 0;  // the sequence number of the last request that reads it
   };
 
   // The native window of one registered native child (keyed by the child's handle).
@@ -254,7 +257,6 @@ struct Display::Impl {
   bool hasShape = false;
   ShmApi shmApi;
   bool useShm = false;
-  int shmCompletion = -1;  // the event type of MIT-SHM's completion events
   std::map<WindowHandle, XWindowState> windows;
   std::map<::Window, WindowHandle> byXWindow;
   std::map<WindowHandle, NativeState> natives;
@@ -298,10 +300,12 @@ struct Display::Impl {
   MessageQueue* queue = nullptr;  // the user-interface thread's, which runs Sync when idle
   std::thread watcher;
   int stopPipe[2] = {-1, -1};
-  std::mutex mutex;
-  std::condition_variable cv;
-  bool wakePending = false;
+  std::mutex mutex;          // the three flags below and `stopping`
+  bool wakePending = false;  // a wake message is posted and not handled yet
+  bool reading = false;      // the user-interface thread is reading the connection itself
+  bool missedWake = false;   // bytes came while it was: it looks again before it sleeps
   bool stopping = false;
+  std::atomic<uint64_t> wakes{0};
 
   ~Impl() {
     if (stopPipe[1] >= 0) {
@@ -309,7 +313,6 @@ struct Display::Impl {
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
       }
-      cv.notify_all();
       char c = 0;
       (void)!write(stopPipe[1], &c, 1);
     }
@@ -362,8 +365,6 @@ struct Display::Impl {
     int eventBase = 0, errorBase = 0;
     hasShape = shapeApi.Load() && shapeApi.queryExtension(dpy, &eventBase, &errorBase);
     useShm = sharedMemory && directPixels && shmApi.Load() && shmApi.queryExtension(dpy);
-    if (useShm)
-      shmCompletion = shmApi.getEventBase(dpy) + ShmCompletion;
     auto atom = [this](const char* n) { return XInternAtom(dpy, n, False); };
     wmProtocols = atom("WM_PROTOCOLS");
     wmDeleteWindow = atom("WM_DELETE_WINDOW");
@@ -432,50 +433,80 @@ struct Display::Impl {
   }
 
   // The watcher thread: wakes the user-interface thread when the server has sent something,
-  // once per drain, so a busy connection cannot flood the queue.
+  // once per burst of bytes. The connection is watched edge-triggered, so the watcher sleeps
+  // again at once while the bytes wait to be read; bytes that come while the user-interface
+  // thread reads the connection itself (its drain, a round trip) are left to that thread,
+  // which looks again before it sleeps.
   void Watch(WindowHandle pumpHandle, int xfd) {
-    for (;;) {
-      pollfd fds[2] = {{xfd, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
-      int rc = poll(fds, 2, -1);
-      if (rc < 0)
-        continue;
-      if (fds[1].revents)
-        return;
-      if (fds[0].revents & (POLLERR | POLLHUP))
-        return;
-      std::unique_lock<std::mutex> lock(mutex);
-      if (stopping)
-        return;
-      wakePending = true;
-      lock.unlock();
-      if (!PostMessage(pumpHandle, kWakeMessage))
-        return;
-      lock.lock();
-      cv.wait(lock, [this] { return !wakePending || stopping; });
-      if (stopping)
-        return;
+    const int poller = epoll_create1(EPOLL_CLOEXEC);
+    if (poller < 0)
+      return;
+    epoll_event server{};
+    server.events = EPOLLIN | EPOLLET;
+    server.data.u32 = 0;
+    epoll_event stop{};
+    stop.events = EPOLLIN;
+    stop.data.u32 = 1;
+    if (epoll_ctl(poller, EPOLL_CTL_ADD, xfd, &server) == 0 &&
+        epoll_ctl(poller, EPOLL_CTL_ADD, stopPipe[0], &stop) == 0) {
+      while (WatchOnce(poller, pumpHandle)) {
+      }
     }
+    close(poller);
+  }
+
+  // One wait of the watcher; false when it ends.
+  bool WatchOnce(int poller, WindowHandle pumpHandle) {
+    epoll_event events[2];
+    const int n = epoll_wait(poller, events, 2, -1);
+    if (n < 0)
+      return errno == EINTR;
+    for (int i = 0; i < n; ++i) {
+      if (events[i].data.u32 == 1 || (events[i].events & (EPOLLERR | EPOLLHUP)))
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    if (stopping)
+      return false;
+    if (reading) {
+      missedWake = true;
+      return true;
+    }
+    if (wakePending)
+      return true;
+    wakePending = true;
+    lock.unlock();
+    wakes.fetch_add(1, std::memory_order_relaxed);
+    return PostMessage(pumpHandle, kWakeMessage);
   }
 
   void SyncNow() {
-    DrainEvents();
-    Sync();
     {
       std::lock_guard<std::mutex> lock(mutex);
       wakePending = false;
     }
-    cv.notify_all();
+    SyncBeforeSleep();
   }
 
   // The user-interface thread is about to sleep: everything the handlers changed goes to the
   // server, and no event may be left in Xlib's own queue (a request that waits to be written
   // reads the server's events meanwhile), since only new bytes on the connection wake the
-  // watcher.
+  // watcher. Bytes that came while this ran are read before it returns.
   void SyncBeforeSleep() {
-    do {
-      DrainEvents();
-      Sync();
-    } while (XQLength(dpy) > 0);
+    for (bool again = true; again;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        reading = true;
+        missedWake = false;
+      }
+      do {
+        DrainEvents();
+        Sync();
+      } while (XQLength(dpy) > 0);
+      std::lock_guard<std::mutex> lock(mutex);
+      reading = false;
+      again = missedWake;
+    }
   }
 
   // ---- windows to the server ---------------------------------------------------------
@@ -572,34 +603,16 @@ struct Display::Impl {
     s.shm = XShmSegmentInfo{};
   }
 
-  // Waits until the server has read the window's shared image, so that it may be written:
-  // its completion event has come, or a round trip proves the request done.
+  // Waits until the server has read the window's shared image, so that it may be written.
+  // The server handles requests in order: a reply or event of a later request proves the
+  // read done; only when none came yet does a round trip wait for it. (A completion event
+  // would tell the same, but it wakes the program once more for every screen update.)
   void WaitShmIdle(XWindowState& s) {
     if (!s.shmBusy)
       return;
-    TakeShmCompletions();
-    if (s.shmBusy) {
+    if (static_cast<long>(XLastKnownRequestProcessed(dpy) - s.shmLastPut) < 0)
       XSync(dpy, False);
-      TakeShmCompletions();
-      s.shmBusy = false;
-    }
-  }
-
-  void TakeShmCompletions() {
-    XEvent e;
-    auto isCompletion = [](::Display*, XEvent* ev, XPointer arg) -> Bool {
-      return ev->type == reinterpret_cast<Impl*>(arg)->shmCompletion;
-    };
-    while (XCheckIfEvent(dpy, &e, isCompletion, reinterpret_cast<XPointer>(this)))
-      NoteShmCompletion(e);
-  }
-
-  void NoteShmCompletion(const XEvent& e) {
-    const auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
-    for (auto& [handle, state] : windows) {
-      if (state.xwin == done.drawable)
-        state.shmBusy = false;
-    }
+    s.shmBusy = false;
   }
 
   // A shared image the size of the surface; false (and shared memory given up for this
@@ -666,8 +679,11 @@ struct Display::Impl {
     if (damage.IsEmpty())
       return;
     // The surface's premultiplied words are taken as they are: alpha is dropped, which is
-    // the picture composed on black.
-    if (useShm && EnsureShm(s, surface)) {
+    // the picture composed on black. A small change (a running text, a button) goes over the
+    // connection: copying it there costs no more than into the shared image, and it leaves
+    // nothing the server may still be reading, so the next change needs no round trip (which
+    // would wake the program once more for every step of an animation).
+    if (useShm && DamagedPixels(damage, surface) >= kSharedMemoryPixels && EnsureShm(s, surface)) {
       PresentShared(surface, s, damage);
       return;
     }
@@ -688,8 +704,17 @@ struct Display::Impl {
     XDestroyImage(image);
   }
 
+  static int64_t DamagedPixels(const Region& damage, const Surface& surface) {
+    int64_t pixels = 0;
+    for (const Rect& r : damage.Rects()) {
+      const Rect in = r.Intersected(surface.Bounds());
+      pixels += int64_t(in.Width()) * in.Height();
+    }
+    return pixels;
+  }
+
   // Copies the damaged rectangles into the shared image and has the server take them from
-  // there; the last request asks for a completion event, which frees the image again.
+  // there; the image is busy until the server is known to have handled the last of them.
   void PresentShared(const Surface& surface, XWindowState& s, const Region& damage) {
     WaitShmIdle(s);
     std::vector<Rect> rects;
@@ -705,13 +730,11 @@ struct Display::Impl {
             surface.Row(y) + r.left, size_t(r.Width()) * 4);
       }
     }
-    for (size_t i = 0; i < rects.size(); ++i) {
-      const Rect& r = rects[i];
-      const bool last = i + 1 == rects.size();
+    for (const Rect& r : rects)
       shmApi.putImage(dpy, s.xwin, gc, s.shmImage, r.left, r.top, r.left, r.top,
-                      unsigned(r.Width()), unsigned(r.Height()), last ? True : False);
-    }
+                      unsigned(r.Width()), unsigned(r.Height()), False);
     s.shmBusy = !rects.empty();
+    s.shmLastPut = NextRequest(dpy) - 1;
   }
 
   // A cursor file shows as itself; one that could not be read, as the arrow.
@@ -1312,10 +1335,6 @@ struct Display::Impl {
   }
 
   void Handle(XEvent& e) {
-    if (e.type == shmCompletion) {
-      NoteShmCompletion(e);
-      return;
-    }
     if (HandleEmbedding(e))
       return;
     if (HandleTrayEvent(e))
@@ -1484,6 +1503,10 @@ void Display::SyncNow() {
 
 bool Display::PresentsThroughSharedMemory() const {
   return impl_->useShm;
+}
+
+uint64_t Display::WakeCount() const {
+  return impl_->wakes.load(std::memory_order_relaxed);
 }
 
 }  // namespace platform::x11

@@ -16,9 +16,12 @@
 //     when one runs, Xlib's own otherwise) handed on as GBK.
 //
 // All of it runs on the user-interface thread that connects; a helper thread only watches
-// the connection and wakes that thread.
+// the connection and wakes that thread, once for each burst of bytes from the server that
+// the user-interface thread did not read itself. Presenting asks for no event back, so a
+// window updated by a timer costs no wake-up beyond the timer's.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,6 +48,8 @@ class Display {
 
   // True while pixels go to the server through shared memory.
   bool PresentsThroughSharedMemory() const;
+  // How many times the watcher has woken the user-interface thread so far (any thread).
+  uint64_t WakeCount() const;
 
  private:
   struct Impl;

@@ -1,15 +1,21 @@
-// Messages through framed links on loopback against a plain TCP echo of the same bytes.
-// Both echo every message back; the sender keeps a window of messages in flight. Compare
-// items_per_second (messages) and bytes_per_second of BM_Link and BM_RawEcho with the same
-// arguments (message body bytes, window), and of BM_Link64 and BM_RawEcho64 (64 connections
-// at once, each side served by one thread as the link pools are).
-//   build/bin/link_bench --benchmark_repetitions=3
+// Messages through framed links on loopback against a plain TCP echo of the same bytes, in
+// every cell of links {1, 16, 64} x messages in flight on each {1, 16} x body {64 B, 1 KB,
+// 8 KB}. Both run the same way: the client side keeps `window` messages in flight on every
+// connection and sends the next one as each echo completes, from the thread that received
+// it; the server side echoes every message as it receives it. Each side of the raw echo is
+// one thread waiting on all of its connections, as each side of the links is one link pool.
+// The two take turns in each cell; `ratio` is the link's rate over the raw echo's (messages a
+// second), the median of five rounds.
+//   build/bin/link_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,65 +45,6 @@ bool WriteAll(int fd, const char* data, size_t n) {
   return true;
 }
 
-bool ReadAll(int fd, char* data, size_t n) {
-  while (n > 0) {
-    int err = 0;
-    long k = platform::net::Receive(fd, data, n, &err);
-    if (k <= 0)
-      return false;
-    data += k;
-    n -= size_t(k);
-  }
-  return true;
-}
-
-void BM_RawEcho(benchmark::State& state) {
-  const size_t size = size_t(state.range(0)) + PacketHeader::kSize;  // same bytes as a packet
-  const int window = int(state.range(1));
-  int err = 0;
-  int listener = platform::net::CreateTcpSocket(&err);
-  platform::net::ListenLoopback(listener, 0, &err);
-  platform::net::SetBlocking(listener);
-  platform::net::Ipv4Address local;
-  platform::net::LocalAddress(listener, &local);
-  std::thread echo([&] {
-    platform::net::Ipv4Address peer;
-    int fd = -1;
-    while (fd < 0)
-      fd = platform::net::AcceptNonBlocking(listener, &peer, &err);
-    platform::net::SetBlocking(fd);
-    platform::net::SetNoDelay(fd);
-    std::vector<char> buf(65536);
-    for (;;) {
-      long k = platform::net::Receive(fd, buf.data(), buf.size(), &err);
-      if (k <= 0 || !WriteAll(fd, buf.data(), size_t(k)))
-        break;
-    }
-    platform::net::CloseSocket(fd);
-  });
-  int fd = platform::net::CreateTcpSocket(&err);
-  platform::net::ConnectWithTimeout(fd, "127.0.0.1", local.port, 5000, &err);
-  platform::net::SetBlocking(fd);
-  platform::net::SetNoDelay(fd);
-  std::vector<char> out(size, 'x'), in(size);
-  int inFlight = 0;
-  for (auto _ : state) {
-    if (inFlight == window) {
-      ReadAll(fd, in.data(), size);
-      --inFlight;
-    }
-    WriteAll(fd, out.data(), size);
-    ++inFlight;
-  }
-  while (inFlight-- > 0)
-    ReadAll(fd, in.data(), size);
-  platform::net::CloseSocket(fd);
-  echo.join();
-  platform::net::CloseSocket(listener);
-  state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
-}
-
 // ---------------------------------------------------------------- the link
 
 class EchoServer final : public ILinkCallback, public ILinkPoolCallback {
@@ -117,28 +64,6 @@ class EchoServer final : public ILinkCallback, public ILinkPoolCallback {
   std::atomic<ILink*> link{nullptr};
 };
 
-class Client final : public ILinkCallback {
- public:
-  void OnConnect(bool) override {
-    std::lock_guard<std::mutex> g(m);
-    connected = true;
-    cv.notify_all();
-  }
-  void OnClose(bool, bool) override {}
-  bool OnRecv(short, const char*, short, int64_t, int64_t) override {
-    std::lock_guard<std::mutex> g(m);
-    ++received;
-    if (waiting)
-      cv.notify_one();
-    return true;
-  }
-  std::mutex m;
-  std::condition_variable cv;
-  bool connected = false;
-  bool waiting = false;
-  int64_t received = 0;
-};
-
 class NoPoolEvents final : public ILinkPoolCallback {
  public:
   bool OnIdle() override { return false; }
@@ -148,96 +73,67 @@ class NoPoolEvents final : public ILinkPoolCallback {
 
 using testsupport::FreePort;
 
-void BM_Link(benchmark::State& state) {
-  const int body = int(state.range(0));
-  const int window = int(state.range(1));
-  EchoServer server;
-  NoPoolEvents noEvents;
-  Client client;
-  ILinkPool* serverPool = CreateLinkPool();
-  ILinkPool* clientPool = CreateLinkPool();
-  serverPool->SetCallback(&server, 15);
-  clientPool->SetCallback(&noEvents, 15);
-  const int port = FreePort();
-  if (!serverPool->Start(port, 4, 0) || !clientPool->Start(0, 0, 4)) {
-    state.SkipWithError("pools did not start");
-    return;
-  }
-  ILink* link = clientPool->Connect("127.0.0.1", port, 0);
-  if (!link) {
-    state.SkipWithError("no link");
-    return;
-  }
-  link->SetCallback(&client);
-  {
-    std::unique_lock<std::mutex> lock(client.m);
-    client.cv.wait(lock, [&] { return client.connected; });
-  }
-  std::string payload(size_t(body), 'x');
-  int64_t sent = 0;
-  for (auto _ : state) {
-    {
-      std::unique_lock<std::mutex> lock(client.m);
-      if (sent - client.received >= window) {
-        client.waiting = true;
-        client.cv.wait(lock, [&] { return sent - client.received < window; });
-        client.waiting = false;
-      }
-    }
-    if (!link->Send(100, payload.data(), body, 0, 0)) {
-      state.SkipWithError("send failed");
-      break;
-    }
-    ++sent;
-  }
-  {
-    std::unique_lock<std::mutex> lock(client.m);
-    client.waiting = true;
-    client.cv.wait(lock, [&] { return client.received >= sent; });
-  }
-  state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed(int64_t(state.iterations()) * (body + PacketHeader::kSize));
-  ReleaseLinkPool(clientPool);
-  ReleaseLinkPool(serverPool);
-}
+// ---------------------------------------------------------------- the cells
 
-// ---------------------------------------------------------------- 64 connections at once
+using Clock = std::chrono::steady_clock;
 
-constexpr int kLinks = 64;
-constexpr int kBatch = 1024;  // messages per benchmark iteration
+constexpr int kRounds = 5;              // runs of each kind per cell, taking turns
+constexpr int64_t kMessages = 1 << 14;  // echoes per run
 
-// Counts echoed messages; the benchmark loop waits for each next batch.
+// Counts echoed messages; the benchmark loop waits for each next batch. Counting is an atomic
+// add, the same for one message at a time (a link callback) as for many (a raw read): the
+// harness costs both sides alike.
 struct Counter {
   void Add(int64_t n = 1) {
-    std::lock_guard<std::mutex> g(m);
-    done += n;
-    if (done >= target)
+    if (done.fetch_add(n, std::memory_order_acq_rel) + n >=
+        target.load(std::memory_order_acquire)) {
+      std::lock_guard<std::mutex> g(m);
       cv.notify_one();
+    }
   }
   void WaitFor(int64_t n) {
     std::unique_lock<std::mutex> lock(m);
-    target = n;
-    cv.wait(lock, [&] { return done >= target; });
+    target.store(n, std::memory_order_release);
+    cv.wait(lock, [&] { return done.load(std::memory_order_acquire) >= n; });
   }
   std::mutex m;
   std::condition_variable cv;
-  int64_t done = 0;
-  int64_t target = INT64_MAX;
+  std::atomic<int64_t> done{0};
+  std::atomic<int64_t> target{INT64_MAX};
 };
 
 // One thread echoes every connection of `fds` through one poller, as a pool's dispatcher
 // serves all of its links; another keeps `window` messages in flight on each connection,
 // sending the next one as each echo is complete.
-void BM_RawEcho64(benchmark::State& state) {
-  const size_t size = size_t(state.range(0)) + PacketHeader::kSize;
-  const int window = int(state.range(1));
+// Seconds for `messages` echoes after the warm-up (0 on failure), and the processor seconds
+// the process spent meanwhile (every thread).
+struct Run {
+  double seconds = 0;
+  double cpu = 0;
+};
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Echoes before the timing starts: every connection's buffers have been filled a few times
+// (the kernel's have grown, the process's are in memory), so the run measures the steady
+// flow.
+int64_t WarmUp(int links, int window) {
+  return std::max<int64_t>(1024, int64_t(links) * window * 4);
+}
+
+Run RawRun(int links, int window, int body, int64_t messages) {
+  const size_t size = size_t(body) + PacketHeader::kSize;
   int err = 0;
   int listener = platform::net::CreateTcpSocket(&err);
   platform::net::ListenLoopback(listener, 0, &err);
   platform::net::Ipv4Address local;
   platform::net::LocalAddress(listener, &local);
   std::vector<int> clients, servers;
-  for (int i = 0; i < kLinks; ++i) {
+  for (int i = 0; i < links; ++i) {
     int fd = platform::net::CreateTcpSocket(&err);
     platform::net::ConnectWithTimeout(fd, "127.0.0.1", local.port, 5000, &err);
     platform::net::SetBlocking(fd);
@@ -274,8 +170,8 @@ void BM_RawEcho64(benchmark::State& state) {
   });
   Counter counter;
   std::atomic<bool> sending{true};
-  std::vector<size_t> partial(kLinks, 0);
-  std::vector<char> out(size, 'x');
+  std::vector<size_t> partial(size_t(links), 0);
+  std::vector<char> out(size * size_t(window), 'x');  // at most a window of answers at once
   std::thread driver([&] {
     std::vector<char> buf(65536);
     serve(clients, [&](int i, long) {
@@ -288,22 +184,24 @@ void BM_RawEcho64(benchmark::State& state) {
       partial[size_t(i)] %= size;
       if (whole == 0)
         return;
+      // The answers to one read leave in one write, as a link pool sends them.
       if (sending.load(std::memory_order_relaxed))
-        for (int64_t n = 0; n < whole; ++n)
-          WriteAll(clients[size_t(i)], out.data(), size);
+        WriteAll(clients[size_t(i)], out.data(), size_t(whole) * size);
       counter.Add(whole);
     });
   });
   for (int fd : clients)
     for (int w = 0; w < window; ++w)
       WriteAll(fd, out.data(), size);
-  int64_t target = 0;
-  for (auto _ : state) {
-    target += kBatch;
-    counter.WaitFor(target);
-  }
-  sending = false;
-  counter.WaitFor(target);  // what was sent beyond the last batch is left to the close
+  const int64_t warm = WarmUp(links, window);
+  counter.WaitFor(warm);
+  Run run;
+  const double cpu = ProcessCpuSeconds();
+  const auto start = Clock::now();
+  counter.WaitFor(warm + messages);
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.cpu = ProcessCpuSeconds() - cpu;
+  sending = false;  // what is still in flight is left to the close
   stop = true;
   driver.join();
   echo.join();
@@ -312,8 +210,7 @@ void BM_RawEcho64(benchmark::State& state) {
   for (int fd : servers)
     platform::net::CloseSocket(fd);
   platform::net::CloseSocket(listener);
-  state.SetItemsProcessed(state.iterations() * kBatch);
-  state.SetBytesProcessed(state.iterations() * kBatch * int64_t(size));
+  return run;
 }
 
 // Every link sends its next message from OnRecv, on the client pool's dispatcher.
@@ -359,9 +256,7 @@ void EchoAll::OnAccept(ILink* accepted) {
   accepted->SetCallback(links.back().get());
 }
 
-void BM_Link64(benchmark::State& state) {
-  const int body = int(state.range(0));
-  const int window = int(state.range(1));
+Run LinkRun(int links, int window, int body, int64_t messages) {
   EchoAll server;
   NoPoolEvents noEvents;
   ILinkPool* serverPool = CreateLinkPool();
@@ -369,21 +264,24 @@ void BM_Link64(benchmark::State& state) {
   serverPool->SetCallback(&server, 15);
   clientPool->SetCallback(&noEvents, 15);
   const int port = FreePort();
-  if (!serverPool->Start(port, kLinks, 0) || !clientPool->Start(0, 0, kLinks)) {
-    state.SkipWithError("pools did not start");
-    return;
+  Run run;
+  if (!serverPool->Start(port, links, 0) || !clientPool->Start(0, 0, links)) {
+    ReleaseLinkPool(clientPool);
+    ReleaseLinkPool(serverPool);
+    return run;
   }
   Counter counter;
   std::atomic<bool> sending{true};
   const std::string payload(size_t(body), 'x');
   std::vector<std::unique_ptr<RefillingClient>> clients;
-  for (int i = 0; i < kLinks; ++i) {
+  for (int i = 0; i < links; ++i) {
     clients.push_back(std::make_unique<RefillingClient>(counter, sending, payload));
     RefillingClient& c = *clients.back();
     c.link = clientPool->Connect("127.0.0.1", port, 0);
     if (!c.link) {
-      state.SkipWithError("no link");
-      return;
+      ReleaseLinkPool(clientPool);
+      ReleaseLinkPool(serverPool);
+      return run;
     }
     c.link->SetCallback(&c);
     std::unique_lock<std::mutex> lock(c.m);
@@ -392,35 +290,66 @@ void BM_Link64(benchmark::State& state) {
   for (auto& c : clients)
     for (int w = 0; w < window; ++w)
       c->link->Send(100, payload.data(), body, 0, 0);
-  int64_t target = 0;
-  for (auto _ : state) {
-    target += kBatch;
-    counter.WaitFor(target);
-  }
+  const int64_t warm = WarmUp(links, window);
+  counter.WaitFor(warm);
+  const double cpu = ProcessCpuSeconds();
+  const auto start = Clock::now();
+  counter.WaitFor(warm + messages);
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.cpu = ProcessCpuSeconds() - cpu;
   sending = false;
-  counter.WaitFor(target);
-  state.SetItemsProcessed(state.iterations() * kBatch);
-  state.SetBytesProcessed(state.iterations() * kBatch * (body + PacketHeader::kSize));
   ReleaseLinkPool(clientPool);
   ReleaseLinkPool(serverPool);
+  return run;
 }
 
-void Args64(benchmark::internal::Benchmark* b) {
-  for (int body : {1024, 8192})
-    b->Args({body, 4});
-  b->UseRealTime();
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void Args(benchmark::internal::Benchmark* b) {
-  for (int body : {64, 1024, 8192})
+// One cell: the raw echo and the links take turns, each moving the same number of messages
+// from a fresh start; `ratio` is the median of the rounds' link rate over the raw rate of
+// the same round (so a moment of load counts against both alike).
+void BM_Cell(benchmark::State& state) {
+  const int links = int(state.range(0)), window = int(state.range(1)), body = int(state.range(2));
+  std::vector<double> raw, link, ratios, rawCpu, linkCpu;
+  for (auto _ : state) {
+    double linkTotal = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      const Run r = RawRun(links, window, body, kMessages);
+      const Run l = LinkRun(links, window, body, kMessages);
+      if (r.seconds <= 0 || l.seconds <= 0) {
+        state.SkipWithError("a run failed");
+        return;
+      }
+      raw.push_back(double(kMessages) / r.seconds);
+      link.push_back(double(kMessages) / l.seconds);
+      ratios.push_back(r.seconds / l.seconds);
+      rawCpu.push_back(r.cpu * 1e6 / double(kMessages));
+      linkCpu.push_back(l.cpu * 1e6 / double(kMessages));
+      linkTotal += l.seconds;
+    }
+    state.SetIterationTime(linkTotal);
+  }
+  state.counters["raw_per_s"] = Median(raw);
+  state.counters["link_per_s"] = Median(link);
+  state.counters["ratio"] = Median(ratios);
+  state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+  // Processor time per message, both ends and every thread: what load does not stretch.
+  state.counters["raw_cpu_us"] = Median(rawCpu);
+  state.counters["link_cpu_us"] = Median(linkCpu);
+}
+
+void Cells(benchmark::internal::Benchmark* b) {
+  for (int links : {1, 16, 64})
     for (int window : {1, 16})
-      b->Args({body, window});
-  b->UseRealTime();
+      for (int body : {64, 1024, 8192})
+        b->Args({links, window, body});
+  b->ArgNames({"links", "window", "body"});
+  b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_RawEcho)->Apply(Args);
-BENCHMARK(BM_Link)->Apply(Args);
-BENCHMARK(BM_RawEcho64)->Apply(Args64);
-BENCHMARK(BM_Link64)->Apply(Args64);
+BENCHMARK(BM_Cell)->Apply(Cells);
 
 }  // namespace

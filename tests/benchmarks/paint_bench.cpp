@@ -1,5 +1,8 @@
 // Paints a full 1227 x 909 lobby-sized surface per iteration: a background picture loaded
-// from a PNG file, 40 four-state buttons cut from strips, and 30 lines of mixed Chinese text.
+// from a PNG file, 40 four-state buttons cut from strips, and 30 lines of mixed Chinese text
+// (a third of them outlined). Each iteration also copies a whole frame (the memory floor),
+// timed apart and interleaved with the paints, so that `floor_ratio` (the copy's median time
+// over the paint's) compares the two under the same load.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +65,10 @@ struct Scene {
     smallFont = Utility::CreateFontFromSpec("宋体,12,0");
   }
 
-  void Paint(platform::DeviceContext& dc, int frame, bool freshTexts) const {
+  // `tenPasses`: outlined texts drawn as the ten text passes they stand for, each on its own
+  // (how they were drawn before the outline got a mask of its own), for comparison.
+  void Paint(platform::DeviceContext& dc, int frame, bool freshTexts,
+             bool tenPasses = false) const {
     dc.DrawSurface(background->surface, background->Bounds(), platform::Point{0, 0});
     for (int i = 0; i < 40; ++i) {
       const int state = (i + frame) % 4;
@@ -75,7 +81,12 @@ struct Scene {
       std::string text = lines[size_t(i)];
       if (freshTexts)
         text += " " + std::to_string(frame);
-      if (i % 3 == 0)
+      if (i % 3 == 0 && tenPasses) {
+        for (int dx = 0; dx <= 2; ++dx)
+          for (int dy = 0; dy <= 2; ++dy)
+            dc.DrawText(text, bigFont, r.Translated(dx, dy), 0, 0);
+        dc.DrawText(text, bigFont, r.Translated(1, 1), 0, platform::MakeRgb(255, 255, 255));
+      } else if (i % 3 == 0)
         Utility::DrawOutlinedText(dc, bigFont, 0, text, platform::MakeRgb(255, 255, 255), 0, r);
       else
         Utility::DrawTextInRect(dc, i % 2 ? bigFont : smallFont, r,
@@ -90,70 +101,58 @@ const Scene& GetScene() {
   return scene;
 }
 
-// The memory floor: one plain copy of a whole frame, the fastest a frame's pixels can be
-// written. The best of many runs, measured in the same process as the paints.
-double FloorSeconds() {
-  static const double seconds = [] {
-    Surface from(kWidth, kHeight), to(kWidth, kHeight);
-    from.Fill(0xFF102030);
-    const size_t bytes = size_t(from.Stride()) * size_t(kHeight);
-    double best = 1e9;
-    for (int i = 0; i < 300; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      std::memcpy(to.Pixels(), from.Pixels(), bytes);
-      benchmark::DoNotOptimize(to.Pixels());
-      benchmark::ClobberMemory();
-      best = std::min(
-          best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-  }();
-  return seconds;
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// How close a paint comes to the memory floor (1 would be a paint as fast as a copy).
-void ReportFloorRatio(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-  const double perPaint =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-      double(std::max<benchmark::IterationCount>(1, state.iterations()));
-  state.counters["floor_ratio"] = FloorSeconds() / perPaint;
+// Paints a frame per iteration, each after one plain copy of a whole frame (the memory
+// floor: the fastest a frame's pixels can be written), both timed.
+void PaintAgainstTheFloor(benchmark::State& state, bool freshTexts, bool tenPasses) {
+  const Scene& scene = GetScene();
+  Surface surface(kWidth, kHeight), from(kWidth, kHeight), to(kWidth, kHeight);
+  from.Fill(0xFF102030);
+  const size_t bytes = size_t(from.Stride()) * size_t(kHeight);
+  std::vector<double> copies, paints;
+  int frame = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    std::memcpy(to.Pixels(), from.Pixels(), bytes);
+    benchmark::DoNotOptimize(to.Pixels());
+    benchmark::ClobberMemory();
+    const auto copied = std::chrono::steady_clock::now();
+    {
+      platform::DeviceContext dc(surface);
+      scene.Paint(dc, frame++, freshTexts, tenPasses);
+    }
+    benchmark::DoNotOptimize(surface.Pixels());
+    const auto painted = std::chrono::steady_clock::now();
+    copies.push_back(std::chrono::duration<double>(copied - start).count());
+    paints.push_back(std::chrono::duration<double>(painted - copied).count());
+    state.SetIterationTime(paints.back());
+  }
+  state.counters["paint_us"] = Median(paints) * 1e6;
+  state.counters["copy_us"] = Median(copies) * 1e6;
+  state.counters["floor_ratio"] = Median(copies) / Median(paints);
 }
 
 // Labels that stay the same between paints (the usual case: laid-out texts are cached).
 void BM_FullPaint(benchmark::State& state) {
-  const Scene& scene = GetScene();
-  Surface surface(kWidth, kHeight);
-  int frame = 0;
-  FloorSeconds();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    platform::DeviceContext dc(surface);
-    scene.Paint(dc, frame++, false);
-    benchmark::DoNotOptimize(surface.Pixels());
-  }
-  state.counters["paints/s"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  ReportFloorRatio(state, start);
+  PaintAgainstTheFloor(state, false, false);
 }
-BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same with the outlines drawn pass by pass: the paint before outlines had their mask.
+void BM_FullPaintTenPassOutlines(benchmark::State& state) {
+  PaintAgainstTheFloor(state, false, true);
+}
+BENCHMARK(BM_FullPaintTenPassOutlines)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Every text changes every paint: each line is laid out anew (the worst case).
 void BM_FullPaintFreshTexts(benchmark::State& state) {
-  const Scene& scene = GetScene();
-  Surface surface(kWidth, kHeight);
-  int frame = 0;
-  FloorSeconds();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    platform::DeviceContext dc(surface);
-    scene.Paint(dc, frame++, true);
-    benchmark::DoNotOptimize(surface.Pixels());
-  }
-  state.counters["paints/s"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  ReportFloorRatio(state, start);
+  PaintAgainstTheFloor(state, true, false);
 }
-BENCHMARK(BM_FullPaintFreshTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullPaintFreshTexts)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_MemoryFloor(benchmark::State& state) {
   Surface from(kWidth, kHeight), to(kWidth, kHeight);

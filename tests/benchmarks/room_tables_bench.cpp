@@ -1,7 +1,6 @@
-// The 2-D table view's drawing: 200 tables of 4 players laid out and drawn in full (two
-// rooms of 100 tables, the most one room holds), and the repaint after one seat change (the
-// seat's table drawn again and the visible part copied to the window), against the copy
-// alone.
+// The 2-D table view's drawing: two rooms of 100 tables of 4 players (the most one room
+// holds) laid out and their visible tables painted, and the repaint after one seat change
+// (the area of the seat's table painted again), against one copy of the visible part.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -70,48 +69,61 @@ struct Room {
   ~Room() { std::filesystem::remove_all(folder); }
 };
 
-void BM_FullRelayoutAndPaint200Tables(benchmark::State& state) {
+// What a view of the room shows: the content at the top, less the scroll bar's strip.
+constexpr platform::Rect kVisible{0, 0, kClient.width - 14, kClient.height};
+
+void BM_LayoutAndPaintOfTheVisibleTables(benchmark::State& state) {
   Room rooms[2];
+  platform::Surface window(kClient.width, kClient.height);
   for (auto _ : state)
     for (Room& r : rooms) {
-      r.renderer.Rebuild(r.model, kClient);
-      benchmark::DoNotOptimize(r.renderer.Buffer().PixelAt(10, 10));
+      r.renderer.Layout(r.model, kClient);
+      platform::DeviceContext dc(window);
+      r.renderer.Paint(dc, r.model, kVisible);
+      benchmark::DoNotOptimize(window.PixelAt(10, 10));
     }
-  state.SetItemsProcessed(state.iterations() * 200);
+  state.SetItemsProcessed(state.iterations() * 2);
 }
-BENCHMARK(BM_FullRelayoutAndPaint200Tables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutAndPaintOfTheVisibleTables)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintOfOneSeatChange(benchmark::State& state) {
   Room r;
-  r.renderer.Rebuild(r.model, kClient);
+  r.renderer.Layout(r.model, kClient);
   platform::Surface window(kClient.width, kClient.height);
+  {
+    platform::DeviceContext dc(window);
+    r.renderer.Paint(dc, r.model, kVisible);
+  }
   bool seated = true;
   for (auto _ : state) {
-    // A player leaves or takes seat 2 of table 1 (visible at the top of the view).
+    // A player leaves or takes seat 2 of table 1 (visible at the top of the view): its area
+    // is painted again.
     if (seated)
       r.model.ClearSeat(1, 2);
     else
       r.model.SeatUser(999, "新来的", 3, false, 1, 1, 2);
     seated = !seated;
-    r.renderer.DrawTable(r.model, 1);
     platform::DeviceContext dc(window);
-    dc.DrawSurface(r.renderer.Buffer(), platform::Rect{0, 0, kClient.width - 14, kClient.height},
-                   platform::Point{0, 0}, 255, platform::BlitMode::kCopy);
+    r.renderer.Paint(dc, r.model, r.renderer.TableChanged(r.model, 1).Intersected(kVisible));
     benchmark::DoNotOptimize(window.PixelAt(5, 5));
   }
 }
 BENCHMARK(BM_RepaintOfOneSeatChange)->Unit(benchmark::kMicrosecond);
 
-// The baseline of the seat change: the copy of the visible part alone, which every repaint
-// of the view makes.
+// The baseline of the seat change: one copy of the visible part of the view, what the view
+// cost on every repaint while it kept a picture of the whole room.
 void BM_CopyOfTheVisiblePart(benchmark::State& state) {
   Room r;
-  r.renderer.Rebuild(r.model, kClient);
+  r.renderer.Layout(r.model, kClient);
+  platform::Surface content(r.model.ContentSize().width, r.model.ContentSize().height);
+  {
+    platform::DeviceContext dc(content);
+    r.renderer.Paint(dc, r.model, content.Bounds());
+  }
   platform::Surface window(kClient.width, kClient.height);
   for (auto _ : state) {
     platform::DeviceContext dc(window);
-    dc.DrawSurface(r.renderer.Buffer(), platform::Rect{0, 0, kClient.width - 14, kClient.height},
-                   platform::Point{0, 0}, 255, platform::BlitMode::kCopy);
+    dc.DrawSurface(content, kVisible, platform::Point{0, 0}, 255, platform::BlitMode::kCopy);
     benchmark::DoNotOptimize(window.PixelAt(5, 5));
   }
 }

@@ -56,7 +56,9 @@ TEST_F(ScrollWndTest, LayoutOfThumbAndHidingWhenContentFits) {
 }
 
 TEST_F(ScrollWndTest, ArrowStepReportsAndRepeatsUntilRelease) {
+  EXPECT_FALSE(bar.Repeating()) << "a bar nobody holds wakes nobody";
   Input::ButtonDown(platform::MouseButton::kLeft, At(5, 290));  // down arrow
+  EXPECT_TRUE(bar.Repeating());
   EXPECT_EQ(bar.ThumbPos(), 21);
   EXPECT_EQ(Positions(), std::vector<int>{18});
   EXPECT_EQ(bar.HotPart(), CScrollWnd::kHotDownPressed);
@@ -74,6 +76,7 @@ TEST_F(ScrollWndTest, ArrowStepReportsAndRepeatsUntilRelease) {
   clock->Advance(200);
   Pump();
   EXPECT_FALSE(bar.AutoRepeat());
+  EXPECT_FALSE(bar.Repeating());
   EXPECT_EQ(bar.ThumbPos(), 36);
   EXPECT_EQ(Positions().size(), 4u);
 }

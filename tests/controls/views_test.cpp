@@ -91,6 +91,40 @@ TEST_F(ViewsTest, TickerRunsNarrowAndWideTexts) {
   EXPECT_GT(white, 10);
 }
 
+TEST_F(ViewsTest, TickerMovesOnlyWhileItHasATextAndShows) {
+  CDisplayedWnd band;
+  ASSERT_TRUE(band.Create(&owner));
+  band.Move({0, 0, 600, 30});
+  band.Show(platform::ShowMode::kShowNoActivate);
+  band.Init(0, 0xFFFFFF, platform::Font::Create("微软雅黑", 14));
+  Pump();
+  EXPECT_FALSE(band.Running()) << "nothing to run";
+  band.AddText("系统公告");
+  EXPECT_TRUE(band.Running());
+  Tick(10);
+  EXPECT_EQ(band.CopyA().left, -10);
+  // Hidden, by itself or with its owner: the next tick stops the timer and the text stays.
+  struct Case {
+    const char* what;
+    platform::Window* hidden;
+  } cases[] = {{"the band", &band}, {"its owner", &owner}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.hidden->Show(platform::ShowMode::kHide);
+    Tick(1);
+    EXPECT_FALSE(band.Running());
+    const int left = band.CopyA().left;
+    Tick(40);
+    EXPECT_EQ(band.CopyA().left, left);
+    // Shown again, it goes on from there once painted.
+    c.hidden->Show(platform::ShowMode::kShowNoActivate);
+    Pump();
+    EXPECT_TRUE(band.Running());
+    Tick(10);
+    EXPECT_EQ(band.CopyA().left, left - 10);
+  }
+}
+
 TEST_F(ViewsTest, PictureNumberPlacesItsDigits) {
   WriteGrid(dir.Path("digits.png"), 12, 16, 10, 1);
   struct Case {

@@ -82,8 +82,8 @@ class RecordingLobbyDlg : public CLobbyDlg {
  protected:
   void OnOpeningStep(int step) override {
     steps.push_back({step, LoginDlg() != nullptr, LoginDlg() && LoginDlg()->IsShown(),
-                     Title() == kLobbyWindowText, waitScreenRunning(),
-                     HasTimer(kTimerShowAdvert) && HasTimer(kTimerDelayedClose), SkinRoot()});
+                     Title() == kLobbyWindowText, waitScreenRunning(), HasTimer(kTimerShowAdvert),
+                     SkinRoot()});
   }
   void CloseGameClient(int roomId) override { closedRooms.push_back(roomId); }
 };
@@ -249,6 +249,7 @@ TEST_F(LobbyDlgTest, Timer1004ShowsTheAdvertisementOnce) {
 TEST_F(LobbyDlgTest, Timer1012AgesTheDelayedCloseList) {
   RecordingLobbyDlg dlg(scratch_.Program());
   ASSERT_TRUE(dlg.CreateDialog());
+  EXPECT_FALSE(dlg.HasTimer(kTimerDelayedClose)) << "nothing to age yet";
   // A room left twice within one tick queues two entries; another with more ticks.
   dlg.QueueDelayedClose(7);
   dlg.QueueDelayedClose(7);
@@ -265,7 +266,14 @@ TEST_F(LobbyDlgTest, Timer1012AgesTheDelayedCloseList) {
   Advance(500);
   EXPECT_EQ(dlg.closedRooms, (std::vector<int>{9, 7, 7, 8}));
   EXPECT_TRUE(dlg.DelayedCloseList().empty());
-  EXPECT_TRUE(dlg.HasTimer(kTimerDelayedClose));  // it keeps running
+  // An empty list does not wake the lobby; the next room left starts the ticks again.
+  EXPECT_FALSE(dlg.HasTimer(kTimerDelayedClose));
+  dlg.QueueDelayedClose(10);
+  Advance(500);
+  EXPECT_EQ(dlg.closedRooms.size(), 4u);
+  Advance(500);
+  EXPECT_EQ(dlg.closedRooms, (std::vector<int>{9, 7, 7, 8, 10}));
+  EXPECT_FALSE(dlg.HasTimer(kTimerDelayedClose));
 }
 
 TEST_F(LobbyDlgTest, EnterDoesNothingEscapeIsTheCloseButton) {

@@ -1,7 +1,8 @@
 // The main window's timers once the lobby is entered, against the local game centre:
 // timers 1001 and 1002 each send one refresh request to the lobby server; the horn
 // reminder (1011) sends its text while the bag holds a big horn; the day's first login
-// shows the gift bag (1006), whose get button takes the day's gift once.
+// shows the gift bag (1006), whose get button takes the day's gift once; the blink (1010)
+// runs only while a flashing button shows.
 // The sockets and the centre run in real time, so the test serves the window's messages
 // until what it waits for has happened.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "controls/btn_group.h"
+#include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/main_window_prompts.h"
 #include "lobby/panels/bag_view.h"
@@ -40,6 +43,24 @@ TEST_F(SignedInTest, RefreshTimersSendRefreshRequests) {
     EXPECT_TRUE(PumpUntil([&] { return Seen(refresh) >= before + 2; })) << timer;
     dlg_->KillTimer(timer);
   }
+}
+
+TEST_F(SignedInTest, TheBlinkRunsOnlyWhileAFlashingButtonShows) {
+  controls::IBtnGroup* buttons = dlg_->LobbyButtons();
+  ASSERT_NE(buttons, nullptr);
+  // The safety button, the one that flashes, starts hidden: the blink stops at its first tick.
+  ASSERT_FALSE(buttons->IsBtnVisible(kBtnSafety));
+  EXPECT_TRUE(PumpUntil([&] { return !dlg_->HasTimer(kTimerBlink); }));
+  // Shown, it blinks between its normal and hover pictures.
+  dlg_->ShowLobbyBtn(kBtnSafety, true);
+  EXPECT_TRUE(dlg_->HasTimer(kTimerBlink));
+  EXPECT_TRUE(PumpUntil([&] { return buttons->GetBtnState(kBtnSafety) == controls::kBtnHover; }));
+  EXPECT_TRUE(PumpUntil([&] { return buttons->GetBtnState(kBtnSafety) == controls::kBtnNormal; }));
+  // Hidden again, the blink rests; another button shown does not wake it.
+  dlg_->ShowLobbyBtn(kBtnSafety, false);
+  EXPECT_TRUE(PumpUntil([&] { return !dlg_->HasTimer(kTimerBlink); }));
+  dlg_->ShowLobbyBtn(kBtnMail, true);
+  EXPECT_FALSE(dlg_->HasTimer(kTimerBlink));
 }
 
 TEST_F(SignedInTest, HornReminderSendsItsTextWhileTheBagHoldsABigHorn) {

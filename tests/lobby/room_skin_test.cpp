@@ -85,7 +85,10 @@ TEST(RoomSkinTest, TheDemoRoomSeatsItsThreePlayers) {
   renderer.LoadRoom(Generated("games/tablesample/room/"), model);
   for (int s = 0; s < 3; ++s)
     model.SeatUser(s + 1, "演示玩家", s, s == 1, 1, 0, s);
-  renderer.Rebuild(model, {893, 673});
+  renderer.Layout(model, {893, 673});
+  platform::Surface painted(model.ContentSize().width, model.ContentSize().height);
+  platform::DeviceContext dc(painted);
+  renderer.Paint(dc, model, painted.Bounds());
   EXPECT_EQ(model.Columns(), 4);
   EXPECT_EQ(model.ChairFrame(), (platform::Size{48, 48}));
   EXPECT_EQ(model.TableFrame(), (platform::Size{90, 70}));
@@ -96,8 +99,7 @@ TEST(RoomSkinTest, TheDemoRoomSeatsItsThreePlayers) {
     EXPECT_TRUE(t.cell.Contains({s.seatRect.left, s.seatRect.top})) << "inside its cell";
     EXPECT_TRUE(model.Click({s.seatRect.left + 1, s.seatRect.top + 1}).has_value());
     // The head covers the seat (not the background colour).
-    EXPECT_NE(renderer.Buffer().PixelAt(s.seatRect.left + 10, s.seatRect.top + 30) & 0xFFFFFF,
-              0x14518Du);
+    EXPECT_NE(painted.PixelAt(s.seatRect.left + 10, s.seatRect.top + 30) & 0xFFFFFF, 0x14518Du);
   }
 }
 

@@ -51,6 +51,15 @@ void Prepare(CTableRenderer& r, CTableModel& m, const RoomPictures& p, int table
   r.LoadRoom(p.room, m);
 }
 
+// The whole content of a room laid out for `client`, painted in one go.
+platform::Surface PaintAll(CTableRenderer& r, CTableModel& m, platform::Size client) {
+  r.Layout(m, client);
+  platform::Surface s(m.ContentSize().width, m.ContentSize().height);
+  platform::DeviceContext dc(s);
+  r.Paint(dc, m, s.Bounds());
+  return s;
+}
+
 TEST(RoomTablePaint, OneTableOfFourPlayersMatchesTheReference) {
   RoomPictures p;
   CTableRenderer r;
@@ -64,8 +73,7 @@ TEST(RoomTablePaint, OneTableOfFourPlayersMatchesTheReference) {
   m.SeatUser(1002, "会员玩家", 1, true, 1, 0, 1);
   m.SeatUser(1003, "ready", 2, false, 3, 0, 2);
   m.SeatUser(1004, "a very long nickname", 7, false, 1, 0, 3);
-  r.Rebuild(m, {240, 220});
-  const platform::Surface& s = r.Buffer();
+  const platform::Surface s = PaintAll(r, m, {240, 220});
   ASSERT_EQ(s.GetSize(), (platform::Size{240, 220}));
   // Known pixels before the picture comparison: the playing frame of the table, a head.
   const lobby::TableCell& t = m.Tables()[0];
@@ -79,29 +87,38 @@ TEST(RoomTablePaint, OneTableOfFourPlayersMatchesTheReference) {
   controls::testing::ExpectMatchesReference(s, s.Bounds(), "room_table_reference");
 }
 
-TEST(RoomTablePaint, RedrawingOneTableTouchesOnlyItsCell) {
+TEST(RoomTablePaint, AChangedTableIsPaintedAgainInItsOwnArea) {
   RoomPictures p;
   CTableRenderer r;
   CTableModel m;
   Prepare(r, m, p, 4);
   m.SeatUser(7, "other", 1, false, 1, 1, 2);
-  r.Rebuild(m, {480, 440});
-  const platform::Surface before = r.Buffer();
+  const platform::Surface before = PaintAll(r, m, {480, 440});
   const platform::Rect chair = m.Tables()[1].seats[2].seatRect;
   EXPECT_EQ(before.PixelAt(chair.left + 5, chair.top + 5), CellColor(5)) << "a head";
 
   m.ClearSeat(1, 2);
   r.SetHoveredSeat(1, 2);
-  r.DrawTable(m, 1);
-  const platform::Surface& after = r.Buffer();
+  const platform::Rect cell = m.Tables()[1].cell;
+  const platform::Rect area = r.TableChanged(m, 1);
+  EXPECT_EQ(area, cell.Inflated(CTableRenderer::kOverreach, CTableRenderer::kOverreach));
+  // Painting that area over the old picture gives the picture of the whole room anew; only
+  // the table's cell changed.
+  platform::Surface after = before;
+  platform::DeviceContext dc(after);
+  r.Paint(dc, m, area);
   // The empty seat shows the hovered chair cell (row 1, column 2).
   EXPECT_EQ(after.PixelAt(chair.left + 5, chair.top + 5), CellColor(4 + 2));
-  const platform::Rect cell = m.Tables()[1].cell;
+  platform::Surface whole(after.Width(), after.Height());
+  platform::DeviceContext wdc(whole);
+  r.Paint(wdc, m, whole.Bounds());
   for (int y = 0; y < after.Height(); y += 3)
-    for (int x = 0; x < after.Width(); x += 3)
+    for (int x = 0; x < after.Width(); x += 3) {
+      ASSERT_EQ(after.PixelAt(x, y), whole.PixelAt(x, y)) << x << "," << y;
       if (!cell.Contains({x, y})) {
         ASSERT_EQ(after.PixelAt(x, y), before.PixelAt(x, y)) << x << "," << y;
       }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // password of the wrong length; the stake list scrolls the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,10 +14,12 @@
 #include "controls/combo_box.h"
 #include "controls/control_messages.h"
 #include "controls/my_edit.h"
+#include "controls/scroll_wnd.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/room/psd_dlg.h"
 #include "lobby/room/room_handlers.h"
 #include "lobby/room/room_set_dlg.h"
+#include "lobby/room/table_renderer.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/ui/input.h"
 #include "tests/controls/controls_test_support.h"
@@ -233,6 +236,72 @@ TEST_F(RoomWindows, ButtonsJoinLeaveOrAskAndTheStakeListScrolls) {
   // Table 4 starts row 1 of four columns of 223: the view scrolls to its row (200 down,
   // within what the 673-high view can show of 400).
   EXPECT_EQ(table_.View2D()->ScrollOffset(), table_.View2D()->Model().ClampScroll(200, 673));
+}
+
+TEST_F(RoomWindows, TheWaitTimerRunsOnlyForTheWaitingModesWhileTheViewShows) {
+  CRoomWnd2D& view = *table_.View2D();
+  EXPECT_FALSE(view.Waiting()) << "mode 2 shows tables, not the waiting animation";
+  for (int32_t mode : {0, 1}) {
+    view.SetRoom(8, mode, 101, 4);
+    EXPECT_TRUE(view.Waiting()) << mode;
+  }
+  view.SetRoom(8, 3, 101, 4);
+  EXPECT_FALSE(view.Waiting());
+  // Set up while hidden, it waits to be seen.
+  table_.Show(platform::ShowMode::kHide);
+  view.SetRoom(8, 0, 101, 4);
+  EXPECT_FALSE(view.Waiting());
+  table_.Show(platform::ShowMode::kShow);
+  Pump();
+  EXPECT_TRUE(view.Waiting());
+}
+
+TEST_F(RoomWindows, TheViewPaintsTheTablesAtItsScrollOffsetAndAChangedTableAlone) {
+  // Twenty tables in rows of 200: more than the 673-high view shows.
+  CRoomWnd2D& view = *table_.View2D();
+  view.SetRoom(20, 2, 101, 4);
+  view.LoadRoomConfig(dir.Folder(), "sample");
+  CTableModel& m = view.Model();
+  for (int32_t t = 0; t < 20; ++t)
+    m.SeatUser(1000 + t, "玩家", t % 12, t % 3 == 0, 1, t, t % 4);
+  view.Relayout();
+  view.UpdateNow();
+  ASSERT_EQ(m.ContentSize().height, 1000);
+  platform::SendMessage(view.Handle(), controls::WM_SCROLLWND_POS, controls::CScrollWnd::kVertical,
+                        300);
+  view.UpdateNow();
+  ASSERT_EQ(view.ScrollOffset(), 300);
+  // What the window shows is the content from row 300 on, as a picture of all of it has it.
+  auto content = [&] {
+    platform::Surface all(m.ContentSize().width, m.ContentSize().height);
+    platform::DeviceContext dc(all);
+    view.Renderer().Paint(dc, m, all.Bounds());
+    return all;
+  };
+  auto showsContent = [&](const platform::Surface& all) {
+    const platform::Surface& screen = roomWnd_.GetSurface();
+    const Point at = roomWnd_.ScreenToClient(view.ClientToScreen(Point{0, 0}));
+    const int width = view.GetSize().width - CRoomWnd2D::kScrollBarWidth;
+    int differing = 0;
+    // (The view stands two pixels left of the table view: those columns are not shown.)
+    for (int y = 0; y < view.GetSize().height; y += 2)
+      for (int x = std::max(0, -view.RectInParent().left); x < width; x += 2)
+        differing += screen.PixelAt(at.x + x, at.y + y) != all.PixelAt(x, y + 300);
+    return differing;
+  };
+  EXPECT_EQ(showsContent(content()), 0);
+  // A player leaves table 9 (row 2, on screen): only its cell and what may reach into it
+  // is painted again, and the window shows the new content.
+  view.Validate();
+  m.ClearSeat(9, 1);
+  view.DrawTable(9);
+  const platform::Rect cell = m.Table(9)->cell;
+  EXPECT_EQ(view.InvalidRegion().Bounds(),
+            cell.Inflated(CTableRenderer::kOverreach, CTableRenderer::kOverreach)
+                .Translated(0, -300)
+                .Intersected(view.ClientRect()));
+  view.UpdateNow();
+  EXPECT_EQ(showsContent(content()), 0);
 }
 
 TEST_F(RoomWindows, ThePasswordDialogChecksBeforeItSends) {

@@ -301,4 +301,54 @@ TEST_F(RoomWndTest, TheCarouselPostsATileClickAndTheHotGamesAQuickJoin) {
   EXPECT_EQ(opens[0].w, 1u);
 }
 
+// The carousel alone, on the test clock.
+class CarouselTest : public controls::testing::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    platform::Window::CreateParams p;
+    p.rect = {0, 0, 1227, 909};
+    p.visible = true;
+    ASSERT_TRUE(owner_.Create(p));
+    ASSERT_TRUE(carousel_.Init(&owner_, lobby_test::BinFolder().string() + "/resource/room/",
+                               0x101010, false));
+    carousel_.Show(platform::ShowMode::kShowNoActivate);
+    carousel_.SetGames(std::vector<RoomClass>(13));  // two pages
+    Pump();
+  }
+  void Tick() {
+    clock_->Advance(CClassShowWnd::kScrollMs);
+    Pump();
+  }
+  platform::ScopedManualClock clock_;
+  platform::Window owner_;
+  CClassShowWnd carousel_;
+};
+
+TEST_F(CarouselTest, TheScrollTimerRunsOnlyWhileAScrollIsUnderWayAndShows) {
+  const CClassPages& pages = carousel_.Pages();
+  EXPECT_FALSE(carousel_.Scrolling()) << "a still carousel wakes nobody";
+  carousel_.OnBtnClick(CClassShowWnd::kBtnNext);
+  EXPECT_TRUE(carousel_.Scrolling());
+  Tick();
+  const int under_way = pages.Offset();
+  EXPECT_GT(under_way, pages.PageWidth());
+  // Hidden half-way, it stops where it is; shown again, it goes on once painted.
+  carousel_.Show(platform::ShowMode::kHide);
+  Tick();
+  EXPECT_FALSE(carousel_.Scrolling());
+  EXPECT_EQ(pages.Offset(), under_way);
+  carousel_.Show(platform::ShowMode::kShowNoActivate);
+  Pump();
+  EXPECT_TRUE(carousel_.Scrolling());
+  for (int i = 0; i < 1000 && carousel_.Scrolling(); ++i)
+    Tick();
+  EXPECT_FALSE(carousel_.Scrolling()) << "the timer ends with the scroll";
+  EXPECT_EQ(pages.CurrentPage(), 2);
+  EXPECT_EQ(pages.Offset(), 2 * pages.PageWidth());
+  // No page that way: nothing moves and no timer starts.
+  carousel_.OnBtnClick(CClassShowWnd::kBtnNext);
+  EXPECT_FALSE(carousel_.Scrolling());
+}
+
 }  // namespace

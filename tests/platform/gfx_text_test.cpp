@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -247,6 +249,65 @@ TEST(GfxText, LayoutCacheKeepsFontsAndFlagsApart) {
   EXPECT_GT(dc.MeasureText(kChinese, f, 60).height, line.height);
   EXPECT_EQ(dc.MeasureText(kChinese, f).height, line.height);
   EXPECT_GT(dc.MeasureText(kChinese, f, 30).height, dc.MeasureText(kChinese, f, 60).height);
+}
+
+// The largest difference of one channel between two pictures of the same size.
+int WorstChannelDifference(const Surface& a, const Surface& b) {
+  int worst = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(int((a.PixelAt(x, y) >> shift) & 0xFF) -
+                                         int((b.PixelAt(x, y) >> shift) & 0xFF)));
+  return worst;
+}
+
+TEST(GfxText, AnOutlinedTextIsItsTenPasses) {
+  // The outline colour at the nine offsets of the rectangle, then the text at (1, 1), each
+  // pass clipped to its own rectangle: composed from one outline mask where no pass is cut
+  // (equal up to the rounding of nine blends in one), pass by pass where one is (exactly).
+  struct Case {
+    const char* what;
+    const char* text;
+    Rect rect;
+    uint32_t format;
+    uint32_t background;  // premultiplied; 0 leaves the picture clear
+    bool exact;
+  } cases[] = {
+      {"clear background", kChinese, {10, 10, 290, 40}, kTextLeft, 0, false},
+      {"opaque background", "游戏中心", {10, 10, 290, 40}, kTextCenter, 0xFF336699, false},
+      {"centred single line",
+       "提示",
+       {20, 5, 120, 45},
+       kTextCenter | kTextVCenter | kTextSingleLine,
+       0x80402010,
+       false},
+      {"no clip",
+       "宝箱",
+       {40, 20, 40, 20},
+       kTextSingleLine | kTextNoPrefix | kTextNoClip,
+       0,
+       false},
+      {"cut by its rectangle", kChinese, {10, 10, 90, 22}, kTextLeft, 0xFF000000, true},
+      {"underlined by a prefix", "&A游戏", {10, 10, 200, 40}, 0, 0xFF204060, true},
+  };
+  const Font font = Font::Create("微软雅黑", 18);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Surface passes(320, 70), composed(320, 70), again(320, 70);
+    for (Surface* s : {&passes, &composed, &again})
+      s->Fill(c.background);
+    DeviceContext pdc(passes), cdc(composed), adc(again);
+    for (int i = 0; i <= 2; ++i)
+      for (int j = 0; j <= 2; ++j)
+        pdc.DrawText(c.text, font, c.rect.Translated(i, j), c.format, MakeRgb(0, 0, 255));
+    pdc.DrawText(c.text, font, c.rect.Translated(1, 1), c.format, MakeRgb(255, 255, 0));
+    cdc.DrawOutlinedText(c.text, font, c.rect, c.format, MakeRgb(255, 255, 0), MakeRgb(0, 0, 255));
+    adc.DrawOutlinedText(c.text, font, c.rect, c.format, MakeRgb(255, 255, 0), MakeRgb(0, 0, 255));
+    ASSERT_GT(InkCount(passes), 0);
+    EXPECT_LE(WorstChannelDifference(passes, composed), c.exact ? 0 : 2);
+    EXPECT_EQ(WorstChannelDifference(composed, again), 0) << "the kept masks draw the same";
+  }
 }
 
 }  // namespace

@@ -429,8 +429,9 @@ std::vector<uint32_t> ScreenWords(const Shot& shot, const Rect& area) {
 }
 
 TEST_F(X11DisplayTest, SharedMemoryAndTheConnectionPresentTheSamePixels) {
-  const Rect where = Rect::FromXYWH(50, 40, 300, 200);
-  const Rect damaged{100, 60, 220, 140};  // in the window
+  // Both larger than what goes over the connection even with shared memory.
+  const Rect where = Rect::FromXYWH(50, 40, 420, 320);
+  const Rect damaged{60, 40, 360, 280};  // in the window
   std::vector<uint32_t> seen[2];
   // The server ends with its last client: this one keeps it while the backends take turns.
   ::Display* keepAlive = XOpenDisplay(xvfb_.Name().c_str());
@@ -467,6 +468,72 @@ TEST_F(X11DisplayTest, SharedMemoryAndTheConnectionPresentTheSamePixels) {
     display_.reset();
   }
   EXPECT_EQ(seen[0], seen[1]);
+  XCloseDisplay(keepAlive);
+}
+
+// A window that takes the next of its colours on every tick of a 20 ms timer and ends the
+// loop after the last one.
+class Ticking : public platform::Window {
+ public:
+  explicit Ticking(std::vector<ColorRef> colors) : colors_(std::move(colors)) {}
+  ~Ticking() override { Destroy(); }
+  size_t shown = 0;
+
+ protected:
+  void OnPaint(DeviceContext& dc) override { dc.FillRect(ClientRect(), colors_[shown]); }
+  void OnTimer(uint32_t) override {
+    if (++shown + 1 == colors_.size()) {
+      KillTimer(1);
+      MessageQueue::Current().PostQuit(0);
+    }
+    InvalidateAll(false);
+  }
+
+ private:
+  std::vector<ColorRef> colors_;
+};
+
+TEST_F(X11DisplayTest, AWindowUpdatedByATimerWakesTheProgramOnlyForTheTimer) {
+  // The server's answers to the updates are read by the user-interface thread itself: the
+  // watcher leaves it asleep between the ticks, on both ways of presenting.
+  ::Display* keepAlive = XOpenDisplay(xvfb_.Name().c_str());
+  ASSERT_NE(keepAlive, nullptr);
+  // A large window through the shared image (each update waits for the server to have read
+  // the last), a small one over the connection although the image is there, and a large one
+  // over the connection.
+  struct Case {
+    const char* what;
+    bool shared;
+    Size size;
+  } cases[] = {{"shared memory", true, {420, 200}},
+               {"small change", true, {120, 80}},
+               {"connection", false, {420, 200}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    display_ = x11::Display::Connect(xvfb_.Name(), c.shared);
+    ASSERT_NE(display_, nullptr);
+    std::vector<ColorRef> colors;
+    for (int i = 0; i < 30; ++i)
+      colors.push_back(i % 2 ? MakeRgb(255, 0, 0) : MakeRgb(0, 0, 255));
+    colors.back() = MakeRgb(0, 255, 0);
+    Ticking w(colors);
+    platform::Window::CreateParams p;
+    p.rect = Rect::FromXYWH(300, 300, c.size.width, c.size.height);
+    ASSERT_TRUE(w.Create(p));
+    w.Show(ShowMode::kShow);
+    ASSERT_TRUE(Until([](const Shot& s) { return s.At(350, 340) == kBlue; }));
+    const uint64_t before = display_->WakeCount();
+    w.SetTimer(1, 20);
+    MessageQueue::Current().Run();
+    MessageQueue::Current().ClearQuit();
+    EXPECT_EQ(w.shown + 1, colors.size());
+    // One wake at most for what the server may still have had to say about the mapping.
+    EXPECT_LE(display_->WakeCount() - before, 1u);
+    EXPECT_TRUE(Until([](const Shot& s) { return s.At(350, 340) == kGreen; }));
+    w.Destroy();
+    display_->SyncNow();
+    display_.reset();
+  }
   XCloseDisplay(keepAlive);
 }
 

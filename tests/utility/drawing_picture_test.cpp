@@ -7,6 +7,7 @@
 #include "../platform/gfx_test_png.h"
 #include "platform/encoding.h"
 #include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace Utility {
 namespace {
@@ -45,6 +46,44 @@ TEST_F(DrawingPicture, PremultiplyTruncates) {
   PremultiplyAlpha(nullptr);  // nothing happens
   Picture empty;
   PremultiplyAlpha(&empty);
+}
+
+TEST_F(DrawingPicture, ASharedPictureIsDecodedOnceForEveryHolderOfTheSameBytes) {
+  const std::vector<gfx_test::Rgba> red = {{255, 0, 0, 255}, {255, 0, 0, 128}};
+  const std::vector<gfx_test::Rgba> blue = {{0, 0, 255, 255}, {0, 0, 255, 128}};
+  gfx_test::WriteFile(dir_ + "/bkg.png", gfx_test::EncodePng(2, 1, red, true));
+  std::filesystem::create_directories(dir_ + "/other/skin");
+  std::filesystem::copy_file(dir_ + "/bkg.png", dir_ + "/other/skin/bkg.png");
+  const size_t before = SharedPictureCount();
+  SharedPicture a = LoadSharedPicture(dir_ + "/bkg.png");
+  ASSERT_NE(a, nullptr);
+  // As LoadImageFile has it: premultiplied.
+  EXPECT_EQ(a->surface.PixelAt(1, 0), LoadImageFile(dir_ + "/bkg.png")->surface.PixelAt(1, 0));
+  // The same file again, the same bytes in another folder, the name in another case: one
+  // picture.
+  EXPECT_EQ(LoadSharedPicture(dir_ + "/bkg.png"), a);
+  EXPECT_EQ(LoadSharedPicture(dir_ + "/other/skin/bkg.png"), a);
+  EXPECT_EQ(LoadSharedPicture(dir_ + "/BKG.PNG"), a);
+  EXPECT_EQ(SharedPictureCount(), before + 1);
+  // A file written anew (same name, same size, other pixels) is another picture; the
+  // holders of the old one keep theirs.
+  gfx_test::WriteFile(dir_ + "/bkg.png", gfx_test::EncodePng(2, 1, blue, true));
+  SharedPicture b = LoadSharedPicture(dir_ + "/bkg.png");
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(platform::BlueOfArgb(b->surface.PixelAt(0, 0)), 255);
+  EXPECT_EQ(platform::RedOfArgb(a->surface.PixelAt(0, 0)), 255);
+  EXPECT_EQ(SharedPictureCount(), before + 2);
+  // Let go by every holder, a picture is freed.
+  a.reset();
+  EXPECT_EQ(SharedPictureCount(), before + 1);
+  b.reset();
+  EXPECT_EQ(SharedPictureCount(), before);
+  // What is not a picture is nothing.
+  gfx_test::WriteFile(dir_ + "/noise.png", std::vector<uint8_t>{1, 2, 3, 4, 5});
+  EXPECT_EQ(LoadSharedPicture(dir_ + "/noise.png"), nullptr);
+  EXPECT_EQ(LoadSharedPicture(dir_ + "/missing.png"), nullptr);
+  EXPECT_EQ(LoadSharedPicture(dir_), nullptr);
 }
 
 TEST_F(DrawingPicture, LoadPremultipliesOnly32BitPictures) {

@@ -211,6 +211,38 @@ TEST_F(SoundPlayerTest, FreeGroupStopsFreesAndForgets) {
   EXPECT_EQ(States(9), (std::vector<State>{P}));
 }
 
+TEST_F(SoundPlayerTest, TheDeviceRestsWhileNothingPlaysAndOpensForTheNextSound) {
+  audio::SetRestDelay(30);
+  // Nothing plays: the device closes, the player stays ready.
+  EXPECT_TRUE(Eventually([] { return !audio::DeviceRunning(); }));
+  EXPECT_TRUE(audio::IsOpen());
+  EXPECT_EQ(audio::DriverName(), "dummy");
+  // A track loaded while the device rests plays, and pausing it keeps the device: an effect
+  // that plays to its end (longer than the rest delay) does not take it away.
+  player_.SetMusicOn(true);
+  player_.PlayRandom(11, Tracks({"long.wav"}));
+  EXPECT_EQ(States(11), (std::vector<State>{P}));
+  EXPECT_TRUE(audio::DeviceRunning());
+  player_.SetMusicOn(false);
+  player_.SetEffectsOn(true);
+  const int before = audio::StreamCount();
+  player_.PlayFile(Wav("short.wav"));
+  ASSERT_EQ(audio::StreamCount(), before + 1);
+  EXPECT_TRUE(Eventually([&] { return audio::StreamCount() == before; }));
+  EXPECT_TRUE(audio::DeviceRunning());
+  player_.SetMusicOn(true);
+  EXPECT_EQ(States(11), (std::vector<State>{P})) << "the same track goes on";
+  // Freed, nothing is left to play: the device rests again; an effect opens it once more.
+  player_.FreeGroup(11);
+  EXPECT_TRUE(Eventually([] { return !audio::DeviceRunning(); }));
+  const int none = audio::StreamCount();
+  player_.PlayFile(Wav("short.wav"));
+  EXPECT_EQ(audio::StreamCount(), none + 1);
+  EXPECT_TRUE(Eventually([&] { return audio::StreamCount() == none; }));
+  EXPECT_TRUE(Eventually([] { return !audio::DeviceRunning(); }));
+  audio::SetRestDelay(3000);
+}
+
 TEST_F(SoundPlayerTest, ResetTurnsBothSwitchesOff) {
   player_.SetEffectsOn(true);
   player_.SetMusicOn(true);

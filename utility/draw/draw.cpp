@@ -69,11 +69,7 @@ void DrawTextInRect(DeviceContext& dc, const Font& font, const Rect& rect, unsig
 
 void DrawOutlinedText(DeviceContext& dc, const Font& font, unsigned format, std::string_view text,
                       ColorRef textColor, ColorRef outlineColor, const Rect& rect) {
-  text = UpToZero(text);
-  for (int i = 0; i <= 2; ++i)
-    for (int j = 0; j <= 2; ++j)
-      Pass(dc, font, rect.Translated(i, j), format, text, outlineColor);
-  Pass(dc, font, rect.Translated(1, 1), format, text, textColor);
+  dc.DrawOutlinedText(UpToZero(text), font, rect, format, textColor, outlineColor);
 }
 
 void DrawShadowText(DeviceContext& dc, const Font& font, unsigned format, std::string_view text,
@@ -90,11 +86,9 @@ void DrawTextAt(DeviceContext& dc, int x, int y, std::string_view text, ColorRef
 
 void DrawOutlinedTextAt(DeviceContext& dc, const Font& font, int x, int y, ColorRef textColor,
                         ColorRef outlineColor, std::string_view text) {
-  text = UpToZero(text);
-  for (int i = 0; i <= 2; ++i)
-    for (int j = 0; j <= 2; ++j)
-      dc.TextOut({x + i, y + j}, text, font, outlineColor);
-  dc.TextOut({x + 1, y + 1}, text, font, textColor);
+  dc.DrawOutlinedText(UpToZero(text), font, Rect{x, y, x, y},
+                      platform::kTextSingleLine | platform::kTextNoPrefix | platform::kTextNoClip,
+                      textColor, outlineColor);
 }
 
 void DrawShadowTextAt(DeviceContext& dc, int x, int y, ColorRef textColor, const Font& font,

@@ -14,16 +14,32 @@ std::string GetExeDir() {
   return platform::ProgramFolder();
 }
 
-PicturePtr LoadImageFile(std::string_view gbkPath) {
-  platform::DecodedPicture decoded;
-  if (!platform::ReadPictureFile(platform::ResolvePath(gbkPath), &decoded))
-    return nullptr;
+namespace {
+
+PicturePtr FromDecoded(platform::DecodedPicture decoded) {
   auto picture = std::make_unique<Picture>();
   picture->surface = std::move(decoded.pixels);
   picture->bitsPerPixel = decoded.bitsPerPixel;
   if (picture->bitsPerPixel == 32)
     PremultiplyAlpha(picture.get());
   return picture;
+}
+
+}  // namespace
+
+PicturePtr LoadImageFile(std::string_view gbkPath) {
+  platform::DecodedPicture decoded;
+  if (!platform::ReadPictureFile(platform::ResolvePath(gbkPath), &decoded))
+    return nullptr;
+  return FromDecoded(std::move(decoded));
+}
+
+PicturePtr DecodeImage(std::string_view bytes) {
+  platform::DecodedPicture decoded;
+  if (!platform::DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                               &decoded))
+    return nullptr;
+  return FromDecoded(std::move(decoded));
 }
 
 void PremultiplyAlpha(Picture* picture) {

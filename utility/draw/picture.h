@@ -37,6 +37,8 @@ std::string GetExeDir();
 // The path is GBK, with '/' or '\' separators, and is found without regard to ASCII case.
 // A 32-bit result has gone through PremultiplyAlpha. The caller owns it.
 PicturePtr LoadImageFile(std::string_view gbkPath);
+// The same from the file's bytes; null when they are not a whole picture of a known kind.
+PicturePtr DecodeImage(std::string_view bytes);
 
 // Each colour byte becomes colour * alpha / 255 (truncated); alpha stays. Nothing happens for
 // a null picture or one of width 0.

@@ -1,0 +1,313 @@
+// Wake-ups of a lobby at rest, signed in against the local game centre and shown on an Xvfb
+// display of the bench's own: in the lobby, then in a room of the sample game (its tables
+// drawn, nobody playing), with the ticker still (hidden: it always has the health slogan to
+// run, 40 steps a second), and once more with the ticker running. A wake-up is a voluntary
+// context switch of one of the lobby's threads (a thread that slept and ran again), counted
+// from /proc over each period: a count that the machine's load does not change. The
+// baseline in the same run is `xmessage`, an X client at rest under the same server. The
+// lobby's resident memory after each rest is given too (the bench's own share of it is small:
+// the game centre runs in a process of its own).
+//   build/bin/idle_bench
+// The threads that woke are printed to the standard error stream, most first.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "controls/combo_box.h"
+#include "controls/my_edit.h"
+#include "controls/ticker.h"
+#include "lobby/account/login_dlg.h"
+#include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/room_wnd.h"
+#include "lobby/room/table_wnd.h"
+#include "platform/process.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/x11/display.h"
+#include "tests/lobby/checking_novate_test.h"
+#include "tests/lobby/signin_centre.h"
+#include "tests/platform/x11_test_support.h"
+#include "utility/draw/picture_cache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kSettleSeconds = 3;
+constexpr double kMeasureSeconds = 10;
+
+fs::path BinFolder() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return fs::path(std::string(buf, n > 0 ? size_t(n) : 0)).parent_path();
+}
+
+// The voluntary context switches and the name of every thread of a process.
+struct ThreadCount {
+  std::string name;
+  uint64_t switches = 0;
+};
+std::map<pid_t, ThreadCount> CountSwitches(pid_t pid) {
+  std::map<pid_t, ThreadCount> threads;
+  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(tasks, ec)) {
+    const pid_t tid = std::stoi(entry.path().filename().string());
+    ThreadCount t;
+    std::ifstream(entry.path() / "comm") >> t.name;
+    std::ifstream status(entry.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+        t.switches = std::stoull(line.substr(24));
+    threads[tid] = t;
+  }
+  return threads;
+}
+
+// Switches per second of each thread between two counts (a thread that came meanwhile counts
+// from 0), the excluded threads left out.
+std::map<std::string, double> PerThread(const std::map<pid_t, ThreadCount>& before,
+                                        const std::map<pid_t, ThreadCount>& after,
+                                        const std::set<pid_t>& excluded, double seconds) {
+  std::map<std::string, double> rates;
+  for (const auto& [tid, t] : after) {
+    if (excluded.count(tid))
+      continue;
+    auto it = before.find(tid);
+    const uint64_t from = it == before.end() ? 0 : it->second.switches;
+    rates[t.name + "/" + std::to_string(tid)] += double(t.switches - from) / seconds;
+  }
+  return rates;
+}
+
+// The resident set of this process in megabytes (VmRSS).
+double ResidentMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+double Sum(const std::map<std::string, double>& rates) {
+  double total = 0;
+  for (const auto& [name, rate] : rates)
+    total += rate;
+  return total;
+}
+
+void Report(const char* what, const std::map<std::string, double>& rates) {
+  std::vector<std::pair<double, std::string>> sorted;
+  for (const auto& [name, rate] : rates)
+    if (rate > 0)
+      sorted.push_back({rate, name});
+  std::sort(sorted.rbegin(), sorted.rend());
+  std::fprintf(stderr, "%s: %.1f wake-ups/s\n", what, Sum(rates));
+  for (const auto& [rate, name] : sorted)
+    std::fprintf(stderr, "  %-28s %7.1f/s\n", name.c_str(), rate);
+}
+
+// Serves the user-interface thread's messages until `done` holds (a minute at most); only
+// for the set-up, whose own waking does not count.
+template <class P>
+bool ServeUntil(P done) {
+  const auto end = Clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (Clock::now() > end)
+      return false;
+    platform::MessageQueue::Current().PumpPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Runs the user-interface thread's own loop (it sleeps as the program's does) for `seconds`
+// and counts the wake-ups of this process's threads meanwhile, `excluded` left out, and of
+// `other` (a process of the baseline).
+struct Period {
+  std::map<std::string, double> lobby;
+  double other = 0;
+};
+Period RunAndCount(double seconds, std::set<pid_t> excluded, pid_t other) {
+  std::atomic<pid_t> samplerTid{0};
+  std::map<pid_t, ThreadCount> before = CountSwitches(getpid()), after;
+  std::map<pid_t, ThreadCount> otherBefore = CountSwitches(other), otherAfter;
+  platform::MessageQueue& queue = platform::MessageQueue::Current();
+  std::thread sampler([&] {
+    samplerTid = pid_t(syscall(SYS_gettid));
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    after = CountSwitches(getpid());
+    otherAfter = CountSwitches(other);
+    queue.PostQuit(0);
+  });
+  queue.Run();
+  sampler.join();
+  queue.ClearQuit();
+  excluded.insert(samplerTid.load());
+  Period p;
+  p.lobby = PerThread(before, after, excluded, seconds);
+  p.other = Sum(PerThread(otherBefore, otherAfter, {}, seconds));
+  return p;
+}
+
+// A main window that starts no wait screen and does not end the process.
+class QuietLobbyDlg : public lobby::CLobbyDlg {
+ public:
+  using CLobbyDlg::CLobbyDlg;
+  void ShowWaitScreen(bool, const std::string&) override {}
+
+ protected:
+  void EndProcess(int) override {}
+};
+
+// A program folder as the lobby finds it: the built skins and games, an installed lobby of
+// the centre's version, config.ini with the web-login link.
+class ProgramFolder {
+ public:
+  ProgramFolder(const fs::path& root, const std::string& link) : root_(root) {
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "prog" / "config");
+    fs::create_directories(root_ / "run");
+    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(root_ / "prog" / "config" / "versions.dat") << "[VERSIONS]\r\nlobby=1.0.0.1\r\n";
+    for (const char* folder : {"resource", "otherres", "head", "games"})
+      fs::create_directory_symlink(BinFolder() / folder, root_ / "prog" / folder);
+    std::ofstream(root_ / "prog" / "config.ini")
+        << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nlinknum=1\nlink0=" << link
+        << "\n";
+    setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+  }
+  ~ProgramFolder() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  std::string Program() const { return (root_ / "prog").string() + "/"; }
+
+ private:
+  fs::path root_;
+};
+
+std::set<pid_t> ThreadsNow() {
+  std::set<pid_t> tids;
+  for (const auto& [tid, t] : CountSwitches(getpid()))
+    tids.insert(tid);
+  return tids;
+}
+
+void BM_WakeUpsAtRest(benchmark::State& state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // the same sound device on every machine
+  x11_test::Xvfb xvfb;
+  if (!xvfb.Start()) {
+    state.SkipWithError("Xvfb did not start");
+    return;
+  }
+  const fs::path root = fs::temp_directory_path() / ("idle_bench_" + std::to_string(getpid()));
+  signintest::GameCentre centre;
+  if (!centre.Start()) {
+    state.SkipWithError("the game centre did not start");
+    return;
+  }
+  ProgramFolder folder(root, centre.WebBase() + "/weblogin?t=");
+  Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
+  // The bench's own threads (the centre's readers) are not the lobby's; this one is.
+  std::set<pid_t> bench = ThreadsNow();
+  bench.erase(getpid());
+
+  const pid_t xmessage =
+      platform::StartProcess("/usr/bin/xmessage", {"-display", xvfb.Name(), "-center", "Idle"});
+  std::unique_ptr<platform::x11::Display> display = platform::x11::Display::Connect(xvfb.Name());
+  if (!display || xmessage <= 0) {
+    state.SkipWithError("no display");
+    return;
+  }
+  auto dlg = std::make_unique<QuietLobbyDlg>(folder.Program());
+  if (!dlg->CreateDialog()) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  lobby::CLoginDlg* login = dlg->LoginDlg();
+  login->AccountCombo()->Edit().SetText("player1");
+  login->PasswordEdit()->SetText("123456");
+  login->OnBtnClick(lobby::kLoginBtnLogin);
+  if (!ServeUntil([&] { return dlg->SignIn().Entered(); })) {
+    state.SkipWithError("the lobby did not sign in");
+    return;
+  }
+  dlg->Show(platform::ShowMode::kShow);
+  controls::CDisplayedWnd* ticker = dlg->ChatWindows() ? dlg->ChatWindows()->Ticker() : nullptr;
+  if (!ticker) {
+    state.SkipWithError("no ticker");
+    return;
+  }
+  ticker->Show(platform::ShowMode::kHide);
+
+  Period lobbyRest, roomRest, roomTicker;
+  double lobbyMb = 0, roomMb = 0;
+  for (auto _ : state) {
+    RunAndCount(kSettleSeconds, bench, xmessage);
+    lobbyRest = RunAndCount(kMeasureSeconds, bench, xmessage);
+    lobbyMb = ResidentMb();
+
+    // Into room 101 of the sample game, as the player goes: its class, then its room icon.
+    lobby::CRoomWnd* rooms = dlg->RoomWnd();
+    platform::PostMessage(rooms->Handle(), lobby::WM_GAME_CLICK, 1, 0);
+    if (!ServeUntil([&] { return rooms->ViewMode() == 1; })) {
+      state.SkipWithError("no room list");
+      return;
+    }
+    lobby::CRoomShowWnd* list = rooms->RoomList();
+    const platform::Rect icon = list->Buttons()->GetBtnRect(lobby::CRoomShowWnd::kBtnFirstRoom);
+    platform::Input::Click(list->ClientToScreen(
+        platform::Point{icon.left + icon.Width() / 2, icon.top + icon.Height() / 2}));
+    const lobby::CTableModel& model = rooms->Tables()->View2D()->Model();
+    if (!ServeUntil([&] { return rooms->ViewMode() == 3 && model.Ready(); })) {
+      state.SkipWithError("the room did not open");
+      return;
+    }
+    RunAndCount(kSettleSeconds, bench, xmessage);
+    roomRest = RunAndCount(kMeasureSeconds, bench, xmessage);
+    roomMb = ResidentMb();
+    ticker->Show(platform::ShowMode::kShowNoActivate);
+    RunAndCount(kSettleSeconds, bench, xmessage);
+    roomTicker = RunAndCount(kMeasureSeconds, bench, xmessage);
+  }
+  Report("lobby, at rest", lobbyRest.lobby);
+  Report("room, at rest", roomRest.lobby);
+  Report("room, the ticker running", roomTicker.lobby);
+  state.counters["lobby_per_s"] = Sum(lobbyRest.lobby);
+  state.counters["room_per_s"] = Sum(roomRest.lobby);
+  state.counters["ticker_per_s"] = Sum(roomTicker.lobby);
+  state.counters["xmessage_per_s"] = roomRest.other;
+  state.counters["lobby_rss_mb"] = lobbyMb;
+  state.counters["room_rss_mb"] = roomMb;
+  state.counters["pictures_held"] = double(Utility::SharedPictureCount());
+
+  dlg->Destroy();
+  dlg.reset();
+  platform::MessageQueue::Current().PumpPending();
+  display.reset();
+  kill(xmessage, SIGTERM);
+  platform::WaitProcess(xmessage, 5000);
+  Novate::SetNovateProxyFactory({});
+}
+BENCHMARK(BM_WakeUpsAtRest)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "utility/draw/picture_cache.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace Utility {
+namespace {
+
+// A file's bytes stand for its picture: the same bytes decode to the same pixels, whatever
+// the name or the time the file was written.
+using ContentKey = std::pair<size_t, uint64_t>;  // size, hash of the bytes
+
+struct Cache {
+  std::mutex lock;
+  std::map<ContentKey, std::weak_ptr<const Picture>> pictures;
+};
+
+Cache& TheCache() {
+  static Cache* cache = new Cache;  // pictures may be let go while the process ends
+  return *cache;
+}
+
+}  // namespace
+
+SharedPicture LoadSharedPicture(std::string_view gbkPath) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(gbkPath, &bytes))
+    return nullptr;
+  const ContentKey key{bytes.size(), std::hash<std::string_view>()(bytes)};
+  Cache& cache = TheCache();
+  {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto it = cache.pictures.find(key);
+    if (it != cache.pictures.end())
+      if (SharedPicture held = it->second.lock())
+        return held;
+  }
+  // Decoded without the lock: another thread's picture need not wait for this one.
+  SharedPicture picture = DecodeImage(bytes);
+  if (!picture)
+    return nullptr;
+  std::lock_guard<std::mutex> guard(cache.lock);
+  for (auto it = cache.pictures.begin(); it != cache.pictures.end();)
+    it = it->second.expired() ? cache.pictures.erase(it) : std::next(it);
+  cache.pictures[key] = picture;
+  return picture;
+}
+
+size_t SharedPictureCount() {
+  Cache& cache = TheCache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  size_t held = 0;
+  for (const auto& [key, picture] : cache.pictures)
+    held += !picture.expired();
+  return held;
+}
+
+}  // namespace Utility

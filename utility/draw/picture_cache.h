@@ -1,0 +1,28 @@
+// Pictures decoded once and shared. The windows of a program show many of the same pictures
+// (a room background behind four views, the same button strip in several skin folders, a
+// web page's background built with its window): each file's pixels are held once, by
+// whoever shows them, and freed when the last of them lets go.
+//
+// Any thread may load; the pictures are never written after loading (the cache hands them
+// out as const).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "utility/draw/picture.h"
+
+namespace Utility {
+
+using SharedPicture = std::shared_ptr<const Picture>;
+
+// The picture of the file, as LoadImageFile reads it; null when it does not load. A file
+// whose bytes are those of a picture still held (under any name) gives that picture
+// without decoding it again.
+SharedPicture LoadSharedPicture(std::string_view gbkPath);
+
+// How many distinct pictures are held now.
+size_t SharedPictureCount();
+
+}  // namespace Utility
