@@ -6,8 +6,9 @@
 //
 //   in:  hello | hello-wrong | gold <mode> <amount> | refresh <flags> | over |
 //        ctrl <operation> | move <text> | quit
-//   out: READY <own handle> | HELLO <account> <hash> | GOLD <gold> | DETACH |
-//        OPER <room> <operation> | GAMEMSG <room> <length> <hex bytes>
+//   out: READY <own handle> | HELLO <account> <length of the password hash> | GOLD <gold> |
+//        DETACH | OPER <room> <operation> | GAMEMSG <room> <length> <hex bytes>
+// The password hash logs the player in: it is never shown, only its length.
 // "move" sends the text as game data to the room's game server through the lobby. Started
 // by the lobby (with "--lobby"), it introduces itself at once, registers for its room with
 // the main window (operation 0) when the room window has answered, and ends when it is
@@ -101,7 +102,7 @@ class SampleWindow : public platform::Window {
       if (!record || !IsFreshExeGameRecord(record->time, Now()))
         return 0;
       if (record->command == EXEGAME_HELLO) {
-        Say("HELLO " + record->Text(8, 32) + " " + record->Text(40, 64));
+        Say("HELLO " + record->Text(8, 32) + " " + std::to_string(record->Text(40, 64).size()));
         SendCtrl(0);  // the program has started
       } else if (record->command == EXEGAME_GOLD) {
         Say("GOLD " + std::to_string(record->Int(8)));

@@ -121,12 +121,13 @@ TEST_F(GameProgramRoomTest, TheProgramGetsItsCredentialsGoldAndTheGameServersAns
   argv.insert(argv.end(), launch.args.begin(), launch.args.end());
   SampleProgram sample;
   ASSERT_TRUE(sample.Start(argv));
+  room_.channel.ExpectProgram(uint32_t(sample.Pid()));
   const std::string ready = sample.WaitFor("READY ");
   ASSERT_FALSE(ready.empty());
   const platform::WindowHandle program = std::stoull(ready.substr(6));
 
   EXPECT_EQ(sample.WaitFor("HELLO "),
-            "HELLO " + lobby_.session.account + " " + lobby_.session.digest);
+            "HELLO " + lobby_.session.account + " " + std::to_string(lobby_.session.digest.size()));
   EXPECT_EQ(room_.channel.Partner(), program);
   ASSERT_TRUE(PumpUntil([&] { return lobby_.programs.count(kProgramRoom) == 1; }));
   EXPECT_EQ(lobby_.programs[kProgramRoom], program);
@@ -150,6 +151,7 @@ TEST_F(GameProgramRoomTest, TheProgramGetsItsCredentialsGoldAndTheGameServersAns
 TEST_F(GameProgramRoomTest, TheStartedProgramIntroducesItselfAndEndsWhenDetached) {
   const pid_t pid = StartGameProgram(Launch());
   ASSERT_GT(pid, 0);
+  room_.channel.ExpectProgram(uint32_t(pid));
   ASSERT_TRUE(PumpUntil([&] { return lobby_.programs.count(kProgramRoom) == 1; }));
   EXPECT_EQ(room_.channel.Partner(), lobby_.programs[kProgramRoom]);
   EXPECT_EQ(platform::ProcessExecutable(pid), Launch().program);
