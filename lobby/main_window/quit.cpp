@@ -2,6 +2,7 @@
 #include "base/log_thread.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "net/client_pool.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
 
@@ -30,8 +31,8 @@ void CLobbyDlg::OnQuit() {
     box->Show(platform::ShowMode::kHide);
   Show(platform::ShowMode::kHide);
   // 4.
-  platform::TerminateProcessByName(kWaitScreenProgram, programFolder_);
-  platform::TerminateProcessByName(kSaveManagerProgram, programFolder_);
+  platform::TerminateProcessByName(kWaitScreenProgram, OnDiskFolder());
+  platform::TerminateProcessByName(kSaveManagerProgram, OnDiskFolder());
   // 5.
   core_.store.KillGamePrograms();
   // 6.
@@ -46,7 +47,8 @@ void CLobbyDlg::EndProcess(int code) {
 }
 
 bool CLobbyDlg::StartProgram(const std::string& name) {
-  return platform::StartDetachedProcess(programFolder_ + platform::StripExeSuffix(name), {}) > 0;
+  return platform::StartDetachedProcess(
+             platform::ResolvePath(programFolder_ + platform::StripExeSuffix(name)), {}) > 0;
 }
 
 void CLobbyDlg::RestartLobby() {
