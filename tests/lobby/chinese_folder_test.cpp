@@ -21,58 +21,15 @@
 #include "signin_centre.h"
 #include "utility/crypto/md5.h"
 #include "utility/draw/picture.h"
+#include "x11_programs_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ChineseFolderTest : public ::testing::Test {
+class ChineseFolderTest : public lobby_test::ProgramsOnXvfbTest {
  protected:
-  void SetUp() override {
-    if (access(x11_test::kXvfb, X_OK) != 0)
-      GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(xvfb_.Start());
-    if (const char* old = std::getenv("DISPLAY"))
-      oldDisplay_ = old;
-    setenv("DISPLAY", xvfb_.Name().c_str(), 1);
-  }
-  void TearDown() override {
-    for (pid_t pid : started_) {
-      kill(pid, SIGKILL);
-      platform::WaitProcess(pid, 3000);
-    }
-    if (oldDisplay_.empty())
-      unsetenv("DISPLAY");
-    else
-      setenv("DISPLAY", oldDisplay_.c_str(), 1);
-  }
-  pid_t Start(const std::string& program, const std::vector<std::string>& args) {
-    const pid_t pid = platform::StartProcess(program, args);
-    if (pid > 0)
-      started_.push_back(pid);
-    return pid;
-  }
-  // Takes screenshots until the pixels of `picture` at `samples` show at `origin` (a
-  // minute at most: a program starting on a loaded machine can take many seconds).
-  bool Shows(const Utility::Picture& picture, platform::Point origin,
-             const std::vector<platform::Point>& samples) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-      const x11_test::Shot shot = x11_test::Screenshot(xvfb_.Name());
-      bool all = shot.width > 0;
-      for (platform::Point p : samples)
-        all = all && shot.At(origin.x + p.x, origin.y + p.y) ==
-                         (picture.surface.PixelAt(p.x, p.y) & 0xFFFFFF);
-      if (all)
-        return true;
-    }
-    return false;
-  }
-
-  x11_test::Xvfb xvfb_;
   lobby_test::ScratchFolder scratch_;
-  std::string oldDisplay_;
-  std::vector<pid_t> started_;
 };
 
 TEST_F(ChineseFolderTest, TheLobbyShowsItsLoginPanelAndSignsIn) {
@@ -111,7 +68,7 @@ TEST_F(ChineseFolderTest, TheLobbyShowsItsLoginPanelAndSignsIn) {
   EXPECT_EQ(centre.WaitFor("LOBBYLOGIN player1", std::chrono::minutes(1)), "LOBBYLOGIN player1 0");
   EXPECT_TRUE(platform::TerminateOurProcess(lobby, home.string() + "/"));
   EXPECT_EQ(platform::WaitProcess(lobby, 60000), std::optional<int>(0));
-  std::erase(started_, lobby);
+  Forget(lobby);
   // Nothing was made beside the folder under a mis-encoded name.
   std::vector<std::string> beside;
   for (const auto& entry : fs::directory_iterator(scratch_.Root()))
