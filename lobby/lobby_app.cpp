@@ -7,8 +7,11 @@
 #include <mutex>
 #include <thread>
 
+#include "base/log_thread.h"
+#include "controls/question_box.h"
 #include "lobby/guard_run.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "platform/encoding.h"
 #include "platform/ipc/copy_data.h"
 
 namespace lobby {
@@ -49,9 +52,22 @@ CLobbyApp::CLobbyApp(std::string programFolder) : programFolder_(std::move(progr
 CLobbyApp::~CLobbyApp() = default;
 
 bool CLobbyApp::InitInstance() {
-  // 1. One lobby per user: a second one ends silently.
-  if (!mutex_.Acquire(kLobbyMutexName))
-    return false;
+  // 1. One lobby per user: a second one ends silently. A lock that cannot be had for
+  // another reason (no private runtime folder) would end it just as silently: the player
+  // is told why.
+  switch (mutex_.TryAcquire(kLobbyMutexName)) {
+    case platform::SingleInstanceLock::Result::kAcquired:
+      break;
+    case platform::SingleInstanceLock::Result::kHeldElsewhere:
+      return false;
+    case platform::SingleInstanceLock::Result::kUnavailable:
+      Base::CLogThread::Write(
+          Base::CLogThread::kError,
+          ("大厅无法创建运行锁: " + platform::Utf8ToGbk(mutex_.FailureReason())).c_str());
+      TellPlayer("游戏大厅无法启动: 无法创建运行锁(" + platform::Utf8ToGbk(mutex_.FailureReason()) +
+                 ")。");
+      return false;
+  }
   // 2.-5. Common controls, rich edit, the shell manager, the scroll-bar hooks and the
   // graphics library need no start-up here: the platform layer provides them.
   // 6. The main window, guarded.
@@ -64,6 +80,11 @@ bool CLobbyApp::InitInstance() {
   ReportStage("mutex-closed");
   // 9.
   return false;
+}
+
+void CLobbyApp::TellPlayer(const std::string& text) {
+  controls::CQuestionBox::Ask(nullptr, "提示", text, controls::QuestionButtons::kOk,
+                              controls::QuestionIcon::kWarning);
 }
 
 int CLobbyApp::ExitInstance() {

@@ -18,7 +18,7 @@ class CLobbyApp {
  public:
   // `programFolder` as for CLobbyDlg (default: the running program's folder).
   explicit CLobbyApp(std::string programFolder = {});
-  ~CLobbyApp();
+  virtual ~CLobbyApp();
 
   // Runs the lobby: the single-instance lock, then the main window modally, then the
   // clean-up in reverse. Always false, like the program's own start-up, which never keeps
@@ -48,6 +48,11 @@ class CLobbyApp {
     if (onStage)
       onStage(stage);
   }
+
+ protected:
+  // Tells the player why the lobby cannot start (a message box with an OK button; there is
+  // no window yet to own it).
+  virtual void TellPlayer(const std::string& text);
 
  private:
   std::string programFolder_;

@@ -156,6 +156,7 @@ class NovateProxy final : public IPC::IListener,
   }
 
   bool LoadVersionCombine(const std::string& zipPath) override { return catalogue_.Load(zipPath); }
+  void SetVersionCombine(ModuleCatalogue catalogue) override { catalogue_ = std::move(catalogue); }
 
   bool GetLocalVersion(const std::string& key, std::string* version,
                        std::string* checksum) override {

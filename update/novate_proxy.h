@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "update/shared/module_catalogue.h"
+
 namespace Novate {
 
 // One part of a finished module: its key, its name, the updater's text and the result
@@ -57,6 +59,9 @@ class INovateProxy {
   virtual void SetLowerCaseKeys(int on) = 0;
   // Reads the module catalogue out of the zip at `zipPath`.
   virtual bool LoadVersionCombine(const std::string& zipPath) = 0;
+  // Takes a module catalogue read elsewhere (the lobby reads it off its user-interface
+  // thread); it replaces the one held. Its keys are filed as it was read.
+  virtual void SetVersionCombine(ModuleCatalogue catalogue) = 0;
   // A download server (the web-login link; it may carry the player's token: never logged).
   virtual void AddServer(const std::string& host, int type, int extra) = 0;
   // True when a downloaded lobby update waits to be installed.

@@ -388,7 +388,13 @@ std::vector<int32_t> CGameStore::GetMatchRoomIds() const {
 }
 
 void CGameStore::SetRoomPlayer(int32_t roomId, int64_t key, const UserInfo& player) {
-  roomPlayers_[roomId][key] = player;
+  // A room holds at most 100 tables of at most 100 seats; a game server that lists more
+  // players than that (and watchers as many again) grows the store no further.
+  constexpr size_t kMaxRoomPlayers = 2 * 100 * 100;
+  std::map<int64_t, UserInfo>& players = roomPlayers_[roomId];
+  if (players.size() >= kMaxRoomPlayers && players.count(key) == 0)
+    return;
+  players[key] = player;
   if (GetRoomInfo(roomId).roomtype != 0 && key == session_.Key()) {
     session_.values.value[PlayerValue::kGold] = player.value[UserInfo::kGold];
     session_.values.value[5] = player.value[UserInfo::kWealth2];

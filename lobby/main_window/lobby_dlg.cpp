@@ -21,6 +21,7 @@
 #include "net/client_pool.h"
 #include "net/connect_svr.h"
 #include "platform/encoding.h"
+#include "platform/files.h"
 #include "platform/gfx/device_context.h"
 #include "platform/process.h"
 #include "platform/ui/input.h"
@@ -37,8 +38,7 @@
 namespace lobby {
 
 CLobbyDlg::CLobbyDlg(std::string programFolder)
-    : programFolder_(programFolder.empty() ? platform::ExecutableFolder()
-                                           : std::move(programFolder)) {
+    : programFolder_(programFolder.empty() ? platform::ProgramFolder() : std::move(programFolder)) {
   // The top 31 rows (y up to 30) are the window's drag bar.
   SetCaption(TopRows(31));
   signIn_.SetProgramFolder(programFolder_);
@@ -144,8 +144,8 @@ bool CLobbyDlg::OnInitDialog() {
   // 9. A running "Glimwort" of ours is ended. One look through the running processes
   // serves this step and step 12: nothing between them starts a wait screen.
   const std::vector<pid_t> running =
-      platform::FindProcessesByName({kGlimwortProgram, kWaitScreenProgram}, programFolder_);
-  platform::TerminateOurProcess(running[0], programFolder_);
+      platform::FindProcessesByName({kGlimwortProgram, kWaitScreenProgram}, OnDiskFolder());
+  platform::TerminateOurProcess(running[0], OnDiskFolder());
   OnOpeningStep(9);
   // 10.
   SetTitle(kLobbyWindowText);
@@ -154,7 +154,7 @@ bool CLobbyDlg::OnInitDialog() {
   login_->Show(platform::ShowMode::kShow);
   OnOpeningStep(11);
   // 12. A wait screen left from an earlier run is ended.
-  platform::TerminateOurProcess(running[1], programFolder_);
+  platform::TerminateOurProcess(running[1], OnDiskFolder());
   OnOpeningStep(12);
   // 13.
   // (Timer 1012 runs only while the delayed-close list holds a room: QueueDelayedClose.)
@@ -266,12 +266,13 @@ void CLobbyDlg::ShowWaitScreen(bool show, const std::string& text) {
     // runs, another would end at once without a window, so none is started (a sign-in
     // shows one wait screen, not one per step).
     if (!waitScreen_.IsRunning()) {
-      waitScreen_.Start(programFolder_ + platform::StripExeSuffix(kWaitScreenProgram),
-                        {WaitScreenParameter(skinFlag_, text)});
+      waitScreen_.Start(
+          platform::ResolvePath(programFolder_ + platform::StripExeSuffix(kWaitScreenProgram)),
+          {WaitScreenParameter(skinFlag_, text)});
     }
   } else if (!waitScreen_.Terminate()) {
     // Not ours, or ours has ended: whichever runs is found by its name.
-    platform::TerminateProcessByName(kWaitScreenProgram, programFolder_);
+    platform::TerminateProcessByName(kWaitScreenProgram, OnDiskFolder());
   }
 }
 
@@ -293,6 +294,10 @@ void CLobbyDlg::RefreshLevelPicture() {
     Invalidate(before);
   if (!after.IsEmpty())
     Invalidate(after);
+}
+
+std::string CLobbyDlg::OnDiskFolder() const {
+  return platform::ResolvePath(programFolder_);
 }
 
 std::string CLobbyDlg::GetShopLink() const {

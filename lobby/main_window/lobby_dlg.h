@@ -339,6 +339,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void StopNetwork();
   std::string ConfigPath() const { return programFolder_ + "config.ini"; }
   std::string ServerListPath() const { return programFolder_ + "svr.ini"; }
+  // The program folder as its name is on disk, for the process functions.
+  std::string OnDiskFolder() const;
 
   std::string programFolder_;
   platform::StartedProgram waitScreen_;  // the wait screen started last

@@ -4,6 +4,7 @@
 #include "lobby/room/game_exe_channel.h"
 #include "lobby/room/room_wnd.h"
 #include "net/client_pool.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
 
@@ -35,8 +36,8 @@ void CLobbyDlg::OnQuit() {
     box->Show(platform::ShowMode::kHide);
   Show(platform::ShowMode::kHide);
   // 4.
-  platform::TerminateProcessByName(kWaitScreenProgram, programFolder_);
-  platform::TerminateProcessByName(kSaveManagerProgram, programFolder_);
+  platform::TerminateProcessByName(kWaitScreenProgram, OnDiskFolder());
+  platform::TerminateProcessByName(kSaveManagerProgram, OnDiskFolder());
   // 5.
   core_.store.KillGamePrograms();
   // 6.
@@ -51,7 +52,8 @@ void CLobbyDlg::EndProcess(int code) {
 }
 
 bool CLobbyDlg::StartProgram(const std::string& name) {
-  return platform::StartDetachedProcess(programFolder_ + platform::StripExeSuffix(name), {}) > 0;
+  return platform::StartDetachedProcess(
+             platform::ResolvePath(programFolder_ + platform::StripExeSuffix(name)), {}) > 0;
 }
 
 void CLobbyDlg::RestartLobby() {

@@ -91,10 +91,10 @@ void CRoomWndHost::ShowNotice(const std::string& text) {
   host_.Main().ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, text});
 }
 
-bool CRoomWndHost::StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) {
+pid_t CRoomWndHost::StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) {
   const auto launch = game::BuildGameProgramLaunch(
       host_.ProgramFolder(), game.gamekey, game.srvinfo, roomWindow, host_.Window().Handle());
-  return launch && game::StartGameProgram(*launch) != 0;
+  return launch ? game::StartGameProgram(*launch) : 0;
 }
 
 void CRoomWndHost::ShowGameStartFailure() {

@@ -43,7 +43,7 @@ class CRoomWndHost : public IRoomWndHost, public IGameListView {
   void ShowNotice(const std::string& text) override;
   void RequestMatchList(const std::vector<int32_t>& itemIds) override;
   void ShowLuckyWheel() override {}
-  bool StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) override;
+  pid_t StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) override;
   void ShowGameStartFailure() override;
   game::ExeGameHost* ExeGame() override { return &exeHost_; }
   void OpenLink(const std::string& url) override;

@@ -49,6 +49,8 @@ void ExeGameChannel::OnHello(platform::WindowHandle sender, const ExeGameRecord&
   constexpr size_t kMarker = sizeof kExeGameHelloMarker;  // with its zero
   if (record.size < 8 + kMarker || record.Text(8, kMarker) != kExeGameHelloMarker)
     return;
+  if (program_ == 0 || platform::ProcessOfHandle(sender) != program_)
+    return;
   const uint32_t now = Now();
   if (partner_ != platform::kNoWindow)
     host_.Send(partner_, BuildExeDetach(now));

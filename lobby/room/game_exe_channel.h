@@ -1,12 +1,14 @@
 // The room window's copied-data channel with a game that runs as its own program: the
-// program says hello with the marker and gets the player's account and password hash, it
+// program the room started says hello with the marker and gets the player's account and
+// password hash (which the lobby server takes as a login, so no other process may have it), it
 // may change the gold the lobby shows, ask for the player's data to be refreshed and say
 // that its game is over; the room window sends it the player's gold and tells it when it
 // is detached. One partner at a time.
 //
-// The platform delivers only copied data from processes of the same user; the channel
-// bounds every record, drops records older than 29 seconds or dated ahead, and takes the
-// commands other than hello only from the partner.
+// The platform delivers only copied data from processes of the same user and vouches for
+// the process a sender window belongs to; the channel takes a hello only from a window of
+// the process the room started, bounds every record, drops records older than 29 seconds
+// or dated ahead, and takes the commands other than hello only from the partner.
 //
 // User-interface thread of the room window.
 #pragma once
@@ -60,6 +62,9 @@ class ExeGameChannel {
   void Detach();
   // A tick of the refresh timer after a game over.
   void OnRefreshTick();
+  // The process the room started for its game: from now on only a window of it may say
+  // hello (none may before a program is started).
+  void ExpectProgram(uint32_t processId) { program_ = processId; }
 
   platform::WindowHandle Partner() const { return partner_; }
 
@@ -71,6 +76,7 @@ class ExeGameChannel {
   ExeGameHost& host_;
   Clock clock_;
   platform::WindowHandle partner_ = platform::kNoWindow;
+  uint32_t program_ = 0;
   int32_t refreshCount_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "lobby/room/game_program_start.h"
 
 #include "games/sdk/exe_game_msg.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "utility/text/gbk_text.h"
 
@@ -22,7 +23,8 @@ std::optional<GameProgramLaunch> BuildGameProgramLaunch(const std::string& progr
 }
 
 pid_t StartGameProgram(const GameProgramLaunch& launch) {
-  return platform::StartDetachedProcess(launch.program, launch.args);
+  return platform::StartDetachedProcess(platform::ResolvePath(launch.program), launch.args,
+                                        platform::ChildLifetime::kEndsWithUs);
 }
 
 }  // namespace lobby::game

@@ -2,10 +2,10 @@
 // with the command line "<start marker>#<server information>#<room window handle>", which
 // the program answers with its hello to the room window. Two more arguments, "--lobby
 // <main window handle>", name the window that relays the game server's traffic for it
-// (copied data with tags 1 and 8). The lobby keeps nothing of the process: the program
-// reaches it through the handles.
+// (copied data with tags 1 and 8). The lobby keeps only the process id, whose windows
+// alone may say hello to the room window; the program reaches it through the handles.
 //
-// The room window starts it when a game class of type 3 is entered; any thread.
+// The room window starts it when a game class of type 3 is entered.
 #pragma once
 
 #include <sys/types.h>
@@ -32,8 +32,10 @@ std::optional<GameProgramLaunch> BuildGameProgramLaunch(const std::string& progr
                                                         platform::WindowHandle roomWindow,
                                                         platform::WindowHandle mainWindow);
 
-// Starts the program without waiting for it (it is reaped in the background). Its process
-// id, or 0 when it could not be started (then the room window shows "游戏开启失败!").
+// Starts the program without waiting for it (it is reaped in the background); it ends with
+// the lobby, by quit, restart or crash, so call it on the user-interface thread, which
+// lives as long as the lobby. Its process id, or 0 when it could not be started (then the
+// room window shows "游戏开启失败!").
 pid_t StartGameProgram(const GameProgramLaunch& launch);
 
 }  // namespace lobby::game

@@ -71,7 +71,10 @@ void RegisterRoomMessages(CMessageRouter& router, IRoomPlayers& rooms) {
   router.On<MsgPlayerList>(MSGPLAYERLIST, [&rooms](const MsgPlayerList& m, int roomId) {
     OnPlayerList(rooms, m, roomId);
   });
-  router.On<MsgPlayerInfoRoom>(MSGPLAYERINFOROOM, [&rooms](const MsgPlayerInfoRoom& m, int) {
+  router.On<MsgPlayerInfoRoom>(MSGPLAYERINFOROOM, [&rooms](const MsgPlayerInfoRoom& m, int roomId) {
+    // A game server speaks for its own room only.
+    if (m.roomId != roomId)
+      return;
     rooms.SetRoomPlayer(m.roomId, m.user);
     if (TableRoom(rooms.RoomType(m.roomId)))
       rooms.RefreshPlayerRow(m.roomId, m.user);

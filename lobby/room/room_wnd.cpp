@@ -1,11 +1,11 @@
 #include "lobby/room/room_wnd.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "games/sdk/exe_game_msg.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/table_wnd.h"
+#include "platform/files.h"
 #include "platform/ui/message_queue.h"
 #include "utility/draw/draw.h"
 #include "utility/draw/font_spec.h"
@@ -77,7 +77,7 @@ void CRoomShowWnd::SetRoomIcons(int count, const std::string& gameKey,
   const char* name = large ? "Lroom_" : "room_";
   for (int i = 0; i < std::min(count, static_cast<int>(kMaxIcons)); ++i) {
     std::string picture = FormatString("%s%s%d.png", folder.c_str(), name, i);
-    if (!std::filesystem::exists(picture))
+    if (!platform::PathExists(picture))
       picture = FormatString("%s%s0.png", folder.c_str(), name);
     buttons_->SetBtnImage(kBtnFirstRoom + i, picture);
     buttons_->ShowBtn(kBtnFirstRoom + i, true);
@@ -177,8 +177,13 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
     tables_->Show(platform::ShowMode::kHide);
     tables_->View2D()->ClearRoomId();
   }
-  if (game.type == kSeparateProgramClass && !host_->StartGameProgram(game, Handle()))
-    host_->ShowGameStartFailure();
+  if (game.type == kSeparateProgramClass) {
+    const pid_t program = host_->StartGameProgram(game, Handle());
+    if (program == 0)
+      host_->ShowGameStartFailure();
+    else if (exeChannel_)
+      exeChannel_->ExpectProgram(uint32_t(program));
+  }
 }
 
 void CRoomWnd::OnGameClick(int32_t classId) {

@@ -8,6 +8,8 @@
 // User-interface thread only.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -49,8 +51,8 @@ class IRoomWndHost {
   // rooms with the large icons.
   virtual bool LobbyQuvo() = 0;
   // Starts the class's separate game program, which reaches the room window `roomWindow`
-  // through its command line; false when it could not be started.
-  virtual bool StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) = 0;
+  // through its command line; its process id, 0 when it could not be started.
+  virtual pid_t StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) = 0;
   // "游戏开启失败!", whose answer brings the room window back to its carousel.
   virtual void ShowGameStartFailure() = 0;
   // What the channel with a started game program asks of the lobby; none without a channel.

@@ -63,10 +63,20 @@ bool CConfigDownload::Start(const std::string& link, const std::string& programF
   cancel_ = false;
   thread_ = std::thread([this, link, programFolder, window, done = std::move(done)] {
     const ConfigPackageResult result = Fetch(link, programFolder, &cancel_);
+    std::shared_ptr<ModuleCatalogue> catalogue = result == kPackageApplied && !cancel_
+                                                     ? ReadCatalogue(programFolder)
+                                                     : std::make_shared<ModuleCatalogue>();
     if (!cancel_ && done)
-      platform::PostTask(window, [done, result] { done(result); });
+      platform::PostTask(window, [done, result, catalogue] { done(result, catalogue); });
   });
   return true;
+}
+
+std::shared_ptr<ModuleCatalogue> CConfigDownload::ReadCatalogue(const std::string& programFolder) {
+  auto catalogue = std::make_shared<ModuleCatalogue>();
+  catalogue->SetLowerCaseKeys(true);
+  catalogue->Load(programFolder + "versioncombine.zip");
+  return catalogue;
 }
 
 void CConfigDownload::Stop() {

@@ -6,10 +6,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/ui/types.h"
+#include "update/shared/module_catalogue.h"
 
 namespace lobby {
 
@@ -44,8 +46,10 @@ enum ConfigPackageResult : int {
 // Downloads `link` + "updates.zip" into the program folder as "updates.zip" and unpacks
 // it: first into a staging folder, and only when every entry came out whole are its
 // configuration files moved over the program folder's (lobby/sign_in/package_apply.h), so a
-// damaged package changes nothing and an interrupted one is settled at the next start. Runs on a
-// thread of its own and hands the result to `done` on the window's thread.
+// damaged package changes nothing and an interrupted one is settled at the next start. An
+// applied package's module catalogue ("versioncombine.zip", which may be large) is read
+// there too, with lower-cased keys as the lobby files them. Runs on a thread of its own and
+// hands the result and the catalogue to `done` on the window's thread.
 //
 // Start and the destructor run on the user-interface thread. The link carries the player's
 // token: it is never logged.
@@ -61,7 +65,9 @@ class CConfigDownload {
   CConfigDownload(const CConfigDownload&) = delete;
   CConfigDownload& operator=(const CConfigDownload&) = delete;
 
-  using Done = std::function<void(ConfigPackageResult result)>;
+  // The catalogue is read only when the package was applied (else empty).
+  using Done =
+      std::function<void(ConfigPackageResult result, std::shared_ptr<ModuleCatalogue> catalogue)>;
   // False when a download is already running. `done` runs on `window`'s thread (not when
   // the window is gone or the download was stopped).
   bool Start(const std::string& link, const std::string& programFolder,
@@ -77,6 +83,8 @@ class CConfigDownload {
   // The work itself, on the calling thread (the worker's body; tests call it directly).
   static ConfigPackageResult Fetch(const std::string& link, const std::string& programFolder,
                                    const std::atomic<bool>* cancel = nullptr);
+  // The module catalogue of the program folder, read with lower-cased keys.
+  static std::shared_ptr<ModuleCatalogue> ReadCatalogue(const std::string& programFolder);
 
  private:
   std::thread thread_;

@@ -132,12 +132,15 @@ void CSignInChain::DownloadConfig(const std::string& url) {
   // 4.-5. off this thread; OnConfigReady goes on. The transfer has its own time-out, longer
   // than the login's: the wait for the next answer starts again when the package is in.
   timerWindow_.KillTimer(kTimerLoginTimeout);
-  if (!configDownload_.Start(url, programFolder_, timerWindow_.Handle(),
-                             [this](ConfigPackageResult result) { OnConfigReady(result); }))
+  if (!configDownload_.Start(
+          url, programFolder_, timerWindow_.Handle(),
+          [this](ConfigPackageResult result, std::shared_ptr<ModuleCatalogue> catalogue) {
+            OnConfigReady(result, std::move(catalogue));
+          }))
     host_.ReturnToLoginPanel(kLoginRetryText);
 }
 
-void CSignInChain::OnConfigReady(int result) {
+void CSignInChain::OnConfigReady(int result, std::shared_ptr<ModuleCatalogue> catalogue) {
   ui_.Assert();
   if (stopped_)
     return;
@@ -161,7 +164,9 @@ void CSignInChain::OnConfigReady(int result) {
       novate_->Init();
       novate_->SetListener(updateListener_);
       novate_->SetLowerCaseKeys(1);
-      novate_->LoadVersionCombine(programFolder_ + "versioncombine.zip");
+      // Read off this thread with the package: a large catalogue never stalls the window.
+      if (catalogue)
+        novate_->SetVersionCombine(std::move(*catalogue));
       novate_->AddServer(webLoginLink_, 1, 0);
     }
   }

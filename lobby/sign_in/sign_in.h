@@ -68,7 +68,7 @@ class CSignInChain : public IAuthLinkListener {
   void OnWebLoginResult(int status, const std::string& link);
   // Starts the package download; the chain goes on in OnConfigReady.
   void DownloadConfig(const std::string& url);
-  void OnConfigReady(int result);
+  void OnConfigReady(int result, std::shared_ptr<ModuleCatalogue> catalogue = nullptr);
   // False when svr.ini gives no usable address (nothing is queued).
   bool ConnectAuthServer();
   // The authentication link came up: the version check, then the authentication request.

@@ -124,6 +124,7 @@ struct Delivery {
 struct Connection {
   enum class Phase { kReading, kDelivering, kAnswering };
   int fd = -1;
+  uint32_t peer = 0;  // the process at the other end, from the kernel
   Phase phase = Phase::kReading;
   std::vector<uint8_t> bytes;  // the request so far, then the answer
   size_t done = 0;             // bytes of the answer written
@@ -171,6 +172,12 @@ void StartDelivery(Connection& c, const std::shared_ptr<Waker>& waker,
   const WindowHandle target = GetU64(header + 4);
   const WindowHandle sender = GetU64(header + 12);
   const uint64_t tag = GetU64(header + 20);
+  // The sender handle names its process: a peer may speak only for windows of its own, so
+  // a receiver can trust which process a message came from.
+  if (sender != kNoWindow && ProcessOfHandle(sender) != c.peer) {
+    Answer(c, kWireRefused, 0);
+    return;
+  }
   std::shared_ptr<detail::QueueState> queue;
   if (ProcessOfHandle(target) == uint32_t(getpid()))
     queue = detail::LookupQueue(target);
@@ -335,6 +342,7 @@ void ListenLoop(int listenFd, std::shared_ptr<Waker> waker,
         }
         Connection c;
         c.fd = fd;
+        c.peer = uint32_t(cred.pid);
         c.deadline = Clock::now() + std::chrono::milliseconds(kRequestTimeoutMs);
         connections.push_back(std::move(c));
       }

@@ -9,8 +9,10 @@
 // it, so a receiver that sends back to the sender inside its handler does not deadlock.
 //
 // Safety: the folder is created with mode 0700 and must belong to the user; the listener
-// reads nothing from a peer of another user (SO_PEERCRED); the sender checks that the
-// listening end is the target process of the same user; lengths are bounded.
+// reads nothing from a peer of another user (SO_PEERCRED) and refuses a message whose
+// sender handle names another process than the peer's, so the sender a receiver sees is
+// a window of the process that sent (or kNoWindow); the sender checks that the listening
+// end is the target process of the same user; lengths are bounded.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // An update client that answers every module check with `status` (current by default) and
-// notes the keys it was asked about; no updater runs behind it.
+// notes the keys it was asked about and the catalogues it read or was handed; no updater
+// runs behind it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,16 @@ class CheckingNovate : public Novate::INovateProxy {
  public:
   int status = Novate::kCheckCurrent;
   std::vector<std::string> keys;
+  std::vector<std::string> cataloguesRead;   // zips it was asked to read itself
+  std::optional<ModuleCatalogue> catalogue;  // the catalogue it was handed, read
   bool Init() override { return true; }
   void SetListener(Novate::INovateListener*) override {}
   void SetLowerCaseKeys(int) override {}
-  bool LoadVersionCombine(const std::string&) override { return true; }
+  bool LoadVersionCombine(const std::string& zipPath) override {
+    cataloguesRead.push_back(zipPath);
+    return true;
+  }
+  void SetVersionCombine(ModuleCatalogue read) override { catalogue = std::move(read); }
   void AddServer(const std::string&, int, int) override {}
   bool IsLobbyInstallPending() override { return false; }
   bool GetLocalVersion(const std::string&, std::string*, std::string*) override { return false; }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "lobby/account/login_dlg.h"
 #include "lobby/guard_run.h"
 #include "lobby/lobby_app.h"
@@ -71,16 +73,43 @@ TEST_F(LobbyAppTest, ClosingTheLoginPanelQuitsTheLobby) {
   EXPECT_EQ(stages.back(), "hooks-removed");
 }
 
+// The lobby application with what it tells the player kept for a look.
+class TellingApp : public CLobbyApp {
+ public:
+  using CLobbyApp::CLobbyApp;
+  std::vector<std::string> told;
+
+ protected:
+  void TellPlayer(const std::string& text) override { told.push_back(text); }
+};
+
 TEST_F(LobbyAppTest, SecondLobbyEndsSilently) {
   platform::SingleInstanceLock first;
   ASSERT_TRUE(first.Acquire(kLobbyMutexName));
-  CLobbyApp second(scratch_.Program());
+  TellingApp second(scratch_.Program());
   Stages stages;
   second.onStage = [&](std::string_view stage) { stages.emplace_back(stage); };
   EXPECT_FALSE(second.InitInstance());
   EXPECT_TRUE(stages.empty());  // no window was made
   EXPECT_EQ(second.MainWindow(), nullptr);
   EXPECT_EQ(platform::TopLevelWindows().size(), 0u);
+  EXPECT_TRUE(second.told.empty()) << "another lobby runs: nothing to tell";
+}
+
+// Without a lock (a file stands where the private runtime folder belongs) the lobby does
+// not start, and the player hears why instead of seeing nothing at all.
+TEST_F(LobbyAppTest, ALockThatCannotBeHadForAnotherReasonIsToldToThePlayer) {
+  std::ofstream(scratch_.Root() / "run" / "gamecentre") << "not a folder";
+  TellingApp app(scratch_.Program());
+  Stages stages;
+  app.onStage = [&](std::string_view stage) { stages.emplace_back(stage); };
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_TRUE(stages.empty()) << "no window was made";
+  EXPECT_FALSE(app.HoldsInstanceLock());
+  ASSERT_EQ(app.told.size(), 1u);
+  EXPECT_EQ(app.told[0].rfind("游戏大厅无法启动: 无法创建运行锁(", 0), 0u) << app.told[0];
+  EXPECT_GT(app.told[0].size(), std::string("游戏大厅无法启动: 无法创建运行锁()。").size())
+      << "the reason is named";
 }
 
 // Two real lobby processes (headless: no display).

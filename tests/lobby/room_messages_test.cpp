@@ -128,3 +128,43 @@ TEST_F(RoomMessagesTest, StatusAndMultipleFollowTheRoomOfTheirLink) {
 }
 
 }  // namespace
+
+// A game server names its own room only, and cannot grow the room's players past what a
+// room seats (100 tables of 100 seats, and as many watchers): the records past that are
+// dropped, while the players already listed still change.
+TEST_F(RoomMessagesTest, AGameServerCannotNameAnotherRoomNorGrowTheStoreWithoutBound) {
+  RoomInfo other;
+  other.roomid = 102;
+  other.roomtype = 2;
+  core_.store.AddRoomInfo(102, other);
+  MsgPlayerInfoRoom info;
+  info.roomId = 102;
+  info.user = Player(5, -1, -1);
+  Deliver(core_, MSGPLAYERINFOROOM, info, 101);  // the link of room 101 names room 102
+  EXPECT_EQ(core_.store.GetRoomPlayer(102, CSession::MakeKey(1, 5)).userId, 0);
+  EXPECT_EQ(core_.store.GetRoomPlayer(101, CSession::MakeKey(1, 5)).userId, 0);
+  info.roomId = 101;
+  Deliver(core_, MSGPLAYERINFOROOM, info, 101);
+  EXPECT_EQ(core_.store.GetRoomPlayer(101, CSession::MakeKey(1, 5)).userId, 5);
+
+  constexpr int32_t kRoomSeats = 2 * 100 * 100;
+  auto players = std::make_unique<MsgPlayerList>();
+  players->part = players->partCount = 1;
+  int32_t user = 1000;
+  while (user < 1000 + kRoomSeats + 400) {
+    players->count = MsgPlayerList::kMax;
+    for (int32_t i = 0; i < MsgPlayerList::kMax; ++i)
+      players->users[i] = Player(user++, -1, -1);
+    Deliver(core_, MSGPLAYERLIST, *players, 101);
+  }
+  // Player 5 and the first 19,999 of the list fill the room.
+  EXPECT_EQ(core_.store.GetRoomPlayer(101, CSession::MakeKey(1, 1000 + kRoomSeats - 2)).userId,
+            1000 + kRoomSeats - 2);
+  EXPECT_EQ(core_.store.GetRoomPlayer(101, CSession::MakeKey(1, 1000 + kRoomSeats - 1)).userId, 0);
+  EXPECT_EQ(core_.store.GetRoomPlayer(101, CSession::MakeKey(1, user - 1)).userId, 0);
+  // A listed player still changes.
+  info.user = Player(5, -1, -1);
+  info.user.value[UserInfo::kGold] = 77;
+  Deliver(core_, MSGPLAYERINFOROOM, info, 101);
+  EXPECT_EQ(core_.store.GetRoomPlayer(101, CSession::MakeKey(1, 5)).value[UserInfo::kGold], 77);
+}

@@ -73,9 +73,9 @@ class Host : public IRoomWndHost, public ITableHost {
   bool startWorks = true;
   std::vector<std::string> started;  // "<key>|<server information>"
   int startFailures = 0;
-  bool StartGameProgram(const RoomClass& game, platform::WindowHandle) override {
+  pid_t StartGameProgram(const RoomClass& game, platform::WindowHandle) override {
     started.push_back(game.gamekey + "|" + game.srvinfo);
-    return startWorks;
+    return startWorks ? 4242 : 0;
   }
   void ShowGameStartFailure() override { ++startFailures; }
   bool quvo = true;

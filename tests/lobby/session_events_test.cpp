@@ -287,6 +287,7 @@ class FakeNovate : public Novate::INovateProxy {
   void SetListener(Novate::INovateListener*) override {}
   void SetLowerCaseKeys(int) override {}
   bool LoadVersionCombine(const std::string&) override { return true; }
+  void SetVersionCombine(ModuleCatalogue) override {}
   void AddServer(const std::string&, int, int) override {}
   bool IsLobbyInstallPending() override { return pending_; }
   bool GetLocalVersion(const std::string& key, std::string* version, std::string*) override {

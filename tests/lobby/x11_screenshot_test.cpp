@@ -22,6 +22,7 @@
 #include "platform/x11/display.h"
 #include "signin_centre.h"
 #include "utility/draw/picture.h"
+#include "x11_programs_test.h"
 
 namespace {
 
@@ -34,61 +35,18 @@ uint32_t Rgb(const Utility::Picture& picture, int x, int y) {
   return picture.surface.PixelAt(x, y) & 0xFFFFFF;
 }
 
-class ProgramsOnX11 : public ::testing::Test {
+class ProgramsOnX11 : public lobby_test::ProgramsOnXvfbTest {
  protected:
   void SetUp() override {
-    if (access(x11_test::kXvfb, X_OK) != 0)
-      GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(xvfb_.Start());
+    ProgramsOnXvfbTest::SetUp();
     // The web views' helper, beside the programs in the program folder.
     platform::web::SetHelperProgramFolder(lobby_test::BinFolder().string() + "/");
-    const char* old = std::getenv("DISPLAY");
-    if (old)
-      oldDisplay_ = old;
-    setenv("DISPLAY", xvfb_.Name().c_str(), 1);
   }
   void TearDown() override {
     platform::web::SetHelperProgramFolder({});
-    for (pid_t pid : started_) {
-      kill(pid, SIGKILL);
-      platform::WaitProcess(pid, 3000);
-    }
-    if (oldDisplay_.empty()) {
-      unsetenv("DISPLAY");
-    } else {
-      setenv("DISPLAY", oldDisplay_.c_str(), 1);
-    }
+    ProgramsOnXvfbTest::TearDown();
   }
-  pid_t Start(const std::string& program, const std::vector<std::string>& args) {
-    pid_t pid = platform::StartProcess(program, args);
-    if (pid > 0)
-      started_.push_back(pid);
-    return pid;
-  }
-  void Forget(pid_t pid) { std::erase(started_, pid); }
-  // Takes screenshots until every sample of `picture` shows at `origin` (a minute at most: a
-  // program starting on a loaded machine, or under the sanitizers, can take many seconds).
-  bool Shows(const Utility::Picture& picture, platform::Point origin,
-             const std::vector<platform::Point>& samples) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-      shot_ = Screenshot(xvfb_.Name());
-      bool all = shot_.width > 0;
-      for (platform::Point p : samples) {
-        all = all && shot_.At(origin.x + p.x, origin.y + p.y) == Rgb(picture, p.x, p.y);
-      }
-      if (all)
-        return true;
-      usleep(100 * 1000);
-    }
-    return false;
-  }
-
-  x11_test::Xvfb xvfb_;
   ScratchFolder scratch_;
-  std::string oldDisplay_;
-  std::vector<pid_t> started_;
-  Shot shot_;
 };
 
 TEST_F(ProgramsOnX11, LobbyShowsItsLoginPanelAndTheWaitScreenGoesOnTop) {

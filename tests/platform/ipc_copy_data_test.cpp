@@ -252,6 +252,11 @@ std::vector<uint8_t> Header(uint32_t magic, uint64_t target, uint64_t sender, ui
   return out;
 }
 
+// A window handle of this process (a sender of another process's window is refused).
+WindowHandle OwnWindow(uint32_t window) {
+  return (WindowHandle(uint32_t(getpid())) << 32) | window;
+}
+
 // Sends raw bytes to our own listener and returns what comes back before it closes.
 std::vector<uint8_t> Exchange(const std::vector<uint8_t>& bytes) {
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -287,6 +292,7 @@ TEST_F(CopyDataTest, TheListenerDeliversNothingFromAMalformedOrForeignFrame) {
       {"too large", Header(kMagic, ours, 0, 1, ipc::kMaxCopyDataBytes + 1), 2},
       {"payload cut short", Header(kMagic, ours, 0, 1, 100), -1},
       {"another process's window", Header(kMagic, otherProcess, 0, 1, 0), 1},
+      {"a sender window of another process", Header(kMagic, ours, otherProcess, 1, 0), 2},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> answer = Exchange(c.frame);
@@ -339,7 +345,7 @@ TEST_F(CopyDataTest, IdleConnectionsCostNoThreadAndDoNotBlockMessages) {
   }
   EXPECT_EQ(idle.size(), kIdle);
   // A whole message gets through while they wait (once the listener has room for it).
-  std::vector<uint8_t> frame = Header(0x44434347, receiver.Handle(), 3, 21, 2);
+  std::vector<uint8_t> frame = Header(0x44434347, receiver.Handle(), OwnWindow(3), 21, 2);
   frame.insert(frame.end(), {4, 5});
   auto answer = std::async(std::launch::async, [&] { return Exchange(frame); });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -360,7 +366,7 @@ TEST_F(CopyDataTest, IdleConnectionsCostNoThreadAndDoNotBlockMessages) {
 
 TEST_F(CopyDataTest, StoppingTheListenerStillDeliversAMessageOnItsWayToThisThread) {
   ASSERT_TRUE(ipc::StartCopyDataListener());
-  std::vector<uint8_t> frame = Header(0x44434347, receiver.Handle(), 5, 156, 3);
+  std::vector<uint8_t> frame = Header(0x44434347, receiver.Handle(), OwnWindow(5), 156, 3);
   frame.insert(frame.end(), {1, 2, 3});
   auto answer = std::async(std::launch::async, [&] { return Exchange(frame); });
   // Wait (a minute at most) until the message waits for this thread.

@@ -1,5 +1,11 @@
 // The game-program channel: the records byte for byte, the channel's checks, and a round
 // trip with the sample game program running as a real process.
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -74,12 +80,20 @@ TEST(ExeGameMsgTest, TheRefreshMaskFollowsTheFlags) {
     EXPECT_EQ(ExeRefreshMask(p[0]), p[1]) << p[0];
 }
 
+// A window handle of process `pid` (the platform vouches for the process of a sender).
+constexpr platform::WindowHandle WindowOf(uint32_t pid, uint32_t window) {
+  return (platform::WindowHandle(pid) << 32) | window;
+}
+
 class ExeGameChannelTest : public ::testing::Test {
  protected:
+  static constexpr uint32_t kProgram = 4100;  // the process the room started
+  static constexpr platform::WindowHandle kWindow = WindowOf(kProgram, 11);
   uint32_t now_ = 1000000;
   FakeExeHost host_;
   ExeGameChannel channel_{host_, [this] { return now_; }};
 
+  void SetUp() override { channel_.ExpectProgram(kProgram); }
   void Deliver(platform::WindowHandle from, const std::vector<uint8_t>& record,
                uint64_t tag = EXEGAME_COPYDATA_TAG) {
     EXPECT_EQ(channel_.OnCopyData(from, tag, record), 0);
@@ -87,40 +101,71 @@ class ExeGameChannelTest : public ::testing::Test {
 };
 
 TEST_F(ExeGameChannelTest, AHelloWithTheMarkerMakesThePartnerAndIsAnsweredWithTheCredentials) {
-  Deliver(11, BuildExeHello(now_, "GameCentreExeHello-v2"));  // wrong marker
-  Deliver(11, BuildExeHello(now_ - 30));                      // too old
-  Deliver(11, BuildExeHello(now_), 8);                        // wrong tag
-  Deliver(platform::kNoWindow, BuildExeHello(now_));          // no sender
+  Deliver(kWindow, BuildExeHello(now_, "GameCentreExeHello-v2"));  // wrong marker
+  Deliver(kWindow, BuildExeHello(now_ - 30));                      // too old
+  Deliver(kWindow, BuildExeHello(now_), 8);                        // wrong tag
+  Deliver(platform::kNoWindow, BuildExeHello(now_));               // no sender
   EXPECT_TRUE(host_.sent.empty());
   EXPECT_EQ(channel_.Partner(), platform::kNoWindow);
 
-  Deliver(11, BuildExeHello(now_ - 29));
+  Deliver(kWindow, BuildExeHello(now_ - 29));
   ASSERT_EQ(host_.sent.size(), 1u);
-  EXPECT_EQ(host_.sent[0].target, 11u);
+  EXPECT_EQ(host_.sent[0].target, kWindow);
   EXPECT_EQ(Unscrambled(BuildExeHelloReply(now_, "acct", "HASH")), host_.sent[0].record);
-  // A second program takes over; the first is told it is detached.
-  Deliver(12, BuildExeHello(now_));
+  // The room starts another program, which takes over; the first is told it is detached
+  // and may not come back.
+  channel_.ExpectProgram(kProgram + 1);
+  const platform::WindowHandle next = WindowOf(kProgram + 1, 12);
+  Deliver(next, BuildExeHello(now_));
   ASSERT_EQ(host_.sent.size(), 3u);
-  EXPECT_EQ(host_.sent[1].target, 11u);
+  EXPECT_EQ(host_.sent[1].target, kWindow);
   EXPECT_EQ(host_.sent[1].record, Unscrambled(BuildExeDetach(now_)));
-  EXPECT_EQ(host_.sent[2].target, 12u);
-  EXPECT_EQ(channel_.Partner(), 12u);
+  EXPECT_EQ(host_.sent[2].target, next);
+  EXPECT_EQ(channel_.Partner(), next);
+  Deliver(kWindow, BuildExeHello(now_));
+  EXPECT_EQ(host_.sent.size(), 3u);
+  EXPECT_EQ(channel_.Partner(), next);
+}
+
+// The hello hands out the password digest, which the lobby server takes as a login: only a
+// window of the process the room started gets it, never another process of the user, nor
+// anyone before a program was started.
+TEST_F(ExeGameChannelTest, AHelloFromAnyOtherProcessGetsNothingAndDetachesNothing) {
+  ExeGameChannel idle{host_, [this] { return now_; }};
+  EXPECT_EQ(idle.OnCopyData(kWindow, EXEGAME_COPYDATA_TAG, BuildExeHello(now_)), 0);
+  EXPECT_EQ(idle.Partner(), platform::kNoWindow) << "no program started yet";
+  for (const platform::WindowHandle intruder :
+       {WindowOf(kProgram + 1, 11), WindowOf(0, 11), WindowOf(kProgram - 1, 0x7fffffff)})
+    Deliver(intruder, BuildExeHello(now_));
+  EXPECT_TRUE(host_.sent.empty());
+  EXPECT_EQ(channel_.Partner(), platform::kNoWindow);
+
+  Deliver(kWindow, BuildExeHello(now_));
+  host_.sent.clear();
+  const platform::WindowHandle intruder = WindowOf(kProgram + 7, 11);
+  Deliver(intruder, BuildExeHello(now_));
+  Deliver(intruder, BuildExeSetGold(now_, 1, 999999));
+  Deliver(intruder, BuildExeOver(now_));
+  EXPECT_TRUE(host_.sent.empty()) << "the real program is not detached";
+  EXPECT_TRUE(host_.calls.empty());
+  EXPECT_EQ(channel_.Partner(), kWindow);
 }
 
 TEST_F(ExeGameChannelTest, CommandsAreTakenOnlyFromThePartnerAndOnlyWhole) {
-  Deliver(12, BuildExeHello(now_));
+  const platform::WindowHandle other = WindowOf(kProgram, 12);
+  Deliver(kWindow, BuildExeHello(now_));
   host_.sent.clear();
-  Deliver(11, BuildExeSetGold(now_, 0, 5));  // not the partner
+  Deliver(other, BuildExeSetGold(now_, 0, 5));  // not the partner
   std::vector<uint8_t> shortGold = Unscrambled(BuildExeSetGold(now_, 0, 5));
   shortGold.resize(12);
   ScrambleData(shortGold.data(), 12);
-  Deliver(12, shortGold);                      // too short for its fields
-  Deliver(12, BuildExeSetGold(now_, 2, 5));    // unknown mode
-  Deliver(12, std::vector<uint8_t>(4096, 0));  // too long
+  Deliver(kWindow, shortGold);                      // too short for its fields
+  Deliver(kWindow, BuildExeSetGold(now_, 2, 5));    // unknown mode
+  Deliver(kWindow, std::vector<uint8_t>(4096, 0));  // too long
   EXPECT_TRUE(host_.calls.empty());
-  Deliver(12, BuildExeSetGold(now_, 0, 5));
-  Deliver(12, BuildExeSetGold(now_, 1, -7));
-  Deliver(12, BuildExeRefresh(now_, 6));
+  Deliver(kWindow, BuildExeSetGold(now_, 0, 5));
+  Deliver(kWindow, BuildExeSetGold(now_, 1, -7));
+  Deliver(kWindow, BuildExeRefresh(now_, 6));
   channel_.SendGold(1234);
   EXPECT_EQ(host_.calls, (std::vector<std::string>{"gold 0 5", "gold 1 -7", "refresh 11"}));
   ASSERT_EQ(host_.sent.size(), 1u);
@@ -128,9 +173,9 @@ TEST_F(ExeGameChannelTest, CommandsAreTakenOnlyFromThePartnerAndOnlyWhole) {
 }
 
 TEST_F(ExeGameChannelTest, GameOverRefreshesFiveTimesGoesBackAndDetaches) {
-  Deliver(12, BuildExeHello(now_));
+  Deliver(kWindow, BuildExeHello(now_));
   host_.sent.clear();
-  Deliver(12, BuildExeOver(now_));
+  Deliver(kWindow, BuildExeOver(now_));
   for (int tick = 0; tick < 4; ++tick)
     channel_.OnRefreshTick();
   const std::vector<std::string> expected = {"refresh 27", "timer on",   "classes",
@@ -141,11 +186,12 @@ TEST_F(ExeGameChannelTest, GameOverRefreshesFiveTimesGoesBackAndDetaches) {
   EXPECT_EQ(host_.sent[0].record, Unscrambled(BuildExeDetach(now_)));
   EXPECT_EQ(channel_.Partner(), platform::kNoWindow);
   // Without the program panel a detach does nothing at all.
-  Deliver(13, BuildExeHello(now_));
+  const platform::WindowHandle again = WindowOf(kProgram, 13);
+  Deliver(again, BuildExeHello(now_));
   host_.panel = false;
   host_.calls.clear();
   channel_.Detach();
-  EXPECT_EQ(channel_.Partner(), 13u);
+  EXPECT_EQ(channel_.Partner(), again);
   EXPECT_TRUE(host_.calls.empty());
 }
 
@@ -238,6 +284,7 @@ TEST(ExeGameRoundTripTest, TheSampleProgramTalksWithTheRoomWindowAndTheRelay) {
   argv.insert(argv.end(), launch->args.begin(), launch->args.end());
   SampleProgram sample;
   ASSERT_TRUE(sample.Start(argv));
+  room.channel.ExpectProgram(uint32_t(sample.Pid()));
   const std::string ready = sample.WaitFor("READY ");
   ASSERT_FALSE(ready.empty());
   const platform::WindowHandle programWindow = std::stoull(ready.substr(6));
@@ -309,6 +356,7 @@ TEST(ExeGameRoundTripTest, TheSampleProgramEndsWithItsRoomAndItsLobby) {
     argv.insert(argv.end(), launch->args.begin(), launch->args.end());
     SampleProgram sample;
     ASSERT_TRUE(sample.Start(argv));
+    room.channel.ExpectProgram(uint32_t(sample.Pid()));
     const std::string ready = sample.WaitFor("READY ");
     ASSERT_FALSE(ready.empty());
     const platform::WindowHandle programWindow = std::stoull(ready.substr(6));
@@ -350,6 +398,53 @@ TEST(GameProgramStartTest, TheLaunchNamesTheKeysProgramAndTheWindows) {
   EXPECT_EQ(StartGameProgram(*BuildGameProgramLaunch(std::string(TEST_BINARY_DIR) + "/bin/",
                                                      "nosuchgame", "", 41, 42)),
             0);
+}
+
+// A game program ends with the lobby that started it, also when the lobby crashes: a
+// stand-in lobby (a child of the test) starts the sample program as the room window does
+// and is killed; the program must end too instead of living on with the player's login.
+TEST(GameProgramStartTest, AStartedProgramEndsWhenTheLobbyDies) {
+  int output[2], pidPipe[2];
+  ASSERT_EQ(pipe(output), 0);
+  ASSERT_EQ(pipe(pidPipe), 0);
+  const auto launch = BuildGameProgramLaunch(std::string(TEST_BINARY_DIR) + "/bin/", "exesample",
+                                             "127.0.0.1:1:4", 41, 42);
+  ASSERT_TRUE(launch);
+  const pid_t lobby = fork();
+  ASSERT_GE(lobby, 0);
+  if (lobby == 0) {
+    dup2(output[1], 1);  // the program's output reaches the test
+    const pid_t program = StartGameProgram(*launch);
+    if (write(pidPipe[1], &program, sizeof program) != sizeof program)
+      _exit(1);
+    for (;;)
+      pause();
+  }
+  close(output[1]);
+  close(pidPipe[1]);
+  pid_t program = 0;
+  ASSERT_EQ(read(pidPipe[0], &program, sizeof program), ssize_t(sizeof program));
+  close(pidPipe[0]);
+  ASSERT_GT(program, 0);
+  const int programFd = int(syscall(SYS_pidfd_open, program, 0));
+  ASSERT_GE(programFd, 0);
+  // The program runs (it has made its window) before the lobby goes.
+  std::string said;
+  char chunk[256];
+  ssize_t n;
+  while (said.find("READY ") == std::string::npos && (n = read(output[0], chunk, sizeof chunk)) > 0)
+    said.append(chunk, size_t(n));
+  close(output[0]);
+  ASSERT_NE(said.find("READY "), std::string::npos) << said;
+
+  kill(lobby, SIGKILL);
+  waitpid(lobby, nullptr, 0);
+  pollfd ended{programFd, POLLIN, 0};
+  const int rc = poll(&ended, 1, 60000);
+  close(programFd);
+  EXPECT_EQ(rc, 1) << "the game program outlived its lobby";
+  if (rc != 1)
+    kill(program, SIGKILL);
 }
 
 }  // namespace

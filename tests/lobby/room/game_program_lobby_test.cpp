@@ -4,8 +4,13 @@
 // through the real routes: its hello to the room window answered with the account and
 // password hash, its registration and game data to the main window, the game data to the
 // room's game server as the game-data request, and the server's answer relayed back to it.
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +21,7 @@
 #include "controls/my_edit.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/play/room_wnd_host.h"
 #include "lobby/room/game_program_start.h"
 #include "lobby/room/room_wnd.h"
 #include "platform/ipc/copy_data.h"
@@ -101,8 +107,10 @@ TEST_F(ExeLobbyTest, ProgramRoutes) {
 
   const std::vector<std::string> argv = ProgramArgs();
   ASSERT_FALSE(argv.empty());
+  ASSERT_NE(dlg_->RoomWnd()->ExeChannel(), nullptr);
   game::SampleProgram sample;
   ASSERT_TRUE(sample.Start(argv));
+  dlg_->RoomWnd()->ExeChannel()->ExpectProgram(uint32_t(sample.Pid()));
   const std::string ready = sample.WaitFor("READY ");
   ASSERT_FALSE(ready.empty());
   const platform::WindowHandle program = std::stoull(ready.substr(6));
@@ -136,11 +144,55 @@ TEST_F(ExeLobbyTest, TheLobbysQuitEndsItsProgram) {
   ASSERT_FALSE(argv.empty());
   game::SampleProgram sample;
   ASSERT_TRUE(sample.Start(argv));
+  dlg_->RoomWnd()->ExeChannel()->ExpectProgram(uint32_t(sample.Pid()));
   ASSERT_FALSE(sample.WaitFor("HELLO ").empty());
   ASSERT_NE(dlg_->RoomWnd()->ExeChannel()->Partner(), platform::kNoWindow);
   platform::PostMessage(dlg_->Handle(), WM_LOBBY_QUIT, 0, 0);
   EXPECT_EQ(sample.WaitFor("DETACH"), "DETACH");
   EXPECT_TRUE(sample.Ended());
+}
+
+// (The name is short: the socket path lives in the scratch folder named after it.)
+// The room window's own start of the class's program: the program it started is answered
+// and becomes its partner; a hello from any other process (this one's window here) is not
+// answered and takes nothing over; detached, the program ends.
+TEST_F(ExeLobbyTest, OwnProgramOnly) {
+  dlg_->RoomRoad().QueueGameConnect("127.0.0.1", centre_.Port("game"), kProgramRoom);
+  EXPECT_EQ(centretest::AwaitLine(centre_, "GAMEENTER " + me_ + " "),
+            "GAMEENTER " + me_ + " 201 0");
+  const RoomClass game = RoomClassOf(dlg_->Core().store.GetGameInfo(2));
+  ASSERT_EQ(game.type, kSeparateProgramClass);
+  game::ExeGameChannel* channel = dlg_->RoomWnd()->ExeChannel();
+  ASSERT_NE(channel, nullptr);
+  dlg_->RoomWnd()->EnterGame(0, RoomRecord{}, game);
+  ASSERT_TRUE(PumpUntil([&] { return channel->Partner() != platform::kNoWindow; }));
+  const platform::WindowHandle program = channel->Partner();
+  const pid_t pid = pid_t(platform::ProcessOfHandle(program));
+  EXPECT_EQ(std::filesystem::path(platform::ProcessExecutable(pid)),
+            std::filesystem::canonical(lobby_test::BinFolder() / "games/exesample/exesample"));
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->GamePrograms().Program(kProgramRoom) == program; }));
+
+  class Intruder : public platform::Window {
+  } intruder;
+  platform::Window::CreateParams params;
+  params.className = "Intruder";
+  ASSERT_TRUE(intruder.Create(params));
+  EXPECT_EQ(platform::ipc::SendCopyData(dlg_->RoomWnd()->Handle(), intruder.Handle(),
+                                        game::EXEGAME_COPYDATA_TAG,
+                                        game::BuildExeHello(uint32_t(std::time(nullptr)))),
+            platform::ipc::CopyDataStatus::kDelivered);
+  EXPECT_EQ(channel->Partner(), program) << "another process took the program's place";
+
+  const int programFd = int(syscall(SYS_pidfd_open, pid, 0));
+  ASSERT_GE(programFd, 0);
+  channel->Detach();
+  bool ended = false;
+  ASSERT_TRUE(PumpUntil([&] {
+    pollfd p{programFd, POLLIN, 0};
+    ended = poll(&p, 1, 0) == 1;
+    return ended;
+  })) << "a detached program ends";
+  close(programFd);
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ TEST_F(GameProgramRoomTest, TheProgramGetsItsCredentialsGoldAndTheGameServersAns
   argv.insert(argv.end(), launch.args.begin(), launch.args.end());
   SampleProgram sample;
   ASSERT_TRUE(sample.Start(argv));
+  room_.channel.ExpectProgram(uint32_t(sample.Pid()));
   const std::string ready = sample.WaitFor("READY ");
   ASSERT_FALSE(ready.empty());
   const platform::WindowHandle program = std::stoull(ready.substr(6));
@@ -151,6 +152,7 @@ TEST_F(GameProgramRoomTest, TheProgramGetsItsCredentialsGoldAndTheGameServersAns
 TEST_F(GameProgramRoomTest, TheStartedProgramIntroducesItselfAndEndsWhenDetached) {
   const pid_t pid = StartGameProgram(Launch());
   ASSERT_GT(pid, 0);
+  room_.channel.ExpectProgram(uint32_t(pid));
   ASSERT_TRUE(PumpUntil([&] { return lobby_.programs.count(kProgramRoom) == 1; }));
   EXPECT_EQ(room_.channel.Partner(), lobby_.programs[kProgramRoom]);
   EXPECT_EQ(platform::ProcessExecutable(pid), Launch().program);

@@ -148,6 +148,7 @@ class SampleProgram {
     }
     return {};
   }
+  pid_t Pid() const { return pid_; }
   // Whether the program ends within a minute (its output is read meanwhile).
   bool Ended() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
