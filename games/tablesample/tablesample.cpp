@@ -2,7 +2,8 @@
 // with the players on their seats and the cards they played, and one button: "准备" tells the
 // game server the player is ready, and once the server has started the round, "出牌" sends
 // the move "PLAY". It shows the server's last game line ("TURN <seat>", "PLAYED <seat>
-// <card>", "WAIT <seat>", "IDLE", "ABORT <seat>") and the round's result.
+// <card>", "WAIT <seat>", "IDLE", "ABORT <seat>") and the round's result; the player's own
+// turn asks for his attention (the host flashes the game window).
 //
 // It runs inside the lobby and uses the lobby's own platform layer (the lobby exports its
 // symbols), so it links nothing of its own.
@@ -65,6 +66,8 @@ class TableSample : public IGameWnd, public platform::Window {
       seats_[size_t(seat)].card = card;
     else if (answer_.starts_with("ABORT"))
       stage_ = Stage::kIdle;
+    else if (std::sscanf(answer_.c_str(), "TURN %d", &seat) == 1 && seat == seat_)
+      lobby_->FlashWindow();  // the player's turn: his window asks for his attention
     Refresh();
   }
   void PlayerJoinGame(UserInfo player) override {

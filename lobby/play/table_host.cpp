@@ -1,11 +1,11 @@
 #include "lobby/play/table_host.h"
 
+#include "games/sdk/game_module.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/lobby_core.h"
 #include "lobby/play/play_host.h"
-#include "games/sdk/game_module.h"
 #include "platform/ui/message_queue.h"
 #include "utility/text/time_format.h"
 
@@ -94,6 +94,10 @@ void CTableHost::HideTablePassword() {
 void CTableHost::LeaveRoom(int32_t roomId) {
   platform::PostMessage(host_.Window().Handle(), WM_LOBBY_ROOMSTATE,
                         static_cast<platform::WParam>(roomId), kLeaveAndClose);
+}
+
+UserInfo CTableHost::RoomPlayer(int32_t roomId, int64_t key) {
+  return host_.Core().store.GetRoomPlayer(roomId, key);
 }
 
 std::string CTableHost::SettingsFile() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "lobby/room/class_show_wnd.h"
 #include "games/sdk/exe_game_msg.h"
+#include "lobby/room/class_show_wnd.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/ui/message_queue.h"
 #include "utility/draw/draw.h"
@@ -96,6 +96,15 @@ void CRoomShowWnd::OnBtnClick(int id) {
     // No update check here: the class's click made it.
     if (host_ && i < roomIds_.size())
       host_->ConnectGameSvr(roomIds_[i]);
+  }
+}
+
+void CRoomShowWnd::SetItemCountText(const std::string& text, int32_t roomId) {
+  for (Row& row : rows_) {
+    if (row.roomId == roomId) {
+      row.text = text;
+      InvalidateAll();
+    }
   }
 }
 

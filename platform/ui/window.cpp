@@ -569,6 +569,7 @@ void Window::Activate() {
     d.active = topHandle;
   }
   top->BringToTop();
+  top->wantsAttention_ = false;
   if (previous == topHandle)
     return;
   detail::Notify(previous, [](Window& w) { w.OnActivate(false); });
@@ -585,6 +586,15 @@ bool Window::IsActive() const {
   auto& d = GetDesktop();
   std::lock_guard<std::mutex> guard(d.mutex);
   return handle_ != kNoWindow && d.active == TopLevel()->handle_;
+}
+
+void Window::RequestAttention() {
+  if (handle_ != kNoWindow && !IsActive())
+    TopLevel()->wantsAttention_ = true;
+}
+
+bool Window::WantsAttention() const {
+  return handle_ != kNoWindow && TopLevel()->wantsAttention_;
 }
 
 void Window::SetFocus() {
@@ -609,6 +619,7 @@ void Window::SetFocus() {
       d.active = top->handle_;
     }
     top->BringToTop();
+    top->wantsAttention_ = false;
     detail::Notify(active, [](Window& w) { w.OnActivate(false); });
     if (!IsWindow(self))
       return;

@@ -148,6 +148,10 @@ class Window {
   // Activates the window's top-level window (and brings it to the top).
   void Activate();
   bool IsActive() const;
+  // Asks the desktop to draw the user's attention to the window's top-level window (its
+  // task-bar entry flashes) until it is next activated; the active window needs none.
+  void RequestAttention();
+  bool WantsAttention() const;
   void SetCapture();
   void ReleaseCapture();
   bool HasCapture() const;
@@ -288,6 +292,7 @@ class Window {
   bool shown_ = false;
   bool enabled_ = true;
   bool topMost_ = false;
+  bool wantsAttention_ = false;  // top-level windows: until the next activation
   bool tabStop_ = false;
   bool noActivate_ = false;
   bool toolWindow_ = false;

@@ -201,6 +201,7 @@ struct Display::Impl {
     Region shape;
     int opacity = -1;
     bool topMost = false;
+    bool urgent = false;  // the urgency hint is set
     // The window's shared image (MIT-SHM), the size of its surface.
     XShmSegmentInfo shm{};
     XImage* shmImage = nullptr;
@@ -496,6 +497,24 @@ struct Display::Impl {
     }
     byXWindow[xwin] = w.Handle();
     return xwin;
+  }
+
+  // A window that wants the user's attention carries the urgency hint: the window manager
+  // flashes its task-bar entry.
+  void ApplyUrgency(XWindowState& s, bool urgent) {
+    if (urgent == s.urgent)
+      return;
+    XWMHints* hints = XGetWMHints(dpy, s.xwin);
+    XWMHints fresh{};
+    XWMHints& h = hints ? *hints : fresh;
+    if (urgent)
+      h.flags |= XUrgencyHint;
+    else
+      h.flags &= ~XUrgencyHint;
+    XSetWMHints(dpy, s.xwin, &h);
+    if (hints)
+      XFree(hints);
+    s.urgent = urgent;
   }
 
   void ApplyShape(XWindowState& s, const Region& region, bool has) {
@@ -809,6 +828,7 @@ struct Display::Impl {
         s.mapped = true;
         s.fullDamage = true;
       }
+      ApplyUrgency(s, w->WantsAttention());
       Present(*w, s, std::move(damage));
       stack.push_back(s.xwin);
     }

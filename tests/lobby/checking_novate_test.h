@@ -9,10 +9,9 @@
 
 namespace lobby_test {
 
-class CheckingNovate : public Novate::INovateProxy {
+// An update client without an updater: it knows no module and does nothing.
+class QuietNovate : public Novate::INovateProxy {
  public:
-  int status = Novate::kCheckCurrent;
-  std::vector<std::string> keys;
   bool Init() override { return true; }
   void SetListener(Novate::INovateListener*) override {}
   void SetLowerCaseKeys(int) override {}
@@ -23,6 +22,21 @@ class CheckingNovate : public Novate::INovateProxy {
   bool StartLobbyUpdate(int, const std::string&, int, int) override { return false; }
   int GetActiveCount() override { return 0; }
   void CloseUpdater(int) override {}
+  int CheckModule(const std::string&, const std::string&, int) override {
+    return Novate::kCheckUnknownKey;
+  }
+  void Shutdown() override {}
+  bool IsGameInstalled(const std::string&) override { return false; }
+  void SetServerType(int) override {}
+  void SetUpdaterWindowPos(int, int, int, int, int, int) override {}
+  bool IsUpdaterRunning() override { return false; }
+  void SetSkin(int) override {}
+};
+
+class CheckingNovate : public QuietNovate {
+ public:
+  int status = Novate::kCheckCurrent;
+  std::vector<std::string> keys;
   int CheckModule(const std::string&, const std::string& key, int force) override {
     keys.push_back(key + "/" + std::to_string(force));
     return status;
