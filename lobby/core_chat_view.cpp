@@ -11,6 +11,8 @@
 #include "lobby/core/notice.h"
 #include "lobby/core/session.h"
 #include "lobby/panels/bag_view.h"
+#include "lobby/panels/gm_console_view.h"
+#include "lobby/panels/wheel_view.h"
 
 namespace lobby::chat {
 
@@ -114,12 +116,25 @@ std::string CoreChatView::PropName(int32_t propId) {
 }
 
 void CoreChatView::ShowReceipt(const GiveReceipt& receipt, bool gold) {
-  if (views_.chat)
-    views_.chat->ShowReceipt(receipt, gold);
+  if (views_.receipts)
+    views_.receipts->ShowReceipt(receipt, gold);
 }
 
 bool CoreChatView::AddWheelWinner(const RouletteText& text, int flag) {
-  return views_.chat && views_.chat->AddWheelWinner(text, flag);
+  return views_.wheel && views_.wheel->AddWinner(text, flag);
+}
+
+void CoreChatView::AddBalanceRow(const std::vector<std::string>& texts) {
+  if (views_.gmConsole)
+    views_.gmConsole->AddRow(texts);
+}
+
+void CoreChatView::UpdateBalanceRow(int32_t userId, const std::vector<std::string>& texts) {
+  if (!views_.gmConsole)
+    return;
+  std::vector<std::string> row{std::to_string(userId)};
+  row.insert(row.end(), texts.begin(), texts.end());
+  views_.gmConsole->UpdateRow(row);
 }
 
 }  // namespace lobby::chat

@@ -1,6 +1,7 @@
 // The chat handlers' view over the lobby's core: the session's key and nickname, the store's
 // shielded words, prop names and rooms, the chat colours, the main window's boxes, the bag,
-// and the chat windows' port (LobbyViews::chat) for the windows later issues build.
+// the chat windows' ports (LobbyViews::chat, chatRooms) and those of the receipts, the
+// wheel and the administrators' console.
 //
 // User-interface thread only.
 #pragma once
@@ -48,6 +49,8 @@ class CoreChatView : public IChatView {
   std::string PropName(int32_t propId) override;
   void ShowReceipt(const GiveReceipt& receipt, bool gold) override;
   bool AddWheelWinner(const RouletteText& text, int flag) override;
+  void AddBalanceRow(const std::vector<std::string>& texts) override;
+  void UpdateBalanceRow(int32_t userId, const std::vector<std::string>& texts) override;
 
  private:
   CSession& session_;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "base/log_thread.h"
+#include "games/sdk/game_module.h"
 #include "lobby/account/bank_view.h"
 #include "lobby/core/game_store.h"
 #include "lobby/core/main_window_port.h"
@@ -16,8 +17,8 @@
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/mail_view.h"
 #include "lobby/panels/player_base_view.h"
+#include "lobby/panels/reward_reminder_view.h"
 #include "lobby/panels/task_view.h"
-#include "games/sdk/game_module.h"
 #include "net/message_router.h"
 #include "protocol/msg_ids.h"
 #include "utility/draw/picture.h"
@@ -148,7 +149,8 @@ void CPlayerDataHandler::OnMSGPLAYERBASEINFO(const MsgPlayerBaseInfo& msg) {
     const int64_t remind = std::strtoll(IniGetString("config", "remind", ini).c_str(), nullptr, 10);
     if (NowSeconds() - remind > kRemindSeconds && views_.main) {
       views_.main->ShowLobbyBtn(kBtnComplete, true);
-      views_.main->ShowCompleteReminder();
+      if (views_.rewardReminder)
+        views_.rewardReminder->ShowReminder();
     }
   }
   const bool locked = (flags & kFlagLocked) != 0;
@@ -187,7 +189,8 @@ void CPlayerDataHandler::UpdateWealthViews() {
     views_.bank->SetBankValues(session_.values);
   const std::string bankGold = std::to_string(session_.values.value[PlayerValue::kBankGold]);
   for (IGameDlg* dlg : store_.GetGameDlgs())
-    dlg->SetBankGoldText(bankGold);
+    if (IGameBankView* bank = dlg->BankDlg())
+      bank->SetBankGoldText(bankGold);
 }
 
 void CPlayerDataHandler::OnMSGPLAYERGAMEINFO(const MsgPlayerGameInfo& msg, int32_t roomId) {

@@ -771,6 +771,26 @@ void DrawGameSetDlg(DeviceContext& dc, const Row& row) {
                 s.ink);
 }
 
+// A game's settings dialog, in a game skin folder: the shared game skin ("game/resource/dlg/")
+// and each game window's own folder, which the game window builds it from.
+#define GAME_SET_DLG_SKIN(dlg)                                      \
+  {dlg "setdlg.png", 320, 210, "游戏设置", &kBlue, DrawGameSetDlg}, \
+      {dlg "check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},    \
+      {dlg "btn_setcls.png", 28, 28, "X", &kBlue, DrawButton4, 4},  \
+      {dlg "btn_ok.png", 80, 30, "确定", &kBlue, DrawButton4, 4}, { \
+    dlg "btn_cancel.png", 80, 30, "取消", &kBlue, DrawButton4, 4    \
+  }
+// Its layout: rectangles left, top, right, bottom; points x, y.
+#define GAME_SET_DLG_INI(dlg)                                         \
+  {dlg "config.ini", "setdlg", "checkmusicrc", "40,64,140,84"},       \
+      {dlg "config.ini", "setdlg", "checksoundrc", "170,64,270,84"},  \
+      {dlg "config.ini", "setdlg", "checkwatchrc", "40,106,140,126"}, \
+      {dlg "config.ini", "setdlg", "checkfeerc", "170,106,290,126"},  \
+      {dlg "config.ini", "setdlg", "btnclosept", "286,6"},            \
+      {dlg "config.ini", "setdlg", "btnokpt", "60,160"}, {            \
+    dlg "config.ini", "setdlg", "btncancelpt", "180,160"              \
+  }
+
 const Row kSettingsPictures[] = {
     // The lobby settings page and the pictures it shares with other pages ("common/").
     {"resource/set/bkg.png", 880, 610, "", &kBlue, DrawSettingsPage},
@@ -783,12 +803,8 @@ const Row kSettingsPictures[] = {
     {"resource/set/btn_browse.png", 24, 20, "...", &kBlue, DrawButton4, 4},
     {"resource/common/btn_back.png", 40, 26, "返回", &kBlue, DrawButton4, 4},
     {"resource/common/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},
-    // The games' settings dialog, in the game skin ("game/resource/dlg/").
-    {"game/resource/dlg/setdlg.png", 320, 210, "游戏设置", &kBlue, DrawGameSetDlg},
-    {"game/resource/dlg/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},
-    {"game/resource/dlg/btn_setcls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
-    {"game/resource/dlg/btn_ok.png", 80, 30, "确定", &kBlue, DrawButton4, 4},
-    {"game/resource/dlg/btn_cancel.png", 80, 30, "取消", &kBlue, DrawButton4, 4},
+    // The games' settings dialog, in the game skin.
+    GAME_SET_DLG_SKIN("game/resource/dlg/"),
 };
 
 // The chat boxes' scroll-bar pictures are bitmaps: 24-bit BMP, bottom-up rows padded to
@@ -864,16 +880,8 @@ const IniRow kIniValues[] = {
     {"res/gif/config.ini", "config", "key7", "[:8],8.gif"},
 };
 
-// The games' settings dialog: rectangles left, top, right, bottom; points x, y.
-const IniRow kSettingsIniValues[] = {
-    {"game/resource/dlg/config.ini", "setdlg", "checkmusicrc", "40,64,140,84"},
-    {"game/resource/dlg/config.ini", "setdlg", "checksoundrc", "170,64,270,84"},
-    {"game/resource/dlg/config.ini", "setdlg", "checkwatchrc", "40,106,140,126"},
-    {"game/resource/dlg/config.ini", "setdlg", "checkfeerc", "170,106,290,126"},
-    {"game/resource/dlg/config.ini", "setdlg", "btnclosept", "286,6"},
-    {"game/resource/dlg/config.ini", "setdlg", "btnokpt", "60,160"},
-    {"game/resource/dlg/config.ini", "setdlg", "btncancelpt", "180,160"},
-};
+// The games' settings dialog in the game skin.
+const IniRow kSettingsIniValues[] = {GAME_SET_DLG_INI("game/resource/dlg/")};
 
 // ---- chat faces -----------------------------------------------------------------------
 
@@ -1141,49 +1149,47 @@ const IniRow kRoomIniValues[] = {GAME_ROOM_INI("games/tablesample/"),
       {dlg "btn_pun.png", 52, 26, "短语", &kBlue, DrawButton4, 4},              \
       {dlg "btn_send.png", 52, 26, "发送", &kBlue, DrawButton4, 4},             \
       {dlg "btn_clear.png", 52, 26, "清屏", &kBlue, DrawButton4, 4},            \
-      {dlg "btn_open.png", 26, 26, "<", &kBlue, DrawButton4, 4}, {              \
-    dlg "btn_close.png", 26, 26, ">", &kBlue, DrawButton4, 4                    \
-  }
+      {dlg "btn_open.png", 26, 26, "<", &kBlue, DrawButton4, 4},                \
+      {dlg "btn_close.png", 26, 26, ">", &kBlue, DrawButton4, 4}, GAME_SET_DLG_SKIN(dlg)
 
 // Its layout: points x,y; "rc" and "rect" values x,y,width,height; "gamewndrc" left, top,
 // right, bottom; colours r,g,b.
-#define GAME_DLG_INI(dlg)                                                 \
-  {dlg "config.ini", "config", "btnminpt", "752,4"},                      \
-      {dlg "config.ini", "config", "btncutpt", "782,4"},                  \
-      {dlg "config.ini", "config", "btnsetpt", "826,4"},                  \
-      {dlg "config.ini", "config", "btnclspt", "870,4"},                  \
-      {dlg "config.ini", "config", "gamewndrc", "10,40,650,520"},         \
-      {dlg "config.ini", "btndlg", "btndlgpt", "10,526"},                 \
-      {dlg "config.ini", "btndlg", "editrc", "6,5,390,26"},               \
-      {dlg "config.ini", "btndlg", "btnpunpt", "404,5"},                  \
-      {dlg "config.ini", "btndlg", "btnsendpt", "460,5"},                 \
-      {dlg "config.ini", "btndlg", "btnclearpt", "516,5"},                \
-      {dlg "config.ini", "btndlg", "btnopenpt", "610,5"},                 \
-      {dlg "config.ini", "btndlg", "btnclosept", "610,5"},                \
-      {dlg "config.ini", "chatdlg", "chatdlgpt", "664,40"},               \
-      {dlg "config.ini", "chatdlg", "btnchatpt", "4,40"},                 \
-      {dlg "config.ini", "chatdlg", "btnlistpt", "48,40"},                \
-      {dlg "config.ini", "chatdlg", "btnmatchpt", "92,40"},               \
-      {dlg "config.ini", "chatdlg", "btnrankpt", "136,40"},               \
-      {dlg "config.ini", "chatdlg", "btninfopt", "180,40"},               \
-      {dlg "config.ini", "chatdlg", "canmove", "0"},                      \
-      {dlg "config.ini", "playerlist", "listrect", "8,72,210,200"},       \
-      {dlg "config.ini", "playerlist", "bkgcolor", "236,242,250"},        \
-      {dlg "config.ini", "playerlist", "onbkgcolor", "200,220,245"},      \
-      {dlg "config.ini", "playerlist", "optcolor", "160,195,240"},        \
-      {dlg "config.ini", "playerlist", "textcolor", "30,40,60"},          \
-      {dlg "config.ini", "playerlist", "viptextcolor", "200,60,40"},      \
-      {dlg "config.ini", "playerlist", "textfont", "微软雅黑,16,0"},      \
-      {dlg "config.ini", "playerlist", "itemwidth", "24,110,76"},         \
-      {dlg "config.ini", "playerlist", "matchitemwidth", "24,110,76"},    \
-      {dlg "config.ini", "richedit", "richeditrc", "8,280,210,230"},      \
-      {dlg "config.ini", "richedit", "bkgcolor", "250,252,255"},          \
-      {dlg "config.ini", "cartoonlistdlg", "bkgcolor", "27,50,68"},       \
-      {dlg "config.ini", "cartoonlistdlg", "shadowcolor", "0,87,161"},    \
-      {dlg "config.ini", "cartoonlistdlg", "oncolor", "54,106,145"},      \
-      {dlg "config.ini", "cartoonlistdlg", "textcolor", "214,241,241"}, { \
-    dlg "config.ini", "cartoonlistdlg", "textfont", "微软雅黑,16,0"   \
-  }
+#define GAME_DLG_INI(dlg)                                               \
+  {dlg "config.ini", "config", "btnminpt", "752,4"},                    \
+      {dlg "config.ini", "config", "btncutpt", "782,4"},                \
+      {dlg "config.ini", "config", "btnsetpt", "826,4"},                \
+      {dlg "config.ini", "config", "btnclspt", "870,4"},                \
+      {dlg "config.ini", "config", "gamewndrc", "10,40,650,520"},       \
+      {dlg "config.ini", "btndlg", "btndlgpt", "10,526"},               \
+      {dlg "config.ini", "btndlg", "editrc", "6,5,390,26"},             \
+      {dlg "config.ini", "btndlg", "btnpunpt", "404,5"},                \
+      {dlg "config.ini", "btndlg", "btnsendpt", "460,5"},               \
+      {dlg "config.ini", "btndlg", "btnclearpt", "516,5"},              \
+      {dlg "config.ini", "btndlg", "btnopenpt", "610,5"},               \
+      {dlg "config.ini", "btndlg", "btnclosept", "610,5"},              \
+      {dlg "config.ini", "chatdlg", "chatdlgpt", "664,40"},             \
+      {dlg "config.ini", "chatdlg", "btnchatpt", "4,40"},               \
+      {dlg "config.ini", "chatdlg", "btnlistpt", "48,40"},              \
+      {dlg "config.ini", "chatdlg", "btnmatchpt", "92,40"},             \
+      {dlg "config.ini", "chatdlg", "btnrankpt", "136,40"},             \
+      {dlg "config.ini", "chatdlg", "btninfopt", "180,40"},             \
+      {dlg "config.ini", "chatdlg", "canmove", "0"},                    \
+      {dlg "config.ini", "playerlist", "listrect", "8,72,210,200"},     \
+      {dlg "config.ini", "playerlist", "bkgcolor", "236,242,250"},      \
+      {dlg "config.ini", "playerlist", "onbkgcolor", "200,220,245"},    \
+      {dlg "config.ini", "playerlist", "optcolor", "160,195,240"},      \
+      {dlg "config.ini", "playerlist", "textcolor", "30,40,60"},        \
+      {dlg "config.ini", "playerlist", "viptextcolor", "200,60,40"},    \
+      {dlg "config.ini", "playerlist", "textfont", "微软雅黑,16,0"},    \
+      {dlg "config.ini", "playerlist", "itemwidth", "24,110,76"},       \
+      {dlg "config.ini", "playerlist", "matchitemwidth", "24,110,76"},  \
+      {dlg "config.ini", "richedit", "richeditrc", "8,280,210,230"},    \
+      {dlg "config.ini", "richedit", "bkgcolor", "250,252,255"},        \
+      {dlg "config.ini", "cartoonlistdlg", "bkgcolor", "27,50,68"},     \
+      {dlg "config.ini", "cartoonlistdlg", "shadowcolor", "0,87,161"},  \
+      {dlg "config.ini", "cartoonlistdlg", "oncolor", "54,106,145"},    \
+      {dlg "config.ini", "cartoonlistdlg", "textcolor", "214,241,241"}, \
+      {dlg "config.ini", "cartoonlistdlg", "textfont", "微软雅黑,16,0"}, GAME_SET_DLG_INI(dlg)
 
 const Row kGameDlgPictures[] = {GAME_DLG_SKIN("games/tablesample/dlg/", "比大小"),
                                 GAME_DLG_SKIN("games/zelpo/dlg/", "录像比大小")};
@@ -1191,6 +1197,8 @@ const IniRow kGameDlgIniValues[] = {GAME_DLG_INI("games/tablesample/dlg/"),
                                     GAME_DLG_INI("games/zelpo/dlg/")};
 #undef GAME_DLG_SKIN
 #undef GAME_DLG_INI
+#undef GAME_SET_DLG_SKIN
+#undef GAME_SET_DLG_INI
 
 // ---- the save manager ---------------------------------------------------------------
 // Its pictures lie in the program folder's "otherres/" beside the wait screen's: a dark

@@ -80,19 +80,17 @@ class INovateProxy {
 
   // Whether module `key` is current; starts or queues its update when it is not
   // (CheckStatus). `displayName` is not used: names come from the catalogue.
-  virtual int CheckModule(const std::string& displayName, const std::string& key, int force) {
-    return kCheckUnknownKey;
-  }
+  virtual int CheckModule(const std::string& displayName, const std::string& key, int force) = 0;
   // Stops the I/O thread and closes the channel.
-  virtual void Shutdown() {}
+  virtual void Shutdown() = 0;
   // Whether the game program of `key` lies in the program folder.
-  virtual bool IsGameInstalled(const std::string& key) { return false; }
-  virtual void SetServerType(int type) {}
+  virtual bool IsGameInstalled(const std::string& key) = 0;
+  virtual void SetServerType(int type) = 0;
   virtual void SetUpdaterWindowPos(int insertAfter, int x, int y, int width, int height,
-                                   int flags) {}
+                                   int flags) = 0;
   // Whether an updater holds its single-instance lock.
-  virtual bool IsUpdaterRunning() { return false; }
-  virtual void SetSkin(int skinSet) {}
+  virtual bool IsUpdaterRunning() = 0;
+  virtual void SetSkin(int skinSet) = 0;
 };
 
 // The update client of this run over the program folder `programFolder` (ending with '/'),

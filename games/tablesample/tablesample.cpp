@@ -5,7 +5,8 @@
 // sends the move "PLAY". The server's game lines (samplegame.py of the test centre):
 // "TURN <seat>", "PLAYED <seat> <card>", "WAIT <seat>", "IDLE", "ABORT <seat>"; the round's
 // result is the gain of each seat. Tables and seats are counted from 1 on the screen, as
-// the room counts them.
+// the room counts them. The player's own turn asks for his attention (the host flashes the
+// game window).
 //
 // Handed a recording of a round (the save manager's replay), it seats the recorded players
 // and plays the round's lines through its own game-message path, one a second on the
@@ -93,6 +94,8 @@ class TableSample : public IGameWnd, public platform::Window {
     if (std::sscanf(line.c_str(), "TURN %d", &seat) == 1 && ValidSeat(seat)) {
       turn_ = seat;
       status_ = seat == seat_ ? "轮到你出牌" : "轮到 " + NameOf(seat) + " 出牌";
+      if (seat == seat_ && stage_ != Stage::kReplay)
+        lobby_->FlashWindow();  // the player's turn: his window asks for his attention
     } else if (std::sscanf(line.c_str(), "PLAYED %d %d", &seat, &card) == 2 && ValidSeat(seat)) {
       seats_[size_t(seat)].card = card;
     } else if (std::sscanf(line.c_str(), "WAIT %d", &seat) == 1 && ValidSeat(seat)) {

@@ -1,5 +1,6 @@
-// What the lobby's handlers show in the bank window and in its dialog that resets the safe
-// password. Each window sets its port in LobbyViews while it exists.
+// What the lobby's handlers show in the bank window, in its dialog that resets the safe
+// password and in a game window's bank dialog. The first two set their ports in LobbyViews
+// while they exist.
 //
 // User-interface thread only.
 #pragma once
@@ -21,6 +22,17 @@ class IBankView {
   virtual void SetTransferConfig(const BankTransferConfig& config) = 0;
   // The log button 10030 ("btn_log.png" at 395, 174) joins the bank's button group.
   virtual void AddLogButton() = 0;
+  // A tab of the bank, pressed as the player would.
+  virtual void PressTab(int id) = 0;
+};
+
+// The in-game bank dialog of a game window; the game window holds it while it has one.
+class IGameBankView {
+ public:
+  virtual ~IGameBankView() = default;
+  virtual void Show(bool show) = 0;
+  // The bank-gold text, repainted.
+  virtual void SetBankGoldText(const std::string& text) = 0;
 };
 
 class IResetSafePsdView {

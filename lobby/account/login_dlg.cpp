@@ -117,10 +117,6 @@ const char* LoginLinkKey(int buttonId) {
   }
 }
 
-int ILoginHost::RunAccountDialog(platform::Window& dlg) {
-  return platform::MessageQueue::Current().RunModal(dlg);
-}
-
 CLoginDlg::CLoginDlg(platform::Window* owner, ILoginHost* host) : owner_(owner), host_(host) {
   SetFillColor(kNoBackgroundColor);
   SetBackground(kBackgroundPicture, platform::BlitMode::kCopy);

@@ -96,11 +96,11 @@ class ILoginHost {
   // every module again at its next check.
   virtual void RepairLobby() = 0;
   // Hides the lobby's text tip when it shows.
-  virtual void HideTextTip() {}
+  virtual void HideTextTip() = 0;
   // Posts WM_GAME_CLICK (11032) with `gameId` to the room window, when there is one.
-  virtual void PostRoomGameClick(int32_t gameId) {}
+  virtual void PostRoomGameClick(int32_t gameId) = 0;
   // Runs the registration page or the repair notice modally; returns the run's code.
-  virtual int RunAccountDialog(platform::Window& dlg);
+  virtual int RunAccountDialog(platform::Window& dlg) = 0;
 };
 
 // Dragged by its top 56 rows outside the buttons; a skin change goes through ReloadSkin

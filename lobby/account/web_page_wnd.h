@@ -15,12 +15,10 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
+#include "lobby/core/ui_messages.h"
 #include "platform/web/html_view.h"
 
 namespace lobby {
-
-// The room window's game message: wParam the game id, lParam 0.
-inline constexpr uint32_t WM_GAME_CLICK = 11032;
 
 // What the web pages need of the main window.
 class IWebPageHost {

@@ -386,8 +386,8 @@ void OnMSGGMRESPLAYERINFO(IChatView& view, const MsgGmResPlayerInfo& msg) {
 }
 
 void OnMSGGMRESPLAYERBALANCESCORE(IChatView& view, const MsgGmResPlayerBalanceScore& msg) {
-  IRoomRightPanel* panel = view.RoomRight();
-  if (!panel)
+  // The console is the room side panel's.
+  if (!view.RoomRight())
     return;
   const int32_t n = std::clamp(msg.count, 0, MsgGmResPlayerBalanceScore::kMax);
   for (int32_t i = 0; i < n; ++i) {
@@ -395,7 +395,7 @@ void OnMSGGMRESPLAYERBALANCESCORE(IChatView& view, const MsgGmResPlayerBalanceSc
     std::vector<std::string> texts{std::to_string(e.value1), Field(e.name)};
     for (int32_t v : e.extra)
       texts.push_back(std::to_string(v));
-    panel->AddBalanceRow(texts);
+    view.AddBalanceRow(texts);
   }
 }
 
@@ -404,9 +404,9 @@ void OnMSGGMRESMODFIYBALANCESCORE(IChatView& view, const MsgGmResModfiyBalanceSc
     return PlainNotice(view, 1, "修改平衡分失败");
   const int32_t userId = msg.value[2];
   PlainNotice(view, 0, FormatString("修改【%d】平衡分成功", userId));
-  if (IRoomRightPanel* panel = view.RoomRight())
-    panel->UpdateBalanceRow(userId, {std::to_string(msg.value[3]), std::to_string(msg.value[4]),
-                                     std::to_string(msg.value[5])});
+  if (view.RoomRight())
+    view.UpdateBalanceRow(userId, {std::to_string(msg.value[3]), std::to_string(msg.value[4]),
+                                   std::to_string(msg.value[5])});
 }
 
 }  // namespace lobby::chat

@@ -30,7 +30,7 @@ struct GiveReceipt {
 
 inline constexpr int32_t kGoldItem = 1102;
 
-// The room side panel (with the room's chat text and the administrators' balance list).
+// The room side panel with the room's chat text.
 class IRoomRightPanel {
  public:
   virtual ~IRoomRightPanel() = default;
@@ -39,8 +39,6 @@ class IRoomRightPanel {
   virtual bool ShowsGame() const = 0;
   // False without the chat text.
   virtual bool AddChatMsg(const std::string& text, uint32_t colour) = 0;
-  virtual void AddBalanceRow(const std::vector<std::string>& texts) = 0;
-  virtual void UpdateBalanceRow(int32_t userId, const std::vector<std::string>& texts) = 0;
 };
 
 class IChatView {
@@ -83,6 +81,11 @@ class IChatView {
   virtual void ShowReceipt(const GiveReceipt& receipt, bool gold) = 0;
   // False without the wheel window.
   virtual bool AddWheelWinner(const RouletteText& text, int flag) = 0;
+  // The administrators' console's balance-score list: a new row (numeric id, nickname and
+  // four values), and the row of `userId` with three new values. Dropped without the
+  // console's window.
+  virtual void AddBalanceRow(const std::vector<std::string>& texts) = 0;
+  virtual void UpdateBalanceRow(int32_t userId, const std::vector<std::string>& texts) = 0;
 };
 
 }  // namespace lobby::chat

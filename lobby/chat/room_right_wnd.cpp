@@ -56,7 +56,6 @@ struct CardColours {
 };
 constexpr CardColours kCardBlue{0xA07846, 0xE3D8CE, 0xA07846};
 constexpr CardColours kCardRed{0x079487, 0x004960, 0xD8F8FF};
-constexpr char kCardFont[] = "微软雅黑,18,0";
 constexpr char kCardLinkHoverFont[] = "微软雅黑,18,0,1";
 // The card stands this far left of the player list and this far below its top.
 constexpr int kCardGap = 6;
@@ -146,8 +145,8 @@ void CRoomRightWnd::CreateUserCard() {
     return;
   }
   const CardColours& c = BlueSkin() ? kCardBlue : kCardRed;
-  card_->Init(c.frame, controls::GetFont(kCardFont), c.fill, controls::GetFont(kCardLinkHoverFont),
-              false);
+  card_->Init(c.frame, controls::GetFont(kPlayerCardFont), c.fill,
+              controls::GetFont(kCardLinkHoverFont), false);
   cardTextColor_ = c.text;
 }
 
@@ -344,21 +343,11 @@ void CRoomRightWnd::ShowPlayerMenu(int64_t key) {
 void CRoomRightWnd::ShowUserCard(const UserInfo& player) {
   if (!card_ || !players_)
     return;
+  // Left of the player list, whatever row the pointer is on.
   const PlayerCard content = MakePlayerCard(player);
-  const platform::Font font = controls::GetFont(kCardFont);
-  std::vector<controls::EditPrompt> texts;
-  for (const PlayerCardText& t : content.texts)
-    texts.push_back({t.text, font, cardTextColor_, 0, t.rect, {}});
   const platform::Rect list = players_->WindowRect();
-  card_->ClearItems();
-  card_->kind = 1;
-  card_->SetTextItems(texts);
-  card_->SetImageItems({{GetHeadImage(content.head), content.headRect, {}}});
-  card_->Move(platform::Rect::FromXYWH(list.left - content.size.width - kCardGap,
-                                       list.top + kCardDrop, content.size.width,
-                                       content.size.height));
-  card_->Show(platform::ShowMode::kShowNoActivate);
-  card_->InvalidateAll(false);
+  ShowPlayerCard(*card_, content, cardTextColor_,
+                 {list.left - content.size.width - kCardGap, list.top + kCardDrop});
 }
 
 void CRoomRightWnd::OnShow(bool shown) {

@@ -99,10 +99,6 @@ class CRoomRightWnd : public controls::CSkinWnd,
   int32_t RoomId() const override { return roomId_; }
   bool ShowsGame() const override;
   bool AddChatMsg(const std::string& text, uint32_t colour) override;
-  // The administrators' balance list lives in a dialog that this lobby does not build, so
-  // its rows are dropped, as they are while that dialog is closed.
-  void AddBalanceRow(const std::vector<std::string>& texts) override {}
-  void UpdateBalanceRow(int32_t userId, const std::vector<std::string>& texts) override {}
 
   int32_t GameId() const { return gameId_; }
   controls::CRichEditCtrlEx* Chat() const { return chat_.get(); }

@@ -551,6 +551,10 @@ IGameProgram* CGameStore::FindGameProgram(int32_t roomId) const {
   return it == gamePrograms_.end() ? nullptr : it->second.get();
 }
 
+void CGameStore::ForgetGameProgram(int32_t roomId) {
+  gamePrograms_.erase(roomId);
+}
+
 void CGameStore::KillGamePrograms() {
   for (auto& [room, program] : gamePrograms_)
     program->Terminate();

@@ -170,6 +170,8 @@ class CGameStore {
   void DestroyGameDlgs();
   void AddGameProgram(int32_t roomId, std::unique_ptr<IGameProgram> program);
   IGameProgram* FindGameProgram(int32_t roomId) const;
+  // The room's program is forgotten (it could not be reached).
+  void ForgetGameProgram(int32_t roomId);
   void KillGamePrograms();
 
   // ---- shielded words (UTF-8) ----

@@ -10,6 +10,7 @@ namespace lobby {
 namespace chat {
 class IChatWindows;
 class IChatRoomWindows;
+class IReceiptView;
 }  // namespace chat
 class IMainWindow;
 class IBankView;
@@ -23,6 +24,9 @@ class IRoomView;
 class IGameListView;
 class ITablesView;
 class IMatchListView;
+class IGmConsoleView;
+class IRewardReminderView;
+class IProgramPanelView;
 
 struct LobbyViews {
   IMainWindow* main = nullptr;
@@ -36,14 +40,18 @@ struct LobbyViews {
   IPlayerBaseView* playerBase = nullptr;
   IBagView* bag = nullptr;
   IMatchListView* matchList = nullptr;
+  IGmConsoleView* gmConsole = nullptr;            // the administrators' console
+  IRewardReminderView* rewardReminder = nullptr;  // the account-completion reminder
   // lobby/room/
   IRoomView* room = nullptr;
   IGameListView* gameList = nullptr;
+  IProgramPanelView* programPanel = nullptr;  // the room window's panel of a game program
   // lobby/chat/: the main window's side (the ticker, the room side panel, boxes, receipts)
   // and the rooms' side (the game windows, the room list) of the chat handlers
   chat::IChatWindows* chat = nullptr;
   chat::IChatRoomWindows* chatRooms = nullptr;
-  ITablesView* tables = nullptr;  // the room window's table view
+  chat::IReceiptView* receipts = nullptr;  // the prop and gold receipts
+  ITablesView* tables = nullptr;           // the room window's table view
 };
 
 // Sets `slot` to `view` for the life of the object and clears it after (the window keeps

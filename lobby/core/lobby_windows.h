@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/handles.h"
 #include "protocol/records_recv.h"
 #include "protocol/records_shared.h"
 
@@ -21,6 +22,7 @@ namespace game {
 class IGameWnd;
 class GameRecordingBuffer;
 }  // namespace game
+class IGameBankView;
 using game::IGameWnd;
 
 // A room's in-process game window (owned by the store; destroying it closes the window and
@@ -29,38 +31,44 @@ class IGameDlg {
  public:
   virtual ~IGameDlg() = default;
   // The game object, null until the module is loaded.
-  virtual IGameWnd* GameObject() { return nullptr; }
+  virtual IGameWnd* GameObject() = 0;
   // The player list of the window's chat panel: a row added, its texts replaced (then the
   // game object is told), the row dropped after the game object's PlayerLeaveGame, the row
   // dropped alone, all rows dropped.
-  virtual void AddPlayer(const UserInfo& player) {}
-  virtual void UpdatePlayer(const UserInfo& player) {}
-  virtual void RemovePlayer(int64_t key) {}
-  virtual void RemovePlayerRow(int64_t key) {}
-  virtual void ClearPlayerList() {}
+  virtual void AddPlayer(const UserInfo& player) = 0;
+  virtual void UpdatePlayer(const UserInfo& player) = 0;
+  virtual void RemovePlayer(int64_t key) = 0;
+  virtual void RemovePlayerRow(int64_t key) = 0;
+  virtual void ClearPlayerList() = 0;
   // The game object's PlayerJoinGame, SetRoomInfo and Show(false), when it exists.
-  virtual void PlayerJoinGame(const UserInfo& player) {}
-  virtual void SetGameRoomInfo(const RoomInfo& room) {}
-  virtual void HideGame() {}
+  virtual void PlayerJoinGame(const UserInfo& player) = 0;
+  virtual void SetGameRoomInfo(const RoomInfo& room) = 0;
+  virtual void HideGame() = 0;
   // The chat panel's text is emptied.
-  virtual void ClearChatText() {}
-  virtual void ShowGameWindow() {}
-  virtual void Hide() {}
-  virtual bool IsGameWindowVisible() { return false; }
-  virtual bool HasSettingsDlg() const { return false; }
-  // The in-game bank dialog's bank-gold text, repainted.
-  virtual void SetBankGoldText(const std::string& text) {}
+  virtual void ClearChatText() = 0;
+  virtual void ShowGameWindow() = 0;
+  virtual void Hide() = 0;
+  virtual bool IsGameWindowVisible() = 0;
+  virtual bool HasSettingsDlg() const = 0;
+  // The window's in-game bank dialog; null while it has none.
+  virtual IGameBankView* BankDlg() = 0;
+  // The window's settings dialog reads the per-user settings again.
+  virtual void LoadSettings() = 0;
   // The round's recording stream the window keeps; null when it keeps none.
-  virtual game::GameRecordingBuffer* Recording() { return nullptr; }
+  virtual game::GameRecordingBuffer* Recording() = 0;
 };
 
 // A separately started game program's window object (the game-programs map of the store).
 class IGameProgram {
  public:
   virtual ~IGameProgram() = default;
-  // Operation message to the program (5 when its room's game is closed).
-  virtual void SendOperation(int32_t roomId, int32_t operation) {}
-  virtual void Terminate() {}
+  // The program's window.
+  virtual platform::WindowHandle Window() const = 0;
+  // Operation message to the program (5 when its room's game is closed); false when it could
+  // not be delivered (the program is gone).
+  virtual bool SendOperation(int32_t roomId, int32_t operation) = 0;
+  // Ends the program's process.
+  virtual void Terminate() = 0;
 };
 
 namespace chat {

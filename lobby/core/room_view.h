@@ -28,12 +28,12 @@ class IRoomView {
   virtual void StartRoomGame(int32_t roomId) = 0;
   virtual void LeaveRoomCleanup(int32_t roomId) = 0;
   // A match room is left: its players, its link and its game go, the windows stay.
-  virtual void LeaveMatchRoom(int32_t roomId) {}
+  virtual void LeaveMatchRoom(int32_t roomId) = 0;
   // The room window is in its game state or has a game program attached.
   virtual bool IsInGame() = 0;
   // A room's player row in the room's player list, and its removal.
   virtual void UpdatePlayerRow(int32_t roomId, const UserInfo& player) = 0;
-  virtual void RemovePlayerRow(int32_t roomId, const UserInfo& player) {}
+  virtual void RemovePlayerRow(int32_t roomId, const UserInfo& player) = 0;
   // The table-settings dialog: the current table password is taken over; its VIP options
   // are enabled only for a running VIP; its settings are read again.
   virtual void SyncTableSettings(bool vipActive) = 0;
@@ -44,18 +44,18 @@ class IRoomView {
   // A separately started game program of the room window gets the player's values.
   virtual void SendExeGameGold(const PlayerValue& values) = 0;
   // The game data relayed to the room's game program; false when the room has none.
-  virtual bool RelayToGameProgram(int32_t roomId, const MsgGameMsg& msg) { return false; }
+  virtual bool RelayToGameProgram(int32_t roomId, const MsgGameMsg& msg) = 0;
   // The sound player runs: the room's sound group is released.
   virtual bool IsSoundRunning() = 0;
   virtual void FreeSoundGroup(int32_t roomId) = 0;
   // The modal box over the room's game window (kind 1 with `buttons`); the clicked button,
   // -1 when it could not run.
-  virtual int RunGameMsgBox(int32_t roomId, int32_t buttons, const std::string& text) { return -1; }
+  virtual int RunGameMsgBox(int32_t roomId, int32_t buttons, const std::string& text) = 0;
   // The settings page's autosave box, and a finished round's recording written to the
   // player's save folder.
-  virtual bool AutosaveChecked() { return false; }
+  virtual bool AutosaveChecked() = 0;
   virtual void SaveRecording(const game::RecordingInfo& info, std::span<const uint8_t> data,
-                             const std::vector<SaveGamePlayer>& players) {}
+                             const std::vector<SaveGamePlayer>& players) = 0;
 };
 
 }  // namespace lobby

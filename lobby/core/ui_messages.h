@@ -15,6 +15,8 @@ inline constexpr uint32_t WM_LOBBY_OPENGAME = 2324;
 inline constexpr uint32_t WM_LOBBY_ROOMSTATE = 11031;
 inline constexpr uint32_t WM_LOBBY_FACECHOSEN = 11030;
 inline constexpr uint32_t WM_DOWNFILE_DONE = 11036;
+// Posted to the room window, which opens the game's rooms: wParam the game id, lParam 0.
+inline constexpr uint32_t WM_GAME_CLICK = 11032;
 
 // What the table-password dialog sends with WM_LOBBY_SITDOWN (valid during the send).
 struct SitDownRequest {

@@ -4,6 +4,7 @@
 
 #include "base/log_thread.h"
 #include "controls/control_notice.h"
+#include "lobby/account/account_pages.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/account/shop_link.h"
 #include "lobby/account/web_login.h"
@@ -42,6 +43,7 @@ CLobbyDlg::CLobbyDlg(std::string programFolder)
   // The top 31 rows (y up to 30) are the window's drag bar.
   SetCaption(TopRows(31));
   signIn_.SetProgramFolder(programFolder_);
+  core_.players.SetProgramFolder(programFolder_);
   core_.views.main = this;
   // The main window's own server messages; every feature's come with the core.
   core_.router.On<MsgAuthLoginRe>(

@@ -63,6 +63,7 @@ class CMenuDlg;
 class CLoginDlg;
 class CMsgbox;
 class CTextTipDlg;
+class CUpdateDlg;
 class CHotGameWnd;
 class CPsdDlg;
 class CRoomWnd;
@@ -184,6 +185,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void ShowContentPanel(controls::CSkinWnd* panel);
   void ShowLobbyBtn(int id, bool show) override;
   void PressLobbyButton(int id) override { OnBtnClick(id); }
+  // The update notes: made once with the main window as owner, shown each time.
+  void ShowUpdateNotes() override;
+  CUpdateDlg* UpdateNotes() const { return updateNotes_.get(); }
   // The skin switch between the blue ("resource/") and the red ("res/") skin.
   void SwitchSkin();
   const std::vector<int32_t>& GoodsIds() const { return goodsIds_; }
@@ -367,6 +371,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<platform::web::HtmlViewNoScroll> rightTopWeb_;
   std::unique_ptr<CLobbyPageHost> pageHost_;
+  std::unique_ptr<CUpdateDlg> updateNotes_;
   std::unique_ptr<CMenuDlg> menu_;
   std::map<SubWindow, std::unique_ptr<controls::CSkinWnd>> subWindows_;
   std::unique_ptr<CLobbyChatWindows> chat_;

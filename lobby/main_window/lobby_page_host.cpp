@@ -2,6 +2,7 @@
 
 #include "lobby/core/notice.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/room/room_wnd.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
 
@@ -29,6 +30,28 @@ bool CLobbyPageHost::SmallLayout() const {
 
 void CLobbyPageHost::ShowMsgBox(const std::string& text, int face) {
   main_.ShowNotice({kNoticePlain, 0, face, kMsgBtnOk, text});
+}
+
+bool CLobbyPageHost::HasRoomWindow() const {
+  return main_.RoomWnd() != nullptr;
+}
+
+void CLobbyPageHost::ShowRoomWindow() {
+  if (CRoomWnd* rooms = main_.RoomWnd())
+    rooms->Show(platform::ShowMode::kShow);
+}
+
+void CLobbyPageHost::ShowRoomSubWindow() {
+  main_.ShowSubWnd(SubWindow::kRoom);
+}
+
+bool CLobbyPageHost::InGameRoom() const {
+  // At a table, or with a game that runs as its own program attached to the room window.
+  CRoomWnd* rooms = main_.RoomWnd();
+  if (!rooms)
+    return false;
+  const game::ExeGameChannel* program = rooms->ExeChannel();
+  return main_.RoomRoad().IsInGame() || (program && program->Partner() != platform::kNoWindow);
 }
 
 void CLobbyPageHost::PostGameClick(int32_t gameId) {

@@ -1,6 +1,6 @@
 // The main window as the web pages see it (IWebPageHost): configured links, the player,
-// the skin and layout, the pooled box, the lobby buttons and the two requests a page may
-// send. The room window is not hosted yet, so a page that asks for it finds none.
+// the skin and layout, the pooled box, the room window the pages go back to, the lobby
+// buttons and the two requests a page may send.
 //
 // User-interface thread only.
 #pragma once
@@ -21,11 +21,11 @@ class CLobbyPageHost : public IWebPageHost {
   bool RedSkin() const override;
   bool SmallLayout() const override;
   void ShowMsgBox(const std::string& text, int face) override;
-  bool HasRoomWindow() const override { return false; }
-  void ShowRoomWindow() override {}
-  void ShowRoomSubWindow() override {}
+  bool HasRoomWindow() const override;
+  void ShowRoomWindow() override;
+  void ShowRoomSubWindow() override;
   void PostGameClick(int32_t gameId) override;
-  bool InGameRoom() const override { return false; }
+  bool InGameRoom() const override;
   void LobbyButton(int id) override;
   void RequestOpenGiftBag() override;
   void RequestGetLow() override;

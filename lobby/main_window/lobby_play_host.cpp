@@ -89,6 +89,10 @@ bool CLobbyPlayHost::AutosaveChecked() const {
   return page && page->Boxes()->IsChecked(kSetCheckAutosave);
 }
 
+ISettingsHost* CLobbyPlayHost::SettingsHost() {
+  return &lobby_.Settings();
+}
+
 void CLobbyPlayHost::TableSettingsSaved() {
   lobby_.Settings().ApplyTableSettings();
   lobby_.Settings().ReloadSettings();

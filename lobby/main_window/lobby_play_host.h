@@ -38,6 +38,7 @@ class CLobbyPlayHost : public IPlayHost {
   void KeepTablePassword(const std::string& password) override;
   bool AutosaveChecked() const override;
   void TableSettingsSaved() override;
+  ISettingsHost* SettingsHost() override;
 
  private:
   CLobbyDlg& lobby_;

@@ -8,8 +8,11 @@
 #include "lobby/core/open_link.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/room_wnd.h"
 #include "lobby/sign_in/saved_accounts.h"
 #include "platform/files.h"
+#include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -50,6 +53,15 @@ void CLoginPanelHost::RepairLobby() {
 
 void CLoginPanelHost::HideTextTip() {
   lobby_.HideTextTip();
+}
+
+void CLoginPanelHost::PostRoomGameClick(int32_t gameId) {
+  if (CRoomWnd* rooms = lobby_.RoomWnd())
+    platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, static_cast<platform::WParam>(gameId), 0);
+}
+
+int CLoginPanelHost::RunAccountDialog(platform::Window& dlg) {
+  return platform::MessageQueue::Current().RunModal(dlg);
 }
 
 // ---- the sign-in chain's host (ISignInHost) ----

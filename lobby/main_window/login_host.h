@@ -1,8 +1,8 @@
 // The main window's side of the login panel (ILoginHost: its notices, its saved accounts,
-// its configured texts and links, the repair button and the text tip) and of the sign-in
-// chain (ISignInHost: the wait screen, the road back to the login panel, the refusal, the
-// saved accounts and the configuration read again).
-// Small members of the main window.
+// its configured texts and links, the repair button, the text tip, the registration page's
+// game click and the modal run of its dialogs) and of the sign-in chain (ISignInHost: the
+// wait screen, the road back to the login panel, the refusal, the saved accounts and the
+// configuration read again). Small members of the main window.
 //
 // User-interface thread only.
 #pragma once
@@ -29,6 +29,8 @@ class CLoginPanelHost : public ILoginHost {
   void OpenLoginLink(const std::string& key) override;
   void RepairLobby() override;
   void HideTextTip() override;
+  void PostRoomGameClick(int32_t gameId) override;
+  int RunAccountDialog(platform::Window& dlg) override;
 
  private:
   CLobbyDlg& lobby_;

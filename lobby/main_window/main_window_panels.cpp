@@ -1,6 +1,7 @@
 // The main window's panels: the catalogues, the lobby buttons, the right-top web view and
 // every sub-window of the factory table, built once the lobby is entered; the content-panel
 // switch; the skin switch that re-skins all of them; their teardown.
+#include "lobby/account/account_pages.h"
 #include "lobby/account/web_link_token.h"
 #include "lobby/core/caches.h"
 #include "lobby/main_window/catalogues.h"
@@ -168,6 +169,18 @@ void CLobbyDlg::ShowContentPanel(controls::CSkinWnd* panel) {
     panel->Show(platform::ShowMode::kShow);
 }
 
+void CLobbyDlg::ShowUpdateNotes() {
+  if (!pageHost_)
+    pageHost_ = std::make_unique<CLobbyPageHost>(*this);
+  if (!updateNotes_) {
+    auto notes = std::make_unique<CUpdateDlg>(pageHost_.get());
+    if (!notes->Init(this, skinRoot_ + "lobby/"))
+      return;
+    updateNotes_ = std::move(notes);
+  }
+  updateNotes_->Show(platform::ShowMode::kShow);
+}
+
 void CLobbyDlg::ShowLobbyBtn(int id, bool show) {
   if (!buttons_)
     return;
@@ -256,6 +269,7 @@ void CLobbyDlg::DestroySubWindows() {
   menu_.reset();
   rightTopWeb_.reset();
   buttons_.reset();
+  updateNotes_.reset();
   pageHost_.reset();
 }
 

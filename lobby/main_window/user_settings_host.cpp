@@ -115,6 +115,8 @@ void CUserSettingsHost::ReloadSettings() {
     page_->LoadSettings();
   if (CRoomSetDlg* dialog = TableDialog())
     dialog->LoadSettings();
+  for (IGameDlg* game : lobby_.Core().store.GetGameDlgs())
+    game->LoadSettings();
 }
 
 void CUserSettingsHost::ShowNotice(const std::string& text) {

@@ -1,6 +1,9 @@
 #include "lobby/play/game_program_port.h"
 
+#include <memory>
+
 #include "base/log_thread.h"
+#include "platform/process.h"
 #include "platform/ui/window.h"
 
 #include "lobby/core/main_window_port.h"
@@ -37,8 +40,8 @@ bool CGameProgramPort::RelayToProgram(int32_t roomId, const MsgGameMsg& msg) {
 }
 
 platform::WindowHandle CGameProgramPort::Program(int32_t roomId) const {
-  const auto it = programs_.find(roomId);
-  return it == programs_.end() ? platform::kNoWindow : it->second;
+  const IGameProgram* program = host_.Core().store.FindGameProgram(roomId);
+  return program ? program->Window() : platform::kNoWindow;
 }
 
 void CGameProgramPort::HideWaitScreen() {
@@ -46,7 +49,12 @@ void CGameProgramPort::HideWaitScreen() {
 }
 
 void CGameProgramPort::RegisterGameProgram(int32_t roomId, platform::WindowHandle program) {
-  programs_[roomId] = program;
+  // The program may be ended only when it lies in its game's own folder.
+  const std::string key = host_.Core().store.GetRoomInfo(roomId).gamekey;
+  const std::string folder =
+      IsPlainPathComponent(key) ? host_.ProgramFolder() + "games/" + key + "/" : std::string();
+  host_.Core().store.AddGameProgram(
+      roomId, std::make_unique<CGameProgramWindow>(program, host_.Window().Handle(), folder));
 }
 
 void CGameProgramPort::RequestGameLoaded(int32_t roomId) {
@@ -75,15 +83,29 @@ bool CGameProgramPort::RoomTypeAndState(int32_t roomId, int32_t* roomType, int32
 }
 
 void CGameProgramPort::RequestExeOperMsg(int32_t roomId, int32_t operation) {
-  const platform::WindowHandle program = Program(roomId);
-  if (program == platform::kNoWindow) {
+  IGameProgram* program = host_.Core().store.FindGameProgram(roomId);
+  if (!program) {
     Base::CLogThread::Write(Base::CLogThread::kInfo,
                             game::NoGameProgramText(false, roomId).c_str());
     return;
   }
-  const auto payload = game::BuildExeOperPayload(roomId, operation);
-  if (!game::SendCopyDataOper(program, payload, host_.Window().Handle()))
-    programs_.erase(roomId);
+  if (!program->SendOperation(roomId, operation))
+    host_.Core().store.ForgetGameProgram(roomId);
+}
+
+// ---- a registered program ----
+
+CGameProgramWindow::CGameProgramWindow(platform::WindowHandle program, platform::WindowHandle lobby,
+                                       std::string folder)
+    : program_(program), lobby_(lobby), folder_(std::move(folder)) {}
+
+bool CGameProgramWindow::SendOperation(int32_t roomId, int32_t operation) {
+  return game::SendCopyDataOper(program_, game::BuildExeOperPayload(roomId, operation), lobby_);
+}
+
+void CGameProgramWindow::Terminate() {
+  if (!folder_.empty())
+    platform::TerminateOurProcess(pid_t(platform::ProcessOfHandle(program_)), folder_);
 }
 
 }  // namespace lobby

@@ -1,16 +1,17 @@
 // The main window's side of the game programs that rooms start: the control messages a
 // program sends (tag 1) and the game data it sends for its room's game server (tag 8, relayed
-// as the game-data request), and the room -> program window map that the room's game-server
-// traffic goes back through.
+// as the game-data request), and the programs it registers in the store's game-programs
+// map, through which the room's game-server traffic goes back.
 //
 // The platform delivers only copied data from processes of the same user; the readers bound
 // every length. User-interface thread of the main window (asserted in debug builds).
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
+#include <string>
 
+#include "lobby/core/lobby_windows.h"
 #include "lobby/room/game_program_bridge.h"
 #include "platform/ui/thread_check.h"
 #include "platform/ui/types.h"
@@ -20,6 +21,24 @@ namespace lobby {
 
 class CGameWindows;
 class IPlayHost;
+
+// A game program that said it has started (control operation 0), as the store's game-programs
+// map holds it: its room's game is closed with operation 5 and it is ended when the lobby
+// quits, but only while its executable lies in `folder`, its game's own folder (empty: never).
+class CGameProgramWindow : public IGameProgram {
+ public:
+  CGameProgramWindow(platform::WindowHandle program, platform::WindowHandle lobby,
+                     std::string folder);
+
+  platform::WindowHandle Window() const override { return program_; }
+  bool SendOperation(int32_t roomId, int32_t operation) override;
+  void Terminate() override;
+
+ private:
+  platform::WindowHandle program_;
+  platform::WindowHandle lobby_;  // the sender of the operations
+  std::string folder_;
+};
 
 class CGameProgramPort : public game::GameProgramLobbyPort {
  public:
@@ -46,7 +65,6 @@ class CGameProgramPort : public game::GameProgramLobbyPort {
  private:
   IPlayHost& host_;
   CGameWindows& games_;
-  std::map<int32_t, platform::WindowHandle> programs_;
   platform::UiThreadAffinity ui_;
 };
 

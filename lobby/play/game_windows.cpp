@@ -150,6 +150,10 @@ bool CGameWindows::SmallLayout() {
   return host_.SmallLayout();
 }
 
+ISettingsHost* CGameWindows::SettingsHost() {
+  return host_.SettingsHost();
+}
+
 bool CGameWindows::PlaySoundFile(const std::string& path) {
   if (!host_.SoundPlayerRuns())
     return false;

@@ -63,6 +63,7 @@ class CGameWindows : public game::GameLobbyPort {
   std::optional<int32_t> BagPropCount(int32_t propId) override;
   UserInfo LocalPlayer(int32_t roomId) override;
   bool SmallLayout() override;
+  ISettingsHost* SettingsHost() override;
   bool PlaySoundFile(const std::string& path) override;
   bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) override;
   bool FreeSoundGroup(int32_t groupId) override;

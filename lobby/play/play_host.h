@@ -29,6 +29,7 @@ class CPsdDlg;
 class CRoomRightWnd;
 class CRoomWnd;
 class IMainWindow;
+class ISettingsHost;
 struct LobbyCore;
 
 class IPlayHost {
@@ -69,6 +70,8 @@ class IPlayHost {
   virtual bool AutosaveChecked() const = 0;
   // The table-settings dialog saved: the rule is sent when it changed, the pages reload.
   virtual void TableSettingsSaved() = 0;
+  // What the game windows' settings dialogs read and write through.
+  virtual ISettingsHost* SettingsHost() = 0;
 };
 
 }  // namespace lobby

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <climits>
 
+#include "games/sdk/exe_game_msg.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/lobby_core.h"
 #include "lobby/play/play_host.h"
 #include "lobby/play/room_road.h"
-#include "games/sdk/exe_game_msg.h"
+#include "lobby/room/program_panel_view.h"
 #include "lobby/room/room_wnd.h"
 #include "platform/ipc/copy_data.h"
 
@@ -50,6 +51,11 @@ void CRoomExeHost::StopRefreshTimer() {
 
 bool CRoomExeHost::HasProgramPanel() {
   return host_.RoomWnd() != nullptr;
+}
+
+void CRoomExeHost::HideProgramPanel() {
+  if (IProgramPanelView* panel = host_.Core().views.programPanel)
+    panel->Hide();
 }
 
 bool CRoomExeHost::Send(platform::WindowHandle target, std::span<const uint8_t> record) {

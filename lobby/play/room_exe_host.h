@@ -27,9 +27,10 @@ class CRoomExeHost : public game::ExeGameHost {
   void BackToGameClasses() override;
   void StartRefreshTimer() override;
   void StopRefreshTimer() override;
-  // The program panel lives and dies with the room window.
+  // The program panel lives and dies with the room window; its window hides through its
+  // port (LobbyViews::programPanel) while it has one.
   bool HasProgramPanel() override;
-  void HideProgramPanel() override {}
+  void HideProgramPanel() override;
   bool Send(platform::WindowHandle target, std::span<const uint8_t> record) override;
 
  private:

@@ -1,8 +1,11 @@
 #include "lobby/play/room_road.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "base/log_thread.h"
+#include "games/sdk/game_module.h"
+#include "games/sdk/game_recording.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/core/caches.h"
@@ -15,8 +18,6 @@
 #include "lobby/play/play_host.h"
 #include "lobby/play/room_wnd_host.h"
 #include "lobby/room/class_show_wnd.h"
-#include "games/sdk/game_module.h"
-#include "games/sdk/game_recording.h"
 #include "lobby/room/room_set_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/seat_click.h"
@@ -198,6 +199,31 @@ bool CRoomRoad::IsInGame() {
   return rooms && rooms->ViewMode() == kViewTables;
 }
 
+void CRoomRoad::UpdatePlayerRow(int32_t roomId, const UserInfo& player) {
+  CRoomRightWnd* panel = host_.RoomRightPanel();
+  controls::CPlayerListWnd* list = panel ? panel->PlayerList() : nullptr;
+  if (!list)
+    return;
+  // Rooms of type 2 list everyone; rooms of types 1 and 3 the player himself and those in
+  // states 2 to 4 only.
+  const int32_t roomType = host_.Core().store.GetRoomInfo(roomId).roomtype;
+  const int32_t state = player.gameInfo.value[PlayerGameInfo::kState];
+  const bool own = CSession::MakeKey(player.areaId, player.userId) == host_.Core().session.Key();
+  if (roomType != 2 && !((roomType == 1 || roomType == 3) && (own || (state >= 2 && state <= 4))))
+    return;
+  list->AddPlayer(controls::MakePlayerKey(player.areaId, player.userId),
+                  player.gameInfo.value[PlayerGameInfo::kTable], true,
+                  {std::to_string(player.value[UserInfo::kVipLevel]),
+                   std::string(player.nickname, strnlen(player.nickname, sizeof player.nickname)),
+                   std::to_string(player.value[UserInfo::kGold])});
+}
+
+void CRoomRoad::RemovePlayerRow(int32_t roomId, const UserInfo& player) {
+  CRoomRightWnd* panel = host_.RoomRightPanel();
+  if (panel && panel->PlayerList())
+    panel->PlayerList()->RemovePlayer(controls::MakePlayerKey(player.areaId, player.userId));
+}
+
 void CRoomRoad::SyncTableSettings(bool vipActive) {
   CRoomWnd* rooms = host_.RoomWnd();
   CRoomSetDlg* dialog = rooms && rooms->Tables() ? rooms->Tables()->SettingsDlg() : nullptr;
@@ -336,6 +362,16 @@ std::vector<chat::IChatGameDlg*> CRoomRoad::GameDlgs() {
 
 chat::IChatGameDlg* CRoomRoad::FindGameDlg(int32_t roomId) {
   return dynamic_cast<chat::IChatGameDlg*>(host_.Core().store.FindGameDlg(roomId));
+}
+
+void CRoomRoad::UpdateRoomOnline(int32_t roomId, int32_t count) {
+  // The store holds the count already; the row reads it from there.
+  CRoomWnd* rooms = host_.RoomWnd();
+  if (!rooms || !rooms->RoomList() || !host_.Core().store.HasRoomInfo(roomId))
+    return;
+  const RoomInfo room = host_.Core().store.GetRoomInfo(roomId);
+  rooms->RoomList()->SetItemCountText(
+      room.roomname + "#" + room.ratio + "#" + GetLoadText(room.number, room.total), roomId);
 }
 
 // ---- IGameLauncher ----

@@ -60,7 +60,8 @@ class CRoomRoad : public IRoomView,
   void LeaveRoomCleanup(int32_t roomId) override { LeaveRoom(roomId); }
   void LeaveMatchRoom(int32_t roomId) override;
   bool IsInGame() override;
-  void UpdatePlayerRow(int32_t roomId, const UserInfo& player) override {}
+  void UpdatePlayerRow(int32_t roomId, const UserInfo& player) override;
+  void RemovePlayerRow(int32_t roomId, const UserInfo& player) override;
   void SyncTableSettings(bool vipActive) override;
   void SetSeatStatus(int32_t roomId, int32_t table, int32_t seat, int32_t status) override;
   bool IsTableLocked(int32_t roomId, int32_t table) override;
@@ -88,6 +89,7 @@ class CRoomRoad : public IRoomView,
   // ---- chat::IChatRoomWindows: the game windows the chat handlers reach ----
   std::vector<chat::IChatGameDlg*> GameDlgs() override;
   chat::IChatGameDlg* FindGameDlg(int32_t roomId) override;
+  void UpdateRoomOnline(int32_t roomId, int32_t count) override;
 
   // ---- IGameLauncher ----
   void Open(int32_t roomId) override;

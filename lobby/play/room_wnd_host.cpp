@@ -3,6 +3,7 @@
 #include "lobby/core/caches.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/lobby_core.h"
+#include "lobby/panels/wheel_view.h"
 #include "lobby/play/play_host.h"
 #include "lobby/play/room_road.h"
 #include "lobby/room/class_show_wnd.h"
@@ -89,6 +90,11 @@ ModuleCheck CRoomWndHost::CheckModule(const std::string& name, const std::string
 
 void CRoomWndHost::ShowNotice(const std::string& text) {
   host_.Main().ShowNotice({kNoticePlain, 0, 1, kMsgBtnOk, text});
+}
+
+void CRoomWndHost::ShowLuckyWheel() {
+  if (IWheelView* wheel = host_.Core().views.wheel)
+    wheel->ShowWheel();
 }
 
 pid_t CRoomWndHost::StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) {

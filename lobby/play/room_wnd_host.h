@@ -42,7 +42,7 @@ class CRoomWndHost : public IRoomWndHost, public IGameListView {
   ModuleCheck CheckModule(const std::string& name, const std::string& key) override;
   void ShowNotice(const std::string& text) override;
   void RequestMatchList(const std::vector<int32_t>& itemIds) override;
-  void ShowLuckyWheel() override {}
+  void ShowLuckyWheel() override;
   pid_t StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) override;
   void ShowGameStartFailure() override;
   game::ExeGameHost* ExeGame() override { return &exeHost_; }

@@ -101,6 +101,10 @@ void CTableHost::LeaveRoom(int32_t roomId) {
                         static_cast<platform::WParam>(roomId), kLeaveAndClose);
 }
 
+UserInfo CTableHost::RoomPlayer(int32_t roomId, int64_t key) {
+  return host_.Core().store.GetRoomPlayer(roomId, key);
+}
+
 std::string CTableHost::SettingsFile() {
   return UserSettings::FilePath(host_.ProgramFolder(), host_.Core().session.account);
 }

@@ -39,6 +39,7 @@ class CTableHost : public ITableHost, public ITableSettingsHost {
   void AskTablePassword(int32_t roomId, int32_t table, int32_t seat, bool watch) override;
   void HideTablePassword() override;
   void LeaveRoom(int32_t roomId) override;
+  UserInfo RoomPlayer(int32_t roomId, int64_t key) override;
 
   // ---- ITableSettingsHost ----
   std::string SettingsFile() override;

@@ -13,12 +13,11 @@
 #include "controls/btn_group.h"
 #include "controls/motion_timer.h"
 #include "controls/skin_window.h"
+#include "lobby/core/ui_messages.h"
 #include "lobby/room/class_pages.h"
 #include "lobby/room/room_records.h"
 
 namespace lobby {
-
-inline constexpr uint32_t WM_GAME_CLICK = 11032;
 
 class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback {
  public:

@@ -1,5 +1,7 @@
 #include "lobby/room/game_callback.h"
 
+#include "lobby/account/bank_view.h"
+
 namespace lobby::game {
 
 int32_t MatchLeaveState(int32_t matchState) {
@@ -85,7 +87,8 @@ void GameCallback::ShowPropMenu(int32_t keyLow, int32_t keyHigh, bool show) {
 }
 
 void GameCallback::ShowBankDlg(bool show) {
-  window_.ShowBankDlg(show);
+  if (IGameBankView* bank = window_.BankDlg())
+    bank->Show(show);
 }
 
 void GameCallback::ShowGameDlg(bool show) {

@@ -13,6 +13,11 @@
 
 #include "games/sdk/game_module.h"
 
+namespace lobby {
+class IGameBankView;
+class ISettingsHost;
+}  // namespace lobby
+
 namespace lobby::game {
 
 // What the game window needs of the main window.
@@ -31,19 +36,21 @@ class GameLobbyPort {
   virtual void NotifyLobbyRoom(int32_t roomId) = 0;                 // 125
   // Table chat for the room (kind, phrase number, text) and a prop used on a target key.
   virtual void RequestChatMsg(int32_t roomId, int32_t kind, int32_t number,
-                              const std::string& text) {}
-  virtual void RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t keyLow, int32_t keyHigh) {
-  }
+                              const std::string& text) = 0;
+  virtual void RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t keyLow,
+                                  int32_t keyHigh) = 0;
   // The leave confirmation box (OK and Cancel) of kind 2 or 4; the main window acts on OK.
-  virtual void AskLeave(int32_t roomId, int32_t kind, const std::string& text) {}
+  virtual void AskLeave(int32_t roomId, int32_t kind, const std::string& text) = 0;
   // A plain notice (kind 3, OK) over the main window.
-  virtual void ShowNotice(const std::string& text) {}
+  virtual void ShowNotice(const std::string& text) = 0;
   // The bag's count of a prop; nullopt without a bag.
-  virtual std::optional<int32_t> BagPropCount(int32_t propId) { return std::nullopt; }
+  virtual std::optional<int32_t> BagPropCount(int32_t propId) = 0;
   // The local player's record in the room (an empty record when unknown).
-  virtual UserInfo LocalPlayer(int32_t roomId) { return {}; }
+  virtual UserInfo LocalPlayer(int32_t roomId) = 0;
   // The main window's 1024 x 728 mode; the big layout takes a skin's big variant.
-  virtual bool SmallLayout() { return false; }
+  virtual bool SmallLayout() = 0;
+  // What the game window's settings dialog reads and writes through; null when signed out.
+  virtual ISettingsHost* SettingsHost() = 0;
   // False when the lobby has no sound player.
   virtual bool PlaySoundFile(const std::string& path) = 0;
   virtual bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) = 0;
@@ -62,7 +69,8 @@ class GameWindowPort {
   virtual void ShowChatDlg(bool show, int32_t tab) = 0;
   virtual void AddChatText(const std::string& text, platform::ColorRef colour) = 0;
   virtual void ShowPropMenu(int32_t keyLow, int32_t keyHigh, bool show) = 0;
-  virtual void ShowBankDlg(bool show) = 0;
+  // The window's in-game bank dialog; null while it has none.
+  virtual IGameBankView* BankDlg() = 0;
   virtual void ShowGameDlg(bool show) = 0;
   virtual bool IsFeeChecked() = 0;
 };

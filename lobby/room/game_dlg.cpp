@@ -81,6 +81,10 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
   colors.text = IniGetColor("cartoonlistdlg", "textcolor", config);
   props_.Init(this, imageFolder + "common/", colors,
               Utility::CreateFontFromSpec(IniGetString("cartoonlistdlg", "textfont", config)));
+  // The settings dialog, drawn from the game's own skin.
+  settings_ = std::make_unique<CSetDlg>(lobby_.SettingsHost());
+  if (!settings_->Create(this) || !settings_->Init(skinFolder))
+    settings_.reset();
   return true;
 }
 
@@ -114,9 +118,32 @@ void CGameDlg::OnBtnClick(int id) {
         AddChatLine(kChatNotice, "截图已保存为:\r" + path);
       break;
     }
+    case kGameSettings:
+      if (settings_) {
+        // Over the game window and its panels, ready for the player.
+        settings_->CenterOn(this);
+        settings_->Show(platform::ShowMode::kShow);
+        settings_->Activate();
+      }
+      break;
     default:
       break;
   }
+}
+
+void CGameDlg::LoadSettings() {
+  if (settings_)
+    settings_->LoadSettings();
+}
+
+bool CGameDlg::IsFeeChecked() {
+  return settings_ && settings_->IsFeeChecked();
+}
+
+void CGameDlg::FlashCaption() {
+  // Only a window the player is not looking at asks for attention.
+  if (!IsActive())
+    RequestAttention();
 }
 
 void CGameDlg::AddChatLine(int32_t kind, const std::string& text) {

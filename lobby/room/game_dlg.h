@@ -6,8 +6,9 @@
 // It is the lobby's IGameDlg: the store owns it under its room id, and the room's handlers
 // reach its player list and its game object through it.
 //
-// Not yet here: the in-game settings, bank and shop dialogs, the tip card and the player
-// menu (their windows do not exist yet); the operations that need them do nothing.
+// Not yet here: the in-game bank and shop dialogs, the tip card and the player menu (their
+// windows do not exist yet): the bank's port stays null and the operations that need it
+// skip it.
 //
 // User-interface thread.
 #pragma once
@@ -18,6 +19,7 @@
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
 #include "games/sdk/game_recording.h"
+#include "lobby/account/set_dlg.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/cartoon_list_dlg.h"
 #include "lobby/room/game_btn_dlg.h"
@@ -58,6 +60,7 @@ class CGameDlg : public controls::CSkinWnd,
   CBtnDlg& Bar() { return bar_; }
   CGameChatDlg& Panel() { return panel_; }
   CCartoonListDlg& PropList() { return props_; }
+  CSetDlg* SettingsDlg() const { return settings_.get(); }
 
   void OnBtnClick(int id) override;
   // A chat line in the colour of its kind.
@@ -76,6 +79,9 @@ class CGameDlg : public controls::CSkinWnd,
   void ClearChatText() override;
   void ShowGameWindow() override { ShowGameDlg(true); }
   void Hide() override { ShowGameDlg(false); }
+  bool HasSettingsDlg() const override { return settings_ != nullptr; }
+  IGameBankView* BankDlg() override { return bank_; }
+  void LoadSettings() override;
   GameRecordingBuffer* Recording() override { return &recording_; }
 
   // ---- chat::IChatGameDlg: the lines and item events the chat handlers bring ----
@@ -99,14 +105,13 @@ class CGameDlg : public controls::CSkinWnd,
   // A minimised window is off the screen: it counts as not shown.
   bool IsGameWindowVisible() override { return IsVisible() && !IsMinimized(); }
   void AskToLeave() override;
-  void FlashCaption() override {}
+  void FlashCaption() override;
   void ShowBtnDlg(bool show) override;
   void ShowChatDlg(bool show, int32_t tab) override;
   void AddChatText(const std::string& text, platform::ColorRef colour) override;
   void ShowPropMenu(int32_t keyLow, int32_t keyHigh, bool show) override;
-  void ShowBankDlg(bool) override {}
   void ShowGameDlg(bool show) override;
-  bool IsFeeChecked() override { return false; }
+  bool IsFeeChecked() override;
 
  protected:
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
@@ -132,7 +137,9 @@ class CGameDlg : public controls::CSkinWnd,
   CBtnDlg bar_;
   CGameChatDlg panel_;
   CCartoonListDlg props_;
-  std::string config_;  // config.ini, or config_big.ini in the big layout
+  std::unique_ptr<CSetDlg> settings_;  // null when it could not be built
+  IGameBankView* bank_ = nullptr;      // the in-game bank dialog, while it has one
+  std::string config_;                 // config.ini, or config_big.ini in the big layout
   platform::Point barOffset_;
   platform::Point panelOffset_;
   GameRecordingBuffer recording_;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/control_fonts.h"
+#include "lobby/core/caches.h"
+#include "lobby/panels/tip_card_dlg.h"
 #include "utility/text/text_format.h"
 
 namespace lobby {
@@ -25,6 +28,21 @@ PlayerCard MakePlayerCard(const UserInfo& p) {
   }
   card.size = {right + 10, bottom + 10};
   return card;
+}
+
+void ShowPlayerCard(CTipDlg& card, const PlayerCard& content, platform::ColorRef textColour,
+                    platform::Point origin) {
+  const platform::Font font = controls::GetFont(kPlayerCardFont);
+  std::vector<controls::EditPrompt> texts;
+  for (const PlayerCardText& t : content.texts)
+    texts.push_back({t.text, font, textColour, 0, t.rect, {}});
+  card.ClearItems();
+  card.kind = 1;
+  card.SetTextItems(texts);
+  card.SetImageItems({{GetHeadImage(content.head), content.headRect, {}}});
+  card.Move(platform::Rect::FromXYWH(origin.x, origin.y, content.size.width, content.size.height));
+  card.Show(platform::ShowMode::kShowNoActivate);
+  card.InvalidateAll(false);
 }
 
 platform::Point PlayerCardOrigin(platform::Point cursor, platform::Size card,

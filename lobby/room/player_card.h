@@ -1,5 +1,6 @@
-// The card of a seated player that the table view shows near the cursor: its picture and
-// text items, and where it opens so that it stays within the table view.
+// The card of a player that the table view shows near the cursor and the room side panel
+// beside its player list: its picture and text items, where the table view's card opens so
+// that it stays within the view, and the tip card filled with them.
 #pragma once
 
 #include <string>
@@ -9,6 +10,8 @@
 #include "protocol/records_shared.h"
 
 namespace lobby {
+
+class CTipDlg;
 
 struct PlayerCardText {
   std::string text;
@@ -23,6 +26,14 @@ struct PlayerCard {
 };
 
 PlayerCard MakePlayerCard(const UserInfo& player);
+
+// The font of the card's texts.
+inline constexpr char kPlayerCardFont[] = "微软雅黑,18,0";
+
+// `card` takes the items of `content` (its texts in `textColour`) in place of its own, as a
+// hover card, at `origin` (screen) in the content's size; it shows without activation.
+void ShowPlayerCard(CTipDlg& card, const PlayerCard& content, platform::ColorRef textColour,
+                    platform::Point origin);
 
 // The card's top-left corner for a cursor at `cursor` (screen), opening to the left of or
 // above the cursor when it would pass the view's right or bottom edge.

@@ -1,6 +1,7 @@
 #include "lobby/room/room_players.h"
 
 #include "base/log_thread.h"
+#include "lobby/account/bank_view.h"
 #include "lobby/core/game_store.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/main_window_port.h"
@@ -94,8 +95,8 @@ void CRoomPlayers::PressLobbyButton(int id) {
 }
 
 void CRoomPlayers::PressBankTab(int id) {
-  if (views_.main)
-    views_.main->PressBankTab(id);
+  if (views_.bank)
+    views_.bank->PressTab(id);
 }
 
 void CRoomPlayers::LeaveRoom(int32_t roomId) {

@@ -99,6 +99,15 @@ void CRoomShowWnd::OnBtnClick(int id) {
   }
 }
 
+void CRoomShowWnd::SetItemCountText(const std::string& text, int32_t roomId) {
+  for (Row& row : rows_) {
+    if (row.roomId == roomId) {
+      row.text = text;
+      InvalidateAll();
+    }
+  }
+}
+
 void CRoomShowWnd::OnPaintContent(platform::DeviceContext& dc) {
   if (!caption_.empty())
     Utility::DrawOutlinedText(dc, captionFont_, platform::kTextCenter, caption_, captionColour_, 0,

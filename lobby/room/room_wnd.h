@@ -56,7 +56,7 @@ class IRoomWndHost {
   // "游戏开启失败!", whose answer brings the room window back to its carousel.
   virtual void ShowGameStartFailure() = 0;
   // What the channel with a started game program asks of the lobby; none without a channel.
-  virtual game::ExeGameHost* ExeGame() { return nullptr; }
+  virtual game::ExeGameHost* ExeGame() = 0;
 };
 
 class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback {
@@ -82,6 +82,8 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
   };
   void ClearRows() { rows_.clear(); }
   void AddRow(Row row) { rows_.push_back(std::move(row)); }
+  // The row of the room takes `text` and is repainted.
+  void SetItemCountText(const std::string& text, int32_t roomId);
   const std::vector<Row>& Rows() const { return rows_; }
   controls::IBtnGroup* Buttons() { return buttons_.get(); }
   void OnBtnClick(int id) override;

@@ -3,9 +3,13 @@
 #include <cstdlib>
 
 #include "controls/combo_box.h"
+#include "controls/control_fonts.h"
 #include "controls/control_messages.h"
+#include "lobby/panels/tip_card_dlg.h"
+#include "lobby/room/player_card.h"
 #include "lobby/room/room_set_dlg.h"
 #include "lobby/room/seat_click.h"
+#include "platform/ui/input.h"
 #include "utility/draw/draw.h"
 #include "utility/draw/font_spec.h"
 #include "utility/text/text_format.h"
@@ -23,6 +27,9 @@ struct Layout {
 constexpr Layout kSmall{{465, -1}, {540, -1}, {631, 2}, {-2, 25, -2 + 710, 25 + 490}};
 constexpr Layout kNormal{{665, -1}, {740, -1}, {831, 2}, {-2, 25, -2 + 895, 25 + 673}};
 constexpr Rect kCaptionRect{25, 2, 285, 22};
+// The user card: its text colour and how long it stays once the pointer left the seat.
+constexpr platform::ColorRef kCardColour = 0xA07846;
+constexpr uint32_t kCardHideMs = 50;
 
 }  // namespace
 
@@ -77,7 +84,27 @@ bool CTableWnd::Init(platform::Window* roomWnd, ITableHost* host, const std::str
   // The box's window is its selection field (the drop list opens as its own pop-up), so
   // it takes the field's height rather than the list's.
   stakes_->Move(Rect::FromXYWH(162, 2, 123, 20));
+  CreateUserCard();
   return true;
+}
+
+void CTableWnd::CreateUserCard() {
+  card_ = std::make_unique<CTipDlg>();
+  if (!card_->CreateCard(this)) {
+    card_.reset();
+    return;
+  }
+  card_->Init(kCardColour, controls::GetFont(kPlayerCardFont), 0xE3D8CE,
+              controls::GetFont("微软雅黑,18,0,1"), false);
+}
+
+void CTableWnd::ShowUserCard(const UserInfo& player) {
+  platform::Point cursor;
+  if (!card_ || !platform::GetCursorPos(cursor))
+    return;
+  const PlayerCard content = MakePlayerCard(player);
+  ShowPlayerCard(*card_, content, kCardColour,
+                 PlayerCardOrigin(cursor, content.size, WindowRect()));
 }
 
 void CTableWnd::InitSettings(ITableSettingsHost* host) {
@@ -211,9 +238,9 @@ platform::LResult CTableWnd::OnMessage(uint32_t id, platform::WParam w, platform
     }
   } else if (id == WM_ROOMWND_SEATHOVER && host_ && view_) {
     if (static_cast<int32_t>(w) == kHoverOnPlayer)
-      host_->ShowPlayerCard(view_->RoomId(), *reinterpret_cast<const int64_t*>(l));
-    else
-      host_->HidePlayerCardSoon();
+      ShowUserCard(host_->RoomPlayer(view_->RoomId(), *reinterpret_cast<const int64_t*>(l)));
+    else if (card_ && card_->IsShown())
+      card_->SetTimer(CTipDlg::kHideTimer, kCardHideMs);
   } else if (id == controls::WM_COMBO_SELCHANGE && static_cast<int>(w) == kTableStakeList) {
     OnStakeSelected(static_cast<int>(l));
   }

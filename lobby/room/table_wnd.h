@@ -1,8 +1,9 @@
 // CTableWnd: the room window's page of one room's tables. It hosts the 2-D table view, draws
 // the room's name, offers table settings, quick join and back, lists the stake levels, and
 // turns the 2-D view's seat clicks into sit-down and watch requests, the table password
-// dialog or a notice. What it needs of the lobby (the player's state, the game window,
-// requests, boxes) comes through ITableHost.
+// dialog or a notice; a seated player the pointer rests on gets his card. What it needs of
+// the lobby (the players' records, the game window, requests, boxes) comes through
+// ITableHost.
 //
 // User-interface thread only.
 #pragma once
@@ -17,6 +18,7 @@
 #include "lobby/core/ui_messages.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "lobby/room/tables_view.h"
+#include "protocol/records_shared.h"
 
 namespace controls {
 class CMyComboBox;
@@ -25,6 +27,7 @@ class CMyComboBox;
 namespace lobby {
 
 class CRoomSetDlg;
+class CTipDlg;
 class ITableSettingsHost;
 
 enum TableWndId : int {
@@ -59,9 +62,8 @@ class ITableHost {
   virtual void HideTablePassword() = 0;
   // Leaves the room (posts 11031 with the room id and 3).
   virtual void LeaveRoom(int32_t roomId) = 0;
-  // The card of a seated player near the cursor; hidden shortly after the pointer left.
-  virtual void ShowPlayerCard(int32_t roomId, int64_t key) {}
-  virtual void HidePlayerCardSoon() {}
+  // The room's record of a player: the empty record when it has none.
+  virtual UserInfo RoomPlayer(int32_t roomId, int64_t key) = 0;
 };
 
 class CTableWnd : public controls::CSkinWnd,
@@ -84,6 +86,7 @@ class CTableWnd : public controls::CSkinWnd,
   CRoomSetDlg* SettingsDlg() { return settings_.get(); }
   controls::CMyComboBox* StakeList() { return stakes_.get(); }
   controls::IBtnGroup* Buttons() { return buttons_.get(); }
+  CTipDlg* UserCard() { return card_.get(); }
 
   void OnBtnClick(int id) override;
   // Turns a seat click of the 2-D view into its action.
@@ -104,12 +107,16 @@ class CTableWnd : public controls::CSkinWnd,
 
  private:
   void OnStakeSelected(int index);
+  void CreateUserCard();
+  // The card of `player` at the cursor, opening within the page.
+  void ShowUserCard(const UserInfo& player);
 
   ITableHost* host_ = nullptr;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<CRoomWnd2D> view_;
   std::unique_ptr<CRoomSetDlg> settings_;
   std::unique_ptr<controls::CMyComboBox> stakes_;
+  std::unique_ptr<CTipDlg> card_;
   std::string caption_;
   platform::Font captionFont_;
   platform::ColorRef captionColour_ = 0xFFFFFF;

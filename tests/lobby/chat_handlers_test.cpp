@@ -17,6 +17,7 @@
 #include "net/clients.h"
 #include "protocol/bin_stream.h"
 #include "protocol/msg_ids.h"
+#include "tests/lobby/fake_views_test.h"
 #include "tests/support/command_output.h"
 #include "utility/text/code_page.h"
 
@@ -111,18 +112,11 @@ class Panel : public IRoomRightPanel {
   int32_t room = 0;
   bool showsGame = true;
   std::vector<std::string> lines;
-  std::vector<std::vector<std::string>> rows;
   int32_t RoomId() const override { return room; }
   bool ShowsGame() const override { return showsGame; }
   bool AddChatMsg(const std::string& text, uint32_t colour) override {
     lines.push_back(text + " #" + std::to_string(colour));
     return true;
-  }
-  void AddBalanceRow(const std::vector<std::string>& texts) override { rows.push_back(texts); }
-  void UpdateBalanceRow(int32_t userId, const std::vector<std::string>& texts) override {
-    std::vector<std::string> row{"update " + std::to_string(userId)};
-    row.insert(row.end(), texts.begin(), texts.end());
-    rows.push_back(row);
   }
 };
 
@@ -133,6 +127,7 @@ class View : public IChatView {
   std::vector<std::unique_ptr<Game>> games;
   std::unique_ptr<Panel> panel;
   std::vector<std::pair<GiveReceipt, bool>> receipts;
+  std::vector<std::vector<std::string>> rows;  // the console's balance rows
   bool bag = true;
 
   int32_t OwnAreaId() const override { return kOwnArea; }
@@ -200,6 +195,12 @@ class View : public IChatView {
   void ShowReceipt(const GiveReceipt& r, bool gold) override {
     receipts.push_back({r, gold});
     calls.push_back(std::string("receipt ") + (gold ? "gold" : "prop"));
+  }
+  void AddBalanceRow(const std::vector<std::string>& texts) override { rows.push_back(texts); }
+  void UpdateBalanceRow(int32_t userId, const std::vector<std::string>& texts) override {
+    std::vector<std::string> row{"update " + std::to_string(userId)};
+    row.insert(row.end(), texts.begin(), texts.end());
+    rows.push_back(row);
   }
   bool AddWheelWinner(const RouletteText& t, int flag) override {
     calls.push_back("wheel " + std::to_string(t.userId) + " " + std::to_string(flag));
@@ -567,7 +568,7 @@ TEST(ChatHandlersTest, PropEventsFillTheBagTheNoticesAndTheGame) {
 }
 
 // The windows of a running lobby as the router's handlers reach them.
-class RecordingWindows : public IMainWindow, public IChatWindows {
+class RecordingWindows : public lobby_test::FakeLobbyWindows, public IChatWindows {
  public:
   std::vector<lobby::Notice> notices;
   std::vector<std::string> calls;
@@ -577,6 +578,8 @@ class RecordingWindows : public IMainWindow, public IChatWindows {
     calls.push_back("system " + caption + " " + text);
   }
   void PostQuit() override { calls.push_back("quit"); }
+  IRoomRightPanel* RoomRight() override { return nullptr; }
+  void SetOnlineCount(int32_t) override {}
 };
 
 TEST(ChatHandlersTest, TheLobbysRouterHandsEachMessageToItsHandler) {

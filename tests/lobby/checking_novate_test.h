@@ -11,10 +11,10 @@
 
 namespace lobby_test {
 
-class CheckingNovate : public Novate::INovateProxy {
+// An update client without an updater: it knows no module and does nothing but note the
+// catalogues it read or was handed.
+class QuietNovate : public Novate::INovateProxy {
  public:
-  int status = Novate::kCheckCurrent;
-  std::vector<std::string> keys;
   std::vector<std::string> cataloguesRead;   // zips it was asked to read itself
   std::optional<ModuleCatalogue> catalogue;  // the catalogue it was handed, read
   bool Init() override { return true; }
@@ -31,6 +31,21 @@ class CheckingNovate : public Novate::INovateProxy {
   bool StartLobbyUpdate(int, const std::string&, int, int) override { return false; }
   int GetActiveCount() override { return 0; }
   void CloseUpdater(int) override {}
+  int CheckModule(const std::string&, const std::string&, int) override {
+    return Novate::kCheckUnknownKey;
+  }
+  void Shutdown() override {}
+  bool IsGameInstalled(const std::string&) override { return false; }
+  void SetServerType(int) override {}
+  void SetUpdaterWindowPos(int, int, int, int, int, int) override {}
+  bool IsUpdaterRunning() override { return false; }
+  void SetSkin(int) override {}
+};
+
+class CheckingNovate : public QuietNovate {
+ public:
+  int status = Novate::kCheckCurrent;
+  std::vector<std::string> keys;
   int CheckModule(const std::string&, const std::string& key, int force) override {
     keys.push_back(key + "/" + std::to_string(force));
     return status;

@@ -15,6 +15,7 @@
 #include "lobby/panels/panel_messages.h"
 #include "protocol/msg_names.h"
 #include "tests/lobby/dispatch_recorder_test.h"
+#include "tests/lobby/fake_views_test.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/protocol/encode.h"
 #include "tests/protocol/peer.h"
@@ -279,7 +280,7 @@ TEST(Router, TheCatchLineNamesEveryMessageAsThePeerDoes) {
 
 // ---- the lobby's table ----
 
-class CountingWindows : public lobby::IMainWindow {
+class CountingWindows : public lobby_test::FakeLobbyWindows {
  public:
   int levelRefreshes = 0;
   void RefreshLevelPicture() override { ++levelRefreshes; }

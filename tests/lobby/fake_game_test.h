@@ -8,6 +8,7 @@
 
 #include "games/sdk/game_module.h"
 #include "games/sdk/game_recording.h"
+#include "lobby/account/bank_view.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/recording_buffer.h"
 
@@ -90,6 +91,36 @@ class FakeGameWnd : public lobby::game::IGameWnd {
   std::vector<std::string>* log_;
 };
 
+// A game window's bank dialog that keeps the bank-gold texts it was given.
+class FakeGameBank : public lobby::IGameBankView {
+ public:
+  std::vector<std::string> texts;
+  void Show(bool) override {}
+  void SetBankGoldText(const std::string& text) override { texts.push_back(text); }
+};
+
+// A game window that does nothing and has nothing: a test overrides what it watches.
+class NullGameDlg : public lobby::IGameDlg {
+ public:
+  lobby::IGameWnd* GameObject() override { return nullptr; }
+  void AddPlayer(const UserInfo&) override {}
+  void UpdatePlayer(const UserInfo&) override {}
+  void RemovePlayer(int64_t) override {}
+  void RemovePlayerRow(int64_t) override {}
+  void ClearPlayerList() override {}
+  void PlayerJoinGame(const UserInfo&) override {}
+  void SetGameRoomInfo(const RoomInfo&) override {}
+  void HideGame() override {}
+  void ClearChatText() override {}
+  void ShowGameWindow() override {}
+  void Hide() override {}
+  bool IsGameWindowVisible() override { return false; }
+  bool HasSettingsDlg() const override { return false; }
+  lobby::IGameBankView* BankDlg() override { return nullptr; }
+  void LoadSettings() override {}
+  lobby::game::GameRecordingBuffer* Recording() override { return nullptr; }
+};
+
 // A game window with its game object (or without one: `hasGame` false), noting the
 // window's own calls in the same log with the prefix "dlg ".
 class FakeGameDlg : public lobby::IGameDlg {
@@ -130,8 +161,10 @@ class FakeGameDlg : public lobby::IGameDlg {
   bool IsGameWindowVisible() override { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
   bool HasSettingsDlg() const override { return true; }
-  void SetBankGoldText(const std::string& text) override { Note("dlg SetBankGoldText " + text); }
+  lobby::IGameBankView* BankDlg() override { return &bank_; }
+  void LoadSettings() override { Note("dlg LoadSettings"); }
   lobby::game::GameRecordingBuffer* Recording() override { return &recording_; }
+  const std::vector<std::string>& BankTexts() const { return bank_.texts; }
 
  private:
   void Note(const std::string& line) { log_->push_back(line); }
@@ -143,6 +176,7 @@ class FakeGameDlg : public lobby::IGameDlg {
   bool* closed_ = nullptr;
   bool visible_ = false;
   lobby::game::GameRecordingBuffer recording_;
+  FakeGameBank bank_;
 };
 
 }  // namespace lobby_test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,32 @@ class FakeLobbyWindows : public lobby::IMainWindow,
     views.gameList = this;
   }
 
+  // IMainWindow
+  void ShowNotice(const lobby::Notice&) override {}
+  int RunModalMsgBox(int32_t, int32_t, const std::string&) override { return -1; }
+  void ShowWaitScreen(bool, const std::string&) override {}
+  void EndWaitScreenProgram() override {}
+  bool HasLoginPanel() override { return false; }
+  bool IsRememberChecked() override { return false; }
+  void ResetLoginButton() override {}
+  void ShowLoginPanel() override {}
+  void SaveAccounts(const std::string&, const std::string&) override {}
+  void ShowLobbyBtn(int, bool) override {}
+  void PressLobbyButton(int) override {}
+  void RefreshPlayerLabels() override {}
+  void RefreshLevelPicture() override {}
+  void RefreshWealthLabels(const PlayerValue&) override {}
+  void ShowUpdateNotes() override {}
+  void EnterLobby() override {}
+  void RestartLobby() override {}
+  void LoadUserSettings() override {}
+  void OpenLink(const std::string&) override {}
   // IBankView
   void SetHasSafePassword(bool) override {}
   void SetBankValues(const PlayerValue&) override {}
   void SetTransferConfig(const lobby::BankTransferConfig&) override {}
   void AddLogButton() override {}
+  void PressTab(int) override {}
   // IResetSafePsdView
   void CloseAll() override {}
   void ShowStep(bool, const std::string&) override {}
@@ -69,6 +91,8 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   void Relayout() override {}
   // IWheelView
   void StartSpin(int32_t) override {}
+  void ShowWheel() override {}
+  bool AddWinner(const RouletteText&, int) override { return false; }
   // IPlayerBaseView
   void ResetInfo() override {}
   void SetInfo(const lobby::CSession&) override {}
@@ -85,7 +109,14 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   void StartRoomGame(int32_t) override {}
   void LeaveRoomCleanup(int32_t) override {}
   bool IsInGame() override { return false; }
+  void LeaveMatchRoom(int32_t) override {}
   void UpdatePlayerRow(int32_t, const UserInfo&) override {}
+  void RemovePlayerRow(int32_t, const UserInfo&) override {}
+  bool RelayToGameProgram(int32_t, const MsgGameMsg&) override { return false; }
+  int RunGameMsgBox(int32_t, int32_t, const std::string&) override { return -1; }
+  bool AutosaveChecked() override { return false; }
+  void SaveRecording(const lobby::game::RecordingInfo&, std::span<const uint8_t>,
+                     const std::vector<SaveGamePlayer>&) override {}
   void SyncTableSettings(bool) override {}
   void SetSeatStatus(int32_t, int32_t, int32_t, int32_t) override {}
   bool IsTableLocked(int32_t, int32_t) override { return false; }

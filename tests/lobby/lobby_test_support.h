@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/window.h"
 #include "tests/support/command_output.h"
 
 namespace lobby_test {
@@ -113,6 +114,17 @@ inline void ResetDesktop() {
   platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
   platform::Input::Reset();
   platform::MessageQueue::Current().ClearQuit();
+}
+
+// A click at a client point of `wnd`, as the player makes it, and the click's messages served.
+inline void ClickAt(const platform::Window& wnd, platform::Point client) {
+  platform::Input::Click(wnd.ClientToScreen(client));
+  platform::MessageQueue::Current().PumpPending();
+}
+
+// A click in the middle of a client rectangle of `wnd`.
+inline void ClickIn(const platform::Window& wnd, const platform::Rect& client) {
+  ClickAt(wnd, {client.left + client.Width() / 2, client.top + client.Height() / 2});
 }
 
 // What a window test leaves: nothing queued, no quit pending.

@@ -11,6 +11,8 @@ namespace {
 class Wheel : public lobby::IWheelView {
  public:
   void StartSpin(int32_t) override {}
+  void ShowWheel() override {}
+  bool AddWinner(const RouletteText&, int) override { return false; }
 };
 
 // A window that sets its port when made and clears it when it goes.

@@ -13,6 +13,7 @@
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/session.h"
 #include "lobby/handlers_player.h"
+#include "lobby/panels/reward_reminder_view.h"
 #include "platform/clock.h"
 #include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/fake_views_test.h"
@@ -26,7 +27,7 @@ using namespace lobby;
 
 constexpr int64_t kNow = 1700000000;
 
-class PlayerWindows : public lobby_test::FakeLobbyWindows {
+class PlayerWindows : public lobby_test::FakeLobbyWindows, public lobby::IRewardReminderView {
  public:
   std::vector<std::string> calls;
   std::map<int, bool> buttons;
@@ -44,7 +45,7 @@ class PlayerWindows : public lobby_test::FakeLobbyWindows {
   }
   void ShowLobbyBtn(int id, bool show) override { buttons[id] = show; }
   void ShowUpdateNotes() override { calls.push_back("update notes"); }
-  void ShowCompleteReminder() override { calls.push_back("reminder"); }
+  void ShowReminder() override { calls.push_back("reminder"); }
   void RefreshPlayerLabels() override { calls.push_back("labels"); }
   void RefreshWealthLabels(const PlayerValue& v) override { wealth.push_back(v); }
   void LoadUserSettings() override { calls.push_back("settings"); }
@@ -71,15 +72,15 @@ class PlayerWindows : public lobby_test::FakeLobbyWindows {
   void UpdatePlayerRow(int32_t room, const UserInfo& p) override { rows.emplace_back(room, p); }
 };
 
-class GameDlg : public IGameDlg, public lobby_test::FakeGameWnd {
+class GameDlg : public lobby_test::NullGameDlg, public lobby_test::FakeGameWnd {
  public:
   std::vector<std::pair<int64_t, int>> gameInfos;
-  std::vector<std::string> bankTexts;
   std::vector<int32_t> propCounts;
+  lobby_test::FakeGameBank bank;
   IGameWnd* GameObject() override { return this; }
   bool HasSettingsDlg() const override { return true; }
+  lobby::IGameBankView* BankDlg() override { return &bank; }
   void SetPlayerGameInfo(int64_t key, int32_t flag) override { gameInfos.emplace_back(key, flag); }
-  void SetBankGoldText(const std::string& t) override { bankTexts.push_back(t); }
   void SetPropCount(int32_t n) override { propCounts.push_back(n); }
 };
 
@@ -94,6 +95,7 @@ class PlayerDataTest : public ::testing::Test {
     session_.areaId = 7;
     session_.userId = 1234;
     session_.account = "alice";
+    views_.rewardReminder = &windows_;
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -207,7 +209,7 @@ TEST_F(PlayerDataTest, ValuesOfOtherPlayersChangeOnlyTheirRowsAndGames) {
   ASSERT_EQ(windows_.wealth.size(), 1u);
   EXPECT_TRUE(Called("bank values"));
   EXPECT_TRUE(Called("exe gold"));
-  EXPECT_EQ(game->bankTexts, (std::vector<std::string>{"4321"}));
+  EXPECT_EQ(game->bank.texts, (std::vector<std::string>{"4321"}));
 }
 
 TEST_F(PlayerDataTest, GameStatisticsReachSessionSeatAndTheGameAtTheOwnTable) {

@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "games/sdk/game_recording.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/room_view.h"
 #include "lobby/lobby_core.h"
 #include "lobby/panels/bag_view.h"
-#include "games/sdk/game_recording.h"
 #include "net/clients.h"
 #include "protocol/msg_ids.h"
 #include "tests/lobby/fake_game_test.h"
+#include "tests/lobby/fake_views_test.h"
 #include "tests/lobby/game_link_test.h"
 
 namespace {
@@ -28,8 +29,9 @@ using lobby_test::FakeGameDlg;
 
 constexpr int32_t kArea = 1, kOwn = 50, kTableRoom = 101, kMatchRoom = 901;
 
-// The main window, the room side and the bag, noting what the handlers asked of them.
-class Windows : public IMainWindow, public IRoomView, public IBagView {
+// The main window, the room side, the bag and the bank, noting what the handlers asked of
+// them.
+class Windows : public lobby_test::FakeLobbyWindows {
  public:
   std::vector<std::string> log;
   std::vector<Notice> notices;
@@ -43,23 +45,17 @@ class Windows : public IMainWindow, public IRoomView, public IBagView {
   // IMainWindow
   void ShowNotice(const Notice& n) override { notices.push_back(n); }
   void PressLobbyButton(int id) override { log.push_back("button " + std::to_string(id)); }
-  void PressBankTab(int id) override { log.push_back("tab " + std::to_string(id)); }
+  // IBankView
+  void PressTab(int id) override { log.push_back("tab " + std::to_string(id)); }
   // IRoomView
-  void ContinueRoomEntry(int32_t) override {}
-  void StartRoomGame(int32_t) override {}
   void LeaveRoomCleanup(int32_t room) override { log.push_back("leave " + std::to_string(room)); }
   void LeaveMatchRoom(int32_t room) override {
     log.push_back("leave match " + std::to_string(room));
   }
-  bool IsInGame() override { return false; }
   void UpdatePlayerRow(int32_t room, const UserInfo& p) override { rows.emplace_back(room, p); }
   void RemovePlayerRow(int32_t room, const UserInfo& p) override {
     log.push_back("row gone " + std::to_string(p.userId));
   }
-  void SyncTableSettings(bool) override {}
-  void SetSeatStatus(int32_t, int32_t, int32_t, int32_t) override {}
-  bool IsTableLocked(int32_t, int32_t) override { return false; }
-  void SendExeGameGold(const PlayerValue&) override {}
   bool RelayToGameProgram(int32_t room, const MsgGameMsg& m) override {
     if (program)
       log.push_back("program " + std::to_string(room) + " " +
@@ -80,9 +76,6 @@ class Windows : public IMainWindow, public IRoomView, public IBagView {
   }
   // IBagView
   int32_t PropCount(int32_t id) override { return id == 22 ? horns : 0; }
-  void SetPropCount(int32_t, int32_t) override {}
-  void SetExpiry(int32_t, const std::string&) override {}
-  void RefreshPageText() override {}
 };
 
 UserInfo Player(int32_t user, const char* name, int32_t room, int32_t table, int32_t seat) {
@@ -132,6 +125,7 @@ class RoomGameMessagesTest : public ::testing::Test {
     core_.views.main = &windows_;
     core_.views.room = &windows_;
     core_.views.bag = &windows_;
+    core_.views.bank = &windows_;
   }
   // A game window for `room` whose calls go to the test's log.
   FakeGameDlg* OpenGame(int32_t room, bool hasGame = true) {

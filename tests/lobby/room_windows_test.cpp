@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ class FakeHost : public ITableHost, public ITableSettingsHost {
   std::vector<std::string> notices, questions;
   std::vector<Call> calls;
   int saved = 0, passwordHidden = 0;
-  std::vector<int64_t> cards;
+  std::map<int64_t, UserInfo> players;  // the room's records by key
 
   int32_t OwnState(int32_t) override { return state; }
   int32_t RoomType(int32_t) override { return roomType; }
@@ -64,7 +65,7 @@ class FakeHost : public ITableHost, public ITableSettingsHost {
   }
   void HideTablePassword() override { ++passwordHidden; }
   void LeaveRoom(int32_t r) override { calls.push_back({"leave", r, -1, -1, 0}); }
-  void ShowPlayerCard(int32_t, int64_t key) override { cards.push_back(key); }
+  UserInfo RoomPlayer(int32_t, int64_t key) override { return players[key]; }
   std::string SettingsFile() override { return file; }
   bool IsVip() override { return vip; }
   bool RedSkin() override { return false; }

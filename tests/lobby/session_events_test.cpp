@@ -23,6 +23,7 @@
 #include "net/client_pool.h"
 #include "net/clients.h"
 #include "protocol/msg_ids.h"
+#include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/web_login_centre.h"
 #include "tests/net/client_test_support.h"
@@ -276,19 +277,13 @@ TEST_F(SessionEventsTest, AcceptedAuthenticationFillsTheSessionAndSavesTheAccoun
 }
 
 // An update client whose answers the test chooses.
-class FakeNovate : public Novate::INovateProxy {
+class FakeNovate : public lobby_test::QuietNovate {
  public:
   struct Calls {
     std::vector<std::pair<std::string, int>> lobbyUpdates;  // {version, mode}
   };
   FakeNovate(std::optional<std::string> version, bool pending, Calls* calls)
       : version_(std::move(version)), pending_(pending), calls_(calls) {}
-  bool Init() override { return true; }
-  void SetListener(Novate::INovateListener*) override {}
-  void SetLowerCaseKeys(int) override {}
-  bool LoadVersionCombine(const std::string&) override { return true; }
-  void SetVersionCombine(ModuleCatalogue) override {}
-  void AddServer(const std::string&, int, int) override {}
   bool IsLobbyInstallPending() override { return pending_; }
   bool GetLocalVersion(const std::string& key, std::string* version, std::string*) override {
     if (key != "Lobby" || !version_)
@@ -300,8 +295,6 @@ class FakeNovate : public Novate::INovateProxy {
     calls_->lobbyUpdates.emplace_back(version, mode);
     return true;
   }
-  int GetActiveCount() override { return 0; }
-  void CloseUpdater(int) override {}
 
  private:
   std::optional<std::string> version_;

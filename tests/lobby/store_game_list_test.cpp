@@ -38,7 +38,7 @@ class RecordingWindows : public lobby_test::FakeLobbyWindows {
   void RefreshWealthLabels(const PlayerValue&) override { ++wealthRefreshes; }
 };
 
-class RecordingGameDlg : public IGameDlg, public lobby_test::FakeGameWnd {
+class RecordingGameDlg : public lobby_test::NullGameDlg, public lobby_test::FakeGameWnd {
  public:
   bool hasGame = true;
   std::vector<UserInfo> updates;

@@ -28,6 +28,8 @@ class WheelWnd : public controls::CSkinWnd, public IWheelView {
     return CreateChild(main, {0, 0, 120, 80}, 7, "TestWheel");
   }
   void StartSpin(int32_t prize) override { prizes.push_back(prize); }
+  void ShowWheel() override {}
+  bool AddWinner(const RouletteText&, int) override { return false; }
 
   std::vector<int32_t> prizes;
 

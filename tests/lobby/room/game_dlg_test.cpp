@@ -3,6 +3,7 @@
 // used on its target, the leave request and a screenshot noted in the chat.
 #include <gtest/gtest.h>
 
+#include "lobby/account/bank_view.h"
 #include "lobby/core/caches.h"
 #include "lobby/room/game_dlg.h"
 #include "platform/files.h"
@@ -51,6 +52,8 @@ class Lobby : public GameLobbyPort {
     calls.push_back("free sounds " + std::to_string(groupId));
     return true;
   }
+  std::optional<int32_t> BagPropCount(int32_t) override { return std::nullopt; }
+  ISettingsHost* SettingsHost() override { return nullptr; }
 };
 
 class GameDlgTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/account/bank_view.h"
 #include "lobby/core/caches.h"
 #include "lobby/room/game_callback.h"
 #include "lobby/room/game_host.h"
@@ -60,12 +61,32 @@ class FakeLobby : public GameLobbyPort {
     calls.push_back({"FreeSoundGroup", groupId});
     return true;
   }
+  void RequestChatMsg(int32_t, int32_t, int32_t, const std::string&) override {}
+  void RequestRoomUseProp(int32_t, int32_t, int32_t, int32_t) override {}
+  void AskLeave(int32_t, int32_t, const std::string&) override {}
+  void ShowNotice(const std::string&) override {}
+  std::optional<int32_t> BagPropCount(int32_t) override { return std::nullopt; }
+  UserInfo LocalPlayer(int32_t) override { return {}; }
+  bool SmallLayout() override { return false; }
+  ISettingsHost* SettingsHost() override { return nullptr; }
+};
+
+// The in-game bank dialog, noting into its window's calls.
+class FakeBank : public IGameBankView {
+ public:
+  explicit FakeBank(std::vector<std::string>& calls) : calls_(calls) {}
+  void Show(bool show) override { calls_.push_back("Bank " + std::to_string(show)); }
+  void SetBankGoldText(const std::string& text) override { calls_.push_back("Bank gold " + text); }
+
+ private:
+  std::vector<std::string>& calls_;
 };
 
 class FakeWindow : public GameWindowPort {
  public:
   bool visible = true;
   std::vector<std::string> calls;
+  FakeBank bank{calls};
   bool IsGameWindowVisible() override { return visible; }
   void AskToLeave() override { calls.push_back("AskToLeave"); }
   void FlashCaption() override { calls.push_back("Flash"); }
@@ -80,7 +101,7 @@ class FakeWindow : public GameWindowPort {
     calls.push_back("PropMenu " + std::to_string(low) + " " + std::to_string(high) + " " +
                     std::to_string(show));
   }
-  void ShowBankDlg(bool show) override { calls.push_back("Bank " + std::to_string(show)); }
+  IGameBankView* BankDlg() override { return &bank; }
   void ShowGameDlg(bool show) override { calls.push_back("GameDlg " + std::to_string(show)); }
   bool IsFeeChecked() override { return true; }
 };

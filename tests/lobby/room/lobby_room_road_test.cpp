@@ -21,36 +21,18 @@
 #include "lobby/room/table_wnd.h"
 #include "net/client_pool.h"
 #include "platform/ui/input.h"
-#include "tests/lobby/centre_sign_in.h"
-#include "tests/lobby/checking_novate_test.h"
-#include "tests/lobby/lobby_test_support.h"
-#include "tests/lobby/signin_centre.h"
+#include "tests/lobby/room/centre_room_fixture.h"
 
 namespace lobby {
 namespace {
 
+using lobby_test::ClickAt;
+using lobby_test::kDemoTable;
+using lobby_test::kFreeSeat;
 using lobby_test::PumpUntil;
 
-constexpr int32_t kRoom = 101;     // the sample game's room with tables of 3 seats
-constexpr int32_t kDemoTable = 0;  // two demo players wait there, ready to play
-constexpr int32_t kFreeSeat = 2;
+constexpr int32_t kRoom = lobby_test::kSampleRoom;
 constexpr int kModuleWindowId = 2001;  // the sample module's view inside the game window
-
-// The wait screen is not started for real here; the lobby's end is only noted.
-class QuietLobbyDlg : public CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
-
- protected:
-  void EndProcess(int) override {}
-};
-
-// A click at a client point of `wnd`.
-void ClickAt(const platform::Window& wnd, platform::Point client) {
-  platform::Input::Click(wnd.ClientToScreen(client));
-  platform::MessageQueue::Current().PumpPending();
-}
 
 // Whether the module frames a seat as the one whose turn it is (in gold, a colour nothing
 // else of the table takes before a round's result), as the game server's "TURN" line tells
@@ -68,50 +50,7 @@ bool ShowsTurn(platform::Window& module) {
   return false;
 }
 
-class LobbyRoomRoadTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::SetScreen({1600, 1200}, platform::Rect{0, 0, 1600, 1160});
-    platform::Input::Reset();
-    platform::MessageQueue::Current().ClearQuit();
-    ASSERT_TRUE(centre_.Start());
-    ASSERT_TRUE(centre_.Order("pace 100"));
-    std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "games",
-                                              scratch_.Program() + "games");
-    std::ofstream(scratch_.Program() + "config.ini")
-        << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nlinknum=1\nlink0="
-        << centre_.WebBase() << "/weblogin?t=\n";
-    // Every game module is current: no updater is asked.
-    Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
-  }
-  void TearDown() override {
-    if (dlg_)
-      dlg_->Destroy();
-    dlg_.reset();
-    Novate::SetNovateProxyFactory({});
-    platform::MessageQueue::Current().PumpPending();
-    platform::MessageQueue::Current().ClearQuit();
-  }
-  std::string Line(const std::string& prefix) {
-    std::string line;
-    PumpUntil([&] {
-      line = centre_.WaitFor(prefix, std::chrono::milliseconds(5));
-      return !line.empty();
-    });
-    return line;
-  }
-  void SignIn() {
-    dlg_ = std::make_unique<QuietLobbyDlg>(scratch_.Program());
-    ASSERT_TRUE(dlg_->CreateDialog());
-    ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg_));
-    me_ = std::to_string(dlg_->Session().userId);
-  }
-
-  signintest::GameCentre centre_;
-  lobby_test::ScratchFolder scratch_;
-  std::unique_ptr<QuietLobbyDlg> dlg_;
-  std::string me_;
-};
+using LobbyRoomRoadTest = lobby_test::CentreRoomTest;
 
 TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   ASSERT_NO_FATAL_FAILURE(SignIn());

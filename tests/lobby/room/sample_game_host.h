@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/account/bank_view.h"
 #include "lobby/core/caches.h"
 #include "lobby/room/game_callback.h"
 #include "lobby/room/game_host.h"
@@ -33,6 +34,14 @@ class SampleLobbyPort : public GameLobbyPort {
   bool PlaySoundFile(const std::string&) override { return false; }
   bool PlaySoundGroup(int32_t, const std::list<std::string>&) override { return false; }
   bool FreeSoundGroup(int32_t) override { return false; }
+  void RequestChatMsg(int32_t, int32_t, int32_t, const std::string&) override {}
+  void RequestRoomUseProp(int32_t, int32_t, int32_t, int32_t) override {}
+  void AskLeave(int32_t, int32_t, const std::string&) override {}
+  void ShowNotice(const std::string&) override {}
+  std::optional<int32_t> BagPropCount(int32_t) override { return std::nullopt; }
+  UserInfo LocalPlayer(int32_t) override { return {}; }
+  bool SmallLayout() override { return false; }
+  ISettingsHost* SettingsHost() override { return nullptr; }
 };
 
 class SampleGameHost : public GameWindowPort {
@@ -76,7 +85,7 @@ class SampleGameHost : public GameWindowPort {
   void ShowChatDlg(bool, int32_t) override {}
   void AddChatText(const std::string& text, platform::ColorRef) override { chat.push_back(text); }
   void ShowPropMenu(int32_t, int32_t, bool) override {}
-  void ShowBankDlg(bool) override {}
+  IGameBankView* BankDlg() override { return nullptr; }
   void ShowGameDlg(bool) override {}
   bool IsFeeChecked() override { return false; }
 

@@ -1,0 +1,89 @@
+// The running lobby against the test centre, ready to walk into the sample game's rooms: the
+// program folder holds the sample games (a link to the build's games/), every module counts
+// as current, and the demo players at the centre move at once. SignIn opens a main window
+// signed in as player1; EnterRoom walks from the game classes into a room and waits until
+// its tables are listed with the demo players at table 0.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/room_wnd.h"
+#include "lobby/room/table_wnd.h"
+#include "platform/ui/input.h"
+#include "tests/lobby/centre_sign_in.h"
+#include "tests/lobby/checking_novate_test.h"
+#include "tests/lobby/lobby_test_support.h"
+
+namespace lobby_test {
+
+inline constexpr int32_t kSampleRoom = 101;  // the sample game's room with tables of 3 seats
+inline constexpr int32_t kDemoTable = 0;     // two demo players wait there, ready to play
+inline constexpr int32_t kFreeSeat = 2;
+
+class CentreRoomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetScreen({1600, 1200}, platform::Rect{0, 0, 1600, 1160});
+    platform::Input::Reset();
+    platform::MessageQueue::Current().ClearQuit();
+    ASSERT_TRUE(centre_.Start());
+    ASSERT_TRUE(centre_.Order("pace 100"));
+    std::filesystem::create_directory_symlink(BinFolder() / "games", scratch_.Program() + "games");
+    WriteCentreConfig(scratch_.Program(), centre_);
+    // Every game module is current: no updater is asked.
+    Novate::SetNovateProxyFactory([] { return std::make_unique<CheckingNovate>(); });
+  }
+  void TearDown() override {
+    if (dlg_)
+      dlg_->Destroy();
+    dlg_.reset();
+    Novate::SetNovateProxyFactory({});
+    platform::MessageQueue::Current().PumpPending();
+    platform::MessageQueue::Current().ClearQuit();
+  }
+  // The centre's next line that starts with `prefix`; empty when none came within a minute.
+  std::string Line(const std::string& prefix) {
+    std::string line;
+    PumpUntil([&] {
+      line = centre_.WaitFor(prefix, std::chrono::milliseconds(5));
+      return !line.empty();
+    });
+    return line;
+  }
+  void SignIn() {
+    dlg_ = std::make_unique<QuietLobbyDlg>(scratch_.Program());
+    ASSERT_TRUE(dlg_->CreateDialog());
+    ASSERT_TRUE(SignInPlayer1(*dlg_));
+    me_ = std::to_string(dlg_->Session().userId);
+  }
+  // From the game classes into the first room of the sample game: its tables listed, the demo
+  // players seated. Call with ASSERT_NO_FATAL_FAILURE.
+  void EnterSampleRoom() {
+    lobby::CRoomWnd* rooms = dlg_->RoomWnd();
+    ASSERT_NE(rooms, nullptr);
+    dlg_->Show(platform::ShowMode::kShow);
+    platform::PostMessage(rooms->Handle(), lobby::WM_GAME_CLICK, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
+    lobby::CRoomShowWnd* list = rooms->RoomList();
+    ClickIn(*list, list->Buttons()->GetBtnRect(lobby::CRoomShowWnd::kBtnFirstRoom));
+    const lobby::CTableModel& model = rooms->Tables()->View2D()->Model();
+    ASSERT_TRUE(PumpUntil([&] {
+      return rooms->ViewMode() == 3 && model.Ready() &&
+             model.Tables()[kDemoTable].OccupiedSeats() == 2;
+    }));
+  }
+
+  signintest::GameCentre centre_;
+  ScratchFolder scratch_;
+  std::unique_ptr<QuietLobbyDlg> dlg_;
+  std::string me_;
+};
+
+}  // namespace lobby_test

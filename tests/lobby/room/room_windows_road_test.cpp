@@ -1,0 +1,212 @@
+// The windows around a room, reached through the running lobby against the test centre: the
+// room list shows the online counts the lobby server sends, the registration page opens a
+// game's rooms, the room side panel lists the room's players, a seated player's card opens
+// over the tables, the game window's settings button opens its settings dialog, whose fee
+// box the game module reads, and the player's turn makes the game window ask for his
+// attention.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/check_group.h"
+#include "controls/player_list_wnd.h"
+#include "lobby/account/register_dlg.h"
+#include "lobby/account/set_dlg.h"
+#include "lobby/chat/room_right_wnd.h"
+#include "lobby/core/caches.h"
+#include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/panels/tip_card_dlg.h"
+#include "lobby/room/game_dlg.h"
+#include "lobby/room/room_wnd_2d.h"
+#include "net/clients.h"
+#include "platform/web/html_view.h"
+#include "tests/lobby/room/centre_room_fixture.h"
+#include "tests/support/command_output.h"
+
+namespace lobby {
+namespace {
+
+using lobby_test::ClickAt;
+using lobby_test::ClickIn;
+using lobby_test::kDemoTable;
+using lobby_test::kFreeSeat;
+using lobby_test::kSampleRoom;
+using lobby_test::PumpUntil;
+
+using RoomWindowsRoadTest = lobby_test::CentreRoomTest;
+
+// The nicknames of the room's seated players at `table`, as the table view shows them.
+std::vector<std::string> SeatedNicknames(const CTableModel& model, int32_t table) {
+  std::vector<std::string> names;
+  for (const SeatInfo& seat : model.Tables()[size_t(table)].seats)
+    if (seat.occupied)
+      names.emplace_back(seat.nickname);
+  return names;
+}
+
+// The body of message `id` as the test centre's codec encodes `value` (a Python literal).
+std::vector<uint8_t> CentreBody(int id, const std::string& value) {
+  const std::string program = "import sys; sys.path.insert(0, '" TEST_SOURCE_DIR
+                              "/tests/peers'); from gamecentre import records; "
+                              "print(records.encode_received(" +
+                              std::to_string(id) + ", " + value + ").hex())";
+  const std::string hex = testsupport::CommandOutput("python3 -c \"" + program + "\"");
+  std::vector<uint8_t> body;
+  for (size_t i = 0; i + 1 < hex.size() && hex[i] != '\n'; i += 2)
+    body.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return body;
+}
+
+TEST_F(RoomWindowsRoadTest, TheLobbyServersOnlineCountsReachTheRoomList) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  CRoomWnd* rooms = dlg_->RoomWnd();
+  platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
+  CRoomShowWnd* list = rooms->RoomList();
+  auto rowOf = [&](int32_t room) {
+    for (const CRoomShowWnd::Row& row : list->Rows())
+      if (row.roomId == room)
+        return row.text;
+    return std::string();
+  };
+  const std::string before = rowOf(kSampleRoom);
+  ASSERT_FALSE(before.empty()) << "the sample room has its row";
+
+  // The lobby server's MSGONLINE, as its link hands it to the main window.
+  // The record's number as a sign-up count leaves it: sixty; a hundred online make the load
+  // word "full".
+  RoomInfo room = dlg_->Core().store.GetRoomInfo(kSampleRoom);
+  room.number = 60;
+  dlg_->Core().store.UpdateRoomInfo(kSampleRoom, room);
+  const int32_t count = 100;
+  const std::vector<uint8_t> body =
+      CentreBody(50, "{'value': 900, 'count': 1, 'entries': [{'value0': 101, 'value1': " +
+                         std::to_string(count) + "}]}");
+  ASSERT_FALSE(body.empty());
+  NetMsgHeader header;
+  header.id = 50;
+  header.len = int32_t(body.size());
+  header.kind = CLIENT_LOBBY;
+  platform::SendMessage(dlg_->Handle(), WM_LOBBY_NETMSG,
+                        reinterpret_cast<platform::WParam>(&header),
+                        reinterpret_cast<platform::LParam>(body.data()));
+  EXPECT_EQ(dlg_->Core().store.GetRoomInfo(kSampleRoom).total, count);
+  EXPECT_EQ(rowOf(kSampleRoom),
+            room.roomname + "#" + room.ratio + "#" + GetLoadText(room.number, count));
+  EXPECT_NE(rowOf(kSampleRoom), before);
+}
+
+TEST_F(RoomWindowsRoadTest, TheRegistrationPagesGameLinkOpensTheRoomWindowsGame) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  CRoomWnd* rooms = dlg_->RoomWnd();
+  ASSERT_EQ(rooms->ViewMode(), 0);
+  // The page, opened from the login panel, calls window.external.HtmlMsg(4, ...).
+  CRegisterDlg page(&dlg_->LoginHost(), dlg_->LoginDlg());
+  page.SetSkinDir(dlg_->SkinRoot() + "login/");
+  ASSERT_TRUE(page.Init(dlg_.get()));
+  platform::SendMessage(page.Handle(), platform::web::WM_HTML_MSG, 4,
+                        reinterpret_cast<platform::LParam>(""));
+  EXPECT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }))
+      << "the room window took the game click";
+  EXPECT_TRUE(page.IsCreated()) << "the page stays open";
+}
+
+TEST_F(RoomWindowsRoadTest, TheRoomSidePanelListsThePlayersAndASeatedPlayerShowsHisCard) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  CRoomWnd2D& view = *dlg_->RoomWnd()->Tables()->View2D();
+  const std::vector<std::string> demo = SeatedNicknames(view.Model(), kDemoTable);
+  ASSERT_EQ(demo.size(), 2u);
+
+  // The side panel lists everyone in the room (a type 2 room): the player and the two demo
+  // players, each with his nickname in the second column.
+  CRoomRightWnd* panel = dlg_->ChatWindows()->RoomRightWnd();
+  ASSERT_NE(panel, nullptr);
+  controls::CPlayerListWnd* list = panel->PlayerList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(panel->IsVisible());
+  ASSERT_TRUE(PumpUntil([&] { return list->RowCount() >= 3; })) << list->RowCount();
+  std::vector<std::string> listed;
+  for (const SeatInfo& seat : view.Model().Tables()[kDemoTable].seats)
+    if (seat.occupied)
+      listed.push_back(list->GetTexts(controls::PlayerKey(seat.key)).at(1));
+  EXPECT_EQ(listed, demo);
+  const std::vector<std::string> mine = list->GetTexts(controls::PlayerKey(dlg_->Session().Key()));
+  ASSERT_EQ(mine.size(), 3u);
+  EXPECT_EQ(mine[1], dlg_->Session().Nickname());
+
+  // The pointer rests on a demo player's seat: his card opens with his nickname.
+  CTipDlg* card = dlg_->RoomWnd()->Tables()->UserCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->IsShown());
+  const SeatInfo* seated = nullptr;
+  for (const SeatInfo& seat : view.Model().Tables()[kDemoTable].seats)
+    if (seat.occupied && !seated)
+      seated = &seat;
+  ASSERT_NE(seated, nullptr);
+  const platform::Point on = view.ClientToScreen(
+      platform::Point{seated->seatRect.left + 3, seated->seatRect.top + 3 - view.ScrollOffset()});
+  platform::Input::MouseMove(on);
+  ASSERT_TRUE(PumpUntil([&] { return card->IsShown(); })) << "the card opens on a seated player";
+  bool named = false;
+  for (const auto& [id, item] : card->TextItems())
+    named = named || item.text == std::string("昵称: ") + seated->nickname;
+  EXPECT_TRUE(named);
+  // Leaving the seat lets the card go shortly after.
+  platform::Input::MouseMove(view.ClientToScreen(platform::Point{2, 2}));
+  EXPECT_TRUE(PumpUntil([&] { return !card->IsShown(); }));
+}
+
+TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurnAsksForAttention) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_TRUE(centre_.Order("deal 101 0 5 9 2"));
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  CRoomWnd2D& view = *dlg_->RoomWnd()->Tables()->View2D();
+  const SeatInfo& seat = view.Model().Tables()[kDemoTable].seats[kFreeSeat];
+  ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
+  EXPECT_EQ(Line("SIT " + me_ + " "), "SIT " + me_ + " 0 2 0");
+  EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101") << "the module is seated";
+  auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kSampleRoom));
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return game->IsVisible(); }));
+
+  // The settings button opens the game's settings dialog over the game window; its fee box,
+  // ticked and confirmed, is what the module reads through the host interface.
+  // The day's gift bag, which the sign-in opened over the screen, is closed first.
+  if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
+    giftBag->Show(platform::ShowMode::kHide);
+  CSetDlg* settings = game->SettingsDlg();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(settings->IsShown());
+  game->OnBtnClick(game::kGameSettings);
+  ASSERT_TRUE(settings->IsShown());
+  const platform::Rect shown = settings->WindowRect();
+  EXPECT_TRUE(
+      game->WindowRect().Contains({shown.left + shown.Width() / 2, shown.top + shown.Height() / 2}))
+      << "centred on the game window";
+  EXPECT_FALSE(game->Callback().IsFeeChecked());
+  ClickIn(*settings, settings->Boxes()->GetItemRect(kSetDlgCheckFee));
+  ClickIn(*settings, settings->Buttons()->GetBtnRect(kSetDlgBtnOk));
+  EXPECT_FALSE(settings->IsShown());
+  EXPECT_TRUE(game->Callback().IsFeeChecked());
+
+  // The player's turn: the sample module asks for his attention while he looks at another
+  // window, and the game window's activation answers it. He gets ready on the game window,
+  // then turns to the main window before the round starts.
+  platform::Window* module = game->Child(2001);
+  ASSERT_NE(module, nullptr);
+  game->Activate();
+  ClickAt(*module, {module->GetSize().width - 60, module->GetSize().height - 27});  // "准备"
+  dlg_->Activate();
+  ASSERT_FALSE(game->IsActive());
+  EXPECT_FALSE(game->TopLevel()->DemandsAttention());
+  EXPECT_EQ(Line("GAMEREADY " + me_ + " "), "GAMEREADY " + me_ + " 101 0 2");
+  EXPECT_EQ(Line("GAMETURN 101 0 2"), "GAMETURN 101 0 2");
+  EXPECT_TRUE(PumpUntil([&] { return game->TopLevel()->DemandsAttention(); }));
+  game->Activate();
+  EXPECT_FALSE(game->TopLevel()->DemandsAttention());
+}
+
+}  // namespace
+}  // namespace lobby
