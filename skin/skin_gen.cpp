@@ -1192,6 +1192,74 @@ const IniRow kGameDlgIniValues[] = {GAME_DLG_INI("games/tablesample/dlg/"),
 #undef GAME_DLG_SKIN
 #undef GAME_DLG_INI
 
+// ---- the bank and the receipts ---------------------------------------------------------
+// The receipts of gifts ("giverecode/"), in both skins.
+
+// A dark page with a title band and the captions of its lines; the program draws the
+// values beside them.
+void DrawCaptionedPage(DeviceContext& dc, const Row& row, const Caption* captions, size_t count,
+                       int titleHeight) {
+  const Scheme& s = *row.scheme;
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.press);
+  if (titleHeight > 0) {
+    dc.FillRect(Rect{0, 0, all.right, titleHeight}, s.bar);
+    dc.DrawText(row.label, LabelFont(18, true), Rect{12, 0, all.right - 12, titleHeight},
+                platform::kTextVCenter | platform::kTextSingleLine, s.text);
+  }
+  dc.FrameRect(all, s.line, 1);
+  for (size_t i = 0; i < count; ++i)
+    dc.DrawText(captions[i].text, LabelFont(16), captions[i].rect,
+                platform::kTextVCenter | platform::kTextSingleLine, MakeRgb(255, 220, 120));
+}
+
+void DrawPropReceipt(DeviceContext& dc, const Row& row) {
+  static const Caption kLines[] = {
+      {"赠送人：", {30, 105, 128, 125}},   {"赠送人ID：", {30, 136, 128, 156}},
+      {"道具：", {30, 163, 128, 183}},     {"数量：", {30, 191, 128, 211}},
+      {"凭证编号：", {30, 220, 128, 240}}, {"获赠人：", {30, 249, 128, 269}},
+      {"获赠人ID：", {30, 279, 128, 299}}, {"时间：", {30, 308, 128, 328}},
+      {"结果：", {30, 337, 128, 357}},
+  };
+  DrawCaptionedPage(dc, row, kLines, std::size(kLines), 40);
+}
+
+void DrawGoldReceipt(DeviceContext& dc, const Row& row) {
+  static const Caption kLines[] = {
+      {"赠送人：", {30, 105, 133, 125}},   {"赠送人ID：", {30, 135, 133, 155}},
+      {"获赠人：", {30, 165, 133, 185}},   {"获赠人ID：", {30, 195, 133, 215}},
+      {"金币：", {30, 225, 133, 245}},     {"大写：", {30, 255, 133, 275}},
+      {"凭证编号：", {30, 286, 133, 306}}, {"时间：", {30, 317, 133, 337}},
+  };
+  DrawCaptionedPage(dc, row, kLines, std::size(kLines), 46);
+}
+
+// The stamp over a receipt: a red ring with its word, the middle left clear.
+void DrawStamp(DeviceContext& dc, const Row& row) {
+  const ColorRef red = MakeRgb(220, 40, 40);
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  DeviceContext::RoundRectStyle ring;
+  ring.hasFrame = true;
+  ring.frame = red;
+  ring.penWidth = 4;
+  dc.RoundRect(all.Inflated(-3, -3), row.cellWidth, row.cellHeight, ring);
+  CentredText(dc, row.label, all, red, LabelFont(22, true));
+}
+
+#define RECEIPT_SKIN(root, scheme)                                                      \
+  {root "giverecode/bkg.png", 400, 420, "赠送凭证", scheme, DrawPropReceipt},           \
+      {root "giverecode/bkggold.png", 360, 440, "金币赠送凭证", scheme, DrawGoldReceipt}, \
+      {root "giverecode/stamp.png", 110, 110, "赠送成功", scheme, DrawStamp},             \
+      {root "giverecode/btn_copy.png", 100, 30, "复制凭证", scheme, DrawButton4, 4}, {    \
+    root "giverecode/btn_cancel.png", 100, 30, "取消", scheme, DrawButton4, 4             \
+  }
+
+const Row kBankPictures[] = {
+    RECEIPT_SKIN("resource/", &kBlue),
+    RECEIPT_SKIN("res/", &kRed),
+};
+#undef RECEIPT_SKIN
+
 // ---- cursors --------------------------------------------------------------------------
 // The arrow cursor the windows load from "common/arrow.cur" of the skin set: a 32 x 32
 // cursor file with one 32-bit picture and its mask, the hot spot at the tip (0, 0).
@@ -1517,6 +1585,8 @@ int main(int argc, char** argv) {
   for (const Row& row : kChatPictures)
     draw(row, WritePng);
   for (const Row& row : kGameDlgPictures)
+    draw(row, WritePng);
+  for (const Row& row : kBankPictures)
     draw(row, WritePng);
   for (const SkinRoot& skin : kSkinRoots)
     if (!WriteArrowCursor(root / skin.folder / "common/arrow.cur")) {

@@ -1,5 +1,6 @@
 // The main window's chat windows: the ticker (the health slogan under the header), the
-// emoticon picker, the horn dialog and the room side panel with the room's chat. They are
+// emoticon picker, the horn dialog and the room side panel with the room's chat, and the
+// receipts of gifts. They are
 // rows of the sub-window table (their factories are here), so the main window builds,
 // re-skins and destroys them with its other panels. CLobbyChatWindows is the main window's
 // side of the chat handlers' port (LobbyViews::chat) while it lives, the horn dialog's
@@ -65,6 +66,8 @@ class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public
   void SetOnlineCount(int32_t total) override;
   void RunSystemMessageBox(const std::string& caption, const std::string& text) override;
   void PostQuit() override;
+  // The receipt of a prop gift or of a gold transfer, run modally over the main window.
+  void ShowReceipt(const GiveReceipt& receipt, bool gold) override;
 
   // ISpeakerHost
   bool RedSkin() override;
