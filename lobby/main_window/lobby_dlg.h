@@ -59,6 +59,7 @@ namespace lobby {
 
 class CLobbyChatWindows;
 class CLobbyPageHost;
+class CLobbyBankHost;
 class CMenuDlg;
 class CLoginDlg;
 class CMsgbox;
@@ -184,6 +185,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void ShowContentPanel(controls::CSkinWnd* panel);
   void ShowLobbyBtn(int id, bool show) override;
   void PressLobbyButton(int id) override { OnBtnClick(id); }
+  // A tab of the bank panel pressed as the player would; nothing without the panel.
+  void PressBankTab(int id) override;
   // The skin switch between the blue ("resource/") and the red ("res/") skin.
   void SwitchSkin();
   const std::vector<int32_t>& GoodsIds() const { return goodsIds_; }
@@ -365,6 +368,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<platform::web::HtmlViewNoScroll> rightTopWeb_;
   std::unique_ptr<CLobbyPageHost> pageHost_;
+  std::unique_ptr<CLobbyBankHost> bankHost_;
   std::unique_ptr<CMenuDlg> menu_;
   std::map<SubWindow, std::unique_ptr<controls::CSkinWnd>> subWindows_;
   std::unique_ptr<CLobbyChatWindows> chat_;

@@ -4,6 +4,7 @@
 #include "lobby/account/web_link_token.h"
 #include "lobby/core/caches.h"
 #include "lobby/main_window/catalogues.h"
+#include "lobby/main_window/lobby_bank_host.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
@@ -93,6 +94,8 @@ void CLobbyDlg::BuildPanels() {
   CreateRightTopWeb();
   if (!pageHost_)
     pageHost_ = std::make_unique<CLobbyPageHost>(*this);
+  if (!bankHost_)
+    bankHost_ = std::make_unique<CLobbyBankHost>(*this);
   menu_ = std::make_unique<CMenuDlg>();
   if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0"), true))
     menu_.reset();
@@ -117,6 +120,7 @@ SubWindowContext CLobbyDlg::PanelContext() {
   SubWindowContext context;
   context.main = this;
   context.pages = pageHost_.get();
+  context.bank = bankHost_.get();
   context.core = &core_;
   context.layout = layout_;
   context.redSkin = skinFlag_ != 0;
@@ -254,6 +258,7 @@ void CLobbyDlg::DestroySubWindows() {
   rightTopWeb_.reset();
   buttons_.reset();
   pageHost_.reset();
+  bankHost_.reset();
 }
 
 }  // namespace lobby

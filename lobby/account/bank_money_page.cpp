@@ -1,0 +1,91 @@
+#include "lobby/account/bank_money_page.h"
+
+#include <string>
+
+#include "lobby/account/bank_input.h"
+
+namespace lobby {
+
+CBankMoneyPage::CBankMoneyPage(IBankHost& host, const Layout& layout)
+    : host_(host), layout_(layout) {}
+
+CBankMoneyPage::~CBankMoneyPage() = default;
+
+platform::Size CBankMoneyPage::SmallCut() const {
+  return host_.SmallLayout() ? layout_.smallCut : platform::Size{0, 0};
+}
+
+bool CBankMoneyPage::Create(platform::Window* panel, const std::string& skinFolder) {
+  SetSkinFolder(skinFolder);
+  CreateParams params;
+  params.parent = panel;
+  params.id = layout_.windowId;
+  params.className = layout_.className;
+  if (!IsCreated() && !Window::Create(params))
+    return false;
+  if (const Utility::Picture* background = Skin(layout_.background)) {
+    const platform::Size cut = SmallCut();
+    SetSize({background->Width() - cut.width, background->Height() - cut.height});
+  }
+  const int at = LayoutIndex();
+  const BankEditLook look = CreatedEditLook(host_.RedSkin(), kMoneyPageRedBackground);
+  amount_ =
+      MakeBankEdit(this, skinFolder, layout_.amountPrompt,
+                   controls::ES_NUMBER | controls::ES_AUTOHSCROLL, 0, look, layout_.amountAt[at]);
+  if (!CreateMoreEdits(look))
+    return false;
+  buttons_ = controls::CreateBtnGroup();
+  buttons_->Init(this, this, 0xFFFFFF, false);
+  buttons_->AddBtn(layout_.allId, skinFolder + "btn_all.png", layout_.allAt[at].x,
+                   layout_.allAt[at].y, true, controls::kBtnNormal, false);
+  buttons_->AddBtn(layout_.confirmId, skinFolder + layout_.confirmPicture, layout_.confirmAt[at].x,
+                   layout_.confirmAt[at].y, true, controls::kBtnNormal, false);
+  static const char* const kQuickPictures[6] = {"btn_50w.png",   "btn_100w.png",  "btn_500w.png",
+                                                "btn_1000w.png", "btn_5000w.png", "btn_1y.png"};
+  static constexpr int kQuickX[2][6] = {{81, 158, 235, 312, 407, 502},
+                                        {171, 248, 325, 402, 497, 592}};
+  static constexpr int kQuickY[2] = {29, 69};
+  for (int i = 0; i < 6; ++i)
+    buttons_->AddBtn(layout_.firstQuickId + i, skinFolder + kQuickPictures[i], kQuickX[at][i],
+                     kQuickY[at], true, controls::kBtnNormal, false);
+  SetParts({buttons_.get()});
+  return true;
+}
+
+void CBankMoneyPage::Reload(const std::string& skinFolder) {
+  ReloadSkin(skinFolder);
+  if (buttons_) {
+    buttons_->SetBtnImage(layout_.allId, skinFolder + "btn_all.png");
+    buttons_->SetBtnImage(layout_.confirmId, skinFolder + layout_.confirmPicture);
+  }
+  const BankEditLook look = ReloadedEditLook(host_.RedSkin());
+  ReskinBankEdit(amount_.get(), skinFolder, look);
+  ReskinMoreEdits(look);
+  InvalidateAll(false);
+}
+
+void CBankMoneyPage::OnBtnClick(int id) {
+  if (id >= layout_.firstQuickId && id < layout_.firstQuickId + 6) {
+    if (amount_)
+      amount_->SetText(std::to_string(kQuickAmounts[id - layout_.firstQuickId]));
+  } else if (id == layout_.allId) {
+    if (amount_)
+      amount_->SetText(std::to_string(AllAmount()));
+  } else if (id == layout_.confirmId) {
+    Confirm();
+  }
+}
+
+void CBankMoneyPage::OnPaintContent(platform::DeviceContext& dc) {
+  const Utility::Picture* background = Skin(layout_.background);
+  if (!background)
+    return;
+  platform::Rect part = background->Bounds();
+  if (host_.SmallLayout()) {
+    part.left = layout_.smallCorner.x;
+    part.top = layout_.smallCorner.y;
+  }
+  dc.DrawSurface(background->surface, part, platform::Point{0, 0});
+}
+
+}  // namespace lobby
