@@ -1,6 +1,7 @@
 #include "lobby/account/bank_wnd.h"
 
 #include "controls/control_fonts.h"
+#include "lobby/account/bank_log_wnd.h"
 #include "lobby/account/bank_password_pages.h"
 #include "lobby/account/storage_wnd.h"
 #include "lobby/account/take_out_wnd.h"
@@ -45,7 +46,8 @@ constexpr platform::Rect kLabelRects[2][4] = {
 
 }  // namespace
 
-CBankWnd::CBankWnd(IBankHost& host, LobbyViews& views) : host_(host), port_(views.bank, this) {}
+CBankWnd::CBankWnd(IBankHost& host, LobbyViews& views, IWebPageHost* pages)
+    : host_(host), port_(views.bank, this), pages_(pages) {}
 
 CBankWnd::~CBankWnd() {
   Destroy();
@@ -110,6 +112,10 @@ bool CBankWnd::CreatePages(const std::string& skinFolder) {
   if (!setPassword_->Create(this, skinFolder))
     return false;
   place(*setPassword_, {0, 0});
+  log_ = std::make_unique<CBankLogWnd>(pages_);
+  if (!log_->Create(this, skinFolder))
+    return false;
+  place(*log_, {0, 0});
   transfer_->SetTransferConfig(host_.TransferConfig());
   storage_->Show(platform::ShowMode::kShowNoActivate);
   return true;
@@ -135,15 +141,16 @@ void CBankWnd::Reload(const std::string& skinFolder) {
     changePassword_->Reload(skinFolder);
   if (setPassword_)
     setPassword_->Reload(skinFolder);
+  if (log_)
+    log_->Reload(skinFolder);
   InvalidateAll(false);
 }
 
 std::vector<CBankWnd::Tab> CBankWnd::Tabs() const {
-  return {{kBankTabStorage, storage_.get()},
-          {kBankTabTakeOut, takeOut_.get()},
-          {kBankTabTransfer, transfer_.get()},
-          {kBankTabChangePassword, changePassword_.get()},
-          {kBankTabSetPassword, setPassword_.get()}};
+  return {
+      {kBankTabStorage, storage_.get()},         {kBankTabTakeOut, takeOut_.get()},
+      {kBankTabTransfer, transfer_.get()},       {kBankTabChangePassword, changePassword_.get()},
+      {kBankTabSetPassword, setPassword_.get()}, {kBankTabLog, log_.get()}};
 }
 
 controls::CSkinWnd* CBankWnd::Page(int tab) const {
@@ -172,6 +179,8 @@ void CBankWnd::SelectTab(int id) {
     if (buttons_)
       buttons_->SetBtnState(t.id, chosen ? controls::kBtnDisabled : controls::kBtnNormal);
   }
+  if (id == kBankTabLog && log_)
+    log_->Refresh();
 }
 
 void CBankWnd::OnBtnClick(int id) {

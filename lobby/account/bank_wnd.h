@@ -30,7 +30,9 @@
 
 namespace lobby {
 
+class CBankLogWnd;
 class CChgBankPsdWnd;
+class IWebPageHost;
 class CSetBankPsdWnd;
 class CStorageWnd;
 class CTakeOutWnd;
@@ -54,7 +56,8 @@ inline constexpr uint32_t kBankRefreshTimer = 1005;
 
 class CBankWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback, public IBankView {
  public:
-  CBankWnd(IBankHost& host, LobbyViews& views);
+  // `pages`: the web pages' host the log page uses (may be null).
+  CBankWnd(IBankHost& host, LobbyViews& views, IWebPageHost* pages);
   ~CBankWnd() override;
 
   // Creates the panel hidden in `main` and builds it with its pages from `skinFolder`.
@@ -83,6 +86,7 @@ class CBankWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback, 
   CTransferWnd* Transfer() const { return transfer_.get(); }
   CChgBankPsdWnd* ChangePassword() const { return changePassword_.get(); }
   CSetBankPsdWnd* SetPassword() const { return setPassword_.get(); }
+  CBankLogWnd* Log() const { return log_.get(); }
 
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;
@@ -107,6 +111,8 @@ class CBankWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback, 
   std::unique_ptr<CTransferWnd> transfer_;
   std::unique_ptr<CChgBankPsdWnd> changePassword_;
   std::unique_ptr<CSetBankPsdWnd> setPassword_;
+  std::unique_ptr<CBankLogWnd> log_;
+  IWebPageHost* pages_;
   std::array<controls::EditPrompt, 4> labels_;
 };
 

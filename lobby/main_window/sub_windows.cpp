@@ -124,7 +124,7 @@ void PlaceAsBank(platform::Window& wnd, const SubWindowContext& c) {
 std::unique_ptr<controls::CSkinWnd> MakeBankWnd(const SubWindowContext& c,
                                                 const std::string& folder) {
   assert(c.core && c.bank);
-  auto wnd = std::make_unique<CBankWnd>(*c.bank, c.core->views);
+  auto wnd = std::make_unique<CBankWnd>(*c.bank, c.core->views, c.pages);
   if (!wnd->Create(c.main, folder))
     return nullptr;
   wnd->SetBankValues(c.core->session.values);

@@ -12,6 +12,7 @@
 
 #include "controls/my_edit.h"
 #include "lobby/account/bank_input.h"
+#include "lobby/account/bank_log_wnd.h"
 #include "lobby/account/bank_password_pages.h"
 #include "lobby/account/bank_wnd.h"
 #include "lobby/account/give_recode_dlg.h"
@@ -165,6 +166,9 @@ TEST_F(BankRoad, DepositWithdrawTransferWithReceiptAndTheSafePassword) {
   panel->OnBtnClick(kBankTabTransfer);
   ASSERT_EQ(panel->ShownTab(), kBankTabTransfer);
   CTransferWnd* transfer = panel->Transfer();
+  // The centre's limits: 100000 most, shown in ten thousands, and a share of 2 %.
+  EXPECT_EQ(transfer->LimitLabel(0).text, "10W");
+  EXPECT_EQ(transfer->LimitLabel(1).text, "2 %");
   transfer->ReceiverEdit()->SetText("10002");
   transfer->RepeatEdit()->SetText("10002");
   transfer->AmountEdit()->SetText("2000");
@@ -186,6 +190,13 @@ TEST_F(BankRoad, DepositWithdrawTransferWithReceiptAndTheSafePassword) {
   EXPECT_EQ(fs::path(press.saved).parent_path(), fs::path(cut));
   EXPECT_TRUE(platform::PathExists(press.saved));
   ASSERT_TRUE(PumpUntil([&] { return Value(PlayerValue::kBankGold) == bank - 1500; }));
+
+  // The log tab (the centre turns the log on) shows the log page.
+  ASSERT_TRUE(panel->BtnGroup()->IsBtnVisible(kBankTabLog));
+  panel->OnBtnClick(kBankTabLog);
+  EXPECT_EQ(panel->ShownTab(), kBankTabLog);
+  ASSERT_NE(panel->Log()->View(), nullptr);
+  EXPECT_TRUE(panel->Log()->View()->IsShown());
 
   // Change the safe password, then withdraw under the new one.
   panel->OnBtnClick(kBankTabChangePassword);
