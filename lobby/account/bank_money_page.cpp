@@ -32,8 +32,15 @@ bool CBankMoneyPage::Create(platform::Window* panel, const std::string& skinFold
   amount_ =
       MakeBankEdit(this, skinFolder, layout_.amountPrompt,
                    controls::ES_NUMBER | controls::ES_AUTOHSCROLL, 0, look, layout_.amountAt[at]);
-  if (!CreateMoreEdits(look))
-    return false;
+  if (layout_.password) {
+    password_ = MakeBankEdit(this, skinFolder, "输入安全密码",
+                             controls::ES_PASSWORD | controls::ES_AUTOHSCROLL, 16, look,
+                             layout_.passwordAt[at]);
+    if (amount_ && password_) {
+      amount_->SetTabNext(password_.get());
+      password_->SetTabNext(amount_.get());
+    }
+  }
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
   buttons_->AddBtn(layout_.allId, skinFolder + "btn_all.png", layout_.allAt[at].x,
@@ -60,7 +67,7 @@ void CBankMoneyPage::Reload(const std::string& skinFolder) {
   }
   const BankEditLook look = ReloadedEditLook(host_.RedSkin());
   ReskinBankEdit(amount_.get(), skinFolder, look);
-  ReskinMoreEdits(look);
+  ReskinBankEdit(password_.get(), skinFolder, look);
   InvalidateAll(false);
 }
 

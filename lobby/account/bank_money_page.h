@@ -35,6 +35,8 @@ class CBankMoneyPage : public controls::CSkinWnd, public controls::IBtnGroupCall
     const char* confirmPicture;
     const char* amountPrompt;
     platform::Point amountAt[2], confirmAt[2], allAt[2];
+    bool password;  // a safe-password edit below the amount's
+    platform::Point passwordAt[2];
   };
 
   ~CBankMoneyPage() override;
@@ -48,6 +50,7 @@ class CBankMoneyPage : public controls::CSkinWnd, public controls::IBtnGroupCall
   // The size the page takes off its picture in the small layout (nothing in the big one).
   platform::Size SmallCut() const;
   controls::CMyEdit* AmountEdit() const { return amount_.get(); }
+  controls::CMyEdit* PasswordEdit() const { return password_.get(); }
   controls::IBtnGroup* BtnGroup() const { return buttons_.get(); }
 
  protected:
@@ -55,9 +58,6 @@ class CBankMoneyPage : public controls::CSkinWnd, public controls::IBtnGroupCall
 
   IBankHost& Host() const { return host_; }
   int LayoutIndex() const { return host_.SmallLayout() ? 0 : 1; }
-  // The page's extra edits, made after the amount edit; their re-skin.
-  virtual bool CreateMoreEdits(const BankEditLook& look) = 0;
-  virtual void ReskinMoreEdits(const BankEditLook& look) = 0;
   // The gold the "all" button puts into the amount edit.
   virtual int32_t AllAmount() const = 0;
   // The confirm button: checks the input and sends the request.
@@ -70,6 +70,7 @@ class CBankMoneyPage : public controls::CSkinWnd, public controls::IBtnGroupCall
   const Layout& layout_;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<controls::CMyEdit> amount_;
+  std::unique_ptr<controls::CMyEdit> password_;
 };
 
 }  // namespace lobby

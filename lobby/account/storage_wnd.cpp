@@ -22,6 +22,8 @@ const CBankMoneyPage::Layout kStorageLayout{
     /*amountAt=*/{{222, 115}, {312, 155}},
     /*confirmAt=*/{{253, 160}, {343, 224}},
     /*allAt=*/{{460, 115}, {550, 155}},
+    /*password=*/false,
+    /*passwordAt=*/{},
 };
 
 }  // namespace

@@ -20,8 +20,6 @@ class CStorageWnd : public CBankMoneyPage {
   explicit CStorageWnd(IBankHost& host);
 
  protected:
-  bool CreateMoreEdits(const BankEditLook&) override { return true; }
-  void ReskinMoreEdits(const BankEditLook&) override {}
   int32_t AllAmount() const override { return Host().Gold(); }
   void Confirm() override;
 };

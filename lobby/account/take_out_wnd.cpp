@@ -22,37 +22,21 @@ const CBankMoneyPage::Layout kTakeOutLayout{
     /*amountAt=*/{{224, 113}, {314, 153}},
     /*confirmAt=*/{{280, 175}, {343, 273}},
     /*allAt=*/{{458, 113}, {548, 153}},
+    /*password=*/true,
+    /*passwordAt=*/{{224, 145}, {314, 185}},
 };
-
-constexpr platform::Point kPasswordAt[2] = {{224, 145}, {314, 185}};
 
 }  // namespace
 
 CTakeOutWnd::CTakeOutWnd(IBankHost& host) : CBankMoneyPage(host, kTakeOutLayout) {}
 
-CTakeOutWnd::~CTakeOutWnd() = default;
-
-bool CTakeOutWnd::CreateMoreEdits(const BankEditLook& look) {
-  password_ = MakeBankEdit(this, SkinFolder(), "输入安全密码",
-                           controls::ES_PASSWORD | controls::ES_AUTOHSCROLL, 16, look,
-                           kPasswordAt[LayoutIndex()]);
-  if (AmountEdit() && password_) {
-    AmountEdit()->SetTabNext(password_.get());
-    password_->SetTabNext(AmountEdit());
-  }
-  return true;
-}
-
-void CTakeOutWnd::ReskinMoreEdits(const BankEditLook& look) {
-  ReskinBankEdit(password_.get(), SkinFolder(), look);
-}
-
 void CTakeOutWnd::Confirm() {
   controls::CMyEdit* edit = AmountEdit();
-  if (!edit || !password_)
+  controls::CMyEdit* passwordEdit = PasswordEdit();
+  if (!edit || !passwordEdit)
     return;
   const int64_t amount = ParseAmount(edit->GetText());
-  const std::string password = password_->GetText();
+  const std::string password = passwordEdit->GetText();
   if (!Host().HasSafePassword())
     return Host().ShowMsgBox(kNoticeSetSafePassword, "请先设置安全密码");
   if (amount <= 0)
@@ -63,7 +47,7 @@ void CTakeOutWnd::Confirm() {
     return Host().ShowMsgBox(
         kNoticePlain, FormatString("取出金币超出银行最大金币(%d)\n请重新输入", Host().BankGold()));
   edit->SetText("");
-  password_->SetText("");
+  passwordEdit->SetText("");
   Host().RequestBankInOut(1, static_cast<int32_t>(amount), PasswordDigest(password));
 }
 

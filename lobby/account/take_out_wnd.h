@@ -5,8 +5,6 @@
 // User-interface thread only.
 #pragma once
 
-#include <memory>
-
 #include "lobby/account/bank_money_page.h"
 
 namespace lobby {
@@ -20,18 +18,10 @@ enum TakeOutButton : int {
 class CTakeOutWnd : public CBankMoneyPage {
  public:
   explicit CTakeOutWnd(IBankHost& host);
-  ~CTakeOutWnd() override;
-
-  controls::CMyEdit* PasswordEdit() const { return password_.get(); }
 
  protected:
-  bool CreateMoreEdits(const BankEditLook& look) override;
-  void ReskinMoreEdits(const BankEditLook& look) override;
   int32_t AllAmount() const override { return Host().BankGold(); }
   void Confirm() override;
-
- private:
-  std::unique_ptr<controls::CMyEdit> password_;
 };
 
 }  // namespace lobby
