@@ -63,10 +63,15 @@ class ReceiptPresser : public platform::Window {
 
 class BankRoad : public lobby_test::CentreTest {
  protected:
-  void Open() {
+  void Open(const std::string& account = "player1", const std::string& password = "123456") {
     dlg_ = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
     ASSERT_TRUE(dlg_->CreateDialog());
-    ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg_));
+    CLoginDlg* login = dlg_->LoginDlg();
+    ASSERT_NE(login, nullptr);
+    login->AccountCombo()->Edit().SetText(account);
+    login->PasswordEdit()->SetText(password);
+    login->OnBtnClick(kLoginBtnLogin);
+    ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
     uid_ = std::to_string(dlg_->Session().userId);
     // The values, then the transfer limits, come after the lobby is entered.
     ASSERT_TRUE(PumpUntil([&] { return dlg_->Session().bankTransfer.value[1] > 0; }));
@@ -214,6 +219,31 @@ TEST_F(BankRoad, DepositWithdrawTransferWithReceiptAndTheSafePassword) {
   takeOut->PasswordEdit()->SetText("abc123");
   takeOut->OnBtnClick(kTakeOutConfirm);
   EXPECT_EQ(CentreLine("BANK " + uid_), "BANK " + uid_ + " 1 100 0");
+}
+
+TEST_F(BankRoad, APlayerWithoutASafePasswordIsSentToSetOneFirst) {
+  Open("player2", "654321");
+  dlg_->OnBtnClick(kBtnBank);
+  CBankWnd* panel = Bank();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->BtnGroup()->IsBtnVisible(kBankTabSetPassword));
+  EXPECT_FALSE(panel->BtnGroup()->IsBtnVisible(kBankTabChangePassword));
+  CMsgbox* ask = BoxShowing("请先设置安全密码");
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(ask->Request().kind, kNoticeSetSafePassword);
+  ask->OnBtnClick(kMsgIdOk);
+  ASSERT_EQ(panel->ShownTab(), kBankTabSetPassword);
+  CSetBankPsdWnd* set = panel->SetPassword();
+  set->Edit(0)->SetText("123abc");
+  set->Edit(1)->SetText("123abc");
+  set->OnBtnClick(kSetPasswordOk);
+  EXPECT_EQ(CentreLine("PASSWORD " + uid_), "PASSWORD " + uid_ + " 1 0");
+  EXPECT_NE(BoxShowing("修改安全密码成功！"), nullptr);
+  // The change page takes the set page's place.
+  ASSERT_TRUE(PumpUntil([&] { return panel->ShownTab() == kBankTabChangePassword; }));
+  EXPECT_FALSE(panel->BtnGroup()->IsBtnVisible(kBankTabSetPassword));
+  EXPECT_TRUE(panel->BtnGroup()->IsBtnVisible(kBankTabChangePassword));
+  EXPECT_TRUE(dlg_->Session().hasSafePassword);
 }
 
 }  // namespace
