@@ -76,4 +76,33 @@ void ReskinBankEdit(controls::CMyEdit* edit, const std::string& skinFolder,
     edit->SetSkin(skinFolder + kEditPicture, look.fill, look.background, look.text);
 }
 
+bool CreateBankPage(controls::CSkinWnd& page, platform::Window* panel, int id,
+                    const char* className, const std::string& skinFolder,
+                    const std::string& background, platform::Size cut) {
+  page.SetSkinFolder(skinFolder);
+  platform::Window::CreateParams params;
+  params.parent = panel;
+  params.id = id;
+  params.className = className;
+  if (!page.IsCreated() && !page.Create(params))
+    return false;
+  if (const Utility::Picture* picture = page.Skin(background))
+    page.SetSize({picture->Width() - cut.width, picture->Height() - cut.height});
+  return true;
+}
+
+void PaintBankPage(const controls::CSkinWnd& page, platform::DeviceContext& dc,
+                   const std::string& background, bool small, platform::Point corner,
+                   platform::BlitMode mode) {
+  const Utility::Picture* picture = page.Skin(background);
+  if (!picture)
+    return;
+  platform::Rect part = picture->Bounds();
+  if (small) {
+    part.left = corner.x;
+    part.top = corner.y;
+  }
+  dc.DrawSurface(picture->surface, part, platform::Point{0, 0}, 255, mode);
+}
+
 }  // namespace lobby

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "controls/my_edit.h"
+#include "controls/skin_window.h"
 
 namespace lobby {
 
@@ -48,5 +49,16 @@ std::unique_ptr<controls::CMyEdit> MakeBankEdit(platform::Window* parent,
                                                 platform::Point at);
 void ReskinBankEdit(controls::CMyEdit* edit, const std::string& skinFolder,
                     const BankEditLook& look);
+
+// A page of the bank panel: `page` made a hidden child `id` of `panel` from `skinFolder`,
+// sized to its picture `background` less `cut`. False when the window could not be made.
+bool CreateBankPage(controls::CSkinWnd& page, platform::Window* panel, int id,
+                    const char* className, const std::string& skinFolder,
+                    const std::string& background, platform::Size cut);
+// Paints a page's picture: all of it, or in the small layout only what lies right of and
+// below `corner`.
+void PaintBankPage(const controls::CSkinWnd& page, platform::DeviceContext& dc,
+                   const std::string& background, bool small, platform::Point corner,
+                   platform::BlitMode mode);
 
 }  // namespace lobby

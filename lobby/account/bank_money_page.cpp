@@ -16,17 +16,9 @@ platform::Size CBankMoneyPage::SmallCut() const {
 }
 
 bool CBankMoneyPage::Create(platform::Window* panel, const std::string& skinFolder) {
-  SetSkinFolder(skinFolder);
-  CreateParams params;
-  params.parent = panel;
-  params.id = layout_.windowId;
-  params.className = layout_.className;
-  if (!IsCreated() && !Window::Create(params))
+  if (!CreateBankPage(*this, panel, layout_.windowId, layout_.className, skinFolder,
+                      layout_.background, SmallCut()))
     return false;
-  if (const Utility::Picture* background = Skin(layout_.background)) {
-    const platform::Size cut = SmallCut();
-    SetSize({background->Width() - cut.width, background->Height() - cut.height});
-  }
   const int at = LayoutIndex();
   const BankEditLook look = CreatedEditLook(host_.RedSkin(), kMoneyPageRedBackground);
   amount_ =
@@ -84,15 +76,8 @@ void CBankMoneyPage::OnBtnClick(int id) {
 }
 
 void CBankMoneyPage::OnPaintContent(platform::DeviceContext& dc) {
-  const Utility::Picture* background = Skin(layout_.background);
-  if (!background)
-    return;
-  platform::Rect part = background->Bounds();
-  if (host_.SmallLayout()) {
-    part.left = layout_.smallCorner.x;
-    part.top = layout_.smallCorner.y;
-  }
-  dc.DrawSurface(background->surface, part, platform::Point{0, 0});
+  PaintBankPage(*this, dc, layout_.background, host_.SmallLayout(), layout_.smallCorner,
+                platform::BlitMode::kBlend);
 }
 
 }  // namespace lobby

@@ -96,18 +96,10 @@ CBankPasswordPage::CBankPasswordPage(IBankHost& host, const Layout& layout)
 CBankPasswordPage::~CBankPasswordPage() = default;
 
 bool CBankPasswordPage::Create(platform::Window* panel, const std::string& skinFolder) {
-  SetSkinFolder(skinFolder);
-  CreateParams params;
-  params.parent = panel;
-  params.id = layout_.windowId;
-  params.className = layout_.className;
-  if (!IsCreated() && !Window::Create(params))
-    return false;
   const bool small = host_.SmallLayout();
-  if (const Utility::Picture* background = Skin(layout_.background)) {
-    const platform::Size cut = small ? layout_.smallCut : platform::Size{0, 0};
-    SetSize({background->Width() - cut.width, background->Height() - cut.height});
-  }
+  if (!CreateBankPage(*this, panel, layout_.windowId, layout_.className, skinFolder,
+                      layout_.background, small ? layout_.smallCut : platform::Size{0, 0}))
+    return false;
   const int at = small ? 0 : 1;
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
@@ -158,15 +150,8 @@ void CBankPasswordPage::OnBtnClick(int id) {
 }
 
 void CBankPasswordPage::OnPaintContent(platform::DeviceContext& dc) {
-  const Utility::Picture* background = Skin(layout_.background);
-  if (!background)
-    return;
-  platform::Rect part = background->Bounds();
-  if (host_.SmallLayout()) {
-    part.left = layout_.smallCorner.x;
-    part.top = layout_.smallCorner.y;
-  }
-  dc.DrawSurface(background->surface, part, platform::Point{0, 0}, 255, platform::BlitMode::kCopy);
+  PaintBankPage(*this, dc, layout_.background, host_.SmallLayout(), layout_.smallCorner,
+                platform::BlitMode::kCopy);
 }
 
 CSetBankPsdWnd::CSetBankPsdWnd(IBankHost& host) : CBankPasswordPage(host, SetLayout()) {}

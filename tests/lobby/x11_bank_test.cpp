@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../platform/x11_test_support.h"
+#include "centre_sign_in.h"
 #include "lobby/account/bank_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
@@ -26,14 +27,7 @@ namespace {
 
 using lobby_test::ScratchFolder;
 
-class QuietLobbyDlg : public lobby::CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
-
- protected:
-  void EndProcess(int) override {}
-};
+using lobby_test::QuietLobbyDlg;
 
 // The screen's rectangle `r` as a picture.
 platform::Surface Cut(const x11_test::Shot& shot, const platform::Rect& r) {
