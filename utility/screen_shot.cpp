@@ -1,5 +1,7 @@
 #include "utility/screen_shot.h"
 
+#include <cstdio>
+
 #include "platform/files.h"
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/picture_file.h"
@@ -7,6 +9,32 @@
 #include "utility/dated_folder.h"
 
 namespace Utility {
+
+namespace {
+
+// `rect` of `source` (all of it when empty), clipped; an empty surface when nothing is left.
+platform::Surface Cut(const platform::Surface& source, platform::Rect rect) {
+  if (rect.Width() <= 0 || rect.Height() <= 0)
+    rect = source.Bounds();
+  rect = rect.Intersected(source.Bounds());
+  if (rect.Width() <= 0 || rect.Height() <= 0)
+    return {};
+  platform::Surface shot(rect.Width(), rect.Height());
+  {
+    platform::DeviceContext dc(shot);
+    dc.DrawSurface(source, rect, platform::Point{0, 0}, 255, platform::BlitMode::kCopy);
+  }
+  return shot;
+}
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace
 
 std::string ScreenShotFolder(const std::string& cutPath, const std::string& programFolder) {
   if (!cutPath.empty() && (!platform::PathExists(cutPath) || platform::IsDirectory(cutPath)))
@@ -24,18 +52,13 @@ void CScreenShot::Init(const std::string& imageFolder, const std::string& saveFo
 std::string CScreenShot::Capture(const std::string& subFolder, int watermarkX, int watermarkY,
                                  const platform::Surface& source, platform::Rect rect,
                                  const std::tm& when) {
-  if (rect.Width() <= 0 || rect.Height() <= 0)
-    rect = source.Bounds();
-  rect = rect.Intersected(source.Bounds());
-  if (rect.Width() <= 0 || rect.Height() <= 0)
+  platform::Surface shot = Cut(source, rect);
+  if (shot.IsEmpty())
     return {};
-  platform::Surface shot(rect.Width(), rect.Height());
-  {
+  if (watermark_) {
     platform::DeviceContext dc(shot);
-    dc.DrawSurface(source, rect, platform::Point{0, 0}, 255, platform::BlitMode::kCopy);
-    if (watermark_)
-      dc.DrawSurface(watermark_->surface, watermark_->Bounds(),
-                     platform::Point{watermarkX, watermarkY}, alpha_);
+    dc.DrawSurface(watermark_->surface, watermark_->Bounds(),
+                   platform::Point{watermarkX, watermarkY}, alpha_);
   }
   platform::SetClipboardPicture(shot);
   const std::string folder = MakeDatedFolder(saveFolder_, subFolder, when);
@@ -49,10 +72,36 @@ std::string CScreenShot::Capture(const std::string& subFolder, int watermarkX, i
 
 std::string CScreenShot::Capture(const std::string& subFolder, int watermarkX, int watermarkY,
                                  const platform::Surface& source, platform::Rect rect) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return Capture(subFolder, watermarkX, watermarkY, source, rect, local);
+  return Capture(subFolder, watermarkX, watermarkY, source, rect, LocalNow());
+}
+
+std::string CScreenShot::SavePng(const platform::Surface& source, platform::Rect rect,
+                                 const std::tm& when) {
+  const platform::Surface shot = Cut(source, rect);
+  if (shot.IsEmpty())
+    return {};
+  platform::SetClipboardPicture(shot);
+  if (saveFolder_.empty() || saveFolder_.front() != '/' || !platform::IsDirectory(saveFolder_))
+    return {};
+  std::string path = saveFolder_;
+  if (path.back() != '/')
+    path += '/';
+  path += TimeOfDayFileName(when, ".png");
+  // Created only when no file of the name is there, and never through a link.
+  FILE* file = platform::OpenFile(path, "wbx");
+  if (!file)
+    return {};
+  const bool written = platform::WritePngStream(file, shot);
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    platform::RemoveFile(path);
+    return {};
+  }
+  return path;
+}
+
+std::string CScreenShot::SavePng(const platform::Surface& source, platform::Rect rect) {
+  return SavePng(source, rect, LocalNow());
 }
 
 }  // namespace Utility

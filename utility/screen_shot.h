@@ -1,7 +1,9 @@
 // The player's screenshots: a rectangle of a window's own surface, with the logo as a
 // watermark, put on the clipboard and saved as JPEG under the picture folder in a tree of
 // sub-folder, year-month and day folders, named by the time of day (two captures within one
-// second share the name; the second replaces the first).
+// second share the name; the second replaces the first). A window's picture of itself (a
+// receipt) goes without watermark as PNG straight into the save folder, and never over a
+// file that is there already.
 //
 // User-interface thread (it reads a window's surface).
 #pragma once
@@ -35,6 +37,14 @@ class CScreenShot {
   // The same at the current local time.
   std::string Capture(const std::string& subFolder, int watermarkX, int watermarkY,
                       const platform::Surface& source, platform::Rect rect);
+
+  // Captures `rect` of `source` (all of it for an empty rectangle) without watermark, puts it
+  // on the clipboard and saves it as "<save folder>/%02d%02d%02d.png" (the hour, minute and
+  // second of `when`). Only inside the save folder, which must be an existing folder named
+  // by an absolute path: no folder is made, and a file of that name already there (or a
+  // link in its place) is left as it is. The file's path, or empty when nothing was written.
+  std::string SavePng(const platform::Surface& source, platform::Rect rect, const std::tm& when);
+  std::string SavePng(const platform::Surface& source, platform::Rect rect);
 
  private:
   PicturePtr watermark_;

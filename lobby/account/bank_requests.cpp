@@ -33,10 +33,13 @@ bool CAccountRequests::RequestBankTransfer(int32_t value0, int32_t value4, int32
   m.value[3] = session_.areaId;
   m.value[4] = value4;
   m.value[5] = value5;
-  // The first text is the safe-password digest: 33 single bytes with room for the zero.
-  if (text1.size() > sizeof m.password - 1 || !Put(m.nickname, text2))
+  // The first text is the safe-password digest: 33 single bytes with room for the zero. The
+  // confirmation hands back the field as the server sent it, zero and all: the digest ends
+  // at its first zero.
+  const std::string digest(text1.c_str());
+  if (digest.size() > sizeof m.password - 1 || !Put(m.nickname, text2))
     return Refused("CLobbyDlg::RequestBankTransfer");
-  std::memcpy(m.password, text1.data(), text1.size());
+  std::memcpy(m.password, digest.data(), digest.size());
   return Send(client, SendMsgBankTransfer, m, "RequestBankTransfer send MSGBANKTRANSFER");
 }
 

@@ -10,25 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "lobby/account/give_receipt.h"
 #include "lobby/core/lobby_windows.h"
 #include "protocol/records_recv.h"
 
 namespace lobby::chat {
-
-// A receipt shown by the two receipt dialogs (props, and gold as item 1102).
-struct GiveReceipt {
-  std::string number;
-  int32_t senderId = 0;
-  std::string senderNickname;
-  int32_t receiverId = 0;
-  std::string receiverNickname;
-  int32_t item = 0;
-  int32_t count = 0;
-  int64_t time = 0;  // local seconds since 1970
-  bool operator==(const GiveReceipt&) const = default;
-};
-
-inline constexpr int32_t kGoldItem = 1102;
 
 // The room side panel with the room's chat text.
 class IRoomRightPanel {

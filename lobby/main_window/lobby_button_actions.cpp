@@ -1,5 +1,6 @@
 // The lobby buttons' actions, the quit dialog and the main window's modal message box.
 #include "base/log_thread.h"
+#include "lobby/account/bank_wnd.h"
 #include "lobby/account/web_link_token.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
@@ -116,6 +117,11 @@ void CLobbyDlg::OnBtnClick(int id) {
       ShowSubWnd(SubWindow::kActivity);
       MarkUserFlag(programFolder_, core_.session.account, "activity");
       break;
+    case LobbyAction::kShowBank:
+      ShowSubWnd(SubWindow::kBank);
+      if (SubWnd(SubWindow::kBank) && !core_.session.hasSafePassword)
+        ShowNotice({kNoticeSetSafePassword, 0, 0, kMsgBtnOk, "请先设置安全密码"});
+      break;
     case LobbyAction::kBackToGameList:
       roomRoad_.BackToGameList();
       break;
@@ -123,11 +129,16 @@ void CLobbyDlg::OnBtnClick(int id) {
       roomRoad_.OpenGame(kMatchClassId);
       break;
     default:
-      // The windows these buttons show (mail, bag, tasks, bank, shop, player data, and the
-      // copy of the player's id, which goes through the player data page) are not hosted
-      // yet: a button whose window does not exist does nothing.
+      // The windows these buttons show (mail, bag, tasks, shop, player data, and the copy of
+      // the player's id, which goes through the player data page) are not hosted yet: a
+      // button whose window does not exist does nothing.
       break;
   }
+}
+
+void CLobbyDlg::PressBankTab(int id) {
+  if (auto* bank = static_cast<CBankWnd*>(SubWnd(SubWindow::kBank)))
+    bank->OnBtnClick(id);
 }
 
 }  // namespace lobby

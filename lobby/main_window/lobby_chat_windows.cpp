@@ -1,7 +1,9 @@
 #include "lobby/main_window/lobby_chat_windows.h"
 
 #include "controls/control_fonts.h"
+#include "lobby/account/give_recode_dlg.h"
 #include "lobby/account/set_wnd.h"
+#include "lobby/account/user_settings.h"
 #include "lobby/core/open_link.h"
 #include "lobby/core/room_view.h"
 #include "lobby/main_window/lobby_dlg.h"
@@ -109,7 +111,9 @@ void ReskinRoomRight(controls::CSkinWnd& wnd, const SubWindowContext& c,
 // ---- CLobbyChatWindows ----
 
 CLobbyChatWindows::CLobbyChatWindows(CLobbyDlg& lobby)
-    : lobby_(lobby), port_(lobby.Core().views.chat, this) {}
+    : lobby_(lobby),
+      port_(lobby.Core().views.chat, this),
+      receiptPort_(lobby.Core().views.receipts, this) {}
 
 CLobbyChatWindows::~CLobbyChatWindows() = default;
 
@@ -174,6 +178,20 @@ void CLobbyChatWindows::RunSystemMessageBox(const std::string& caption, const st
 
 void CLobbyChatWindows::PostQuit() {
   platform::PostMessage(lobby_.Handle(), WM_LOBBY_QUIT, 0, 0);
+}
+
+void CLobbyChatWindows::ShowReceipt(const GiveReceipt& receipt, bool gold) {
+  std::unique_ptr<CGiveRecodeDlg> dlg = gold ? std::make_unique<CGoldGiveRecodeDlg>(&lobby_)
+                                             : std::make_unique<CGiveRecodeDlg>(&lobby_);
+  dlg->SetReceipt(lobby_.SkinRoot() + "giverecode/", receipt);
+  if (!gold)
+    dlg->SetPropName(lobby_.Core().store.GetPropInfo(receipt.item).name);
+  // A copy goes to the player's screenshot folder as the settings file names it now.
+  const CSession& s = lobby_.Core().session;
+  dlg->SetCutPath(
+      UserSettings::ReadSetOptions(UserSettings::FilePath(lobby_.ProgramFolder(), s.account))
+          .cutPath);
+  dlg->DoModal();
 }
 
 // ---- ISpeakerHost ----

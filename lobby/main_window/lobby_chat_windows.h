@@ -1,5 +1,6 @@
 // The main window's chat windows: the ticker (the health slogan under the header), the
-// emoticon picker, the horn dialog and the room side panel with the room's chat. They are
+// emoticon picker, the horn dialog and the room side panel with the room's chat, and the
+// receipts of gifts. They are
 // rows of the sub-window table (their factories are here), so the main window builds,
 // re-skins and destroys them with its other panels. CLobbyChatWindows is the main window's
 // side of the chat handlers' port (LobbyViews::chat) while it lives, the horn dialog's
@@ -33,7 +34,10 @@ inline constexpr char kHealthSlogan[] =
     "抵制不良游戏，拒绝盗版游戏，注意自我保护，谨防受骗上当，适度游戏益脑，沉迷游戏伤身，"
     "合理安排时间，享受健康生活";
 
-class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public IRoomRightHost {
+class CLobbyChatWindows : public chat::IChatWindows,
+                          public chat::IReceiptView,
+                          public ISpeakerHost,
+                          public IRoomRightHost {
  public:
   explicit CLobbyChatWindows(CLobbyDlg& lobby);
   ~CLobbyChatWindows() override;
@@ -65,6 +69,8 @@ class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public
   void SetOnlineCount(int32_t total) override;
   void RunSystemMessageBox(const std::string& caption, const std::string& text) override;
   void PostQuit() override;
+  // The receipt of a prop gift or of a gold transfer, run modally over the main window.
+  void ShowReceipt(const GiveReceipt& receipt, bool gold) override;
 
   // ISpeakerHost
   bool RedSkin() override;
@@ -94,6 +100,7 @@ class CLobbyChatWindows : public chat::IChatWindows, public ISpeakerHost, public
   CLobbyDlg& lobby_;
   ModalBox modalBox_;
   ScopedView<chat::IChatWindows> port_;
+  ScopedView<chat::IReceiptView> receiptPort_;
 };
 
 // The sub-window table's rows of the chat windows (lobby/main_window/sub_windows.cpp).

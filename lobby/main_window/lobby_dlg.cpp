@@ -9,6 +9,7 @@
 #include "lobby/account/shop_link.h"
 #include "lobby/account/web_login.h"
 #include "lobby/core/caches.h"
+#include "lobby/main_window/lobby_bank_host.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_page_host.h"

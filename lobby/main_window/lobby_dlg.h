@@ -59,6 +59,7 @@ namespace lobby {
 
 class CLobbyChatWindows;
 class CLobbyPageHost;
+class CLobbyBankHost;
 class CMenuDlg;
 class CLoginDlg;
 class CMsgbox;
@@ -188,6 +189,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // The update notes: made once with the main window as owner, shown each time.
   void ShowUpdateNotes() override;
   CUpdateDlg* UpdateNotes() const { return updateNotes_.get(); }
+  // A tab of the bank panel pressed as the player would; nothing without the panel.
+  void PressBankTab(int id) override;
   // The skin switch between the blue ("resource/") and the red ("res/") skin.
   void SwitchSkin();
   const std::vector<int32_t>& GoodsIds() const { return goodsIds_; }
@@ -372,6 +375,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::unique_ptr<platform::web::HtmlViewNoScroll> rightTopWeb_;
   std::unique_ptr<CLobbyPageHost> pageHost_;
   std::unique_ptr<CUpdateDlg> updateNotes_;
+  std::unique_ptr<CLobbyBankHost> bankHost_;
   std::unique_ptr<CMenuDlg> menu_;
   std::map<SubWindow, std::unique_ptr<controls::CSkinWnd>> subWindows_;
   std::unique_ptr<CLobbyChatWindows> chat_;

@@ -5,6 +5,7 @@
 #include "lobby/account/web_link_token.h"
 #include "lobby/core/caches.h"
 #include "lobby/main_window/catalogues.h"
+#include "lobby/main_window/lobby_bank_host.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
@@ -94,6 +95,8 @@ void CLobbyDlg::BuildPanels() {
   CreateRightTopWeb();
   if (!pageHost_)
     pageHost_ = std::make_unique<CLobbyPageHost>(*this);
+  if (!bankHost_)
+    bankHost_ = std::make_unique<CLobbyBankHost>(*this);
   menu_ = std::make_unique<CMenuDlg>();
   if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0"), true))
     menu_.reset();
@@ -118,6 +121,7 @@ SubWindowContext CLobbyDlg::PanelContext() {
   SubWindowContext context;
   context.main = this;
   context.pages = pageHost_.get();
+  context.bank = bankHost_.get();
   context.core = &core_;
   context.layout = layout_;
   context.redSkin = skinFlag_ != 0;
@@ -271,6 +275,7 @@ void CLobbyDlg::DestroySubWindows() {
   buttons_.reset();
   updateNotes_.reset();
   pageHost_.reset();
+  bankHost_.reset();
 }
 
 }  // namespace lobby

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "lobby/account/account_pages.h"
+#include "lobby/account/bank_wnd.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/lobby_core.h"
 #include "lobby/main_window/lobby_chat_windows.h"
@@ -114,6 +115,28 @@ std::unique_ptr<controls::CSkinWnd> MakePsdDlg(const SubWindowContext& c,
   return made ? std::move(wnd) : nullptr;
 }
 
+// The bank panel stands a little higher in the big layout.
+void PlaceAsBank(platform::Window& wnd, const SubWindowContext& c) {
+  PlaceChild(wnd, c.layout.smallLayout ? platform::Point{76, 185} : platform::Point{76, 178});
+}
+
+// The bank panel starts with what the session holds already.
+std::unique_ptr<controls::CSkinWnd> MakeBankWnd(const SubWindowContext& c,
+                                                const std::string& folder) {
+  assert(c.core && c.bank);
+  auto wnd = std::make_unique<CBankWnd>(*c.bank, c.core->views, c.pages);
+  if (!wnd->Create(c.main, folder))
+    return nullptr;
+  wnd->SetBankValues(c.core->session.values);
+  wnd->SetHasSafePassword(c.core->session.hasSafePassword);
+  PlaceAsBank(*wnd, c);
+  return wnd;
+}
+
+void ReskinBankWnd(controls::CSkinWnd& wnd, const SubWindowContext&, const std::string& folder) {
+  static_cast<CBankWnd&>(wnd).Reload(folder);
+}
+
 // Loads the page of `Wnd` again.
 template <typename Wnd>
 void Reload(controls::CSkinWnd& wnd) {
@@ -152,6 +175,7 @@ const std::vector<SubWindowFactory>& SubWindowFactories() {
       {SubWindow::kRoom, "room/", true, MakeRoomWnd, ReskinRoomWnd, nullptr, true},
       // Shown by its first game: empty, it would only cover the lobby's left buttons.
       {SubWindow::kHotGames, "hotgamewnd/", false, MakeHotGameWnd},
+      {SubWindow::kBank, "bank/", true, MakeBankWnd, ReskinBankWnd},
   };
   return table;
 }

@@ -16,6 +16,7 @@
 
 namespace lobby {
 
+class IBankHost;
 class IRoomRightHost;
 class ISpeakerHost;
 class IWebPageHost;
@@ -40,6 +41,7 @@ enum class SubWindow {
   kPsd,
   kRoom,
   kHotGames,
+  kBank,
 };
 
 // What a factory may use.
@@ -57,6 +59,7 @@ struct SubWindowContext {
   CRoomWndHost* rooms = nullptr;
   CTableHost* tables = nullptr;
   int64_t ownKey = 0;
+  IBankHost* bank = nullptr;  // the bank panel's host
 };
 
 struct SubWindowFactory {

@@ -80,8 +80,11 @@ void CLobbyDlg::RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& reque
     case MsgBoxStep::kBackToGames:
       roomRoad_.BackToGames();
       break;
+    case MsgBoxStep::kBankTab:
+      PressBankTab(step.a);
+      break;
     default:
-      // The bank tabs, the sign-up card and the games' shops belong to windows that are
+      // The sign-up card and the games' shops belong to windows that are
       // not hosted yet.
       break;
   }

@@ -318,9 +318,10 @@ bool ReadPictureFile(const std::string& diskPath, DecodedPicture* out) {
   return DecodePicture(data.data(), data.size(), out);
 }
 
-bool WritePngFile(const std::string& diskPath, const Surface& surface) {
-  if (surface.IsEmpty())
-    return false;
+namespace {
+
+// PNG keeps straight alpha: each colour divided back by its alpha, rounded.
+Surface StraightAlpha(const Surface& surface) {
   Surface straight(surface.Width(), surface.Height());
   for (int y = 0; y < surface.Height(); ++y) {
     const uint32_t* in = surface.Row(y);
@@ -336,14 +337,40 @@ bool WritePngFile(const std::string& diskPath, const Surface& surface) {
       o[x] = Argb(a, un(RedOfArgb(p)), un(GreenOfArgb(p)), un(BlueOfArgb(p)));
     }
   }
+  return straight;
+}
+
+png_image PngImageOf(const Surface& surface) {
   png_image image;
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
   image.width = png_uint_32(surface.Width());
   image.height = png_uint_32(surface.Height());
   image.format = PNG_FORMAT_BGRA;
+  return image;
+}
+
+}  // namespace
+
+bool WritePngFile(const std::string& diskPath, const Surface& surface) {
+  if (surface.IsEmpty())
+    return false;
+  const Surface straight = StraightAlpha(surface);
+  png_image image = PngImageOf(surface);
   const bool ok = png_image_write_to_file(&image, diskPath.c_str(), 0, straight.Pixels(),
                                           straight.Stride(), nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+bool WritePngStream(FILE* file, const Surface& surface) {
+  if (!file || surface.IsEmpty())
+    return false;
+  const Surface straight = StraightAlpha(surface);
+  png_image image = PngImageOf(surface);
+  const bool ok = png_image_write_to_stdio(&image, file, 0, straight.Pixels(), straight.Stride(),
+                                           nullptr) != 0 &&
+                  std::fflush(file) == 0;
   png_image_free(&image);
   return ok;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/gfx/surface.h"
@@ -42,6 +43,9 @@ void PremultiplyAlpha(Surface& pixels);
 // Write a premultiplied surface. PNG keeps the alpha (colour divided back by alpha, rounded);
 // JPEG drops it (colour as premultiplied, i.e. over black). quality is 1-100.
 bool WritePngFile(const std::string& diskPath, const Surface& surface);
+// The same PNG into a file the caller opened (and closes), so that the caller decides how
+// it is created (say, only when no file of that name exists).
+bool WritePngStream(FILE* file, const Surface& surface);
 bool WriteJpegFile(const std::string& diskPath, const Surface& surface, int quality = 90);
 
 }  // namespace platform

@@ -92,12 +92,13 @@ const Expected kExpected[] = {
     {kBtnGetLow, Answer::kWindow, SubWindow::kGetLow},
     {kBtnNoviceCard, Answer::kWindow, SubWindow::kRecharge},
     {kBtnActivity, Answer::kWindow, SubWindow::kActivity},
+    {kBtnBank, Answer::kWindow, SubWindow::kBank},
 };
 
-// Buttons whose windows belong to open issues (mail, bag, tasks, bank, shop, matches, the
+// Buttons whose windows belong to open issues (mail, bag, tasks, shop, matches, the
 // player's data page, through which the id is copied): expected to answer once their window
 // lands. The list only shrinks.
-const std::set<int> kNotYet = {kBtnMail,     kBtnBag,   kBtnTask, kBtnBank,      kBtnStore,
+const std::set<int> kNotYet = {kBtnMail,     kBtnBag,   kBtnTask, kBtnStore,
                                kBtnExchange, kBtnMatch, kBtnCopy, kBtnPlayerData};
 
 class LobbyWalkOnX11 : public lobby_test::X11CentreTest {

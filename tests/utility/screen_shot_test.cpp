@@ -1,6 +1,9 @@
 // Screenshots: the dated path table, two captures in one second, the watermark, the
-// clipboard's picture, and the folder the cut path falls back to.
+// clipboard's picture, and the folder the cut path falls back to; a window's PNG picture of
+// itself, only inside its folder and never over a file that is there.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -108,6 +111,62 @@ TEST_F(ScreenShotTest, ACutPathThatIsNotAFolderFallsBackToTheProgramFolder) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ScreenShotFolder(c.cutPath, "/prog/"), c.folder) << c.cutPath;
+}
+
+TEST_F(ScreenShotTest, APngPictureIsTheWindowAsItIsNamedByTheTimeInTheSaveFolder) {
+  ASSERT_TRUE(platform::MakeDirectory(root_ + "/cut"));
+  for (int y = 0; y < 10; ++y)  // premultiplied, half transparent
+    for (int x = 0; x < 10; ++x)
+      window_.SetPixel(x, y, 0x80402010);
+  CScreenShot shot;
+  struct Case {
+    std::string folder;
+    const char* file;
+  };
+  const Case cases[] = {{root_ + "/cut", "/cut/153012.png"}, {root_ + "/cut/", "/cut/090503.png"}};
+  const std::tm moments[] = {testsupport::LocalMoment(2024, 3, 5, 15, 30, 12),
+                             testsupport::LocalMoment(2024, 3, 6, 9, 5, 3)};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    shot.SetSaveFolder(cases[i].folder);
+    EXPECT_EQ(shot.SavePng(window_, {}, moments[i]), root_ + cases[i].file);
+    const platform::Surface saved = Read(root_ + cases[i].file);
+    ASSERT_EQ(saved.GetSize(), window_.GetSize());
+    EXPECT_EQ(saved.PixelAt(50, 50), 0xFF204060u);
+    EXPECT_EQ(saved.PixelAt(3, 3) >> 24, 0x80u) << "PNG keeps the alpha";
+  }
+  platform::Surface clipboard;
+  ASSERT_TRUE(platform::GetClipboardPicture(&clipboard));
+  EXPECT_EQ(clipboard.GetSize(), window_.GetSize());
+}
+
+TEST_F(ScreenShotTest, APngPictureNeverReplacesAFileAndStaysInsideAnExistingFolder) {
+  ASSERT_TRUE(platform::MakeDirectory(root_ + "/cut"));
+  ASSERT_TRUE(platform::WriteWholeFile(root_ + "/elsewhere.png", "keep"));
+  const std::tm when = testsupport::LocalMoment(2024, 3, 5, 15, 30, 12);
+  CScreenShot shot;
+  shot.SetSaveFolder(root_ + "/cut");
+  ASSERT_EQ(shot.SavePng(window_, {0, 0, 20, 20}, when), root_ + "/cut/153012.png");
+  // The same second again: the first picture stays as it was.
+  window_.Fill(0xFF00C000);
+  EXPECT_EQ(shot.SavePng(window_, {}, when), "");
+  EXPECT_EQ(Read(root_ + "/cut/153012.png").Width(), 20);
+  // A link in the file's place is not followed.
+  ASSERT_EQ(symlink((root_ + "/elsewhere.png").c_str(), (root_ + "/cut/153013.png").c_str()), 0);
+  EXPECT_EQ(shot.SavePng(window_, {}, testsupport::LocalMoment(2024, 3, 5, 15, 30, 13)), "");
+  std::string kept;
+  ASSERT_TRUE(platform::ReadWholeFile(root_ + "/elsewhere.png", &kept));
+  EXPECT_EQ(kept, "keep");
+  // No folder is made, and a folder that is not an absolute one is refused; the clipboard
+  // still gets the picture.
+  platform::ClearClipboard();
+  for (const std::string& folder : {root_ + "/missing", std::string("cut"), std::string()}) {
+    shot.SetSaveFolder(folder);
+    EXPECT_EQ(shot.SavePng(window_, {}, when), "") << folder;
+  }
+  EXPECT_FALSE(platform::PathExists(root_ + "/missing"));
+  platform::Surface clipboard;
+  ASSERT_TRUE(platform::GetClipboardPicture(&clipboard));
+  EXPECT_EQ(clipboard.PixelAt(5, 5), 0xFF00C000u);
 }
 
 }  // namespace
