@@ -73,6 +73,7 @@ class CBankWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback, 
   void SetBankValues(const PlayerValue& values) override;
   void SetTransferConfig(const BankTransferConfig& config) override;
   void AddLogButton() override;
+  void PressTab(int id) override { OnBtnClick(id); }
 
   // The labels, in the order gold carried, bank gold, tickets, gold bars.
   const std::array<controls::EditPrompt, 4>& Labels() const { return labels_; }

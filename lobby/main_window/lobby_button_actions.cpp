@@ -137,8 +137,8 @@ void CLobbyDlg::OnBtnClick(int id) {
 }
 
 void CLobbyDlg::PressBankTab(int id) {
-  if (auto* bank = static_cast<CBankWnd*>(SubWnd(SubWindow::kBank)))
-    bank->OnBtnClick(id);
+  if (IBankView* bank = Core().views.bank)
+    bank->PressTab(id);
 }
 
 }  // namespace lobby
