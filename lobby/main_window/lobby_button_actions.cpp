@@ -3,6 +3,7 @@
 #include "lobby/account/web_link_token.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/room/room_records.h"
@@ -113,6 +114,15 @@ void CLobbyDlg::OnBtnClick(int id) {
       ShowSubWnd(SubWindow::kActivity);
       MarkUserFlag(programFolder_, core_.session.account, "activity");
       break;
+    case LobbyAction::kShowMail:
+      if (CMailWnd* mail = MailWnd()) {
+        ShowContentPanel(nullptr);
+        mail->ShowPanel();
+      }
+      break;
+    case LobbyAction::kShowTask:
+      ShowSubWnd(SubWindow::kTask);
+      break;
     case LobbyAction::kBackToGameList:
       roomRoad_.BackToGameList();
       break;
@@ -120,7 +130,7 @@ void CLobbyDlg::OnBtnClick(int id) {
       roomRoad_.OpenGame(kMatchClassId);
       break;
     default:
-      // The windows these buttons show (mail, bag, tasks, bank, shop, player data) are not
+      // The windows these buttons show (bag, bank, shop, player data) are not
       // hosted yet: a button whose window does not exist does nothing.
       break;
   }

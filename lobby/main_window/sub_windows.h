@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "controls/skin_window.h"
+#include "controls/task_list_wnd.h"
 #include "lobby/main_window/main_window_layout.h"
 
 namespace lobby {
 
+class IMailHost;
+class ITaskHost;
 class IRoomRightHost;
 class ISpeakerHost;
 class IWebPageHost;
@@ -40,6 +43,8 @@ enum class SubWindow {
   kPsd,
   kRoom,
   kHotGames,
+  kMail,
+  kTask,
 };
 
 // What a factory may use.
@@ -57,6 +62,9 @@ struct SubWindowContext {
   CRoomWndHost* rooms = nullptr;
   CTableHost* tables = nullptr;
   int64_t ownKey = 0;
+  IMailHost* mailHost = nullptr;
+  ITaskHost* taskHost = nullptr;
+  const std::vector<controls::TaskConfig>* tasks = nullptr;  // the task catalogue
 };
 
 struct SubWindowFactory {
