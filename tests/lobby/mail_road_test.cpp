@@ -15,6 +15,7 @@
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "platform/encoding.h"
+#include "tests/lobby/centre_link.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "utility/files/ini_profile.h"
 
@@ -26,14 +27,8 @@ using lobby_test::PumpUntil;
 
 class MailRoad : public lobby_test::CentreTest {
  protected:
-  // The centre's next line that starts with `prefix`, while the lobby runs.
   std::string CentreLine(const std::string& prefix) {
-    std::string line;
-    PumpUntil([&] {
-      line = centre.WaitFor(prefix, std::chrono::milliseconds(5));
-      return !line.empty();
-    });
-    return line;
+    return centretest::AwaitLine(centre, prefix);
   }
   std::string MailFolder() const { return scratch.Program() + "mail/player1/"; }
 };

@@ -12,6 +12,7 @@
 #include "lobby/panels/task_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "platform/ui/message_queue.h"
+#include "tests/lobby/centre_link.h"
 #include "tests/lobby/centre_sign_in.h"
 
 namespace lobby {
@@ -22,12 +23,7 @@ using lobby_test::PumpUntil;
 class TaskRoad : public lobby_test::CentreTest {
  protected:
   std::string CentreLine(const std::string& prefix) {
-    std::string line;
-    PumpUntil([&] {
-      line = centre.WaitFor(prefix, std::chrono::milliseconds(5));
-      return !line.empty();
-    });
-    return line;
+    return centretest::AwaitLine(centre, prefix);
   }
 };
 
