@@ -484,6 +484,7 @@ const SkinPicture kMainWindowSkin[] = {
     {"lobby/btn_quickchg.png", 64, 60, "快充", DrawButton4, 4},
     {"lobby/btn_bag.png", 64, 60, "背包", DrawButton4, 4},
     {"lobby/btn_mail.png", 64, 60, "邮件", DrawButton4, 4},
+    {"lobby/btn_task.png", 52, 24, "任务", DrawButton4, 4},
     {"lobby/btn_getlow.png", 64, 60, "低保", DrawButton4, 4},
     {"lobby/btn_novicecard.png", 64, 60, "新手", DrawButton4, 4},
     {"lobby/btn_activity.png", 64, 60, "活动", DrawButton4, 4},
@@ -1123,6 +1124,76 @@ const IniRow kRoomIniValues[] = {GAME_ROOM_INI("games/tablesample/"),
                                  GAME_ROOM_INI("games/zelpo/")};
 #undef GAME_ROOM_SKIN
 #undef GAME_ROOM_INI
+
+// ---- mail ---------------------------------------------------------------------------
+// The mail window: its background in both layouts, the list's rows (normal, hovered, open,
+// unread or with attachments), the row's icon, check box, envelope and attachment marker,
+// the attachment slot (normal, hovered) and the buttons.
+
+// Row backgrounds: four frames side by side.
+void DrawMailRows(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const ColorRef fills[4] = {s.face, MakeRgb(222, 234, 250), MakeRgb(196, 218, 246),
+                             MakeRgb(252, 246, 222)};
+  for (int i = 0; i < 4; ++i) {
+    const Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
+    Rounded(dc, cell.Inflated(-2, -2), 6, fills[i], i == 2 ? s.bar : s.line);
+  }
+}
+
+// An attachment slot: a framed square, the second frame lit.
+void DrawMailSlots(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  for (int i = 0; i < 2; ++i) {
+    const Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
+    Rounded(dc, cell.Inflated(-2, -2), 8, kWhite, i == 1 ? s.hover : s.line);
+  }
+}
+
+#define MAIL_SKIN(root, scheme)                                               \
+  {root "mail/bkg.png", 892, 697, "邮件", scheme, DrawPanel},                 \
+      {root "mail/bkg_small.png", 780, 520, "邮件", scheme, DrawPanel},       \
+      {root "mail/mailbkg.png", 362, 82, "", scheme, DrawMailRows, 4},        \
+      {root "mail/mailbkg_small.png", 245, 60, "", scheme, DrawMailRows, 4},  \
+      {root "mail/icon.png", 32, 32, "新|阅", scheme, DrawBadges, 2},         \
+      {root "mail/check.png", 16, 16, "", scheme, DrawCheck4x2, 4, 2},        \
+      {root "mail/mail.png", 40, 22, "未读|已读", scheme, DrawBadges, 2},     \
+      {root "mail/annex.png", 30, 22, "附件", scheme, DrawBadges, 1},         \
+      {root "mail/atbkg.png", 100, 100, "", scheme, DrawMailSlots, 2},        \
+      {root "mail/btn_lastpage.png", 30, 16, "<", scheme, DrawButton4, 4},    \
+      {root "mail/btn_nextpage.png", 30, 16, ">", scheme, DrawButton4, 4},    \
+      {root "mail/btn_lastmail.png", 46, 24, "上封", scheme, DrawButton4, 4}, \
+      {root "mail/btn_nextmail.png", 46, 24, "下封", scheme, DrawButton4, 4}, \
+      {root "mail/btn_delete.png", 46, 24, "删除", scheme, DrawButton4, 4}, { \
+    root "mail/btn_get.png", 90, 32, "领取附件", scheme, DrawButton4, 4       \
+  }
+
+const Row kMailPictures[] = {MAIL_SKIN("resource/", &kBlue), MAIL_SKIN("res/", &kRed)};
+#undef MAIL_SKIN
+
+// ---- tasks --------------------------------------------------------------------------
+// The task window around the task list: its background, the four tab buttons with their
+// count badges; the red skin also gets the list's own pictures.
+
+#define TASK_SKIN(root, scheme)                                              \
+  {root "task/bkg.png", 550, 530, "任务", scheme, DrawPanel},                \
+      {root "task/btn_all.png", 110, 34, "全部", scheme, DrawButton4, 4},    \
+      {root "task/btn_wait.png", 110, 34, "可接", scheme, DrawButton4, 4},   \
+      {root "task/btn_got.png", 110, 34, "已接", scheme, DrawButton4, 4},    \
+      {root "task/btn_finish.png", 110, 34, "完成", scheme, DrawButton4, 4}, \
+      {root "task/allnumbkg.png", 18, 14, "", scheme, DrawBadges, 1},        \
+      {root "task/waitnumbkg.png", 18, 14, "", scheme, DrawBadges, 1},       \
+      {root "task/gotnumbkg.png", 18, 14, "", scheme, DrawBadges, 1}, {      \
+    root "task/finishnumbkg.png", 18, 14, "", scheme, DrawBadges, 1          \
+  }
+
+const Row kTaskPictures[] = {
+    TASK_SKIN("resource/", &kBlue),
+    TASK_SKIN("res/", &kRed),
+    {"res/task/type.png", 500, 110, "日常|限时|成就", &kRed, DrawTaskRows, 1, 3},
+    {"res/task/btn.png", 72, 28, "接受|进行中|已完成|已领取|领奖", &kRed, DrawButtonGrid, 4, 5},
+};
+#undef TASK_SKIN
 
 // ---- game windows -------------------------------------------------------------------
 // The game window of a module game ("games/<key>/dlg/"): the window with its title
@@ -1783,6 +1854,10 @@ int main(int argc, char** argv) {
   for (const Row& row : kRoomPictures)
     draw(row, WritePng);
   for (const Row& row : kChatPictures)
+    draw(row, WritePng);
+  for (const Row& row : kMailPictures)
+    draw(row, WritePng);
+  for (const Row& row : kTaskPictures)
     draw(row, WritePng);
   for (const Row& row : kGameDlgPictures)
     draw(row, WritePng);

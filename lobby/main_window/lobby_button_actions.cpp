@@ -4,6 +4,7 @@
 #include "lobby/account/web_link_token.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/room/room_records.h"
@@ -122,6 +123,15 @@ void CLobbyDlg::OnBtnClick(int id) {
       if (SubWnd(SubWindow::kBank) && !core_.session.hasSafePassword)
         ShowNotice({kNoticeSetSafePassword, 0, 0, kMsgBtnOk, "请先设置安全密码"});
       break;
+    case LobbyAction::kShowMail:
+      if (CMailWnd* mail = MailWnd()) {
+        ShowContentPanel(nullptr);
+        mail->ShowPanel();
+      }
+      break;
+    case LobbyAction::kShowTask:
+      ShowSubWnd(SubWindow::kTask);
+      break;
     case LobbyAction::kBackToGameList:
       roomRoad_.BackToGameList();
       break;
@@ -129,9 +139,9 @@ void CLobbyDlg::OnBtnClick(int id) {
       roomRoad_.OpenGame(kMatchClassId);
       break;
     default:
-      // The windows these buttons show (mail, bag, tasks, shop, player data, and the copy of
-      // the player's id, which goes through the player data page) are not hosted yet: a
-      // button whose window does not exist does nothing.
+      // The windows these buttons show (bag, shop, player data, and the copy of the
+      // player's id, which goes through the player data page) are not hosted yet: a button
+      // whose window does not exist does nothing.
       break;
   }
 }

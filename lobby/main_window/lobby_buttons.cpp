@@ -26,6 +26,8 @@ const FixedButton kTopButtons[] = {
     {kBtnExchange, "lobby/btn_exchange.png", 0, 241, 73, true},
     {kBtnGet, "lobby/btn_get.png", 0, 428, 73, true},
     {kBtnTicket3, "lobby/btn_gettick.png", 0, 241, 103, true},
+    // The task window's button (a badge of waiting tasks): the left column is full.
+    {kBtnTask, "lobby/btn_task.png", 0, 484, 73, true},
 };
 const FixedButton kWagesButton{kBtnWages, "lobby/btn_getsaray.png", 0, 428, 103, true};
 
@@ -56,7 +58,8 @@ const BottomButton kBottomRow[] = {
 };
 
 LobbyButtonPlace Place(const FixedButton& b, int width) {
-  return {b.id, b.picture, {b.fromRight ? width - b.fromRight : b.x, b.y}, b.visible, false};
+  return {
+      b.id, b.picture, {b.fromRight ? width - b.fromRight : b.x, b.y}, b.visible, b.id == kBtnTask};
 }
 
 }  // namespace

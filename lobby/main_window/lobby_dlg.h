@@ -58,6 +58,8 @@ class ILinkPool;
 namespace lobby {
 
 class CLobbyChatWindows;
+class CLobbyPanelHost;
+class CMailWnd;
 class CLobbyPageHost;
 class CLobbyBankHost;
 class CMenuDlg;
@@ -249,6 +251,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   CRoomWnd* RoomWnd() const;
   CHotGameWnd* HotGameWnd() const;
   CPsdDlg* PsdDlg() const;
+  // The mail window (null while it does not exist).
+  CMailWnd* MailWnd() const;
   CRoomRoad& RoomRoad() { return roomRoad_; }
   CGameWindows& GameWindows() { return gameWindows_; }
   CGameProgramPort& GamePrograms() { return gamePrograms_; }
@@ -379,6 +383,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::unique_ptr<CMenuDlg> menu_;
   std::map<SubWindow, std::unique_ptr<controls::CSkinWnd>> subWindows_;
   std::unique_ptr<CLobbyChatWindows> chat_;
+  std::unique_ptr<CLobbyPanelHost> panelHost_;
   std::vector<int32_t> goodsIds_;
   std::vector<controls::TaskConfig> tasks_;
   LobbyWebRefresh webRefresh_;

@@ -10,6 +10,8 @@
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/lobby_page_host.h"
+#include "lobby/main_window/lobby_panel_host.h"
+#include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/room/hot_game_wnd.h"
@@ -102,6 +104,7 @@ void CLobbyDlg::BuildPanels() {
     menu_.reset();
   // The chat windows' host comes before the windows it hosts.
   chat_ = std::make_unique<CLobbyChatWindows>(*this);
+  panelHost_ = std::make_unique<CLobbyPanelHost>(*this);
   const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories()) {
     auto wnd = factory.make(context, skinRoot_ + factory.folder);
@@ -132,6 +135,9 @@ SubWindowContext CLobbyDlg::PanelContext() {
   context.rooms = &roomWndHost_;
   context.tables = &tableHost_;
   context.ownKey = core_.session.Key();
+  context.mailHost = panelHost_.get();
+  context.taskHost = panelHost_.get();
+  context.tasks = &tasks_;
   return context;
 }
 
@@ -146,6 +152,10 @@ CRoomWnd* CLobbyDlg::RoomWnd() const {
 
 CHotGameWnd* CLobbyDlg::HotGameWnd() const {
   return static_cast<CHotGameWnd*>(SubWnd(SubWindow::kHotGames));
+}
+
+CMailWnd* CLobbyDlg::MailWnd() const {
+  return static_cast<CMailWnd*>(SubWnd(SubWindow::kMail));
 }
 
 CPsdDlg* CLobbyDlg::PsdDlg() const {
@@ -223,7 +233,7 @@ void CLobbyDlg::SwitchSkin() {
       const std::string picture = LobbyButtonPicture(id);
       if (picture.empty())
         continue;
-      if (id == kBtnMail)
+      if (id == kBtnMail || id == kBtnTask)
         buttons_->SetBadgeBtnImage(id, skinRoot_ + picture, skinRoot_ + kBadgePicture);
       else
         buttons_->SetBtnImage(id, skinRoot_ + picture);
@@ -268,6 +278,7 @@ void CLobbyDlg::DestroySubWindows() {
   core_.views.tables = nullptr;
   // Pop-ups and children go before the view, the buttons and the host they may reach.
   subWindows_.clear();
+  panelHost_.reset();
   chat_.reset();
   settings_.DestroyPage();
   menu_.reset();

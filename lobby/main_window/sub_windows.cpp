@@ -1,6 +1,7 @@
 #include "lobby/main_window/sub_windows.h"
 
 #include <cassert>
+#include <map>
 
 #include "lobby/account/account_pages.h"
 #include "lobby/account/bank_wnd.h"
@@ -10,6 +11,8 @@
 #include "lobby/panels/get_gold_wnd.h"
 #include "lobby/panels/get_low_dlg.h"
 #include "lobby/panels/gift_bag_dlg.h"
+#include "lobby/panels/mail_wnd.h"
+#include "lobby/panels/task_wnd.h"
 #include "lobby/panels/web_panels.h"
 #include "lobby/play/room_wnd_host.h"
 #include "lobby/play/table_host.h"
@@ -137,6 +140,38 @@ void ReskinBankWnd(controls::CSkinWnd& wnd, const SubWindowContext&, const std::
   static_cast<CBankWnd&>(wnd).Reload(folder);
 }
 
+// The mail window, at its own size beside the left column.
+std::unique_ptr<controls::CSkinWnd> MakeMailWnd(const SubWindowContext& c,
+                                                const std::string& folder) {
+  auto wnd = std::make_unique<CMailWnd>(c.mailHost, Views(c), c.layout.smallLayout, c.redSkin);
+  if (!wnd->Create(c.main, folder))
+    return nullptr;
+  PlaceChild(*wnd, {76, 185});
+  return wnd;
+}
+
+void ReskinMailWnd(controls::CSkinWnd& wnd, const SubWindowContext& c, const std::string& folder) {
+  static_cast<CMailWnd&>(wnd).Reskin(folder, c.redSkin);
+}
+
+// The task window with the catalogue of config.lua.
+std::unique_ptr<controls::CSkinWnd> MakeTaskWnd(const SubWindowContext& c,
+                                                const std::string& folder) {
+  std::map<int32_t, controls::TaskConfig> catalogue;
+  if (c.tasks)
+    for (const controls::TaskConfig& task : *c.tasks)
+      catalogue[task.id] = task;
+  auto wnd = std::make_unique<CTaskWnd>(c.taskHost, Views(c), c.redSkin);
+  if (!wnd->Create(c.main, folder, catalogue))
+    return nullptr;
+  PlaceChild(*wnd, {250, 205});
+  return wnd;
+}
+
+void ReskinTaskWnd(controls::CSkinWnd& wnd, const SubWindowContext& c, const std::string& folder) {
+  static_cast<CTaskWnd&>(wnd).Reskin(folder, c.redSkin);
+}
+
 // Loads the page of `Wnd` again.
 template <typename Wnd>
 void Reload(controls::CSkinWnd& wnd) {
@@ -176,6 +211,8 @@ const std::vector<SubWindowFactory>& SubWindowFactories() {
       // Shown by its first game: empty, it would only cover the lobby's left buttons.
       {SubWindow::kHotGames, "hotgamewnd/", false, MakeHotGameWnd},
       {SubWindow::kBank, "bank/", true, MakeBankWnd, ReskinBankWnd},
+      {SubWindow::kMail, "mail/", true, MakeMailWnd, ReskinMailWnd},
+      {SubWindow::kTask, "task/", true, MakeTaskWnd, ReskinTaskWnd},
   };
   return table;
 }

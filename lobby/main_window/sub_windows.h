@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "controls/skin_window.h"
+#include "controls/task_list_wnd.h"
 #include "lobby/main_window/main_window_layout.h"
 
 namespace lobby {
 
 class IBankHost;
+class IMailHost;
+class ITaskHost;
 class IRoomRightHost;
 class ISpeakerHost;
 class IWebPageHost;
@@ -42,6 +45,8 @@ enum class SubWindow {
   kRoom,
   kHotGames,
   kBank,
+  kMail,
+  kTask,
 };
 
 // What a factory may use.
@@ -60,6 +65,9 @@ struct SubWindowContext {
   CTableHost* tables = nullptr;
   int64_t ownKey = 0;
   IBankHost* bank = nullptr;  // the bank panel's host
+  IMailHost* mailHost = nullptr;
+  ITaskHost* taskHost = nullptr;
+  const std::vector<controls::TaskConfig>* tasks = nullptr;  // the task catalogue
 };
 
 struct SubWindowFactory {

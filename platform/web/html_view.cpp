@@ -64,16 +64,27 @@ bool WebView::Navigate(const std::string& url) {
     return false;
   }
   location_ = url;
+  html_.clear();
   navigations_.push_back(url);
   SendToBrowser(int(FrameKind::kNavigate), 0, 0, url);
   return true;
 }
 
+void WebView::LoadHtml(const std::string& gbkHtml) {
+  location_.clear();
+  html_ = GbkToUtf8(gbkHtml);
+  SendToBrowser(int(FrameKind::kLoadHtml), 0, 0, html_);
+}
+
 void WebView::Refresh() {
-  if (location_.empty())
+  if (location_.empty() && html_.empty())
     return;
   ++refreshes_;
-  SendToBrowser(int(FrameKind::kRefresh));
+  // A page's text has no address to reload from: it is handed over again.
+  if (!html_.empty())
+    SendToBrowser(int(FrameKind::kLoadHtml), 0, 0, html_);
+  else
+    SendToBrowser(int(FrameKind::kRefresh));
 }
 
 void WebView::OnSize(Size size) {
@@ -133,6 +144,8 @@ void WebView::StartBrowser(uint64_t nativeWindow) {
   SendToBrowser(int(FrameKind::kSize), GetSize().width, GetSize().height);
   if (!location_.empty())
     SendToBrowser(int(FrameKind::kNavigate), 0, 0, location_);
+  else if (!html_.empty())
+    SendToBrowser(int(FrameKind::kLoadHtml), 0, 0, html_);
 }
 
 void WebView::Fail(Failure failure) {

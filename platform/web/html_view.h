@@ -53,11 +53,17 @@ class WebView : public Window, private NativeChild {
   // Opens `url` (an http or https address, ASCII); another address is refused (false, a log
   // line, nothing opened).
   bool Navigate(const std::string& url);
-  // Reloads the current page (nothing before the first Navigate).
+  // Shows `gbkHtml`, a page's text in the system's encoding (a mail's body), with scripts
+  // off, no base address and no local files; it stays the view's page until the next
+  // Navigate or LoadHtml.
+  void LoadHtml(const std::string& gbkHtml);
+  // Reloads the current page (nothing before the first Navigate or LoadHtml).
   void Refresh();
 
   // The last address opened (empty before the first).
   const std::string& LocationUrl() const { return location_; }
+  // The page's text of the last LoadHtml while it is the view's page, else empty.
+  const std::string& LoadedHtml() const { return html_; }
   // Every address opened, in order, and the number of reloads.
   const std::vector<std::string>& Navigations() const { return navigations_; }
   int Refreshes() const { return refreshes_; }
@@ -95,6 +101,7 @@ class WebView : public Window, private NativeChild {
   bool scriptBridge_;
   bool scrollBars_;
   std::string location_;
+  std::string html_;  // UTF-8
   std::vector<std::string> navigations_;
   int refreshes_ = 0;
   std::unique_ptr<WebHelper> helper_;

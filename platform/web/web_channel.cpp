@@ -19,13 +19,15 @@ uint32_t GetU32(std::string_view in) {
 }
 
 bool HasText(FrameKind kind) {
-  return kind == FrameKind::kNavigate || kind == FrameKind::kHtmlMsg;
+  return kind == FrameKind::kNavigate || kind == FrameKind::kHtmlMsg ||
+         kind == FrameKind::kLoadHtml;
 }
 
 // The fixed part of each kind's body (the numbers), in bytes.
 std::optional<size_t> FixedSize(char kind) {
   switch (FrameKind(kind)) {
     case FrameKind::kNavigate:
+    case FrameKind::kLoadHtml:
     case FrameKind::kRefresh:
     case FrameKind::kClose:
       return 0;

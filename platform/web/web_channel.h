@@ -1,7 +1,8 @@
 // The frames the lobby and its web-view helper program exchange over their socket pair.
 // A frame is a little-endian u32 length (of what follows), one kind byte and the body:
 //   to the helper:   'N' navigate (URL, UTF-8)   'R' refresh   'S' size (i32 width, height)
-//                    'Q' close
+//                    'Q' close   'H' show a page's text (HTML, UTF-8: no scripts, no base
+//                    address, nothing loaded but http and https pictures and styles)
 //   from the helper: 'M' the page's HtmlMsg (i32 code, text as UTF-8)
 //                    'L' the page's HtmlToLobbyMsg (i32 code)
 // Pure functions and a blocking reader; any thread (one reader per descriptor).
@@ -19,6 +20,7 @@ enum class FrameKind : char {
   kRefresh = 'R',
   kSize = 'S',
   kClose = 'Q',
+  kLoadHtml = 'H',
   kHtmlMsg = 'M',
   kToLobby = 'L',
 };
@@ -30,7 +32,7 @@ struct Frame {
   FrameKind kind = FrameKind::kClose;
   int32_t a = 0;     // code or width
   int32_t b = 0;     // height
-  std::string text;  // URL or page text
+  std::string text;  // URL, page text or HTML
 };
 
 // True for an address the views open: printable ASCII that starts with http:// or https://

@@ -188,10 +188,17 @@ TEST_F(ProgramsOnX11, SignedInMainWindowShowsItsButtonsAndLabelsInBothSkins) {
       const platform::Rect cell = Utility::ButtonCellRect(
           strip->surface.GetSize(), dlg->LobbyButtons()->GetBtnState(place.id));
       const platform::Rect at = dlg->LobbyButtons()->GetBtnRect(place.id);
+      // A badge button's count is drawn over its picture (the unread mails, the waiting
+      // tasks): the picture shows around it.
+      const platform::Rect badge =
+          place.badge ? platform::Rect::FromXYWH(cell.left + lobby::kBadgeOffset.x,
+                                                 cell.top + lobby::kBadgeOffset.y, 18, 14)
+                      : platform::Rect{};
       for (platform::Point p : OpaqueSamples(*strip, cell, 6))
-        expects.push_back(
-            {{window.left + at.left + p.x - cell.left, window.top + at.top + p.y - cell.top},
-             Rgb(*strip, p.x, p.y)});
+        if (!badge.Contains(p))
+          expects.push_back(
+              {{window.left + at.left + p.x - cell.left, window.top + at.top + p.y - cell.top},
+               Rgb(*strip, p.x, p.y)});
       ++buttonsSeen;
     }
     EXPECT_GE(buttonsSeen, 15) << skin;

@@ -93,13 +93,15 @@ const Expected kExpected[] = {
     {kBtnNoviceCard, Answer::kWindow, SubWindow::kRecharge},
     {kBtnActivity, Answer::kWindow, SubWindow::kActivity},
     {kBtnBank, Answer::kWindow, SubWindow::kBank},
+    {kBtnMail, Answer::kWindow, SubWindow::kMail},
+    {kBtnTask, Answer::kWindow, SubWindow::kTask},
 };
 
-// Buttons whose windows belong to open issues (mail, bag, tasks, shop, matches, the
+// Buttons whose windows belong to open issues (bag, shop, matches, the
 // player's data page, through which the id is copied): expected to answer once their window
 // lands. The list only shrinks.
-const std::set<int> kNotYet = {kBtnMail,     kBtnBag,   kBtnTask, kBtnStore,
-                               kBtnExchange, kBtnMatch, kBtnCopy, kBtnPlayerData};
+const std::set<int> kNotYet = {kBtnBag,   kBtnStore, kBtnExchange,
+                               kBtnMatch, kBtnCopy,  kBtnPlayerData};
 
 class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
  protected:

@@ -25,6 +25,8 @@ TEST(WebChannel, FramesRoundTrip) {
       {FrameKind::kHtmlMsg, -7, 0, "中文 with\nnew line"},
       {FrameKind::kHtmlMsg, 0, 0, ""},
       {FrameKind::kToLobby, 2, 0, ""},
+      {FrameKind::kLoadHtml, 0, 0, "<body style=\"background:#048B9C;\">中文"},
+      {FrameKind::kLoadHtml, 0, 0, ""},
   };
   for (const Frame& f : frames) {
     std::string bytes = EncodeFrame(f);
@@ -135,6 +137,24 @@ TEST_F(WebViewTest, OpensOnlyWebAddressesAndRecordsThem) {
   EXPECT_EQ(view.LocationUrl(), "https://127.0.0.1/b");
   EXPECT_EQ(log.size(), 2u);  // one line per refused address
   SetWebViewLog(nullptr);
+}
+
+// A page given as text is the view's page until an address replaces it, and a reload
+// hands the text over again; it opens no address.
+TEST_F(WebViewTest, APageGivenAsTextIsKeptInUtf8UntilAnAddressReplacesIt) {
+  HtmlViewNoScroll view;
+  ASSERT_TRUE(view.Create(&parent_, Rect{0, 0, 100, 100}, 1));
+  view.LoadHtml("<p>中文</p>");
+  EXPECT_EQ(view.LoadedHtml(), "<p>\xE4\xB8\xAD\xE6\x96\x87</p>");
+  EXPECT_TRUE(view.Navigations().empty());
+  EXPECT_TRUE(view.LocationUrl().empty());
+  view.SetSize({120, 100});
+  EXPECT_EQ(view.Refreshes(), 1) << "a size change shows the text again";
+  view.Navigate("http://127.0.0.1/a");
+  EXPECT_TRUE(view.LoadedHtml().empty());
+  view.LoadHtml("<p>b</p>");
+  EXPECT_TRUE(view.LocationUrl().empty());
+  EXPECT_EQ(view.LoadedHtml(), "<p>b</p>");
 }
 
 TEST_F(WebViewTest, EverySizeChangeAfterAPageReloadsIt) {

@@ -174,6 +174,35 @@ TEST_F(X11WebViewTest, RealPageTalksToTheParentSwallowsTheRightButtonAndReloadsO
   EXPECT_EQ(centre_.CountSeen("GET /web/bridge"), 2);
 }
 
+// A page handed over as text (a mail's body) is drawn, loads its http pictures and runs
+// none of its scripts: the picture after the script is asked for, the script's own
+// request never is, and the script's colour never shows.
+TEST_F(X11WebViewTest, APageGivenAsTextShowsWithoutItsScripts) {
+  parent_ = std::make_unique<Parent>();
+  platform::Window::CreateParams p;
+  p.rect = Rect::FromXYWH(100, 100, 600, 400);
+  p.visible = true;
+  ASSERT_TRUE(parent_->Create(p));
+  HtmlViewNoScroll view;
+  ASSERT_TRUE(view.Create(parent_.get(), Rect{50, 50, 550, 350}, 1002, true));
+  const std::string base = "http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/";
+  view.LoadHtml(
+      "<body style=\"background:#048B9C;\"><p>中文</p><script>"
+      "document.body.style.background='#FF0000';new Image().src='" +
+      base + "script';</script><img src=\"" + base + "after\">");
+  EXPECT_TRUE(view.LocationUrl().empty());
+  ASSERT_TRUE(Until([&] {
+    x11_test::Shot shot = x11_test::Screenshot(xvfb_.Name());
+    return shot.At(100 + 300, 100 + 300) == 0x048B9C;
+  }));
+  ASSERT_TRUE(Until([&] {
+    centre_.Drain(std::chrono::milliseconds(20));
+    return centre_.CountSeen("GET /web/after") == 1;
+  }));
+  EXPECT_EQ(centre_.CountSeen("GET /web/script"), 0);
+  EXPECT_EQ(x11_test::Screenshot(xvfb_.Name()).At(100 + 300, 100 + 300), 0x048B9Cu);
+}
+
 TEST_F(X11WebViewTest, ACrashedBrowserLeavesAnEmptyViewAndALogLine) {
   std::vector<std::string> log;
   SetWebViewLog([&](const std::string& line) { log.push_back(line); });

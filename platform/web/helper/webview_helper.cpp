@@ -13,7 +13,9 @@
 // cancels.
 //
 // Only http and https pages are opened; downloads, new windows and local files are
-// refused; the right button never reaches the page. It ends when the lobby closes the
+// refused; the right button never reaches the page. A page's text handed over whole (a
+// mail's body) is shown with scripts off, without a base address, and loads nothing but
+// http and https pictures and styles. It ends when the lobby closes the
 // socket or says so, or when the window it lives in goes away.
 //
 // Everything runs on GTK's main thread.
@@ -62,10 +64,24 @@ constexpr char kBridgeScript[] = R"JS(
 
 constexpr char kNoScrollSheet[] = "html, body { overflow: hidden !important; }";
 
+// What a page handed over as text may load: no scripts, no frames, no local files.
+constexpr char kHtmlPolicy[] =
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+    "img-src http: https: data:; style-src 'unsafe-inline' http: https:\">";
+
 struct Helper {
   int fd = -1;
   WebKitWebView* view = nullptr;
+  bool scripts = true;       // the view's own setting, off while it shows a page's text
+  bool loadingText = false;  // the empty address of a page's text may be opened once
 };
+
+void SetScripts(Helper* h, bool on) {
+  if (h->scripts == on)
+    return;
+  h->scripts = on;
+  webkit_settings_set_enable_javascript(webkit_web_view_get_settings(h->view), on);
+}
 
 void Send(Helper* h, const Frame& frame) {
   if (!platform::web::WriteFrame(h->fd, frame))
@@ -100,12 +116,17 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
 }
 
 gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                        WebKitPolicyDecisionType type, gpointer) {
+                        WebKitPolicyDecisionType type, gpointer data) {
+  auto* h = static_cast<Helper*>(data);
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      if (h->loadingText && uri && std::strcmp(uri, "about:blank") == 0) {
+        h->loadingText = false;
+        return FALSE;
+      }
       if (!uri || !platform::web::IsWebAddress(uri)) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
@@ -152,9 +173,18 @@ gboolean OnCommand(gint fd, GIOCondition condition, gpointer data) {
   }
   switch (frame->kind) {
     case FrameKind::kNavigate:
-      if (platform::web::IsWebAddress(frame->text))
+      if (platform::web::IsWebAddress(frame->text)) {
+        SetScripts(h, true);
         webkit_web_view_load_uri(h->view, frame->text.c_str());
+      }
       break;
+    case FrameKind::kLoadHtml: {
+      SetScripts(h, false);
+      h->loadingText = true;
+      const std::string page = kHtmlPolicy + frame->text;
+      webkit_web_view_load_html(h->view, page.c_str(), nullptr);
+      break;
+    }
     case FrameKind::kRefresh:
       webkit_web_view_reload(h->view);
       break;
@@ -279,7 +309,7 @@ int main(int argc, char** argv) {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_hardware_acceleration_policy(settings,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  g_signal_connect(helper.view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+  g_signal_connect(helper.view, "decide-policy", G_CALLBACK(OnDecidePolicy), &helper);
   g_signal_connect(helper.view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
   g_signal_connect(helper.view, "button-press-event", G_CALLBACK(OnButton), nullptr);
   g_signal_connect(helper.view, "button-release-event", G_CALLBACK(OnButton), nullptr);

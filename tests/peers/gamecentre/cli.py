@@ -7,6 +7,10 @@
   cli.py sent-ids        the ids of every request the lobby sends, one "msg" block each
   cli.py selftest        encode(sample) then decode gives the sample back
   cli.py text-prefix N.. the length prefix of a counted string of N bytes, one per line
+  cli.py mail-store      reads "record <id> <title hex> <value1> <value2> <sender hex>
+                         <time> <read>", "body <hex>" and "index <id>..." lines on stdin
+                         (hex "-" for empty) and prints each as the lobby's mail store
+                         writes it: "record <hex>", "body <hex>", "index <text>"
 
 Output blocks: "msg <id> <name> <tag>", "hex <body>", "rest <bytes left>", "f <path> <value>"
 lines, "end"; a body that cannot be decoded gives "error <kind> <code>" before "end"."""
@@ -16,10 +20,10 @@ import sys
 
 if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    from gamecentre import records  # noqa: E402
+    from gamecentre import mailstore, records  # noqa: E402
     from gamecentre.codec import CodecError, Writer  # noqa: E402
 else:
-    from . import records
+    from . import mailstore, records
     from .codec import CodecError, Writer
 
 
@@ -94,6 +98,26 @@ def cmd_text_prefix(out, lengths):
         out.append("prefix %d %s" % (n, w.bytes()[:-n or None].hex()))
 
 
+def _hex(word):
+    return b"" if word == "-" else bytes.fromhex(word)
+
+
+def cmd_mail_store(out, lines):
+    for line in lines:
+        w = line.split()
+        if not w:
+            continue
+        if w[0] == "record":
+            mail = {"id": int(w[1]), "title": _hex(w[2]), "value1": int(w[3]),
+                    "value2": int(w[4]), "sender": _hex(w[5]), "time": int(w[6]),
+                    "read": int(w[7])}
+            out.append("record %s" % mailstore.record(mail).hex())
+        elif w[0] == "body":
+            out.append("body %s" % mailstore.body_file(_hex(w[1] if len(w) > 1 else "-")).hex())
+        elif w[0] == "index":
+            out.append("index %s" % (mailstore.index_value(int(i) for i in w[1:]) or "-"))
+
+
 def main(argv):
     out = []
     cmd = argv[1] if len(argv) > 1 else ""
@@ -109,6 +133,8 @@ def main(argv):
             out += ["msg %d %s -" % (msg_id, name), "end"]
     elif cmd == "text-prefix":
         cmd_text_prefix(out, [int(a) for a in argv[2:]])
+    elif cmd == "mail-store":
+        cmd_mail_store(out, sys.stdin.read().splitlines())
     elif cmd == "selftest":
         ok = cmd_selftest(out)
     else:

@@ -1,0 +1,38 @@
+// The main window as the mail and task windows see it: their requests go to the lobby
+// server, notices to the main window's boxes, their counts to the mail and task buttons'
+// badges, and their back buttons show the room window.
+//
+// User-interface thread only.
+#pragma once
+
+#include "lobby/panels/mail_host.h"
+#include "lobby/panels/task_host.h"
+
+namespace lobby {
+
+class CLobbyDlg;
+
+class CLobbyPanelHost : public IMailHost, public ITaskHost {
+ public:
+  explicit CLobbyPanelHost(CLobbyDlg& lobby) : lobby_(lobby) {}
+
+  // IMailHost
+  void RequestMarkMail(int32_t mailId, int16_t operation) override;
+  bool IsInGame() override;
+  void ShowMailNotice(int32_t face, const std::string& text) override;
+  void SetMailBadge(int unread) override;
+  bool FindPropInfo(int32_t propId, PropInfo* info) override;
+  // ITaskHost
+  void RequestTaskAct(int32_t taskId, int32_t action) override;
+  void ShowTaskNotice(int32_t face, const std::string& text) override;
+  void SetTaskBadge(int waiting) override;
+  // Both
+  void ShowRoomPanel() override;
+
+ private:
+  void ShowNotice(int32_t face, const std::string& text);
+
+  CLobbyDlg& lobby_;
+};
+
+}  // namespace lobby

@@ -1,0 +1,135 @@
+// The mail window: the player's mails as a paged list (seven rows, each with a check box)
+// beside a reader with the open mail's title, sender, time, body and up to three
+// attachments; buttons page the list, step from mail to mail, delete the checked or the
+// open mail and take the open mail's attachments. The mails live in the account's mail
+// store; the window is the mail port of the lobby's handlers while it exists.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "controls/btn_group.h"
+#include "controls/check_group.h"
+#include "controls/skin_window.h"
+#include "lobby/core/lobby_views.h"
+#include "lobby/panels/mail_host.h"
+#include "lobby/panels/mail_list.h"
+#include "lobby/panels/mail_store.h"
+#include "lobby/panels/mail_view.h"
+#include "platform/web/html_view.h"
+
+namespace lobby {
+
+class CTipDlg;
+
+class CMailWnd : public controls::CSkinWnd,
+                 public IMailView,
+                 public controls::IBtnGroupCallback,
+                 public controls::ICheckGroupCallback {
+ public:
+  static constexpr int kChildId = 1135;
+  static constexpr int kReaderId = 1136;
+  enum Button : int {
+    kBtnBack = 1001,
+    kBtnPreviousPage = 1002,
+    kBtnNextPage = 1003,
+    kBtnPreviousMail = 1004,
+    kBtnNextMail = 1005,
+    kBtnDeleteChecked = 1006,
+    kBtnDeleteOpen = 1007,
+    kBtnTake = 1008,
+  };
+  static constexpr int kCheckAll = 500;
+  static constexpr int kSlots = 3;
+
+  CMailWnd(IMailHost* host, LobbyViews& views, bool smallLayout, bool redSkin);
+  ~CMailWnd() override;
+
+  // Builds the hidden child of `main` from `skinFolder` (the main skin folder + "mail/").
+  bool Create(platform::Window* main, const std::string& skinFolder);
+  // After a skin switch: the new folder and palette.
+  void Reskin(const std::string& skinFolder, bool redSkin);
+  // Opens the account's store below `mailRoot` and lists its mails; false when the store
+  // cannot be opened (the window then keeps mails in memory only).
+  bool LoadMails(const std::string& mailRoot, const std::string& account);
+  // Opens the first mail when none is open, then shows the window.
+  void ShowPanel();
+
+  // IMailView
+  void OnAttachmentTaken(int32_t mailId) override;
+  void Add(const MailRecord& record) override;
+  void SaveBody(int32_t mailId, const std::string& body) override;
+  void SaveRecord(const MailRecord& record) override;
+  void SaveIndex() override;
+
+  void OnBtnClick(int id) override;
+  void OnCheckClick(int id, bool checked) override;
+
+  // What the window shows.
+  const MailList& List() const { return list_; }
+  const CMailStore& MailStore() const { return store_; }
+  // The open mail as the reader draws it (id 0: none).
+  const MailRecord& Reader() const { return reader_; }
+  platform::web::WebView* ReaderView() const { return view_.get(); }
+  const std::string& CountText() const { return countText_; }
+  const std::string& PageText() const { return pageText_; }
+  controls::IBtnGroup* Buttons() const { return buttons_.get(); }
+  controls::ICheckGroup* Checks() const { return checks_.get(); }
+  CTipDlg* Tip() const { return tip_.get(); }
+  // The panel's colours: at creation, and after a skin switch.
+  struct Palette {
+    platform::ColorRef unreadDate, amount, page, title, sender, tipFill, tipFrame, tipName, tipUse,
+        tipText;
+  };
+
+  // Places in client coordinates: a list index's row and check box, an attachment slot.
+  platform::Rect RowRect(int listIndex) const;
+  platform::Rect CheckRect(int listIndex) const;
+  platform::Rect SlotRect(int slot) const;
+
+ protected:
+  void OnPaintContent(platform::DeviceContext& dc) override;
+  void OnMouseMove(const platform::MouseEvent& e) override;
+  void OnLButtonDown(const platform::MouseEvent& e) override;
+  void OnLButtonUp(const platform::MouseEvent& e) override;
+  void OnMouseLeave() override;
+  void OnMouseHover(const platform::MouseEvent& e) override;
+  void OnReloadSkin() override;
+
+ private:
+  const Palette& Colors() const;
+  void CreateButtons();
+  void OpenMail(int32_t mailId);
+  void CloseReader();
+  void AfterDelete(int32_t next);
+  void UpdateCountText();
+  void Relayout();
+  void ShowAttachmentTip(int32_t propId, int x, int y);
+  void PaintRow(platform::DeviceContext& dc, int index);
+  void PaintReader(platform::DeviceContext& dc);
+  int SlotAt(platform::Point p) const;
+  int RowOnPageAt(platform::Point p, bool checkBox) const;
+  void ResetHoverChecks(int keep);
+
+  IMailHost* host_;
+  ScopedView<IMailView> port_;
+  bool small_;
+  bool red_;
+  bool reloaded_ = false;  // the palette's reload values apply after the first skin switch
+  MailList list_;
+  CMailStore store_;
+  MailRecord reader_;
+  int32_t hovered_ = 0;
+  int hoveredSlot_ = -1;
+  std::string countText_;
+  std::string pageText_;
+  std::unique_ptr<controls::IBtnGroup> buttons_;
+  std::unique_ptr<controls::ICheckGroup> checks_;
+  std::unique_ptr<platform::web::HtmlViewNoScroll> view_;
+  std::unique_ptr<CTipDlg> tip_;
+};
+
+}  // namespace lobby

@@ -1,0 +1,199 @@
+// The mail window against a fake main window: pages and counts, marking read once, the
+// notices of an empty delete and of a take in a game, the take's answer, and deleting the
+// open mail with its files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lobby/core/game_store.h"
+#include "lobby/panels/mail_wnd.h"
+#include "tests/lobby/lobby_test_support.h"
+#include "utility/files/ini_profile.h"
+
+namespace lobby {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeMailHost : public IMailHost {
+ public:
+  std::vector<std::pair<int32_t, int16_t>> marks;
+  std::vector<std::pair<int32_t, std::string>> notices;
+  int badge = -1;
+  int roomShown = 0;
+  bool inGame = false;
+
+  void RequestMarkMail(int32_t mailId, int16_t operation) override {
+    marks.emplace_back(mailId, operation);
+  }
+  bool IsInGame() override { return inGame; }
+  void ShowMailNotice(int32_t face, const std::string& text) override {
+    notices.emplace_back(face, text);
+  }
+  void SetMailBadge(int unread) override { badge = unread; }
+  void ShowRoomPanel() override { ++roomShown; }
+  bool FindPropInfo(int32_t propId, PropInfo* info) override {
+    info->id = propId;
+    info->name = "喇叭";
+    return propId == 22;
+  }
+};
+
+MailRecord Mail(int32_t id, int32_t attachments = 0) {
+  MailRecord r;
+  r.id = id;
+  std::snprintf(r.title, sizeof r.title, "mail %d", id);
+  std::snprintf(r.text2, sizeof r.text2, "kf");
+  r.value3 = 1704067200;
+  r.attachmentCount = attachments;
+  if (attachments) {
+    r.attachments[0][0] = 22;
+    r.attachments[0][1] = 10;
+  }
+  return r;
+}
+
+class MailWndTest : public lobby_test::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    platform::Window::CreateParams p;
+    p.rect = platform::Rect::FromXYWH(0, 0, 1227, 909);
+    p.visible = true;
+    ASSERT_TRUE(main_.Create(p));
+    wnd_ = std::make_unique<CMailWnd>(&host_, views_, false, false);
+    ASSERT_TRUE(wnd_->Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
+    ASSERT_TRUE(wnd_->LoadMails(scratch_.Program() + "mail/", "player1"));
+    EXPECT_EQ(views_.mail, wnd_.get());
+  }
+  void TearDown() override {
+    wnd_.reset();
+    EXPECT_EQ(views_.mail, nullptr) << "the port goes with the window";
+    main_.Destroy();
+    WindowTest::TearDown();
+  }
+  // A mail as the handlers store it.
+  void Arrive(const MailRecord& m, const std::string& body = "<p>hi</p>") {
+    wnd_->Add(m);
+    wnd_->SaveBody(m.id, body);
+    wnd_->SaveRecord(m);
+    wnd_->SaveIndex();
+  }
+  std::string Folder() const { return scratch_.Program() + "mail/player1/"; }
+
+  platform::Window main_;
+  FakeMailHost host_;
+  LobbyViews views_;
+  std::unique_ptr<CMailWnd> wnd_;
+};
+
+TEST_F(MailWndTest, NineMailsMakeTwoPagesAndTheCountAndBadgeFollow) {
+  EXPECT_EQ(wnd_->PageText(), "1/1");
+  for (int32_t id = 1; id <= 9; ++id)
+    Arrive(Mail(id));
+  EXPECT_EQ(wnd_->CountText(), "邮件: 9 封 （9 封 未读）");
+  EXPECT_EQ(host_.badge, 9);
+  EXPECT_EQ(wnd_->PageText(), "1/2");
+  wnd_->OnBtnClick(CMailWnd::kBtnNextPage);
+  EXPECT_EQ(wnd_->PageText(), "2/2");
+  wnd_->OnBtnClick(CMailWnd::kBtnNextPage);
+  EXPECT_EQ(wnd_->PageText(), "2/2");
+  // The second page's rows stand where the first page's first rows stood.
+  EXPECT_EQ(wnd_->RowRect(7), wnd_->RowRect(0));
+  EXPECT_GT(wnd_->RowRect(1).top, wnd_->RowRect(0).top);
+  wnd_->OnBtnClick(CMailWnd::kBtnPreviousPage);
+  EXPECT_EQ(wnd_->PageText(), "1/2");
+}
+
+TEST_F(MailWndTest, OpeningMarksReadOnceAndShowsTheStoredBody) {
+  Arrive(Mail(1), "<p>one</p>");
+  Arrive(Mail(2), "\"><p>two</p>");
+  wnd_->ShowPanel();
+  EXPECT_TRUE(wnd_->IsVisible());
+  EXPECT_EQ(wnd_->List().OpenId(), 2);
+  ASSERT_NE(wnd_->ReaderView(), nullptr);
+  EXPECT_EQ(wnd_->ReaderView()->LoadedHtml(), std::string(kMailBodyPrefix) + "\"><p>two</p>");
+  wnd_->OnBtnClick(CMailWnd::kBtnNextMail);
+  EXPECT_EQ(wnd_->List().OpenId(), 1);
+  EXPECT_EQ(wnd_->ReaderView()->LoadedHtml(), std::string(kMailBodyPrefix) + "\"><p>one</p>");
+  wnd_->OnBtnClick(CMailWnd::kBtnPreviousMail);
+  wnd_->OnBtnClick(CMailWnd::kBtnPreviousMail);  // the first has none before it
+  EXPECT_EQ(wnd_->List().OpenId(), 2);
+  using Mark = std::pair<int32_t, int16_t>;
+  EXPECT_EQ(host_.marks, (std::vector<Mark>{{2, 2}, {1, 2}})) << "each once";
+  EXPECT_EQ(host_.badge, 0);
+  // The back button hands over to the room window.
+  wnd_->OnBtnClick(CMailWnd::kBtnBack);
+  EXPECT_EQ(host_.roomShown, 1);
+  EXPECT_FALSE(wnd_->IsVisible());
+}
+
+TEST_F(MailWndTest, TakingAttachmentsAsksOutsideAGameAndTheAnswerClearsThem) {
+  Arrive(Mail(5, 1));
+  wnd_->ShowPanel();
+  ASSERT_TRUE(wnd_->Buttons()->IsBtnVisible(CMailWnd::kBtnTake));
+  host_.marks.clear();
+  host_.inGame = true;
+  wnd_->OnBtnClick(CMailWnd::kBtnTake);
+  EXPECT_TRUE(host_.marks.empty());
+  ASSERT_EQ(host_.notices.size(), 1u);
+  EXPECT_EQ(host_.notices[0], (std::pair<int32_t, std::string>{0, "该功能退出房间才能用"}));
+  host_.inGame = false;
+  wnd_->OnBtnClick(CMailWnd::kBtnTake);
+  ASSERT_EQ(host_.marks.size(), 1u);
+  EXPECT_EQ(host_.marks[0], (std::pair<int32_t, int16_t>{5, 3}));
+  EXPECT_EQ(wnd_->Reader().attachmentCount, 1) << "nothing changes before the answer";
+  wnd_->OnAttachmentTaken(5);
+  EXPECT_EQ(wnd_->Reader().attachmentCount, 0);
+  EXPECT_FALSE(wnd_->Buttons()->IsBtnVisible(CMailWnd::kBtnTake));
+  // A repeated mail brings its attachments back (the server still owns them).
+  wnd_->Add(Mail(5, 1));
+  EXPECT_EQ(wnd_->Reader().attachmentCount, 1);
+}
+
+TEST_F(MailWndTest, DeletingNeedsACheckAndRemovesTheFiles) {
+  Arrive(Mail(1));
+  Arrive(Mail(2));
+  Arrive(Mail(3));
+  wnd_->ShowPanel();
+  wnd_->OnBtnClick(CMailWnd::kBtnDeleteChecked);
+  ASSERT_EQ(host_.notices.size(), 1u);
+  EXPECT_EQ(host_.notices[0], (std::pair<int32_t, std::string>{1, "请您先选择邮件"}));
+  EXPECT_EQ(wnd_->List().Count(), 3);
+  // Delete the open mail (3, the first): the one after it opens.
+  wnd_->OnBtnClick(CMailWnd::kBtnDeleteOpen);
+  EXPECT_EQ(wnd_->List().OpenId(), 2);
+  EXPECT_FALSE(fs::exists(Folder() + "3.mail"));
+  EXPECT_FALSE(fs::exists(Folder() + "3.html"));
+  EXPECT_EQ(IniGetString("mail", "mails", Folder() + "mail.ini"), "2,1");
+  // Select all on the page and delete: the list and the reader are empty, the index too.
+  wnd_->OnCheckClick(CMailWnd::kCheckAll, true);
+  wnd_->OnBtnClick(CMailWnd::kBtnDeleteChecked);
+  EXPECT_EQ(wnd_->List().Count(), 0);
+  EXPECT_EQ(wnd_->Reader().id, 0);
+  EXPECT_EQ(wnd_->PageText(), "1/1");
+  EXPECT_EQ(IniGetString("mail", "mails", Folder() + "mail.ini"), "");
+  EXPECT_FALSE(fs::exists(Folder() + "1.mail"));
+  EXPECT_EQ(host_.notices.size(), 1u);
+}
+
+TEST_F(MailWndTest, TheStoredMailsListAgainInANewWindow) {
+  Arrive(Mail(1));
+  Arrive(Mail(2, 1));
+  wnd_->ShowPanel();  // 2 read
+  wnd_.reset();
+  wnd_ = std::make_unique<CMailWnd>(&host_, views_, false, false);
+  ASSERT_TRUE(wnd_->Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
+  ASSERT_TRUE(wnd_->LoadMails(scratch_.Program() + "mail/", "player1"));
+  EXPECT_EQ(wnd_->List().Ids(), (std::vector<int32_t>{1, 2})) << "unread first";
+  EXPECT_EQ(wnd_->List().Find(2)->record.value4, 1);
+  EXPECT_EQ(wnd_->List().Find(2)->record.attachmentCount, 0);
+  EXPECT_EQ(host_.badge, 1);
+}
+
+}  // namespace
+}  // namespace lobby
