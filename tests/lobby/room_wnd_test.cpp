@@ -96,7 +96,6 @@ class Host : public IRoomWndHost, public ITableHost {
   void HideTablePassword() override {}
   void LeaveRoom(int32_t) override {}
   UserInfo RoomPlayer(int32_t, int64_t) override { return {}; }
-  game::ExeGameHost* ExeGame() override { return nullptr; }
 };
 
 class RoomWndTest : public controls::testing::UiFixture {
