@@ -249,15 +249,17 @@ TEST_F(RoomWndTest, BackToTheGameClassesDetachesTheGameProgram) {
   room_.OnGameClick(3);
   ASSERT_EQ(host_.started, std::vector<std::string>{"exesample|127.0.0.1:7000:301"});
   ASSERT_NE(room_.ExeChannel(), nullptr);
-  room_.ExeChannel()->OnCopyData(41, game::EXEGAME_COPYDATA_TAG,
+  // The hello comes from a window of the process the room window started (the host's 4242).
+  const platform::WindowHandle program = (platform::WindowHandle(4242) << 32) | 41;
+  room_.ExeChannel()->OnCopyData(program, game::EXEGAME_COPYDATA_TAG,
                                  game::BuildExeHello(uint32_t(std::time(nullptr))));
-  ASSERT_EQ(room_.ExeChannel()->Partner(), 41u);
+  ASSERT_EQ(room_.ExeChannel()->Partner(), program);
   host_.exe.sent.clear();
 
   room_.OnBackToGames();
   EXPECT_EQ(room_.ViewMode(), 0);
   ASSERT_EQ(host_.exe.sent.size(), 1u);
-  EXPECT_EQ(host_.exe.sent[0].target, 41u);
+  EXPECT_EQ(host_.exe.sent[0].target, program);
   int32_t command = 0;
   ASSERT_GE(host_.exe.sent[0].record.size(), sizeof command);
   std::memcpy(&command, host_.exe.sent[0].record.data(), sizeof command);
