@@ -179,7 +179,7 @@ TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurn
   CSetDlg* settings = game->SettingsDlg();
   ASSERT_NE(settings, nullptr);
   EXPECT_FALSE(settings->IsShown());
-  game->OnBtnClick(game::kGameSettings);
+  ClickIn(*game, game->Buttons()->GetBtnRect(game::kGameSettings));
   ASSERT_TRUE(settings->IsShown());
   const platform::Rect shown = settings->WindowRect();
   EXPECT_TRUE(
@@ -190,6 +190,17 @@ TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurn
   ClickIn(*settings, settings->Buttons()->GetBtnRect(kSetDlgBtnOk));
   EXPECT_FALSE(settings->IsShown());
   EXPECT_TRUE(game->Callback().IsFeeChecked());
+
+  // Left open, the dialog goes with its game window when the game hides it, and the game
+  // window comes back without it.
+  ClickIn(*game, game->Buttons()->GetBtnRect(game::kGameSettings));
+  ASSERT_TRUE(settings->IsShown());
+  game->Hide();
+  EXPECT_FALSE(game->IsVisible());
+  EXPECT_FALSE(settings->IsShown()) << "the settings dialog hides with its game window";
+  game->ShowGameWindow();
+  ASSERT_TRUE(PumpUntil([&] { return game->IsVisible(); }));
+  EXPECT_FALSE(settings->IsShown());
 
   // The player's turn: the sample module asks for his attention while he looks at another
   // window, and the game window's activation answers it. He gets ready on the game window,
