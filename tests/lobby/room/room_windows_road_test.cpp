@@ -158,6 +158,25 @@ TEST_F(RoomWindowsRoadTest, TheRoomSidePanelListsThePlayersAndASeatedPlayerShows
   EXPECT_TRUE(PumpUntil([&] { return !card->IsShown(); }));
 }
 
+TEST_F(RoomWindowsRoadTest, APlayerJoiningAndLeavingTheRoomComesAndGoesInTheSidePanel) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  CRoomRightWnd* panel = dlg_->ChatWindows()->RoomRightWnd();
+  ASSERT_NE(panel, nullptr);
+  controls::CPlayerListWnd* list = panel->PlayerList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return list->RowCount() >= 3; })) << list->RowCount();
+  const size_t before = list->RowCount();
+
+  // A visitor joins the room and leaves it again.
+  ASSERT_TRUE(centre_.Order("join 101"));
+  ASSERT_TRUE(PumpUntil([&] { return list->RowCount() == before + 1; })) << list->RowCount();
+
+  ASSERT_TRUE(centre_.Order("leave 101"));
+  EXPECT_TRUE(PumpUntil([&] { return list->RowCount() == before; }))
+      << "the leaving player's row is removed: " << list->RowCount();
+}
+
 TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurnAsksForAttention) {
   ASSERT_NO_FATAL_FAILURE(SignIn());
   ASSERT_TRUE(centre_.Order("deal 101 0 5 9 2"));
