@@ -555,6 +555,11 @@ void CGameStore::ForgetGameProgram(int32_t roomId) {
   gamePrograms_.erase(roomId);
 }
 
+std::string CGameStore::StartedGameProgramKey(int64_t pid) const {
+  auto it = startedPrograms_.find(pid);
+  return it == startedPrograms_.end() ? std::string() : it->second;
+}
+
 void CGameStore::KillGamePrograms() {
   for (auto& [room, program] : gamePrograms_)
     program->Terminate();

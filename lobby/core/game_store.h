@@ -173,6 +173,13 @@ class CGameStore {
   // The room's program is forgotten (it could not be reached).
   void ForgetGameProgram(int32_t roomId);
   void KillGamePrograms();
+  // The game key of each program the lobby started, by process id: only such a program may be
+  // ended, and only from its game's own folder (a registration names its window, outside input).
+  void NoteStartedGameProgram(int64_t pid, const std::string& gameKey) {
+    startedPrograms_[pid] = gameKey;
+  }
+  // Empty for a process the lobby did not start.
+  std::string StartedGameProgramKey(int64_t pid) const;
 
   // ---- shielded words (UTF-8) ----
   void SetShieldedWords(std::vector<std::string> words) { words_ = std::move(words); }
@@ -204,6 +211,7 @@ class CGameStore {
   std::map<int32_t, GoodsInfo> goods_;
   std::map<int32_t, std::unique_ptr<IGameDlg>> gameDlgs_;
   std::map<int32_t, std::unique_ptr<IGameProgram>> gamePrograms_;
+  std::map<int64_t, std::string> startedPrograms_;
   std::vector<std::string> words_;
 };
 

@@ -49,8 +49,10 @@ void CGameProgramPort::HideWaitScreen() {
 }
 
 void CGameProgramPort::RegisterGameProgram(int32_t roomId, platform::WindowHandle program) {
-  // The program may be ended only when it lies in its game's own folder.
-  const std::string key = host_.Core().store.GetRoomInfo(roomId).gamekey;
+  // The program may be ended only when the lobby started it and it lies in its game's own
+  // folder: the key is the one it was started with.
+  const std::string key =
+      host_.Core().store.StartedGameProgramKey(int64_t(platform::ProcessOfHandle(program)));
   const std::string folder =
       IsPlainPathComponent(key) ? host_.ProgramFolder() + "games/" + key + "/" : std::string();
   host_.Core().store.AddGameProgram(

@@ -100,7 +100,10 @@ void CRoomWndHost::ShowLuckyWheel() {
 pid_t CRoomWndHost::StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) {
   const auto launch = game::BuildGameProgramLaunch(
       host_.ProgramFolder(), game.gamekey, game.srvinfo, roomWindow, host_.Window().Handle());
-  return launch ? game::StartGameProgram(*launch) : 0;
+  const pid_t program = launch ? game::StartGameProgram(*launch) : 0;
+  if (program != 0)
+    host_.Core().store.NoteStartedGameProgram(program, game.gamekey);
+  return program;
 }
 
 void CRoomWndHost::ShowGameStartFailure() {

@@ -395,6 +395,9 @@ void CGameDlg::OnShow(bool shown) {
     PlacePopups();
     return;
   }
+  // The settings dialog is a window of its own: it would stay on screen after its game.
+  if (settings_)
+    settings_->Show(platform::ShowMode::kHide);
   bar_.Show(platform::ShowMode::kHide);
   panel_.Show(platform::ShowMode::kHide);
   if (panel_.PlayerList())

@@ -61,6 +61,7 @@ class CGameDlg : public controls::CSkinWnd,
   CGameChatDlg& Panel() { return panel_; }
   CCartoonListDlg& PropList() { return props_; }
   CSetDlg* SettingsDlg() const { return settings_.get(); }
+  controls::IBtnGroup* Buttons() const { return buttons_.get(); }
 
   void OnBtnClick(int id) override;
   // A chat line in the colour of its kind.

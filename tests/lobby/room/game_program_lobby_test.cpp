@@ -195,5 +195,50 @@ TEST_F(ExeLobbyTest, OwnProgramOnly) {
   close(programFd);
 }
 
+// (Short name: the socket path lives in the scratch folder named after it.)
+// The quit's end of the game programs: the program the room window started for the class,
+// registered for its room, is ended; a program that registers for a room but was not started
+// by the lobby (a copy of the sample outside the games folder) is left running.
+TEST_F(ExeLobbyTest, KillOwnOnly) {
+  const std::string outsideFolder = (scratch_.Root() / "elsewhere").string() + "/";
+  std::filesystem::create_directories(outsideFolder);
+  std::filesystem::copy_file(lobby_test::BinFolder() / "games/exesample/exesample",
+                             outsideFolder + "exesample");
+  auto outsideLaunch =
+      game::BuildGameProgramLaunch(dlg_->ProgramFolder(), "exesample", "127.0.0.1:1:202",
+                                   dlg_->RoomWnd()->Handle(), dlg_->Handle());
+  ASSERT_TRUE(outsideLaunch);
+  std::vector<std::string> argv{outsideFolder + "exesample"};
+  argv.insert(argv.end(), outsideLaunch->args.begin(), outsideLaunch->args.end());
+  game::SampleProgram outside;
+  ASSERT_TRUE(outside.Start(argv));
+  const std::string ready = outside.WaitFor("READY ");
+  ASSERT_FALSE(ready.empty());
+  const platform::WindowHandle outsideWindow = std::stoull(ready.substr(6));
+  outside.Command("ctrl 0");
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->GamePrograms().Program(202) == outsideWindow; }));
+
+  const RoomClass game = RoomClassOf(dlg_->Core().store.GetGameInfo(2));
+  game::ExeGameChannel* channel = dlg_->RoomWnd()->ExeChannel();
+  ASSERT_NE(channel, nullptr);
+  dlg_->RoomWnd()->EnterGame(0, RoomRecord{}, game);
+  ASSERT_TRUE(PumpUntil([&] { return channel->Partner() != platform::kNoWindow; }));
+  const platform::WindowHandle program = channel->Partner();
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->GamePrograms().Program(kProgramRoom) == program; }));
+  const int programFd = int(syscall(SYS_pidfd_open, pid_t(platform::ProcessOfHandle(program)), 0));
+  ASSERT_GE(programFd, 0);
+
+  dlg_->Core().store.KillGamePrograms();
+  bool ended = false;
+  EXPECT_TRUE(PumpUntil([&] {
+    pollfd p{programFd, POLLIN, 0};
+    ended = poll(&p, 1, 0) == 1;
+    return ended;
+  })) << "the lobby's own program ends";
+  close(programFd);
+  outside.Command("check-hash x");
+  EXPECT_EQ(outside.WaitFor("HASH "), "HASH DIFFERENT") << "the outside program still answers";
+}
+
 }  // namespace
 }  // namespace lobby

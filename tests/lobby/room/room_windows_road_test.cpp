@@ -158,6 +158,25 @@ TEST_F(RoomWindowsRoadTest, TheRoomSidePanelListsThePlayersAndASeatedPlayerShows
   EXPECT_TRUE(PumpUntil([&] { return !card->IsShown(); }));
 }
 
+TEST_F(RoomWindowsRoadTest, APlayerJoiningAndLeavingTheRoomComesAndGoesInTheSidePanel) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  CRoomRightWnd* panel = dlg_->ChatWindows()->RoomRightWnd();
+  ASSERT_NE(panel, nullptr);
+  controls::CPlayerListWnd* list = panel->PlayerList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return list->RowCount() >= 3; })) << list->RowCount();
+  const size_t before = list->RowCount();
+
+  // A visitor joins the room and leaves it again.
+  ASSERT_TRUE(centre_.Order("join 101"));
+  ASSERT_TRUE(PumpUntil([&] { return list->RowCount() == before + 1; })) << list->RowCount();
+
+  ASSERT_TRUE(centre_.Order("leave 101"));
+  EXPECT_TRUE(PumpUntil([&] { return list->RowCount() == before; }))
+      << "the leaving player's row is removed: " << list->RowCount();
+}
+
 TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurnAsksForAttention) {
   ASSERT_NO_FATAL_FAILURE(SignIn());
   ASSERT_TRUE(centre_.Order("deal 101 0 5 9 2"));
@@ -179,7 +198,7 @@ TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurn
   CSetDlg* settings = game->SettingsDlg();
   ASSERT_NE(settings, nullptr);
   EXPECT_FALSE(settings->IsShown());
-  game->OnBtnClick(game::kGameSettings);
+  ClickIn(*game, game->Buttons()->GetBtnRect(game::kGameSettings));
   ASSERT_TRUE(settings->IsShown());
   const platform::Rect shown = settings->WindowRect();
   EXPECT_TRUE(
@@ -190,6 +209,17 @@ TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurn
   ClickIn(*settings, settings->Buttons()->GetBtnRect(kSetDlgBtnOk));
   EXPECT_FALSE(settings->IsShown());
   EXPECT_TRUE(game->Callback().IsFeeChecked());
+
+  // Left open, the dialog goes with its game window when the game hides it, and the game
+  // window comes back without it.
+  ClickIn(*game, game->Buttons()->GetBtnRect(game::kGameSettings));
+  ASSERT_TRUE(settings->IsShown());
+  game->Hide();
+  EXPECT_FALSE(game->IsVisible());
+  EXPECT_FALSE(settings->IsShown()) << "the settings dialog hides with its game window";
+  game->ShowGameWindow();
+  ASSERT_TRUE(PumpUntil([&] { return game->IsVisible(); }));
+  EXPECT_FALSE(settings->IsShown());
 
   // The player's turn: the sample module asks for his attention while he looks at another
   // window, and the game window's activation answers it. He gets ready on the game window,
