@@ -44,11 +44,11 @@ bool FindMixer(const Module& mixer, AudioLibrary& a) {
 }  // namespace
 
 const AudioLibrary* LoadAudioLibrary() {
-  // Loaded once, under the static's own guard. Never unloaded: SDL's threads may still
-  // run in the libraries while the process ends.
+  // Loaded once, under the static's own guard. Never unloaded (held by static pointers, so
+  // never destroyed): SDL's threads may still run in the libraries while the process ends.
   static const AudioLibrary* loaded = []() -> const AudioLibrary* {
-    const Module* sdl = new Module(Module::Load(kSdl));
-    const Module* mixer = new Module(Module::Load(kMixer));
+    static const Module* const sdl = new Module(Module::Load(kSdl));
+    static const Module* const mixer = new Module(Module::Load(kMixer));
     static AudioLibrary library;
     if (!FindSdl(*sdl, library) || !FindMixer(*mixer, library))
       return nullptr;
