@@ -226,8 +226,11 @@ TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurn
   // then turns to the main window before the round starts.
   platform::Window* module = game->Child(2001);
   ASSERT_NE(module, nullptr);
+  // The click and the turn to the main window come with no pumping between them: a slow pump
+  // could otherwise read the turn while the game window is still the active one.
   game->Activate();
-  ClickAt(*module, {module->GetSize().width - 60, module->GetSize().height - 27});  // "准备"
+  platform::Input::Click(module->ClientToScreen(
+      platform::Point{module->GetSize().width - 60, module->GetSize().height - 27}));  // "准备"
   dlg_->Activate();
   ASSERT_FALSE(game->IsActive());
   EXPECT_FALSE(game->TopLevel()->DemandsAttention());
