@@ -13,6 +13,11 @@
 
 #include "platform/process.h"
 
+// Xlib's own declarations, without the macros its header brings into every display test.
+struct _XDisplay;
+extern "C" _XDisplay* XOpenDisplay(const char*);
+extern "C" int XCloseDisplay(_XDisplay*);
+
 namespace x11_test {
 
 inline constexpr char kXvfb[] = "/usr/bin/Xvfb";
@@ -40,7 +45,8 @@ class Xvfb {
       // have tried the same number; the lock file decides) and its socket is there.
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
       while (std::chrono::steady_clock::now() < deadline) {
-        if (LockOwner(lock) == pid_ && stat(socket.c_str(), &st) == 0) {
+        if (LockOwner(lock) == pid_ && stat(socket.c_str(), &st) == 0 &&
+            (keeper_ = XOpenDisplay(name_.c_str())) != nullptr) {
           return true;
         }
         if (platform::WaitProcess(pid_, 10).has_value()) {
@@ -53,6 +59,10 @@ class Xvfb {
     return false;
   }
   void Stop() {
+    if (keeper_) {
+      XCloseDisplay(keeper_);
+      keeper_ = nullptr;
+    }
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       if (!platform::WaitProcess(pid_, 3000)) {
@@ -81,6 +91,10 @@ class Xvfb {
 
   std::string name_;
   pid_t pid_ = 0;
+  // The server ends when its last client goes: this connection keeps it up while the
+  // programs a test starts are still on their way to their first connection (a screenshot
+  // taken before would otherwise end it), and goes with the test if the test crashes.
+  _XDisplay* keeper_ = nullptr;
 };
 
 // The whole screen as 0xRRGGBB words, through ImageMagick.
