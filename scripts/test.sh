@@ -12,12 +12,17 @@ if [ "${SANITIZE:-0}" = 1 ]; then
   build="${BUILD_DIR:-$root/build-sanitize}"
   bash "$root/scripts/configure.sh" "$build" sanitize
   timeout=900  # the sanitizers slow every test two- to threefold
+  # LeakSanitizer's own tracer, which stops the process at its exit to look for leaks, can
+  # crash there on a loaded machine ("Tracer caught signal 11") after every check passed.
+  # A failed test runs once more; a real fault fails both times.
+  repeat=(--repeat until-pass:2)
 else
   # The run script's build folder, with its options: after a run only what changed builds.
   build="${BUILD_DIR:-$root/build}"
   bash "$root/scripts/configure.sh" "$build"
   timeout=300
+  repeat=()
 fi
 cmake --build "$build" --parallel "$jobs"
 cd "$build"
-ctest --output-on-failure --parallel "$jobs" --timeout "$timeout"
+ctest --output-on-failure --parallel "$jobs" --timeout "$timeout" "${repeat[@]}"

@@ -99,7 +99,7 @@ TEST_F(LobbyAppTest, SecondLobbyEndsSilently) {
 // Without a lock (a file stands where the private runtime folder belongs) the lobby does
 // not start, and the player hears why instead of seeing nothing at all.
 TEST_F(LobbyAppTest, ALockThatCannotBeHadForAnotherReasonIsToldToThePlayer) {
-  std::ofstream(scratch_.Root() / "run" / "gamecentre") << "not a folder";
+  std::ofstream(scratch_.Run() / "gamecentre") << "not a folder";
   TellingApp app(scratch_.Program());
   Stages stages;
   app.onStage = [&](std::string_view stage) { stages.emplace_back(stage); };

@@ -67,8 +67,11 @@ class ScratchFolder {
     root_ = fs::path(TEST_BINARY_DIR) / "lobby_test" /
             (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(root_);
-    fs::create_directories(root_ / "run");
-    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    // The runtime folder holds the programs' sockets, whose paths must fit in 107 bytes
+    // wherever the build folder is: a short folder of the test's own in /tmp.
+    char run[] = "/tmp/gc-run-XXXXXX";
+    if (mkdtemp(run))
+      run_ = run;
     fs::create_directories(root_ / "prog");
     // An installed lobby of the test centre's version: the sign-in goes on to the login
     // instead of updating the lobby first.
@@ -80,7 +83,7 @@ class ScratchFolder {
     const char* old = std::getenv("XDG_RUNTIME_DIR");
     if (old)
       oldXdg_ = old;
-    setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", run_.c_str(), 1);
   }
   ~ScratchFolder() {
     if (oldXdg_) {
@@ -90,10 +93,14 @@ class ScratchFolder {
     }
     std::error_code ec;
     fs::remove_all(root_, ec);
+    if (!run_.empty())
+      fs::remove_all(run_, ec);
   }
   // The program folder, with a trailing '/'.
   std::string Program() const { return (root_ / "prog").string() + "/"; }
   const fs::path& Root() const { return root_; }
+  // The runtime folder (XDG_RUNTIME_DIR) while the scratch folder lives.
+  const fs::path& Run() const { return run_; }
   // One of the built programs, hard-linked into the scratch folder (so that it takes the
   // scratch folder as its own).
   std::string Link(const std::string& program, const std::string& as = {}) const {
@@ -106,6 +113,7 @@ class ScratchFolder {
 
  private:
   fs::path root_;
+  fs::path run_;
   std::optional<std::string> oldXdg_;
 };
 
