@@ -1531,6 +1531,17 @@ const Row kBankPictures[] = {
 #undef RECEIPT_SKIN
 #undef BANK_SKIN
 
+// ---- the ticket exchange ------------------------------------------------------------
+// The wheel's folder of the program folder holds the ticket exchange's pictures.
+const Row kTicketPictures[] = {
+    {"bigwheel/bkg_ticket.png", 390, 300, "奖券兑换", &kRed, DrawPanel},
+    {"bigwheel/btn_8w.png", 110, 80, "8万金币", &kRed, DrawButton4, 4},
+    {"bigwheel/btn_29w.png", 110, 80, "29万金币", &kRed, DrawButton4, 4},
+    {"bigwheel/btn_40w.png", 110, 80, "40万金币", &kRed, DrawButton4, 4},
+    {"bigwheel/btn_shop.png", 110, 80, "奖券商城", &kRed, DrawButton4, 4},
+    {"bigwheel/btn_cls.png", 28, 28, "X", &kRed, DrawButton4, 4},
+};
+
 // ---- cursors --------------------------------------------------------------------------
 // The arrow cursor the windows load from "common/arrow.cur" of the skin set: a 32 x 32
 // cursor file with one 32-bit picture and its mask, the hot spot at the tip (0, 0).
@@ -1864,6 +1875,8 @@ int main(int argc, char** argv) {
   for (const Row& row : kSaveManagerPictures)
     draw(row, WritePng);
   for (const Row& row : kBankPictures)
+    draw(row, WritePng);
+  for (const Row& row : kTicketPictures)
     draw(row, WritePng);
   for (const SkinRoot& skin : kSkinRoots)
     if (!WriteArrowCursor(root / skin.folder / "common/arrow.cur")) {
