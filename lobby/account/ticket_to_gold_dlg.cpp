@@ -74,9 +74,13 @@ bool CTicketToGoldDlg::Init(platform::Window* owner, const std::string& skinFold
   SetParts({buttons_.get()});
   // Without its background the dialog keeps its first size and place.
   if (const Utility::Picture* background = Background()) {
-    SetSize(background->surface.GetSize());
-    if (owner)
-      CenterOn(owner);
+    const platform::Size size = background->surface.GetSize();
+    SetSize(size);
+    // On the owner's rectangle, shown or not.
+    if (owner) {
+      const Rect o = owner->WindowRect();
+      SetPosition({o.left + (o.Width() - size.width) / 2, o.top + (o.Height() - size.height) / 2});
+    }
   }
   return true;
 }
