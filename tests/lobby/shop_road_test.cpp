@@ -19,6 +19,7 @@
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/shop_dlg.h"
 #include "platform/ui/input.h"
+#include "tests/lobby/centre_road.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/modal_presser.h"
 
@@ -58,28 +59,10 @@ class ShopRoad : public lobby_test::CentreTest {
   CBagDlg* Bag() const { return static_cast<CBagDlg*>(dlg_->SubWnd(SubWindow::kBag)); }
   int32_t Value(int index) const { return dlg_->Session().values.value[index]; }
   std::string CentreLine(const std::string& prefix) {
-    std::string line;
-    PumpUntil([&] {
-      line = centre.WaitFor(prefix, std::chrono::milliseconds(5));
-      return !line.empty();
-    });
-    return line;
+    return lobby_test::NextCentreLine(centre, prefix);
   }
-  CMsgbox* BoxShowing(const std::string& text) {
-    CMsgbox* found = nullptr;
-    PumpUntil([&] {
-      for (const auto& box : dlg_->MsgBoxPool())
-        if (box->IsShown() && box->Text() == text)
-          found = box.get();
-      return found != nullptr;
-    });
-    return found;
-  }
-  void AnswerBoxes() {
-    for (const auto& box : dlg_->MsgBoxPool())
-      if (box->IsShown())
-        box->OnBtnClick(kMsgIdOk);
-  }
+  CMsgbox* BoxShowing(const std::string& text) { return lobby_test::BoxShowing(*dlg_, text); }
+  void AnswerBoxes() { lobby_test::AnswerBoxes(*dlg_); }
   // Presses the buy button of the card of `goodsId` on the shown page, then buys `count`.
   void BuyByCard(int32_t goodsId, int count) {
     CShopDlg* shop = Shop();
