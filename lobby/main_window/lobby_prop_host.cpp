@@ -62,8 +62,8 @@ void CLobbyPropHost::UseProp(int32_t propId, int32_t count) {
 }
 
 void CLobbyPropHost::RequestBuyItem(int32_t goodsId, int16_t count) {
-  const CSession& s = lobby_.Core().session;
-  lobby_.Core().requests.RequestBuyItem(goodsId, count, s.areaId, s.userId);
+  // The purchase's 8-byte value of zero fills the record's two closing int32.
+  lobby_.Core().requests.RequestBuyItem(goodsId, count, 0, 0);
 }
 
 void CLobbyPropHost::RequestGiveProp(int32_t propId, int32_t count, int32_t receiverId) {
