@@ -103,12 +103,12 @@ bool CoreChatView::HasBag() {
 
 void CoreChatView::BagAddProp(int32_t propId, int32_t count) {
   if (views_.bag)
-    views_.bag->SetPropCount(propId, views_.bag->PropCount(propId) + count);
+    views_.bag->AddProp(propId, count);
 }
 
 void CoreChatView::BagSubProp(int32_t propId, int32_t count) {
   if (views_.bag)
-    views_.bag->SetPropCount(propId, views_.bag->PropCount(propId) - count);
+    views_.bag->SubProp(propId, count);
 }
 
 std::string CoreChatView::PropName(int32_t propId) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/control_fonts.h"
+#include "lobby/account/prop_edit.h"
 #include "utility/crypto/md5.h"
 
 namespace lobby {
@@ -11,9 +11,6 @@ namespace {
 
 constexpr char kEditPicture[] = "editbkg.png";
 constexpr platform::Rect kEditText{5, 1, 158, 21};
-constexpr int kEditPoints = 110;
-constexpr platform::ColorRef kPromptColor = 0x7D7D7D;
-constexpr char kPromptFont[] = "微软雅黑,20,0";
 
 }  // namespace
 
@@ -48,26 +45,9 @@ std::unique_ptr<controls::CMyEdit> MakeBankEdit(platform::Window* parent,
                                                 const std::string& prompt, uint32_t style,
                                                 int limit, const BankEditLook& look,
                                                 platform::Point at) {
-  auto edit = std::make_unique<controls::CMyEdit>();
-  if (!edit->CreateWnd(parent))
-    return nullptr;
-  controls::MyEditStyle s;
-  s.picture = skinFolder + kEditPicture;
-  s.style = style;
-  s.rect = kEditText;
-  s.fontSize = kEditPoints;
-  s.limit = limit;
-  s.frameColor = look.fill;
-  s.editBackColor = look.background;
-  s.textColor = look.text;
-  s.prompt = prompt;
-  s.promptColor = kPromptColor;
-  s.promptFont = controls::GetFont(kPromptFont);
-  if (!edit->Create(s))
-    return nullptr;
-  edit->SetPosition(at);
-  edit->Show(platform::ShowMode::kShowNoActivate);
-  return edit;
+  return MakePropEdit(parent, skinFolder,
+                      {style, kEditText, limit, {look.fill, look.background, look.text}, prompt},
+                      at);
 }
 
 void ReskinBankEdit(controls::CMyEdit* edit, const std::string& skinFolder,

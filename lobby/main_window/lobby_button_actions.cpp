@@ -4,6 +4,7 @@
 #include "lobby/account/web_link_token.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/lobby_prop_host.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/quit_lobby_dlg.h"
@@ -132,6 +133,19 @@ void CLobbyDlg::OnBtnClick(int id) {
     case LobbyAction::kShowTask:
       ShowSubWnd(SubWindow::kTask);
       break;
+    case LobbyAction::kShowBag:
+      if (controls::CSkinWnd* bag = SubWnd(SubWindow::kBag)) {
+        const controls::CSkinWnd* rooms = SubWnd(SubWindow::kRoom);
+        propHost_->ShowBagOver(rooms ? rooms->WindowRect() : WindowRect());
+        bag->BringToTop();
+      }
+      break;
+    case LobbyAction::kShowShopOrBank:
+      if (core_.session.hasSafePassword)
+        ShowSubWnd(SubWindow::kShop);
+      else
+        OnBtnClick(kBtnBank);
+      break;
     case LobbyAction::kBackToGameList:
       roomRoad_.BackToGameList();
       break;
@@ -139,9 +153,9 @@ void CLobbyDlg::OnBtnClick(int id) {
       roomRoad_.OpenGame(kMatchClassId);
       break;
     default:
-      // The windows these buttons show (bag, shop, player data, and the copy of the
-      // player's id, which goes through the player data page) are not hosted yet: a button
-      // whose window does not exist does nothing.
+      // The windows these buttons show (player data, and the copy of the player's id, which
+      // goes through the player data page) are not hosted yet: a button whose window does
+      // not exist does nothing.
       break;
   }
 }

@@ -62,6 +62,7 @@ class CLobbyPanelHost;
 class CMailWnd;
 class CLobbyPageHost;
 class CLobbyBankHost;
+class CLobbyPropHost;
 class CMenuDlg;
 class CLoginDlg;
 class CMsgbox;
@@ -253,6 +254,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   CPsdDlg* PsdDlg() const;
   // The mail window (null while it does not exist).
   CMailWnd* MailWnd() const;
+  // The shop's, the bag's, the prop dialogs' and the ticket exchange's host (null before the
+  // panels are built).
+  CLobbyPropHost* PropHost() const { return propHost_.get(); }
   CRoomRoad& RoomRoad() { return roomRoad_; }
   CGameWindows& GameWindows() { return gameWindows_; }
   CGameProgramPort& GamePrograms() { return gamePrograms_; }
@@ -380,6 +384,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::unique_ptr<CLobbyPageHost> pageHost_;
   std::unique_ptr<CUpdateDlg> updateNotes_;
   std::unique_ptr<CLobbyBankHost> bankHost_;
+  std::unique_ptr<CLobbyPropHost> propHost_;
   std::unique_ptr<CMenuDlg> menu_;
   std::map<SubWindow, std::unique_ptr<controls::CSkinWnd>> subWindows_;
   std::unique_ptr<CLobbyChatWindows> chat_;

@@ -11,6 +11,7 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/lobby_page_host.h"
 #include "lobby/main_window/lobby_panel_host.h"
+#include "lobby/main_window/lobby_prop_host.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
@@ -99,6 +100,8 @@ void CLobbyDlg::BuildPanels() {
     pageHost_ = std::make_unique<CLobbyPageHost>(*this);
   if (!bankHost_)
     bankHost_ = std::make_unique<CLobbyBankHost>(*this);
+  if (!propHost_)
+    propHost_ = std::make_unique<CLobbyPropHost>(*this);
   menu_ = std::make_unique<CMenuDlg>();
   if (!menu_->Create(this, skinRoot_ + "common/", MenuColors{}, GetFont("微软雅黑,18,0"), true))
     menu_.reset();
@@ -125,6 +128,8 @@ SubWindowContext CLobbyDlg::PanelContext() {
   context.main = this;
   context.pages = pageHost_.get();
   context.bank = bankHost_.get();
+  context.props = propHost_.get();
+  context.goods = &goodsIds_;
   context.core = &core_;
   context.layout = layout_;
   context.redSkin = skinFlag_ != 0;
@@ -287,6 +292,7 @@ void CLobbyDlg::DestroySubWindows() {
   updateNotes_.reset();
   pageHost_.reset();
   bankHost_.reset();
+  propHost_.reset();
 }
 
 }  // namespace lobby

@@ -8,10 +8,12 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/lobby_core.h"
 #include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/panels/bag_dlg.h"
 #include "lobby/panels/get_gold_wnd.h"
 #include "lobby/panels/get_low_dlg.h"
 #include "lobby/panels/gift_bag_dlg.h"
 #include "lobby/panels/mail_wnd.h"
+#include "lobby/panels/shop_dlg.h"
 #include "lobby/panels/task_wnd.h"
 #include "lobby/panels/web_panels.h"
 #include "lobby/play/room_wnd_host.h"
@@ -172,6 +174,36 @@ void ReskinTaskWnd(controls::CSkinWnd& wnd, const SubWindowContext& c, const std
   static_cast<CTaskWnd&>(wnd).Reskin(folder, c.redSkin);
 }
 
+// The lobby's shop with the goods of the catalogue.
+std::unique_ptr<controls::CSkinWnd> MakeShopDlg(const SubWindowContext& c,
+                                                const std::string& folder) {
+  assert(c.core && c.props);
+  auto wnd = std::make_unique<CShopDlg>(*c.props);
+  if (!wnd->Create(c.main, folder))
+    return nullptr;
+  PlaceChild(*wnd, kPanelAt);
+  std::vector<GoodsInfo> goods;
+  if (c.goods)
+    for (int32_t id : *c.goods)
+      goods.push_back(c.core->store.GetGoodsInfo(id));
+  wnd->SetGoods(goods);
+  return wnd;
+}
+
+void ReskinShopDlg(controls::CSkinWnd& wnd, const SubWindowContext&, const std::string& folder) {
+  static_cast<CShopDlg&>(wnd).Reload(folder);
+}
+
+// The bag, a pop-up that the lobby's bag button and the shop place when they show it.
+std::unique_ptr<controls::CSkinWnd> MakeBagDlg(const SubWindowContext& c,
+                                               const std::string& folder) {
+  assert(c.core && c.props);
+  auto wnd = std::make_unique<CBagDlg>(*c.props, c.core->views);
+  if (!wnd->Create(c.main, folder))
+    return nullptr;
+  return wnd;
+}
+
 // Loads the page of `Wnd` again.
 template <typename Wnd>
 void Reload(controls::CSkinWnd& wnd) {
@@ -213,6 +245,8 @@ const std::vector<SubWindowFactory>& SubWindowFactories() {
       {SubWindow::kBank, "bank/", true, MakeBankWnd, ReskinBankWnd},
       {SubWindow::kMail, "mail/", true, MakeMailWnd, ReskinMailWnd},
       {SubWindow::kTask, "task/", true, MakeTaskWnd, ReskinTaskWnd},
+      {SubWindow::kShop, "shop/", true, MakeShopDlg, ReskinShopDlg},
+      {SubWindow::kBag, "bag/", false, MakeBagDlg},
   };
   return table;
 }

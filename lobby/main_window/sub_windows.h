@@ -18,6 +18,7 @@
 namespace lobby {
 
 class IBankHost;
+class IPropHost;
 class IMailHost;
 class ITaskHost;
 class IRoomRightHost;
@@ -47,6 +48,8 @@ enum class SubWindow {
   kBank,
   kMail,
   kTask,
+  kShop,
+  kBag,
 };
 
 // What a factory may use.
@@ -68,6 +71,8 @@ struct SubWindowContext {
   IMailHost* mailHost = nullptr;
   ITaskHost* taskHost = nullptr;
   const std::vector<controls::TaskConfig>* tasks = nullptr;  // the task catalogue
+  IPropHost* props = nullptr;                   // the shop's, the bag's and the prop dialogs' host
+  const std::vector<int32_t>* goods = nullptr;  // the shop's goods ids, in catalogue order
 };
 
 struct SubWindowFactory {

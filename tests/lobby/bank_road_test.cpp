@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/ui/input.h"
 #include "platform/ui/queue_state.h"
+#include "tests/lobby/centre_road.h"
 #include "tests/lobby/centre_sign_in.h"
 
 namespace lobby {
@@ -81,32 +82,11 @@ class BankRoad : public lobby_test::CentreTest {
     CentreTest::TearDown();
   }
   CBankWnd* Bank() const { return static_cast<CBankWnd*>(dlg_->SubWnd(SubWindow::kBank)); }
-  // The centre's next line that starts with `prefix`.
   std::string CentreLine(const std::string& prefix) {
-    std::string line;
-    PumpUntil([&] {
-      line = centre.WaitFor(prefix, std::chrono::milliseconds(5));
-      return !line.empty();
-    });
-    return line;
+    return lobby_test::NextCentreLine(centre, prefix);
   }
-  // The pooled box that shows `text`, once it shows.
-  CMsgbox* BoxShowing(const std::string& text) {
-    CMsgbox* found = nullptr;
-    PumpUntil([&] {
-      for (const auto& box : dlg_->MsgBoxPool())
-        if (box->IsShown() && box->Text() == text)
-          found = box.get();
-      return found != nullptr;
-    });
-    return found;
-  }
-  // Answers and hides every shown box with OK.
-  void AnswerBoxes() {
-    for (const auto& box : dlg_->MsgBoxPool())
-      if (box->IsShown())
-        box->OnBtnClick(kMsgIdOk);
-  }
+  CMsgbox* BoxShowing(const std::string& text) { return lobby_test::BoxShowing(*dlg_, text); }
+  void AnswerBoxes() { lobby_test::AnswerBoxes(*dlg_); }
   int32_t Value(int index) const { return dlg_->Session().values.value[index]; }
 
   std::unique_ptr<lobby_test::QuietLobbyDlg> dlg_;

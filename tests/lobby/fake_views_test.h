@@ -100,6 +100,8 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   // IBagView
   int32_t PropCount(int32_t) override { return 0; }
   void SetPropCount(int32_t, int32_t) override {}
+  void AddProp(int32_t, int32_t) override {}
+  void SubProp(int32_t, int32_t) override {}
   void SetExpiry(int32_t, const std::string&) override {}
   void RefreshPageText() override {}
   // IMatchListView

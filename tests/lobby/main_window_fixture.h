@@ -27,6 +27,8 @@ class PropBag : public lobby::IBagView {
   std::map<int32_t, int32_t> counts;
   int32_t PropCount(int32_t propId) override { return counts[propId]; }
   void SetPropCount(int32_t propId, int32_t count) override { counts[propId] = count; }
+  void AddProp(int32_t propId, int32_t count) override { counts[propId] += count; }
+  void SubProp(int32_t propId, int32_t count) override { counts[propId] -= count; }
   void SetExpiry(int32_t, const std::string&) override {}
   void RefreshPageText() override {}
 };

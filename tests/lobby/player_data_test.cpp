@@ -57,6 +57,8 @@ class PlayerWindows : public lobby_test::FakeLobbyWindows, public lobby::IReward
   void AddLogButton() override { calls.push_back("log button"); }
   int32_t PropCount(int32_t id) override { return bag.count(id) ? bag[id] : 0; }
   void SetPropCount(int32_t id, int32_t n) override { bag[id] = n; }
+  void AddProp(int32_t id, int32_t n) override { bag[id] += n; }
+  void SubProp(int32_t id, int32_t n) override { bag[id] -= n; }
   void SetExpiry(int32_t id, const std::string& t) override { expiry[id] = t; }
   void Add(const MailRecord& r) override { mails.push_back(r); }
   void SaveBody(int32_t id, const std::string& b) override { bodies.emplace_back(id, b); }

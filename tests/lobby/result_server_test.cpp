@@ -91,6 +91,8 @@ class CentreWindows : public lobby_test::FakeLobbyWindows {
   }
   void ShowNotice(const Notice& n) override { boxes.push_back({n.kind, n.face, n.text}); }
   void SetPropCount(int32_t id, int32_t n) override { bag[id] = n; }
+  void AddProp(int32_t id, int32_t n) override { bag[id] += n; }
+  void SubProp(int32_t id, int32_t n) override { bag[id] -= n; }
 };
 
 // Message 1025 through the core's router; the lobby link's connect sends the lobby login.

@@ -17,6 +17,8 @@
 #include "../platform/x11_test_support.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/panels/bag_view.h"
+#include "lobby/panels/shop_dlg.h"
 #include "lobby_test_support.h"
 #include "net/clients.h"
 #include "platform/process.h"
@@ -45,11 +47,10 @@ std::string U8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
 
-// In a game of room 101 with two small horns.
+// In a game of room 101.
 class InRoom : public lobby_test::FakeLobbyWindows {
  public:
   bool IsInGame() override { return true; }
-  int32_t PropCount(int32_t id) override { return id == kSmallHornProp ? 2 : 0; }
 };
 
 class LobbyChatOnX11 : public lobby_test::X11CentreTest {
@@ -113,10 +114,28 @@ TEST_F(LobbyChatOnX11, AFaceLineShowsAnimatedAndAHornTypedInChineseReachesTheRoo
   ASSERT_TRUE(Serve(
       [&] { return chat.Ticker()->Texts().front() == "欢迎来到游戏中心[:1]祝您游戏愉快[:3]"; }));
 
+  // Two small horns from the shop: the horn dialog sends only what the bag holds.
+  auto* shop = static_cast<CShopDlg*>(dlg->SubWnd(SubWindow::kShop));
+  ASSERT_NE(shop, nullptr);
+  const GoodsInfo horns = dlg->Core().store.GetGoodsInfo(1);
+  ASSERT_EQ(horns.propId, kSmallHornProp);
+  shop->Buy().ShowGoods(horns);
+  shop->Buy().QuantityEdit()->SetText("2");
+  shop->Buy().OnBtnClick(kBuyOk);
+  ASSERT_TRUE(Serve([&] { return dlg->Core().views.bag->PropCount(kSmallHornProp) == 2; }));
+  // The purchase's notice is closed.
+  ASSERT_TRUE(Serve([&] {
+    for (const auto& box : dlg->MsgBoxPool())
+      if (box->IsShown()) {
+        box->Show(platform::ShowMode::kHide);
+        return true;
+      }
+    return false;
+  }));
+
   // Room 101: its game link signed in, the room side panel showing its chat.
   InRoom room;
   ScopedView<IRoomView> roomPort(dlg->Core().views.room, &room);
-  ScopedView<IBagView> bagPort(dlg->Core().views.bag, &room);
   const std::string uid = std::to_string(dlg->Session().userId);
   auto centreLine = [&](const std::string& prefix) {
     std::string line;

@@ -95,13 +95,15 @@ const Expected kExpected[] = {
     {kBtnBank, Answer::kWindow, SubWindow::kBank},
     {kBtnMail, Answer::kWindow, SubWindow::kMail},
     {kBtnTask, Answer::kWindow, SubWindow::kTask},
+    {kBtnBag, Answer::kWindow, SubWindow::kBag},
+    {kBtnStore, Answer::kWindow, SubWindow::kShop},
+    {kBtnExchange, Answer::kWindow, SubWindow::kShop},
 };
 
-// Buttons whose windows belong to open issues (bag, shop, matches, the
-// player's data page, through which the id is copied): expected to answer once their window
-// lands. The list only shrinks.
-const std::set<int> kNotYet = {kBtnBag,   kBtnStore, kBtnExchange,
-                               kBtnMatch, kBtnCopy,  kBtnPlayerData};
+// Buttons whose windows belong to open issues (matches, the player's data page, through
+// which the id is copied): expected to answer once their window lands. The list only
+// shrinks.
+const std::set<int> kNotYet = {kBtnMatch, kBtnCopy, kBtnPlayerData};
 
 class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
  protected:
@@ -155,6 +157,8 @@ TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
     for (const auto& box : dlg->MsgBoxPool())
       box->Show(platform::ShowMode::kHide);
     dlg->ShowContentPanel(nullptr);
+    if (controls::CSkinWnd* bag = dlg->SubWnd(SubWindow::kBag))
+      bag->Show(platform::ShowMode::kHide);
     if (dlg->IsMinimized() || !dlg->IsVisible())
       dlg->Show(platform::ShowMode::kShow);
     dlg->opened.clear();

@@ -1,0 +1,112 @@
+#include "lobby/main_window/lobby_prop_host.h"
+
+#include "lobby/account/web_link_token.h"
+#include "lobby/core/lobby_windows.h"
+#include "lobby/core/ui_messages.h"
+#include "lobby/main_window/lobby_dlg.h"
+#include "lobby/panels/msgbox.h"
+#include "lobby/room/room_wnd.h"
+#include "platform/ui/message_queue.h"
+#include "utility/files/ini_profile.h"
+
+namespace lobby {
+
+PropInfo CLobbyPropHost::GetPropInfo(int32_t propId) const {
+  return lobby_.Core().store.GetPropInfo(propId);
+}
+
+bool CLobbyPropHost::SpecialItems() const {
+  return lobby_.Core().store.Config().SpeItem;
+}
+
+int32_t CLobbyPropHost::OwnUserId() const {
+  return lobby_.Core().session.userId;
+}
+
+int32_t CLobbyPropHost::Gold() const {
+  return lobby_.Core().session.values.value[PlayerValue::kGold];
+}
+
+int32_t CLobbyPropHost::GoldBars() const {
+  return lobby_.Core().session.values.value[PlayerValue::kGoldBars];
+}
+
+bool CLobbyPropHost::IsInRoom() const {
+  // The room window shows its tables, or it talks with a game that runs as its own program.
+  CRoomWnd* rooms = lobby_.RoomWnd();
+  if (!rooms)
+    return false;
+  const game::ExeGameChannel* channel = rooms->ExeChannel();
+  return lobby_.RoomRoad().IsInGame() || (channel && channel->Partner() != platform::kNoWindow);
+}
+
+bool CLobbyPropHost::RedSkin() const {
+  return lobby_.RedSkin();
+}
+
+bool CLobbyPropHost::SmallLayout() const {
+  return lobby_.Layout().smallLayout;
+}
+
+platform::Window* CLobbyPropHost::MainWindow() {
+  return &lobby_;
+}
+
+void CLobbyPropHost::ShowMsgBox(int32_t face, const std::string& text) {
+  lobby_.ShowNotice({kNoticePlain, 0, face, kMsgBtnOk, text});
+}
+
+void CLobbyPropHost::UseProp(int32_t propId, int32_t count) {
+  platform::PostMessage(lobby_.Handle(), WM_LOBBY_USEPROP, platform::WParam(propId),
+                        platform::LParam(count));
+}
+
+void CLobbyPropHost::RequestBuyItem(int32_t goodsId, int16_t count) {
+  // The purchase's 8-byte value of zero fills the record's two closing int32.
+  lobby_.Core().requests.RequestBuyItem(goodsId, count, 0, 0);
+}
+
+void CLobbyPropHost::RequestGiveProp(int32_t propId, int32_t count, int32_t receiverId) {
+  lobby_.Core().requests.RequestGiveProp(propId, count, lobby_.Core().session.areaId, receiverId);
+}
+
+void CLobbyPropHost::ForwardGamePropCount(int32_t count) {
+  for (IGameDlg* dlg : lobby_.Core().store.GetGameDlgs()) {
+    IGameWnd* game = dlg->GameObject();
+    if (dlg->HasSettingsDlg() && game)
+      game->SetPropCount(count);
+  }
+}
+
+void CLobbyPropHost::ShowBagOver(const platform::Rect& over) {
+  controls::CSkinWnd* bag = lobby_.SubWnd(SubWindow::kBag);
+  if (!bag)
+    return;
+  const platform::Size size = bag->ClientRect().GetSize();
+  bag->SetPosition(
+      {over.left + (over.Width() - size.width) / 2, over.top + (over.Height() - size.height) / 2});
+  bag->Show(platform::ShowMode::kShowNoActivate);
+}
+
+void CLobbyPropHost::ShowRoomWindow() {
+  if (controls::CSkinWnd* rooms = lobby_.SubWnd(SubWindow::kRoom))
+    rooms->Show(platform::ShowMode::kShow);
+}
+
+bool CLobbyPropHost::ConfirmExchange(platform::Window* parent, const std::string& text) {
+  CModelMsgBoxDlg box(parent);
+  box.SetContent(lobby_.SkinRoot() + "msgbox/", 0, 0x81, text);
+  return box.DoModal() == kModalIdOk;
+}
+
+void CLobbyPropHost::RequestTicketToGold(int32_t gold) {
+  lobby_.Core().requests.RequestTicketToGold(gold);
+}
+
+void CLobbyPropHost::OpenTicketPage() {
+  const CSession& s = lobby_.Core().session;
+  lobby_.OpenLink(IniGetString("main", "ticketlink", lobby_.ProgramFolder() + "config.ini") +
+                  WebLink::MakeWebLinkToken(s.userId, s.passwordHash));
+}
+
+}  // namespace lobby
