@@ -175,6 +175,7 @@ void CPlayerDataHandler::OnMSGPLAYERVALUE(const MsgPlayerValue& msg) {
   if (!session_.IsOwn(msg.areaId, msg.userId))
     return;
   session_.values = msg.values;
+  session_.valuesArrived = true;
   UpdateWealthViews();
   if (views_.room)
     views_.room->SendExeGameGold(session_.values);
@@ -321,12 +322,15 @@ void CPlayerDataHandler::OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg& msg) {
     session_.bankTransfer.value[i] = msg.value[i];
   session_.bankTransfer.value5 = msg.value5;
   session_.bankTransfer.value6 = msg.value6;
+  session_.bankTransferArrived = true;
   if (views_.bank)
     views_.bank->SetTransferConfig(session_.bankTransfer);
 }
 
-void CPlayerDataHandler::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg&) {
-  if (views_.bank)
+// Only the first of the three fields has a use: 1 turns the bank's log on.
+void CPlayerDataHandler::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg& msg) {
+  session_.bankLog = msg.value[0] == 1;
+  if (session_.bankLog && views_.bank)
     views_.bank->AddLogButton();
 }
 

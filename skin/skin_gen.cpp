@@ -751,6 +751,26 @@ void DrawSliderChannel(DeviceContext& dc, const Row& row) {
   Rounded(dc, Rect{2, mid - 3, row.cellWidth - 2, mid + 3}, 6, s.line, s.press);
 }
 
+// The in-game bank: a title band to drag it by and the captions of the bank gold, the amount
+// and the safe password, left of the places its config.ini gives their label and edits.
+void DrawGameBankDlg(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.face);
+  dc.FillRect(Rect{0, 0, all.right, 40}, s.bar);
+  dc.FrameRect(all, s.line, 1);
+  dc.DrawText(row.label, LabelFont(18, true), Rect{12, 0, all.right - 12, 40},
+              platform::kTextVCenter | platform::kTextSingleLine, s.text);
+  static const Caption kLabels[] = {
+      {"银行金币：", {24, 56, 124, 78}},
+      {"取出金币：", {24, 92, 124, 114}},
+      {"安全密码：", {24, 128, 124, 150}},
+  };
+  for (const Caption& c : kLabels)
+    dc.DrawText(c.text, LabelFont(15), c.rect, platform::kTextVCenter | platform::kTextSingleLine,
+                s.ink);
+}
+
 // The in-game settings dialog: a title band to drag it by and the captions of its boxes at
 // the places its config.ini gives them.
 void DrawGameSetDlg(DeviceContext& dc, const Row& row) {
@@ -780,6 +800,26 @@ void DrawGameSetDlg(DeviceContext& dc, const Row& row) {
       {dlg "btn_setcls.png", 28, 28, "X", &kBlue, DrawButton4, 4},  \
       {dlg "btn_ok.png", 80, 30, "确定", &kBlue, DrawButton4, 4}, { \
     dlg "btn_cancel.png", 80, 30, "取消", &kBlue, DrawButton4, 4    \
+  }
+// A game window's bank dialog, in each game window's own skin folder.
+#define GAME_BANK_DLG_SKIN(dlg)                                          \
+  {dlg "bankdlg.png", 300, 200, "银行取款", &kBlue, DrawGameBankDlg},    \
+      {dlg "btn_bankcls.png", 28, 28, "X", &kBlue, DrawButton4, 4},      \
+      {dlg "btn_bankall.png", 50, 24, "全部", &kBlue, DrawButton4, 4}, { \
+    dlg "btn_bankok.png", 80, 30, "取出", &kBlue, DrawButton4, 4         \
+  }
+// Its layout: colours r, g, b; rectangles left, top, right, bottom; points x, y.
+#define GAME_BANK_DLG_INI(dlg)                                       \
+  {dlg "config.ini", "bankdlg", "editbkgcolor", "20,40,70"},         \
+      {dlg "config.ini", "bankdlg", "edittextcolor", "255,255,255"}, \
+      {dlg "config.ini", "bankdlg", "editgoldrc", "130,92,228,114"}, \
+      {dlg "config.ini", "bankdlg", "editpsdrc", "130,128,276,150"}, \
+      {dlg "config.ini", "bankdlg", "textrc", "130,56,276,78"},      \
+      {dlg "config.ini", "bankdlg", "textcolor", "255,220,120"},     \
+      {dlg "config.ini", "bankdlg", "textfont", "微软雅黑,18,0"},    \
+      {dlg "config.ini", "bankdlg", "btnclspt", "266,6"},            \
+      {dlg "config.ini", "bankdlg", "btnallpt", "234,91"}, {         \
+    dlg "config.ini", "bankdlg", "btnokpt", "110,162"                \
   }
 // Its layout: rectangles left, top, right, bottom; points x, y.
 #define GAME_SET_DLG_INI(dlg)                                         \
@@ -1264,12 +1304,19 @@ const Row kTaskPictures[] = {
 
 const Row kGameDlgPictures[] = {GAME_DLG_SKIN("games/tablesample/dlg/", "比大小"),
                                 GAME_DLG_SKIN("games/zelpo/dlg/", "录像比大小")};
+// Each game window's bank dialog.
+const Row kGameBankPictures[] = {GAME_BANK_DLG_SKIN("games/tablesample/dlg/"),
+                                 GAME_BANK_DLG_SKIN("games/zelpo/dlg/")};
+const IniRow kGameBankIniValues[] = {GAME_BANK_DLG_INI("games/tablesample/dlg/"),
+                                     GAME_BANK_DLG_INI("games/zelpo/dlg/")};
 const IniRow kGameDlgIniValues[] = {GAME_DLG_INI("games/tablesample/dlg/"),
                                     GAME_DLG_INI("games/zelpo/dlg/")};
 #undef GAME_DLG_SKIN
 #undef GAME_DLG_INI
 #undef GAME_SET_DLG_SKIN
 #undef GAME_SET_DLG_INI
+#undef GAME_BANK_DLG_SKIN
+#undef GAME_BANK_DLG_INI
 
 // ---- the save manager ---------------------------------------------------------------
 // Its pictures lie in the program folder's "otherres/" beside the wait screen's: a dark
@@ -1482,36 +1529,42 @@ void DrawChangePasswordPage(DeviceContext& dc, const Row& row) {
   DrawCaptionedPage(dc, row, kLines, std::size(kLines), 0);
 }
 
-#define BANK_SKIN(root, scheme)                                                        \
-  {root "bank/bkg.png", 895, 700, "银行", scheme, DrawBankPanel},                      \
-      {root "bank/bkg_small.png", 710, 520, "银行", scheme, DrawBankPanel},            \
-      {root "bank/btn_storage.png", 110, 36, "存入", scheme, DrawButton4, 4},          \
-      {root "bank/btn_takeout.png", 110, 36, "取出", scheme, DrawButton4, 4},          \
-      {root "bank/btn_transfer.png", 110, 36, "赠送", scheme, DrawButton4, 4},         \
-      {root "bank/btn_bankpsd.png", 110, 36, "修改密码", scheme, DrawButton4, 4},      \
-      {root "bank/btn_setbankpsd.png", 110, 36, "设置密码", scheme, DrawButton4, 4},   \
-      {root "bank/btn_log.png", 110, 36, "银行日志", scheme, DrawButton4, 4},          \
-      {root "bank/btn_findbankpsd.png", 120, 30, "忘记密码", scheme, DrawButton4, 4},  \
-      {root "bank/btn_recharge.png", 100, 36, "充值", scheme, DrawButton4, 4},         \
-      {root "bank/refresh_btn.png", 80, 30, "刷新", scheme, DrawButton4, 4},           \
-      {root "bank/storage.png", 873, 380, "", scheme, DrawStoragePage},                \
-      {root "bank/takeout.png", 873, 380, "", scheme, DrawTakeOutPage},                \
-      {root "bank/transfer.png", 873, 340, "", scheme, DrawTransferPage},              \
-      {root "bank/setpsd.png", 873, 360, "", scheme, DrawSetPasswordPage},             \
-      {root "bank/psd.png", 873, 380, "", scheme, DrawChangePasswordPage},             \
-      {root "bank/log.png", 873, 358, "", scheme, DrawPanel},                          \
-      {root "bank/editbkg.png", 164, 22, "", scheme, DrawEdit1x3, 1, 3},               \
-      {root "bank/btn_50w.png", 70, 30, "50万", scheme, DrawButton4, 4},               \
-      {root "bank/btn_100w.png", 70, 30, "100万", scheme, DrawButton4, 4},             \
-      {root "bank/btn_500w.png", 70, 30, "500万", scheme, DrawButton4, 4},             \
-      {root "bank/btn_1000w.png", 88, 30, "1000万", scheme, DrawButton4, 4},           \
-      {root "bank/btn_5000w.png", 88, 30, "5000万", scheme, DrawButton4, 4},           \
-      {root "bank/btn_1y.png", 70, 30, "1亿", scheme, DrawButton4, 4},                 \
-      {root "bank/btn_all.png", 70, 24, "全部", scheme, DrawButton4, 4},               \
-      {root "bank/btn_storageok.png", 120, 40, "确定存入", scheme, DrawButton4, 4},    \
-      {root "bank/btn_takeoutok.png", 120, 40, "确定取出", scheme, DrawButton4, 4},    \
-      {root "bank/btn_transferok.png", 120, 40, "确定赠送", scheme, DrawButton4, 4}, { \
-    root "bank/btn_ok.png", 120, 40, "确定", scheme, DrawButton4, 4                    \
+#define BANK_SKIN(root, scheme)                                                       \
+  {root "bank/bkg.png", 895, 700, "银行", scheme, DrawBankPanel},                     \
+      {root "bank/bkg_small.png", 710, 520, "银行", scheme, DrawBankPanel},           \
+      {root "bank/btn_storage.png", 110, 36, "存入", scheme, DrawButton4, 4},         \
+      {root "bank/btn_takeout.png", 110, 36, "取出", scheme, DrawButton4, 4},         \
+      {root "bank/btn_transfer.png", 110, 36, "赠送", scheme, DrawButton4, 4},        \
+      {root "bank/btn_bankpsd.png", 110, 36, "修改密码", scheme, DrawButton4, 4},     \
+      {root "bank/btn_setbankpsd.png", 110, 36, "设置密码", scheme, DrawButton4, 4},  \
+      {root "bank/btn_log.png", 110, 36, "银行日志", scheme, DrawButton4, 4},         \
+      {root "bank/btn_bankinfo.png", 80, 36, "说明", scheme, DrawButton4, 4},         \
+      {root "bank/btn_findbankpsd.png", 120, 30, "忘记密码", scheme, DrawButton4, 4}, \
+      {root "bank/btn_recharge.png", 100, 36, "充值", scheme, DrawButton4, 4},        \
+      {root "bank/refresh_btn.png", 80, 30, "刷新", scheme, DrawButton4, 4},          \
+      {root "bank/storage.png", 873, 380, "", scheme, DrawStoragePage},               \
+      {root "bank/takeout.png", 873, 380, "", scheme, DrawTakeOutPage},               \
+      {root "bank/transfer.png", 873, 340, "", scheme, DrawTransferPage},             \
+      {root "bank/setpsd.png", 873, 360, "", scheme, DrawSetPasswordPage},            \
+      {root "bank/psd.png", 873, 380, "", scheme, DrawChangePasswordPage},            \
+      {root "bank/log.png", 873, 358, "", scheme, DrawPanel},                         \
+      {root "bank/editbkg.png", 164, 22, "", scheme, DrawEdit1x3, 1, 3},              \
+      {root "bank/btn_50w.png", 70, 30, "50万", scheme, DrawButton4, 4},              \
+      {root "bank/btn_100w.png", 70, 30, "100万", scheme, DrawButton4, 4},            \
+      {root "bank/btn_500w.png", 70, 30, "500万", scheme, DrawButton4, 4},            \
+      {root "bank/btn_1000w.png", 88, 30, "1000万", scheme, DrawButton4, 4},          \
+      {root "bank/btn_5000w.png", 88, 30, "5000万", scheme, DrawButton4, 4},          \
+      {root "bank/btn_1y.png", 70, 30, "1亿", scheme, DrawButton4, 4},                \
+      {root "bank/btn_all.png", 70, 24, "全部", scheme, DrawButton4, 4},              \
+      {root "bank/btn_storageok.png", 120, 40, "确定存入", scheme, DrawButton4, 4},   \
+      {root "bank/btn_takeoutok.png", 120, 40, "确定取出", scheme, DrawButton4, 4},   \
+      {root "bank/btn_transferok.png", 120, 40, "确定赠送", scheme, DrawButton4, 4},  \
+      {root "bank/resetpsd.png", 420, 256, "重置安全密码", scheme, DrawPanel},        \
+      {root "bank/btn_mailcode.png", 120, 30, "邮箱获取", scheme, DrawButton4, 4},    \
+      {root "bank/btn_phonecode.png", 120, 30, "手机获取", scheme, DrawButton4, 4},   \
+      {root "bank/btn_next.png", 120, 40, "下一步", scheme, DrawButton4, 4},          \
+      {root "bank/btn_webpsd.png", 100, 26, "网页找回", scheme, DrawButton4, 4}, {    \
+    root "bank/btn_ok.png", 120, 40, "确定", scheme, DrawButton4, 4                   \
   }
 
 #define RECEIPT_SKIN(root, scheme)                                                        \
@@ -1738,6 +1791,8 @@ bool WriteIniFiles(const fs::path& root) {
   for (const IniRow& row : kGameDlgIniValues)
     add(row);
   for (const IniRow& row : kBagIniValues)
+    add(row);
+  for (const IniRow& row : kGameBankIniValues)
     add(row);
   for (const std::string& file : order) {
     std::string text;
@@ -1978,6 +2033,8 @@ int main(int argc, char** argv) {
   for (const Row& row : kTaskPictures)
     draw(row, WritePng);
   for (const Row& row : kGameDlgPictures)
+    draw(row, WritePng);
+  for (const Row& row : kGameBankPictures)
     draw(row, WritePng);
   for (const Row& row : kSaveManagerPictures)
     draw(row, WritePng);

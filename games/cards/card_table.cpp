@@ -107,6 +107,10 @@ Rect ButtonRect(const Rect& area) {
   return {area.right - 110, area.bottom - 44, area.right - 10, area.bottom - 10};
 }
 
+Rect BankButtonRect(const Rect& area) {
+  return {area.left + 10, area.bottom - 44, area.left + 90, area.bottom - 10};
+}
+
 void PaintTable(platform::DeviceContext& dc, const Rect& area, const TableView& view) {
   dc.FillRect(area, kFelt);
   const platform::Font text = platform::Font::Create("微软雅黑", -14);
@@ -150,6 +154,11 @@ void PaintTable(platform::DeviceContext& dc, const Rect& area, const TableView& 
     dc.RoundRect(button, 10, 10,
                  {true, view.buttonEnabled ? kButton : kButtonOff, true, kWhite, 1});
     dc.DrawText(view.button, bold, button, kCentred, kWhite);
+  }
+  if (!view.bankButton.empty()) {
+    const Rect button = BankButtonRect(area);
+    dc.RoundRect(button, 10, 10, {true, kButton, true, kWhite, 1});
+    dc.DrawText(view.bankButton, bold, button, kCentred, kWhite);
   }
 }
 

@@ -1,7 +1,8 @@
 // The table of the sample card game "比大小" as both sample games draw it: the seats around
 // a felt table with the players' names, the cards in front of them (face up once played,
 // face down while the round waits for them), whose turn it is, the round's win/lose line
-// and the one button. The games keep the state; this only paints it.
+// and the game's button, with a bank button beside it when the game offers one. The games
+// keep the state; this only paints it.
 //
 // Pure drawing on the platform layer: any thread that owns the device context.
 #pragma once
@@ -37,6 +38,7 @@ struct TableView {
   bool won = false;             // the result line in gold instead of white
   std::string button;           // the button's text; empty: no button
   bool buttonEnabled = true;
+  std::string bankButton;  // the bank button's text (bottom left); empty: no such button
 };
 
 // The card's name: "A" (the lowest), "2" to "10", "J", "Q", "K"; empty outside the range.
@@ -46,5 +48,7 @@ std::string CardName(int card);
 void PaintTable(platform::DeviceContext& dc, const platform::Rect& area, const TableView& view);
 // Where the button lies in the game area (the bottom-right corner).
 platform::Rect ButtonRect(const platform::Rect& area);
+// Where the bank button lies (the bottom-left corner).
+platform::Rect BankButtonRect(const platform::Rect& area);
 
 }  // namespace sample_cards

@@ -2,7 +2,8 @@
 // with the players on their seats and their cards (face down while the round waits for
 // them, face up once played), whose turn it is and the round's win/lose line, and one
 // button: "准备" tells the game server the player is ready, and on his turn in a round "出牌"
-// sends the move "PLAY". The server's game lines (samplegame.py of the test centre):
+// sends the move "PLAY". A second button, "银行", opens the game window's bank (not in a
+// replay). The server's game lines (samplegame.py of the test centre):
 // "TURN <seat>", "PLAYED <seat> <card>", "WAIT <seat>", "IDLE", "ABORT <seat>"; the round's
 // result is the gain of each seat. Tables and seats are counted from 1 on the screen, as
 // the room counts them. The player's own turn asks for his attention (the host flashes the
@@ -222,6 +223,8 @@ class TableSample : public IGameWnd, public platform::Window {
     view.button = kButtonText[int(stage_)];
     view.buttonEnabled = stage_ == Stage::kIdle || stage_ == Stage::kReplay ||
                          (stage_ == Stage::kPlaying && turn_ == seat_);
+    if (stage_ != Stage::kReplay)
+      view.bankButton = "银行";
     sample_cards::PaintTable(dc, ClientRect(), view);
   }
   void OnTimer(uint32_t id) override {
@@ -239,6 +242,8 @@ class TableSample : public IGameWnd, public platform::Window {
     }
   }
   void OnLButtonUp(const platform::MouseEvent& e) override {
+    if (stage_ != Stage::kReplay && sample_cards::BankButtonRect(ClientRect()).Contains(e.point))
+      return lobby_->ShowBankDlg(true);
     if (!sample_cards::ButtonRect(ClientRect()).Contains(e.point))
       return;
     if (stage_ == Stage::kReplay) {

@@ -70,4 +70,20 @@ class IBankHost {
   virtual void OpenLink(const std::string& url) = 0;
 };
 
+// What a game window's bank dialog needs of the main window: the bank gold and the safe
+// password's flag, the pooled message box, the main window's skin (its cursor) and the
+// withdrawal, sent to the game server of the dialog's room.
+class IGameBankHost {
+ public:
+  virtual ~IGameBankHost() = default;
+  virtual int32_t BankGold() const = 0;
+  virtual bool HasSafePassword() const = 0;
+  // As IBankHost::ShowMsgBox: kind 3 a plain notice, kind 15 the set-safe-password box.
+  virtual void ShowMsgBox(int32_t kind, const std::string& text) = 0;
+  // The main window's skin root (ends with '/').
+  virtual std::string MainSkinFolder() const = 0;
+  // MSGBANKINOUT, type 1, on the game link of room `roomId`.
+  virtual void RequestBankOut(int32_t roomId, int32_t amount, const std::string& digest) = 0;
+};
+
 }  // namespace lobby

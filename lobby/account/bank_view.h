@@ -20,7 +20,7 @@ class IBankView {
   // The gold, bank gold, tickets and gold bars.
   virtual void SetBankValues(const PlayerValue& values) = 0;
   virtual void SetTransferConfig(const BankTransferConfig& config) = 0;
-  // The log button 10030 ("btn_log.png" at 395, 174) joins the bank's button group.
+  // The log button 10030 ("btn_log.png" at 395, 174) joins the bank's button group, once.
   virtual void AddLogButton() = 0;
   // A tab of the bank, pressed as the player would.
   virtual void PressTab(int id) = 0;

@@ -1,8 +1,10 @@
 #include "lobby/account/bank_wnd.h"
 
 #include "controls/control_fonts.h"
+#include "lobby/account/bank_info_wnd.h"
 #include "lobby/account/bank_log_wnd.h"
 #include "lobby/account/bank_password_pages.h"
+#include "lobby/account/reset_safe_psd_dlg.h"
 #include "lobby/account/storage_wnd.h"
 #include "lobby/account/take_out_wnd.h"
 #include "lobby/account/transfer_wnd.h"
@@ -31,6 +33,7 @@ constexpr ButtonRow kButtons[] = {
     {kBankTabChangePassword, "btn_bankpsd.png", {{278, 174}, {278, 174}}, true},
     {kBankTabSetPassword, "btn_setbankpsd.png", {{278, 174}, {278, 174}}, false},
     {kBankTabTransfer, "btn_transfer.png", {{512, 174}, {512, 174}}, true},
+    {kBankTabInfo, "btn_bankinfo.png", {{629, 174}, {629, 174}}, true},
     {kBankForgotPassword, "btn_findbankpsd.png", {{740, 651}, {740, 651}}, true},
     {kBankBack, "../common/btn_back.png", {{660, 0}, {834, 2}}, true},
     {kBankRecharge, "btn_recharge.png", {{560, 29}, {753, 29}}, true},
@@ -47,7 +50,7 @@ constexpr platform::Rect kLabelRects[2][4] = {
 }  // namespace
 
 CBankWnd::CBankWnd(IBankHost& host, LobbyViews& views, IWebPageHost* pages)
-    : host_(host), port_(views.bank, this), pages_(pages) {}
+    : host_(host), views_(views), port_(views.bank, this), pages_(pages) {}
 
 CBankWnd::~CBankWnd() {
   Destroy();
@@ -116,7 +119,13 @@ bool CBankWnd::CreatePages(const std::string& skinFolder) {
   if (!log_->Create(this, skinFolder))
     return false;
   place(*log_, {0, 0});
-  transfer_->SetTransferConfig(host_.TransferConfig());
+  info_ = std::make_unique<CBankInfoWnd>(pages_);
+  if (!info_->Create(this, skinFolder))
+    return false;
+  place(*info_, {0, 0});
+  reset_ = std::make_unique<CResetSafePsdDlg>(host_, views_);
+  if (!reset_->Create(this, skinFolder))
+    return false;
   storage_->Show(platform::ShowMode::kShowNoActivate);
   return true;
 }
@@ -143,14 +152,19 @@ void CBankWnd::Reload(const std::string& skinFolder) {
     setPassword_->Reload(skinFolder);
   if (log_)
     log_->Reload(skinFolder);
+  if (reset_)
+    reset_->Reload(skinFolder);
   InvalidateAll(false);
 }
 
 std::vector<CBankWnd::Tab> CBankWnd::Tabs() const {
-  return {
-      {kBankTabStorage, storage_.get()},         {kBankTabTakeOut, takeOut_.get()},
-      {kBankTabTransfer, transfer_.get()},       {kBankTabChangePassword, changePassword_.get()},
-      {kBankTabSetPassword, setPassword_.get()}, {kBankTabLog, log_.get()}};
+  return {{kBankTabStorage, storage_.get()},
+          {kBankTabTakeOut, takeOut_.get()},
+          {kBankTabTransfer, transfer_.get()},
+          {kBankTabChangePassword, changePassword_.get()},
+          {kBankTabSetPassword, setPassword_.get()},
+          {kBankTabLog, log_.get()},
+          {kBankTabInfo, info_.get()}};
 }
 
 controls::CSkinWnd* CBankWnd::Page(int tab) const {
@@ -181,6 +195,8 @@ void CBankWnd::SelectTab(int id) {
   }
   if (id == kBankTabLog && log_)
     log_->Refresh();
+  if (id == kBankTabInfo && info_)
+    info_->Refresh();
 }
 
 void CBankWnd::OnBtnClick(int id) {
@@ -190,7 +206,8 @@ void CBankWnd::OnBtnClick(int id) {
       host_.ShowRoomWindow();
       break;
     case kBankForgotPassword:
-      host_.OpenLink(host_.ConfigText("bankpsd", "getpsdlink"));
+      if (reset_)
+        reset_->Open(this);
       break;
     case kBankRecharge:
       host_.PressLobbyButton(kQuickRecharge);
@@ -257,7 +274,7 @@ void CBankWnd::SetTransferConfig(const BankTransferConfig& config) {
 }
 
 void CBankWnd::AddLogButton() {
-  if (buttons_)
+  if (buttons_ && buttons_->GetBtnSize(kBankTabLog).width == 0)
     buttons_->AddBtn(kBankTabLog, SkinFolder() + "btn_log.png", kLogButtonAt.x, kLogButtonAt.y,
                      true, controls::kBtnNormal, false);
 }

@@ -1,11 +1,13 @@
 // CBankWnd: the lobby's bank, a panel of the main window (button 11). It shows the player's
 // gold carried, bank gold, gold bars and tickets, and hosts the bank's pages as tabs:
-// deposit, withdrawal, transfer and the safe password's two pages. The transfer tab has a
-// button of its own beside the others (at 512, 174), so that a player can reach the page. Only one
+// deposit, withdrawal, transfer, the safe password's two pages, and the bank's log and
+// information web pages. The transfer and information tabs have buttons of their own beside
+// the others (at 512, 174 and 629, 174), so that a player can reach their pages. Only one
 // page shows at a time; deposits and withdrawals wait until the player left his game. Its back
 // button shows the room window again, its refresh button asks for fresh values (once per refresh
 // interval), the recharge button is the lobby's quick recharge and the forgotten-password
-// button opens config.ini [bankpsd] getpsdlink in the browser.
+// button opens the dialog that resets the safe password (which leads on to config.ini
+// [bankpsd] getpsdlink in the browser).
 //
 // The lobby's handlers reach it through IBankView while it lives.
 //
@@ -30,8 +32,10 @@
 
 namespace lobby {
 
+class CBankInfoWnd;
 class CBankLogWnd;
 class CChgBankPsdWnd;
+class CResetSafePsdDlg;
 class IWebPageHost;
 class CSetBankPsdWnd;
 class CStorageWnd;
@@ -88,6 +92,8 @@ class CBankWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback, 
   CChgBankPsdWnd* ChangePassword() const { return changePassword_.get(); }
   CSetBankPsdWnd* SetPassword() const { return setPassword_.get(); }
   CBankLogWnd* Log() const { return log_.get(); }
+  CBankInfoWnd* Info() const { return info_.get(); }
+  CResetSafePsdDlg* ResetDlg() const { return reset_.get(); }
 
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;
@@ -105,6 +111,7 @@ class CBankWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback, 
   bool CreatePages(const std::string& skinFolder);
 
   IBankHost& host_;
+  LobbyViews& views_;
   ScopedView<IBankView> port_;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<CStorageWnd> storage_;
@@ -113,6 +120,8 @@ class CBankWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback, 
   std::unique_ptr<CChgBankPsdWnd> changePassword_;
   std::unique_ptr<CSetBankPsdWnd> setPassword_;
   std::unique_ptr<CBankLogWnd> log_;
+  std::unique_ptr<CBankInfoWnd> info_;
+  std::unique_ptr<CResetSafePsdDlg> reset_;
   IWebPageHost* pages_;
   std::array<controls::EditPrompt, 4> labels_;
 };

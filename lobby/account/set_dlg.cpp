@@ -1,6 +1,7 @@
 #include "lobby/account/set_dlg.h"
 
 #include "controls/control_fonts.h"
+#include "lobby/account/dlg_ini.h"
 #include "lobby/account/settings_host.h"
 #include "lobby/account/user_settings.h"
 #include "utility/files/ini_profile.h"
@@ -45,13 +46,6 @@ constexpr BoxRow kBoxes[] = {
     {kSetDlgCheckFee, "checkfeerc"},
 };
 
-// The dialog's rectangles are written left, top, right, bottom; the shared reader takes
-// x, y, width, height, so its result is turned back. All zeros unless four numbers.
-Rect IniGetCorners(const std::string& key, const std::string& path) {
-  const Rect r = IniGetRect(kSection, key, path);  // (a, b, a + c, b + d) of "a,b,c,d"
-  return Rect{r.left, r.top, r.Width(), r.Height()};
-}
-
 }  // namespace
 
 CSetDlg::CSetDlg(ISettingsHost* host) : host_(host) {
@@ -92,7 +86,7 @@ bool CSetDlg::Init(const std::string& skinFolder) {
   boxes_ = controls::CreateCheckGroup();
   boxes_->Init(this, this, SkinFolder() + kCheck, 0x000000, controls::GetFont(kFont), false, 0);
   for (const BoxRow& b : kBoxes)
-    boxes_->AddItem(b.id, "", IniGetCorners(b.key, config), false, true);
+    boxes_->AddItem(b.id, "", IniGetCorners(kSection, b.key, config), false, true);
   // 4.
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);

@@ -39,6 +39,11 @@ struct CSession {
   int32_t rights = 0;
   bool hasSafePassword = false;
   BankTransferConfig bankTransfer;
+  // What of it has arrived: the bank shows nothing of what has not.
+  bool valuesArrived = false;
+  bool bankTransferArrived = false;
+  // MSGPLAYERITEMCFG's first field was 1: the bank offers its log.
+  bool bankLog = false;
 
   // The player's 64-bit key: area id as high half, user id as low half.
   int64_t Key() const { return MakeKey(areaId, userId); }

@@ -41,6 +41,10 @@ void CLobbyBankHost::RequestBankInOut(int32_t type, int32_t amount, const std::s
   lobby_.Core().requests.RequestBankInOut(type, amount, digest);
 }
 
+void CLobbyBankHost::RequestBankOut(int32_t roomId, int32_t amount, const std::string& digest) {
+  lobby_.Core().requests.RequestBankOut(roomId, amount, digest);
+}
+
 void CLobbyBankHost::RequestBankTransfer(int32_t step, int32_t receiverId, int32_t amount,
                                          const std::string& digest, const std::string& nickname) {
   lobby_.Core().requests.RequestBankTransfer(step, receiverId, amount, digest, nickname);
@@ -87,6 +91,10 @@ std::string CLobbyBankHost::ConfigText(const std::string& section, const std::st
 
 void CLobbyBankHost::OpenLink(const std::string& url) {
   lobby_.OpenLink(url);
+}
+
+std::string CLobbyBankHost::MainSkinFolder() const {
+  return lobby_.SkinRoot();
 }
 
 }  // namespace lobby

@@ -1,6 +1,7 @@
-// The main window's side of the bank panel (IBankHost): the player's values and safe-password
-// flag from the session, the main window's look and boxes, and the bank's requests on the
-// lobby server's link.
+// The main window's side of the bank panel (IBankHost) and of the game windows' bank dialogs
+// (IGameBankHost): the player's values and safe-password flag from the session, the main
+// window's look and boxes, and the bank's requests on the lobby server's link (a game
+// window's withdrawal on its room's game link).
 //
 // User-interface thread only.
 #pragma once
@@ -11,7 +12,7 @@ namespace lobby {
 
 class CLobbyDlg;
 
-class CLobbyBankHost : public IBankHost {
+class CLobbyBankHost : public IBankHost, public IGameBankHost {
  public:
   explicit CLobbyBankHost(CLobbyDlg& lobby) : lobby_(lobby) {}
 
@@ -38,6 +39,8 @@ class CLobbyBankHost : public IBankHost {
   void PressLobbyButton(int id) override;
   std::string ConfigText(const std::string& section, const std::string& key) const override;
   void OpenLink(const std::string& url) override;
+  std::string MainSkinFolder() const override;
+  void RequestBankOut(int32_t roomId, int32_t amount, const std::string& digest) override;
 
  private:
   CLobbyDlg& lobby_;

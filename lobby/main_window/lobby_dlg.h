@@ -247,6 +247,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // The sound player and the settings page (made when the lobby is entered), the per-user
   // settings file and what the settings windows ask of the main window.
   CUserSettingsHost& Settings() { return settings_; }
+  // The bank's side of the main window; null until the lobby was entered.
+  CLobbyBankHost* BankHost() { return bankHost_.get(); }
   // The rooms: the room window with its table view, the hot games and the table password
   // dialog (null while they do not exist), the road into a room, the game windows.
   CRoomWnd* RoomWnd() const;

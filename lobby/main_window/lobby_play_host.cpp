@@ -2,6 +2,7 @@
 
 #include "controls/check_group.h"
 #include "lobby/account/set_wnd.h"
+#include "lobby/main_window/lobby_bank_host.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
 
@@ -91,6 +92,10 @@ bool CLobbyPlayHost::AutosaveChecked() const {
 
 ISettingsHost* CLobbyPlayHost::SettingsHost() {
   return &lobby_.Settings();
+}
+
+IGameBankHost* CLobbyPlayHost::BankHost() {
+  return lobby_.BankHost();
 }
 
 void CLobbyPlayHost::TableSettingsSaved() {

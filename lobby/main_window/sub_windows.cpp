@@ -132,8 +132,14 @@ std::unique_ptr<controls::CSkinWnd> MakeBankWnd(const SubWindowContext& c,
   auto wnd = std::make_unique<CBankWnd>(*c.bank, c.core->views, c.pages);
   if (!wnd->Create(c.main, folder))
     return nullptr;
-  wnd->SetBankValues(c.core->session.values);
-  wnd->SetHasSafePassword(c.core->session.hasSafePassword);
+  const CSession& session = c.core->session;
+  if (session.valuesArrived)
+    wnd->SetBankValues(session.values);
+  if (session.bankTransferArrived)
+    wnd->SetTransferConfig(session.bankTransfer);
+  if (session.bankLog)
+    wnd->AddLogButton();
+  wnd->SetHasSafePassword(session.hasSafePassword);
   PlaceAsBank(*wnd, c);
   return wnd;
 }

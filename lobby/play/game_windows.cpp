@@ -154,6 +154,10 @@ ISettingsHost* CGameWindows::SettingsHost() {
   return host_.SettingsHost();
 }
 
+IGameBankHost* CGameWindows::BankHost() {
+  return host_.BankHost();
+}
+
 bool CGameWindows::PlaySoundFile(const std::string& path) {
   if (!host_.SoundPlayerRuns())
     return false;

@@ -64,6 +64,7 @@ class CGameWindows : public game::GameLobbyPort {
   UserInfo LocalPlayer(int32_t roomId) override;
   bool SmallLayout() override;
   ISettingsHost* SettingsHost() override;
+  IGameBankHost* BankHost() override;
   bool PlaySoundFile(const std::string& path) override;
   bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) override;
   bool FreeSoundGroup(int32_t groupId) override;

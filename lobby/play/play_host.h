@@ -29,6 +29,7 @@ class CPsdDlg;
 class CRoomRightWnd;
 class CRoomWnd;
 class IMainWindow;
+class IGameBankHost;
 class ISettingsHost;
 struct LobbyCore;
 
@@ -72,6 +73,8 @@ class IPlayHost {
   virtual void TableSettingsSaved() = 0;
   // What the game windows' settings dialogs read and write through.
   virtual ISettingsHost* SettingsHost() = 0;
+  // What the game windows' bank dialogs need; null before the lobby was entered.
+  virtual IGameBankHost* BankHost() = 0;
 };
 
 }  // namespace lobby

@@ -14,6 +14,7 @@
 #include "games/sdk/game_module.h"
 
 namespace lobby {
+class IGameBankHost;
 class IGameBankView;
 class ISettingsHost;
 }  // namespace lobby
@@ -51,6 +52,8 @@ class GameLobbyPort {
   virtual bool SmallLayout() = 0;
   // What the game window's settings dialog reads and writes through; null when signed out.
   virtual ISettingsHost* SettingsHost() = 0;
+  // What the game window's bank dialog needs; null without a signed-in main window.
+  virtual IGameBankHost* BankHost() = 0;
   // False when the lobby has no sound player.
   virtual bool PlaySoundFile(const std::string& path) = 0;
   virtual bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) = 0;

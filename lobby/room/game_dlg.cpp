@@ -85,6 +85,12 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
   settings_ = std::make_unique<CSetDlg>(lobby_.SettingsHost());
   if (!settings_->Create(this) || !settings_->Init(skinFolder))
     settings_.reset();
+  // The bank, drawn from the game's own skin.
+  if (IGameBankHost* bank = lobby_.BankHost()) {
+    bank_ = std::make_unique<CBankDlg>(*bank);
+    if (!bank_->Create(this) || !bank_->Init(skinFolder, roomId_))
+      bank_.reset();
+  }
   return true;
 }
 
@@ -398,6 +404,8 @@ void CGameDlg::OnShow(bool shown) {
   // The settings dialog is a window of its own: it would stay on screen after its game.
   if (settings_)
     settings_->Show(platform::ShowMode::kHide);
+  if (bank_)
+    bank_->Show(platform::ShowMode::kHide);
   bar_.Show(platform::ShowMode::kHide);
   panel_.Show(platform::ShowMode::kHide);
   if (panel_.PlayerList())

@@ -6,9 +6,8 @@
 // It is the lobby's IGameDlg: the store owns it under its room id, and the room's handlers
 // reach its player list and its game object through it.
 //
-// Not yet here: the in-game bank and shop dialogs, the tip card and the player menu (their
-// windows do not exist yet): the bank's port stays null and the operations that need it
-// skip it.
+// Not yet here: the in-game shop dialog, the tip card and the player menu (their windows do
+// not exist yet). The bank dialog is there while the main window serves it.
 //
 // User-interface thread.
 #pragma once
@@ -19,6 +18,7 @@
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
 #include "games/sdk/game_recording.h"
+#include "lobby/account/bank_dlg.h"
 #include "lobby/account/set_dlg.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/cartoon_list_dlg.h"
@@ -61,6 +61,7 @@ class CGameDlg : public controls::CSkinWnd,
   CGameChatDlg& Panel() { return panel_; }
   CCartoonListDlg& PropList() { return props_; }
   CSetDlg* SettingsDlg() const { return settings_.get(); }
+  CBankDlg* Bank() const { return bank_.get(); }
   controls::IBtnGroup* Buttons() const { return buttons_.get(); }
 
   void OnBtnClick(int id) override;
@@ -81,7 +82,7 @@ class CGameDlg : public controls::CSkinWnd,
   void ShowGameWindow() override { ShowGameDlg(true); }
   void Hide() override { ShowGameDlg(false); }
   bool HasSettingsDlg() const override { return settings_ != nullptr; }
-  IGameBankView* BankDlg() override { return bank_; }
+  IGameBankView* BankDlg() override { return bank_.get(); }
   void LoadSettings() override;
   GameRecordingBuffer* Recording() override { return &recording_; }
 
@@ -139,7 +140,7 @@ class CGameDlg : public controls::CSkinWnd,
   CGameChatDlg panel_;
   CCartoonListDlg props_;
   std::unique_ptr<CSetDlg> settings_;  // null when it could not be built
-  IGameBankView* bank_ = nullptr;      // the in-game bank dialog, while it has one
+  std::unique_ptr<CBankDlg> bank_;     // null without the main window's bank side
   std::string config_;                 // config.ini, or config_big.ini in the big layout
   platform::Point barOffset_;
   platform::Point panelOffset_;

@@ -7,7 +7,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "controls/my_edit.h"
@@ -16,6 +19,7 @@
 #include "lobby/account/bank_password_pages.h"
 #include "lobby/account/bank_wnd.h"
 #include "lobby/account/give_recode_dlg.h"
+#include "lobby/account/reset_safe_psd_dlg.h"
 #include "lobby/account/storage_wnd.h"
 #include "lobby/account/take_out_wnd.h"
 #include "lobby/account/transfer_wnd.h"
@@ -32,6 +36,7 @@ namespace lobby {
 namespace {
 
 namespace fs = std::filesystem;
+using lobby_test::ClickIn;
 using lobby_test::PumpUntil;
 
 // Looks for the gold receipt every few milliseconds (its timer runs inside the receipt's
@@ -224,6 +229,149 @@ TEST_F(BankRoad, APlayerWithoutASafePasswordIsSentToSetOneFirst) {
   EXPECT_FALSE(panel->BtnGroup()->IsBtnVisible(kBankTabSetPassword));
   EXPECT_TRUE(panel->BtnGroup()->IsBtnVisible(kBankTabChangePassword));
   EXPECT_TRUE(dlg_->Session().hasSafePassword);
+}
+
+// The code the centre mailed: the player reads it in the mail his lobby stored.
+std::string MailedCode(const std::string& mailFolder) {
+  const std::regex code(std::string("验证码是 ([0-9]{6})"));
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(mailFolder, error)) {
+    if (entry.path().extension() != ".html")
+      continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::stringstream body;
+    body << file.rdbuf();
+    std::smatch found;
+    const std::string text = body.str();
+    if (std::regex_search(text, found, code))
+      return found[1];
+  }
+  return {};
+}
+
+TEST_F(BankRoad, TheForgottenSafePasswordIsResetWithAMailedCode) {
+  Open();
+  dlg_->OnBtnClick(kBtnBank);
+  CBankWnd* panel = Bank();
+  ASSERT_NE(panel, nullptr);
+  // The day's gift bag, which the sign-in opened over the screen, is closed first.
+  if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
+    giftBag->Show(platform::ShowMode::kHide);
+  panel->OnBtnClick(kBankForgotPassword);
+  CResetSafePsdDlg* reset = panel->ResetDlg();
+  ASSERT_NE(reset, nullptr);
+  ASSERT_TRUE(reset->IsShown());
+  EXPECT_EQ(reset->Step(), 1);
+  EXPECT_TRUE(reset->BtnGroup()->IsBtnVisible(kResetWebPage)) << "the web page is configured";
+
+  // A code typed before any was asked for: the server refuses, the dialog stays on step 1.
+  reset->CodeEdit()->SetText("123456");
+  ClickIn(*reset, reset->BtnGroup()->GetBtnRect(kResetNext));
+  EXPECT_EQ(CentreLine("VERIFIED " + uid_), "VERIFIED " + uid_ + " 100012");
+  EXPECT_NE(BoxShowing("验证码错误，请重新获取验证码"), nullptr);
+  EXPECT_EQ(reset->Step(), 1);
+  AnswerBoxes();
+
+  // The code by e-mail: the notice names the address masked, the code buttons wait.
+  ClickIn(*reset, reset->BtnGroup()->GetBtnRect(kResetMailCode));
+  EXPECT_EQ(CentreLine("VERIFYCODE " + uid_), "VERIFYCODE " + uid_ + " 1024");
+  CMsgbox* sent = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const auto& box : dlg_->MsgBoxPool())
+      if (box->IsShown() && box->Text().rfind("验证码已发至邮箱", 0) == 0)
+        sent = box.get();
+    return sent != nullptr;
+  }));
+  EXPECT_EQ(sent->Text().find("player1@example.com"), std::string::npos) << "masked";
+  EXPECT_GT(reset->CountDown(), 0);
+  EXPECT_EQ(reset->BtnGroup()->GetBtnState(kResetMailCode), controls::kBtnDisabled);
+  EXPECT_EQ(reset->BtnGroup()->GetBtnState(kResetPhoneCode), controls::kBtnDisabled);
+  AnswerBoxes();
+  std::string code;
+  ASSERT_TRUE(PumpUntil([&] {
+    return !(code = MailedCode(scratch.Program() + "mail/player1/")).empty();
+  })) << "the code's mail";
+
+  // The right code moves the dialog on to the new password.
+  reset->CodeEdit()->SetText(code);
+  ClickIn(*reset, reset->BtnGroup()->GetBtnRect(kResetNext));
+  EXPECT_EQ(CentreLine("VERIFIED " + uid_), "VERIFIED " + uid_ + " 0");
+  ASSERT_TRUE(PumpUntil([&] { return reset->Step() == 2; }));
+  EXPECT_TRUE(reset->PasswordEdit(0)->IsShown());
+  EXPECT_FALSE(reset->CodeEdit()->IsShown());
+
+  // The page's own checks come first; then the new password's digest goes out.
+  reset->PasswordEdit(0)->SetText("135790");
+  reset->PasswordEdit(1)->SetText("135791");
+  ClickIn(*reset, reset->BtnGroup()->GetBtnRect(kResetOk));
+  EXPECT_NE(BoxShowing("新密码两次输入不同，请重新输入"), nullptr);
+  AnswerBoxes();
+  reset->PasswordEdit(1)->SetText("135790");
+  ClickIn(*reset, reset->BtnGroup()->GetBtnRect(kResetOk));
+  EXPECT_EQ(CentreLine("SAFERESET " + uid_), "SAFERESET " + uid_ + " 0");
+  EXPECT_NE(BoxShowing("密码设置成功，请保管好新密码"), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !reset->IsShown(); })) << "closed once the server took it";
+  AnswerBoxes();
+
+  // The bank takes the new safe password.
+  panel->OnBtnClick(kBankTabTakeOut);
+  panel->TakeOut()->AmountEdit()->SetText("100");
+  panel->TakeOut()->PasswordEdit()->SetText("135790");
+  panel->TakeOut()->OnBtnClick(kTakeOutConfirm);
+  EXPECT_EQ(CentreLine("BANK " + uid_), "BANK " + uid_ + " 1 100 0");
+}
+
+// The lobby server decides whether the bank has a log: with the flag off the panel has no
+// log button, and the log page cannot be chosen through it.
+TEST_F(BankRoad, WithoutTheServersLogFlagTheBankHasNoLogButton) {
+  ASSERT_TRUE(centre.Order("banklog off"));
+  Open();
+  dlg_->OnBtnClick(kBtnBank);
+  CBankWnd* panel = Bank();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->BtnGroup()->IsBtnVisible(kBankTabLog));
+  EXPECT_EQ(panel->BtnGroup()->GetBtnSize(kBankTabLog).width, 0) << "no such button";
+  EXPECT_FALSE(dlg_->Session().bankLog);
+}
+
+// The small layout (a 1024 x 768 screen): the panel stands at (76, 185) on its small
+// picture, with the small value labels, and the deposit, withdrawal and change-password
+// pages are cut twice by their small-layout reduction (by the page, then by the panel).
+TEST_F(BankRoad, TheSmallLayoutPlacesThePanelAndCutsItsPages) {
+  platform::SetScreen({1024, 768}, platform::Rect{0, 0, 1024, 738});
+  Open();
+  ASSERT_TRUE(dlg_->Layout().smallLayout);
+  dlg_->OnBtnClick(kBtnBank);
+  CBankWnd* panel = Bank();
+  ASSERT_NE(panel, nullptr);
+  const platform::Point at = panel->ClientToScreen(platform::Point{0, 0});
+  const platform::Point main = dlg_->ClientToScreen(platform::Point{0, 0});
+  EXPECT_EQ(at.x - main.x, 76);
+  EXPECT_EQ(at.y - main.y, 185);
+  const Utility::Picture* background = panel->Skin("bkg_small.png");
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(panel->ClientRect().GetSize(), background->surface.GetSize());
+  EXPECT_EQ(panel->Labels()[1].rect, (platform::Rect{184, 84, 324, 109}));
+  const struct {
+    int tab;
+    const char* picture;
+    platform::Size cut;
+  } pages[] = {{kBankTabStorage, "storage.png", {90, 82}},
+               {kBankTabTakeOut, "takeout.png", {90, 60}},
+               {kBankTabChangePassword, "psd.png", {90, 72}},
+               {kBankTabSetPassword, "setpsd.png", {0, 0}},
+               {kBankTabTransfer, "transfer.png", {0, 0}}};
+  for (const auto& p : pages) {
+    controls::CSkinWnd* page = panel->Page(p.tab);
+    ASSERT_NE(page, nullptr) << p.tab;
+    const Utility::Picture* picture = page->Skin(p.picture);
+    ASSERT_NE(picture, nullptr) << p.picture;
+    EXPECT_EQ(page->ClientRect().GetSize(), (platform::Size{picture->Width() - 2 * p.cut.width,
+                                                            picture->Height() - 2 * p.cut.height}))
+        << p.picture;
+    EXPECT_EQ(page->ClientToScreen(platform::Point{0, 0}).x - at.x, 10) << p.picture;
+    EXPECT_EQ(page->ClientToScreen(platform::Point{0, 0}).y - at.y, 220) << p.picture;
+  }
 }
 
 }  // namespace

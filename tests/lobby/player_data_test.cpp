@@ -485,8 +485,25 @@ TEST_F(PlayerDataTest, RightsRechargeAndBankSettings) {
   EXPECT_EQ(session_.bankTransfer.value[0], 10);
   EXPECT_EQ(windows_.transfer.value5, 7);
   EXPECT_EQ(windows_.transfer.value6, 8);
-  handler_.OnMSGPLAYERITEMCFG(MsgPlayerItemCfg{});
-  EXPECT_TRUE(Called("log button"));
+  EXPECT_TRUE(session_.bankTransferArrived);
+}
+
+// The bank's log follows the first field of MSGPLAYERITEMCFG: only 1 turns it on, and the
+// session keeps it for a bank panel made later.
+TEST_F(PlayerDataTest, TheBankLogFollowsTheServersFlag) {
+  const struct {
+    int32_t first, second;
+    bool log;
+  } cases[] = {{1, 0, true}, {0, 0, false}, {0, 1, false}, {2, 0, false}, {-1, 0, false}};
+  for (const auto& c : cases) {
+    windows_.calls.clear();
+    MsgPlayerItemCfg cfg;
+    cfg.value[0] = c.first;
+    cfg.value[1] = c.second;
+    handler_.OnMSGPLAYERITEMCFG(cfg);
+    EXPECT_EQ(Called("log button"), c.log) << c.first << " " << c.second;
+    EXPECT_EQ(session_.bankLog, c.log) << c.first;
+  }
 }
 
 }  // namespace

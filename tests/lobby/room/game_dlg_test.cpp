@@ -54,6 +54,7 @@ class Lobby : public GameLobbyPort {
   }
   std::optional<int32_t> BagPropCount(int32_t) override { return std::nullopt; }
   ISettingsHost* SettingsHost() override { return nullptr; }
+  IGameBankHost* BankHost() override { return nullptr; }
 };
 
 class GameDlgTest : public ::testing::Test {

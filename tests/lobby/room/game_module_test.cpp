@@ -69,6 +69,7 @@ class FakeLobby : public GameLobbyPort {
   UserInfo LocalPlayer(int32_t) override { return {}; }
   bool SmallLayout() override { return false; }
   ISettingsHost* SettingsHost() override { return nullptr; }
+  IGameBankHost* BankHost() override { return nullptr; }
 };
 
 // The in-game bank dialog, noting into its window's calls.

@@ -42,6 +42,7 @@ class SampleLobbyPort : public GameLobbyPort {
   UserInfo LocalPlayer(int32_t) override { return {}; }
   bool SmallLayout() override { return false; }
   ISettingsHost* SettingsHost() override { return nullptr; }
+  IGameBankHost* BankHost() override { return nullptr; }
 };
 
 class SampleGameHost : public GameWindowPort {

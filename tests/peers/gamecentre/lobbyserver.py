@@ -214,6 +214,7 @@ class LobbyServer:
         self.logged_in = set()  # user ids whose day began (first lobby login)
         self.gifts_taken = set()
         self.allowance = {}  # user id -> claims made
+        self.item_cfg = list(ITEM_CFG)  # "banklog on|off" of the centre turns the log tab
         self.winners = []  # RouletteText values, newest last
         self.room_players = lambda room_id: []  # the game server's, for the console
         for uid in sorted(self.ledger.by_uid):
@@ -311,7 +312,7 @@ class LobbyServer:
                 (MSGPLAYERBASEINFO, self.base_info(uid)),
                 (MSGPLAYERVALUE, self.values(uid)),
                 (MSGPLAYERRIGHTINFO, {"value": a.rights}),
-                (MSGPLAYERITEMCFG, {"value": ITEM_CFG}),
+                (MSGPLAYERITEMCFG, {"value": list(self.item_cfg)}),
                 (MSGLSSINGUPCFG, dict(ALLOWANCE, count=ALLOWANCE["count"] - self.allowance.get(
                     uid, 0))),
                 (MSGPLAYERITEMINFO, self.item_info(uid)),

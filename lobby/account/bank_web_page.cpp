@@ -1,0 +1,39 @@
+#include "lobby/account/bank_web_page.h"
+
+#include "lobby/account/web_link_token.h"
+
+namespace lobby {
+
+namespace {
+
+constexpr int kViewId = 1116;
+constexpr platform::Rect kView{0, 0, 873, 358};
+
+}  // namespace
+
+CBankWebPage::CBankWebPage(IWebPageHost* host, int windowId, const char* className,
+                           const char* linkKey)
+    : CWebPageWnd(host), windowId_(windowId), className_(className), linkKey_(linkKey) {
+  SetBackground("log.png");
+}
+
+bool CBankWebPage::Create(platform::Window* panel, const std::string& skinFolder) {
+  SetSkinFolder(skinFolder);
+  if (!CreateAsChild(panel, windowId_, className_))
+    return false;
+  SizeToBackground();
+  MakeView<platform::web::HtmlViewNoScroll>(kView, kViewId);
+  OpenPage(Address(true));
+  return true;
+}
+
+void CBankWebPage::Refresh() {
+  OpenPage(Address(false));
+}
+
+std::string CBankWebPage::Address(bool withSkin) const {
+  return WebLink::PageAddress(Link("bank", linkKey_), Token(),
+                              withSkin ? WebLink::SkinSuffix(RedSkin()) : std::string());
+}
+
+}  // namespace lobby
