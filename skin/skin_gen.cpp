@@ -1264,6 +1264,14 @@ const Row kTaskPictures[] = {
 
 const Row kGameDlgPictures[] = {GAME_DLG_SKIN("games/tablesample/dlg/", "比大小"),
                                 GAME_DLG_SKIN("games/zelpo/dlg/", "录像比大小")};
+// The leave-match confirmation of a match's game window.
+const Row kOutMatchPictures[] = {
+    {"games/tablesample/dlg/outmatch.png", 410, 200, "比赛尚未结束，确定退出比赛吗？", &kBlue,
+     DrawPanel},
+    {"games/tablesample/dlg/btn_matchcls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
+    {"games/zelpo/dlg/outmatch.png", 410, 200, "比赛尚未结束，确定退出比赛吗？", &kBlue, DrawPanel},
+    {"games/zelpo/dlg/btn_matchcls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
+};
 const IniRow kGameDlgIniValues[] = {GAME_DLG_INI("games/tablesample/dlg/"),
                                     GAME_DLG_INI("games/zelpo/dlg/")};
 #undef GAME_DLG_SKIN
@@ -1860,6 +1868,8 @@ int main(int argc, char** argv) {
   for (const Row& row : kTaskPictures)
     draw(row, WritePng);
   for (const Row& row : kGameDlgPictures)
+    draw(row, WritePng);
+  for (const Row& row : kOutMatchPictures)
     draw(row, WritePng);
   for (const Row& row : kSaveManagerPictures)
     draw(row, WritePng);
