@@ -38,6 +38,7 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
       players(session, store, views),
       chatView(session, store, views),
       roomPlayers(session, store, views),
+      matches(store, views, links),
       router(std::move(log)) {
   results.SetCloseServiceLinks([this] { CloseServiceLinks(pool); });
   results.SetRelief(&relief);
@@ -45,7 +46,7 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
   RegisterResultMessages(router, results, relief);
   RegisterRequestMessages(router, requests);
   RegisterRoomMessages(router, roomPlayers);
-  RegisterPanelMessages(router,
+  RegisterPanelMessages(router, matches,
                         [this](int32_t roomId) { chat::OnMSGMatchError(chatView, roomId); });
   chat::RegisterChatMessages(router, chatView);
   RegisterAccountMessages(router);

@@ -1,8 +1,8 @@
 // The lobby's data and the conversation around it, held together for the main window: the
 // session, the store of games, rooms and matches, the requests, the handlers of result
-// messages and player data, and the router that hands every server message to its
-// handler. Constructing a core registers the handlers of every feature; the main window
-// adds its own (the authentication answer, the gift-bag timer) and routes message 1025 to
+// messages, player data and the sign-up server's answers, and the router that hands every server
+// message to its handler. Constructing a core registers the handlers of every feature; the main
+// window adds its own (the authentication answer, the gift-bag timer) and routes message 1025 to
 // `router`.
 //
 // User-interface thread only.
@@ -14,6 +14,7 @@
 #include "lobby/core_chat_view.h"
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
+#include "lobby/panels/match_answers.h"
 #include "lobby/requests.h"
 #include "lobby/room/room_players.h"
 #include "net/message_router.h"
@@ -44,6 +45,7 @@ struct LobbyCore {
   CPlayerDataHandler players;
   chat::CoreChatView chatView;
   CRoomPlayers roomPlayers;
+  CMatchAnswers matches;
   CMessageRouter router;
 };
 

@@ -1309,6 +1309,26 @@ const Row kGameBankPictures[] = {GAME_BANK_DLG_SKIN("games/tablesample/dlg/"),
                                  GAME_BANK_DLG_SKIN("games/zelpo/dlg/")};
 const IniRow kGameBankIniValues[] = {GAME_BANK_DLG_INI("games/tablesample/dlg/"),
                                      GAME_BANK_DLG_INI("games/zelpo/dlg/")};
+// The room list's sign-up card, in both skins' room folders.
+#define SIGN_UP_SKIN(root, scheme)                                              \
+  {root "room/bkg_signup.png", 567, 547, "", scheme, DrawPanel},                \
+      {root "room/btn_close.png", 28, 28, "X", scheme, DrawButton4, 4},         \
+      {root "room/btn_ready.png", 110, 36, "未开始", scheme, DrawButton4, 4},   \
+      {root "room/btn_sign.png", 110, 36, "报名", scheme, DrawButton4, 4},      \
+      {root "room/btn_out.png", 110, 36, "退赛", scheme, DrawButton4, 4},       \
+      {root "room/btn_start.png", 110, 36, "已开赛", scheme, DrawButton4, 4}, { \
+    root "room/btn_over.png", 110, 36, "已结束", scheme, DrawButton4, 4         \
+  }
+const Row kSignUpPictures[] = {SIGN_UP_SKIN("resource/", &kBlue), SIGN_UP_SKIN("res/", &kRed)};
+#undef SIGN_UP_SKIN
+// The leave-match confirmation of a match's game window.
+const Row kOutMatchPictures[] = {
+    {"games/tablesample/dlg/outmatch.png", 410, 200, "比赛尚未结束，确定退出比赛吗？", &kBlue,
+     DrawPanel},
+    {"games/tablesample/dlg/btn_matchcls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
+    {"games/zelpo/dlg/outmatch.png", 410, 200, "比赛尚未结束，确定退出比赛吗？", &kBlue, DrawPanel},
+    {"games/zelpo/dlg/btn_matchcls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
+};
 const IniRow kGameDlgIniValues[] = {GAME_DLG_INI("games/tablesample/dlg/"),
                                     GAME_DLG_INI("games/zelpo/dlg/")};
 #undef GAME_DLG_SKIN
@@ -2035,6 +2055,10 @@ int main(int argc, char** argv) {
   for (const Row& row : kGameDlgPictures)
     draw(row, WritePng);
   for (const Row& row : kGameBankPictures)
+    draw(row, WritePng);
+  for (const Row& row : kOutMatchPictures)
+    draw(row, WritePng);
+  for (const Row& row : kSignUpPictures)
     draw(row, WritePng);
   for (const Row& row : kSaveManagerPictures)
     draw(row, WritePng);

@@ -29,6 +29,11 @@ class IRoomView {
   virtual void LeaveRoomCleanup(int32_t roomId) = 0;
   // A match room is left: its players, its link and its game go, the windows stay.
   virtual void LeaveMatchRoom(int32_t roomId) = 0;
+  // A started match's room: its game server is connected (no wait screen of its own, no
+  // entry in the set of rooms being connected).
+  virtual void ConnectMatchSvr(int32_t roomId) = 0;
+  // The room leaves the set of rooms being connected.
+  virtual void EraseConnecting(int32_t roomId) = 0;
   // The room window is in its game state or has a game program attached.
   virtual bool IsInGame() = 0;
   // A room's player row in the room's player list, and its removal.

@@ -426,6 +426,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   CTableHost tableHost_{playHost_};
   ScopedView<IRoomView> roomPort_{core_.views.room, &roomRoad_};
   ScopedView<IGameListView> gameListPort_{core_.views.gameList, &roomWndHost_};
+  ScopedView<IMatchListView> matchListPort_{core_.views.matchList, &roomWndHost_};
   ScopedView<chat::IChatRoomWindows> chatRoomsPort_{core_.views.chatRooms, &roomRoad_};
 };
 

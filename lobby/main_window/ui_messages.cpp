@@ -7,6 +7,7 @@
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/panels/match_list_view.h"
 #include "lobby/room/player_menu_action.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
@@ -83,9 +84,12 @@ void CLobbyDlg::RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& reque
     case MsgBoxStep::kBankTab:
       PressBankTab(step.a);
       break;
+    case MsgBoxStep::kHideSignUpCard:
+      if (IMatchListView* rows = core_.views.matchList)
+        rows->HideSignUpCard(step.a);
+      break;
     default:
-      // The sign-up card and the games' shops belong to windows that are
-      // not hosted yet.
+      // The games' shops belong to windows that are not hosted yet.
       break;
   }
 }

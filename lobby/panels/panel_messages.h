@@ -1,7 +1,6 @@
-// The messages of the lobby's panels: the match sign-up and the match error. Their windows
-// come with their own issues; until then each record is read and dropped, so that a body
-// that cannot be read still costs its log line. (Chat, notices, item events and service
-// answers are registered by lobby/chat/chat_messages.h.)
+// The messages of the lobby's panels: the sign-up server's answers (to `matches`) and the
+// match error. (Chat, notices, item events and service answers are registered by
+// lobby/chat/chat_messages.h.)
 //
 // User-interface thread only.
 #pragma once
@@ -13,12 +12,14 @@ class CMessageRouter;
 
 namespace lobby {
 
+class CMatchAnswers;
+
 // The only match-error code that has a handler.
 inline constexpr int32_t kMatchErrorNoticeCode = 113008;
 
 // `onMatchError` gets the first value of a match error of code kMatchErrorNoticeCode (may be
 // empty).
-void RegisterPanelMessages(CMessageRouter& router,
+void RegisterPanelMessages(CMessageRouter& router, CMatchAnswers& matches,
                            std::function<void(int32_t value)> onMatchError = {});
 
 }  // namespace lobby

@@ -51,6 +51,20 @@ void CRoomRoad::ConnectGameSvr(int32_t roomId) {
   entry_.ConnectGameSvr({roomId, room.roomsvrip, room.roomsvrport});
 }
 
+void CRoomRoad::ConnectMatchSvr(int32_t roomId) {
+  ui_.Assert();
+  const RoomInfo room = host_.Core().store.GetRoomInfo(roomId);
+  CLogThread::Writef(CLogThread::kInfo,
+                     "CLobbyDlg::ConnectMatchSvr roomid = %d, ip = %s, port = %d", roomId,
+                     room.roomsvrip.c_str(), room.roomsvrport);
+  if (HasConnectWorker())
+    host_.Network().Connect(CONNECT_MATCHROOM, room.roomsvrip, room.roomsvrport, roomId);
+}
+
+void CRoomRoad::EraseConnecting(int32_t roomId) {
+  host_.Network().EraseConnecting(roomId);
+}
+
 void CRoomRoad::LeaveRoom(int32_t roomId) {
   ui_.Assert();
   // 2.

@@ -59,6 +59,8 @@ class CRoomRoad : public IRoomView,
   void StartRoomGame(int32_t roomId) override;
   void LeaveRoomCleanup(int32_t roomId) override { LeaveRoom(roomId); }
   void LeaveMatchRoom(int32_t roomId) override;
+  void ConnectMatchSvr(int32_t roomId) override;
+  void EraseConnecting(int32_t roomId) override;
   bool IsInGame() override;
   void UpdatePlayerRow(int32_t roomId, const UserInfo& player) override;
   void RemovePlayerRow(int32_t roomId, const UserInfo& player) override;

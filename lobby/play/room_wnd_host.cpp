@@ -2,6 +2,7 @@
 
 #include "lobby/core/caches.h"
 #include "lobby/core/main_window_port.h"
+#include "lobby/core/ui_messages.h"
 #include "lobby/lobby_core.h"
 #include "lobby/panels/wheel_view.h"
 #include "lobby/play/play_host.h"
@@ -10,6 +11,7 @@
 #include "lobby/room/game_program_start.h"
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/room_entry.h"
+#include "platform/ui/message_queue.h"
 
 namespace lobby {
 
@@ -140,6 +142,90 @@ void CRoomWndHost::AddHotGame(int32_t classId, const std::string& name) {
 void CRoomWndHost::MarkClassUpdated(const std::string& gameKey) {
   if (CRoomWnd* rooms = host_.RoomWnd(); rooms && rooms->Carousel())
     rooms->Carousel()->MarkUpdated(gameKey);
+}
+
+// ---- the match rows ----
+
+RoomInfo CRoomWndHost::GetMatchInfo(int32_t roomId) {
+  return host_.Core().store.GetRoomInfo(roomId);
+}
+
+void CRoomWndHost::PostMatchState(int32_t roomId, int32_t bits) {
+  platform::PostMessage(host_.Window().Handle(), WM_LOBBY_ROOMSTATE,
+                        static_cast<platform::WParam>(roomId), bits);
+}
+
+CRoomShowWnd* CRoomWndHost::RoomList() {
+  CRoomWnd* rooms = host_.RoomWnd();
+  return rooms ? rooms->RoomList() : nullptr;
+}
+
+void CRoomWndHost::SetIdsFetching(const std::vector<int32_t>& ids) {
+  if (CRoomShowWnd* list = RoomList())
+    list->SetMatchItems(ids);
+}
+
+std::vector<int32_t> CRoomWndHost::GetItemIds() {
+  CRoomShowWnd* list = RoomList();
+  return list ? list->MatchItemIds() : std::vector<int32_t>{};
+}
+
+int CRoomWndHost::ViewMode() {
+  CRoomWnd* rooms = host_.RoomWnd();
+  return rooms ? rooms->ViewMode() : 0;
+}
+
+void CRoomWndHost::UpdateMatchRow(const std::string& title, int32_t kind, int32_t itemId,
+                                  bool hot) {
+  if (CRoomShowWnd* list = RoomList())
+    list->UpdateMatchRow(title, kind, itemId, hot);
+}
+
+void CRoomWndHost::UpdateMatchRowText(const std::string& text, int32_t kind, int32_t itemId,
+                                      int32_t roomId, int32_t state, bool hot) {
+  if (CRoomShowWnd* list = RoomList())
+    list->UpdateMatchRowText(text, kind, itemId, roomId, state, hot);
+}
+
+void CRoomWndHost::UpdateMatchRowInfo(const std::string& text, int32_t kind, int32_t itemId,
+                                      int32_t roomId, int32_t state, bool hot) {
+  if (CRoomShowWnd* list = RoomList())
+    list->UpdateMatchRowText(text, kind, itemId, roomId, state, hot, true);
+}
+
+void CRoomWndHost::UpdateMatchStatus(int32_t roomId, int32_t state) {
+  if (CRoomShowWnd* list = RoomList())
+    list->UpdateMatchStatus(roomId, state);
+}
+
+void CRoomWndHost::SetItemCountText(const std::string& text, int32_t roomId) {
+  if (CRoomShowWnd* list = RoomList())
+    list->SetItemCountText(text, roomId);
+}
+
+void CRoomWndHost::HideSignUpCard(int32_t roomId) {
+  if (CRoomShowWnd* list = RoomList())
+    list->HideSignUpCard(roomId);
+}
+
+void CRoomWndHost::ClearMatchList() {
+  if (CRoomShowWnd* list = RoomList())
+    list->ClearMatchInstances();
+}
+
+void CRoomWndHost::RemoveMatchItem(int32_t roomId) {
+  if (CRoomShowWnd* list = RoomList())
+    list->RemoveMatchItem(roomId);
+}
+
+void CRoomWndHost::RelayoutMatchList() {
+  if (CRoomShowWnd* list = RoomList())
+    list->InvalidateAll();
+}
+
+void CRoomWndHost::EnterMatchView(const RoomInfo& item) {
+  if (CRoomWnd* rooms = host_.RoomWnd())
+    rooms->EnterGame(2, RoomRecordOf(item), GetGameInfo(item.gameid));
 }
 
 }  // namespace lobby

@@ -25,7 +25,7 @@ bool IsBusy(const UserInfo& player) {
 }  // namespace
 
 CGameDlg::CGameDlg(int32_t roomId, GameLobbyPort& lobby)
-    : roomId_(roomId), lobby_(lobby), callback_(roomId, lobby, *this) {
+    : roomId_(roomId), lobby_(lobby), callback_(roomId, lobby, *this), outMatch_(this, *this) {
   SetBackground("bkg.png");
   SetCaption(kWholeWindow);
   SetRoundCorners(5, 5);
@@ -81,6 +81,7 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
   colors.text = IniGetColor("cartoonlistdlg", "textcolor", config);
   props_.Init(this, imageFolder + "common/", colors,
               Utility::CreateFontFromSpec(IniGetString("cartoonlistdlg", "textfont", config)));
+  outMatch_.Create(skinFolder, roomId_, imageFolder);
   // The settings dialog, drawn from the game's own skin.
   settings_ = std::make_unique<CSetDlg>(lobby_.SettingsHost());
   if (!settings_->Create(this) || !settings_->Init(skinFolder))
@@ -271,9 +272,11 @@ void CGameDlg::AskToLeave() {
   }
   switch (room->roomtype) {
     case 0:
-      // Otherwise the out-of-match confirmation would ask; it does not exist yet.
+      // A match that is over is left at once; otherwise the player confirms.
       if (room->status == 3)
         lobby_.PostRoomState(roomId_, 1);
+      else
+        outMatch_.Show();
       break;
     case 1:
       lobby_.PostRoomState(roomId_, 2);
@@ -285,6 +288,11 @@ void CGameDlg::AskToLeave() {
     default:
       break;
   }
+}
+
+void CGameDlg::LeaveMatch(int32_t roomId) {
+  const RoomInfo* room = lobby_.CurrentRoom(roomId);
+  lobby_.PostRoomState(roomId, MatchLeaveState(room ? room->status : 0));
 }
 
 void CGameDlg::ShowBtnDlg(bool show) {

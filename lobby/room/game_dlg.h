@@ -21,6 +21,7 @@
 #include "lobby/account/bank_dlg.h"
 #include "lobby/account/set_dlg.h"
 #include "lobby/core/lobby_windows.h"
+#include "lobby/panels/out_match_dlg.h"
 #include "lobby/room/cartoon_list_dlg.h"
 #include "lobby/room/game_btn_dlg.h"
 #include "lobby/room/game_callback.h"
@@ -42,7 +43,8 @@ class CGameDlg : public controls::CSkinWnd,
                  public controls::IBtnGroupCallback,
                  public GameWindowPort,
                  public IGameDlg,
-                 public chat::IChatGameDlg {
+                 public chat::IChatGameDlg,
+                 public OutMatchHost {
  public:
   CGameDlg(int32_t roomId, GameLobbyPort& lobby);
   ~CGameDlg() override;
@@ -60,6 +62,7 @@ class CGameDlg : public controls::CSkinWnd,
   CBtnDlg& Bar() { return bar_; }
   CGameChatDlg& Panel() { return panel_; }
   CCartoonListDlg& PropList() { return props_; }
+  COutMatchDlg& OutMatch() { return outMatch_; }
   CSetDlg* SettingsDlg() const { return settings_.get(); }
   CBankDlg* Bank() const { return bank_.get(); }
   controls::IBtnGroup* Buttons() const { return buttons_.get(); }
@@ -115,6 +118,9 @@ class CGameDlg : public controls::CSkinWnd,
   void ShowGameDlg(bool show) override;
   bool IsFeeChecked() override;
 
+  // ---- OutMatchHost ----
+  void LeaveMatch(int32_t roomId) override;
+
  protected:
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
   void OnMove(platform::Point topLeft) override;
@@ -139,6 +145,7 @@ class CGameDlg : public controls::CSkinWnd,
   CBtnDlg bar_;
   CGameChatDlg panel_;
   CCartoonListDlg props_;
+  COutMatchDlg outMatch_;
   std::unique_ptr<CSetDlg> settings_;  // null when it could not be built
   std::unique_ptr<CBankDlg> bank_;     // null without the main window's bank side
   std::string config_;                 // config.ini, or config_big.ini in the big layout

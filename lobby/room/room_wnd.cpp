@@ -60,7 +60,13 @@ bool CRoomShowWnd::Init(platform::Window* roomWnd, IRoomWndHost* host,
   }
   SetParts({buttons_.get()});
   captionFont_ = Utility::CreateFontFromSpec("微软雅黑,30,1");
+  rowFont_ = Utility::CreateFontFromSpec("微软雅黑,20,0");
   captionColour_ = redSkin ? 0x00FFFF : 0xFFFFFF;
+  if (host && !card_) {
+    card_ = std::make_unique<CSignUpDlg>(this, *host);
+    if (!card_->Create(skinFolder, redSkin))
+      card_.reset();
+  }
   return true;
 }
 
@@ -106,12 +112,186 @@ void CRoomShowWnd::SetItemCountText(const std::string& text, int32_t roomId) {
       InvalidateAll();
     }
   }
+  for (MatchRow& row : matchRows_) {
+    if (row.roomId == roomId) {
+      row.text = text;
+      InvalidateAll();
+    }
+  }
+  if (CardShows(roomId))
+    card_->SetMatchInfo();
 }
+
+void CRoomShowWnd::SetMatchItems(const std::vector<int32_t>& itemIds) {
+  std::erase_if(matchRows_, [&](const MatchRow& row) {
+    return std::find(itemIds.begin(), itemIds.end(), row.itemId) == itemIds.end();
+  });
+  for (int32_t id : itemIds) {
+    const bool known = std::any_of(matchRows_.begin(), matchRows_.end(),
+                                   [id](const MatchRow& row) { return row.itemId == id; });
+    if (!known) {
+      MatchRow row;
+      row.itemId = id;
+      matchRows_.push_back(row);
+    }
+  }
+  InvalidateAll();
+}
+
+std::vector<int32_t> CRoomShowWnd::MatchItemIds() const {
+  std::vector<int32_t> ids;
+  for (const MatchRow& row : matchRows_)
+    ids.push_back(row.itemId);
+  return ids;
+}
+
+void CRoomShowWnd::UpdateMatchRow(const std::string& title, int32_t kind, int32_t itemId,
+                                  bool hot) {
+  for (MatchRow& row : matchRows_) {
+    if (row.itemId == itemId) {
+      row.title = title;
+      row.kind = kind;
+      row.hot = hot;
+      InvalidateAll();
+    }
+  }
+}
+
+void CRoomShowWnd::UpdateMatchRowText(const std::string& text, int32_t kind, int32_t itemId,
+                                      int32_t roomId, int32_t state, bool hot, bool oneLine) {
+  for (MatchRow& row : matchRows_) {
+    if (row.itemId == itemId) {
+      if (oneLine)
+        row.title.clear();
+      row.text = text;
+      row.kind = kind;
+      row.roomId = roomId;
+      row.state = state;
+      row.hot = hot;
+      InvalidateAll();
+    }
+  }
+}
+
+void CRoomShowWnd::UpdateMatchStatus(int32_t roomId, int32_t state) {
+  for (MatchRow& row : matchRows_) {
+    if (row.roomId == roomId) {
+      row.state = state;
+      InvalidateAll();
+    }
+  }
+  if (CardShows(roomId))
+    card_->UpdateButtons();
+}
+
+bool CRoomShowWnd::CardShows(int32_t roomId) const {
+  return card_ && card_->IsShown() && card_->RoomId() == roomId;
+}
+
+void CRoomShowWnd::ShowSignUpCard(int32_t roomId) {
+  if (!card_)
+    return;
+  card_->SetMatch(roomId);
+  card_->CenterOn(this);
+  card_->Show(platform::ShowMode::kShow);
+}
+
+void CRoomShowWnd::HideSignUpCard(int32_t roomId) {
+  if (card_ && card_->RoomId() == roomId)
+    card_->Show(platform::ShowMode::kHide);
+}
+
+void CRoomShowWnd::OnLButtonDown(const platform::MouseEvent& e) {
+  controls::CSkinWnd::OnLButtonDown(e);
+  if (IsOverHotPart())
+    return;
+  for (size_t i = 0; i < matchRows_.size(); ++i) {
+    if (matchRows_[i].roomId != 0 && MatchRowRect(i).Contains(e.point)) {
+      ShowSignUpCard(matchRows_[i].roomId);
+      return;
+    }
+  }
+}
+
+void CRoomShowWnd::RemoveMatchItem(int32_t roomId) {
+  for (MatchRow& row : matchRows_) {
+    if (row.roomId == roomId) {
+      row.roomId = 0;
+      row.state = 0;
+      row.text.clear();
+      InvalidateAll();
+    }
+  }
+}
+
+void CRoomShowWnd::ClearMatchInstances() {
+  for (MatchRow& row : matchRows_) {
+    row.roomId = 0;
+    row.state = 0;
+    row.text.clear();
+  }
+  InvalidateAll();
+}
+
+platform::Rect CRoomShowWnd::MatchRowRect(size_t index) {
+  const int top = 80 + static_cast<int>(index) * 44;
+  return {60, top, 900, top + 38};
+}
+
+namespace {
+
+// The word of a match row's state.
+const char* MatchStateWord(int32_t state) {
+  switch (state) {
+    case 1:
+      return "报名";
+    case 2:
+      return "免费报名";
+    case 3:
+      return "已报名";
+    case 4:
+      return "已开赛";
+    default:
+      return "未开始";
+  }
+}
+
+}  // namespace
 
 void CRoomShowWnd::OnPaintContent(platform::DeviceContext& dc) {
   if (!caption_.empty())
     Utility::DrawOutlinedText(dc, captionFont_, platform::kTextCenter, caption_, captionColour_, 0,
                               kCaptionRect);
+  for (size_t i = 0; i < matchRows_.size(); ++i) {
+    const MatchRow& row = matchRows_[i];
+    if (row.roomId == 0)
+      continue;
+    const Rect rect = MatchRowRect(i);
+    dc.FillRect(rect, row.hot ? 0x3050A0 : 0x604020);
+    // The row's fields, "#"-separated, in columns after the title.
+    std::vector<std::string> fields;
+    if (!row.title.empty())
+      fields.push_back(row.title);
+    for (size_t from = 0;;) {
+      const size_t hash = row.text.find('#', from);
+      fields.push_back(row.text.substr(from, hash == std::string::npos ? hash : hash - from));
+      if (hash == std::string::npos)
+        break;
+      from = hash + 1;
+    }
+    const int columns[] = {rect.left + 12, rect.left + 300, rect.left + 520, rect.left + 640};
+    for (size_t c = 0; c < fields.size() && c < 4; ++c) {
+      const Rect cell{columns[c], rect.top, c + 1 < 4 ? columns[c + 1] - 8 : rect.right - 110,
+                      rect.bottom};
+      dc.DrawText(fields[c], rowFont_, cell,
+                  platform::kTextLeft | platform::kTextVCenter | platform::kTextSingleLine,
+                  0xFFFFFF);
+    }
+    const Rect word{rect.right - 100, rect.top, rect.right - 8, rect.bottom};
+    dc.DrawText(MatchStateWord(row.state), rowFont_, word,
+                platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine,
+                row.state == 1 || row.state == 2 ? 0x00FFFF : 0xC0C0C0);
+  }
 }
 
 // ---- the room window ----------------------------------------------------------------
@@ -149,6 +329,8 @@ void CRoomWnd::Reload(const std::string& skinFolder, bool redSkin) {
   ReloadSkin(skinFolder);
   carousel_->Reload(skinFolder, redSkin ? 0x24273B : 0x482716);
   rooms_->ReloadSkin(skinFolder);
+  if (CSignUpDlg* card = rooms_->SignUpCard())
+    card->ReloadSkin(skinFolder, redSkin);
   tables_->Reload(skinFolder, redSkin);
 }
 
@@ -172,6 +354,7 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
     rooms_->SetRoomIds(std::move(ids));
   } else if (mode == 2) {
     rooms_->SetCaption(game.classname);
+    rooms_->SetRoomIcons(0, game.gamekey, programFolder_);
   }
   rooms_->Show(mode == 1 || mode == 2 ? platform::ShowMode::kShowNoActivate
                                       : platform::ShowMode::kHide);

@@ -18,6 +18,7 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
+#include "lobby/panels/sign_up_dlg.h"
 #include "lobby/room/game_exe_channel.h"
 #include "lobby/room/room_entry.h"
 #include "lobby/room/room_records.h"
@@ -31,8 +32,8 @@ class ITableHost;
 inline constexpr uint32_t WM_BACK_TO_GAMES = 11033;
 inline constexpr uint32_t WM_ROOM_BACK = 11035;
 
-// What the room window needs of the lobby.
-class IRoomWndHost {
+// What the room window needs of the lobby (its sign-up card's needs among them).
+class IRoomWndHost : public SignUpHost {
  public:
   virtual ~IRoomWndHost() = default;
   // The store's class (an empty record for an unknown id) and its rooms in the store's order.
@@ -82,16 +83,52 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
   };
   void ClearRows() { rows_.clear(); }
   void AddRow(Row row) { rows_.push_back(std::move(row)); }
-  // The row of the room takes `text` and is repainted.
+  // The row of the room (a room row, or the match row of instance `roomId`) takes `text`
+  // and is repainted.
   void SetItemCountText(const std::string& text, int32_t roomId);
   const std::vector<Row>& Rows() const { return rows_; }
+
+  // ---- the match class's rows: one per match item, showing its current instance ----
+  struct MatchRow {
+    int32_t itemId = 0;
+    int32_t roomId = 0;  // the instance shown; 0 before the sign-up server named one
+    int32_t kind = 0;    // 1 starts when full, 2 timed
+    int32_t state = 0;   // 0 not open, 1 sign up (fee), 2 sign up (free), 3 signed up or over,
+                         // 4 started
+    bool hot = false;
+    std::string title;  // empty for a one-line row
+    std::string text;   // "condition#count", or "name#condition#count" for a one-line row
+  };
+  // The items being fetched: rows of items not named go, new items get an empty row at the
+  // end, in the order given.
+  void SetMatchItems(const std::vector<int32_t>& itemIds);
+  std::vector<int32_t> MatchItemIds() const;
+  const std::vector<MatchRow>& MatchRows() const { return matchRows_; }
+  void UpdateMatchRow(const std::string& title, int32_t kind, int32_t itemId, bool hot);
+  void UpdateMatchRowText(const std::string& text, int32_t kind, int32_t itemId, int32_t roomId,
+                          int32_t state, bool hot, bool oneLine = false);
+  void UpdateMatchStatus(int32_t roomId, int32_t state);
+  // The row of instance `roomId` shows no instance any more.
+  void RemoveMatchItem(int32_t roomId);
+  // Every row shows no instance.
+  void ClearMatchInstances();
+  // The rectangle of match row `index` (client coordinates).
+  static platform::Rect MatchRowRect(size_t index);
+  // The sign-up card: shown for the instance of a clicked row, hidden for `roomId`.
+  void ShowSignUpCard(int32_t roomId);
+  void HideSignUpCard(int32_t roomId);
+  CSignUpDlg* SignUpCard() { return card_.get(); }
   controls::IBtnGroup* Buttons() { return buttons_.get(); }
   void OnBtnClick(int id) override;
 
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;
+  void OnLButtonDown(const platform::MouseEvent& e) override;
 
  private:
+  // The card shows instance `roomId`: it follows the record's changes.
+  bool CardShows(int32_t roomId) const;
+
   platform::Window* roomWnd_ = nullptr;
   IRoomWndHost* host_ = nullptr;
   std::unique_ptr<controls::IBtnGroup> buttons_;
@@ -100,6 +137,9 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
   platform::ColorRef captionColour_ = 0xFFFFFF;
   std::vector<int32_t> roomIds_;
   std::vector<Row> rows_;
+  std::vector<MatchRow> matchRows_;
+  platform::Font rowFont_;
+  std::unique_ptr<CSignUpDlg> card_;
 };
 
 class CRoomWnd : public controls::CSkinWnd {

@@ -360,7 +360,8 @@ TEST(LobbyTable, SignUpConfigIsStoredInOrder) {
 TEST(LobbyTable, MatchErrorReachesItsHandlerOnlyForItsCode) {
   CMessageRouter router([](int, const std::string&) {});
   std::vector<int32_t> seen;
-  lobby::RegisterPanelMessages(router, [&](int32_t value) { seen.push_back(value); });
+  lobby::LobbyCore core;
+  lobby::RegisterPanelMessages(router, core.matches, [&](int32_t value) { seen.push_back(value); });
   for (int32_t code : {113008, 113007, 0, -113008}) {
     MsgMatchError m;
     m.value[0] = 4321;

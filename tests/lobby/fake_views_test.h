@@ -106,12 +106,26 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   void RefreshPageText() override {}
   // IMatchListView
   void SetIdsFetching(const std::vector<int32_t>&) override {}
+  std::vector<int32_t> GetItemIds() override { return {}; }
+  int ViewMode() override { return 0; }
+  void UpdateMatchRow(const std::string&, int32_t, int32_t, bool) override {}
+  void UpdateMatchRowText(const std::string&, int32_t, int32_t, int32_t, int32_t, bool) override {}
+  void UpdateMatchRowInfo(const std::string&, int32_t, int32_t, int32_t, int32_t, bool) override {}
+  void UpdateMatchStatus(int32_t, int32_t) override {}
+  void SetItemCountText(const std::string&, int32_t) override {}
+  void HideSignUpCard(int32_t) override {}
+  void ClearMatchList() override {}
+  void RemoveMatchItem(int32_t) override {}
+  void RelayoutMatchList() override {}
+  void EnterMatchView(const lobby::RoomInfo&) override {}
   // IRoomView
   void ContinueRoomEntry(int32_t) override {}
   void StartRoomGame(int32_t) override {}
   void LeaveRoomCleanup(int32_t) override {}
   bool IsInGame() override { return false; }
   void LeaveMatchRoom(int32_t) override {}
+  void ConnectMatchSvr(int32_t) override {}
+  void EraseConnecting(int32_t) override {}
   void UpdatePlayerRow(int32_t, const UserInfo&) override {}
   void RemovePlayerRow(int32_t, const UserInfo&) override {}
   bool RelayToGameProgram(int32_t, const MsgGameMsg&) override { return false; }

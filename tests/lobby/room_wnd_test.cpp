@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,15 @@ class Host : public IRoomWndHost, public ITableHost {
   ModuleCheck CheckModule(const std::string&, const std::string&) override { return check; }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   void RequestMatchList(const std::vector<int32_t>& ids) override { matchLists.push_back(ids); }
+  std::map<int32_t, RoomInfo> matches;
+  std::vector<std::pair<int32_t, int32_t>> matchStates;
+  RoomInfo GetMatchInfo(int32_t roomId) override {
+    auto it = matches.find(roomId);
+    return it == matches.end() ? RoomInfo{} : it->second;
+  }
+  void PostMatchState(int32_t roomId, int32_t bits) override {
+    matchStates.emplace_back(roomId, bits);
+  }
   void ShowLuckyWheel() override {}
   void OpenLink(const std::string& url) override { links.push_back(url); }
   void ConnectGameSvr(int32_t room) override { connects.push_back(room); }

@@ -1,13 +1,17 @@
 // The game window: a load failure shown to the player, the bar's commands (chat sent or
 // refused, the panel opened and closed), the pop-ups following the window, a chosen prop
-// used on its target, the leave request and a screenshot noted in the chat.
+// used on its target, the leave request (a match's through its leave confirmation) and a
+// screenshot noted in the chat.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "lobby/account/bank_view.h"
 #include "lobby/core/caches.h"
 #include "lobby/room/game_dlg.h"
 #include "platform/files.h"
 #include "platform/gfx/picture_file.h"
+#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/support/dated_files.h"
 
@@ -65,9 +69,9 @@ class GameDlgTest : public ::testing::Test {
     ASSERT_TRUE(platform::MakeDirectory(skin_));
     platform::Surface picture(120, 20);
     picture.Fill(0xFF808080);
-    for (const char* name :
-         {"btn_cls.png", "btn_min.png", "btn_cut.png", "btn_set.png", "editbkg.png", "btn_send.png",
-          "btn_chat.png", "btn_open.png", "btn_close.png"})
+    for (const char* name : {"btn_cls.png", "btn_min.png", "btn_cut.png", "btn_set.png",
+                             "editbkg.png", "btn_send.png", "btn_chat.png", "btn_open.png",
+                             "btn_close.png", "btn_matchcls.png", "btn_ok.png", "btn_cancel.png"})
       ASSERT_TRUE(platform::WritePngFile(skin_ + name, picture));
     ASSERT_TRUE(platform::WriteWholeFile(
         skin_ + "config.ini",
@@ -195,6 +199,61 @@ TEST_F(GameDlgTest, ChosenPropsLeavingAndScreenshots) {
   const std::string path = line.substr(prefix.size(), line.size() - prefix.size() - 1);
   EXPECT_EQ(path.rfind(scratch_.Path() + "/shots/样例/", 0), 0u) << path;
   EXPECT_TRUE(platform::IsRegularFile(path));
+}
+
+// Closing a match's game window: a match that is over is left at once; otherwise the
+// leave-match confirmation asks, and only its OK (or Enter) leaves, with the room state of
+// the match's status at that moment.
+TEST_F(GameDlgTest, TheLeaveMatchConfirmationLeavesOnlyOnOk) {
+  platform::Surface background(300, 160);
+  background.Fill(0xFF406080);
+  ASSERT_TRUE(platform::WritePngFile(skin_ + "outmatch.png", background));
+  enum Press { kNone, kEnter, kEscape };
+  struct Case {
+    int32_t status;
+    int button;  // pressed on the confirmation; 0 for a key
+    Press key;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {3, 0, kNone, {"state 1"}},           {1, kOutMatchOk, kNone, {"state 9"}},
+      {2, kOutMatchOk, kNone, {"state 3"}}, {0, kOutMatchOk, kNone, {"state 1"}},
+      {1, 0, kEnter, {"state 9"}},          {1, kOutMatchCancel, kNone, {}},
+      {2, kOutMatchClose, kNone, {}},       {1, 0, kEscape, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.status << " " << c.button << " " << c.key);
+    lobby_.room.roomtype = 0;
+    lobby_.room.status = c.status;
+    lobby_.calls.clear();
+    CGameDlg dlg{5, lobby_};
+    ASSERT_TRUE(dlg.Init(skin_, 0, scratch_.Path() + "/image/", scratch_.Path() + "/shots"));
+    dlg.Show(platform::ShowMode::kShow);
+    dlg.OnBtnClick(kGameClose);
+    COutMatchDlg& confirm = dlg.OutMatch();
+    EXPECT_EQ(confirm.RoomId(), 5);
+    if (c.status == 3) {
+      EXPECT_FALSE(confirm.IsShown());
+      EXPECT_EQ(lobby_.calls, c.calls);
+      continue;
+    }
+    ASSERT_TRUE(confirm.IsShown());
+    EXPECT_TRUE(lobby_.calls.empty());
+    EXPECT_EQ(confirm.WindowRect().Width(), 301);
+    EXPECT_EQ(confirm.WindowRect().Height(), 161);
+    // Centred on the game window.
+    const platform::Rect outer = dlg.WindowRect(), inner = confirm.WindowRect();
+    EXPECT_LE(std::abs((outer.left + outer.right) - (inner.left + inner.right)), 2);
+    if (c.button) {
+      confirm.OnBtnClick(c.button);
+    } else {
+      confirm.Activate();
+      confirm.SetFocus();
+      platform::Input::KeyDown(c.key == kEnter ? platform::kKeyEnter : platform::kKeyEscape);
+      platform::MessageQueue::Current().PumpPending();
+    }
+    EXPECT_FALSE(confirm.IsShown());
+    EXPECT_EQ(lobby_.calls, c.calls);
+  }
 }
 
 TEST_F(GameDlgTest, TheRoomsSoundsAreReleasedWithItsWindow) {
