@@ -94,6 +94,7 @@ struct WriteTarget {
   FILE* file = nullptr;
   int64_t written = 0;
   int64_t limit = 0;
+  Md5Stream digest;  // of the bytes written, so that the file is not read back to check it
 };
 
 size_t WriteCallback(char* data, size_t size, size_t count, void* target) {
@@ -103,6 +104,7 @@ size_t WriteCallback(char* data, size_t size, size_t count, void* target) {
     return 0;  // more than the list says: a write error ends the transfer
   size_t wrote = std::fwrite(data, 1, bytes, out->file);
   out->written += int64_t(wrote);
+  out->digest.Update(data, wrote);
   return wrote;
 }
 
@@ -201,10 +203,10 @@ bool CDownLoader::DownloadPackages() {
     }
     if (!Download(address, local, &record))
       return false;
-    // The zip must be the one the list names before anything of it is installed.
+    // The zip must be the one the list names before anything of it is installed (its sum
+    // taken as it was written).
     platform::FileStatus status = platform::StatPath(local);
-    if (int64_t(status.size) != record.zipSize ||
-        !DigestMatches(md5_.MD5File(local), record.zipMd5)) {
+    if (int64_t(status.size) != record.zipSize || !DigestMatches(fetchedDigest_, record.zipMd5)) {
       NOVATE_LOG(ERROR) << "下载文件校验出错(" << relative << ")";
       platform::RemoveFile(local);
       task_->PostStatus(kTaskFailed, Format("下载文件校验出错!(%s)", record.name));
@@ -318,6 +320,7 @@ bool CurlFtpDownLoader::Download(const std::string& address, const std::string& 
       return false;
     }
     platform::RemoveFile(localPath);
+    fetchedDigest_.clear();
     WriteTarget target;
     target.file = platform::OpenFile(localPath, "wb");
     if (!target.file) {
@@ -361,8 +364,10 @@ bool CurlFtpDownLoader::Download(const std::string& address, const std::string& 
     lastResult_ = int(result);
     bool closed = std::fclose(target.file) == 0;
     // 10.
-    if (result == CURLE_OK && closed)
+    if (result == CURLE_OK && closed) {
+      fetchedDigest_ = target.digest.Finish();
       return true;
+    }
     // 11.
     NOVATE_LOG(ERROR) << "libCurl 下载出错:" << curl_easy_strerror(result) << " 服务器:" << server
                       << " 文件:" << address;

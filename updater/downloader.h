@@ -31,7 +31,8 @@ class CDownLoader {
   virtual bool Init(const std::string& host) = 0;
   virtual void Cleanup() = 0;
   // Fetches `address` (relative to the current server) into `localPath`; `record` is the
-  // file's record, null for the update list. False after state 8 or 2.
+  // file's record, null for the update list. False after state 8 or 2. A transfer that
+  // succeeds leaves the MD5 of the bytes it wrote in fetchedDigest_.
   virtual bool Download(const std::string& address, const std::string& localPath,
                         UpdateFileRecord* record) = 0;
   virtual bool IsInitialised() const = 0;
@@ -53,6 +54,7 @@ class CDownLoader {
  protected:
   std::string errorDetail_;
   Md5Hasher md5_;
+  std::string fetchedDigest_;  // of the last transfer that succeeded, as MD5File gives it
   int64_t bytesFetched_ = 0;
   int64_t bytesToFetch_ = 0;
   int speed_ = 0;

@@ -131,6 +131,8 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
   bool ok = true;
   int64_t copied = 0;
   std::vector<char> block(kCopyBlock);
+  // The sum is taken of what is written, in the same pass: the file is not read back.
+  Md5Stream digest;
   int got = 0;
   while ((got = zip.ReadCurrentFile(block.data(), kCopyBlock)) > 0) {
     copied += got;
@@ -138,6 +140,7 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
       ok = false;
       break;
     }
+    digest.Update(block.data(), size_t(got));
   }
   ok = ok && got == 0;
   ok = close(fd) == 0 && ok;
@@ -147,7 +150,7 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
     unlink(diskTemp.c_str());
     return Fail(unpackLog.c_str(), package ? target : zipPath);
   }
-  if (copied != record.size || !DigestMatches(md5_.MD5File(temp), record.md5)) {
+  if (copied != record.size || !DigestMatches(digest.Finish(), record.md5)) {
     unlink(diskTemp.c_str());
     std::string log = "安装文件校验出错(" + relative + ")";
     NOVATE_LOG(ERROR) << log;

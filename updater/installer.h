@@ -28,6 +28,5 @@ class Installer {
   bool InstallOne(const UpdateFileRecord& record);
   bool Fail(const char* logText, const std::string& statusPath);
 
-  Md5Hasher md5_;
   CUpdateTask* task_;
 };

@@ -3,8 +3,11 @@
 // calls; safe to use from any thread.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "utility/crypto/md5.h"
 
 class Md5Hasher {
  public:
@@ -14,6 +17,19 @@ class Md5Hasher {
   // The digest of the file's content, or "" when the file cannot be opened (an empty text
   // never matches an expected sum). A read that fails part-way ends the input there.
   std::string MD5File(std::string_view path) const;
+};
+
+// The same digest taken of bytes as they pass (a download or an unpacked file hashed while
+// it is written, instead of read back afterwards). One object per stream; one thread.
+class Md5Stream {
+ public:
+  Md5Stream() { MD5Init(&context_); }
+  void Update(const void* data, size_t length) { MD5Update(&context_, data, length); }
+  // The digest of everything given so far, as MD5File gives it; the stream starts over.
+  std::string Finish();
+
+ private:
+  MD5Context context_;
 };
 
 // Whether the content with the `computed` digest is the one a list names with `listed`.

@@ -146,6 +146,11 @@ bool CGameStore::LoadLobbyConfig(const std::string& programFolder) {
   CLuaWrapper lua;
   if (!lua.Open() || !lua.DoFile(programFolder + kGameListFile))
     return false;
+  ReadConfigFlags(lua);
+  return true;
+}
+
+void CGameStore::ReadConfigFlags(CLuaWrapper& lua) {
   ReadFlagInto(lua, "LobbyConfig.help", config_.help);
   ReadFlagInto(lua, "LobbyConfig.lsg", config_.lsg);
   ReadFlagInto(lua, "LobbyConfig.kscz", config_.kscz);
@@ -156,7 +161,6 @@ bool CGameStore::LoadLobbyConfig(const std::string& programFolder) {
   ReadFlagInto(lua, "LobbyConfig.acitivity", config_.acitivity);
   ReadFlagInto(lua, "LobbyConfig.quvo", config_.quvo);
   ReadFlagInto(lua, "LobbyConfig.SpeItem", config_.SpeItem);
-  return true;
 }
 
 int32_t CGameStore::ReadCount(CLuaWrapper& lua, const std::string& path) const {
@@ -200,13 +204,33 @@ RoomInfo CGameStore::LoadRoomInfo(CLuaWrapper& lua, const std::string& t) const 
   return r;
 }
 
-bool CGameStore::InitGameList(const std::string& programFolder, const std::string& skinFolder) {
+bool CGameStore::RunGameList(CLuaWrapper& lua, const std::string& programFolder) const {
   const std::string path = programFolder + kGameListFile;
+  if (lua.Open() && lua.DoFile(path))
+    return true;
+  Log(CLogThread::kError, Fmt("CLobbyDlg::InitGameList 加载文件失败config = %s", path));
+  return false;
+}
+
+bool CGameStore::InitGameList(const std::string& programFolder, const std::string& skinFolder) {
   CLuaWrapper lua;
-  if (!lua.Open() || !lua.DoFile(path)) {
-    Log(CLogThread::kError, Fmt("CLobbyDlg::InitGameList 加载文件失败config = %s", path));
+  if (!RunGameList(lua, programFolder))
     return false;
-  }
+  ReadClasses(lua, programFolder);
+  ReloadClassPictures(skinFolder);
+  return true;
+}
+
+bool CGameStore::ReadGameList(const std::string& programFolder) {
+  CLuaWrapper lua;
+  if (!RunGameList(lua, programFolder))
+    return false;
+  ReadConfigFlags(lua);
+  ReadClasses(lua, programFolder);
+  return true;
+}
+
+void CGameStore::ReadClasses(CLuaWrapper& lua, const std::string& programFolder) {
   version_ = ReadText(lua, "version");
 
   const int matchNum = ReadCount(lua, "matchnum");
@@ -267,13 +291,11 @@ bool CGameStore::InitGameList(const std::string& programFolder, const std::strin
     }
     game.installed = game.gamekey.empty() || game.id == kBuiltInClassId || game.opentype == 1 ||
                      DirectoryExists(programFolder + "games/" + game.gamekey);
-    game.picture = LoadClassPicture(game, skinFolder);
     classRooms_[game.id] = roomIds;
     if (game.type == 2 && views_.gameList)
       views_.gameList->AddHotGame(game.id, game.classname);
     classes_[game.id] = std::move(game);
   }
-  return true;
 }
 
 std::shared_ptr<const Utility::Picture> CGameStore::LoadClassPicture(

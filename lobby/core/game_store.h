@@ -115,8 +115,13 @@ class CGameStore {
   // come from `skinFolder` + "gamepics/". False (and a log line) when the file could not
   // be run: the store then stays without classes and rooms.
   bool InitGameList(const std::string& programFolder, const std::string& skinFolder);
-  // After a skin switch: every class takes its picture again from `skinFolder` + "gamepics/"
-  // by the rule of the first load; a class whose file the new skin lacks has none.
+  // The sign-in's one reading of `programFolder`/gamelist.lua: the LobbyConfig flags, then
+  // classes, rooms and match entries as InitGameList reads them, without the classes'
+  // pictures (shown only in the lobby: ReloadClassPictures takes them once it is entered).
+  // False (and the same log line) when the file could not be run.
+  bool ReadGameList(const std::string& programFolder);
+  // Every class takes its picture from `skinFolder` + "gamepics/" (again after a skin
+  // switch); a class whose file the skin lacks has none.
   void ReloadClassPictures(const std::string& skinFolder);
   // The players listed in gamelist.lua, each handed to the room's player list.
   void ShowListedPlayers(const std::string& programFolder, int32_t roomId);
@@ -186,6 +191,11 @@ class CGameStore {
   bool FilterWords(std::string& text) const { return FilterShieldedWords(words_, text); }
 
  private:
+  // Runs gamelist.lua of `programFolder` in `lua`; false (and a log line) when it cannot.
+  bool RunGameList(CLuaWrapper& lua, const std::string& programFolder) const;
+  void ReadConfigFlags(CLuaWrapper& lua);
+  // The version, the match entries and the classes with their rooms (no pictures).
+  void ReadClasses(CLuaWrapper& lua, const std::string& programFolder);
   RoomInfo LoadRoomInfo(CLuaWrapper& lua, const std::string& table) const;
   // A count of the game list, cut (and logged) past the longest real list.
   int32_t ReadCount(CLuaWrapper& lua, const std::string& path) const;

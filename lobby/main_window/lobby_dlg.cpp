@@ -233,25 +233,25 @@ void CLobbyDlg::LoadSkinPictures(const char* vipStrip) {
   paint_.vip = PlaceVipStrip(vipStrip_.get());
 }
 
-void CLobbyDlg::LoadLobbyConfig() {
-  core_.store.LoadLobbyConfig(programFolder_);
+void CLobbyDlg::ReadGameCatalogue() {
+  const bool listed = core_.store.ReadGameList(programFolder_);
   paint_.quvo = core_.store.Config().quvo;
-  background_ = Utility::LoadImageFile(
-      skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
-  paint_.background = background_.get();
   paint_.wages.text.clear();
   paint_.wages.font = GetFont("宋体,14,0");
   paint_.wages.color = skinFlag_ != 0 ? 0xFAFAFA : 0xFFFFFF;
   paint_.wages.format = 0;
   paint_.wages.rect = {290, 108, 410, 128};
+  if (listed)
+    paint_.title.text =
+        Utility::FormatString("%s %s", paint_.title.text.c_str(), core_.store.Version().c_str());
   InvalidateAll();
 }
 
-void CLobbyDlg::InitGameList() {
-  if (!core_.store.InitGameList(programFolder_, skinRoot_))
-    return;
-  paint_.title.text =
-      Utility::FormatString("%s %s", paint_.title.text.c_str(), core_.store.Version().c_str());
+void CLobbyDlg::LoadLobbyPictures() {
+  background_ = Utility::LoadImageFile(
+      skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
+  paint_.background = background_.get();
+  core_.store.ReloadClassPictures(skinRoot_);
   InvalidateAll();
 }
 

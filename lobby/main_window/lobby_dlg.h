@@ -149,11 +149,13 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void InitTexts();
   // The shielded words of shieldingtext.sec, as UTF-8, into the store (opening step 6).
   void LoadShieldedWords();
-  // Once per run, after the first successful web login: the LobbyConfig flags, then the
-  // layout's lobby background and the wages item reset.
-  void LoadLobbyConfig();
-  // Then the game list into the store; its version is added to the title item.
-  void InitGameList();
+  // Once per run, after the first successful web login: the LobbyConfig flags and the game
+  // list into the store (one reading of gamelist.lua), the list's version added to the
+  // title item and the wages item reset.
+  void ReadGameCatalogue();
+  // When the lobby is entered: the layout's lobby background and the game list's pictures,
+  // which only the lobby shows (decoding them earlier would hold up the sign-in's links).
+  void LoadLobbyPictures();
   // What the paint handler draws.
   const MainWindowPaint& PaintState() const { return paint_; }
 

@@ -52,6 +52,7 @@ void CLobbyDlg::EnterLobby() {
     return;
   if (login_)
     login_->Show(platform::ShowMode::kHide);
+  LoadLobbyPictures();
   BuildPanels();
   settings_.BuildPage();
   settings_.InitSound();

@@ -66,14 +66,20 @@ bool WebView::Navigate(const std::string& url) {
   location_ = url;
   html_.clear();
   navigations_.push_back(url);
-  SendToBrowser(int(FrameKind::kNavigate), 0, 0, url);
+  if (helper_)
+    SendToBrowser(int(FrameKind::kNavigate), 0, 0, url);
+  else
+    StartBrowserWhenReady();
   return true;
 }
 
 void WebView::LoadHtml(const std::string& gbkHtml) {
   location_.clear();
   html_ = GbkToUtf8(gbkHtml);
-  SendToBrowser(int(FrameKind::kLoadHtml), 0, 0, html_);
+  if (helper_)
+    SendToBrowser(int(FrameKind::kLoadHtml), 0, 0, html_);
+  else
+    StartBrowserWhenReady();
 }
 
 void WebView::Refresh() {
@@ -111,11 +117,17 @@ bool WebView::CallHtmlToLobbyMsg(int32_t code) {
 }
 
 void WebView::OnNativeWindow(uint64_t id) {
+  nativeWindow_ = id;
   if (id == 0) {  // its top-level window went away; a new one brings a new browser
     helper_.reset();
     return;
   }
-  StartBrowser(id);
+  StartBrowserWhenReady();
+}
+
+void WebView::StartBrowserWhenReady() {
+  if (nativeWindow_ != 0 && failure_ == Failure::kNone && (!location_.empty() || !html_.empty()))
+    StartBrowser(nativeWindow_);
 }
 
 void WebView::StartBrowser(uint64_t nativeWindow) {
@@ -155,6 +167,7 @@ void WebView::Fail(Failure failure) {
   failure_ = failure;
   // Without a native window over it the view's own pixels show.
   UnregisterNativeChild(this);
+  nativeWindow_ = 0;
   InvalidateAll();
 }
 

@@ -12,9 +12,12 @@
 // What every view does: only http and https pages are opened (a page's own navigation to
 // another scheme is refused by the browser too), downloads are refused, the right button
 // never reaches the page (no context menu), and every size change after a page was opened
-// reloads it. A browser that cannot start (its program missing: logged once per process)
-// or that ends writes a log line and the view shows that the page cannot be shown, in the
-// view's own pixels; the program goes on, the view recording what it is asked to open.
+// reloads it. The browser starts when the view is first shown with a page to show (a view
+// that is never given a page, an advertisement the configuration lacks, costs no browser
+// program; until then the view is white, as an empty page is). A browser that cannot start (its
+// program missing: logged once per process) or that ends writes a log line and the view shows that
+// the page cannot be shown, in the view's own pixels; the program goes on, the view recording what
+// it is asked to open.
 //
 // User-interface thread only.
 #pragma once
@@ -93,6 +96,8 @@ class WebView : public Window, private NativeChild {
   void OnNativeWindow(uint64_t id) override;
   enum class Failure { kNone, kMissing, kNotStarted, kEnded };
   void StartBrowser(uint64_t nativeWindow);
+  // Starts the browser once the view has both a page and a native window to draw it in.
+  void StartBrowserWhenReady();
   // The browser is gone for good: the native window goes and the view paints the failure.
   void Fail(Failure failure);
   void SendToBrowser(int kind, int32_t a = 0, int32_t b = 0, const std::string& text = {});
@@ -105,6 +110,7 @@ class WebView : public Window, private NativeChild {
   std::vector<std::string> navigations_;
   int refreshes_ = 0;
   std::unique_ptr<WebHelper> helper_;
+  uint64_t nativeWindow_ = 0;  // the backend's window for the browser, 0 while there is none
   Failure failure_ = Failure::kNone;
 };
 

@@ -1,9 +1,14 @@
 // The module catalogue of the sign-in's configuration package is read off the
 // user-interface thread, with the package: a large catalogue never stalls the window, and
-// the update client is handed it read.
+// the update client is handed it read. The game list is read before the authentication's
+// answer; the pictures only the lobby shows wait for the lobby login.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "utility/draw/picture.h"
 
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/checking_novate_test.h"
@@ -38,6 +43,55 @@ TEST_F(CatalogueSignInTest, TheUpdateClientIsHandedTheCatalogueReadWithThePackag
   ASSERT_NE(client->catalogue->Find("res"), nullptr);
   EXPECT_EQ(client->catalogue->Find("res")->localpath, "Font\\");
   EXPECT_GT(client->catalogue->Size(), 1u);
+}
+
+// The main window as the sign-in leaves it right after the authentication's answer, when the
+// chain turns to the lobby server (the wait screen's text for that step).
+class WatchingLobbyDlg : public lobby_test::QuietLobbyDlg {
+ public:
+  using QuietLobbyDlg::QuietLobbyDlg;
+  void ShowWaitScreen(bool show, const std::string& text) override {
+    if (!show || text != "正在加载数据，请稍候" || sawLobbyStep)
+      return;
+    sawLobbyStep = true;
+    versionThen = Core().store.Version();
+    classesThen = Core().store.GetGameInfos();
+    backgroundThen = PaintState().background;
+  }
+  bool sawLobbyStep = false;
+  std::string versionThen;
+  std::vector<lobby::GameInfo> classesThen;
+  const Utility::Picture* backgroundThen = nullptr;
+};
+
+// Between the authentication's answer and the lobby login the game list is known (its
+// version has been checked, its classes are in the store) but neither the lobby background nor
+// a class picture has been decoded; once the lobby is entered both are there, the pictures the
+// skin's own files.
+TEST_F(CatalogueSignInTest, TheLobbysPicturesWaitForTheLobbyLogin) {
+  auto watching = std::make_unique<WatchingLobbyDlg>(scratch.Program());
+  WatchingLobbyDlg& dlg = *watching;
+  dlg_ = std::move(watching);
+  ASSERT_TRUE(dlg.CreateDialog());
+  ASSERT_TRUE(lobby_test::SignInPlayer1(dlg));
+  ASSERT_TRUE(dlg.sawLobbyStep);
+  EXPECT_EQ(dlg.versionThen, "1.0.0.1");
+  ASSERT_EQ(dlg.classesThen.size(), 3u);
+  for (const lobby::GameInfo& game : dlg.classesThen)
+    EXPECT_EQ(game.picture, nullptr) << game.id;
+  EXPECT_EQ(dlg.backgroundThen, nullptr);
+
+  const Utility::Picture* background = dlg.PaintState().background;
+  ASSERT_NE(background, nullptr);
+  EXPECT_GT(background->Width(), 0);
+  for (const lobby::GameInfo& game : dlg.Core().store.GetGameInfos()) {
+    SCOPED_TRACE(game.pic);
+    auto expected = Utility::LoadImageFile(dlg.SkinRoot() + "gamepics/" + game.pic);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(game.picture, nullptr);
+    EXPECT_EQ(game.picture->Width(), expected->Width());
+    EXPECT_EQ(game.picture->Height(), expected->Height());
+  }
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ class MainWindowSurfaceTest : public MainWindowTest {
     dlg_->Move(Rect::FromXYWH(0, 0, layout.width, layout.height));
     dlg_->Show(platform::ShowMode::kShow);
     dlg_->LoginDlg()->Show(platform::ShowMode::kHide);
-    dlg_->LoadLobbyConfig();
+    dlg_->ReadGameCatalogue();
+    dlg_->LoadLobbyPictures();
     dlg_->Build();
     // The room window, shown from the start, lies over the VIP badge's place; these tests
     // press and read the main window's own surface.

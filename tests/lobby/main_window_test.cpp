@@ -472,7 +472,8 @@ TEST_F(MainWindowTest, TheSkinSwitchReloadsTheGameListsPictures) {
          "gamekey = \"tablesample\" }\n";
   Open("");
   dlg_->Build();
-  dlg_->InitGameList();
+  dlg_->ReadGameCatalogue();
+  dlg_->LoadLobbyPictures();
   dlg_->PlaceAndFillClasses();
   for (const char* skin : {"resource/", "res/", "resource/"}) {
     ASSERT_EQ(dlg_->SkinRoot(), scratch_.Program() + skin);
@@ -553,7 +554,8 @@ TEST_F(MainWindowTest, SignedInWindowPaintsBothSkins) {
   const MainWindowLayout& layout = dlg_->Layout();
   dlg_->Move(platform::Rect::FromXYWH(0, 0, layout.width, layout.height));
   dlg_->Show(platform::ShowMode::kShow);
-  dlg_->LoadLobbyConfig();
+  dlg_->ReadGameCatalogue();
+  dlg_->LoadLobbyPictures();
   dlg_->Build();
   for (const char* skin : {"resource/", "res/"}) {
     dlg_->InvalidateAll();

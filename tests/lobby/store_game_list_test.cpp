@@ -315,6 +315,60 @@ TEST_F(StoreTest, MissingGameListLeavesTheStoreEmptyAndLogsThePath) {
             1);
 }
 
+// The sign-in reads the list once, flags and all, and leaves the pictures for the lobby: the
+// store then holds what the flags and the list read apart give, every class without its
+// picture until the pictures are taken, and then with the picture the flags choose.
+TEST_F(StoreTest, OneReadingOfTheListGivesTheFlagsAndTheListAndLeavesThePicturesForLater) {
+  LobbyViews noWindows;
+  CGameStore apart(session_, noWindows);
+  apart.SetHostResolver([](const std::string& host) {
+    return host == "alias.host" ? std::string("192.0.2.7") : host;
+  });
+  ASSERT_TRUE(apart.LoadLobbyConfig(Program()));
+  ASSERT_TRUE(apart.InitGameList(Program(), Skin()));
+
+  ASSERT_TRUE(store_.ReadGameList(Program()));
+  EXPECT_EQ(store_.Version(), apart.Version());
+  const LobbyConfig& a = apart.Config();
+  const LobbyConfig& b = store_.Config();
+  EXPECT_EQ(std::vector<bool>({b.help, b.lsg, b.kscz, b.bag, b.mall, b.ldb, b.task, b.acitivity,
+                               b.quvo, b.SpeItem}),
+            std::vector<bool>({a.help, a.lsg, a.kscz, a.bag, a.mall, a.ldb, a.task, a.acitivity,
+                               a.quvo, a.SpeItem}));
+  ASSERT_EQ(store_.GetGameInfos().size(), apart.GetGameInfos().size());
+  ASSERT_FALSE(apart.GetGameInfos().empty());
+  int picturesApart = 0;
+  for (const GameInfo& game : apart.GetGameInfos()) {
+    SCOPED_TRACE(game.id);
+    const GameInfo read = store_.GetGameInfo(game.id);
+    EXPECT_EQ(read.classname, game.classname);
+    EXPECT_EQ(read.gamekey, game.gamekey);
+    EXPECT_EQ(read.installed, game.installed);
+    EXPECT_EQ(read.matchitemids, game.matchitemids);
+    EXPECT_EQ(store_.GetGameRoomIds(game.id), apart.GetGameRoomIds(game.id));
+    for (int32_t room : apart.GetGameRoomIds(game.id))
+      EXPECT_EQ(store_.GetRoomInfo(room).roomsvrip, apart.GetRoomInfo(room).roomsvrip) << room;
+    EXPECT_EQ(read.picture, nullptr) << "decoded before the lobby shows it";
+    picturesApart += game.picture != nullptr;
+  }
+  EXPECT_EQ(store_.HasRoomInfo(901), apart.HasRoomInfo(901));
+  ASSERT_GT(picturesApart, 0);
+
+  store_.ReloadClassPictures(Skin());
+  for (const GameInfo& game : apart.GetGameInfos()) {
+    const auto picture = store_.GetGameInfo(game.id).picture;
+    ASSERT_EQ(picture != nullptr, game.picture != nullptr) << game.id;
+    if (picture) {
+      EXPECT_EQ(picture->Width(), game.picture->Width()) << game.id;
+    }
+  }
+
+  EXPECT_FALSE(store_.ReadGameList(Program() + "nowhere/"));
+  EXPECT_EQ(LogCount("CLobbyDlg::InitGameList 加载文件失败config = " + Program() +
+                     "nowhere/gamelist.lua"),
+            1);
+}
+
 TEST_F(StoreTest, AccessorsHandOutCopiesAndUpdatesGoThroughUpdateRoomInfo) {
   ASSERT_TRUE(store_.InitGameList(Program(), Skin()));
   RoomInfo copy = store_.GetRoomInfo(101);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,9 @@ namespace {
 
 using web_test::Parent;
 
-// The browser program this test process started (other tests may run theirs meanwhile).
-pid_t OurBrowser() {
+// The browser programs this test process started (other tests may run theirs meanwhile).
+std::vector<pid_t> OurBrowsers() {
+  std::vector<pid_t> found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
     std::string line;
@@ -52,9 +54,14 @@ pid_t OurBrowser() {
     pid_t parent = 0;
     rest >> state >> parent;
     if (parent == getpid() && line.substr(open + 1, close - open - 1) == "webview-helper")
-      return pid_t(std::stoi(line.substr(0, open)));
+      found.push_back(pid_t(std::stoi(line.substr(0, open))));
   }
-  return 0;
+  return found;
+}
+
+pid_t OurBrowser() {
+  const std::vector<pid_t> found = OurBrowsers();
+  return found.empty() ? 0 : found[0];
 }
 
 class X11WebViewTest : public ::testing::Test {
@@ -247,6 +254,25 @@ TEST_F(X11WebViewTest, AMissingBrowserProgramShowsThePagesFailureAndIsLoggedOnce
   EXPECT_EQ(view_->Navigations().size(), 2u);
   second.reset();
   SetWebViewLog(nullptr);
+}
+
+// A shown view that is given no page (an advertisement the configuration lacks) starts no
+// browser program; given a page, it starts one and shows the page.
+TEST_F(X11WebViewTest, AShownViewStartsItsBrowserWhenGivenAPage) {
+  auto blank = std::make_unique<HtmlViewCallBack>();
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  ASSERT_TRUE(blank->Create(parent_.get(), Rect{0, 0, 100, 40}, 1002, true));
+  // The first view's page is up: the display has given both views their windows.
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
+  EXPECT_FALSE(blank->HasBrowser());
+  EXPECT_EQ(OurBrowsers().size(), 1u);
+  parent_->got.clear();
+  ASSERT_TRUE(
+      blank->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/bridge"));
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
+  EXPECT_TRUE(blank->HasBrowser());
+  EXPECT_EQ(OurBrowsers().size(), 2u);
+  blank.reset();
 }
 
 TEST_F(X11WebViewTest, AHiddenViewStartsItsBrowserWhenFirstShown) {

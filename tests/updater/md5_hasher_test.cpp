@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/updater/updater_test_support.h"
 
 namespace {
@@ -48,6 +50,25 @@ TEST(Md5HasherTest, KnownDigestsAreLowerCase) {
     WriteFile(folder / "f", c.data);
     EXPECT_EQ(hasher.MD5File(folder / "f"), c.digest) << c.data;
   }
+}
+
+// Bytes hashed as they pass, in pieces as a transfer or an unpacking hands them over, give
+// the digest of the whole file whatever the pieces' sizes; a finished stream starts over.
+TEST(Md5HasherTest, AStreamInPiecesGivesTheDigestOfTheWholeFile) {
+  ScratchFolder folder;
+  std::string data(200001, '\0');
+  for (size_t i = 0; i < data.size(); ++i)
+    data[i] = char((i * 197 + 7) & 0xff);
+  WriteFile(folder / "f", data);
+  const std::string whole = OracleMd5(folder / "f");
+  const size_t pieces[] = {1, 63, 64, 65, 4096, 16384, 65537, data.size()};
+  Md5Stream stream;
+  for (size_t piece : pieces) {
+    for (size_t at = 0; at < data.size(); at += piece)
+      stream.Update(data.data() + at, std::min(piece, data.size() - at));
+    EXPECT_EQ(stream.Finish(), whole) << "pieces of " << piece;
+  }
+  EXPECT_EQ(stream.Finish(), "d41d8cd98f00b204e9800998ecf8427e") << "nothing given since";
 }
 
 TEST(Md5HasherTest, UnreadableFileGivesEmptyText) {
