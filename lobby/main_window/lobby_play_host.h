@@ -39,6 +39,7 @@ class CLobbyPlayHost : public IPlayHost {
   bool AutosaveChecked() const override;
   void TableSettingsSaved() override;
   ISettingsHost* SettingsHost() override;
+  bool VipExpired() const override;
 
  private:
   CLobbyDlg& lobby_;

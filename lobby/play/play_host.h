@@ -72,6 +72,8 @@ class IPlayHost {
   virtual void TableSettingsSaved() = 0;
   // What the game windows' settings dialogs read and write through.
   virtual ISettingsHost* SettingsHost() = 0;
+  // The local player's VIP time has run out.
+  virtual bool VipExpired() const = 0;
 };
 
 }  // namespace lobby

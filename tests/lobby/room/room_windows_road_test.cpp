@@ -3,9 +3,11 @@
 // game's rooms, the room side panel lists the room's players, a seated player's card opens
 // over the tables, the game window's settings button opens its settings dialog, whose fee
 // box the game module reads, and the player's turn makes the game window ask for his
-// attention.
+// attention; at the table the game window's quick phrases reach the game server and its
+// player list shows a player's card.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/panels/tip_card_dlg.h"
 #include "lobby/room/game_dlg.h"
+#include "lobby/room/game_player_menu.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "net/clients.h"
 #include "platform/web/html_view.h"
@@ -236,6 +239,59 @@ TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurn
   EXPECT_TRUE(PumpUntil([&] { return game->TopLevel()->DemandsAttention(); }));
   game->Activate();
   EXPECT_FALSE(game->TopLevel()->DemandsAttention());
+}
+
+TEST_F(RoomWindowsRoadTest, AtTheTableTheQuickPhrasesReachTheServerAndThePlayersShowTheirCard) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  CRoomWnd2D& view = *dlg_->RoomWnd()->Tables()->View2D();
+  const SeatInfo& seat = view.Model().Tables()[kDemoTable].seats[kFreeSeat];
+  ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
+  EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101");
+  auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kSampleRoom));
+  ASSERT_NE(game, nullptr);
+  // The sample game shows the chat bar and the chat panel's player list with itself.
+  ASSERT_TRUE(PumpUntil([&] { return game->IsVisible() && game->Bar().IsVisible(); }));
+  if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
+    giftBag->Show(platform::ShowMode::kHide);
+
+  // The bar's phrase button lists the game's phrases on the tip card; a chosen line is said
+  // at the table with its number (player1 is a man: the index + 100).
+  CTipDlg* card = game->TipCard();
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(game->Phrases().size(), 3u) << "games/tablesample/pun.ini";
+  ClickIn(game->Bar(), game->Bar().Buttons()->GetBtnRect(game::kBarPhrases));
+  ASSERT_TRUE(card->IsShown());
+  const controls::EditPrompt* second = nullptr;
+  for (const auto& [id, item] : card->TextItems())
+    if (item.text2 == "1")
+      second = &item;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->text, game->Phrases().at(1));
+  platform::Input::MouseMove(
+      card->ClientToScreen(platform::Point{second->rect.left + 3, second->rect.top + 3}));
+  platform::MessageQueue::Current().PumpPending();
+  ClickAt(*card, {second->rect.left + 3, second->rect.top + 3});
+  EXPECT_EQ(Line("PHRASE " + me_ + " "), "PHRASE " + me_ + " 101 101");
+  EXPECT_FALSE(card->IsShown());
+
+  // The pointer resting on a demo player's row of the chat panel's list opens his card.
+  controls::CPlayerListWnd* list = game->Panel().PlayerList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return list->RowCount() >= 3; })) << list->RowCount();
+  const controls::PlayerKey own = controls::PlayerKey(dlg_->Session().Key());
+  std::optional<platform::Point> onOther;
+  for (int y = 2; y < list->GetSize().height && !onOther; y += 4) {
+    const controls::PlayerKey key = list->HitTest({40, y});
+    if (key != 0 && key != own)
+      onOther = platform::Point{40, y};
+  }
+  ASSERT_TRUE(onOther.has_value()) << "a demo player's row";
+  const std::string nickname = list->GetTexts(list->HitTest(*onOther)).at(2);
+  platform::Input::MouseMove(list->ClientToScreen(*onOther));
+  ASSERT_TRUE(PumpUntil([&] { return card->IsShown(); })) << "the card opens on a resting pointer";
+  EXPECT_EQ(card->TextItems().begin()->second.text, "昵称: " + nickname);
+  EXPECT_EQ(card->WindowRect().right, game->Panel().WindowRect().left);
 }
 
 }  // namespace
