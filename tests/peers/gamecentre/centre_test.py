@@ -296,7 +296,7 @@ class CentreTest(unittest.TestCase):
         player, _, _, _ = self.h.sign_in("player1")
         player.send(11220, {"targetId": 101, "areaId": 1, "value": 0})
         self.assertTrue(self.h.saw("GM 10001 11220 %d" % ledger.NOT_ALLOWED))
-        admin, uid, _, _ = self.h.sign_in("admin")
+        admin, uid, _, _ = self.h.sign_in("gmadmin")
         admin.send(11220, {"targetId": 101, "areaId": 1, "value": 0})
         rows = admin.wait_raw(11221)
         count = struct.unpack_from("<i", rows)[0]
