@@ -480,10 +480,13 @@ void CGameDlg::ShowPhraseList() {
   card_->ClearItems();
   card_->kind = CTipDlg::kKindNumberLink;
   card_->SetTextItems(list.lines);
+  // Its lower-right corner left of the bar, kept on the screen when the bar is near its
+  // left edge.
   const platform::Rect bar = bar_.WindowRect();
-  const platform::Point corner{bar.left, bar.bottom - kPhraseLift};
-  card_->Move(
-      platform::Rect{corner.x - list.size.width, corner.y - list.size.height, corner.x, corner.y});
+  const platform::Rect work = platform::WorkArea();
+  const int left = std::max(bar.left - list.size.width, work.left);
+  const int top = std::max(bar.bottom - kPhraseLift - list.size.height, work.top);
+  card_->Move(platform::Rect::FromXYWH(left, top, list.size.width, list.size.height));
   card_->Show(platform::ShowMode::kShow);
   card_->InvalidateAll(false);
 }
@@ -500,27 +503,15 @@ void CGameDlg::SayPhrase(int32_t kind, int32_t index) {
 }
 
 void CGameDlg::OnPlayerListNotify(int64_t key, int event) {
-  const bool menuShown = menu_ && menu_->IsShown();
-  const bool cardShown = card_ && card_->IsShown();
-  switch (event) {
-    case controls::kPlayerRightClick:
-      ShowPlayerMenu(key);
-      break;
-    case controls::kPlayerHover:
-      if (CurrentRoomType() != 0 && !menuShown)
-        ShowPlayerCard(key);
-      break;
-    case controls::kPlayerEntered:
-      if (CurrentRoomType() != 0 && !menuShown && cardShown)
-        ShowPlayerCard(key);
-      break;
-    case controls::kPlayerLeftRows:
-      if (CurrentRoomType() != 0 && cardShown)
-        card_->SetTimer(CTipDlg::kHideTimer, CTipDlg::kHideDelayMs);
-      break;
-    default:
-      break;
-  }
+  const PlayerListPointer what =
+      DecidePlayerListPointer(event, menu_ && menu_->IsShown(), card_ && card_->IsShown());
+  // Match rooms (type 0) show no card.
+  if (what == PlayerListPointer::kMenu)
+    ShowPlayerMenu(key);
+  else if (what == PlayerListPointer::kCard && CurrentRoomType() != 0)
+    ShowPlayerCard(key);
+  else if (what == PlayerListPointer::kHideCardSoon && CurrentRoomType() != 0)
+    card_->SetTimer(CTipDlg::kHideTimer, CTipDlg::kHideDelayMs);
 }
 
 void CGameDlg::ShowPlayerMenu(int64_t key) {

@@ -403,6 +403,7 @@ TEST_F(GameDlgTest, QuickPhrasesAreListedAndSaidWithTheirNumber) {
   dlg_.LoadGame(lobby_.room, nullptr, 1);
   ASSERT_EQ(dlg_.Phrases().size(), 3u);
   dlg_.Show(platform::ShowMode::kShow);
+  dlg_.Move(platform::Rect::FromXYWH(600, 100, 1024, 738));
   dlg_.ShowBtnDlg(true);
   CTipDlg* card = dlg_.TipCard();
   ASSERT_NE(card, nullptr);
@@ -423,6 +424,11 @@ TEST_F(GameDlgTest, QuickPhrasesAreListedAndSaidWithTheirNumber) {
   const platform::Rect bar = dlg_.Bar().WindowRect();
   EXPECT_EQ(card->WindowRect().right, bar.left);
   EXPECT_EQ(card->WindowRect().bottom, bar.bottom - 32);
+  // A bar near the screen's left edge keeps the list on the screen.
+  dlg_.Move(platform::Rect::FromXYWH(0, 100, 1024, 738));
+  platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarPhrases, 0);
+  EXPECT_EQ(card->WindowRect().left, platform::WorkArea().left);
+  EXPECT_EQ(card->WindowRect().bottom, dlg_.Bar().WindowRect().bottom - 32);
   // The card hands the chosen line's number to the window as 1724 (kind 8).
   lobby_.calls.clear();
   lobby_.me.sex = '0';

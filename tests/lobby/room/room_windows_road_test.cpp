@@ -4,7 +4,8 @@
 // over the tables, the game window's settings button opens its settings dialog, whose fee
 // box the game module reads, and the player's turn makes the game window ask for his
 // attention; at the table the game window's quick phrases reach the game server and its
-// player list shows a player's card.
+// player list shows a player's card; an administrator's side panel opens the console, which
+// lists the room's balance scores and sets one.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,6 +19,7 @@
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/core/caches.h"
 #include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/panels/gm_ctrl_dlg.h"
 #include "lobby/panels/tip_card_dlg.h"
 #include "lobby/room/game_dlg.h"
 #include "lobby/room/game_player_menu.h"
@@ -292,6 +294,59 @@ TEST_F(RoomWindowsRoadTest, AtTheTableTheQuickPhrasesReachTheServerAndThePlayers
   ASSERT_TRUE(PumpUntil([&] { return card->IsShown(); })) << "the card opens on a resting pointer";
   EXPECT_EQ(card->TextItems().begin()->second.text, "昵称: " + nickname);
   EXPECT_EQ(card->WindowRect().right, game->Panel().WindowRect().left);
+}
+
+TEST_F(RoomWindowsRoadTest, AnAdministratorsSidePanelOpensTheConsoleWhichListsAndSetsScores) {
+  ASSERT_NO_FATAL_FAILURE(SignIn("gmadmin", "admin888"));
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  CRoomRightWnd* panel = dlg_->ChatWindows()->RoomRightWnd();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->Buttons()->IsBtnVisible(kRightBtnAdmin));
+  bool ran = false;
+  platform::MessageQueue::Current().PostTask([&] {
+    CGMCtrlDlg* console = dlg_->ChatWindows()->AdminConsole();
+    ASSERT_NE(console, nullptr);
+    ASSERT_TRUE(console->IsRunning());
+    ran = true;
+    auto click = [&](int button) {
+      const platform::Rect r = CGMCtrlDlg::ButtonRect(button);
+      ClickAt(*console, {r.left + 5, r.top + 5});
+    };
+    // The room's balance scores: as many rows as the centre listed players, his own among
+    // them.
+    click(CGMCtrlDlg::kQueryAll);
+    const std::string listed = Line("GM " + me_ + " 11220 ");
+    ASSERT_FALSE(listed.empty());
+    const size_t count = std::stoul(listed.substr(listed.rfind(' ') + 1));
+    EXPECT_GE(count, 3u) << "the administrator and the demo players";
+    EXPECT_TRUE(PumpUntil([&] { return console->Rows().size() == count; }))
+        << console->Rows().size();
+    // The administrator sets his own: the centre takes it and the row shows the change.
+    console->Edit(CGMCtrlDlg::kEditUserId)->SetText(me_);
+    console->Edit(CGMCtrlDlg::kEditScore)->SetText("50");
+    console->Edit(CGMCtrlDlg::kEditRounds)->SetText("2");
+    console->Edit(CGMCtrlDlg::kEditSeconds)->SetText("600");
+    click(CGMCtrlDlg::kSetScore);
+    EXPECT_EQ(Line("GM " + me_ + " 11222 "), "GM " + me_ + " 11222 0");
+    const CGMCtrlDlg::Row* own = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+      for (const CGMCtrlDlg::Row& row : console->Rows())
+        if (row[0] == me_ && row[5] == "50")
+          own = &row;
+      return own != nullptr;
+    }));
+    if (own) {
+      EXPECT_EQ((*own)[3], "600");
+      EXPECT_EQ((*own)[4], "2");
+    }
+    platform::Input::KeyDown(platform::kKeyEscape);
+    platform::Input::KeyUp(platform::kKeyEscape);
+    platform::MessageQueue::Current().PumpPending();
+  });
+  ClickIn(*panel, panel->Buttons()->GetBtnRect(kRightBtnAdmin));
+  EXPECT_TRUE(ran) << "the console ran modally";
+  ASSERT_NE(dlg_->ChatWindows()->AdminConsole(), nullptr);
+  EXPECT_FALSE(dlg_->ChatWindows()->AdminConsole()->IsRunning());
 }
 
 }  // namespace
