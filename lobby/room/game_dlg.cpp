@@ -487,7 +487,8 @@ void CGameDlg::ShowPhraseList() {
   const int left = std::max(bar.left - list.size.width, work.left);
   const int top = std::max(bar.bottom - kPhraseLift - list.size.height, work.top);
   card_->Move(platform::Rect::FromXYWH(left, top, list.size.width, list.size.height));
-  card_->Show(platform::ShowMode::kShow);
+  // Not activated: the click that opened it must not take its focus away and hide it.
+  card_->Show(platform::ShowMode::kShowNoActivate);
   card_->InvalidateAll(false);
 }
 
