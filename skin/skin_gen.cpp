@@ -1271,6 +1271,14 @@ const Row kTaskPictures[] = {
       {dlg "config.ini", "config", "btnsetpt", "826,4"},                \
       {dlg "config.ini", "config", "btnclspt", "870,4"},                \
       {dlg "config.ini", "config", "gamewndrc", "10,40,650,520"},       \
+      {dlg "config.ini", "config", "titlefont", "微软雅黑,16,1"},       \
+      {dlg "config.ini", "config", "titlecolor", "255,255,255"},        \
+      {dlg "config.ini", "config", "titlemode", "36"},                  \
+      {dlg "config.ini", "config", "titlerect", "250,4,300,22"},        \
+      {dlg "config.ini", "tipdlg", "bkgcolor", "27,50,68"},             \
+      {dlg "config.ini", "tipdlg", "shadowcolor", "0,87,161"},          \
+      {dlg "config.ini", "tipdlg", "textfont", "微软雅黑,18,0"},        \
+      {dlg "config.ini", "tipdlg", "linefont", "微软雅黑,18,0,1"},      \
       {dlg "config.ini", "btndlg", "btndlgpt", "10,526"},               \
       {dlg "config.ini", "btndlg", "editrc", "6,5,390,26"},             \
       {dlg "config.ini", "btndlg", "btnpunpt", "404,5"},                \
@@ -1329,8 +1337,17 @@ const Row kOutMatchPictures[] = {
     {"games/zelpo/dlg/outmatch.png", 410, 200, "比赛尚未结束，确定退出比赛吗？", &kBlue, DrawPanel},
     {"games/zelpo/dlg/btn_matchcls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
 };
-const IniRow kGameDlgIniValues[] = {GAME_DLG_INI("games/tablesample/dlg/"),
-                                    GAME_DLG_INI("games/zelpo/dlg/")};
+// The games' quick phrases ("games/<key>/pun.ini") beside their windows' layouts.
+const IniRow kGameDlgIniValues[] = {
+    GAME_DLG_INI("games/tablesample/dlg/"),
+    GAME_DLG_INI("games/zelpo/dlg/"),
+    {"games/tablesample/pun.ini", "pun", "punnum", "3"},
+    {"games/tablesample/pun.ini", "pun", "pun0", "快点吧，我等得花儿都谢了"},
+    {"games/tablesample/pun.ini", "pun", "pun1", "大家好，很高兴见到各位"},
+    {"games/tablesample/pun.ini", "pun", "pun2", "不好意思，我要走了"},
+    {"games/zelpo/pun.ini", "pun", "punnum", "1"},
+    {"games/zelpo/pun.ini", "pun", "pun0", "大家好，很高兴见到各位"},
+};
 #undef GAME_DLG_SKIN
 #undef GAME_DLG_INI
 #undef GAME_SET_DLG_SKIN

@@ -7,7 +7,8 @@
 // "TURN <seat>", "PLAYED <seat> <card>", "WAIT <seat>", "IDLE", "ABORT <seat>"; the round's
 // result is the gain of each seat. Tables and seats are counted from 1 on the screen, as
 // the room counts them. The player's own turn asks for his attention (the host flashes the
-// game window).
+// game window). Shown at a table, it asks the host for the chat bar and the chat panel on
+// its player list.
 //
 // Handed a recording of a round (the save manager's replay), it seats the recorded players
 // and plays the round's lines through its own game-message path, one a second on the
@@ -37,6 +38,7 @@ constexpr char kMove[] = "PLAY";
 constexpr uint32_t kReplayTimer = 1;
 constexpr uint32_t kReplayStepMs = 1000;
 constexpr platform::ColorRef kReplayLineColour = 0xA0A0A0;
+constexpr int32_t kPlayersTab = 1;  // the chat panel's second tab lists the table's players
 
 // The lobby's recording header: 50 player slots of 56 bytes from offset 12, each the key's
 // two halves, char[24] name and six int32, the third the seat.
@@ -185,8 +187,12 @@ class TableSample : public IGameWnd, public platform::Window {
       stage_ = Stage::kIdle;
     if (Handle() != platform::kNoWindow)
       platform::Window::Show(show ? platform::ShowMode::kShow : platform::ShowMode::kHide);
-    if (show)
-      lobby_->OnGameReady();
+    if (!show)
+      return;
+    // At a table the chat bar and the chat panel's player list come with the game.
+    lobby_->ShowBtnDlg(true);
+    lobby_->ShowChatDlg(true, kPlayersTab);
+    lobby_->OnGameReady();
   }
   void OnMatchStart(int32_t, int32_t) override {}
   void SetRoomInfo(RoomInfo room) override { room_ = std::move(room); }

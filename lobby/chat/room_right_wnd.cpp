@@ -32,9 +32,10 @@ struct ButtonRow {
   const char* picture;  // below the panel's folder
   platform::Point normal, small;
 };
-// In the order they are added: the administrators' button first.
+// In the order they are added: the administrators' button first. It stands in the strip
+// between the player list and the chat, where no child window covers it.
 constexpr ButtonRow kButtons[] = {
-    {kRightBtnAdmin, "../common/btn_gm.png", {208, 576}, {208, 576}},
+    {kRightBtnAdmin, "../common/btn_gm.png", {208, 400}, {180, 290}},
     {kRightBtnSay, "../common/btn_say.png", {12, 697}, {12, 522}},
     {kRightBtnHorn, "../common/btn_bighorn.png", {73, 697}, {66, 522}},
     {kRightBtnFace, "../common/btn_face.png", {135, 697}, {121, 522}},
@@ -129,6 +130,8 @@ bool CRoomRightWnd::Init(platform::Window* mainWnd, const std::string& skinFolde
     const platform::Point at = small ? b.small : b.normal;
     buttons_->AddBtn(b.id, skinFolder + b.picture, at.x, at.y, true, controls::kBtnNormal, false);
   }
+  // Entering a room shows the console's button to an administrator.
+  buttons_->ShowBtn(kRightBtnAdmin, false);
   SetParts({buttons_.get()});
   CreateUserCard();
   // 5.-9.
@@ -243,8 +246,10 @@ void CRoomRightWnd::SetGame(int32_t roomId, int32_t gameId) {
   show(linkPage_.get(), web);
   if (buttons_) {
     buttons_->ShowBtn(kRightBtnMore, web);
-    for (int id = kRightBtnSay; id <= kRightBtnAdmin; ++id)
+    for (int id = kRightBtnSay; id < kRightBtnAdmin; ++id)
       buttons_->ShowBtn(id, !web);
+    // The console's button is an administrator's only.
+    buttons_->ShowBtn(kRightBtnAdmin, !web && host_ && host_->IsAdministrator());
   }
   if (IsCreated())
     InvalidateAll(false);
@@ -268,8 +273,12 @@ void CRoomRightWnd::OnBtnClick(int id) {
       if (chat_)
         chat_->Clear();
       break;
+    case kRightBtnAdmin:
+      if (host_ && host_->IsAdministrator())
+        host_->RunAdminConsole();
+      break;
     default:
-      // Say does nothing; the administrators' dialog is not part of this lobby.
+      // Say does nothing.
       break;
   }
 }
@@ -290,25 +299,19 @@ platform::LResult CRoomRightWnd::OnMessage(uint32_t id, platform::WParam w, plat
 }
 
 void CRoomRightWnd::OnPlayerListNotify(int64_t key, int event) {
+  // Without the main window's menu there is no card either.
   CMenuDlg* menu = host_ ? host_->PlayerMenu() : nullptr;
-  const bool cardShown = card_ && card_->IsShown();
-  switch (event) {
-    case controls::kPlayerRightClick:
+  switch (DecidePlayerListPointer(event, !menu || menu->IsShown(), card_ && card_->IsShown())) {
+    case PlayerListPointer::kMenu:
       ShowPlayerMenu(key);
       break;
-    case controls::kPlayerHover:
-      if (menu && !menu->IsShown())
-        ShowUserCard(host_->RoomPlayer(roomId_, key));
+    case PlayerListPointer::kCard:
+      ShowUserCard(host_->RoomPlayer(roomId_, key));
       break;
-    case controls::kPlayerEntered:
-      if (menu && !menu->IsShown() && cardShown)
-        ShowUserCard(host_->RoomPlayer(roomId_, key));
+    case PlayerListPointer::kHideCardSoon:
+      card_->SetTimer(CTipDlg::kHideTimer, CTipDlg::kHideDelayMs);
       break;
-    case controls::kPlayerLeftRows:
-      if (cardShown)
-        card_->SetTimer(CTipDlg::kHideTimer, CTipDlg::kHideDelayMs);
-      break;
-    default:
+    case PlayerListPointer::kNothing:
       break;
   }
 }

@@ -67,6 +67,10 @@ class IRoomRightHost {
   virtual CMenuDlg* PlayerMenu() = 0;
   // The main window's text tip goes away when it shows.
   virtual void HideTextTip() = 0;
+  // The signed-in account is an administrator: the console button shows.
+  virtual bool IsAdministrator() = 0;
+  // The console button: the administrators' console, run modally.
+  virtual void RunAdminConsole() = 0;
 };
 
 struct RoomRightSettings {

@@ -26,7 +26,6 @@ class ITablesView;
 class IMatchListView;
 class IGmConsoleView;
 class IRewardReminderView;
-class IProgramPanelView;
 
 struct LobbyViews {
   IMainWindow* main = nullptr;
@@ -45,7 +44,6 @@ struct LobbyViews {
   // lobby/room/
   IRoomView* room = nullptr;
   IGameListView* gameList = nullptr;
-  IProgramPanelView* programPanel = nullptr;  // the room window's panel of a game program
   // lobby/chat/: the main window's side (the ticker, the room side panel, boxes, receipts)
   // and the rooms' side (the game windows, the room list) of the chat handlers
   chat::IChatWindows* chat = nullptr;

@@ -273,6 +273,29 @@ bool CLobbyChatWindows::VipExpired() {
   return lobby_.VipExpired();
 }
 
+bool CLobbyChatWindows::IsAdministrator() {
+  return lobby_.Core().session.rights != 0;
+}
+
+void CLobbyChatWindows::RunAdminConsole() {
+  if (!console_)
+    console_ = std::make_unique<CGMCtrlDlg>(*this, lobby_.Core().views.gmConsole);
+  console_->DoModal(&lobby_);
+}
+
+int32_t CLobbyChatWindows::ShownRoom() {
+  return lobby_.RoomRoad().GameRoomId();
+}
+
+void CLobbyChatWindows::RequestGmBalanceScore(int32_t roomId) {
+  lobby_.Core().requests.RequestGmBalanceScore(roomId);
+}
+
+void CLobbyChatWindows::RequestGmSetBalanceScore(int32_t userId, int32_t score, int32_t rounds,
+                                                 int32_t seconds) {
+  lobby_.Core().requests.RequestGmSetBalanceScore(userId, score, rounds, seconds);
+}
+
 CMenuDlg* CLobbyChatWindows::PlayerMenu() {
   return lobby_.MenuDlg();
 }

@@ -24,6 +24,7 @@
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/main_window/sub_windows.h"
+#include "lobby/panels/gm_ctrl_dlg.h"
 #include "lobby/room/face_dlg.h"
 
 namespace lobby {
@@ -37,7 +38,8 @@ inline constexpr char kHealthSlogan[] =
 class CLobbyChatWindows : public chat::IChatWindows,
                           public chat::IReceiptView,
                           public ISpeakerHost,
-                          public IRoomRightHost {
+                          public IRoomRightHost,
+                          public IGmConsoleHost {
  public:
   explicit CLobbyChatWindows(CLobbyDlg& lobby);
   ~CLobbyChatWindows() override;
@@ -95,12 +97,23 @@ class CLobbyChatWindows : public chat::IChatWindows,
   bool VipExpired() override;
   CMenuDlg* PlayerMenu() override;
   void HideTextTip() override;
+  bool IsAdministrator() override;
+  void RunAdminConsole() override;
+
+  // IGmConsoleHost
+  int32_t ShownRoom() override;
+  void RequestGmBalanceScore(int32_t roomId) override;
+  void RequestGmSetBalanceScore(int32_t userId, int32_t score, int32_t rounds,
+                                int32_t seconds) override;
+  // The administrators' console while one was opened.
+  CGMCtrlDlg* AdminConsole() const { return console_.get(); }
 
  private:
   CLobbyDlg& lobby_;
   ModalBox modalBox_;
   ScopedView<chat::IChatWindows> port_;
   ScopedView<chat::IReceiptView> receiptPort_;
+  std::unique_ptr<CGMCtrlDlg> console_;  // made at its first opening
 };
 
 // The sub-window table's rows of the chat windows (lobby/main_window/sub_windows.cpp).

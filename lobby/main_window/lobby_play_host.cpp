@@ -90,6 +90,10 @@ bool CLobbyPlayHost::AutosaveChecked() const {
   return page && page->Boxes()->IsChecked(kSetCheckAutosave);
 }
 
+bool CLobbyPlayHost::VipExpired() const {
+  return lobby_.VipExpired();
+}
+
 ISettingsHost* CLobbyPlayHost::SettingsHost() {
   return &lobby_.Settings();
 }

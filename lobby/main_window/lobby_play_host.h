@@ -40,6 +40,7 @@ class CLobbyPlayHost : public IPlayHost {
   void TableSettingsSaved() override;
   ISettingsHost* SettingsHost() override;
   IGameBankHost* BankHost() override;
+  bool VipExpired() const override;
 
  private:
   CLobbyDlg& lobby_;

@@ -44,7 +44,7 @@ void CGameWindows::StartGame(int32_t roomId) {
   if (!dlg->Init(folder + "dlg/", room.roomtype, host_.SkinRoot(), cutPath)) {
     host_.Core().store.CloseRoomGame(roomId);
     EndWaitScreen();
-    ShowNotice(kGameWindowFailed);
+    ShowNotice(kGameWindowFailed, 0);
     return;
   }
   dlg->CenterOn(&host_.Window());
@@ -131,8 +131,8 @@ void CGameWindows::AskLeave(int32_t roomId, int32_t kind, const std::string& tex
   host_.Main().ShowNotice({kind, roomId, 0, kMsgBtnOk | kMsgBtnCancel, text});
 }
 
-void CGameWindows::ShowNotice(const std::string& text) {
-  host_.Main().ShowNotice({kNoticePlain, 0, 0, kMsgBtnOk, text});
+void CGameWindows::ShowNotice(const std::string& text, int32_t face) {
+  host_.Main().ShowNotice({kNoticePlain, 0, face, kMsgBtnOk, text});
 }
 
 std::optional<int32_t> CGameWindows::BagPropCount(int32_t propId) {
@@ -144,6 +144,23 @@ std::optional<int32_t> CGameWindows::BagPropCount(int32_t propId) {
 
 UserInfo CGameWindows::LocalPlayer(int32_t roomId) {
   return host_.Core().store.GetRoomPlayer(roomId, host_.Core().session.Key());
+}
+
+UserInfo CGameWindows::RoomPlayer(int32_t roomId, int64_t key) {
+  return host_.Core().store.GetRoomPlayer(roomId, key);
+}
+
+int64_t CGameWindows::LocalKey() {
+  return host_.Core().session.Key();
+}
+
+bool CGameWindows::VipExpired() {
+  return host_.VipExpired();
+}
+
+void CGameWindows::RequestPlayerAct(int32_t roomId, int32_t action, int64_t key) {
+  host_.Core().requests.RequestPlayerAct(roomId, action, int32_t(uint64_t(key) >> 32),
+                                         int32_t(uint32_t(key)), 0);
 }
 
 bool CGameWindows::SmallLayout() {

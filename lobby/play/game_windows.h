@@ -59,9 +59,13 @@ class CGameWindows : public game::GameLobbyPort {
                       const std::string& text) override;
   void RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t keyLow, int32_t keyHigh) override;
   void AskLeave(int32_t roomId, int32_t kind, const std::string& text) override;
-  void ShowNotice(const std::string& text) override;
+  void ShowNotice(const std::string& text, int32_t face) override;
   std::optional<int32_t> BagPropCount(int32_t propId) override;
   UserInfo LocalPlayer(int32_t roomId) override;
+  UserInfo RoomPlayer(int32_t roomId, int64_t key) override;
+  int64_t LocalKey() override;
+  bool VipExpired() override;
+  void RequestPlayerAct(int32_t roomId, int32_t action, int64_t key) override;
   bool SmallLayout() override;
   ISettingsHost* SettingsHost() override;
   IGameBankHost* BankHost() override;

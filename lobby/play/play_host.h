@@ -75,6 +75,8 @@ class IPlayHost {
   virtual ISettingsHost* SettingsHost() = 0;
   // What the game windows' bank dialogs need; null before the lobby was entered.
   virtual IGameBankHost* BankHost() = 0;
+  // The local player's VIP time has run out.
+  virtual bool VipExpired() const = 0;
 };
 
 }  // namespace lobby

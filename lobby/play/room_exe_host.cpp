@@ -8,7 +8,7 @@
 #include "lobby/lobby_core.h"
 #include "lobby/play/play_host.h"
 #include "lobby/play/room_road.h"
-#include "lobby/room/program_panel_view.h"
+#include "lobby/room/room_exe_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "platform/ipc/copy_data.h"
 
@@ -50,12 +50,13 @@ void CRoomExeHost::StopRefreshTimer() {
 }
 
 bool CRoomExeHost::HasProgramPanel() {
-  return host_.RoomWnd() != nullptr;
+  CRoomWnd* rooms = host_.RoomWnd();
+  return rooms && rooms->ProgramPanel();
 }
 
 void CRoomExeHost::HideProgramPanel() {
-  if (IProgramPanelView* panel = host_.Core().views.programPanel)
-    panel->Hide();
+  if (CRoomWnd* rooms = host_.RoomWnd(); rooms && rooms->ProgramPanel())
+    rooms->ProgramPanel()->HidePanel();
 }
 
 bool CRoomExeHost::Send(platform::WindowHandle target, std::span<const uint8_t> record) {

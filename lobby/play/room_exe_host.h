@@ -27,8 +27,7 @@ class CRoomExeHost : public game::ExeGameHost {
   void BackToGameClasses() override;
   void StartRefreshTimer() override;
   void StopRefreshTimer() override;
-  // The program panel lives and dies with the room window; its window hides through its
-  // port (LobbyViews::programPanel) while it has one.
+  // The program panel lives and dies with the room window.
   bool HasProgramPanel() override;
   void HideProgramPanel() override;
   bool Send(platform::WindowHandle target, std::span<const uint8_t> record) override;

@@ -208,9 +208,9 @@ void CRoomRoad::StartRoomGame(int32_t roomId) {
 }
 
 bool CRoomRoad::IsInGame() {
-  // Games that run as their own program are not attached to the room window.
+  // At a room's tables, or with a game program attached to the room window.
   CRoomWnd* rooms = host_.RoomWnd();
-  return rooms && rooms->ViewMode() == kViewTables;
+  return rooms && (rooms->ViewMode() == kViewTables || rooms->HasExeGame());
 }
 
 void CRoomRoad::UpdatePlayerRow(int32_t roomId, const UserInfo& player) {

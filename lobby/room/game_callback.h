@@ -42,12 +42,19 @@ class GameLobbyPort {
                                   int32_t keyHigh) = 0;
   // The leave confirmation box (OK and Cancel) of kind 2 or 4; the main window acts on OK.
   virtual void AskLeave(int32_t roomId, int32_t kind, const std::string& text) = 0;
-  // A plain notice (kind 3, OK) over the main window.
-  virtual void ShowNotice(const std::string& text) = 0;
+  // A plain notice (kind 3, OK) over the main window, with icon `face`.
+  virtual void ShowNotice(const std::string& text, int32_t face) = 0;
   // The bag's count of a prop; nullopt without a bag.
   virtual std::optional<int32_t> BagPropCount(int32_t propId) = 0;
   // The local player's record in the room (an empty record when unknown).
   virtual UserInfo LocalPlayer(int32_t roomId) = 0;
+  // The room's record of a player (an empty record when unknown) and the local player's key.
+  virtual UserInfo RoomPlayer(int32_t roomId, int64_t key) = 0;
+  virtual int64_t LocalKey() = 0;
+  // The local player's VIP time has run out.
+  virtual bool VipExpired() = 0;
+  // A player action (2 kick) on the player `key` of the room: message 13110.
+  virtual void RequestPlayerAct(int32_t roomId, int32_t action, int64_t key) = 0;
   // The main window's 1024 x 728 mode; the big layout takes a skin's big variant.
   virtual bool SmallLayout() = 0;
   // What the game window's settings dialog reads and writes through; null when signed out.

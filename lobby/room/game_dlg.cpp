@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <optional>
 
+#include "controls/control_fonts.h"
+#include "controls/control_messages.h"
 #include "lobby/core/caches.h"
+#include "lobby/core/ui_messages.h"
 #include "lobby/room/game_chat.h"
+#include "lobby/room/game_player_menu.h"
 #include "lobby/room/game_prop_menu.h"
+#include "lobby/room/player_card.h"
 #include "platform/files.h"
 #include "platform/ui/input.h"
+#include "utility/draw/draw.h"
 #include "utility/draw/font_spec.h"
 #include "utility/files/ini_profile.h"
 
@@ -15,7 +21,12 @@ namespace lobby::game {
 
 namespace {
 
-constexpr int32_t kChatNotice = 7;  // the window's own lines (screenshots, props)
+constexpr int32_t kChatNotice = 7;       // the window's own lines (screenshots, props)
+constexpr size_t kChatInputLimit = 126;  // a chat text handed in by another window
+// The player card stands at the chat panel's left edge, this far below its top.
+constexpr int kCardDrop = 25;
+// The quick phrases open this far above the bar's bottom edge.
+constexpr int kPhraseLift = 32;
 
 bool IsBusy(const UserInfo& player) {
   const int32_t state = player.gameInfo.value[PlayerGameInfo::kState];
@@ -69,6 +80,10 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
     buttons_->AddBtn(b.id, skinFolder + b.picture, at.x, at.y, true, 0, false);
   }
   SetParts({buttons_.get()});
+  titleFont_ = controls::GetFont(IniGetString("config", "titlefont", config));
+  titleColour_ = IniGetColor("config", "titlecolor", config);
+  titleFormat_ = uint32_t(IniGetInt("config", "titlemode", config));
+  titleRect_ = IniGetRect("config", "titlerect", config);
   shot_.Init(imageFolder, shotFolder, 80);
   bar_.Init(this, skinFolder);
   barOffset_ = IniReadPoint("btndlg", "btndlgpt", config);
@@ -82,6 +97,7 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
   props_.Init(this, imageFolder + "common/", colors,
               Utility::CreateFontFromSpec(IniGetString("cartoonlistdlg", "textfont", config)));
   outMatch_.Create(skinFolder, roomId_, imageFolder);
+  CreateTipCardAndMenu(imageFolder);
   // The settings dialog, drawn from the game's own skin.
   settings_ = std::make_unique<CSetDlg>(lobby_.SettingsHost());
   if (!settings_->Create(this) || !settings_->Init(skinFolder))
@@ -95,14 +111,42 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
   return true;
 }
 
+void CGameDlg::CreateTipCardAndMenu(const std::string& imageFolder) {
+  const std::string& config = config_;
+  card_ = std::make_unique<CTipDlg>();
+  if (card_->CreateCard(this))
+    card_->Init(IniGetColor("tipdlg", "shadowcolor", config),
+                controls::GetFont(IniGetString("tipdlg", "textfont", config)),
+                IniGetColor("tipdlg", "bkgcolor", config),
+                controls::GetFont(IniGetString("tipdlg", "linefont", config)), true, imageFolder);
+  else
+    card_.reset();
+  menu_ = std::make_unique<CMenuDlg>();
+  if (!menu_->Create(this, imageFolder + "common/", MenuColors{},
+                     controls::GetFont("微软雅黑,18,0"), true))
+    menu_.reset();
+}
+
+void CGameDlg::SetTitle(const std::string& text) {
+  platform::Window::SetTitle(text);
+  Invalidate(titleRect_, false);
+}
+
+void CGameDlg::OnPaintContent(platform::DeviceContext& dc) {
+  if (!Title().empty())
+    Utility::DrawTextInRect(dc, titleFont_, titleRect_, titleFormat_, Title(), titleColour_);
+}
+
 GameLoad CGameDlg::LoadGame(const RoomInfo& room, void* module, int64_t userKey) {
   gameName_ = room.gamename;
   gameKey_ = room.gamekey;
+  // The phrases lie beside the game's skin folder.
+  phrases_ = LoadQuickPhrases(SkinFolder() + "../pun.ini");
   const platform::Rect rect = ParseGameRect(IniGetString("config", "gamewndrc", config_));
   const GameLoad result = host_.Load(module, this, &callback_, userKey, room, rect);
   const std::string failure = GameLoadFailureText(result);
   if (!failure.empty())
-    lobby_.ShowNotice(failure);
+    lobby_.ShowNotice(failure, 0);
   return result;
 }
 
@@ -341,6 +385,27 @@ platform::LResult CGameDlg::OnMessage(uint32_t id, platform::WParam w, platform:
     OnBarCommand(int(w));
     return 0;
   }
+  if (id == controls::WM_PLAYERLIST_NOTIFY) {
+    if (const auto* halves = reinterpret_cast<const controls::PlayerKeyHalves*>(w))
+      OnPlayerListNotify(int64_t(controls::MakePlayerKey(halves->high, halves->low)), int(l));
+    return 0;
+  }
+  if (id == WM_LOBBY_PLAYERACTION) {
+    // The menu's context: the key's two halves, low half first, and the chosen entry.
+    const auto* halves = reinterpret_cast<const int32_t*>(w);
+    const auto* action = reinterpret_cast<const int32_t*>(l);
+    if (halves && action)
+      OnPlayerAction(int64_t(controls::MakePlayerKey(halves[1], halves[0])), *action);
+    return 0;
+  }
+  if (id == WM_TIPDLG_LINK) {
+    SayPhrase(int32_t(w), int32_t(l));
+    return 0;
+  }
+  if (id == WM_LOBBY_CHATINPUT) {
+    SendChatInput(reinterpret_cast<const char*>(w), int32_t(l));
+    return 0;
+  }
   if (id == WM_GAME_USEPROP) {
     const int32_t prop = int32_t(w);
     const bool target = PropTakesTarget(prop);
@@ -360,6 +425,10 @@ void CGameDlg::OnBarCommand(int id) {
       break;
     case kBarCloseChat:
       panel_.Show(platform::ShowMode::kHide);
+      break;
+    case kBarPhrases:
+      if (CurrentRoomType() != 0)
+        ShowPhraseList();
       break;
     case kBarSend:
       SendBarText();
@@ -384,7 +453,7 @@ void CGameDlg::SendBarText() {
     case BarChat::kNothing:
       return;
     case BarChat::kTooLong:
-      lobby_.ShowNotice(ChatTooLongText());
+      lobby_.ShowNotice(ChatTooLongText(), 0);
       return;
     default:
       break;
@@ -395,7 +464,107 @@ void CGameDlg::SendBarText() {
   else if (d.what == BarChat::kNoHorn && host_.Game())
     host_.Game()->OnPropMissing();
   else if (d.what == BarChat::kLevelTooLow)
-    lobby_.ShowNotice(ChatLevelText());
+    lobby_.ShowNotice(ChatLevelText(), 0);
+}
+
+void CGameDlg::SendChatInput(const char* text, int32_t kind) {
+  if (!text)
+    return;
+  const std::string line(text);
+  if (line.size() >= kChatInputLimit) {
+    lobby_.ShowNotice("您输出的聊天信息超过限制，请重新输入", 0);
+    return;
+  }
+  lobby_.RequestChatMsg(roomId_, kind, 0, line);
+}
+
+int32_t CGameDlg::CurrentRoomType() {
+  const RoomInfo* room = lobby_.CurrentRoom(roomId_);
+  return room ? room->roomtype : roomType_;
+}
+
+void CGameDlg::ShowPhraseList() {
+  if (phrases_.empty() || !card_)
+    return;
+  const platform::Font font = controls::GetFont(kPhraseFont);
+  platform::Surface probe(1, 1);
+  platform::DeviceContext dc(probe);
+  const PhraseList list = LayoutPhraseList(
+      phrases_, font, [&](const std::string& text) { return dc.MeasureText(text, font); });
+  card_->ClearItems();
+  card_->kind = CTipDlg::kKindNumberLink;
+  card_->SetTextItems(list.lines);
+  // Its lower-right corner left of the bar, kept on the screen when the bar is near its
+  // left edge.
+  const platform::Rect bar = bar_.WindowRect();
+  const platform::Rect work = platform::WorkArea();
+  const int left = std::max(bar.left - list.size.width, work.left);
+  const int top = std::max(bar.bottom - kPhraseLift - list.size.height, work.top);
+  card_->Move(platform::Rect::FromXYWH(left, top, list.size.width, list.size.height));
+  // Not activated: the click that opened it must not take its focus away and hide it.
+  card_->Show(platform::ShowMode::kShowNoActivate);
+  card_->InvalidateAll(false);
+}
+
+void CGameDlg::SayPhrase(int32_t kind, int32_t index) {
+  const UserInfo me = lobby_.LocalPlayer(roomId_);
+  if (!MayQuickPhrase(me)) {
+    lobby_.ShowNotice(ChatLevelText(), 0);
+    return;
+  }
+  const auto phrase = phrases_.find(index);
+  lobby_.RequestChatMsg(roomId_, kind, PhraseNumber(index, me.sex),
+                        phrase == phrases_.end() ? std::string() : phrase->second);
+}
+
+void CGameDlg::OnPlayerListNotify(int64_t key, int event) {
+  const PlayerListPointer what =
+      DecidePlayerListPointer(event, menu_ && menu_->IsShown(), card_ && card_->IsShown());
+  // Match rooms (type 0) show no card.
+  if (what == PlayerListPointer::kMenu)
+    ShowPlayerMenu(key);
+  else if (what == PlayerListPointer::kCard && CurrentRoomType() != 0)
+    ShowPlayerCard(key);
+  else if (what == PlayerListPointer::kHideCardSoon && CurrentRoomType() != 0)
+    card_->SetTimer(CTipDlg::kHideTimer, CTipDlg::kHideDelayMs);
+}
+
+void CGameDlg::ShowPlayerMenu(int64_t key) {
+  if (!menu_)
+    return;
+  const int64_t ownKey = lobby_.LocalKey();
+  if (!OffersKick(key == ownKey, lobby_.RoomPlayer(roomId_, ownKey), lobby_.VipExpired(),
+                  CurrentRoomType()))
+    return;
+  const platform::Size size =
+      menu_->ShowMenu(int32_t(uint32_t(key)), int32_t(uint32_t(uint64_t(key) >> 32)),
+                      {{nullptr, "踢出桌子", kPlayerActionKick}});
+  platform::Point cursor;
+  if (!platform::GetCursorPos(cursor))
+    return;
+  menu_->Move(platform::Rect{cursor.x - 2 - size.width, cursor.y - 2 - size.height, cursor.x - 2,
+                             cursor.y - 2});
+  menu_->Show(platform::ShowMode::kShow);
+}
+
+void CGameDlg::ShowPlayerCard(int64_t key) {
+  if (!card_)
+    return;
+  const PlayerCard content = MakePlayerCard(lobby_.RoomPlayer(roomId_, key));
+  const platform::Rect panel = panel_.WindowRect();
+  lobby::ShowPlayerCard(*card_, content, kGameTipColour,
+                        {panel.left - content.size.width, panel.top + kCardDrop});
+}
+
+void CGameDlg::OnPlayerAction(int64_t key, int32_t action) {
+  const int64_t ownKey = lobby_.LocalKey();
+  const PlayerMenuOutcome outcome =
+      DecideGamePlayerAction(action, key == ownKey, lobby_.RoomPlayer(roomId_, key),
+                             lobby_.RoomPlayer(roomId_, ownKey), lobby_.VipExpired());
+  if (outcome.kind == PlayerMenuOutcome::kNotice)
+    lobby_.ShowNotice(outcome.text, outcome.face);
+  else if (outcome.kind == PlayerMenuOutcome::kRequest)
+    lobby_.RequestPlayerAct(roomId_, outcome.act, key);
 }
 
 void CGameDlg::OnMove(platform::Point topLeft) {

@@ -3,15 +3,19 @@
 // over this window and the lobby's port), and keeps its pop-ups: the chat input bar and
 // the chat panel at their skin offsets, and the interaction-prop list.
 //
+// Its tip card shows the player under the pointer in the chat panel's list and the quick
+// phrases; its player menu opens on a right click in that list.
+//
 // It is the lobby's IGameDlg: the store owns it under its room id, and the room's handlers
 // reach its player list and its game object through it.
 //
-// Not yet here: the in-game shop dialog, the tip card and the player menu (their windows do
-// not exist yet). The bank dialog is there while the main window serves it.
+// Not yet here: the in-game shop dialog (its window does not exist yet). The bank dialog is
+// there while the main window serves it.
 //
 // User-interface thread.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +26,8 @@
 #include "lobby/account/set_dlg.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/panels/out_match_dlg.h"
+#include "lobby/panels/menu_dlg.h"
+#include "lobby/panels/tip_card_dlg.h"
 #include "lobby/room/cartoon_list_dlg.h"
 #include "lobby/room/game_btn_dlg.h"
 #include "lobby/room/game_callback.h"
@@ -66,6 +72,11 @@ class CGameDlg : public controls::CSkinWnd,
   CSetDlg* SettingsDlg() const { return settings_.get(); }
   CBankDlg* Bank() const { return bank_.get(); }
   controls::IBtnGroup* Buttons() const { return buttons_.get(); }
+  CTipDlg* TipCard() const { return card_.get(); }
+  CMenuDlg* PlayerMenu() const { return menu_.get(); }
+  const std::map<int32_t, std::string>& Phrases() const { return phrases_; }
+  // The title drawn in the skin's title rectangle, and the window's text.
+  void SetTitle(const std::string& text);
 
   void OnBtnClick(int id) override;
   // A chat line in the colour of its kind.
@@ -125,6 +136,7 @@ class CGameDlg : public controls::CSkinWnd,
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
   void OnMove(platform::Point topLeft) override;
   void OnShow(bool shown) override;
+  void OnPaintContent(platform::DeviceContext& dc) override;
   void OnOk() override {}
   void OnCancel() override { OnBtnClick(kGameClose); }
 
@@ -132,6 +144,15 @@ class CGameDlg : public controls::CSkinWnd,
   void PlacePopups();
   void OnBarCommand(int id);
   void SendBarText();
+  void SendChatInput(const char* text, int32_t kind);
+  void CreateTipCardAndMenu(const std::string& imageFolder);
+  void OnPlayerListNotify(int64_t key, int event);
+  void ShowPlayerMenu(int64_t key);
+  void ShowPlayerCard(int64_t key);
+  void OnPlayerAction(int64_t key, int32_t action);
+  void ShowPhraseList();
+  void SayPhrase(int32_t kind, int32_t index);
+  int32_t CurrentRoomType();
 
   int32_t roomId_;
   int32_t roomType_ = 0;
@@ -148,7 +169,14 @@ class CGameDlg : public controls::CSkinWnd,
   COutMatchDlg outMatch_;
   std::unique_ptr<CSetDlg> settings_;  // null when it could not be built
   std::unique_ptr<CBankDlg> bank_;     // null without the main window's bank side
-  std::string config_;                 // config.ini, or config_big.ini in the big layout
+  std::unique_ptr<CTipDlg> card_;      // the player card and the quick phrases
+  std::unique_ptr<CMenuDlg> menu_;     // the player list's menu
+  std::map<int32_t, std::string> phrases_;
+  platform::Font titleFont_;
+  platform::ColorRef titleColour_ = 0;
+  uint32_t titleFormat_ = 0;
+  platform::Rect titleRect_;
+  std::string config_;  // config.ini, or config_big.ini in the big layout
   platform::Point barOffset_;
   platform::Point panelOffset_;
   GameRecordingBuffer recording_;

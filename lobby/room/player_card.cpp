@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controls/control_fonts.h"
+#include "controls/player_list_wnd.h"
 #include "lobby/core/caches.h"
 #include "lobby/panels/tip_card_dlg.h"
 #include "utility/text/text_format.h"
@@ -43,6 +44,21 @@ void ShowPlayerCard(CTipDlg& card, const PlayerCard& content, platform::ColorRef
   card.Move(platform::Rect::FromXYWH(origin.x, origin.y, content.size.width, content.size.height));
   card.Show(platform::ShowMode::kShowNoActivate);
   card.InvalidateAll(false);
+}
+
+PlayerListPointer DecidePlayerListPointer(int event, bool menuShown, bool cardShown) {
+  switch (event) {
+    case controls::kPlayerRightClick:
+      return PlayerListPointer::kMenu;
+    case controls::kPlayerHover:
+      return menuShown ? PlayerListPointer::kNothing : PlayerListPointer::kCard;
+    case controls::kPlayerEntered:
+      return !menuShown && cardShown ? PlayerListPointer::kCard : PlayerListPointer::kNothing;
+    case controls::kPlayerLeftRows:
+      return cardShown ? PlayerListPointer::kHideCardSoon : PlayerListPointer::kNothing;
+    default:
+      return PlayerListPointer::kNothing;
+  }
 }
 
 platform::Point PlayerCardOrigin(platform::Point cursor, platform::Size card,

@@ -35,6 +35,13 @@ inline constexpr char kPlayerCardFont[] = "微软雅黑,18,0";
 void ShowPlayerCard(CTipDlg& card, const PlayerCard& content, platform::ColorRef textColour,
                     platform::Point origin);
 
+// What a player list's pointer event (controls::PlayerListEvent) does with its owner's
+// player menu and card: a right click opens the menu; the pointer resting on a row shows the
+// card while no menu shows; entering another row shows it again while it shows; leaving the
+// rows lets it hide half a second later.
+enum class PlayerListPointer { kNothing, kMenu, kCard, kHideCardSoon };
+PlayerListPointer DecidePlayerListPointer(int event, bool menuShown, bool cardShown);
+
 // The card's top-left corner for a cursor at `cursor` (screen), opening to the left of or
 // above the cursor when it would pass the view's right or bottom edge.
 platform::Point PlayerCardOrigin(platform::Point cursor, platform::Size card,

@@ -4,6 +4,7 @@
 
 #include "games/sdk/exe_game_msg.h"
 #include "lobby/room/class_show_wnd.h"
+#include "lobby/room/room_exe_wnd.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
@@ -320,6 +321,11 @@ bool CRoomWnd::Init(platform::Window* mainWnd, IRoomWndHost* host, ITableHost* t
   rooms_->Init(this, host, skinFolder, small, redSkin);
   tables_ = std::make_unique<CTableWnd>();
   tables_->Init(this, tables, skinFolder, small, redSkin, ownKey);
+  if (!program_) {
+    program_ = std::make_unique<CRoomExeWnd>();
+    if (!program_->Init(this, skinFolder, small))
+      program_.reset();
+  }
   if (game::ExeGameHost* exe = host ? host->ExeGame() : nullptr; exe && !exeChannel_)
     exeChannel_ = std::make_unique<game::ExeGameChannel>(*exe);
   return true;
@@ -371,11 +377,19 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
   }
   if (game.type == kSeparateProgramClass) {
     const pid_t program = host_->StartGameProgram(game, Handle());
-    if (program == 0)
+    if (program == 0) {
       host_->ShowGameStartFailure();
-    else if (exeChannel_)
+      return;
+    }
+    if (exeChannel_)
       exeChannel_->ExpectProgram(uint32_t(program));
+    if (program_)
+      program_->ShowPage(game.activelink);
   }
+}
+
+bool CRoomWnd::HasExeGame() const {
+  return exeChannel_ && exeChannel_->Partner() != platform::kNoWindow;
 }
 
 void CRoomWnd::OnGameClick(int32_t classId) {

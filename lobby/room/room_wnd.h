@@ -3,7 +3,8 @@
 // runs the class click: the module's update check, then the class's rooms. CRoomShowWnd,
 // the room list, shows a class's caption, its back and rule buttons and up to ten room icons
 // that enter a room with one click. A game class that runs as its own program talks with the
-// room window through copied data (its ExeGameChannel).
+// room window through copied data (its ExeGameChannel) and covers the views with its
+// program panel while it runs.
 //
 // User-interface thread only.
 #pragma once
@@ -26,6 +27,7 @@
 namespace lobby {
 
 class CClassShowWnd;
+class CRoomExeWnd;
 class CTableWnd;
 class ITableHost;
 
@@ -165,6 +167,10 @@ class CRoomWnd : public controls::CSkinWnd {
   CClassShowWnd* Carousel() { return carousel_.get(); }
   CRoomShowWnd* RoomList() { return rooms_.get(); }
   CTableWnd* Tables() { return tables_.get(); }
+  // The panel of a game program that runs; null when it could not be made.
+  CRoomExeWnd* ProgramPanel() { return program_.get(); }
+  // A game program is attached (it said hello and was not detached since).
+  bool HasExeGame() const;
   // The channel with the started game program; null when the host has none.
   game::ExeGameChannel* ExeChannel() { return exeChannel_.get(); }
   // The refresh timer after a game program's game over (a tick a second).
@@ -186,6 +192,7 @@ class CRoomWnd : public controls::CSkinWnd {
   std::unique_ptr<CClassShowWnd> carousel_;
   std::unique_ptr<CRoomShowWnd> rooms_;
   std::unique_ptr<CTableWnd> tables_;
+  std::unique_ptr<CRoomExeWnd> program_;
   std::unique_ptr<game::ExeGameChannel> exeChannel_;
 };
 

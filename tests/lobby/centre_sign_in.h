@@ -37,15 +37,21 @@ inline void WriteCentreConfig(const std::string& programFolder,
       << extra << "linknum=1\nlink0=" << centre.WebBase() << "/weblogin?t=\n";
 }
 
-// Signs player1 in on the login panel; true once the lobby is entered (a minute at most).
-inline bool SignInPlayer1(lobby::CLobbyDlg& dlg) {
+// Signs an account of the centre in on the login panel; true once the lobby is entered (a
+// minute at most).
+inline bool SignInAs(lobby::CLobbyDlg& dlg, const std::string& account,
+                     const std::string& password) {
   lobby::CLoginDlg* login = dlg.LoginDlg();
   if (!login)
     return false;
-  login->AccountCombo()->Edit().SetText("player1");
-  login->PasswordEdit()->SetText("123456");
+  login->AccountCombo()->Edit().SetText(account);
+  login->PasswordEdit()->SetText(password);
   login->OnBtnClick(lobby::kLoginBtnLogin);
   return PumpUntil([&] { return dlg.SignIn().Entered(); });
+}
+
+inline bool SignInPlayer1(lobby::CLobbyDlg& dlg) {
+  return SignInAs(dlg, "player1", "123456");
 }
 
 // A test against the local game centre: screen, input and queue in a known state, the

@@ -295,8 +295,10 @@ TEST_F(LobbyChatWindowsTest, PanelButtonsOpenTheHornDialogAndTogglethePicker) {
     panel.SetGame(101, f.game);
     EXPECT_EQ(panel.Chat()->IsShown(), f.chat) << f.game;
     EXPECT_EQ(panel.Buttons()->IsBtnVisible(kRightBtnMore), f.more) << f.game;
-    for (int id = kRightBtnSay; id <= kRightBtnAdmin; ++id)
+    for (int id = kRightBtnSay; id < kRightBtnAdmin; ++id)
       EXPECT_EQ(panel.Buttons()->IsBtnVisible(id), f.others) << f.game << " " << id;
+    // The console's button is an administrator's only.
+    EXPECT_FALSE(panel.Buttons()->IsBtnVisible(kRightBtnAdmin)) << f.game;
     ASSERT_NE(panel.RankPage(), nullptr);
     EXPECT_EQ(panel.RankPage()->IsShown(), !f.chat) << f.game;
   }

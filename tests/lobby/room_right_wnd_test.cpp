@@ -69,6 +69,10 @@ class Host : public IRoomRightHost {
   bool VipExpired() override { return vipExpired; }
   CMenuDlg* PlayerMenu() override { return menu; }
   void HideTextTip() override { ++hiddenTips; }
+  bool administrator = false;
+  bool IsAdministrator() override { return administrator; }
+  int consoles = 0;
+  void RunAdminConsole() override { ++consoles; }
 };
 
 class RoomRightWndTest : public lobby_test::WindowTest {
@@ -146,7 +150,7 @@ TEST_F(RoomRightWndTest, EachLayoutPlacesTheListChatPagesAndButtons) {
         {kRightBtnFace, {135, 697}},
         {kRightBtnClear, {190, 697}},
         {kRightBtnMore, {186, 615}},
-        {kRightBtnAdmin, {208, 576}}}},
+        {kRightBtnAdmin, {208, 400}}}},
       {true,
        {228, 560},
        platform::Rect::FromXYWH(5, 30, 216, 249),
@@ -158,7 +162,7 @@ TEST_F(RoomRightWndTest, EachLayoutPlacesTheListChatPagesAndButtons) {
         {kRightBtnFace, {121, 522}},
         {kRightBtnClear, {170, 522}},
         {kRightBtnMore, {186, 463}},
-        {kRightBtnAdmin, {208, 576}}}},
+        {kRightBtnAdmin, {180, 290}}}},
   };
   for (const Layout& l : layouts) {
     SCOPED_TRACE(l.small ? "small" : "normal");
@@ -176,6 +180,11 @@ TEST_F(RoomRightWndTest, EachLayoutPlacesTheListChatPagesAndButtons) {
       const platform::Rect r = panel.Buttons()->GetBtnRect(id);
       EXPECT_EQ((platform::Point{r.left, r.top}), at) << id;
     }
+    // No child window covers the console's button.
+    const platform::Rect admin = panel.Buttons()->GetBtnRect(kRightBtnAdmin);
+    EXPECT_FALSE(admin.Intersects(l.chat));
+    EXPECT_FALSE(admin.Intersects(l.list));
+    EXPECT_LE(admin.bottom, l.size.height);
     // The local player's row stays first.
     EXPECT_EQ(panel.PlayerList()->PinnedKey(), controls::PlayerKey(kOwnKey));
     EXPECT_TRUE(controls::SkinSB_IsSkinned(panel.Chat()));
@@ -294,6 +303,23 @@ TEST_F(RoomRightWndTest, ARestingMouseShowsTheCardWhichHidesHalfASecondAfterTheL
   menu_->Show(platform::ShowMode::kShowNoActivate);
   Notify(panel, kOtherKey, controls::kPlayerHover);
   EXPECT_FALSE(card.IsShown());
+}
+
+TEST_F(RoomRightWndTest, TheConsoleButtonIsAnAdministratorsOnly) {
+  for (const bool administrator : {false, true}) {
+    SCOPED_TRACE(administrator ? "an administrator" : "a player");
+    host_.administrator = administrator;
+    host_.consoles = 0;
+    CRoomRightWnd& panel = Make(false);
+    EXPECT_FALSE(panel.Buttons()->IsBtnVisible(kRightBtnAdmin)) << "before any room";
+    panel.SetGame(kRoom, 1);
+    EXPECT_EQ(panel.Buttons()->IsBtnVisible(kRightBtnAdmin), administrator);
+    panel.OnBtnClick(kRightBtnAdmin);
+    EXPECT_EQ(host_.consoles, administrator ? 1 : 0);
+    // The web form of the game 11007 has no console button.
+    panel.SetGame(kRoom, kWebFormGameId);
+    EXPECT_FALSE(panel.Buttons()->IsBtnVisible(kRightBtnAdmin));
+  }
 }
 
 TEST_F(RoomRightWndTest, WithoutTheMainWindowsMenuThereIsNoMenuAndNoCard) {

@@ -13,6 +13,7 @@
 
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/hot_game_wnd.h"
+#include "lobby/room/room_exe_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/gfx/picture_file.h"
@@ -49,6 +50,7 @@ class Host : public IRoomWndHost, public ITableHost {
       c.type = kSeparateProgramClass;
       c.gamekey = "exesample";
       c.srvinfo = "127.0.0.1:7000:301";
+      c.activelink = "http://activity.test/page?id=3";
     } else if (id == kMatchClassId) {
       c.id = id;
       c.matchitemids = {501, 502};
@@ -172,14 +174,30 @@ TEST_F(RoomWndTest, AClassOfItsOwnProgramStartsItAndAFailedStartIsTold) {
       {true, false, {"exesample|127.0.0.1:7000:301"}, 1},
       {false, true, {}, 0},  // the module check stops it first
   };
+  CRoomExeWnd* panel = room_.ProgramPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->WindowRect(),
+            platform::Rect::FromXYWH(20, 68, room_.Background()->surface.GetSize().width,
+                                     room_.Background()->surface.GetSize().height))
+      << "the room skin's background, at (20, 68)";
   for (const auto& c : cases) {
     host_.started.clear();
     host_.startFailures = 0;
     host_.check = {c.check, {}};
     host_.startWorks = c.startWorks;
+    panel->HidePanel();
     room_.OnGameClick(3);
     EXPECT_EQ(host_.started, c.started);
     EXPECT_EQ(host_.startFailures, c.failures);
+    // A started program's panel covers the views with the class's activity page.
+    const bool started = c.check && c.startWorks;
+    EXPECT_EQ(panel->IsShown(), started);
+    EXPECT_EQ(panel->PanelShown(), started);
+    if (started) {
+      EXPECT_EQ(panel->PageAddress(), "http://activity.test/page?id=3");
+      ASSERT_NE(panel->Page(), nullptr);
+      EXPECT_TRUE(panel->Page()->IsShown());
+    }
   }
   // A table game's class starts nothing.
   host_.started.clear();
@@ -264,9 +282,11 @@ TEST_F(RoomWndTest, BackToTheGameClassesDetachesTheGameProgram) {
   room_.ExeChannel()->OnCopyData(program, game::EXEGAME_COPYDATA_TAG,
                                  game::BuildExeHello(uint32_t(std::time(nullptr))));
   ASSERT_EQ(room_.ExeChannel()->Partner(), program);
+  EXPECT_TRUE(room_.HasExeGame()) << "the lobby counts the player as in a game";
   host_.exe.sent.clear();
 
   room_.OnBackToGames();
+  EXPECT_FALSE(room_.HasExeGame());
   EXPECT_EQ(room_.ViewMode(), 0);
   ASSERT_EQ(host_.exe.sent.size(), 1u);
   EXPECT_EQ(host_.exe.sent[0].target, program);

@@ -6,9 +6,15 @@
 
 #include <cstdlib>
 
+#include <map>
+
+#include "controls/control_messages.h"
+#include "controls/player_list_wnd.h"
 #include "lobby/account/bank_view.h"
 #include "lobby/core/caches.h"
+#include "lobby/core/ui_messages.h"
 #include "lobby/room/game_dlg.h"
+#include "lobby/room/game_player_menu.h"
 #include "platform/files.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/ui/input.h"
@@ -36,8 +42,10 @@ class Lobby : public GameLobbyPort {
   }
   void RequestBuyItem(int32_t, int32_t) override {}
   void NotifyLobbyRoom(int32_t) override {}
-  void RequestChatMsg(int32_t, int32_t kind, int32_t, const std::string& text) override {
-    calls.push_back("chat " + std::to_string(kind) + " " + text);
+  void RequestChatMsg(int32_t, int32_t kind, int32_t number, const std::string& text) override {
+    // A quick phrase's number shows as "#n".
+    calls.push_back("chat " + std::to_string(kind) + " " +
+                    (number ? "#" + std::to_string(number) + " " : std::string()) + text);
   }
   void RequestRoomUseProp(int32_t, int32_t prop, int32_t low, int32_t high) override {
     calls.push_back("prop " + std::to_string(prop) + " " + std::to_string(low) + " " +
@@ -46,8 +54,24 @@ class Lobby : public GameLobbyPort {
   void AskLeave(int32_t, int32_t kind, const std::string& text) override {
     calls.push_back("ask " + std::to_string(kind) + " " + text);
   }
-  void ShowNotice(const std::string& text) override { calls.push_back("notice " + text); }
+  void ShowNotice(const std::string& text, int32_t face) override {
+    calls.push_back("notice " + (face ? std::to_string(face) + " " : std::string()) + text);
+  }
   UserInfo LocalPlayer(int32_t) override { return me; }
+  std::map<int64_t, UserInfo> players;  // the others; the local player is `me` under kMe
+  static constexpr int64_t kMe = (int64_t(1) << 32) | 10001;
+  UserInfo RoomPlayer(int32_t, int64_t key) override {
+    if (key == kMe)
+      return me;
+    const auto it = players.find(key);
+    return it == players.end() ? UserInfo{} : it->second;
+  }
+  int64_t LocalKey() override { return kMe; }
+  bool vipExpired = false;
+  bool VipExpired() override { return vipExpired; }
+  void RequestPlayerAct(int32_t, int32_t action, int64_t key) override {
+    calls.push_back("act " + std::to_string(action) + " " + std::to_string(key));
+  }
   bool small = false;
   bool SmallLayout() override { return small; }
   bool PlaySoundFile(const std::string&) override { return false; }
@@ -76,6 +100,8 @@ class GameDlgTest : public ::testing::Test {
     ASSERT_TRUE(platform::WriteWholeFile(
         skin_ + "config.ini",
         "[config]\nbtnclspt=900,5\nbtncutpt=800,5\ngamewndrc=0,30,800,600\n"
+        "titlefont=微软雅黑,16,1\ntitlecolor=255,0,0\ntitlemode=0\ntitlerect=10,2,400,30\n"
+        "[tipdlg]\nbkgcolor=1,2,3\nshadowcolor=4,5,6\ntextfont=微软雅黑,18,0\n"
         "[btndlg]\nbtndlgpt=10,650\nbtnsendpt=250,10\neditrc=4,4,196,20\n"
         "[chatdlg]\nchatdlgpt=810,40\ncanmove=1\n"));
     lobby_.room.roomid = 5;
@@ -270,6 +296,244 @@ TEST_F(GameDlgTest, TheRoomsSoundsAreReleasedWithItsWindow) {
     }
     EXPECT_EQ(lobby_.calls, std::vector<std::string>{"free sounds 9"});
   }
+}
+
+UserInfo Other(int32_t vip, int32_t state = 0) {
+  UserInfo p;
+  p.areaId = 2;
+  p.userId = 30003;
+  std::snprintf(p.nickname, sizeof p.nickname, "%s", "小红");
+  p.sex = '0';
+  p.value[UserInfo::kVipLevel] = vip;
+  p.value[UserInfo::kGold] = 700;
+  p.gameInfo.value[PlayerGameInfo::kState] = state;
+  return p;
+}
+constexpr int64_t kOther = (int64_t(2) << 32) | 30003;
+
+void Notify(CGameDlg& dlg, int64_t key, controls::PlayerListEvent event) {
+  const controls::PlayerKeyHalves halves{int32_t(uint32_t(key)), int32_t(uint64_t(key) >> 32)};
+  platform::SendMessage(dlg.Handle(), controls::WM_PLAYERLIST_NOTIFY,
+                        reinterpret_cast<platform::WParam>(&halves), event);
+}
+
+// The chat panel's right click opens the menu with its one entry only where the local player
+// may kick; the menu's choice comes back as 1924 and becomes a notice or the kick.
+TEST_F(GameDlgTest, TheRightClickMenuOffersTheKickOnlyWhereTheLocalPlayerMayUseIt) {
+  const struct {
+    const char* name;
+    int32_t roomType, ownVip;
+    bool expired;
+    int64_t clicked;
+    bool offered;
+  } cases[] = {
+      {"a member in a room of type 2", 2, 1, false, kOther, true},
+      {"the own row", 2, 1, false, Lobby::kMe, false},
+      {"not a member", 2, 0, false, kOther, false},
+      {"an expired member", 2, 3, true, kOther, false},
+      {"a room of type 1", 1, 1, false, kOther, false},
+      {"a room of type 3", 3, 1, false, kOther, false},
+  };
+  CMenuDlg* menu = dlg_.PlayerMenu();
+  ASSERT_NE(menu, nullptr);
+  const platform::Point cursor{700, 500};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lobby_.room.roomtype = c.roomType;
+    lobby_.me.value[UserInfo::kVipLevel] = c.ownVip;
+    lobby_.vipExpired = c.expired;
+    lobby_.players = {{kOther, Other(0)}};
+    menu->Show(platform::ShowMode::kHide);
+    menu->ShowMenu(0, 0, {});
+    platform::Input::MouseMove(cursor);
+    Notify(dlg_, c.clicked, controls::kPlayerRightClick);
+    EXPECT_EQ(menu->IsShown(), c.offered);
+    if (!c.offered) {
+      EXPECT_TRUE(menu->Rows().empty());
+      continue;
+    }
+    ASSERT_EQ(menu->Rows().size(), 1u);
+    EXPECT_EQ(menu->Rows()[0].text, "踢出桌子");
+    // Its lower-right corner two pixels up and left of the cursor.
+    EXPECT_EQ(menu->WindowRect().right, cursor.x - 2);
+    EXPECT_EQ(menu->WindowRect().bottom, cursor.y - 2);
+  }
+  // The choice, as the menu posts it: the player's key (low half first) and the entry.
+  lobby_.room.roomtype = 2;
+  lobby_.me.value[UserInfo::kVipLevel] = 2;
+  lobby_.vipExpired = false;
+  lobby_.players = {{kOther, Other(1)}};
+  lobby_.calls.clear();
+  Notify(dlg_, kOther, controls::kPlayerRightClick);
+  ASSERT_TRUE(menu->IsShown());
+  const platform::Rect row = menu->Rows()[0].rect;
+  const platform::Point inRow{menu->WindowRect().left + row.left + 5,
+                              menu->WindowRect().top + row.top + 5};
+  platform::Input::Click(inRow);
+  platform::MessageQueue::Current().PumpPending();
+  EXPECT_FALSE(menu->IsShown());
+  EXPECT_EQ(lobby_.calls, std::vector<std::string>{"act 2 " + std::to_string(kOther)});
+}
+
+TEST(GamePlayerAction, EachEntryGivesItsNoticeOrTheKick) {
+  using O = PlayerMenuOutcome;
+  const struct {
+    const char* name;
+    int32_t action;
+    bool self;
+    int32_t targetVip, targetState, ownVip;
+    bool expired;
+    O::Kind kind;
+    const char* text;
+  } cases[] = {
+      {"friend, self", kPlayerActionFriend, true, 0, 0, 0, false, O::kNotice, "不能加自己为好友"},
+      {"friend, other", kPlayerActionFriend, false, 0, 0, 0, false, O::kNotice,
+       "该功能正在开发中，敬请期待"},
+      {"black list, self", kPlayerActionBlackList, true, 0, 0, 0, false, O::kNotice,
+       "不能把自己加入黑名单"},
+      {"black list, other", kPlayerActionBlackList, false, 0, 0, 0, false, O::kNotice,
+       "该功能正在开发中，敬请期待"},
+      {"kick self", kPlayerActionKick, true, 0, 0, 5, false, O::kNotice, "不能把自己踢出桌子"},
+      {"kick, not a member", kPlayerActionKick, false, 0, 0, 0, false, O::kNotice,
+       "只有会员才能使用该功能"},
+      {"kick, expired", kPlayerActionKick, false, 0, 0, 4, true, O::kNotice,
+       "只有会员才能使用该功能"},
+      {"kick a playing player", kPlayerActionKick, false, 0, 6, 4, false, O::kNotice,
+       "玩家正在游戏，不能使用该功能"},
+      {"kick a lower member", kPlayerActionKick, false, 3, 1, 4, false, O::kRequest, ""},
+      {"kick the same level", kPlayerActionKick, false, 4, 1, 4, false, O::kNotice,
+       "用户会员等级较高，不能使用该功能"},
+      {"an unknown entry", 9, false, 0, 0, 4, false, O::kNothing, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserInfo own;
+    own.value[UserInfo::kVipLevel] = c.ownVip;
+    const O out =
+        DecideGamePlayerAction(c.action, c.self, Other(c.targetVip, c.targetState), own, c.expired);
+    EXPECT_EQ(out.kind, c.kind);
+    EXPECT_EQ(out.text, c.text);
+    if (c.kind == O::kNotice) {
+      EXPECT_EQ(out.face, 1);
+    }
+    if (c.kind == O::kRequest) {
+      EXPECT_EQ(out.act, 2);
+    }
+  }
+}
+
+// A resting pointer shows the player's card at the chat panel's left edge in table rooms;
+// match rooms (type 0) show none.
+TEST_F(GameDlgTest, ARestingPointerShowsThePlayersCardBesideTheChatPanel) {
+  lobby_.players = {{kOther, Other(2)}};
+  dlg_.Show(platform::ShowMode::kShow);
+  dlg_.Move(platform::Rect::FromXYWH(100, 50, 1024, 738));
+  CTipDlg* card = dlg_.TipCard();
+  ASSERT_NE(card, nullptr);
+  Notify(dlg_, kOther, controls::kPlayerEntered);
+  EXPECT_FALSE(card->IsShown()) << "entering a row shows no card while none shows";
+  Notify(dlg_, kOther, controls::kPlayerHover);
+  ASSERT_TRUE(card->IsShown());
+  std::vector<std::string> texts;
+  for (const auto& [id, item] : card->TextItems()) {
+    EXPECT_EQ(item.color, platform::ColorRef(0x5289A0));
+    texts.push_back(item.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"昵称: 小红", "会员: VIP2", "性别: 女", "金币: 700"}));
+  const platform::Rect panel = dlg_.Panel().WindowRect();
+  EXPECT_EQ(card->WindowRect(),
+            platform::Rect::FromXYWH(panel.left - 225, panel.top + 25, 225, 105));
+  // The own row replaces it while it shows.
+  lobby_.me.value[UserInfo::kVipLevel] = 0;
+  Notify(dlg_, Lobby::kMe, controls::kPlayerEntered);
+  EXPECT_EQ(card->TextItems().begin()->second.text.rfind("昵称: ", 0), 0u);
+  EXPECT_EQ(std::next(card->TextItems().begin())->second.text, "会员: 普通");
+  card->Show(platform::ShowMode::kHide);
+  lobby_.room.roomtype = 0;
+  Notify(dlg_, kOther, controls::kPlayerHover);
+  EXPECT_FALSE(card->IsShown());
+}
+
+// The phrases of the game's "pun.ini" open from the bar in table rooms, one numbered line
+// each, and a chosen line is said with the number the player's gender gives it.
+TEST_F(GameDlgTest, QuickPhrasesAreListedAndSaidWithTheirNumber) {
+  ASSERT_TRUE(platform::WriteWholeFile(scratch_.Path() + "/pun.ini",
+                                       "[pun]\npunnum=3\npun0=快点吧\npun1=你好\npun2=再见\n"));
+  dlg_.LoadGame(lobby_.room, nullptr, 1);
+  ASSERT_EQ(dlg_.Phrases().size(), 3u);
+  dlg_.Show(platform::ShowMode::kShow);
+  dlg_.Move(platform::Rect::FromXYWH(600, 100, 1024, 738));
+  dlg_.ShowBtnDlg(true);
+  CTipDlg* card = dlg_.TipCard();
+  ASSERT_NE(card, nullptr);
+  platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarPhrases, 0);
+  ASSERT_TRUE(card->IsShown());
+  EXPECT_EQ(card->kind, CTipDlg::kKindNumberLink);
+  std::vector<std::pair<std::string, std::string>> lines;
+  int bottom = 0;
+  for (const auto& [id, item] : card->TextItems()) {
+    lines.emplace_back(item.text, item.text2);
+    EXPECT_EQ(item.rect.left, 10);
+    EXPECT_GT(item.rect.top, bottom - 1) << "one line under the other";
+    bottom = item.rect.bottom;
+  }
+  EXPECT_EQ(lines, (std::vector<std::pair<std::string, std::string>>{
+                       {"快点吧", "0"}, {"你好", "1"}, {"再见", "2"}}));
+  EXPECT_EQ(card->WindowRect().Height(), bottom + 10);
+  const platform::Rect bar = dlg_.Bar().WindowRect();
+  EXPECT_EQ(card->WindowRect().right, bar.left);
+  EXPECT_EQ(card->WindowRect().bottom, bar.bottom - 32);
+  // A bar near the screen's left edge keeps the list on the screen.
+  dlg_.Move(platform::Rect::FromXYWH(0, 100, 1024, 738));
+  platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarPhrases, 0);
+  EXPECT_EQ(card->WindowRect().left, platform::WorkArea().left);
+  EXPECT_EQ(card->WindowRect().bottom, dlg_.Bar().WindowRect().bottom - 32);
+  // The card hands the chosen line's number to the window as 1724 (kind 8).
+  lobby_.calls.clear();
+  lobby_.me.sex = '0';
+  platform::SendMessage(dlg_.Handle(), WM_TIPDLG_LINK, 8, 1);
+  lobby_.me.sex = '1';
+  platform::SendMessage(dlg_.Handle(), WM_TIPDLG_LINK, 8, 2);
+  lobby_.me.gameInfo.value[1] = 0;  // level 1
+  platform::SendMessage(dlg_.Handle(), WM_TIPDLG_LINK, 8, 0);
+  EXPECT_EQ(lobby_.calls,
+            (std::vector<std::string>{"chat 8 #1 你好", "chat 8 #102 再见",
+                                      "notice 抱歉，只有游戏等级达到10级才能聊天，喇叭除外"}));
+  // Match rooms have no phrase list.
+  card->Show(platform::ShowMode::kHide);
+  lobby_.room.roomtype = 0;
+  platform::SendMessage(dlg_.Handle(), WM_GAME_BARCMD, kBarPhrases, 0);
+  EXPECT_FALSE(card->IsShown());
+}
+
+TEST_F(GameDlgTest, AChatTextHandedInIsSentUpTo125BytesWithoutTheLevelRule) {
+  lobby_.me.gameInfo.value[1] = 0;  // level 1: the bar would refuse it
+  const std::string fits(125, 'a'), over(126, 'b');
+  platform::SendMessage(dlg_.Handle(), WM_LOBBY_CHATINPUT,
+                        reinterpret_cast<platform::WParam>(fits.c_str()), 3);
+  platform::SendMessage(dlg_.Handle(), WM_LOBBY_CHATINPUT,
+                        reinterpret_cast<platform::WParam>(over.c_str()), 3);
+  EXPECT_EQ(lobby_.calls, (std::vector<std::string>{
+                              "chat 3 " + fits, "notice 您输出的聊天信息超过限制，请重新输入"}));
+}
+
+// The title is drawn in the skin's rectangle, font and colour.
+TEST_F(GameDlgTest, TheTitleIsDrawnInTheSkinsRectangleAndColour) {
+  dlg_.Show(platform::ShowMode::kShow);
+  auto redInTitle = [&] {
+    platform::MessageQueue::Current().PumpPending();
+    const platform::Surface& surface = dlg_.GetSurface();
+    int red = 0;
+    for (int y = 2; y < 32; ++y)
+      for (int x = 10; x < 410; ++x)
+        if ((surface.PixelAt(x, y) & 0xFFFFFF) == 0xFF0000)
+          ++red;
+    return red;
+  };
+  EXPECT_EQ(redInTitle(), 0);
+  dlg_.SetTitle("样例 - 新手房");
+  EXPECT_EQ(dlg_.Title(), "样例 - 新手房");
+  EXPECT_GT(redInTitle(), 20);
 }
 
 }  // namespace

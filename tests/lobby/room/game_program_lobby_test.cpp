@@ -23,6 +23,7 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/play/room_wnd_host.h"
 #include "lobby/room/game_program_start.h"
+#include "lobby/room/room_exe_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "platform/ipc/copy_data.h"
 #include "platform/ui/input.h"
@@ -155,7 +156,8 @@ TEST_F(ExeLobbyTest, TheLobbysQuitEndsItsProgram) {
 // (The name is short: the socket path lives in the scratch folder named after it.)
 // The room window's own start of the class's program: the program it started is answered
 // and becomes its partner; a hello from any other process (this one's window here) is not
-// answered and takes nothing over; detached, the program ends.
+// answered and takes nothing over; its panel shows while it runs; detached, the program
+// ends and the panel goes.
 TEST_F(ExeLobbyTest, OwnProgramOnly) {
   dlg_->RoomRoad().QueueGameConnect("127.0.0.1", centre_.Port("game"), kProgramRoom);
   EXPECT_EQ(centretest::AwaitLine(centre_, "GAMEENTER " + me_ + " "),
@@ -171,6 +173,13 @@ TEST_F(ExeLobbyTest, OwnProgramOnly) {
   EXPECT_EQ(std::filesystem::path(platform::ProcessExecutable(pid)),
             std::filesystem::canonical(lobby_test::BinFolder() / "games/exesample/exesample"));
   ASSERT_TRUE(PumpUntil([&] { return dlg_->GamePrograms().Program(kProgramRoom) == program; }));
+  // While it runs its panel covers the room window with the class's activity page, and the
+  // player counts as in a game.
+  CRoomExeWnd* panel = dlg_->RoomWnd()->ProgramPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->IsShown());
+  EXPECT_EQ(panel->PageAddress(), game.activelink);
+  EXPECT_TRUE(dlg_->RoomRoad().IsInGame());
 
   class Intruder : public platform::Window {
   } intruder;
@@ -192,6 +201,8 @@ TEST_F(ExeLobbyTest, OwnProgramOnly) {
     ended = poll(&p, 1, 0) == 1;
     return ended;
   })) << "a detached program ends";
+  EXPECT_FALSE(panel->IsShown()) << "the panel goes with the program";
+  EXPECT_FALSE(dlg_->RoomRoad().IsInGame());
   close(programFd);
 }
 

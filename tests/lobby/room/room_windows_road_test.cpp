@@ -3,9 +3,12 @@
 // game's rooms, the room side panel lists the room's players, a seated player's card opens
 // over the tables, the game window's settings button opens its settings dialog, whose fee
 // box the game module reads, and the player's turn makes the game window ask for his
-// attention.
+// attention; at the table the game window's quick phrases reach the game server and its
+// player list shows a player's card; an administrator's side panel opens the console, which
+// lists the room's balance scores and sets one.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,10 @@
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/core/caches.h"
 #include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/panels/gm_ctrl_dlg.h"
 #include "lobby/panels/tip_card_dlg.h"
 #include "lobby/room/game_dlg.h"
+#include "lobby/room/game_player_menu.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "net/clients.h"
 #include "platform/web/html_view.h"
@@ -239,6 +244,112 @@ TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurn
   EXPECT_TRUE(PumpUntil([&] { return game->TopLevel()->DemandsAttention(); }));
   game->Activate();
   EXPECT_FALSE(game->TopLevel()->DemandsAttention());
+}
+
+TEST_F(RoomWindowsRoadTest, AtTheTableTheQuickPhrasesReachTheServerAndThePlayersShowTheirCard) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  CRoomWnd2D& view = *dlg_->RoomWnd()->Tables()->View2D();
+  const SeatInfo& seat = view.Model().Tables()[kDemoTable].seats[kFreeSeat];
+  ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
+  EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101");
+  auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kSampleRoom));
+  ASSERT_NE(game, nullptr);
+  // The sample game shows the chat bar and the chat panel's player list with itself.
+  ASSERT_TRUE(PumpUntil([&] { return game->IsVisible() && game->Bar().IsVisible(); }));
+  if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
+    giftBag->Show(platform::ShowMode::kHide);
+
+  // The bar's phrase button lists the game's phrases on the tip card; a chosen line is said
+  // at the table with its number (player1 is a man: the index + 100).
+  CTipDlg* card = game->TipCard();
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(game->Phrases().size(), 3u) << "games/tablesample/pun.ini";
+  ClickIn(game->Bar(), game->Bar().Buttons()->GetBtnRect(game::kBarPhrases));
+  ASSERT_TRUE(card->IsShown());
+  const controls::EditPrompt* second = nullptr;
+  for (const auto& [id, item] : card->TextItems())
+    if (item.text2 == "1")
+      second = &item;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->text, game->Phrases().at(1));
+  platform::Input::MouseMove(
+      card->ClientToScreen(platform::Point{second->rect.left + 3, second->rect.top + 3}));
+  platform::MessageQueue::Current().PumpPending();
+  ClickAt(*card, {second->rect.left + 3, second->rect.top + 3});
+  EXPECT_EQ(Line("PHRASE " + me_ + " "), "PHRASE " + me_ + " 101 101");
+  EXPECT_FALSE(card->IsShown());
+
+  // The pointer resting on a demo player's row of the chat panel's list opens his card.
+  controls::CPlayerListWnd* list = game->Panel().PlayerList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return list->RowCount() >= 3; })) << list->RowCount();
+  const controls::PlayerKey own = controls::PlayerKey(dlg_->Session().Key());
+  std::optional<platform::Point> onOther;
+  for (int y = 2; y < list->GetSize().height && !onOther; y += 4) {
+    const controls::PlayerKey key = list->HitTest({40, y});
+    if (key != 0 && key != own)
+      onOther = platform::Point{40, y};
+  }
+  ASSERT_TRUE(onOther.has_value()) << "a demo player's row";
+  const std::string nickname = list->GetTexts(list->HitTest(*onOther)).at(2);
+  platform::Input::MouseMove(list->ClientToScreen(*onOther));
+  ASSERT_TRUE(PumpUntil([&] { return card->IsShown(); })) << "the card opens on a resting pointer";
+  EXPECT_EQ(card->TextItems().begin()->second.text, "昵称: " + nickname);
+  EXPECT_EQ(card->WindowRect().right, game->Panel().WindowRect().left);
+}
+
+TEST_F(RoomWindowsRoadTest, AnAdministratorsSidePanelOpensTheConsoleWhichListsAndSetsScores) {
+  ASSERT_NO_FATAL_FAILURE(SignIn("gmadmin", "admin888"));
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  CRoomRightWnd* panel = dlg_->ChatWindows()->RoomRightWnd();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->Buttons()->IsBtnVisible(kRightBtnAdmin));
+  bool ran = false;
+  platform::MessageQueue::Current().PostTask([&] {
+    CGMCtrlDlg* console = dlg_->ChatWindows()->AdminConsole();
+    ASSERT_NE(console, nullptr);
+    ASSERT_TRUE(console->IsRunning());
+    ran = true;
+    auto click = [&](int button) {
+      const platform::Rect r = CGMCtrlDlg::ButtonRect(button);
+      ClickAt(*console, {r.left + 5, r.top + 5});
+    };
+    // The room's balance scores: as many rows as the centre listed players, his own among
+    // them.
+    click(CGMCtrlDlg::kQueryAll);
+    const std::string listed = Line("GM " + me_ + " 11220 ");
+    ASSERT_FALSE(listed.empty());
+    const size_t count = std::stoul(listed.substr(listed.rfind(' ') + 1));
+    EXPECT_GE(count, 3u) << "the administrator and the demo players";
+    EXPECT_TRUE(PumpUntil([&] { return console->Rows().size() == count; }))
+        << console->Rows().size();
+    // The administrator sets his own: the centre takes it and the row shows the change.
+    console->Edit(CGMCtrlDlg::kEditUserId)->SetText(me_);
+    console->Edit(CGMCtrlDlg::kEditScore)->SetText("50");
+    console->Edit(CGMCtrlDlg::kEditRounds)->SetText("2");
+    console->Edit(CGMCtrlDlg::kEditSeconds)->SetText("600");
+    click(CGMCtrlDlg::kSetScore);
+    EXPECT_EQ(Line("GM " + me_ + " 11222 "), "GM " + me_ + " 11222 0");
+    const CGMCtrlDlg::Row* own = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+      for (const CGMCtrlDlg::Row& row : console->Rows())
+        if (row[0] == me_ && row[5] == "50")
+          own = &row;
+      return own != nullptr;
+    }));
+    if (own) {
+      EXPECT_EQ((*own)[3], "600");
+      EXPECT_EQ((*own)[4], "2");
+    }
+    platform::Input::KeyDown(platform::kKeyEscape);
+    platform::Input::KeyUp(platform::kKeyEscape);
+    platform::MessageQueue::Current().PumpPending();
+  });
+  ClickIn(*panel, panel->Buttons()->GetBtnRect(kRightBtnAdmin));
+  EXPECT_TRUE(ran) << "the console ran modally";
+  ASSERT_NE(dlg_->ChatWindows()->AdminConsole(), nullptr);
+  EXPECT_FALSE(dlg_->ChatWindows()->AdminConsole()->IsRunning());
 }
 
 }  // namespace

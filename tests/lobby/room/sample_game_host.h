@@ -37,9 +37,13 @@ class SampleLobbyPort : public GameLobbyPort {
   void RequestChatMsg(int32_t, int32_t, int32_t, const std::string&) override {}
   void RequestRoomUseProp(int32_t, int32_t, int32_t, int32_t) override {}
   void AskLeave(int32_t, int32_t, const std::string&) override {}
-  void ShowNotice(const std::string&) override {}
+  void ShowNotice(const std::string&, int32_t) override {}
   std::optional<int32_t> BagPropCount(int32_t) override { return std::nullopt; }
   UserInfo LocalPlayer(int32_t) override { return {}; }
+  UserInfo RoomPlayer(int32_t, int64_t) override { return {}; }
+  int64_t LocalKey() override { return 0; }
+  bool VipExpired() override { return false; }
+  void RequestPlayerAct(int32_t, int32_t, int64_t) override {}
   bool SmallLayout() override { return false; }
   ISettingsHost* SettingsHost() override { return nullptr; }
   IGameBankHost* BankHost() override { return nullptr; }

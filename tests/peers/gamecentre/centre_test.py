@@ -296,7 +296,7 @@ class CentreTest(unittest.TestCase):
         player, _, _, _ = self.h.sign_in("player1")
         player.send(11220, {"targetId": 101, "areaId": 1, "value": 0})
         self.assertTrue(self.h.saw("GM 10001 11220 %d" % ledger.NOT_ALLOWED))
-        admin, uid, _, _ = self.h.sign_in("admin")
+        admin, uid, _, _ = self.h.sign_in("gmadmin")
         admin.send(11220, {"targetId": 101, "areaId": 1, "value": 0})
         rows = admin.wait_raw(11221)
         count = struct.unpack_from("<i", rows)[0]
@@ -395,6 +395,21 @@ class GameAndMatchTest(unittest.TestCase):
         self.assertEqual(gone["action"], 0)
         self.assertIsNone(self.h.centre.game.leave_demo(101))
         self.assertIsNone(self.h.centre.game.join(999))
+
+    def test_a_quick_phrase_is_said_to_the_room_with_its_number(self):
+        lobby, uid, token, digest = self.h.sign_in("player1")
+        game = self.h.enter(101, uid, token, digest)
+        self.assertEqual(game.result(13010)["code"], 0)
+        me = game.wait(13070, lambda v: v["user"]["userId"] == uid)["user"]
+        self.assertEqual(me["gameInfo"]["value"][1], 1200, "player1's rounds won")
+        phrase = "大家好".encode("gbk")
+        game.send(70, {"target": 101, "noticeRoomId": 0, "kind": 8, "senderAreaId": 1,
+                       "senderUserId": uid, "senderNickname": b"player1", "receiverAreaId": 0,
+                       "receiverUserId": 0, "value2": 101, "text": phrase})
+        self.assertTrue(self.h.saw("CHAT %d 101 8 %s" % (uid, phrase.hex())))
+        self.assertTrue(self.h.saw("PHRASE %d 101 101" % uid))
+        line = game.wait(70, lambda v: v["kind"] == 8)
+        self.assertEqual((line["value2"], line["text"]), (101, phrase))
 
     def start_match(self, account):
         """(signup link, game link, room id, user id) of a player who signed up for the

@@ -8,7 +8,9 @@
                             command line, GBK on the wire) to every signed-in lobby link
   MSGCHAT (70) on a game link, from a player who entered a room:
                             "CHAT <user id> <room id> <kind> <text as GBK hex or ->"
-                            and the line goes to every player of the room, sent by the
+                            and, for a quick phrase (kind 8),
+                            "PHRASE <user id> <room id> <phrase number>";
+                            the line goes to every player of the room, sent by the
                             player the link signed in (the record's own sender fields are
                             not trusted); from a link that entered no room:
                             "CHAT <user id or -1> bad session"
@@ -24,6 +26,7 @@ else:
 
 MSGCHAT = 70
 KIND_HORN = 3
+KIND_PHRASE = 8
 DEMO_SPEAKER = "游戏中心".encode("gbk")
 DEMO_TEXT = "欢迎来到游戏中心[:1]祝您游戏愉快[:3]".encode("gbk")
 MAX_TEXT = 1024
@@ -64,6 +67,8 @@ def room_chat(server, link, value):
     text = value["text"]
     server.centre.emit("CHAT %d %d %d %s" % (player.uid, room.id, value["kind"],
                                              text.hex() or "-"))
+    if value["kind"] == KIND_PHRASE:
+        server.centre.emit("PHRASE %d %d %d" % (player.uid, room.id, value["value2"]))
     line = dict(value, target=room.id, senderAreaId=player.areaid, senderUserId=player.uid,
                 senderNickname=player.nickname[:23])
     with server.lock:

@@ -128,9 +128,9 @@ def read_rooms(gamelist_text):
 
 
 class Player:
-    def __init__(self, areaid, uid, nickname, vip=0, gold=20000, head=0):
+    def __init__(self, areaid, uid, nickname, vip=0, gold=20000, head=0, wins=0):
         self.areaid, self.uid, self.nickname = areaid, uid, nickname
-        self.vip, self.gold, self.head = vip, gold, head
+        self.vip, self.gold, self.head, self.wins = vip, gold, head, wins
         self.table, self.seat, self.state = -1, -1, 0
         self.rule = None
         self.link = None  # None for a demo player
@@ -141,6 +141,7 @@ class Player:
                     "sex": ord("1"), "value": [self.head, 0, self.vip, self.gold, 0],
                     "kind": 1, "seat": [0, 0, self.state, room_id, self.table, self.seat]}
         info = [0] * 17
+        info[1] = self.wins
         info[6], info[7], info[8], info[9], info[10] = (self.state, game_id, room_id,
                                                         self.table, self.seat)
         return {"areaId": self.areaid, "userId": self.uid, "nickname": self.nickname,
@@ -270,7 +271,8 @@ class GameServer:
                 if player is None or player.link is not None:
                     account = self.centre.ledger.get(value["userId"])
                     player = Player(value["areaId"], value["userId"], account.nickname,
-                                    gold=account.values[ledger.GOLD], head=account.head)
+                                    gold=account.values[ledger.GOLD], head=account.head,
+                                    wins=account.wins)
                 player.link = link
                 link.game = (room, player)
                 room.players[player.uid] = player

@@ -11,7 +11,8 @@ refused, never wrapped.
 The accounts file (UTF-8) holds one account a line: account, password and user id, then
 optional settings "safe=<safe password>", "rights=<n>" (not 0: an administrator) and
 "contact=0" (no contact data bound, so the lobby reminds the player to complete it) and
-"tickets=<n>" (the lottery tickets the account starts with).
+"tickets=<n>" (the lottery tickets the account starts with) and "wins=<n>" (rounds won, from
+which the game windows reckon the player's level).
 """
 
 import hashlib
@@ -111,6 +112,8 @@ class Account:
         self.values = [uid % 97, uid % 89 + 10, uid * 3, uid * 5, 0, 0, 0, uid % 71, 0]
         if "tickets" in settings:
             self.values[TICKETS] = int(settings["tickets"])
+        # Rounds won in every game: the game windows reckon the player's level from them.
+        self.wins = int(settings.get("wins", 0))
         self.props = {}
         self.mails = []  # dicts: id, sender, title, body, attachments, taken
         self.next_mail = 1
