@@ -140,6 +140,19 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
           return true;
     return false;
   }
+  // A main window signed in as player1 and shown; the day's first login pops the gift bag
+  // up, and the newcomer closes it. Call with ASSERT_NO_FATAL_FAILURE.
+  void SignIn(std::unique_ptr<WalkedLobbyDlg>& dlg) {
+    dlg = std::make_unique<WalkedLobbyDlg>(scratch.Program());
+    ASSERT_TRUE(dlg->CreateDialog());
+    ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
+    dlg->Show(platform::ShowMode::kShow);
+    ASSERT_TRUE(Serve([&] {
+      controls::CSkinWnd* bag = dlg->SubWnd(SubWindow::kGiftBag);
+      return bag && bag->IsVisible();
+    }));
+    dlg->SubWnd(SubWindow::kGiftBag)->Show(platform::ShowMode::kHide);
+  }
   static bool AnyNotice(const WalkedLobbyDlg& dlg) {
     const auto& boxes = dlg.MsgBoxPool();
     return std::any_of(boxes.begin(), boxes.end(),
@@ -148,16 +161,8 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
 };
 
 TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
-  auto dlg = std::make_unique<WalkedLobbyDlg>(scratch.Program());
-  ASSERT_TRUE(dlg->CreateDialog());
-  ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
-  dlg->Show(platform::ShowMode::kShow);
-  // The day's first login: the gift bag pops up; the newcomer closes it.
-  ASSERT_TRUE(Serve([&] {
-    controls::CSkinWnd* bag = dlg->SubWnd(SubWindow::kGiftBag);
-    return bag && bag->IsVisible();
-  }));
-  dlg->SubWnd(SubWindow::kGiftBag)->Show(platform::ShowMode::kHide);
+  std::unique_ptr<WalkedLobbyDlg> dlg;
+  ASSERT_NO_FATAL_FAILURE(SignIn(dlg));
   const std::string uid = std::to_string(dlg->Session().userId);
   controls::IBtnGroup& buttons = *dlg->LobbyButtons();
 
@@ -309,15 +314,8 @@ class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
 };
 
 TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomListTheSidePanelAndTheTableViewAnswers) {
-  auto dlg = std::make_unique<WalkedLobbyDlg>(scratch.Program());
-  ASSERT_TRUE(dlg->CreateDialog());
-  ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
-  dlg->Show(platform::ShowMode::kShow);
-  ASSERT_TRUE(Serve([&] {
-    controls::CSkinWnd* bag = dlg->SubWnd(SubWindow::kGiftBag);
-    return bag && bag->IsVisible();
-  }));
-  dlg->SubWnd(SubWindow::kGiftBag)->Show(platform::ShowMode::kHide);
+  std::unique_ptr<WalkedLobbyDlg> dlg;
+  ASSERT_NO_FATAL_FAILURE(SignIn(dlg));
   const std::string me = std::to_string(dlg->Session().userId);
   CRoomWnd* rooms = dlg->RoomWnd();
   ASSERT_NE(rooms, nullptr);
