@@ -366,6 +366,9 @@ void CIndirPool::OnTimer() {
                                  "ERROR: CIndirPool::OnTimer send heartpacket");
     }
   }
+  // Only accepted links are checked for silence. A server neither answers a heartbeat nor
+  // sends one of its own, so an outgoing link to a healthy server that has nothing to say
+  // is as quiet as one to a hung server: closing it for silence would drop every idle link.
   if (checkTicks_ >= kHeartbeatCheckSeconds) {
     checkTicks_ = 0;
     CAutoLock guard(poolLock_);

@@ -284,10 +284,12 @@ void DrawWord(DeviceContext& dc, const Row& row) {
               LabelFont(row.cellHeight - 12, true));
 }
 
-// One tile of a face strip: three faces (success, failure, question).
+// One tile of a face strip: the message box's three faces. Face 0 is the lobby's plain notice: a
+// success, but also every question ("您确定要绑定本机吗？") and news such as a lost connection, so
+// it carries a neutral "i", not a tick; face 1 is a failure.
 void DrawFaces(DeviceContext& dc, const Row& row) {
-  const ColorRef fills[3] = {MakeRgb(60, 170, 80), MakeRgb(210, 60, 50), MakeRgb(40, 110, 200)};
-  const char* marks[3] = {"√", "×", "?"};
+  const ColorRef fills[3] = {MakeRgb(30, 150, 170), MakeRgb(210, 60, 50), MakeRgb(40, 110, 200)};
+  const char* marks[3] = {"i", "×", "?"};
   for (int i = 0; i < 3; ++i) {
     Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
     Rounded(dc, cell.Inflated(-2, -2), row.cellWidth, fills[i], fills[i]);

@@ -269,11 +269,12 @@ void CLobbyDlg::ShowWaitScreen(bool show, const std::string& text) {
   if (show) {
     // The wait screen is a single-instance program: while the one started last still
     // runs, another would end at once without a window, so none is started (a sign-in
-    // shows one wait screen, not one per step).
+    // shows one wait screen, not one per step). It ends with the lobby: a wait screen
+    // left over by a crash or a restart would hide the desktop for its whole lifetime.
     if (!waitScreen_.IsRunning()) {
       waitScreen_.Start(
           platform::ResolvePath(programFolder_ + platform::StripExeSuffix(kWaitScreenProgram)),
-          {WaitScreenParameter(skinFlag_, text)});
+          {WaitScreenParameter(skinFlag_, text)}, platform::ChildLifetime::kEndsWithUs);
     }
   } else if (!waitScreen_.Terminate()) {
     // Not ours, or ours has ended: whichever runs is found by its name.

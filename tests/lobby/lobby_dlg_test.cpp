@@ -1,5 +1,10 @@
 // The main window: its size from the screen, its opening sequence, its timers 1004 and
 // 1012, its keys and its drag bar.
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -382,6 +387,54 @@ TEST_F(LobbyDlgTest, AWaitScreenStillRunningIsKeptAndOneIsStartedAfterItEnded) {
   ASSERT_TRUE(waitForLines(2));
   EXPECT_EQ(lines(), (std::vector<std::string>{"0#60#A", "0#60#D"}));
   dlg.ShowWaitScreen(false, "");
+}
+
+// The wait screen ends with the lobby that showed it, also when the lobby is killed: a
+// stand-in lobby (a child of the test) shows it and is killed.
+TEST_F(LobbyDlgTest, TheWaitScreenEndsWhenTheLobbyDies) {
+  // A stand-in wait screen that names its process and stays until ended.
+  const path named = path(scratch_.Program()) / "splashy.pid";
+  {
+    std::ofstream script(path(scratch_.Program()) / "Splashy");
+    script << "#!/bin/sh\necho $$ > '" << named.string() << ".tmp'\nmv '" << named.string()
+           << ".tmp' '" << named.string() << "'\nexec sleep 120\n";
+  }
+  lobby_test::fs::permissions(path(scratch_.Program()) / "Splashy",
+                              lobby_test::fs::perms::owner_all);
+  const pid_t lobby = fork();
+  ASSERT_GE(lobby, 0);
+  if (lobby == 0) {
+    CLobbyDlg dlg(scratch_.Program());
+    dlg.ShowWaitScreen(true, "正在验证，请稍候");
+    for (;;)
+      pause();
+  }
+  // The stand-in lobby goes however the test ends.
+  struct Ender {
+    pid_t pid;
+    ~Ender() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } ender{lobby};
+  pid_t waitScreen = 0;
+  for (int i = 0; i < 12000 && waitScreen == 0; ++i) {
+    std::ifstream(named) >> waitScreen;
+    if (waitScreen == 0)
+      usleep(5000);
+  }
+  ASSERT_GT(waitScreen, 0);
+  const int waitScreenFd = int(syscall(SYS_pidfd_open, waitScreen, 0));
+  ASSERT_GE(waitScreenFd, 0);
+  pollfd ended{waitScreenFd, POLLIN, 0};
+  EXPECT_EQ(poll(&ended, 1, 0), 0) << "it runs while its lobby does";
+
+  kill(lobby, SIGKILL);
+  const int rc = poll(&ended, 1, 60000);
+  close(waitScreenFd);
+  EXPECT_EQ(rc, 1) << "the wait screen outlived its lobby";
+  if (rc != 1)
+    kill(waitScreen, SIGKILL);
 }
 
 TEST_F(LobbyDlgTest, LevelIconFollowsTheOnlineTime) {

@@ -1,5 +1,6 @@
 // A newcomer's walk through a signed-in lobby on a real X server (Xvfb), against the local
-// game centre: every button the main window shows is clicked with the X server's pointer,
+// game centre: every button the main window, the room list, the room's side panel and the
+// table view show is clicked with the X server's pointer,
 // one after the other, and each must answer: a window or page appears and is not one flat
 // colour, a request reaches the centre, a link reaches the opener, a notice or the quit
 // dialog is shown, or the window minimises. A button whose window has not landed yet is
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -16,13 +19,21 @@
 
 #include <gtest/gtest.h>
 
+#include "lobby/account/speaker_dlg.h"
+#include "lobby/chat/room_right_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
+#include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/sub_windows.h"
 #include "lobby/panels/msgbox.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/face_dlg.h"
+#include "lobby/room/room_set_dlg.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/room/table_wnd.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
+#include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/x11_centre_test.h"
 
 namespace lobby {
@@ -131,6 +142,19 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
           return true;
     return false;
   }
+  // A main window signed in as player1 and shown; the day's first login pops the gift bag
+  // up, and the newcomer closes it. Call with ASSERT_NO_FATAL_FAILURE.
+  void SignIn(std::unique_ptr<WalkedLobbyDlg>& dlg) {
+    dlg = std::make_unique<WalkedLobbyDlg>(scratch.Program());
+    ASSERT_TRUE(dlg->CreateDialog());
+    ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
+    dlg->Show(platform::ShowMode::kShow);
+    ASSERT_TRUE(Serve([&] {
+      controls::CSkinWnd* bag = dlg->SubWnd(SubWindow::kGiftBag);
+      return bag && bag->IsVisible();
+    }));
+    dlg->SubWnd(SubWindow::kGiftBag)->Show(platform::ShowMode::kHide);
+  }
   static bool AnyNotice(const WalkedLobbyDlg& dlg) {
     const auto& boxes = dlg.MsgBoxPool();
     return std::any_of(boxes.begin(), boxes.end(),
@@ -139,16 +163,8 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
 };
 
 TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
-  auto dlg = std::make_unique<WalkedLobbyDlg>(scratch.Program());
-  ASSERT_TRUE(dlg->CreateDialog());
-  ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
-  dlg->Show(platform::ShowMode::kShow);
-  // The day's first login: the gift bag pops up; the newcomer closes it.
-  ASSERT_TRUE(Serve([&] {
-    controls::CSkinWnd* bag = dlg->SubWnd(SubWindow::kGiftBag);
-    return bag && bag->IsVisible();
-  }));
-  dlg->SubWnd(SubWindow::kGiftBag)->Show(platform::ShowMode::kHide);
+  std::unique_ptr<WalkedLobbyDlg> dlg;
+  ASSERT_NO_FATAL_FAILURE(SignIn(dlg));
   const std::string uid = std::to_string(dlg->Session().userId);
   controls::IBtnGroup& buttons = *dlg->LobbyButtons();
 
@@ -229,6 +245,166 @@ TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
   for (int id : {kBtnClose, kBtnSettings, kBtnRefresh, kBtnHelp, kBtnActivity})
     EXPECT_NE(std::find(pressed.begin(), pressed.end(), id), pressed.end()) << id;
   settle();
+  dlg->Destroy();
+}
+
+// How a button of the room windows is expected to behave when pressed.
+enum class Expect {
+  kAnswers,  // `answered` comes true
+  kNotYet,   // its window belongs to an open issue: `answered` must stay false
+  kSilent,   // the button does nothing, by design: `answered` (a notice or a request) stays false
+};
+
+struct Press {
+  int id;
+  Expect expect;
+  std::function<bool()> answered;
+  std::function<void()> prepare = [] {};  // run before the press (a text to send, a line)
+};
+
+class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
+ protected:
+  void SetUp() override {
+    LobbyWalkOnX11::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    // The sample games beside the lobby, every module current, the demo players quick.
+    std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "games",
+                                              scratch.Program() + "games");
+    Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
+    ASSERT_TRUE(centre.Order("pace 100"));
+  }
+  void TearDown() override {
+    Novate::SetNovateProxyFactory({});
+    LobbyWalkOnX11::TearDown();
+  }
+  // The centre has logged a line that starts with `prefix`, in any order with the others
+  // (what has arrived is read without waiting).
+  bool Logged(const std::string& prefix) {
+    centre.Drain(std::chrono::milliseconds(5));
+    return centre.CountSeen(prefix) > 0;
+  }
+  // Presses the buttons of `group` (of window `owner`) in the order of `presses`, skipping
+  // those that do not show at their turn, and checks each; then every button of the group
+  // between `first` and `last` that shows must have been pressed.
+  void Walk(const char* where, platform::Window& owner, controls::IBtnGroup& group, int first,
+            int last, const std::vector<Press>& presses, const std::function<void()>& settle) {
+    std::set<int> pressed;
+    for (const Press& p : presses) {
+      if (!group.IsBtnVisible(p.id))
+        continue;
+      SCOPED_TRACE(std::string(where) + " button " + std::to_string(p.id));
+      settle();
+      p.prepare();
+      const platform::Rect button = group.GetBtnRect(p.id);
+      ASSERT_TRUE(Click(owner.ClientToScreen(
+          platform::Point{(button.left + button.right) / 2, (button.top + button.bottom) / 2})));
+      pressed.insert(p.id);
+      if (p.expect == Expect::kAnswers) {
+        EXPECT_TRUE(Serve(p.answered)) << "did not answer";
+      } else {
+        // Give the press time to show something.
+        Serve(p.answered, std::chrono::seconds(2));
+        EXPECT_FALSE(p.answered())
+            << (p.expect == Expect::kNotYet ? "answers now: make it an expected answer"
+                                            : "a button that does nothing by design answered");
+      }
+    }
+    settle();
+    for (int id = first; id <= last; ++id)
+      EXPECT_TRUE(!group.IsBtnVisible(id) || pressed.count(id))
+          << where << " button " << id << " shows and was not walked";
+  }
+};
+
+TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomListTheSidePanelAndTheTableViewAnswers) {
+  std::unique_ptr<WalkedLobbyDlg> dlg;
+  ASSERT_NO_FATAL_FAILURE(SignIn(dlg));
+  const std::string me = std::to_string(dlg->Session().userId);
+  CRoomWnd* rooms = dlg->RoomWnd();
+  ASSERT_NE(rooms, nullptr);
+  auto openSampleClass = [&] {
+    platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, 1, 0);
+    return Serve([&] { return rooms->ViewMode() == 1; });
+  };
+  auto hideNotices = [&] {
+    for (const auto& box : dlg->MsgBoxPool())
+      box->Show(platform::ShowMode::kHide);
+  };
+  auto notice = [&] { return AnyNotice(*dlg); };
+
+  // The sample game's room list: its rule link, the way back to the game classes.
+  ASSERT_TRUE(openSampleClass());
+  CRoomShowWnd& list = *rooms->RoomList();
+  Walk("room list", list, *list.Buttons(), CRoomShowWnd::kBtnBack, CRoomShowWnd::kBtnRule,
+       {{CRoomShowWnd::kBtnRule, Expect::kAnswers,
+         [&] { return !dlg->opened.empty() && dlg->opened.back().rfind("http", 0) == 0; }},
+        {CRoomShowWnd::kBtnBack, Expect::kAnswers, [&] { return rooms->ViewMode() == 0; }}},
+       [&] {
+         hideNotices();
+         dlg->opened.clear();
+         if (rooms->ViewMode() != 1) {
+           ASSERT_TRUE(openSampleClass());
+         }
+       });
+  // The first room's icon enters the room: its tables show with the demo players.
+  const platform::Rect icon = list.Buttons()->GetBtnRect(CRoomShowWnd::kBtnFirstRoom);
+  ASSERT_TRUE(Click(list.ClientToScreen(
+      platform::Point{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2})));
+  CTableWnd& tables = *rooms->Tables();
+  ASSERT_TRUE(Serve([&] {
+    return rooms->ViewMode() == 3 && tables.View2D()->Model().Ready() &&
+           tables.View2D()->Model().Tables()[0].OccupiedSeats() == 2;
+  }));
+  EXPECT_TRUE(Serve([&] { return Logged("GAMEENTER " + me + " 101"); }));
+
+  // The side panel: horn, faces and clear answer; "say" does nothing, and the
+  // administrators' console is not part of this lobby.
+  CLobbyChatWindows& chat = *dlg->ChatWindows();
+  CRoomRightWnd* right = chat.RoomRightWnd();
+  ASSERT_NE(right, nullptr);
+  ASSERT_TRUE(Serve([&] { return right->IsVisible(); }));
+  auto silent = [&] { return notice() || Logged("CHAT " + me); };
+  Walk(
+      "side panel", *right, *right->Buttons(), kRightBtnMore, kRightBtnAdmin,
+      {{kRightBtnSay, Expect::kSilent, silent},
+       {kRightBtnHorn, Expect::kAnswers,
+        [&] {
+          return chat.Speaker() && chat.Speaker()->IsVisible() &&
+                 Painted(chat.Speaker()->WindowRect());
+        }},
+       {kRightBtnFace, Expect::kAnswers,
+        [&] { return chat.FacePicker() && chat.FacePicker()->IsVisible(); }},
+       {kRightBtnClear, Expect::kAnswers, [&] { return right->Chat()->GetTextWithFaces().empty(); },
+        [&] { right->AddChatMsg("欢迎", 0xFFFFFF); }},
+       {kRightBtnAdmin, Expect::kSilent, silent}},
+      [&] {
+        hideNotices();
+        if (chat.Speaker())
+          chat.Speaker()->Show(platform::ShowMode::kHide);
+        if (chat.FacePicker())
+          chat.FacePicker()->Show(platform::ShowMode::kHide);
+        platform::MessageQueue::Current().PumpPending();
+      });
+
+  // The table view: its settings dialog. (Quick join and the game window's buttons are not
+  // walked yet: sat down by the X server's pointer, the game never reports loaded here.)
+  auto hideTableSettings = [&] {
+    hideNotices();
+    if (tables.SettingsDlg())
+      tables.SettingsDlg()->Show(platform::ShowMode::kHide);
+  };
+  Walk("table view", tables, *tables.Buttons(), kTableBtnSettings, kTableBtnSettings,
+       {{kTableBtnSettings, Expect::kAnswers,
+         [&] {
+           return tables.SettingsDlg() && tables.SettingsDlg()->IsVisible() &&
+                  Painted(tables.SettingsDlg()->WindowRect());
+         }}},
+       hideTableSettings);
+  // The table view's back button leaves the room.
+  Walk("table view", tables, *tables.Buttons(), kTableBtnBack, kTableBtnBack,
+       {{kTableBtnBack, Expect::kAnswers, [&] { return rooms->ViewMode() == 1; }}}, hideNotices);
+  EXPECT_TRUE(Serve([&] { return Logged("GAMELEAVE " + me + " 101"); }));
   dlg->Destroy();
 }
 

@@ -9,7 +9,14 @@
 #include <cstring>
 #include <string>
 
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
 #include "utility/files/lua_bounded_calls.h"
+#include "utility/files/lua_pattern_work.h"
 #include "utility/files/lua_wrapper.h"
 
 namespace {
@@ -147,6 +154,113 @@ TEST(LuaPatternCost, CountsStartsAndRepeatedItems) {
     stars += std::string(1, ch) + "*";
   EXPECT_GT(Utility::PatternWorstCase(stars.data(), stars.size(), 1 << 20, false),
             Utility::kMaxPatternSteps);
+}
+
+// The same chunk in a plain Lua state, without any bound: what the library itself answers.
+std::string RunUnbounded(const std::string& chunk) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  std::string result = "(failed)";
+  if (luaL_dostring(L, chunk.c_str()) == 0) {
+    lua_getglobal(L, "r");
+    size_t bytes = 0;
+    if (const char* text = lua_tolstring(L, -1, &bytes))
+      result.assign(text, bytes);
+  }
+  lua_close(L);
+  return result;
+}
+
+// The bound weighs the work a call really does on its subject, not the subject's length:
+// everyday patterns over long texts run and answer as the library does, while patterns
+// that backtrack are refused on subjects of any length, and quickly.
+TEST_F(LuaLimitsTest, PatternBoundWeighsWorkNotLength) {
+  const std::string line = "local text = string.rep('word, ', 1430) .. 'end'\n";  // ~10 KB
+  const struct {
+    const char* name;
+    std::string chunk;  // sets r to a string
+    bool refused;
+  } cases[] = {
+      {"trim of a 10 KB line", line + "r = ('  ' .. text .. ' \\t '):match('^%s*(.-)%s*$')", false},
+      {"trim of a 10 KB line that is mostly blanks",
+       "r = (string.rep(' ', 5000) .. 'x' .. string.rep(' ', 5000)):match('^%s*(.-)%s*$')", false},
+      {"collapsing blanks in 100 KB",
+       "r = (string.rep('a  b\\t', 25000)):gsub('%s+', ' ') r = #r .. r:sub(1, 20)", false},
+      {"key and value at the end of a long line",
+       line + "r = table.concat({(text .. ' key=value'):match('(%w+)=(%w+)$')}, '|')", false},
+      {"words of a long line",
+       line + "local n = 0 for w in text:gmatch('%a+') do n = n + 1 end r = tostring(n)", false},
+      {"search from the end", line + "r = table.concat({text:find('w.-,', -20)}, ',')", false},
+      {"a lazy item that finds nothing", line + "r = tostring(text:find('^(.-)x'))", false},
+      {"three lazy items on 10 KB", line + "r = tostring(text:match('^(.-)%s*(.-)%s*(.-)x$'))",
+       true},
+      {"backtracking greedy items on 10 KB",
+       "r = tostring(string.rep('a', 10000):find('%a*%a*%a*x'))", true},
+      {"backtracking substitution", line + "r = text:gsub('.-.-.-x', '')", true},
+      {"items nested too deep to walk",
+       "r = tostring(string.rep('a', 300):match(string.rep('a?', 5000)))", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = Clock::now();
+    bool ok = false;
+    const std::string out = Run(c.chunk, ok);
+    EXPECT_EQ(ok, !c.refused) << out;
+    if (c.refused) {
+      EXPECT_NE(out.find("pattern too complex"), std::string::npos) << out;
+    } else {
+      std::string answer;
+      EXPECT_TRUE(lua_.GetString("r", answer));
+      EXPECT_EQ(answer, RunUnbounded(c.chunk));
+    }
+    // Generous for a loaded machine: unbounded, the refused ones run for hours.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
+  }
+}
+
+// The walk follows the library's matcher: for random patterns and subjects it finds the
+// first match exactly where string.find does, so what it weighs is the call that runs.
+TEST(LuaPatternWork, FindsWhatTheLibraryFinds) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  const char kPatternBytes[] = "ab.%()[]^-*+?$1fbs";
+  const char kSubjectBytes[] = "ab( )b";
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  int compared = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string pattern, subject;
+    for (unsigned i = 0, n = next(8); i < n; ++i)
+      pattern += kPatternBytes[next(sizeof kPatternBytes - 1)];
+    for (unsigned i = 0, n = next(12); i < n; ++i)
+      subject += kSubjectBytes[next(sizeof kSubjectBytes - 1)];
+    const long long init = static_cast<long long>(next(5)) - 2;
+    lua_getglobal(L, "pcall");
+    lua_getglobal(L, "string");
+    lua_getfield(L, -1, "find");
+    lua_remove(L, -2);
+    lua_pushlstring(L, subject.data(), subject.size());
+    lua_pushlstring(L, pattern.data(), pattern.size());
+    lua_pushinteger(L, lua_Integer(init));
+    lua_call(L, 4, 3);
+    if (lua_toboolean(L, -3)) {  // the library accepted the pattern
+      const size_t start = lua_isnumber(L, -2) ? size_t(lua_tointeger(L, -2)) : 0;
+      const size_t end = lua_isnumber(L, -1) ? size_t(lua_tointeger(L, -1)) : 0;
+      const auto work =
+          Utility::MeasurePatternWork(subject.data(), subject.size(), pattern.data(),
+                                      pattern.size(), Utility::PatternCall::kFind, init, 0, 1e9);
+      EXPECT_FALSE(work.exhausted);
+      EXPECT_EQ(work.firstStart, start) << "'" << pattern << "' in '" << subject << "'";
+      EXPECT_EQ(work.firstEnd, end) << "'" << pattern << "' in '" << subject << "'";
+      ++compared;
+    }
+    lua_settop(L, 0);
+  }
+  lua_close(L);
+  EXPECT_GT(compared, 5000);  // most random patterns are well formed
 }
 
 // The budgets count exactly what they say: just under passes, over fails.

@@ -9,6 +9,8 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "utility/files/lua_pattern_work.h"
+
 namespace Utility {
 
 namespace {
@@ -106,17 +108,34 @@ int CallOriginal(lua_State* L) {
 }
 
 // string.find, match, gmatch and gsub: (subject, pattern, ...). Arguments of other types
-// go to the original, which reports them as it always did.
-template <bool kFind>
+// go to the original, which reports them as it always did. A call whose worst case is
+// within the bound runs at once; any other is walked first, step by step, and refused
+// when its real work passes the bound.
+template <PatternCall kCall>
 int BoundedPattern(lua_State* L) {
   if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER) {
     if (lua_type(L, 2) == LUA_TSTRING || lua_type(L, 2) == LUA_TNUMBER) {
       size_t n = 0, m = 0;
-      lua_tolstring(L, 1, &n);
+      const char* subject = lua_tolstring(L, 1, &n);
       const char* pattern = lua_tolstring(L, 2, &m);
-      const bool plain = kFind && lua_toboolean(L, 4);
-      if (PatternWorstCase(pattern, m, n, plain) > kMaxPatternSteps)
-        return luaL_error(L, "pattern too complex for a subject of %d bytes", int(n));
+      const bool plain = kCall == PatternCall::kFind && lua_toboolean(L, 4);
+      if (PatternWorstCase(pattern, m, n, plain) > kMaxPatternSteps) {
+        bool refused = plain || !HasSpecials(pattern, m);  // a plain search costs its worst
+        if (!refused) {
+          const int extra = kCall == PatternCall::kGsub ? 4 : 3;
+          const bool given = lua_type(L, extra) == LUA_TNUMBER;
+          const long long init = kCall == PatternCall::kFind || kCall == PatternCall::kMatch
+                                     ? (given ? (long long)lua_tointeger(L, extra) : 1)
+                                     : 1;
+          const long long most = kCall == PatternCall::kGsub && given
+                                     ? (long long)lua_tointeger(L, extra)
+                                     : (long long)n + 1;
+          refused = MeasurePatternWork(subject, n, pattern, m, kCall, init, most, kMaxPatternSteps)
+                        .exhausted;
+        }
+        if (refused)
+          return luaL_error(L, "pattern too complex for a subject of %d bytes", int(n));
+      }
     }
   }
   return CallOriginal(L);
@@ -177,9 +196,10 @@ void Replace(lua_State* L, const char* library, const char* name, lua_CFunction 
 
 void BoundExpensiveCalls(lua_State* L, const size_t* maxResultBytes) {
   Replace(L, "string", "rep", BoundedRep, const_cast<size_t*>(maxResultBytes));
-  Replace(L, "string", "find", BoundedPattern<true>);
-  for (const char* name : {"match", "gmatch", "gsub"})
-    Replace(L, "string", name, BoundedPattern<false>);
+  Replace(L, "string", "find", BoundedPattern<PatternCall::kFind>);
+  Replace(L, "string", "match", BoundedPattern<PatternCall::kMatch>);
+  Replace(L, "string", "gmatch", BoundedPattern<PatternCall::kGmatch>);
+  Replace(L, "string", "gsub", BoundedPattern<PatternCall::kGsub>);
   Replace(L, "table", "sort", BoundedSort);
 }
 

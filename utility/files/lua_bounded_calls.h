@@ -11,7 +11,8 @@ struct lua_State;
 
 namespace Utility {
 
-// Worst-case steps a pattern call may take: about a tenth of a second of matching.
+// Steps a pattern call may take: about a tenth of a second of matching. Calls whose worst
+// case (below) stays within it run at once; others are measured step by step first.
 inline constexpr double kMaxPatternSteps = 1e8;
 // The most elements table.sort orders in one call: far beyond any catalogue.
 inline constexpr size_t kMaxSortedElements = size_t(1) << 18;

@@ -22,6 +22,7 @@
 #include "net/client_pool.h"
 #include "platform/ui/input.h"
 #include "tests/lobby/room/centre_room_fixture.h"
+#include "utility/text/fields.h"
 
 namespace lobby {
 namespace {
@@ -55,6 +56,12 @@ using LobbyRoomRoadTest = lobby_test::CentreRoomTest;
 TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   ASSERT_NO_FATAL_FAILURE(SignIn());
   ASSERT_TRUE(centre_.Order("deal 101 0 5 9 2"));  // the demo players win with a 9
+  // The header's gold: the account's at sign-in, the same in the room (the room's record of
+  // the player carries it), and the round's result once the game server settles it.
+  const int32_t gold = dlg_->Session().values.value[PlayerValue::kGold];
+  auto goldLabel = [&](int64_t amount) { return "金币:" + Utility::FormatThousands(amount); };
+  EXPECT_TRUE(PumpUntil([&] { return dlg_->PaintState().gold.text == goldLabel(gold); }))
+      << dlg_->PaintState().gold.text;
 
   // The room window shows the game classes; a click on the sample game's class opens its
   // rooms (the carousel posts the click to the room window).
@@ -85,6 +92,7 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   ASSERT_NE(game, nullptr) << "the game window is made on entering";
   ASSERT_NE(game->GameObject(), nullptr) << "with the sample module loaded";
   EXPECT_FALSE(game->IsVisible()) << "hidden until the player sits down";
+  EXPECT_EQ(dlg_->PaintState().gold.text, goldLabel(gold)) << "the room carries the account's";
 
   // A click on the free seat of the demo table seats the player; the game window shows,
   // its module is seated and tells the server it has loaded.
@@ -114,6 +122,8 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   EXPECT_TRUE(PumpUntil([&] {
     return chat->GetTextWithFaces().find("你输了 -10 金币") != std::string::npos;
   })) << chat->GetTextWithFaces();
+  EXPECT_TRUE(PumpUntil([&] { return dlg_->PaintState().gold.text == goldLabel(gold - 10); }))
+      << dlg_->PaintState().gold.text;
 
   // The game window's minimise button takes it off the screen; a click on the player's own
   // seat in the room brings it back.
