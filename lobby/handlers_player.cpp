@@ -85,16 +85,13 @@ MailRecord MakeMailRecord(const MailInfo& mail) {
   if (!attachments.empty()) {
     const std::vector<std::string> parts = SplitString(attachments, ',');
     r.attachmentCount = static_cast<int32_t>(parts.size());
-    int pair = 0;
-    for (const std::string& part : parts) {
-      if (pair >= 3)
-        break;
-      const std::vector<std::string> fields = SplitString(part, ':');
+    // Slot i is piece i's: a piece of another shape leaves its own slot empty.
+    for (size_t slot = 0; slot < parts.size() && slot < 3; ++slot) {
+      const std::vector<std::string> fields = SplitString(parts[slot], ':');
       if (fields.size() != 3)
         continue;
-      r.attachments[pair][0] = std::atoi(fields[1].c_str());
-      r.attachments[pair][1] = std::atoi(fields[2].c_str());
-      ++pair;
+      r.attachments[slot][0] = std::atoi(fields[1].c_str());
+      r.attachments[slot][1] = std::atoi(fields[2].c_str());
     }
   }
   return r;

@@ -150,6 +150,12 @@ TEST(MailRecordFile, TheReaderShowsABodyThatLeavesTheStyleOpen) {
       // The body closes the attribute itself: shown as stored.
       {prefix + "\"><p>hi</p>", prefix + "\"><p>hi</p>"},
       {prefix + "\" color:red\">x", prefix + "\" color:red\">x"},
+      // ... also after more of the style.
+      {prefix + "color:#fff;\">x", prefix + "color:#fff;\">x"},
+      {prefix + "font-size:14px\"><b>x</b>", prefix + "font-size:14px\"><b>x</b>"},
+      // A quote that only comes after a tag is the body's own.
+      {prefix + "<p title=\"a\">x</p>", prefix + "\"><p title=\"a\">x</p>"},
+      {prefix + "a > b \"c\"", prefix + "\">a > b \"c\""},
       // It does not: the attribute and the tag are closed before it.
       {prefix + "<p>hi</p>", prefix + "\"><p>hi</p>"},
       {prefix, prefix + "\">"},

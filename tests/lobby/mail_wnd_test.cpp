@@ -92,7 +92,7 @@ class MailWndTest : public lobby_test::WindowTest {
 };
 
 TEST_F(MailWndTest, NineMailsMakeTwoPagesAndTheCountAndBadgeFollow) {
-  EXPECT_EQ(wnd_->PageText(), "1/1");
+  EXPECT_EQ(wnd_->PageText(), "") << "an empty mailbox shows no page label";
   for (int32_t id = 1; id <= 9; ++id)
     Arrive(Mail(id));
   EXPECT_EQ(wnd_->CountText(), "邮件: 9 封 （9 封 未读）");
@@ -107,6 +107,14 @@ TEST_F(MailWndTest, NineMailsMakeTwoPagesAndTheCountAndBadgeFollow) {
   EXPECT_GT(wnd_->RowRect(1).top, wnd_->RowRect(0).top);
   wnd_->OnBtnClick(CMailWnd::kBtnPreviousPage);
   EXPECT_EQ(wnd_->PageText(), "1/2");
+  // Deleting page after page: the label follows, and reads 1/1 once the last mail goes.
+  for (const char* page : {"1/1", "1/1"}) {
+    wnd_->OnCheckClick(CMailWnd::kCheckAll, true);
+    wnd_->OnBtnClick(CMailWnd::kBtnDeleteChecked);
+    EXPECT_EQ(wnd_->PageText(), page);
+  }
+  EXPECT_EQ(wnd_->List().Count(), 0);
+  EXPECT_EQ(host_.badge, 0);
 }
 
 TEST_F(MailWndTest, OpeningMarksReadOnceAndShowsTheStoredBody) {
@@ -179,6 +187,25 @@ TEST_F(MailWndTest, DeletingNeedsACheckAndRemovesTheFiles) {
   EXPECT_EQ(IniGetString("mail", "mails", Folder() + "mail.ini"), "");
   EXPECT_FALSE(fs::exists(Folder() + "1.mail"));
   EXPECT_EQ(host_.notices.size(), 1u);
+}
+
+TEST_F(MailWndTest, MailsTheIndexCannotListLeaveTheListWithTheirFiles) {
+  // Six-digit ids: 146 fit in the index's 1023 characters.
+  constexpr int32_t kFirst = 100001;
+  constexpr int kMails = 150;
+  for (int32_t id = kFirst; id < kFirst + kMails; ++id)
+    Arrive(Mail(id));
+  const std::vector<int32_t> listed =
+      ParseMailIndex(IniGetString("mail", "mails", Folder() + "mail.ini"));
+  ASSERT_EQ(listed.size(), 146u);
+  EXPECT_EQ(wnd_->List().Ids(), listed) << "the window lists what the disk holds";
+  EXPECT_EQ(wnd_->CountText(), "邮件: 146 封 （146 封 未读）");
+  EXPECT_EQ(host_.badge, 146);
+  for (int32_t id = kFirst; id < kFirst + kMails; ++id) {
+    const bool kept = wnd_->List().Find(id) != nullptr;
+    EXPECT_EQ(fs::exists(Folder() + std::to_string(id) + ".mail"), kept) << id;
+    EXPECT_EQ(fs::exists(Folder() + std::to_string(id) + ".html"), kept) << id;
+  }
 }
 
 TEST_F(MailWndTest, TheStoredMailsListAgainInANewWindow) {

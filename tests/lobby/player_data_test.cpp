@@ -312,7 +312,11 @@ TEST_F(PlayerDataTest, MailsBecomeBoundedRecordsAndWaitForTheirWindow) {
   };
   const Case cases[] = {
       {"1:10:5,2:20:6", 2, {{10, 5}, {20, 6}}},
-      {"1:10,2:20:6", 2, {{20, 6}}},
+      // Slot i is piece i's: a piece of another shape leaves its own slot empty.
+      {"1:10,2:20:6", 2, {{0, 0}, {20, 6}}},
+      {"x,1:22:10", 2, {{0, 0}, {22, 10}}},
+      {"1:5:5,bad,3:7:7", 3, {{5, 5}, {0, 0}, {7, 7}}},
+      {"a,b,c,1:9:9", 4, {}},
       {"", 0, {}},
       {"1:1:1,2:2:2,3:3:3,4:4:4", 4, {{1, 1}, {2, 2}, {3, 3}}},
   };
