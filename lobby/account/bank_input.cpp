@@ -10,7 +10,6 @@ namespace lobby {
 namespace {
 
 constexpr char kEditPicture[] = "editbkg.png";
-constexpr platform::Rect kEditText{5, 1, 158, 21};
 constexpr int kEditPoints = 110;
 constexpr platform::ColorRef kPromptColor = 0x7D7D7D;
 constexpr char kPromptFont[] = "微软雅黑,20,0";
@@ -47,14 +46,14 @@ std::unique_ptr<controls::CMyEdit> MakeBankEdit(platform::Window* parent,
                                                 const std::string& skinFolder,
                                                 const std::string& prompt, uint32_t style,
                                                 int limit, const BankEditLook& look,
-                                                platform::Point at) {
+                                                platform::Point at, const platform::Rect& text) {
   auto edit = std::make_unique<controls::CMyEdit>();
   if (!edit->CreateWnd(parent))
     return nullptr;
   controls::MyEditStyle s;
   s.picture = skinFolder + kEditPicture;
   s.style = style;
-  s.rect = kEditText;
+  s.rect = text;
   s.fontSize = kEditPoints;
   s.limit = limit;
   s.frameColor = look.fill;

@@ -60,6 +60,8 @@ namespace lobby {
 class CLobbyChatWindows;
 class CLobbyPanelHost;
 class CMailWnd;
+class CPlayerDataWnd;
+class CCompleteDlg;
 class CLobbyPageHost;
 class CLobbyBankHost;
 class CMenuDlg;
@@ -253,6 +255,10 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   CPsdDlg* PsdDlg() const;
   // The mail window (null while it does not exist).
   CMailWnd* MailWnd() const;
+  // The player data window (null while it does not exist).
+  CPlayerDataWnd* PlayerDataWnd() const;
+  // The reward reminder (null while it does not exist).
+  CCompleteDlg* CompleteDlg() const;
   CRoomRoad& RoomRoad() { return roomRoad_; }
   CGameWindows& GameWindows() { return gameWindows_; }
   CGameProgramPort& GamePrograms() { return gamePrograms_; }
@@ -313,6 +319,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void OnDestroy() override;
   void OnPaintContent(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
+  // The reward reminder follows the window.
+  void OnMove(platform::Point topLeft) override;
   // The pointer (main_window_pointer.cpp).
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnMouseHover(const platform::MouseEvent& e) override;

@@ -8,10 +8,12 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/lobby_core.h"
 #include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/get_gold_wnd.h"
 #include "lobby/panels/get_low_dlg.h"
 #include "lobby/panels/gift_bag_dlg.h"
 #include "lobby/panels/mail_wnd.h"
+#include "lobby/panels/player_data_wnd.h"
 #include "lobby/panels/task_wnd.h"
 #include "lobby/panels/web_panels.h"
 #include "lobby/play/room_wnd_host.h"
@@ -172,6 +174,38 @@ void ReskinTaskWnd(controls::CSkinWnd& wnd, const SubWindowContext& c, const std
   static_cast<CTaskWnd&>(wnd).Reskin(folder, c.redSkin);
 }
 
+// The player data window over the content panels, filled with what the session holds.
+std::unique_ptr<controls::CSkinWnd> MakePlayerDataWnd(const SubWindowContext& c,
+                                                      const std::string& folder) {
+  assert(c.core);
+  auto wnd = std::make_unique<CPlayerDataWnd>(c.playerDataHost, Views(c));
+  if (!wnd->Create(c.main, folder))
+    return nullptr;
+  wnd->BasePage()->SetInfo(c.core->session);
+  wnd->BasePage()->SetPlayerValues(c.core->session.values);
+  PlaceChild(*wnd, kPanelAt);
+  return wnd;
+}
+
+void ReskinPlayerDataWnd(controls::CSkinWnd& wnd, const SubWindowContext& c,
+                         const std::string& folder) {
+  static_cast<CPlayerDataWnd&>(wnd).Reload(folder, c.redSkin);
+}
+
+// The reward reminder, which places itself against the main window when it shows.
+std::unique_ptr<controls::CSkinWnd> MakeCompleteDlg(const SubWindowContext& c,
+                                                    const std::string& folder) {
+  auto wnd = std::make_unique<CCompleteDlg>(c.rewardHost, Views(c));
+  if (!wnd->Create(c.main, folder))
+    return nullptr;
+  return wnd;
+}
+
+void ReskinCompleteDlg(controls::CSkinWnd& wnd, const SubWindowContext&,
+                       const std::string& folder) {
+  static_cast<CCompleteDlg&>(wnd).Reload(folder);
+}
+
 // Loads the page of `Wnd` again.
 template <typename Wnd>
 void Reload(controls::CSkinWnd& wnd) {
@@ -213,6 +247,8 @@ const std::vector<SubWindowFactory>& SubWindowFactories() {
       {SubWindow::kBank, "bank/", true, MakeBankWnd, ReskinBankWnd},
       {SubWindow::kMail, "mail/", true, MakeMailWnd, ReskinMailWnd},
       {SubWindow::kTask, "task/", true, MakeTaskWnd, ReskinTaskWnd},
+      {SubWindow::kPlayerData, "playerdata/", false, MakePlayerDataWnd, ReskinPlayerDataWnd},
+      {SubWindow::kComplete, "complete/", false, MakeCompleteDlg, ReskinCompleteDlg},
   };
   return table;
 }

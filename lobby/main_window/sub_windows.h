@@ -19,6 +19,8 @@ namespace lobby {
 
 class IBankHost;
 class IMailHost;
+class IPlayerDataHost;
+class IRewardReminderHost;
 class ITaskHost;
 class IRoomRightHost;
 class ISpeakerHost;
@@ -47,6 +49,8 @@ enum class SubWindow {
   kBank,
   kMail,
   kTask,
+  kPlayerData,
+  kComplete,
 };
 
 // What a factory may use.
@@ -67,6 +71,8 @@ struct SubWindowContext {
   IBankHost* bank = nullptr;  // the bank panel's host
   IMailHost* mailHost = nullptr;
   ITaskHost* taskHost = nullptr;
+  IPlayerDataHost* playerDataHost = nullptr;
+  IRewardReminderHost* rewardHost = nullptr;
   const std::vector<controls::TaskConfig>* tasks = nullptr;  // the task catalogue
 };
 

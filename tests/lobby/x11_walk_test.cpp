@@ -95,13 +95,13 @@ const Expected kExpected[] = {
     {kBtnBank, Answer::kWindow, SubWindow::kBank},
     {kBtnMail, Answer::kWindow, SubWindow::kMail},
     {kBtnTask, Answer::kWindow, SubWindow::kTask},
+    {kBtnPlayerData, Answer::kWindow, SubWindow::kPlayerData},
+    {kBtnCopy, Answer::kNotice},
 };
 
-// Buttons whose windows belong to open issues (bag, shop, matches, the
-// player's data page, through which the id is copied): expected to answer once their window
-// lands. The list only shrinks.
-const std::set<int> kNotYet = {kBtnBag,   kBtnStore, kBtnExchange,
-                               kBtnMatch, kBtnCopy,  kBtnPlayerData};
+// Buttons whose windows belong to open issues (bag, shop, matches): expected to answer once
+// their window lands. The list only shrinks.
+const std::set<int> kNotYet = {kBtnBag, kBtnStore, kBtnExchange, kBtnMatch};
 
 class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
  protected:
@@ -155,6 +155,9 @@ TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
     for (const auto& box : dlg->MsgBoxPool())
       box->Show(platform::ShowMode::kHide);
     dlg->ShowContentPanel(nullptr);
+    // The player data window lies over the panels.
+    if (controls::CSkinWnd* data = dlg->SubWnd(SubWindow::kPlayerData))
+      data->Show(platform::ShowMode::kHide);
     if (dlg->IsMinimized() || !dlg->IsVisible())
       dlg->Show(platform::ShowMode::kShow);
     dlg->opened.clear();
