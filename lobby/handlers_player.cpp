@@ -100,7 +100,9 @@ MailRecord MakeMailRecord(const MailInfo& mail) {
 TaskUpdate MakeTaskUpdate(const TaskInfo& task, int64_t nowSeconds) {
   TaskUpdate u;
   u.taskId = task.task[2];
-  u.type = task.task[5] == 4 ? 2 : task.task[5];
+  // The server's state as it stands: 4 (finished, its reward to claim) is what gives the
+  // list its claim button; the window files it with the finished tasks.
+  u.type = task.task[5];
   // The end time and the counts are the server's: computed wide and held to the range.
   u.minutesLeft = SaturatedInt32(SaturatedDifference(task.task[4], nowSeconds) / 60);
   const int32_t kind = task.mask;

@@ -1164,7 +1164,7 @@ void DrawMailSlots(DeviceContext& dc, const Row& row) {
       {root "mail/btn_nextpage.png", 30, 16, ">", scheme, DrawButton4, 4},    \
       {root "mail/btn_lastmail.png", 46, 24, "上封", scheme, DrawButton4, 4}, \
       {root "mail/btn_nextmail.png", 46, 24, "下封", scheme, DrawButton4, 4}, \
-      {root "mail/btn_delete.png", 46, 24, "删除", scheme, DrawButton4, 4}, { \
+      {root "mail/btn_delete.png", 36, 24, "删除", scheme, DrawButton4, 4}, { \
     root "mail/btn_get.png", 90, 32, "领取附件", scheme, DrawButton4, 4       \
   }
 

@@ -17,6 +17,18 @@ constexpr char kCheckPicture[] = "../common/check.png";
 constexpr platform::ColorRef kCheckTextColor = 0x6A6A6A;
 constexpr int kCaptionRows = 36;  // a press at y <= 35 beside the buttons drags the dialog
 
+// A hidden pop-up above `owner` without a task-bar entry, which a click does not activate.
+bool CreateQuietPopup(platform::Window& wnd, platform::Window* owner, const char* className) {
+  if (wnd.IsCreated())
+    return true;
+  platform::Window::CreateParams params;
+  params.owner = owner;
+  params.className = className;
+  params.noActivate = true;
+  params.toolWindow = true;
+  return wnd.Create(params);
+}
+
 // The folder of a file path, without its last '/'.
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -32,15 +44,8 @@ CCompltDlg::~CCompltDlg() {
 
 bool CCompltDlg::Init(platform::Window* owner, const std::string& skinFolder) {
   SetSkinFolder(skinFolder);
-  if (!IsCreated()) {
-    CreateParams params;
-    params.owner = owner;
-    params.className = "CCompltDlg";
-    params.noActivate = true;
-    params.toolWindow = true;
-    if (!platform::Window::Create(params))
-      return false;
-  }
+  if (!CreateQuietPopup(*this, owner, "CCompltDlg"))
+    return false;
   SetBackground("bkg_a.png");
   if (const Utility::Picture* bkg = Background())
     SetSize({bkg->Width(), bkg->Height()});
@@ -96,17 +101,10 @@ CCompleteDlg::~CCompleteDlg() {
 bool CCompleteDlg::Create(platform::Window* main, const std::string& skinFolder) {
   main_ = main;
   SetSkinFolder(skinFolder);
-  if (!IsCreated()) {
-    CreateParams params;
-    params.owner = main;
-    params.className = "CCompleteDlg";
-    params.noActivate = true;
-    params.toolWindow = true;
-    if (!platform::Window::Create(params))
-      return false;
-    // The picture's alpha shapes the pop-up and makes it translucent.
-    SetLayered(platform::LayeredMode::kPerPixelAlpha);
-  }
+  if (!CreateQuietPopup(*this, main, "CCompleteDlg"))
+    return false;
+  // The picture's alpha shapes the pop-up and makes it translucent.
+  SetLayered(platform::LayeredMode::kPerPixelAlpha);
   SetBackground("bkg.png", platform::BlitMode::kCopy);
   if (const Utility::Picture* bkg = Background())
     SetSize({bkg->Width(), bkg->Height()});

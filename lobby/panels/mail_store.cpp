@@ -147,8 +147,14 @@ std::vector<MailRecord> CMailStore::Load() const {
   for (int32_t id : ParseMailIndex(IniGetString("mail", "mails", IndexPath()))) {
     std::string bytes;
     const std::string path = PathOf(id, "mail");
-    if (!platform::ReadWholeFile(path, &bytes, kMaxRecordFile))
-      continue;  // listed, never written or removed: it leaves the index at its next write
+    if (!platform::ReadWholeFile(path, &bytes, kMaxRecordFile)) {
+      // Listed, never written or removed: it leaves the index at its next write. Something
+      // there that cannot be read is damage, and said so.
+      if (platform::PathExists(path))
+        CLogThread::Writef(CLogThread::kError, "mail store: %s cannot be read and is skipped",
+                           path.c_str());
+      continue;
+    }
     std::optional<MailRecord> record = DecodeMailRecord(bytes);
     if (!record || record->id != id) {
       CLogThread::Writef(CLogThread::kError, "mail store: %s is damaged and skipped", path.c_str());

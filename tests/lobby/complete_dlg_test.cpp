@@ -33,10 +33,7 @@ class CompleteDlgTest : public lobby_test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    platform::Window::CreateParams p;
-    p.rect = platform::Rect::FromXYWH(100, 50, 1024, 728);
-    p.visible = true;
-    ASSERT_TRUE(main_.Create(p));
+    ASSERT_TRUE(lobby_test::CreateStandInMain(main_, platform::Rect::FromXYWH(100, 50, 1024, 728)));
     host_.file = scratch_.Program() + "UserConfig/player1.ini";
     dlg_ = std::make_unique<CCompleteDlg>(&host_, views_);
     ASSERT_TRUE(dlg_->Create(&main_, (lobby_test::BinFolder() / "resource/complete/").string()));

@@ -15,6 +15,7 @@
 #include "lobby/panels/mail_store.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/support/command_output.h"
+#include "tests/support/log_capture.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -251,9 +252,15 @@ TEST_F(MailStoreTest, ADamagedOrMissingRecordIsSkippedAndTheOthersLoad) {
       << EncodeMailRecord(Mail(9, "t", "s", 1, 1));
   fs::remove(store.Folder() + "4.mail");
   fs::create_directory(store.Folder() + "4.mail");
+  testsupport::LogCapture log;
   const std::vector<MailRecord> mails = store.Load();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].id, 1);
+  // Each damaged one is logged; the missing one is not damage.
+  const std::string lines = log.Text();
+  for (const char* name : {"2.mail", "3.mail", "4.mail"})
+    EXPECT_NE(lines.find(store.Folder() + name), std::string::npos) << name << "\n" << lines;
+  EXPECT_EQ(lines.find("5.mail"), std::string::npos) << lines;
 }
 
 TEST_F(MailStoreTest, NamesThatAreNotOneFolderNeverReachAPath) {

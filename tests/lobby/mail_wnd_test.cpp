@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "lobby/core/game_store.h"
 #include "lobby/panels/mail_wnd.h"
+#include "lobby/panels/tip_card_dlg.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "utility/files/ini_profile.h"
 
@@ -61,10 +65,7 @@ class MailWndTest : public lobby_test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    platform::Window::CreateParams p;
-    p.rect = platform::Rect::FromXYWH(0, 0, 1227, 909);
-    p.visible = true;
-    ASSERT_TRUE(main_.Create(p));
+    ASSERT_TRUE(lobby_test::CreateStandInMain(main_));
     wnd_ = std::make_unique<CMailWnd>(&host_, views_, false, false);
     ASSERT_TRUE(wnd_->Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
     ASSERT_TRUE(wnd_->LoadMails(scratch_.Program() + "mail/", "player1"));
@@ -118,7 +119,10 @@ TEST_F(MailWndTest, NineMailsMakeTwoPagesAndTheCountAndBadgeFollow) {
 }
 
 TEST_F(MailWndTest, OpeningMarksReadOnceAndShowsTheStoredBody) {
-  Arrive(Mail(1), "<p>one</p>");
+  MailRecord first = Mail(1);
+  first.value1 = 4;  // the message's spare values reach the first write only
+  first.value2 = 5;
+  Arrive(first, "<p>one</p>");
   Arrive(Mail(2), "\"><p>two</p>");
   wnd_->ShowPanel();
   EXPECT_TRUE(wnd_->IsVisible());
@@ -134,6 +138,16 @@ TEST_F(MailWndTest, OpeningMarksReadOnceAndShowsTheStoredBody) {
   using Mark = std::pair<int32_t, int16_t>;
   EXPECT_EQ(host_.marks, (std::vector<Mark>{{2, 2}, {1, 2}})) << "each once";
   EXPECT_EQ(host_.badge, 0);
+  // The read rewrite: the read flag set, both spare values 0.
+  {
+    std::ifstream in(Folder() + "1.mail", std::ios::binary);
+    const std::optional<MailRecord> stored =
+        DecodeMailRecord(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value4, 1);
+    EXPECT_EQ(stored->value1, 0);
+    EXPECT_EQ(stored->value2, 0);
+  }
   // The back button hands over to the room window.
   wnd_->OnBtnClick(CMailWnd::kBtnBack);
   EXPECT_EQ(host_.roomShown, 1);
@@ -205,6 +219,25 @@ TEST_F(MailWndTest, MailsTheIndexCannotListLeaveTheListWithTheirFiles) {
     const bool kept = wnd_->List().Find(id) != nullptr;
     EXPECT_EQ(fs::exists(Folder() + std::to_string(id) + ".mail"), kept) << id;
     EXPECT_EQ(fs::exists(Folder() + std::to_string(id) + ".html"), kept) << id;
+  }
+}
+
+TEST_F(MailWndTest, TheTipCardTakesItsTwoColoursAsFrameAndFill) {
+  struct Case {
+    bool red;
+    platform::ColorRef frame, fill;
+  };
+  for (const Case& c : {Case{false, 0x604114, 0x9D9C1A}, Case{true, 0x002F35, 0x079487}}) {
+    LobbyViews views;
+    CMailWnd wnd(&host_, views, false, c.red);
+    ASSERT_TRUE(wnd.Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
+    ASSERT_NE(wnd.Tip(), nullptr);
+    EXPECT_EQ(wnd.Tip()->FrameColor(), c.frame) << c.red;
+    EXPECT_EQ(wnd.Tip()->FillColor(), c.fill) << c.red;
+    // A skin switch keeps them in place.
+    wnd.Reskin((lobby_test::BinFolder() / "resource/mail/").string(), c.red);
+    EXPECT_EQ(wnd.Tip()->FrameColor(), c.frame) << c.red;
+    EXPECT_EQ(wnd.Tip()->FillColor(), c.fill) << c.red;
   }
 }
 

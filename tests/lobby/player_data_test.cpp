@@ -374,7 +374,7 @@ TEST_F(PlayerDataTest, TaskEntriesGiveTypeMinutesAndProgressByTheirKind) {
     int32_t expectedType, expectedProgress, expectedMinutes;
   };
   const Case cases[] = {
-      {0x1, 0x1, 4, 59, 2, 0, 0},    // bits 1/2: no progress; type 4 passed as 2; 59 s = 0 min
+      {0x1, 0x1, 4, 59, 4, 0, 0},    // bits 1/2: no progress; state 4 kept; 59 s = 0 min
       {0x4, 0x1, 1, 600, 1, 6, 10},  // sum of the three counts
       {0x4, 0x2, 1, -61, 1, 1, -1},  // the first count; ended a minute ago
       {0x4, 0x4, 1, 0, 1, 9, 0},     // the element before them

@@ -60,10 +60,7 @@ class PlayerDataWndTest : public lobby_test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    platform::Window::CreateParams p;
-    p.rect = platform::Rect::FromXYWH(0, 0, 1227, 909);
-    p.visible = true;
-    ASSERT_TRUE(main_.Create(p));
+    ASSERT_TRUE(lobby_test::CreateStandInMain(main_));
     host_.session.account = "player1";
     host_.session.areaId = 1;
     host_.session.userId = 10001;
