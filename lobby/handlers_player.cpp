@@ -85,16 +85,13 @@ MailRecord MakeMailRecord(const MailInfo& mail) {
   if (!attachments.empty()) {
     const std::vector<std::string> parts = SplitString(attachments, ',');
     r.attachmentCount = static_cast<int32_t>(parts.size());
-    int pair = 0;
-    for (const std::string& part : parts) {
-      if (pair >= 3)
-        break;
-      const std::vector<std::string> fields = SplitString(part, ':');
+    // Slot i is piece i's: a piece of another shape leaves its own slot empty.
+    for (size_t slot = 0; slot < parts.size() && slot < 3; ++slot) {
+      const std::vector<std::string> fields = SplitString(parts[slot], ':');
       if (fields.size() != 3)
         continue;
-      r.attachments[pair][0] = std::atoi(fields[1].c_str());
-      r.attachments[pair][1] = std::atoi(fields[2].c_str());
-      ++pair;
+      r.attachments[slot][0] = std::atoi(fields[1].c_str());
+      r.attachments[slot][1] = std::atoi(fields[2].c_str());
     }
   }
   return r;
@@ -103,7 +100,9 @@ MailRecord MakeMailRecord(const MailInfo& mail) {
 TaskUpdate MakeTaskUpdate(const TaskInfo& task, int64_t nowSeconds) {
   TaskUpdate u;
   u.taskId = task.task[2];
-  u.type = task.task[5] == 4 ? 2 : task.task[5];
+  // The server's state as it stands: 4 (finished, its reward to claim) is what gives the
+  // list its claim button; the window files it with the finished tasks.
+  u.type = task.task[5];
   // The end time and the counts are the server's: computed wide and held to the range.
   u.minutesLeft = SaturatedInt32(SaturatedDifference(task.task[4], nowSeconds) / 60);
   const int32_t kind = task.mask;

@@ -1206,7 +1206,7 @@ void DrawMailSlots(DeviceContext& dc, const Row& row) {
       {root "mail/btn_nextpage.png", 30, 16, ">", scheme, DrawButton4, 4},    \
       {root "mail/btn_lastmail.png", 46, 24, "上封", scheme, DrawButton4, 4}, \
       {root "mail/btn_nextmail.png", 46, 24, "下封", scheme, DrawButton4, 4}, \
-      {root "mail/btn_delete.png", 46, 24, "删除", scheme, DrawButton4, 4}, { \
+      {root "mail/btn_delete.png", 36, 24, "删除", scheme, DrawButton4, 4}, { \
     root "mail/btn_get.png", 90, 32, "领取附件", scheme, DrawButton4, 4       \
   }
 
@@ -1236,6 +1236,75 @@ const Row kTaskPictures[] = {
     {"res/task/btn.png", 72, 28, "接受|进行中|已完成|已领取|领奖", &kRed, DrawButtonGrid, 4, 5},
 };
 #undef TASK_SKIN
+
+// ---- player data ---------------------------------------------------------------------
+// The player data window ("playerdata/"): the window with its two tab buttons, the safe-
+// password and close buttons, and its two pages, whose white outlined texts stand on a
+// dark face; the avatar picker's pictures come from "common/".
+
+// A page inside a window: the dark face with a thin frame.
+void DrawDarkPage(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.press);
+  dc.FrameRect(all, s.line, 1);
+}
+
+#define PLAYERDATA_SKIN(root, scheme)                                                    \
+  {root "playerdata/bkg.png", 570, 500, "个人资料", scheme, DrawPanel},                  \
+      {root "playerdata/btn_basedata.png", 110, 34, "基本资料", scheme, DrawButton4, 4}, \
+      {root "playerdata/btn_chgpsd.png", 110, 34, "登录密码", scheme, DrawButton4, 4},   \
+      {root "playerdata/btn_safe.png", 120, 30, "安全密码", scheme, DrawButton4, 4},     \
+      {root "playerdata/btn_close.png", 32, 28, "X", scheme, DrawButton4, 4},            \
+      {root "playerdata/basedata.png", 520, 290, "", scheme, DrawDarkPage},              \
+      {root "playerdata/chgpsd.png", 520, 290, "", scheme, DrawDarkPage},                \
+      {root "playerdata/btn_modify.png", 64, 26, "换头像", scheme, DrawButton4, 4},      \
+      {root "playerdata/btn_ok.png", 90, 32, "确定", scheme, DrawButton4, 4},            \
+      {root "playerdata/btn_reset.png", 90, 32, "重置", scheme, DrawButton4, 4},         \
+      {root "playerdata/btn_copy.png", 56, 24, "复制", scheme, DrawButton4, 4}, {        \
+    root "playerdata/editbkg.png", 176, 22, "", scheme, DrawEdit1x3, 1, 3                \
+  }
+
+const Row kPlayerDataPictures[] = {
+    PLAYERDATA_SKIN("resource/", &kBlue),
+    PLAYERDATA_SKIN("res/", &kRed),
+    {"res/common/check.png", 18, 18, "", &kRed, DrawCheck4x2, 4, 2},
+    {"res/common/headbkg.png", 90, 90, "", &kRed, DrawHeadFrames, 3},
+};
+#undef PLAYERDATA_SKIN
+
+// ---- reward reminder -------------------------------------------------------------------
+// The reminder at the main window's left edge ("complete/"): a rounded card whose alpha
+// shapes the pop-up, and the claim dialog over it with the put-off box's caption.
+
+void DrawReminderCard(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  Rounded(dc, all.Inflated(-1, -1), 12, s.bar, s.line);
+  dc.DrawText(row.label, LabelFont(14, true), Rect{10, 2, all.right - 10, 26},
+              platform::kTextVCenter | platform::kTextSingleLine, s.text);
+}
+
+void DrawClaimCard(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.face);
+  dc.FrameRect(all, s.line, 1);
+  dc.DrawText(row.label, LabelFont(14, false), Rect{10, 34, all.right - 10, 120},
+              platform::kTextWordBreak, s.ink);
+  dc.DrawText("一周内不再提醒", LabelFont(12, false), Rect{66, 127, all.right - 4, 147},
+              platform::kTextVCenter | platform::kTextSingleLine, s.ink);
+}
+
+#define COMPLETE_SKIN(root, scheme)                                                                 \
+  {root "complete/bkg.png", 200, 225, "完善资料有奖", scheme, DrawReminderCard},                    \
+      {root "complete/bkg_a.png", 188, 192, "完善帐号资料，领取丰厚奖励！", scheme, DrawClaimCard}, \
+      {root "complete/btn_cls.png", 30, 24, "X", scheme, DrawButton4, 4}, {                         \
+    root "complete/btn_get.png", 138, 32, "立即领取", scheme, DrawButton4, 4                        \
+  }
+
+const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SKIN("res/", &kRed)};
+#undef COMPLETE_SKIN
 
 // ---- game windows -------------------------------------------------------------------
 // The game window of a module game ("games/<key>/dlg/"): the window with its title
@@ -2070,6 +2139,10 @@ int main(int argc, char** argv) {
   for (const Row& row : kMailPictures)
     draw(row, WritePng);
   for (const Row& row : kTaskPictures)
+    draw(row, WritePng);
+  for (const Row& row : kPlayerDataPictures)
+    draw(row, WritePng);
+  for (const Row& row : kCompletePictures)
     draw(row, WritePng);
   for (const Row& row : kGameDlgPictures)
     draw(row, WritePng);

@@ -10,7 +10,6 @@ namespace lobby {
 namespace {
 
 constexpr char kEditPicture[] = "editbkg.png";
-constexpr platform::Rect kEditText{5, 1, 158, 21};
 
 }  // namespace
 
@@ -44,10 +43,9 @@ std::unique_ptr<controls::CMyEdit> MakeBankEdit(platform::Window* parent,
                                                 const std::string& skinFolder,
                                                 const std::string& prompt, uint32_t style,
                                                 int limit, const BankEditLook& look,
-                                                platform::Point at) {
+                                                platform::Point at, const platform::Rect& text) {
   return MakePropEdit(parent, skinFolder,
-                      {style, kEditText, limit, {look.fill, look.background, look.text}, prompt},
-                      at);
+                      {style, text, limit, {look.fill, look.background, look.text}, prompt}, at);
 }
 
 void ReskinBankEdit(controls::CMyEdit* edit, const std::string& skinFolder,

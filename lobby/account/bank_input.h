@@ -41,12 +41,15 @@ inline constexpr platform::ColorRef kPasswordPageRedBackground = 0x04042F;
 
 // A skinned edit made in `parent` from `skinFolder`, moved to `at` and shown without
 // activation. `style` takes the EditStyleBits (ES_NUMBER, ES_PASSWORD...); `limit` counts
-// bytes, 0 none. Null when its picture does not load (the edit has told the player).
+// bytes, 0 none; `text` is the inner edit's place in the frame. Null when its picture does
+// not load (the edit has told the player).
+inline constexpr platform::Rect kBankEditText{5, 1, 158, 21};
 std::unique_ptr<controls::CMyEdit> MakeBankEdit(platform::Window* parent,
                                                 const std::string& skinFolder,
                                                 const std::string& prompt, uint32_t style,
                                                 int limit, const BankEditLook& look,
-                                                platform::Point at);
+                                                platform::Point at,
+                                                const platform::Rect& text = kBankEditText);
 void ReskinBankEdit(controls::CMyEdit* edit, const std::string& skinFolder,
                     const BankEditLook& look);
 

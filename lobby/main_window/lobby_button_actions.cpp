@@ -5,8 +5,10 @@
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/lobby_prop_host.h"
+#include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/msgbox.h"
+#include "lobby/panels/player_data_wnd.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/room/room_records.h"
 #include "platform/ui/message_queue.h"
@@ -80,8 +82,11 @@ void CLobbyDlg::OnBtnClick(int id) {
       break;
     case LobbyAction::kOpenLink:
       OpenConfiguredLink(action.section, action.key, action.token);
-      if (id == kBtnSafety)
+      if (id == kBtnSafety) {
         ShowLobbyBtn(kBtnSafety, false);
+        if (CCompleteDlg* reminder = CompleteDlg())
+          reminder->ShowPopup(false, 0, 0);
+      }
       break;
     case LobbyAction::kConfirmBind:
       ShowNotice({7, 0, 0, kMsgBtnOk | kMsgBtnCancel,
@@ -146,16 +151,19 @@ void CLobbyDlg::OnBtnClick(int id) {
       else
         OnBtnClick(kBtnBank);
       break;
+    case LobbyAction::kShowPlayerData:
+      if (CPlayerDataWnd* data = PlayerDataWnd())
+        data->ShowWindow(true);
+      break;
+    case LobbyAction::kCopyId:
+      if (CPlayerDataWnd* data = PlayerDataWnd())
+        data->BasePage()->CopyInfo();
+      break;
     case LobbyAction::kBackToGameList:
       roomRoad_.BackToGameList();
       break;
     case LobbyAction::kOpenMatchList:
       roomRoad_.OpenGame(kMatchClassId);
-      break;
-    default:
-      // The windows these buttons show (player data, and the copy of the player's id, which
-      // goes through the player data page) are not hosted yet: a button whose window does
-      // not exist does nothing.
       break;
   }
 }

@@ -60,6 +60,8 @@ namespace lobby {
 class CLobbyChatWindows;
 class CLobbyPanelHost;
 class CMailWnd;
+class CPlayerDataWnd;
+class CCompleteDlg;
 class CLobbyPageHost;
 class CLobbyBankHost;
 class CLobbyPropHost;
@@ -261,6 +263,10 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // The shop's, the bag's, the prop dialogs' and the ticket exchange's host (null before the
   // panels are built).
   CLobbyPropHost* PropHost() const { return propHost_.get(); }
+  // The player data window (null while it does not exist).
+  CPlayerDataWnd* PlayerDataWnd() const;
+  // The reward reminder (null while it does not exist).
+  CCompleteDlg* CompleteDlg() const;
   CRoomRoad& RoomRoad() { return roomRoad_; }
   CGameWindows& GameWindows() { return gameWindows_; }
   CGameProgramPort& GamePrograms() { return gamePrograms_; }
@@ -321,6 +327,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void OnDestroy() override;
   void OnPaintContent(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
+  // The reward reminder follows the window.
+  void OnMove(platform::Point topLeft) override;
   // The pointer (main_window_pointer.cpp).
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnMouseHover(const platform::MouseEvent& e) override;

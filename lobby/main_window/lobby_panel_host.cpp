@@ -3,8 +3,19 @@
 #include "lobby/core/notice.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/panels/player_data_wnd.h"
+#include "platform/encoding.h"
+#include "utility/text/gbk_text.h"
 
 namespace lobby {
+
+namespace {
+
+// The bank's safe-password tabs.
+constexpr int kBankTabChangeSafePassword = 10022;
+constexpr int kBankTabSetSafePassword = 10023;
+
+}  // namespace
 
 void CLobbyPanelHost::RequestMarkMail(int32_t mailId, int16_t operation) {
   lobby_.Core().requests.RequestMarkMail(mailId, operation);
@@ -46,6 +57,61 @@ void CLobbyPanelHost::SetTaskBadge(int waiting) {
 
 void CLobbyPanelHost::ShowRoomPanel() {
   lobby_.ShowSubWnd(SubWindow::kRoom);
+}
+
+void CLobbyPanelHost::RequestModifyPassword(int32_t kind, const std::string& oldDigest,
+                                            const std::string& newDigest) {
+  lobby_.Core().requests.RequestModifyPassword(kind, oldDigest, newDigest);
+}
+
+void CLobbyPanelHost::ShowPasswordNotice(const std::string& text) {
+  ShowNotice(0, text);
+}
+
+bool CLobbyPanelHost::RedSkin() {
+  return lobby_.RedSkin();
+}
+
+void CLobbyPanelHost::RequestModifyInfo(char sex, const std::string& nickname, int32_t head) {
+  lobby_.Core().requests.RequestModifyInfo(static_cast<uint8_t>(sex), nickname, head);
+}
+
+void CLobbyPanelHost::ShowPlayerNotice(int32_t face, const std::string& text) {
+  ShowNotice(face, text);
+}
+
+bool CLobbyPanelHost::HasShieldedWords(const std::string& text) {
+  // The shielded words are UTF-8.
+  std::string utf8 = platform::GbkToUtf8(text);
+  return lobby_.Core().store.FilterWords(utf8);
+}
+
+void CLobbyPanelHost::OpenSafePassword() {
+  // The bank shows its safe-password page: the change, or the first setting.
+  if (CPlayerDataWnd* data = lobby_.PlayerDataWnd())
+    data->ShowWindow(false);
+  lobby_.ShowSubWnd(SubWindow::kBank);
+  lobby_.PressBankTab(lobby_.Core().session.hasSafePassword ? kBankTabChangeSafePassword
+                                                            : kBankTabSetSafePassword);
+}
+
+const CSession& CLobbyPanelHost::Session() {
+  return lobby_.Core().session;
+}
+
+void CLobbyPanelHost::OpenRewardPage() {
+  lobby_.OnBtnClick(kBtnSafety);
+}
+
+void CLobbyPanelHost::HideRewardButton() {
+  lobby_.ShowLobbyBtn(kBtnSafety, false);
+}
+
+std::string CLobbyPanelHost::UserSettingsFile() {
+  const std::string& account = lobby_.Core().session.account;
+  if (!Utility::IsPlainPathComponent(account))
+    return {};
+  return lobby_.ProgramFolder() + "UserConfig/" + account + ".ini";
 }
 
 void CLobbyPanelHost::ShowNotice(int32_t face, const std::string& text) {

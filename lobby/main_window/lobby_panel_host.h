@@ -1,18 +1,23 @@
-// The main window as the mail and task windows see it: their requests go to the lobby
-// server, notices to the main window's boxes, their counts to the mail and task buttons'
-// badges, and their back buttons show the room window.
+// The main window as the mail, task and player data windows see it: their requests go to
+// the lobby server, notices to the main window's boxes, their counts to the mail and task
+// buttons' badges, and their back buttons show the room window.
 //
 // User-interface thread only.
 #pragma once
 
+#include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/mail_host.h"
+#include "lobby/panels/player_data_host.h"
 #include "lobby/panels/task_host.h"
 
 namespace lobby {
 
 class CLobbyDlg;
 
-class CLobbyPanelHost : public IMailHost, public ITaskHost {
+class CLobbyPanelHost : public IMailHost,
+                        public ITaskHost,
+                        public IPlayerDataHost,
+                        public IRewardReminderHost {
  public:
   explicit CLobbyPanelHost(CLobbyDlg& lobby) : lobby_(lobby) {}
 
@@ -28,6 +33,20 @@ class CLobbyPanelHost : public IMailHost, public ITaskHost {
   void SetTaskBadge(int waiting) override;
   // Both
   void ShowRoomPanel() override;
+  // IPlayerDataHost
+  void RequestModifyPassword(int32_t kind, const std::string& oldDigest,
+                             const std::string& newDigest) override;
+  void ShowPasswordNotice(const std::string& text) override;
+  bool RedSkin() override;
+  void RequestModifyInfo(char sex, const std::string& nickname, int32_t head) override;
+  void ShowPlayerNotice(int32_t face, const std::string& text) override;
+  bool HasShieldedWords(const std::string& text) override;
+  void OpenSafePassword() override;
+  const CSession& Session() override;
+  // IRewardReminderHost
+  void OpenRewardPage() override;
+  void HideRewardButton() override;
+  std::string UserSettingsFile() override;
 
  private:
   void ShowNotice(int32_t face, const std::string& text);

@@ -12,8 +12,10 @@
 #include "lobby/main_window/lobby_page_host.h"
 #include "lobby/main_window/lobby_panel_host.h"
 #include "lobby/main_window/lobby_prop_host.h"
+#include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/menu_dlg.h"
+#include "lobby/panels/player_data_wnd.h"
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/psd_dlg.h"
@@ -142,6 +144,8 @@ SubWindowContext CLobbyDlg::PanelContext() {
   context.ownKey = core_.session.Key();
   context.mailHost = panelHost_.get();
   context.taskHost = panelHost_.get();
+  context.playerDataHost = panelHost_.get();
+  context.rewardHost = panelHost_.get();
   context.tasks = &tasks_;
   return context;
 }
@@ -161,6 +165,19 @@ CHotGameWnd* CLobbyDlg::HotGameWnd() const {
 
 CMailWnd* CLobbyDlg::MailWnd() const {
   return static_cast<CMailWnd*>(SubWnd(SubWindow::kMail));
+}
+
+CPlayerDataWnd* CLobbyDlg::PlayerDataWnd() const {
+  return static_cast<CPlayerDataWnd*>(SubWnd(SubWindow::kPlayerData));
+}
+
+CCompleteDlg* CLobbyDlg::CompleteDlg() const {
+  return static_cast<CCompleteDlg*>(SubWnd(SubWindow::kComplete));
+}
+
+void CLobbyDlg::OnMove(platform::Point) {
+  if (CCompleteDlg* reminder = CompleteDlg())
+    reminder->FollowMainWindow();
 }
 
 CPsdDlg* CLobbyDlg::PsdDlg() const {

@@ -9,10 +9,12 @@
 #include "lobby/lobby_core.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/panels/bag_dlg.h"
+#include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/get_gold_wnd.h"
 #include "lobby/panels/get_low_dlg.h"
 #include "lobby/panels/gift_bag_dlg.h"
 #include "lobby/panels/mail_wnd.h"
+#include "lobby/panels/player_data_wnd.h"
 #include "lobby/panels/shop_dlg.h"
 #include "lobby/panels/task_wnd.h"
 #include "lobby/panels/web_panels.h"
@@ -210,6 +212,38 @@ std::unique_ptr<controls::CSkinWnd> MakeBagDlg(const SubWindowContext& c,
   return wnd;
 }
 
+// The player data window over the content panels, filled with what the session holds.
+std::unique_ptr<controls::CSkinWnd> MakePlayerDataWnd(const SubWindowContext& c,
+                                                      const std::string& folder) {
+  assert(c.core);
+  auto wnd = std::make_unique<CPlayerDataWnd>(c.playerDataHost, Views(c));
+  if (!wnd->Create(c.main, folder))
+    return nullptr;
+  wnd->BasePage()->SetInfo(c.core->session);
+  wnd->BasePage()->SetPlayerValues(c.core->session.values);
+  PlaceChild(*wnd, kPanelAt);
+  return wnd;
+}
+
+void ReskinPlayerDataWnd(controls::CSkinWnd& wnd, const SubWindowContext& c,
+                         const std::string& folder) {
+  static_cast<CPlayerDataWnd&>(wnd).Reload(folder, c.redSkin);
+}
+
+// The reward reminder, which places itself against the main window when it shows.
+std::unique_ptr<controls::CSkinWnd> MakeCompleteDlg(const SubWindowContext& c,
+                                                    const std::string& folder) {
+  auto wnd = std::make_unique<CCompleteDlg>(c.rewardHost, Views(c));
+  if (!wnd->Create(c.main, folder))
+    return nullptr;
+  return wnd;
+}
+
+void ReskinCompleteDlg(controls::CSkinWnd& wnd, const SubWindowContext&,
+                       const std::string& folder) {
+  static_cast<CCompleteDlg&>(wnd).Reload(folder);
+}
+
 // Loads the page of `Wnd` again.
 template <typename Wnd>
 void Reload(controls::CSkinWnd& wnd) {
@@ -253,6 +287,8 @@ const std::vector<SubWindowFactory>& SubWindowFactories() {
       {SubWindow::kTask, "task/", true, MakeTaskWnd, ReskinTaskWnd},
       {SubWindow::kShop, "shop/", true, MakeShopDlg, ReskinShopDlg},
       {SubWindow::kBag, "bag/", false, MakeBagDlg},
+      {SubWindow::kPlayerData, "playerdata/", false, MakePlayerDataWnd, ReskinPlayerDataWnd},
+      {SubWindow::kComplete, "complete/", false, MakeCompleteDlg, ReskinCompleteDlg},
   };
   return table;
 }

@@ -20,6 +20,8 @@ namespace lobby {
 class IBankHost;
 class IPropHost;
 class IMailHost;
+class IPlayerDataHost;
+class IRewardReminderHost;
 class ITaskHost;
 class IRoomRightHost;
 class ISpeakerHost;
@@ -50,6 +52,8 @@ enum class SubWindow {
   kTask,
   kShop,
   kBag,
+  kPlayerData,
+  kComplete,
 };
 
 // What a factory may use.
@@ -70,6 +74,8 @@ struct SubWindowContext {
   IBankHost* bank = nullptr;  // the bank panel's host
   IMailHost* mailHost = nullptr;
   ITaskHost* taskHost = nullptr;
+  IPlayerDataHost* playerDataHost = nullptr;
+  IRewardReminderHost* rewardHost = nullptr;
   const std::vector<controls::TaskConfig>* tasks = nullptr;  // the task catalogue
   IPropHost* props = nullptr;                   // the shop's, the bag's and the prop dialogs' host
   const std::vector<int32_t>* goods = nullptr;  // the shop's goods ids, in catalogue order

@@ -82,7 +82,10 @@ std::string MailReaderPage(std::string_view bodyFile) {
   if (bodyFile.substr(0, prefix.size()) != prefix)
     return std::string(bodyFile);
   const std::string_view body = bodyFile.substr(prefix.size());
-  if (!body.empty() && body.front() == '"')
+  // A body that goes on with the style (more CSS, then the quote) closes the attribute
+  // itself: its quote comes before any tag bracket.
+  const size_t quote = body.find('"');
+  if (quote != std::string_view::npos && quote < body.find_first_of("<>"))
     return std::string(bodyFile);
   return std::string(prefix) + "\">" + std::string(body);
 }
@@ -144,8 +147,14 @@ std::vector<MailRecord> CMailStore::Load() const {
   for (int32_t id : ParseMailIndex(IniGetString("mail", "mails", IndexPath()))) {
     std::string bytes;
     const std::string path = PathOf(id, "mail");
-    if (!platform::ReadWholeFile(path, &bytes, kMaxRecordFile))
-      continue;  // listed, never written or removed: it leaves the index at its next write
+    if (!platform::ReadWholeFile(path, &bytes, kMaxRecordFile)) {
+      // Listed, never written or removed: it leaves the index at its next write. Something
+      // there that cannot be read is damage, and said so.
+      if (platform::PathExists(path))
+        CLogThread::Writef(CLogThread::kError, "mail store: %s cannot be read and is skipped",
+                           path.c_str());
+      continue;
+    }
     std::optional<MailRecord> record = DecodeMailRecord(bytes);
     if (!record || record->id != id) {
       CLogThread::Writef(CLogThread::kError, "mail store: %s is damaged and skipped", path.c_str());
@@ -166,7 +175,7 @@ bool CMailStore::SaveRecord(const MailRecord& record) const {
   return !path.empty() && platform::WriteWholeFile(path, EncodeMailRecord(record));
 }
 
-bool CMailStore::SaveIndex(const std::vector<int32_t>& ids) const {
+bool CMailStore::SaveIndex(const std::vector<int32_t>& ids, std::vector<int32_t>* dropped) const {
   if (!IsOpen())
     return false;
   std::vector<int32_t> kept;
@@ -175,6 +184,8 @@ bool CMailStore::SaveIndex(const std::vector<int32_t>& ids) const {
     const size_t more = std::to_string(id).size() + (kept.empty() ? 0 : 1);
     if (id < 1 || kept.size() == kMaxStoredMails || length + more > kMailIndexChars) {
       Delete(id);
+      if (dropped)
+        dropped->push_back(id);
       continue;
     }
     kept.push_back(id);

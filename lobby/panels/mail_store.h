@@ -36,8 +36,9 @@ std::optional<MailRecord> DecodeMailRecord(std::string_view bytes);
 // The body file's bytes.
 std::string MailBodyFile(std::string_view body);
 // The page the reader shows for a body file: the file as it stands when the body closes
-// the prefix's open style attribute itself, else with the attribute and the tag closed
-// first, so that a body such as "<p>..." is shown rather than read as the attribute.
+// the prefix's open style attribute itself (a quote before its first '<' or '>', as in
+// "color:#fff;\">Hi"), else with the attribute and the tag closed first, so that a body
+// such as "<p>..." is shown rather than read as the attribute.
 std::string MailReaderPage(std::string_view bodyFile);
 // The index value of `ids` (all of them), and the ids of a value (the first kMailIndexChars
 // characters, ids below 1 and repeats left out, at most kMaxStoredMails).
@@ -60,7 +61,8 @@ class CMailStore {
   bool SaveBody(int32_t mailId, std::string_view body) const;
   bool SaveRecord(const MailRecord& record) const;
   // Writes the leading ids the index can list and removes the others' files.
-  bool SaveIndex(const std::vector<int32_t>& ids) const;
+  // `dropped`, when given, receives the ids that did not fit (their files are gone).
+  bool SaveIndex(const std::vector<int32_t>& ids, std::vector<int32_t>* dropped = nullptr) const;
   // Removes both files of a mail; a missing file is no error.
   void Delete(int32_t mailId) const;
   // The body file's path (empty when closed or for an id below 1).

@@ -175,7 +175,7 @@ bool CMailWnd::Create(platform::Window* main, const std::string& skinFolder) {
     view_->LoadHtml("");
   else
     view_.reset();
-  Relayout();
+  // No page label until a mail comes, a page changes or a mail is deleted.
   UpdateCountText();
   return true;
 }
@@ -208,9 +208,11 @@ void CMailWnd::OnReloadSkin() {
 bool CMailWnd::LoadMails(const std::string& mailRoot, const std::string& account) {
   if (!store_.Open(mailRoot, account))
     return false;
-  for (const MailRecord& record : store_.Load())
+  const std::vector<MailRecord> stored = store_.Load();
+  for (const MailRecord& record : stored)
     list_.Add(record);
-  Relayout();
+  if (!stored.empty())
+    Relayout();
   UpdateCountText();
   return true;
 }
@@ -246,7 +248,15 @@ void CMailWnd::SaveRecord(const MailRecord& record) {
 }
 
 void CMailWnd::SaveIndex() {
-  store_.SaveIndex(list_.Ids());
+  std::vector<int32_t> dropped;
+  store_.SaveIndex(list_.Ids(), &dropped);
+  if (dropped.empty())
+    return;
+  // The index had no room for them and their files are gone: they leave the list as a
+  // delete takes them, so the window never shows a mail the disk no longer holds.
+  const int32_t before = list_.OpenId();
+  const int32_t next = list_.DeleteMails(dropped);
+  AfterDelete(next == before ? -1 : next);
 }
 
 void CMailWnd::OnAttachmentTaken(int32_t mailId) {

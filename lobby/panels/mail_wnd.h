@@ -80,8 +80,9 @@ class CMailWnd : public controls::CSkinWnd,
   controls::ICheckGroup* Checks() const { return checks_.get(); }
   CTipDlg* Tip() const { return tip_.get(); }
   // The panel's colours: at creation, and after a skin switch.
+  // The tip card's two colours go to its frame and its fill, in that order.
   struct Palette {
-    platform::ColorRef unreadDate, amount, page, title, sender, tipFill, tipFrame, tipName, tipUse,
+    platform::ColorRef unreadDate, amount, page, title, sender, tipFrame, tipFill, tipName, tipUse,
         tipText;
   };
 

@@ -11,7 +11,7 @@ bool TaskStates::Shows(TaskTab tab, int32_t state) {
     case TaskTab::kGot:
       return state == 1;
     case TaskTab::kFinish:
-      return state == 2;
+      return state == kTaskFinished || state == kTaskToClaim;
   }
   return false;
 }

@@ -13,9 +13,14 @@ namespace lobby {
 
 enum class TaskTab { kAll, kWait, kGot, kFinish };
 
+// A finished task, and one finished whose reward waits for its claim (the list's claim
+// button); the finish tab lists both.
+inline constexpr int32_t kTaskFinished = 2;
+inline constexpr int32_t kTaskToClaim = 4;
+
 struct TaskState {
   int32_t id = 0;
-  int32_t state = 0;  // 0 waiting, 1 taken, 2 finished
+  int32_t state = 0;  // 0 waiting, 1 taken, 2 finished, 4 finished with a reward to claim
   int32_t progress = 0;
   int32_t minutesLeft = 0;
 };

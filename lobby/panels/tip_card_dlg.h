@@ -56,6 +56,8 @@ class CTipDlg : public controls::CSkinWnd {
   int kind = 1;
 
   int HoveredItem() const { return hovered_; }
+  platform::ColorRef FrameColor() const { return frame_; }
+  platform::ColorRef FillColor() const { return fill_; }
   const std::map<int, controls::EditPrompt>& TextItems() const { return texts_; }
   const std::map<int, TipImageItem>& ImageItems() const { return images_; }
   bool HasCursor() const { return !DefaultCursor().IsNull() && DefaultCursor().IsFromFile(); }

@@ -124,6 +124,16 @@ inline void ResetDesktop() {
   platform::MessageQueue::Current().ClearQuit();
 }
 
+// A visible top-level window standing in for the main window (the big layout's size), the
+// parent or owner of the windows under test.
+inline bool CreateStandInMain(platform::Window& main,
+                              platform::Rect rect = platform::Rect::FromXYWH(0, 0, 1227, 909)) {
+  platform::Window::CreateParams p;
+  p.rect = rect;
+  p.visible = true;
+  return main.Create(p);
+}
+
 // A click at a client point of `wnd`, as the player makes it, and the click's messages served.
 inline void ClickAt(const platform::Window& wnd, platform::Point client) {
   platform::Input::Click(wnd.ClientToScreen(client));

@@ -15,6 +15,7 @@
 #include "lobby/panels/mail_store.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/support/command_output.h"
+#include "tests/support/log_capture.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -150,6 +151,12 @@ TEST(MailRecordFile, TheReaderShowsABodyThatLeavesTheStyleOpen) {
       // The body closes the attribute itself: shown as stored.
       {prefix + "\"><p>hi</p>", prefix + "\"><p>hi</p>"},
       {prefix + "\" color:red\">x", prefix + "\" color:red\">x"},
+      // ... also after more of the style.
+      {prefix + "color:#fff;\">x", prefix + "color:#fff;\">x"},
+      {prefix + "font-size:14px\"><b>x</b>", prefix + "font-size:14px\"><b>x</b>"},
+      // A quote that only comes after a tag is the body's own.
+      {prefix + "<p title=\"a\">x</p>", prefix + "\"><p title=\"a\">x</p>"},
+      {prefix + "a > b \"c\"", prefix + "\">a > b \"c\""},
       // It does not: the attribute and the tag are closed before it.
       {prefix + "<p>hi</p>", prefix + "\"><p>hi</p>"},
       {prefix, prefix + "\">"},
@@ -245,9 +252,15 @@ TEST_F(MailStoreTest, ADamagedOrMissingRecordIsSkippedAndTheOthersLoad) {
       << EncodeMailRecord(Mail(9, "t", "s", 1, 1));
   fs::remove(store.Folder() + "4.mail");
   fs::create_directory(store.Folder() + "4.mail");
+  testsupport::LogCapture log;
   const std::vector<MailRecord> mails = store.Load();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].id, 1);
+  // Each damaged one is logged; the missing one is not damage.
+  const std::string lines = log.Text();
+  for (const char* name : {"2.mail", "3.mail", "4.mail"})
+    EXPECT_NE(lines.find(store.Folder() + name), std::string::npos) << name << "\n" << lines;
+  EXPECT_EQ(lines.find("5.mail"), std::string::npos) << lines;
 }
 
 TEST_F(MailStoreTest, NamesThatAreNotOneFolderNeverReachAPath) {

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "lobby/core/game_store.h"
 #include "lobby/panels/mail_wnd.h"
+#include "lobby/panels/tip_card_dlg.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "utility/files/ini_profile.h"
 
@@ -61,10 +65,7 @@ class MailWndTest : public lobby_test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    platform::Window::CreateParams p;
-    p.rect = platform::Rect::FromXYWH(0, 0, 1227, 909);
-    p.visible = true;
-    ASSERT_TRUE(main_.Create(p));
+    ASSERT_TRUE(lobby_test::CreateStandInMain(main_));
     wnd_ = std::make_unique<CMailWnd>(&host_, views_, false, false);
     ASSERT_TRUE(wnd_->Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
     ASSERT_TRUE(wnd_->LoadMails(scratch_.Program() + "mail/", "player1"));
@@ -92,7 +93,7 @@ class MailWndTest : public lobby_test::WindowTest {
 };
 
 TEST_F(MailWndTest, NineMailsMakeTwoPagesAndTheCountAndBadgeFollow) {
-  EXPECT_EQ(wnd_->PageText(), "1/1");
+  EXPECT_EQ(wnd_->PageText(), "") << "an empty mailbox shows no page label";
   for (int32_t id = 1; id <= 9; ++id)
     Arrive(Mail(id));
   EXPECT_EQ(wnd_->CountText(), "邮件: 9 封 （9 封 未读）");
@@ -107,10 +108,21 @@ TEST_F(MailWndTest, NineMailsMakeTwoPagesAndTheCountAndBadgeFollow) {
   EXPECT_GT(wnd_->RowRect(1).top, wnd_->RowRect(0).top);
   wnd_->OnBtnClick(CMailWnd::kBtnPreviousPage);
   EXPECT_EQ(wnd_->PageText(), "1/2");
+  // Deleting page after page: the label follows, and reads 1/1 once the last mail goes.
+  for (const char* page : {"1/1", "1/1"}) {
+    wnd_->OnCheckClick(CMailWnd::kCheckAll, true);
+    wnd_->OnBtnClick(CMailWnd::kBtnDeleteChecked);
+    EXPECT_EQ(wnd_->PageText(), page);
+  }
+  EXPECT_EQ(wnd_->List().Count(), 0);
+  EXPECT_EQ(host_.badge, 0);
 }
 
 TEST_F(MailWndTest, OpeningMarksReadOnceAndShowsTheStoredBody) {
-  Arrive(Mail(1), "<p>one</p>");
+  MailRecord first = Mail(1);
+  first.value1 = 4;  // the message's spare values reach the first write only
+  first.value2 = 5;
+  Arrive(first, "<p>one</p>");
   Arrive(Mail(2), "\"><p>two</p>");
   wnd_->ShowPanel();
   EXPECT_TRUE(wnd_->IsVisible());
@@ -126,6 +138,16 @@ TEST_F(MailWndTest, OpeningMarksReadOnceAndShowsTheStoredBody) {
   using Mark = std::pair<int32_t, int16_t>;
   EXPECT_EQ(host_.marks, (std::vector<Mark>{{2, 2}, {1, 2}})) << "each once";
   EXPECT_EQ(host_.badge, 0);
+  // The read rewrite: the read flag set, both spare values 0.
+  {
+    std::ifstream in(Folder() + "1.mail", std::ios::binary);
+    const std::optional<MailRecord> stored =
+        DecodeMailRecord(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value4, 1);
+    EXPECT_EQ(stored->value1, 0);
+    EXPECT_EQ(stored->value2, 0);
+  }
   // The back button hands over to the room window.
   wnd_->OnBtnClick(CMailWnd::kBtnBack);
   EXPECT_EQ(host_.roomShown, 1);
@@ -179,6 +201,44 @@ TEST_F(MailWndTest, DeletingNeedsACheckAndRemovesTheFiles) {
   EXPECT_EQ(IniGetString("mail", "mails", Folder() + "mail.ini"), "");
   EXPECT_FALSE(fs::exists(Folder() + "1.mail"));
   EXPECT_EQ(host_.notices.size(), 1u);
+}
+
+TEST_F(MailWndTest, MailsTheIndexCannotListLeaveTheListWithTheirFiles) {
+  // Six-digit ids: 146 fit in the index's 1023 characters.
+  constexpr int32_t kFirst = 100001;
+  constexpr int kMails = 150;
+  for (int32_t id = kFirst; id < kFirst + kMails; ++id)
+    Arrive(Mail(id));
+  const std::vector<int32_t> listed =
+      ParseMailIndex(IniGetString("mail", "mails", Folder() + "mail.ini"));
+  ASSERT_EQ(listed.size(), 146u);
+  EXPECT_EQ(wnd_->List().Ids(), listed) << "the window lists what the disk holds";
+  EXPECT_EQ(wnd_->CountText(), "邮件: 146 封 （146 封 未读）");
+  EXPECT_EQ(host_.badge, 146);
+  for (int32_t id = kFirst; id < kFirst + kMails; ++id) {
+    const bool kept = wnd_->List().Find(id) != nullptr;
+    EXPECT_EQ(fs::exists(Folder() + std::to_string(id) + ".mail"), kept) << id;
+    EXPECT_EQ(fs::exists(Folder() + std::to_string(id) + ".html"), kept) << id;
+  }
+}
+
+TEST_F(MailWndTest, TheTipCardTakesItsTwoColoursAsFrameAndFill) {
+  struct Case {
+    bool red;
+    platform::ColorRef frame, fill;
+  };
+  for (const Case& c : {Case{false, 0x604114, 0x9D9C1A}, Case{true, 0x002F35, 0x079487}}) {
+    LobbyViews views;
+    CMailWnd wnd(&host_, views, false, c.red);
+    ASSERT_TRUE(wnd.Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
+    ASSERT_NE(wnd.Tip(), nullptr);
+    EXPECT_EQ(wnd.Tip()->FrameColor(), c.frame) << c.red;
+    EXPECT_EQ(wnd.Tip()->FillColor(), c.fill) << c.red;
+    // A skin switch keeps them in place.
+    wnd.Reskin((lobby_test::BinFolder() / "resource/mail/").string(), c.red);
+    EXPECT_EQ(wnd.Tip()->FrameColor(), c.frame) << c.red;
+    EXPECT_EQ(wnd.Tip()->FillColor(), c.fill) << c.red;
+  }
 }
 
 TEST_F(MailWndTest, TheStoredMailsListAgainInANewWindow) {

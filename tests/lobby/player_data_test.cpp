@@ -314,7 +314,11 @@ TEST_F(PlayerDataTest, MailsBecomeBoundedRecordsAndWaitForTheirWindow) {
   };
   const Case cases[] = {
       {"1:10:5,2:20:6", 2, {{10, 5}, {20, 6}}},
-      {"1:10,2:20:6", 2, {{20, 6}}},
+      // Slot i is piece i's: a piece of another shape leaves its own slot empty.
+      {"1:10,2:20:6", 2, {{0, 0}, {20, 6}}},
+      {"x,1:22:10", 2, {{0, 0}, {22, 10}}},
+      {"1:5:5,bad,3:7:7", 3, {{5, 5}, {0, 0}, {7, 7}}},
+      {"a,b,c,1:9:9", 4, {}},
       {"", 0, {}},
       {"1:1:1,2:2:2,3:3:3,4:4:4", 4, {{1, 1}, {2, 2}, {3, 3}}},
   };
@@ -372,7 +376,7 @@ TEST_F(PlayerDataTest, TaskEntriesGiveTypeMinutesAndProgressByTheirKind) {
     int32_t expectedType, expectedProgress, expectedMinutes;
   };
   const Case cases[] = {
-      {0x1, 0x1, 4, 59, 2, 0, 0},    // bits 1/2: no progress; type 4 passed as 2; 59 s = 0 min
+      {0x1, 0x1, 4, 59, 4, 0, 0},    // bits 1/2: no progress; state 4 kept; 59 s = 0 min
       {0x4, 0x1, 1, 600, 1, 6, 10},  // sum of the three counts
       {0x4, 0x2, 1, -61, 1, 1, -1},  // the first count; ended a minute ago
       {0x4, 0x4, 1, 0, 1, 9, 0},     // the element before them

@@ -34,6 +34,9 @@ TEST(TaskStates, AnUpdateSetsOrRemovesTheRowOfTheSelectedTab) {
       {"waiting to taken, finish tab: untouched", 0, 1, TaskTab::kFinish, TaskRowChange::kNone},
       {"any change, all tab", 0, 2, TaskTab::kAll, TaskRowChange::kSet},
       {"progress only, got tab", 1, 1, TaskTab::kGot, TaskRowChange::kSet},
+      {"taken to a reward to claim, finish tab", 1, 4, TaskTab::kFinish, TaskRowChange::kSet},
+      {"taken to a reward to claim, got tab: leaves", 1, 4, TaskTab::kGot, TaskRowChange::kRemove},
+      {"claimable to finished, finish tab: stays", 4, 2, TaskTab::kFinish, TaskRowChange::kSet},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,19 +52,25 @@ TEST(TaskStates, AnUpdateSetsOrRemovesTheRowOfTheSelectedTab) {
 
 TEST(TaskStates, TabsListInIdOrderAndCountTheirTasks) {
   TaskStates states;
-  for (const TaskState& t : std::vector<TaskState>{
-           {30, 0, 0, 10}, {10, 1, 2, 10}, {20, 0, 0, 10}, {40, 2, 5, -3}, {5, 1, 0, 0}})
+  for (const TaskState& t : std::vector<TaskState>{{30, 0, 0, 10},
+                                                   {10, 1, 2, 10},
+                                                   {20, 0, 0, 10},
+                                                   {40, 2, 5, -3},
+                                                   {5, 1, 0, 0},
+                                                   {50, 4, 5, 0}})
     states.Apply(t, TaskTab::kAll);
-  EXPECT_EQ(Ids(states.InTab(TaskTab::kAll)), (std::vector<int32_t>{5, 10, 20, 30, 40}));
+  EXPECT_EQ(Ids(states.InTab(TaskTab::kAll)), (std::vector<int32_t>{5, 10, 20, 30, 40, 50}));
   EXPECT_EQ(Ids(states.InTab(TaskTab::kWait)), (std::vector<int32_t>{20, 30}));
   EXPECT_EQ(Ids(states.InTab(TaskTab::kGot)), (std::vector<int32_t>{5, 10}));
-  EXPECT_EQ(Ids(states.InTab(TaskTab::kFinish)), (std::vector<int32_t>{40}));
-  EXPECT_EQ(states.Count(TaskTab::kAll), 5);
+  EXPECT_EQ(Ids(states.InTab(TaskTab::kFinish)), (std::vector<int32_t>{40, 50}));
+  EXPECT_EQ(states.InTab(TaskTab::kFinish)[1].state, kTaskToClaim) << "the list gets state 4";
+  states.Apply({50, 2, 5, 0}, TaskTab::kAll);
+  EXPECT_EQ(states.Count(TaskTab::kAll), 6);
   EXPECT_EQ(states.Count(TaskTab::kWait), 2);
   // States are replaced, never removed; an empty tab counts 0.
   states.Apply({40, 0, 0, 1}, TaskTab::kAll);
-  EXPECT_EQ(states.Count(TaskTab::kFinish), 0);
-  EXPECT_EQ(states.Count(TaskTab::kAll), 5);
+  EXPECT_EQ(states.Count(TaskTab::kFinish), 1);
+  EXPECT_EQ(states.Count(TaskTab::kAll), 6);
   EXPECT_EQ(states.Count(TaskTab::kWait), 3);
 }
 

@@ -109,12 +109,13 @@ const Expected kExpected[] = {
     {kBtnBag, Answer::kWindow, SubWindow::kBag},
     {kBtnStore, Answer::kWindow, SubWindow::kShop},
     {kBtnExchange, Answer::kWindow, SubWindow::kShop},
+    {kBtnPlayerData, Answer::kWindow, SubWindow::kPlayerData},
+    {kBtnCopy, Answer::kNotice},
 };
 
-// Buttons whose windows belong to open issues (matches, the player's data page, through
-// which the id is copied): expected to answer once their window lands. The list only
-// shrinks.
-const std::set<int> kNotYet = {kBtnMatch, kBtnCopy, kBtnPlayerData};
+// Buttons whose windows belong to open issues (matches): expected to answer once their
+// window lands. The list only shrinks.
+const std::set<int> kNotYet = {kBtnMatch};
 
 class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
  protected:
@@ -175,6 +176,9 @@ TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
     dlg->ShowContentPanel(nullptr);
     if (controls::CSkinWnd* bag = dlg->SubWnd(SubWindow::kBag))
       bag->Show(platform::ShowMode::kHide);
+    // The player data window lies over the panels.
+    if (controls::CSkinWnd* data = dlg->SubWnd(SubWindow::kPlayerData))
+      data->Show(platform::ShowMode::kHide);
     if (dlg->IsMinimized() || !dlg->IsVisible())
       dlg->Show(platform::ShowMode::kShow);
     dlg->opened.clear();

@@ -1,0 +1,70 @@
+// The reward reminder through the real main window against the test centre: an account
+// without contact data sees it with button 7 after the lobby login, it follows the main
+// window, and closing it with the box checked keeps the put-off time in the account's
+// settings file; an account with contact data never sees it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "lobby/main_window/lobby_buttons.h"
+#include "lobby/panels/complete_dlg.h"
+#include "tests/lobby/centre_sign_in.h"
+#include "utility/files/ini_profile.h"
+
+namespace lobby {
+namespace {
+
+namespace fs = std::filesystem;
+using lobby_test::PumpUntil;
+
+class RewardReminderRoad : public lobby_test::CentreTest {
+ protected:
+  bool SignIn(CLobbyDlg& dlg, const std::string& account, const std::string& password) {
+    CLoginDlg* login = dlg.LoginDlg();
+    if (!login)
+      return false;
+    login->AccountCombo()->Edit().SetText(account);
+    login->PasswordEdit()->SetText(password);
+    login->OnBtnClick(kLoginBtnLogin);
+    return PumpUntil([&] { return dlg.SignIn().Entered(); });
+  }
+};
+
+TEST_F(RewardReminderRoad, AnAccountWithoutContactDataIsRemindedUntilItPutsItOff) {
+  auto dlg = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
+  ASSERT_TRUE(dlg->CreateDialog());
+  ASSERT_TRUE(SignIn(*dlg, "newbie", "newbie1"));
+  CCompleteDlg* reminder = dlg->CompleteDlg();
+  ASSERT_NE(reminder, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return reminder->IsShown(); }));
+  EXPECT_TRUE(dlg->LobbyButtons()->IsBtnVisible(kBtnSafety));
+  const platform::Rect main = dlg->WindowRect();
+  EXPECT_EQ(reminder->WindowRect().TopLeft(), (platform::Point{main.left + 3, main.top + 54}));
+
+  // The main window's move takes the reminder along.
+  dlg->SetPosition({main.left + 40, main.top + 30});
+  EXPECT_EQ(reminder->WindowRect().TopLeft(), (platform::Point{main.left + 43, main.top + 84}));
+
+  // Put off: the time is kept in the account's own settings file.
+  const std::string file = scratch.Program() + "UserConfig/newbie.ini";
+  fs::remove_all(scratch.Program() + "UserConfig");
+  reminder->Claim()->Checks()->SetCheck(CCompltDlg::kCheckLater, true);
+  reminder->Claim()->OnBtnClick(CCompltDlg::kBtnClose);
+  EXPECT_FALSE(reminder->IsShown());
+  EXPECT_FALSE(dlg->LobbyButtons()->IsBtnVisible(kBtnSafety));
+  EXPECT_FALSE(IniGetString("config", "remind", file).empty());
+}
+
+TEST_F(RewardReminderRoad, AnAccountWithContactDataIsNeverReminded) {
+  auto dlg = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
+  ASSERT_TRUE(dlg->CreateDialog());
+  ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
+  ASSERT_NE(dlg->CompleteDlg(), nullptr);
+  EXPECT_FALSE(dlg->CompleteDlg()->IsShown());
+  EXPECT_FALSE(dlg->LobbyButtons()->IsBtnVisible(kBtnSafety));
+}
+
+}  // namespace
+}  // namespace lobby
