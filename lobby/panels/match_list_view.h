@@ -14,6 +14,8 @@ class IMatchListView {
   virtual ~IMatchListView() = default;
   // The ids whose details are being fetched.
   virtual void SetIdsFetching(const std::vector<int32_t>& ids) = 0;
+  // The rooms' player counts changed: the list is laid out again and redrawn whole.
+  virtual void Rebuild() = 0;
 };
 
 }  // namespace lobby

@@ -104,6 +104,8 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   void RefreshPageText() override {}
   // IMatchListView
   void SetIdsFetching(const std::vector<int32_t>&) override {}
+  int matchListRebuilds = 0;
+  void Rebuild() override { ++matchListRebuilds; }
   // IRoomView
   void ContinueRoomEntry(int32_t) override {}
   void StartRoomGame(int32_t) override {}
