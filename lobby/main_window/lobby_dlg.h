@@ -153,6 +153,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void LoadLobbyConfig();
   // Then the game list into the store; its version is added to the title item.
   void InitGameList();
+  // Once per run, when the update client exists: the font the skins are drawn with, when it
+  // is not installed, comes with its package from the update server (font_package.cpp).
+  void CheckFontPackage();
   // What the paint handler draws.
   const MainWindowPaint& PaintState() const { return paint_; }
 
@@ -388,6 +391,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::vector<controls::TaskConfig> tasks_;
   LobbyWebRefresh webRefresh_;
   bool panelsBuilt_ = false;
+  bool fontPackageChecked_ = false;
   std::string hornText_;  // what the horn reminder sends
 
   // The session's data and its conversation, the network and the login chain.

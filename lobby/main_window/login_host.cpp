@@ -94,6 +94,7 @@ void CSignInHost::SaveAccounts(const std::string& account, const std::string& ha
 void CSignInHost::OnConfigurationRead() {
   lobby_.LoadLobbyConfig();
   lobby_.InitGameList();
+  lobby_.CheckFontPackage();
 }
 
 // ---- the main window's side ----
