@@ -64,6 +64,7 @@ class CSavePathWnd : public controls::TreeView<PathItem> {
   int SelectedId() const { return selectedId_; }
 
  protected:
+  // A query, not a step: the folder tree's rows carry no button, so no point hits one.
   platform::Rect ButtonArea(const PathItem&) const override { return {}; }
   platform::ColorRef Background() const override { return skin_.normalColor; }
   void DrawRow(platform::DeviceContext& dc, const PathItem& row) override;

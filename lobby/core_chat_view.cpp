@@ -12,6 +12,7 @@
 #include "lobby/core/session.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/gm_console_view.h"
+#include "lobby/panels/match_list_view.h"
 #include "lobby/panels/wheel_view.h"
 
 namespace lobby::chat {
@@ -68,6 +69,11 @@ void CoreChatView::UpdateRoomOnline(int32_t roomId, int32_t count) {
   store_.UpdateRoomInfo(roomId, room);
   if (views_.chatRooms)
     views_.chatRooms->UpdateRoomOnline(roomId, count);
+}
+
+void CoreChatView::RebuildMatchList() {
+  if (views_.matchList)
+    views_.matchList->Rebuild();
 }
 
 void CoreChatView::PostQuit() {

@@ -37,6 +37,7 @@ class CoreChatView : public IChatView {
   void AddTickerText(const std::string& text) override;
   void SetOnlineCount(int32_t total) override;
   void UpdateRoomOnline(int32_t roomId, int32_t count) override;
+  void RebuildMatchList() override;
   void PostQuit() override;
   void Log(const std::string& text) override;
   std::vector<IChatGameDlg*> GameDlgs() override;

@@ -435,6 +435,7 @@ const Row kPictures[] = {
     {"resource/activity/bkg.png", 892, 697, "活动", &kBlue, DrawPanel},
     {"resource/getpaid/bkg.png", 892, 697, "领工资", &kBlue, DrawPanel},
     {"resource/getlow/bkg.png", 892, 697, "低保", &kBlue, DrawPanel},
+    {"resource/getlow/btn_get.png", 80, 22, "领取低保", &kBlue, DrawButton4, 4},
     {"resource/brnn/bkg.png", 549, 535, "详情", &kBlue, DrawPanel},
     {"resource/giftbag/bkg.png", 357, 170, "每日礼包", &kBlue, DrawPanel},
     {"resource/giftbag/btn_get.png", 100, 36, "领取", &kBlue, DrawButton4, 4},

@@ -151,6 +151,7 @@ void OnMSGONLINE(IChatView& view, const MsgOnline& msg) {
   const int32_t n = std::clamp(msg.count, 0, MsgOnline::kMax);
   for (int32_t i = 0; i < n; ++i)
     view.UpdateRoomOnline(msg.entries[i].value0, msg.entries[i].value1);
+  view.RebuildMatchList();
 }
 
 void OnMSGREFRESHPLAYERITEM(IChatView& view, const MsgRefreshPlayerItem& msg, int32_t roomId) {

@@ -47,9 +47,10 @@ class IChatView {
   virtual uint32_t ChatColor(int32_t kind) = 0;
   virtual void AddTickerText(const std::string& text) = 0;
   virtual void SetOnlineCount(int32_t total) = 0;
-  // A room's player count changed: its record, its row of the room list and the match
-  // list follow.
+  // A room's player count changed: its record and its row of the room list follow.
   virtual void UpdateRoomOnline(int32_t roomId, int32_t count) = 0;
+  // After a round of counts: the match list, when it exists, is built again.
+  virtual void RebuildMatchList() = 0;
   virtual void PostQuit() = 0;
   virtual void Log(const std::string& text) = 0;
 

@@ -158,6 +158,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // When the lobby is entered: the layout's lobby background and the game list's pictures,
   // which only the lobby shows (decoding them earlier would hold up the sign-in's links).
   void LoadLobbyPictures();
+  // Once per run, when the update client exists: the font the skins are drawn with, when it
+  // is not installed, comes with its package from the update server (font_package.cpp).
+  void CheckFontPackage();
   // What the paint handler draws.
   const MainWindowPaint& PaintState() const { return paint_; }
 
@@ -405,6 +408,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::vector<controls::TaskConfig> tasks_;
   LobbyWebRefresh webRefresh_;
   bool panelsBuilt_ = false;
+  bool fontPackageChecked_ = false;
   std::string hornText_;  // what the horn reminder sends
 
   // The session's data and its conversation, the network and the login chain.

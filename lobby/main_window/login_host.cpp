@@ -93,6 +93,7 @@ void CSignInHost::SaveAccounts(const std::string& account, const std::string& ha
 
 void CSignInHost::OnConfigurationRead() {
   lobby_.ReadGameCatalogue();
+  lobby_.CheckFontPackage();
 }
 
 // ---- the main window's side ----

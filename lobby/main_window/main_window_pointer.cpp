@@ -1,6 +1,7 @@
 // The main window's pointer: hover, leave, press and cursor over its own surface. The
 // lobby buttons get every move, press and release first (the skinned-window base hands
-// them on); what is left is the avatar, the VIP badge and the labels' tips.
+// them on); what is left is the avatar, the VIP badge, the gold label (a press shows the
+// ways to get gold) and the labels' tips.
 #include "lobby/main_window/main_window_pointer.h"
 
 #include "lobby/main_window/lobby_buttons.h"
@@ -39,6 +40,10 @@ const char* WealthTipAt(const MainWindowPaint& paint, platform::Point point) {
 
 bool OverAvatar(const MainWindowPaint& paint, platform::Point point) {
   return !paint.avatar.rect.IsEmpty() && paint.avatar.rect.Contains(point);
+}
+
+bool OverGoldLabel(const MainWindowPaint& paint, platform::Point point) {
+  return !paint.gold.rect.IsEmpty() && paint.gold.rect.Contains(point);
 }
 
 bool InHoverArea(const MainWindowPaint& paint, platform::Point point) {
@@ -93,6 +98,8 @@ void CLobbyDlg::OnLButtonDown(const platform::MouseEvent& e) {
     OpenConfiguredLink("main", "viplink", false);
   } else if (OverAvatar(paint_, e.point)) {
     OnBtnClick(kBtnPlayerData);
+  } else if (OverGoldLabel(paint_, e.point)) {
+    ShowSubWnd(SubWindow::kGetGold);
   }
   // The top rows outside every button are the drag bar.
   if (Caption().Contains(e.point))
@@ -100,7 +107,7 @@ void CLobbyDlg::OnLButtonDown(const platform::MouseEvent& e) {
 }
 
 bool CLobbyDlg::OnSetCursor(platform::Point client) {
-  const bool hand = IsOverHotPart() || OverAvatar(paint_, client);
+  const bool hand = IsOverHotPart() || OverAvatar(paint_, client) || OverGoldLabel(paint_, client);
   platform::SetCursor(hand ? platform::Cursor::Standard(platform::StandardCursor::kHand)
                            : DefaultCursor());
   return true;

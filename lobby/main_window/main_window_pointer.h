@@ -24,6 +24,10 @@ const char* WealthTipAt(const MainWindowPaint& paint, platform::Point point);
 // (wages only while it is drawn).
 bool InHoverArea(const MainWindowPaint& paint, platform::Point point);
 
+// True over the carried gold's label (the hand cursor; a press shows the get-gold panel,
+// which nothing else shows: a player short of gold looks at his gold).
+bool OverGoldLabel(const MainWindowPaint& paint, platform::Point point);
+
 // True over the avatar (its frame shows, the hand cursor, a press opens the player data).
 bool OverAvatar(const MainWindowPaint& paint, platform::Point point);
 

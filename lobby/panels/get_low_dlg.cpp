@@ -8,6 +8,10 @@ namespace lobby {
 namespace {
 
 constexpr platform::Point kBackAt{834, 4}, kSmallBackAt{634, 4};
+// The claim button sits in the title strip left of the back button: the page itself is the
+// recharge site's, so the claim needs a control of the lobby's own ("btn_get.png" is the
+// picture the skin switch gives it).
+constexpr platform::Point kClaimAt{746, 4}, kSmallClaimAt{546, 4};
 
 }  // namespace
 
@@ -25,7 +29,8 @@ bool CGetLowDlg::Create(platform::Window* parent, const std::string& skinFolder)
     return false;
   SizeForLayout();
   MakeView<platform::web::HtmlViewNoScroll>(PageViewRect(), 1116);
-  MakeButtons({{kBackButton, "../common/btn_back.png", ForLayout(kBackAt, kSmallBackAt)}});
+  MakeButtons({{kBackButton, "../common/btn_back.png", ForLayout(kBackAt, kSmallBackAt)},
+               {kClaim, "btn_get.png", ForLayout(kClaimAt, kSmallClaimAt)}});
   OpenPage(Address(true));
   return true;
 }

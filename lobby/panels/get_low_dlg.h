@@ -1,5 +1,5 @@
 // The low-income allowance page: the recharge page of [sweeprecharge] link with the
-// player's token, and the claim (Enter, or action 1002): sent to the lobby server when the
+// player's token, and the claim (its button 1002 or Enter): sent to the lobby server when the
 // player's gold (carried plus bank) lies below the threshold the server announced, refused
 // with a notice otherwise; the page hides either way.
 //

@@ -45,6 +45,8 @@ class IMatchListView {
   virtual void RelayoutMatchList() = 0;
   // Switches the room window to the match view (2) of the match class with `item` shown.
   virtual void EnterMatchView(const RoomInfo& item) = 0;
+  // The rooms' player counts changed: the list is laid out again and redrawn whole.
+  virtual void Rebuild() = 0;
 };
 
 }  // namespace lobby

@@ -48,6 +48,8 @@ class CTipDlg : public controls::CSkinWnd {
             const std::string& cursorFolder = {});
   // The card has no skin pictures: a skin change gives it colours (and its cursor again).
   void ReloadSkin(platform::ColorRef frame, platform::ColorRef fill);
+  platform::ColorRef FrameColour() const { return frame_; }
+  platform::ColorRef FillColour() const { return fill_; }
   void ClearItems();
   void SetTextItems(const std::vector<controls::EditPrompt>& items);
   void SetImageItems(const std::vector<TipImageItem>& items);

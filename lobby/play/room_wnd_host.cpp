@@ -223,6 +223,11 @@ void CRoomWndHost::RelayoutMatchList() {
     list->InvalidateAll();
 }
 
+void CRoomWndHost::Rebuild() {
+  // The rows' count texts are drawn from the store when painted.
+  RelayoutMatchList();
+}
+
 void CRoomWndHost::EnterMatchView(const RoomInfo& item) {
   if (CRoomWnd* rooms = host_.RoomWnd())
     rooms->EnterGame(2, RoomRecordOf(item), GetGameInfo(item.gameid));

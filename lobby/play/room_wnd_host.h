@@ -74,6 +74,7 @@ class CRoomWndHost : public IRoomWndHost, public IGameListView, public IMatchLis
   void ClearMatchList() override;
   void RemoveMatchItem(int32_t roomId) override;
   void RelayoutMatchList() override;
+  void Rebuild() override;
   void EnterMatchView(const RoomInfo& item) override;
 
  private:

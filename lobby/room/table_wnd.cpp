@@ -29,6 +29,7 @@ constexpr Layout kNormal{{665, -1}, {740, -1}, {831, 2}, {-2, 25, -2 + 895, 25 +
 constexpr Rect kCaptionRect{25, 2, 285, 22};
 // The user card: its text colour and how long it stays once the pointer left the seat.
 constexpr platform::ColorRef kCardColour = 0xA07846;
+constexpr platform::ColorRef kCardFill = 0xE3D8CE;
 constexpr uint32_t kCardHideMs = 50;
 
 }  // namespace
@@ -94,7 +95,7 @@ void CTableWnd::CreateUserCard() {
     card_.reset();
     return;
   }
-  card_->Init(kCardColour, controls::GetFont(kPlayerCardFont), 0xE3D8CE,
+  card_->Init(kCardColour, controls::GetFont(kPlayerCardFont), kCardFill,
               controls::GetFont("微软雅黑,18,0,1"), false);
 }
 
@@ -124,6 +125,9 @@ void CTableWnd::Reload(const std::string& skinFolder, bool redSkin) {
   captionColour_ = redSkin ? 0x00FFFF : 0xFFFFFF;
   if (settings_)
     settings_->Reload(skinFolder);
+  // The card keeps its colours in both skins; its cursor is loaded again.
+  if (card_)
+    card_->ReloadSkin(kCardColour, kCardFill);
   InvalidateAll(false);
 }
 

@@ -157,6 +157,7 @@ class View : public IChatView {
   void UpdateRoomOnline(int32_t room, int32_t count) override {
     calls.push_back("room " + std::to_string(room) + " " + std::to_string(count));
   }
+  void RebuildMatchList() override { calls.push_back("match list"); }
   void PostQuit() override { calls.push_back("quit"); }
   // Each log line with what had been shown so far: game lines, panel lines, ticker texts.
   std::vector<std::string> logs;
@@ -484,7 +485,7 @@ TEST(ChatHandlersTest, ServiceAnswersShowTheirNotices) {
                                               "'value1': 30}]}"));
        },
        {},
-       {"online 321", "room 5 20", "room 6 30"}},
+       {"online 321", "room 5 20", "room 6 30", "match list"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -72,7 +72,7 @@ TEST_F(ChineseFolderTest, TheLobbyShowsItsLoginPanelAndSignsIn) {
   // Nothing was made beside the folder under a mis-encoded name.
   std::vector<std::string> beside;
   for (const auto& entry : fs::directory_iterator(scratch_.Root()))
-    if (entry.path().filename() != "prog")
+    if (entry.path().filename() != "prog" && entry.path().filename() != "config")
       beside.push_back(entry.path().filename().string());
   EXPECT_EQ(beside, std::vector<std::string>{home.filename().string()});
 }

@@ -342,6 +342,28 @@ TEST(LobbyTable, OnlineTimeStoresTheSessionsExperienceOnlyWhenTheFirstValueIsZer
   }
 }
 
+TEST(LobbyTable, OnlineCountsRebuildTheMatchListOnceWhenItExists) {
+  CountingWindows windows;
+  RouterLog log;
+  lobby::LobbyCore core(nullptr, log.Sink());
+  core.views.main = &windows;
+  MsgOnline m;
+  m.value = 40;
+  m.count = 2;
+  m.entries[0].value0 = 101;
+  m.entries[0].value1 = 12;
+  m.entries[1].value0 = 102;
+  m.entries[1].value1 = 28;
+  Deliver(core.router, MSGONLINE, Encode(m), 0);  // no match list: skipped
+  EXPECT_EQ(windows.matchListRebuilds, 0);
+  core.views.matchList = &windows;
+  Deliver(core.router, MSGONLINE, Encode(m), 0);
+  EXPECT_EQ(windows.matchListRebuilds, 1) << "once a message, not once a room";
+  m.count = 0;
+  Deliver(core.router, MSGONLINE, Encode(m), 0);
+  EXPECT_EQ(windows.matchListRebuilds, 2) << "a message without rooms rebuilds it too";
+}
+
 TEST(LobbyTable, SignUpConfigIsStoredInOrder) {
   RouterLog log;
   lobby::LobbyCore core(nullptr, log.Sink());

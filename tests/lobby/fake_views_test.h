@@ -118,6 +118,8 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   void RemoveMatchItem(int32_t) override {}
   void RelayoutMatchList() override {}
   void EnterMatchView(const lobby::RoomInfo&) override {}
+  int matchListRebuilds = 0;
+  void Rebuild() override { ++matchListRebuilds; }
   // IRoomView
   void ContinueRoomEntry(int32_t) override {}
   void StartRoomGame(int32_t) override {}

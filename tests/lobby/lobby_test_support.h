@@ -84,12 +84,23 @@ class ScratchFolder {
     if (old)
       oldXdg_ = old;
     setenv("XDG_RUNTIME_DIR", run_.c_str(), 1);
+    // The user's settings folder too (what the font package's installer writes, what the
+    // lobby's font check reads): the machine's own never counts nor changes.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"))
+      oldConfig_ = config;
+    fs::create_directories(root_ / "config");
+    setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
   }
   ~ScratchFolder() {
     if (oldXdg_) {
       setenv("XDG_RUNTIME_DIR", oldXdg_->c_str(), 1);
     } else {
       unsetenv("XDG_RUNTIME_DIR");
+    }
+    if (oldConfig_) {
+      setenv("XDG_CONFIG_HOME", oldConfig_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
     }
     std::error_code ec;
     fs::remove_all(root_, ec);
@@ -115,6 +126,7 @@ class ScratchFolder {
   fs::path root_;
   fs::path run_;
   std::optional<std::string> oldXdg_;
+  std::optional<std::string> oldConfig_;
 };
 
 // Screen, input and queue in a known state, as every window test starts.

@@ -158,7 +158,7 @@ TEST_F(MainWindowSurfaceTest, AvatarFrameAndHandCursorFollowThePointer) {
   };
   const Case cases[] = {
       {Inside(paint.avatar.rect), true, true},
-      {Inside(paint.gold.rect), false, false},
+      {Inside(paint.gold.rect), false, true},  // a press shows the get-gold panel
       {Inside(close), false, true},
       {{paint.avatar.rect.left, paint.avatar.rect.top}, true, true},
       {{600, 400}, false, false},

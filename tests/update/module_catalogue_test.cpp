@@ -180,10 +180,10 @@ TEST(ModuleCatalogueTest, KeyMatchingDirections) {
     const char* key;
     bool contains;           // the key begins with the module's, or a needed part's begins with it
     const char* recordedIn;  // the module's key begins with the key, else a part's
-    const char* versionOf;   // the key begins with the module's, else with a part's
+    const char* versionOf;   // the whole key: the module's, else a part's
   } cases[] = {
       {"chess", true, "chess", "chess"},
-      {"chess_extra", true, nullptr, "chess"},
+      {"chess_extra", true, nullptr, nullptr},
       {"ches", false, "chess", nullptr},
       {"base", true, "base_v2", nullptr},
       {"base_v2", true, "base_v2", "base_v2"},
@@ -206,6 +206,10 @@ TEST(ModuleCatalogueTest, KeyMatchingDirections) {
   }
   m.lowerCaseKeys = true;
   EXPECT_TRUE(m.Contains("CHESS"));
+  ASSERT_NE(m.PartForVersion("CHESS"), nullptr);
+  EXPECT_EQ(m.PartForVersion("CHESS")->key, "chess");
+  EXPECT_EQ(m.PartForVersion("Base_V2")->key, "base_v2");
+  EXPECT_EQ(m.PartForVersion("CHESS_V"), nullptr);
   EXPECT_EQ(m.RecordResult("BASE", 0, "")->key, "base_v2");
   EXPECT_EQ(m.PendingParts(), 1);  // chess still waits; base_v2 has its result
 }

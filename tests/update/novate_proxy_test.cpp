@@ -50,6 +50,10 @@ const char kCatalogue[] = R"(<modules>
     <versions version="1" checksum="m1c"/>
     <reqmodules><module key="shared" name="共享" localpath="" netpath="" temppath=""><versions version="1" checksum="sc"/></module></reqmodules>
   </module>
+  <module key="ddz" name="斗地主" localpath="" netpath="" temppath="">
+    <versions version="3.0" checksum="d3"/>
+    <reqmodules><module key="ddz2" name="斗地主二" localpath="" netpath="" temppath=""><versions version="2.1" checksum="dd21"/></module></reqmodules>
+  </module>
   <module key="m2" name="二" localpath="" netpath="" temppath="">
     <versions version="1" checksum="m2c"/>
     <reqmodules><module key="shared" name="共享" localpath="" netpath="" temppath=""><versions version="1" checksum="sc"/></module></reqmodules>
@@ -291,6 +295,32 @@ TEST_F(NovateProxyTest, SharedRequiredModuleIsRequestedOnceAndCountsForTheFirstM
   proxy_->CloseUpdater(0);
   EXPECT_EQ(proxy_->GetActiveCount(), 0);
   EXPECT_EQ(listener_.finished.size(), 1u);
+}
+
+// A required part whose key begins with its module's key records its own version; the
+// module stays to be updated until its own result comes.
+TEST_F(NovateProxyTest, APartsResultRecordsThePartsVersionEvenUnderItsModulesPrefix) {
+  UpdaterStandIn updater;
+  ASSERT_TRUE(updater.Install(folder_));
+  MakeProxy();
+  EXPECT_EQ(proxy_->CheckModule("x", "ddz", 0), Novate::kCheckStarted);
+  EXPECT_EQ(updater.WaitFor("MSG UPDATE_MODULE", Pump()),
+            Request("ddz", "斗地主", "ddz\\", "ddz/", "ddz\\"));
+  EXPECT_EQ(updater.WaitFor("MSG ", Pump()),
+            Request("ddz2", "斗地主二", "ddz2\\", "ddz2/", "ddz2\\"));
+  ASSERT_TRUE(PumpUntil([&] { return proxy_->GetActiveCount() == 2; }));
+
+  updater.Command("result " + HexText("ddz2") + " - 0 -");
+  ASSERT_TRUE(PumpUntil([&] { return proxy_->GetActiveCount() == 1; }));
+  EXPECT_EQ(Checksum("ddz2"), "dd21");
+  EXPECT_EQ(Checksum("ddz"), "") << "the module has no result yet";
+
+  updater.Command("result " + HexText("ddz") + " - 0 -");
+  ASSERT_TRUE(PumpUntil([&] { return listener_.finished.size() == 1; }));
+  EXPECT_EQ(Checksum("ddz"), "d3");
+  EXPECT_EQ(Checksum("ddz2"), "dd21");
+  // Both current now: a second check asks for nothing.
+  EXPECT_EQ(proxy_->CheckModule("x", "ddz", 0), Novate::kCheckCurrent);
 }
 
 TEST_F(NovateProxyTest, ChannelFailureDropsActiveModulesSilently) {

@@ -153,10 +153,15 @@ ModuleInfo* ModuleInfo::RecordResult(const std::string& k, int value, const std:
 }
 
 const ModuleInfo* ModuleInfo::PartForVersion(const std::string& k) const {
-  if (KeyMatches(k, key, lowerCaseKeys))
+  // The whole key: a required part "ddz2" of module "ddz" records its own version, not the
+  // module's (a prefix would mark the module current and leave the part to update again).
+  auto same = [&](const std::string& partKey) {
+    return KeyMatches(k, partKey, lowerCaseKeys) && k.size() == partKey.size();
+  };
+  if (same(key))
     return this;
   for (const ModuleInfo& r : required) {
-    if (KeyMatches(k, r.key, lowerCaseKeys))
+    if (same(r.key))
       return &r;
   }
   return nullptr;

@@ -45,8 +45,9 @@ struct ModuleInfo {
   // Records a result in the part it belongs to (the module when its key begins with `key`,
   // else the first required module whose key does); null when none does.
   ModuleInfo* RecordResult(const std::string& key, int result, const std::string& text);
-  // The part whose version a result for `key` writes (the module when `key` begins with
-  // its key, else the first required module whose key `key` begins with); null when none.
+  // The part whose version a result for `key` writes: the module when `key` is its key,
+  // else the first required module with that key (case aside with lowerCaseKeys); null
+  // when none.
   const ModuleInfo* PartForVersion(const std::string& key) const;
 
   // Parts that need an update / of those, the ones without a result yet.

@@ -16,11 +16,15 @@
 #include "controls/player_list_wnd.h"
 #include "lobby/account/register_dlg.h"
 #include "lobby/account/set_dlg.h"
+#include "lobby/account/web_page_wnd.h"
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/core/caches.h"
+#include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/panels/gm_ctrl_dlg.h"
+#include "lobby/panels/msgbox.h"
 #include "lobby/panels/tip_card_dlg.h"
+#include "lobby/panels/web_panels.h"
 #include "lobby/room/game_dlg.h"
 #include "lobby/room/game_player_menu.h"
 #include "lobby/room/room_wnd_2d.h"
@@ -78,27 +82,32 @@ TEST_F(RoomWindowsRoadTest, TheLobbyServersOnlineCountsReachTheRoomList) {
   const std::string before = rowOf(kSampleRoom);
   ASSERT_FALSE(before.empty()) << "the sample room has its row";
 
-  // The lobby server's MSGONLINE, as its link hands it to the main window.
-  // The record's number as a sign-up count leaves it: sixty; a hundred online make the load
-  // word "full".
+  // The lobby server's MSGONLINE, as its link hands it to the main window. The record's
+  // number (a sign-up count) stays sixty; the share of it in the players online picks the
+  // load word: 60 of 100 is over half, 60 of 600 a tenth.
   RoomInfo room = dlg_->Core().store.GetRoomInfo(kSampleRoom);
   room.number = 60;
   dlg_->Core().store.UpdateRoomInfo(kSampleRoom, room);
-  const int32_t count = 100;
-  const std::vector<uint8_t> body =
-      CentreBody(50, "{'value': 900, 'count': 1, 'entries': [{'value0': 101, 'value1': " +
-                         std::to_string(count) + "}]}");
-  ASSERT_FALSE(body.empty());
-  NetMsgHeader header;
-  header.id = 50;
-  header.len = int32_t(body.size());
-  header.kind = CLIENT_LOBBY;
-  platform::SendMessage(dlg_->Handle(), WM_LOBBY_NETMSG,
-                        reinterpret_cast<platform::WParam>(&header),
-                        reinterpret_cast<platform::LParam>(body.data()));
-  EXPECT_EQ(dlg_->Core().store.GetRoomInfo(kSampleRoom).total, count);
-  EXPECT_EQ(rowOf(kSampleRoom),
-            room.roomname + "#" + room.ratio + "#" + GetLoadText(room.number, count));
+  struct Case {
+    int32_t count;
+    const char* load;
+  } cases[] = {{100, "[爆满]"}, {600, "[空闲]"}, {200, "[拥挤]"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const std::vector<uint8_t> body =
+        CentreBody(50, "{'value': 900, 'count': 1, 'entries': [{'value0': 101, 'value1': " +
+                           std::to_string(c.count) + "}]}");
+    ASSERT_FALSE(body.empty());
+    NetMsgHeader header;
+    header.id = 50;
+    header.len = int32_t(body.size());
+    header.kind = CLIENT_LOBBY;
+    platform::SendMessage(dlg_->Handle(), WM_LOBBY_NETMSG,
+                          reinterpret_cast<platform::WParam>(&header),
+                          reinterpret_cast<platform::LParam>(body.data()));
+    EXPECT_EQ(dlg_->Core().store.GetRoomInfo(kSampleRoom).total, c.count);
+    EXPECT_EQ(rowOf(kSampleRoom), room.roomname + "#" + room.ratio + "#" + c.load);
+  }
   EXPECT_NE(rowOf(kSampleRoom), before);
 }
 
@@ -115,6 +124,27 @@ TEST_F(RoomWindowsRoadTest, TheRegistrationPagesGameLinkOpensTheRoomWindowsGame)
   EXPECT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }))
       << "the room window took the game click";
   EXPECT_TRUE(page.IsCreated()) << "the page stays open";
+}
+
+TEST_F(RoomWindowsRoadTest, TheActivityPagesGameLinkIsRefusedWhileInARoom) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  dlg_->OnBtnClick(kBtnActivity);
+  auto* page = dynamic_cast<CWebPageWnd*>(dlg_->SubWnd(SubWindow::kActivity));
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->IsShown());
+  ASSERT_NE(page->View(), nullptr);
+  // The page calls window.external.HtmlToLobbyMsg(1): the player is told to leave first.
+  ASSERT_TRUE(page->View()->CallHtmlToLobbyMsg(1));
+  CMsgbox* told = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const auto& box : dlg_->MsgBoxPool())
+      if (box->IsShown() && box->Text() == kActivityInRoom)
+        told = box.get();
+    return told != nullptr;
+  }));
+  EXPECT_TRUE(page->IsShown()) << "the page stays";
+  EXPECT_EQ(dlg_->RoomWnd()->ViewMode(), 3) << "still in the room";
 }
 
 TEST_F(RoomWindowsRoadTest, TheRoomSidePanelListsThePlayersAndASeatedPlayerShowsHisCard) {
@@ -161,6 +191,23 @@ TEST_F(RoomWindowsRoadTest, TheRoomSidePanelListsThePlayersAndASeatedPlayerShows
   // Leaving the seat lets the card go shortly after.
   platform::Input::MouseMove(view.ClientToScreen(platform::Point{2, 2}));
   EXPECT_TRUE(PumpUntil([&] { return !card->IsShown(); }));
+}
+
+TEST_F(RoomWindowsRoadTest, TheSkinSwitchGivesTheTablesPlayerCardItsColoursAgain) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  CTipDlg* card = dlg_->RoomWnd()->Tables()->UserCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->FrameColour(), platform::ColorRef(0xA07846));
+  EXPECT_EQ(card->FillColour(), platform::ColorRef(0xE3D8CE));
+  // Whatever the card held, each skin switch sets the table card's colours, in both skins.
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    card->ReloadSkin(0x010203, 0x040506);
+    dlg_->SwitchSkin();
+    EXPECT_EQ(card->FrameColour(), platform::ColorRef(0xA07846));
+    EXPECT_EQ(card->FillColour(), platform::ColorRef(0xE3D8CE));
+  }
 }
 
 TEST_F(RoomWindowsRoadTest, APlayerJoiningAndLeavingTheRoomComesAndGoesInTheSidePanel) {

@@ -49,6 +49,8 @@ answered with "OK <command>" once done (or "ERROR centre ..." when it cannot be 
   "match start"       the match open for sign-up starts now (signupserver.py)
   "join <room id> [name]"  a demo player comes into the room (gameserver.py)
   "leave <room id>"   the last demo player who joined that room leaves it
+  "wealth <account> <gold> <bank gold>"  sets the account's carried and bank gold (a player
+                      who lost at the tables); the lobby sees them on its next refresh
 
 After a successful lobby login the lobby server sends what the lobby needs of the player
 before it can be played in, as a lobby server does: MSGPLAYERBASEINFO (nickname, head, the
@@ -463,6 +465,15 @@ def command(centre, words, line, web_centre, good_package):
         if not dealt:
             centre.emit("ERROR centre cannot deal %s" % " ".join(words[1:]))
             return False
+    elif len(words) == 4 and words[0] == "wealth" and all(w.isdigit() for w in words[2:]):
+        account = centre.ledger.named(words[1].encode("gbk"))
+        gold, bank = int(words[2]), int(words[3])
+        if account is None or gold >= 1 << 31 or bank >= 1 << 31:
+            centre.emit("ERROR centre cannot set the wealth of %s" % words[1])
+            return False
+        with centre.ledger.lock:
+            account.values[ledger.GOLD] = gold
+            account.values[ledger.BANK] = bank
     elif len(words) == 3 and words[0] == "refuse" and words[2].lstrip("-").isdigit():
         with centre.sessions.lock:
             centre.sessions.refusals[words[1].encode("gbk")] = int(words[2])
