@@ -27,13 +27,12 @@ class PlayerDataRoad : public lobby_test::CentreTest {
   std::string CentreLine(const std::string& prefix) {
     return centretest::AwaitLine(centre, prefix);
   }
-  // True once a pooled box has been given `text`; the box is answered.
-  bool BoxGiven(lobby_test::QuietLobbyDlg& dlg, const std::string& text) {
+  // True once a pooled box shows `text`; the box is answered.
+  bool BoxShows(lobby_test::QuietLobbyDlg& dlg, const std::string& text) {
     return PumpUntil([&] {
       for (const auto& box : dlg.MsgBoxPool())
-        if (box->Text() == text) {
-          if (box->IsShown())
-            box->OnBtnClick(kMsgIdOk);
+        if (box->IsShown() && box->Text() == text) {
+          box->OnBtnClick(kMsgIdOk);
           return true;
         }
       return false;
@@ -72,7 +71,9 @@ TEST_F(PlayerDataRoad, DataPageShowsChangesPasswordAvatarAndSexAndCopies) {
   psd.Edit(CChgPsdWnd::kRepeat)->SetText("newpass77");
   psd.OnBtnClick(CChgPsdWnd::kBtnOk);
   EXPECT_EQ(CentreLine("PASSWORD "), "PASSWORD " + uid + " 0 0");
-  ASSERT_TRUE(PumpUntil([&] { return session.passwordHash == PasswordDigest("newpass77"); }));
+  // The success box stays: the links that log in after the change carry the new digest.
+  EXPECT_TRUE(BoxShows(*dlg, "修改登陆密码成功！"));
+  EXPECT_EQ(session.passwordHash, PasswordDigest("newpass77"));
   EXPECT_EQ(psd.Edit(CChgPsdWnd::kNew)->GetText(), "");
 
   // Another avatar and sex: the centre checks the request's (new) digest, stores them and
@@ -92,19 +93,19 @@ TEST_F(PlayerDataRoad, DataPageShowsChangesPasswordAvatarAndSexAndCopies) {
                     true);
   page.OnBtnClick(CPlayerBaseDataWnd::kBtnSubmit);
   EXPECT_EQ(CentreLine("PROFILE "), "PROFILE " + uid + " 0");
-  EXPECT_TRUE(BoxGiven(*dlg, "修改资料成功"));
+  EXPECT_TRUE(BoxShows(*dlg, "修改资料成功"));
   EXPECT_EQ(session.baseInfo.value[PlayerBaseInfo::kHead], head);
   EXPECT_EQ(session.baseInfo.sex, static_cast<uint8_t>(sex));
   // The same data again is no change.
   page.OnBtnClick(CPlayerBaseDataWnd::kBtnSubmit);
-  EXPECT_TRUE(BoxGiven(*dlg, "个人信息未改动，请重新输入！"));
+  EXPECT_TRUE(BoxShows(*dlg, "个人信息未改动，请重新输入！"));
 
   // The main window's copy button goes through the page.
   platform::ClearClipboard();
   dlg->OnBtnClick(kBtnCopy);
   EXPECT_EQ(platform::GetClipboardText(),
             "你好，我的ID：" + uid + "，昵称：" + session.Nickname() + "，谢谢");
-  EXPECT_TRUE(BoxGiven(*dlg, "您的个人信息，已复制到剪切板"));
+  EXPECT_TRUE(BoxShows(*dlg, "您的个人信息，已复制到剪切板"));
 
   data->OnBtnClick(CPlayerDataWnd::kBtnClose);
   EXPECT_FALSE(data->IsShown());

@@ -142,6 +142,13 @@ class Sessions:
             self.by_user[uid] = (account, digest_text, token)
         return REASON_OK, uid, token
 
+    def new_digest(self, uid, digest_text):
+        """The login password changed: the session's later logins carry the new digest."""
+        with self.lock:
+            session = self.by_user.get(uid)
+            if session is not None:
+                self.by_user[uid] = (session[0], digest_text, session[2])
+
     def check(self, uid, token, account=None, digest_text=None):
         with self.lock:
             session = self.by_user.get(uid)

@@ -213,6 +213,11 @@ class CentreTest(unittest.TestCase):
         lobby.send(40, {"areaId": 1, "userId": uid, "kind": 0, "oldPassword": digest.encode(),
                         "newPassword": new})
         self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(40, 0, 0, txt=new))
+        # The session's later links (the sign-up server, a room) log in with the new digest.
+        sessions = self.h.centre.sessions
+        token = sessions.by_user[uid][2]
+        self.assertEqual(sessions.check(uid, token, b"player2", new.decode()), 0)
+        self.assertEqual(sessions.check(uid, token, b"player2", digest), ledger.WRONG_PASSWORD)
         self.assertEqual(self.h.centre.sessions.authenticate(b"player2", digest)[0],
                          ledger.WRONG_PASSWORD)
         self.assertEqual(self.h.centre.sessions.authenticate(b"player2", new.decode())[0], 0)

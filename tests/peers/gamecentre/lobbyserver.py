@@ -363,6 +363,8 @@ class LobbyServer:
                                            value["newPassword"])
         self.send(link, MSGRESULT, result_value(
             MSGMODIFYPASSWORD, code, kind, text=value["newPassword"] if code == 0 else b""))
+        if code == 0 and kind == 0:
+            self.centre.sessions.new_digest(a.uid, value["newPassword"].decode("ascii"))
         if code == 0 and kind == 1:
             self.tell_user(a.uid, MSGPLAYERBASEINFO, self.base_info(a.uid))
         self.centre.emit("PASSWORD %d %d %d" % (a.uid, kind, code))
