@@ -18,7 +18,16 @@ bool CGameProgramPort::OnCopyData(platform::WindowHandle sender, uint64_t tag,
                                   std::span<const uint8_t> data) {
   ui_.Assert();
   if (tag == game::kExeOperTag) {
-    if (const auto ctrl = game::ReadGameProgramCtrl(data))
+    // A program the lobby started registers for its room; after that only the room's own
+    // program speaks for it. Any other process of the user is ignored: a registration would
+    // hand it the room's game traffic.
+    const auto ctrl = game::ReadGameProgramCtrl(data);
+    if (ctrl && sender != platform::kNoWindow &&
+        (ctrl->operation == 0
+             ? !host_.Core()
+                    .store.StartedGameProgramKey(int64_t(platform::ProcessOfHandle(sender)))
+                    .empty()
+             : Program(ctrl->roomId) == sender))
       game::OnGameProgramCtrl(*this, sender, *ctrl);
     return true;
   }

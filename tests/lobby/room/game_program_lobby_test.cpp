@@ -111,6 +111,8 @@ TEST_F(ExeLobbyTest, ProgramRoutes) {
   ASSERT_NE(dlg_->RoomWnd()->ExeChannel(), nullptr);
   game::SampleProgram sample;
   ASSERT_TRUE(sample.Start(argv));
+  // Started here as the room window starts it: the lobby knows the process.
+  dlg_->Core().store.NoteStartedGameProgram(sample.Pid(), "exesample");
   dlg_->RoomWnd()->ExeChannel()->ExpectProgram(uint32_t(sample.Pid()));
   const std::string ready = sample.WaitFor("READY ");
   ASSERT_FALSE(ready.empty());
@@ -145,6 +147,7 @@ TEST_F(ExeLobbyTest, TheLobbysQuitEndsItsProgram) {
   ASSERT_FALSE(argv.empty());
   game::SampleProgram sample;
   ASSERT_TRUE(sample.Start(argv));
+  dlg_->Core().store.NoteStartedGameProgram(sample.Pid(), "exesample");
   dlg_->RoomWnd()->ExeChannel()->ExpectProgram(uint32_t(sample.Pid()));
   ASSERT_FALSE(sample.WaitFor("HELLO ").empty());
   ASSERT_NE(dlg_->RoomWnd()->ExeChannel()->Partner(), platform::kNoWindow);
@@ -208,8 +211,8 @@ TEST_F(ExeLobbyTest, OwnProgramOnly) {
 
 // (Short name: the socket path lives in the scratch folder named after it.)
 // The quit's end of the game programs: the program the room window started for the class,
-// registered for its room, is ended; a program that registers for a room but was not started
-// by the lobby (a copy of the sample outside the games folder) is left running.
+// registered for its room, is ended; a program the lobby did not start (a copy of the sample
+// outside the games folder) cannot register for a room and is left running.
 TEST_F(ExeLobbyTest, KillOwnOnly) {
   const std::string outsideFolder = (scratch_.Root() / "elsewhere").string() + "/";
   std::filesystem::create_directories(outsideFolder);
@@ -227,7 +230,7 @@ TEST_F(ExeLobbyTest, KillOwnOnly) {
   ASSERT_FALSE(ready.empty());
   const platform::WindowHandle outsideWindow = std::stoull(ready.substr(6));
   outside.Command("ctrl 0");
-  ASSERT_TRUE(PumpUntil([&] { return dlg_->GamePrograms().Program(202) == outsideWindow; }));
+  ASSERT_EQ(outside.WaitFor("DONE "), "DONE ctrl");
 
   const RoomClass game = RoomClassOf(dlg_->Core().store.GetGameInfo(2));
   game::ExeGameChannel* channel = dlg_->RoomWnd()->ExeChannel();
@@ -236,6 +239,9 @@ TEST_F(ExeLobbyTest, KillOwnOnly) {
   ASSERT_TRUE(PumpUntil([&] { return channel->Partner() != platform::kNoWindow; }));
   const platform::WindowHandle program = channel->Partner();
   ASSERT_TRUE(PumpUntil([&] { return dlg_->GamePrograms().Program(kProgramRoom) == program; }));
+  // The outside program's registration came first and was refused: the lobby did not start it.
+  EXPECT_NE(dlg_->GamePrograms().Program(202), outsideWindow);
+  EXPECT_EQ(dlg_->GamePrograms().Program(202), platform::kNoWindow);
   const int programFd = int(syscall(SYS_pidfd_open, pid_t(platform::ProcessOfHandle(program)), 0));
   ASSERT_GE(programFd, 0);
 

@@ -58,7 +58,9 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   ASSERT_TRUE(centre_.Order("deal 101 0 5 9 2"));  // the demo players win with a 9
   // The header's gold: the account's at sign-in, the same in the room (the room's record of
   // the player carries it), and the round's result once the game server settles it.
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->Session().valuesArrived; }));
   const int32_t gold = dlg_->Session().values.value[PlayerValue::kGold];
+  ASSERT_GT(gold, 0) << "the account carries gold";
   auto goldLabel = [&](int64_t amount) { return "金币:" + Utility::FormatThousands(amount); };
   EXPECT_TRUE(PumpUntil([&] { return dlg_->PaintState().gold.text == goldLabel(gold); }))
       << dlg_->PaintState().gold.text;
