@@ -84,6 +84,9 @@ void ExeGameChannel::Detach() {
   if (partner_ != platform::kNoWindow) {
     host_.Send(partner_, BuildExeDetach(Now()));
     partner_ = platform::kNoWindow;
+    // The program is done with: neither it nor a later process given its id may say hello
+    // again and be handed the credentials.
+    program_ = 0;
   }
   host_.HideProgramPanel();
 }

@@ -185,9 +185,17 @@ TEST_F(ExeGameChannelTest, GameOverRefreshesFiveTimesGoesBackAndDetaches) {
   ASSERT_EQ(host_.sent.size(), 1u);
   EXPECT_EQ(host_.sent[0].record, Unscrambled(BuildExeDetach(now_)));
   EXPECT_EQ(channel_.Partner(), platform::kNoWindow);
-  // Without the program panel a detach does nothing at all.
+  // The detached program (or a later process given its id) does not get the credentials
+  // again: only a program the room starts anew does.
   const platform::WindowHandle again = WindowOf(kProgram, 13);
   Deliver(again, BuildExeHello(now_));
+  EXPECT_EQ(host_.sent.size(), 1u);
+  EXPECT_EQ(channel_.Partner(), platform::kNoWindow);
+  channel_.ExpectProgram(kProgram);
+  Deliver(again, BuildExeHello(now_));
+  ASSERT_EQ(host_.sent.size(), 2u);
+  EXPECT_EQ(channel_.Partner(), again);
+  // Without the program panel a detach does nothing at all.
   host_.panel = false;
   host_.calls.clear();
   channel_.Detach();
