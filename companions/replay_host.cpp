@@ -6,6 +6,7 @@
 #include "companions/file_info.h"
 #include "companions/recording_file.h"
 #include "companions/stowkeep_messages.h"
+#include "platform/files.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
 #include "utility/text/gbk_text.h"
@@ -48,8 +49,9 @@ bool CReplayHost::Load(const RecordingImage& image) {
     setup_.prompts.ShowMessage(kGameLoadFailed);
     return false;
   }
-  module_ = platform::Module::Load(setup_.programFolder + "games/" + header.gameKey + "/" +
-                                   header.gameKey + ".so");
+  // The program folder is GBK; the loader wants the name as it stands on disk.
+  module_ = platform::Module::Load(platform::ResolvePath(
+      setup_.programFolder + "games/" + header.gameKey + "/" + header.gameKey + ".so"));
   if (!module_.IsLoaded()) {
     setup_.prompts.ShowMessage(kGameLoadFailed);
     return false;

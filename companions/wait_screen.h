@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/encoding.h"
 #include "platform/process.h"
 
 namespace companions {
@@ -21,8 +22,9 @@ std::string WaitScreenParameter(const std::string& caption);
 
 class CWaitScreen {
  public:
-  // `programFolder` ends with '/'.
-  explicit CWaitScreen(std::string programFolder) : programFolder_(std::move(programFolder)) {}
+  // `programFolder` (GBK, as the programs hold it) ends with '/'.
+  explicit CWaitScreen(const std::string& programFolder)
+      : programFolder_(platform::GbkToUtf8(programFolder)) {}
 
   // Starts the wait screen with the caption; false when it could not be started.
   bool Show(const std::string& caption);
@@ -33,7 +35,7 @@ class CWaitScreen {
   pid_t FindProcess() const;
 
  private:
-  std::string programFolder_;
+  std::string programFolder_;  // as it stands on disk: processes are started and found there
   platform::StartedProgram started_;
 };
 

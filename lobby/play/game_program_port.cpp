@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/log_thread.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui/window.h"
 
@@ -62,8 +63,12 @@ void CGameProgramPort::RegisterGameProgram(int32_t roomId, platform::WindowHandl
   // folder: the key is the one it was started with.
   const std::string key =
       host_.Core().store.StartedGameProgramKey(int64_t(platform::ProcessOfHandle(program)));
+  // The folder as it stands on disk (the program folder is GBK): the end compares it with
+  // the process's own executable.
   const std::string folder =
-      IsPlainPathComponent(key) ? host_.ProgramFolder() + "games/" + key + "/" : std::string();
+      IsPlainPathComponent(key)
+          ? platform::ResolvePath(host_.ProgramFolder() + "games/" + key + "/")
+          : std::string();
   host_.Core().store.AddGameProgram(
       roomId, std::make_unique<CGameProgramWindow>(program, host_.Window().Handle(), folder));
 }

@@ -100,7 +100,8 @@ class ReplayHostTest : public ::testing::Test {
     return log ? log() : nullptr;
   }
 
-  SaveFixture f_;
+  // Installed under a Chinese name: the module and the wait screen are found on disk.
+  SaveFixture f_{"游戏中心"};
   FakePrompts prompts_;
   HostWindow window_;
   CSoundPlayer sound_;

@@ -33,16 +33,20 @@ namespace fs = std::filesystem;
 
 class SaveFixture {
  public:
-  SaveFixture() {
+  // `name` (GBK), when given, is a folder inside the temporary one that becomes the program
+  // folder: the suite installed under a name such as "游戏中心" (UTF-8 on disk).
+  explicit SaveFixture(const std::string& name = {}) {
     char pattern[] = "/tmp/stowkeep-test-XXXXXX";
     if (mkdtemp(pattern))
-      root_ = std::string(pattern) + "/";
-    fs::create_directory_symlink(fs::path(TEST_BINARY_DIR) / "bin" / "otherres",
-                                 root_ + "otherres");
+      base_ = std::string(pattern) + "/";
+    const std::string disk = base_ + (name.empty() ? "" : platform::GbkToUtf8(name) + "/");
+    fs::create_directories(disk);
+    root_ = platform::Utf8ToGbk(disk);
+    fs::create_directory_symlink(fs::path(TEST_BINARY_DIR) / "bin" / "otherres", disk + "otherres");
   }
   ~SaveFixture() {
     std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    fs::remove_all(base_, ignored);
   }
   SaveFixture(const SaveFixture&) = delete;
   SaveFixture& operator=(const SaveFixture&) = delete;
@@ -114,6 +118,7 @@ class SaveFixture {
       close(fd);
     return pattern;
   }
+  std::string base_;  // the temporary folder, on disk
   std::string root_;
 };
 
