@@ -164,6 +164,10 @@ void CPlayerDataHandler::OnMSGPLAYERBASEINFO(const MsgPlayerBaseInfo& msg) {
   session_.baseInfo = msg.info;
   if (views_.main)
     views_.main->RefreshPlayerLabels();  // with the VIP check, which the pages follow
+  // The player-data page shows the new base data whole (a VIP check alone leaves the
+  // player's unsent choices on it).
+  if (views_.playerBase)
+    views_.playerBase->SetInfo(session_);
   if (views_.main)
     views_.main->LoadUserSettings();
 }

@@ -46,7 +46,7 @@ void CLobbyDlg::UpdateVip() {
   // 5.-6. The pages that show the VIP state read it again.
   LobbyViews& views = core_.views;
   if (views.playerBase)
-    views.playerBase->SetInfo(core_.session);
+    views.playerBase->RefreshVip(paint_.vipLevel, check.expired);
   if (views.room)
     views.room->SyncTableSettings(!check.expired && paint_.vipLevel != 0);
   // 7.

@@ -46,7 +46,6 @@ class CPlayerBaseDataWnd : public controls::CSkinWnd,
   void SetNickname(const std::string& text);
   void SetUserId(int32_t userId);
   void SetSex(char sex);
-  void RefreshVip(int32_t level, bool expired);
   void SetHead(int32_t index);
   void SetTickets(int32_t value);
   void SetGold(int32_t value);
@@ -58,6 +57,7 @@ class CPlayerBaseDataWnd : public controls::CSkinWnd,
   void ResetInfo() override;
   void SetInfo(const CSession& session) override;
   void SetPlayerValues(const PlayerValue& values) override;
+  void RefreshVip(int32_t level, bool expired) override;
 
   void OnBtnClick(int id) override;
   void OnCheckClick(int id, bool checked) override;

@@ -17,6 +17,8 @@ class IPlayerBaseView {
   // Account, nickname, user id, VIP state, head (0..11) and sex, from the session.
   virtual void SetInfo(const CSession& session) = 0;
   virtual void SetPlayerValues(const PlayerValue& values) = 0;
+  // The VIP level and whether its time has run out; the page's unsent choices stay.
+  virtual void RefreshVip(int32_t level, bool expired) = 0;
 };
 
 }  // namespace lobby

@@ -97,6 +97,7 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   void ResetInfo() override {}
   void SetInfo(const lobby::CSession&) override {}
   void SetPlayerValues(const PlayerValue&) override {}
+  void RefreshVip(int32_t, bool) override {}
   // IBagView
   int32_t PropCount(int32_t) override { return 0; }
   void SetPropCount(int32_t, int32_t) override {}

@@ -281,14 +281,17 @@ TEST_F(MainWindowSurfaceTest, VipBadgeRunsUntilTenSecondsAfterTheEnd) {
 }
 
 // The player's labels carry the VIP check to the pages that show the VIP state: the base-data
-// page reads the session again and the table settings learn whether the VIP time runs.
+// page gets the level and whether it ran out (and nothing else, so its unsent choices stay),
+// and the table settings learn whether the VIP time runs.
 TEST_F(MainWindowSurfaceTest, PlayerLabelsPassTheVipStateToThePages) {
   OpenSignedIn();
   struct Pages : lobby_test::FakeLobbyWindows {
     std::vector<bool> vip;
+    std::vector<std::pair<int32_t, bool>> badges;
     int baseReads = 0;
     void SyncTableSettings(bool active) override { vip.push_back(active); }
     void SetInfo(const CSession&) override { ++baseReads; }
+    void RefreshVip(int32_t level, bool expired) override { badges.emplace_back(level, expired); }
   } pages;
   LobbyViews& views = dlg_->Core().views;
   IRoomView* const room = views.room;
@@ -310,10 +313,14 @@ TEST_F(MainWindowSurfaceTest, PlayerLabelsPassTheVipStateToThePages) {
     base.value[PlayerBaseInfo::kVipLevel] = c.level;
     base.value[PlayerBaseInfo::kVipEnd] = static_cast<int32_t>(c.end);
     pages.vip.clear();
+    pages.badges.clear();
     pages.baseReads = 0;
     dlg_->RefreshPlayerLabels();
     EXPECT_EQ(pages.vip, std::vector<bool>{c.vip}) << c.level << " " << c.end - now;
-    EXPECT_EQ(pages.baseReads, 1) << c.level << " " << c.end - now;
+    const bool expired = c.end <= now;
+    EXPECT_EQ(pages.badges, (std::vector<std::pair<int32_t, bool>>{{c.level, expired}}))
+        << c.level << " " << c.end - now;
+    EXPECT_EQ(pages.baseReads, 0) << "the page's unsent choices stay";
   }
   views.room = room;
   views.playerBase = playerBase;
