@@ -101,6 +101,8 @@ TEST_F(GameBankRoadTest, TheSampleGamesBankWithdrawsOnTheRoomsGameLink) {
   ASSERT_TRUE(bank->IsShown());
   bank->AmountEdit()->SetText("300");
   ClickIn(*bank, bank->BtnGroup()->GetBtnRect(kBankDlgOk));
+  EXPECT_EQ(Line("GAMEBANK " + me_), "GAMEBANK " + me_ + " " + std::to_string(kSampleRoom))
+      << "the game server carried it";
   EXPECT_EQ(Line("BANK " + me_), "BANK " + me_ + " 1 300 0");
   EXPECT_NE(BoxShowing("取出300金币成功\n取出的金币下局生效"), nullptr);
   EXPECT_TRUE(bank->AmountEdit()->GetText().empty());

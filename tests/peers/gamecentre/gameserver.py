@@ -27,6 +27,7 @@ players sitting at them, and the answers a room needs (Python 3 standard library
                             113021                         "QUICKJOIN <user id> <table> <code>"
   MSGBANKINOUT (42)         a withdrawal from the bank while in the room (lobbyserver.py);
                             the room hears the player's new values (MSGPLAYERVALUE)
+                                                           "GAMEBANK <user id> <room id>"
   MSGPLAYERITEMACT (100)    a room prop used on a player of the room: it leaves the bag and
                             the room hears MSGREFRESHPLAYERITEM action 1
                                                            "ROOMPROP <user id> <prop> <code>"
@@ -454,6 +455,8 @@ class GameServer:
         if not game:
             return
         room, player = game
+        # Said before the lobby server's own line: a test can tell which link carried it.
+        self.centre.emit("GAMEBANK %d %d" % (player.uid, room.id))
         self.centre.lobby.bank_in_out(link, value, in_room_of=player.uid)
         with self.lock:
             account = self.centre.ledger.get(player.uid)
