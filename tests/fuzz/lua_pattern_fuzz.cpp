@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return state;
   }();
   const char* text = reinterpret_cast<const char*>(data);
-  const void* zero = std::memchr(data, 0, size);
+  // An empty input may come with no buffer at all.
+  const void* zero = size ? std::memchr(data, 0, size) : nullptr;
   const size_t patternBytes = zero ? size_t(static_cast<const uint8_t*>(zero) - data) : size;
   const char* subject = text + patternBytes + (zero ? 1 : 0);
   const size_t subjectBytes = size - patternBytes - (zero ? 1 : 0);
