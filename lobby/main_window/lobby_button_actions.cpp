@@ -152,8 +152,17 @@ void CLobbyDlg::OnBtnClick(int id) {
         OnBtnClick(kBtnBank);
       break;
     case LobbyAction::kShowPlayerData:
-      if (CPlayerDataWnd* data = PlayerDataWnd())
+      if (CPlayerDataWnd* data = PlayerDataWnd()) {
+        // Centred over the room window, as the bag is (halves rounded toward zero).
+        if (const controls::CSkinWnd* rooms = SubWnd(SubWindow::kRoom)) {
+          const platform::Rect over = rooms->WindowRect();
+          const platform::Size size = data->ClientRect().GetSize();
+          data->SetPosition(
+              ScreenToClient(platform::Point{over.left + (over.Width() - size.width) / 2,
+                                             over.top + (over.Height() - size.height) / 2}));
+        }
         data->ShowWindow(true);
+      }
       break;
     case LobbyAction::kCopyId:
       if (CPlayerDataWnd* data = PlayerDataWnd())

@@ -52,7 +52,11 @@ TEST_F(PlayerDataRoad, DataPageShowsChangesPasswordAvatarAndSexAndCopies) {
 
   dlg->OnBtnClick(kBtnPlayerData);
   ASSERT_TRUE(data->IsShown());
-  EXPECT_EQ(data->RectInParent().TopLeft(), (platform::Point{75, 185}));
+  // Centred over the room window.
+  const platform::Rect rooms = dlg->SubWnd(SubWindow::kRoom)->WindowRect();
+  const platform::Rect shown = data->WindowRect();
+  EXPECT_EQ(shown.left, rooms.left + (rooms.Width() - shown.Width()) / 2);
+  EXPECT_EQ(shown.top, rooms.top + (rooms.Height() - shown.Height()) / 2);
   CPlayerBaseDataWnd& page = *data->BasePage();
   EXPECT_EQ(page.LabelText(CPlayerBaseDataWnd::kAccount), "player1");
   EXPECT_EQ(page.LabelText(CPlayerBaseDataWnd::kUserId), uid);
