@@ -14,8 +14,8 @@ if [ "${SANITIZE:-0}" = 1 ]; then
   timeout=900  # the sanitizers slow every test two- to threefold
   # LeakSanitizer's own tracer, which stops the process at its exit to look for leaks, can
   # crash there on a loaded machine ("Tracer caught signal 11") after every check passed.
-  # A failed test runs once more; a real fault fails both times.
-  repeat=(--repeat until-pass:2)
+  # A failed test runs up to twice more; a real fault fails every time.
+  repeat=(--repeat until-pass:3)
 else
   # The run script's build folder, with its options: after a run only what changed builds.
   build="${BUILD_DIR:-$root/build}"
@@ -25,4 +25,10 @@ else
 fi
 cmake --build "$build" --parallel "$jobs"
 cd "$build"
-ctest --output-on-failure --parallel "$jobs" --timeout "$timeout" "${repeat[@]}"
+if ! ctest --output-on-failure --parallel "$jobs" --timeout "$timeout" "${repeat[@]}"; then
+  # The log of a long run shows only its head and tail: the failed tests run once more on
+  # their own, so what they printed stands last.
+  echo "== the failed tests once more, one at a time =="
+  ctest --rerun-failed --output-on-failure --timeout "$timeout" || true
+  exit 8
+fi

@@ -361,10 +361,12 @@ class LobbyServer:
         kind = value["kind"]
         code = self.ledger.change_password(a.uid, kind, value["oldPassword"],
                                            value["newPassword"])
-        self.send(link, MSGRESULT, result_value(
-            MSGMODIFYPASSWORD, code, kind, text=value["newPassword"] if code == 0 else b""))
+        # The session takes the new digest before the answer leaves: a link the player
+        # opens on the answer logs in with it.
         if code == 0 and kind == 0:
             self.centre.sessions.new_digest(a.uid, value["newPassword"].decode("ascii"))
+        self.send(link, MSGRESULT, result_value(
+            MSGMODIFYPASSWORD, code, kind, text=value["newPassword"] if code == 0 else b""))
         if code == 0 and kind == 1:
             self.tell_user(a.uid, MSGPLAYERBASEINFO, self.base_info(a.uid))
         self.centre.emit("PASSWORD %d %d %d" % (a.uid, kind, code))
