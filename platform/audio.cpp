@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -287,6 +288,11 @@ bool Open(int frequency) {
   l.notifier = std::thread(RunNotifier);
   l.open = true;
   ScheduleRestLocked(l);
+  // A program that ends with the sound open would leave SDL's mixing thread and the notifier
+  // running through its exit, closing the device under the exit's feet; the layer closes
+  // itself first.
+  static const bool closesAtExit = std::atexit([] { Close(); }) == 0;
+  (void)closesAtExit;
   return true;
 }
 

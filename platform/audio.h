@@ -43,7 +43,9 @@ using EndHandler = std::function<void(Stream)>;
 // sound in real time, so streams still end when they would. True when a device is open
 // (also when it was open already).
 bool Open(int frequency = 44100);
-// Stops and frees every stream and closes the device. The end handler stays set.
+// Stops and frees every stream and closes the device. The end handler stays set. A layer
+// still open when the program exits is closed by the exit, before anything the program
+// registered earlier to run at its exit.
 void Close();
 bool IsOpen();
 // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...); empty when closed.
