@@ -1271,6 +1271,8 @@ const Row kPlayerDataPictures[] = {
     PLAYERDATA_SKIN("res/", &kRed),
     {"res/common/check.png", 18, 18, "", &kRed, DrawCheck4x2, 4, 2},
     {"res/common/headbkg.png", 90, 90, "", &kRed, DrawHeadFrames, 3},
+    // The VIP badge the data page takes at a switch to this skin.
+    {"res/common/vipa.png", 40, 20, "VIP|VIP|VIP", &kRed, DrawBadges, 3},
 };
 #undef PLAYERDATA_SKIN
 

@@ -36,9 +36,10 @@ std::optional<MailRecord> DecodeMailRecord(std::string_view bytes);
 // The body file's bytes.
 std::string MailBodyFile(std::string_view body);
 // The page the reader shows for a body file: the file as it stands when the body closes
-// the prefix's open style attribute itself (a quote before its first '<' or '>', as in
-// "color:#fff;\">Hi"), else with the attribute and the tag closed first, so that a body
-// such as "<p>..." is shown rather than read as the attribute.
+// the prefix's open style attribute and tag itself (a quote before any '<' or '>', and
+// then '>' before any '<', as in "color:#fff;\">Hi"), else with the attribute and the tag
+// closed first, so that a body such as "<p>..." or plain text with a quote is shown rather
+// than read as the attribute.
 std::string MailReaderPage(std::string_view bodyFile);
 // The index value of `ids` (all of them), and the ids of a value (the first kMailIndexChars
 // characters, ids below 1 and repeats left out, at most kMaxStoredMails).

@@ -30,6 +30,8 @@ constexpr CMailWnd::Palette kRedReloaded{0x62FCF8, 0xFAFAFA, 0x000000, 0x4A4224,
                                          0x002F35, 0x079487, 0xCE4C9A, 0x00FF00, 0x739FB2};
 
 constexpr ColorRef kRowText = 0x444444;
+// The most of a body file or the empty page the reader loads.
+constexpr size_t kMaxPageBytes = 64 * 1024;
 constexpr ColorRef kWhite = 0xFFFFFF;
 constexpr ColorRef kBlack = 0x000000;
 constexpr char kRowFont[] = "微软雅黑,20,0";
@@ -172,7 +174,7 @@ bool CMailWnd::Create(platform::Window* main, const std::string& skinFolder) {
 
   view_ = std::make_unique<platform::web::HtmlViewNoScroll>();
   if (view_->Create(this, l.reader, kReaderId, true))
-    view_->LoadHtml("");
+    ShowEmptyPage();
   else
     view_.reset();
   // No page label until a mail comes, a page changes or a mail is deleted.
@@ -208,6 +210,10 @@ void CMailWnd::OnReloadSkin() {
 bool CMailWnd::LoadMails(const std::string& mailRoot, const std::string& account) {
   if (!store_.Open(mailRoot, account))
     return false;
+  // The page the reader shows while no mail is open is the program's own "mail/0.html".
+  emptyPage_ = mailRoot + (mailRoot.empty() || mailRoot.back() == '/' ? "" : "/") + "0.html";
+  if (reader_.id == 0)
+    ShowEmptyPage();
   const std::vector<MailRecord> stored = store_.Load();
   for (const MailRecord& record : stored)
     list_.Add(record);
@@ -253,10 +259,13 @@ void CMailWnd::SaveIndex() {
   if (dropped.empty())
     return;
   // The index had no room for them and their files are gone: they leave the list as a
-  // delete takes them, so the window never shows a mail the disk no longer holds.
-  const int32_t before = list_.OpenId();
-  const int32_t next = list_.DeleteMails(dropped);
-  AfterDelete(next == before ? -1 : next);
+  // delete takes them, so the window never shows a mail the disk no longer holds. The
+  // player deleted nothing, so no other mail opens (and is marked read) in place of an open
+  // one that went: the reader closes.
+  const bool openDropped = list_.OpenId() != 0 && std::find(dropped.begin(), dropped.end(),
+                                                            list_.OpenId()) != dropped.end();
+  list_.DeleteMails(dropped);
+  AfterDelete(openDropped ? 0 : -1);
 }
 
 void CMailWnd::OnAttachmentTaken(int32_t mailId) {
@@ -290,7 +299,7 @@ void CMailWnd::OpenMail(int32_t mailId) {
   std::string page;
   const std::string path = store_.BodyPath(mailId);
   if (view_) {
-    if (path.empty() || !platform::ReadWholeFile(path, &page, 64 * 1024))
+    if (path.empty() || !platform::ReadWholeFile(path, &page, kMaxPageBytes))
       page.clear();
     view_->LoadHtml(MailReaderPage(page));
   }
@@ -302,8 +311,17 @@ void CMailWnd::CloseReader() {
   list_.Close();
   reader_ = MailRecord{};
   buttons_->ShowBtn(kBtnTake, false);
-  if (view_)
-    view_->LoadHtml("");
+  ShowEmptyPage();
+}
+
+void CMailWnd::ShowEmptyPage() {
+  if (!view_)
+    return;
+  // Shown as text, as the bodies are: the reader opens no file address.
+  std::string page;
+  if (emptyPage_.empty() || !platform::ReadWholeFile(emptyPage_, &page, kMaxPageBytes))
+    page.clear();
+  view_->LoadHtml(page);
 }
 
 void CMailWnd::UpdateCountText() {

@@ -105,6 +105,7 @@ class CMailWnd : public controls::CSkinWnd,
   void CreateButtons();
   void OpenMail(int32_t mailId);
   void CloseReader();
+  void ShowEmptyPage();
   void AfterDelete(int32_t next);
   void UpdateCountText();
   void Relayout();
@@ -123,6 +124,7 @@ class CMailWnd : public controls::CSkinWnd,
   MailList list_;
   CMailStore store_;
   MailRecord reader_;
+  std::string emptyPage_;  // the empty page's file, known once the store is open
   int32_t hovered_ = 0;
   int hoveredSlot_ = -1;
   std::string countText_;

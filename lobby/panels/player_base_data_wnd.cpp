@@ -20,7 +20,6 @@ constexpr char kBackground[] = "basedata.png";
 constexpr char kFont[] = "微软雅黑,20,0";
 constexpr platform::ColorRef kTextColor = 0xFAFAFA;
 constexpr char kCheckPicture[] = "../common/check.png";
-constexpr char kVipPicture[] = "../common/vip.png";
 constexpr char kReloadedVipPicture[] = "../common/vipa.png";
 constexpr int kVipFrames = 3;
 constexpr int kHeadCount = 12;
@@ -99,8 +98,8 @@ void CPlayerBaseDataWnd::Reload(const std::string& skinFolder, bool redSkin) {
       buttons_->SetBtnImage(b.id, skinFolder + b.picture);
   if (checks_)
     checks_->SetSkin(skinFolder + kCheckPicture, kTextColor);
-  // A skin switch takes the badge of the switch's strip, while the skin has it.
-  vipPicture_ = Skin(kReloadedVipPicture) ? kReloadedVipPicture : kVipPicture;
+  // A skin switch takes the badge of the switch's own strip.
+  vipPicture_ = kReloadedVipPicture;
   if (chooseHead_) {
     const HeadPickerColours colours = HeadPickerColoursOf(redSkin);
     chooseHead_->Reload(skinFolder + "../common/", colours.fill, colours.frame);

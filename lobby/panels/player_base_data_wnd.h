@@ -67,6 +67,8 @@ class CPlayerBaseDataWnd : public controls::CSkinWnd,
   char Sex() const;
   int32_t VipLevel() const { return vipLevel_; }
   bool VipShown() const { return vipLevel_ > 0 && !vipExpired_; }
+  // The strip the VIP badge is drawn from (null when the skin lacks it).
+  const Utility::Picture* VipPicture() const { return Skin(vipPicture_); }
   CChooseHeadDlg* ChooseHead() const { return chooseHead_.get(); }
   controls::IBtnGroup* Buttons() const { return buttons_.get(); }
   controls::ICheckGroup* Checks() const { return checks_.get(); }
@@ -90,7 +92,7 @@ class CPlayerBaseDataWnd : public controls::CSkinWnd,
   int32_t head_ = 0;
   int32_t vipLevel_ = 0;
   bool vipExpired_ = false;
-  const char* vipPicture_ = "../common/vip.png";
+  const char* vipPicture_ = "../common/vip.png";  // "vipa.png" after a skin switch
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<controls::ICheckGroup> checks_;
   std::unique_ptr<CChooseHeadDlg> chooseHead_;

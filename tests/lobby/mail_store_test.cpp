@@ -159,6 +159,11 @@ TEST(MailRecordFile, TheReaderShowsABodyThatLeavesTheStyleOpen) {
       {prefix + "a > b \"c\"", prefix + "\">a > b \"c\""},
       // It does not: the attribute and the tag are closed before it.
       {prefix + "<p>hi</p>", prefix + "\"><p>hi</p>"},
+      // Plain text with quotes is the text's own, with no tag bracket after the quote or
+      // with a tag that opens first.
+      {prefix + "他说\"你好\"", prefix + "\">他说\"你好\""},
+      {prefix + "a \"b\" c", prefix + "\">a \"b\" c"},
+      {prefix + "a \"b\" <p>c</p>", prefix + "\">a \"b\" <p>c</p>"},
       {prefix, prefix + "\">"},
       // Not a body file (the empty page): as it stands.
       {"", ""},

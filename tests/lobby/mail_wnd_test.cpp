@@ -222,6 +222,29 @@ TEST_F(MailWndTest, MailsTheIndexCannotListLeaveTheListWithTheirFiles) {
   }
 }
 
+TEST_F(MailWndTest, AnOpenMailTheIndexDropsClosesTheReaderAndOpensNoOther) {
+  // Six-digit ids: 146 fit in the index. The open mail, now read, sorts last at the next
+  // merge, so the next mail to arrive pushes it out of the index.
+  constexpr int32_t kFirst = 100001, kLast = kFirst + 145;
+  for (int32_t id = kFirst; id <= kLast; ++id)
+    Arrive(Mail(id));
+  wnd_->ShowPanel();
+  ASSERT_EQ(wnd_->List().OpenId(), kLast);
+  host_.marks.clear();
+  // The program's empty page, which the reader shows with no mail open.
+  const std::string emptyPage = "<p>no mail open</p>";
+  std::ofstream(scratch_.Program() + "mail/0.html", std::ios::binary) << emptyPage;
+  Arrive(Mail(kLast + 1));
+  EXPECT_EQ(wnd_->List().Find(kLast), nullptr);
+  EXPECT_EQ(wnd_->List().OpenId(), 0);
+  EXPECT_EQ(wnd_->Reader().id, 0);
+  EXPECT_FALSE(wnd_->Buttons()->IsBtnVisible(CMailWnd::kBtnTake));
+  EXPECT_EQ(wnd_->ReaderView()->LoadedHtml(), emptyPage);
+  EXPECT_TRUE(host_.marks.empty()) << "no mail is marked read that the player did not open";
+  EXPECT_EQ(wnd_->CountText(), "邮件: 146 封 （146 封 未读）");
+  EXPECT_EQ(host_.badge, 146);
+}
+
 TEST_F(MailWndTest, TheTipCardTakesItsTwoColoursAsFrameAndFill) {
   struct Case {
     bool red;

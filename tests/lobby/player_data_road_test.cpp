@@ -1,7 +1,8 @@
 // The player data road through the real main window against the test centre: button 14
 // shows the window with the session's data, the login password changes at the centre
 // (whose later requests then carry the new digest), a chosen avatar and sex reach the
-// centre and come back in the session, and button 13 copies the id text.
+// centre and come back in the session, button 13 copies the id text, and the safe-password
+// button opens the bank on its change page.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "controls/control_messages.h"
 #include "lobby/account/bank_input.h"
+#include "lobby/account/bank_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/player_data_wnd.h"
@@ -112,6 +114,16 @@ TEST_F(PlayerDataRoad, DataPageShowsChangesPasswordAvatarAndSexAndCopies) {
   EXPECT_TRUE(BoxShows(*dlg, "您的个人信息，已复制到剪切板"));
 
   data->OnBtnClick(CPlayerDataWnd::kBtnClose);
+  EXPECT_FALSE(data->IsShown());
+
+  // The safe-password button: the bank on its change page (player1 has a safe password;
+  // 10023 would be the first setting), the data window out of its way.
+  dlg->OnBtnClick(kBtnPlayerData);
+  ASSERT_TRUE(data->IsShown());
+  data->OnBtnClick(CPlayerDataWnd::kBtnSafe);
+  const auto* bank = static_cast<const CBankWnd*>(dlg->SubWnd(SubWindow::kBank));
+  ASSERT_NE(bank, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return bank->IsShown() && bank->ShownTab() == 10022; }));
   EXPECT_FALSE(data->IsShown());
 }
 

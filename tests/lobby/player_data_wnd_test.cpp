@@ -186,6 +186,43 @@ TEST_F(PlayerDataWndTest, TheSessionFillsThePage) {
   }
 }
 
+TEST_F(PlayerDataWndTest, ASkinSwitchDrawsTheVipBadgeFromTheSwitchStripOfEitherSkin) {
+  CPlayerBaseDataWnd& page = Base();
+  ASSERT_NE(page.VipPicture(), nullptr);
+  EXPECT_EQ(page.VipPicture(), page.Skin("../common/vip.png")) << "the opening's strip";
+  struct Case {
+    const char* folder;
+    bool red;
+  };
+  for (const Case& c : {Case{"res/playerdata/", true}, Case{"resource/playerdata/", false}}) {
+    wnd_->Reload((lobby_test::BinFolder() / c.folder).string(), c.red);
+    EXPECT_NE(page.VipPicture(), nullptr) << c.folder;
+    EXPECT_EQ(page.VipPicture(), page.Skin("../common/vipa.png")) << c.folder;
+  }
+}
+
+TEST_F(PlayerDataWndTest, TheAvatarPickerTakesTheColoursOfTheSkinAndOfEverySwitch) {
+  struct Case {
+    bool red;
+    platform::ColorRef fill, frame;
+  };
+  const Case blue{false, 0xEB8400, 0x321A01}, red{true, 0x026BBC, 0x00327F};
+  for (const auto& [at, switched] : {std::pair{blue, red}, std::pair{red, blue}}) {
+    host_.red = at.red;
+    Make(&host_);
+    CChooseHeadDlg* picker = Base().ChooseHead();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->FillColor(), at.fill) << at.red;
+    EXPECT_EQ(picker->FrameColor(), at.frame) << at.red;
+    wnd_->Reload(
+        (lobby_test::BinFolder() / (switched.red ? "res/playerdata/" : "resource/playerdata/"))
+            .string(),
+        switched.red);
+    EXPECT_EQ(picker->FillColor(), switched.fill) << switched.red;
+    EXPECT_EQ(picker->FrameColor(), switched.frame) << switched.red;
+  }
+}
+
 TEST_F(PlayerDataWndTest, SubmitSendsOnlyARealChangeAndResetRestoresTheSession) {
   CPlayerBaseDataWnd& page = Base();
   page.OnBtnClick(CPlayerBaseDataWnd::kBtnSubmit);

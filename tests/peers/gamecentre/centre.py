@@ -46,6 +46,8 @@ answered with "OK <command>" once done (or "ERROR centre ..." when it cannot be 
   "chat <text>"       a loudspeaker line with <text> to every signed-in lobby (chat.py)
   "mail <account> <text>"  a mail from "客服" with <text> as its body to the account; a
                       signed-in lobby gets it at once ("MAILSENT <user id> <mail id>")
+  "played <account> <rounds>"  the account played that many rounds: its taken tasks count
+                      them, and a signed-in lobby gets the new task states
   "match start"       the match open for sign-up starts now (signupserver.py)
   "join <room id> [name]"  a demo player comes into the room (gameserver.py)
   "leave <room id>"   the last demo player who joined that room leaves it
@@ -438,6 +440,13 @@ def command(centre, words, line, web_centre, good_package):
             centre.emit("ERROR centre no account %s" % words[1])
             return False
         centre.emit("MAILSENT %d %d" % (account.uid, mail))
+    elif len(words) == 3 and words[0] == "played" and words[2].isdigit():
+        account = centre.ledger.named(words[1].encode("gbk"))
+        if account is None or not 0 < int(words[2]) <= 1000:
+            centre.emit("ERROR centre cannot count rounds for %s" % words[1])
+            return False
+        for _ in range(int(words[2])):
+            centre.lobby.game_played(account.uid)
     elif words == ["match", "start"]:
         with game.lock:
             started = centre.signup.start()

@@ -205,7 +205,10 @@ class CentreTest(unittest.TestCase):
         self.assertEqual(act(2), result_bytes(120, 0, 1, 2))
         reward = lobby.wait(25)
         self.assertEqual(reward["mails"][0]["attachments"], b"1:1:100,2:22:1")
+        # Claimed, the task is finished (2): it no longer offers its reward.
+        self.assertIsNotNone(lobby.wait(27, lambda v: v["tasks"][0]["task"][5] == 2))
         self.assertEqual(act(2), result_bytes(120, ledger.NO_TASK_REWARD, 1, 2))
+        self.assertEqual(act(0), result_bytes(120, ledger.TASK_STATE, 1, 0))
 
     def test_password_profile_and_lock(self):
         lobby, uid, _, digest = self.h.sign_in("player2")

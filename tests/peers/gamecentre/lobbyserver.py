@@ -33,8 +33,9 @@ only. Every answer is built from the record tables of records.py.
                              MSGRESULT (value 1 goods id, value 2 = 2, in the bag), then
                              MSGREFRESHPLAYERITEM action 0 and MSGPLAYERVALUE
                                               "BUY <user id> <goods> <count> <code>"
-  MSGTASKACT (120)           0 accept, 1 timed out, 2 claim the reward (mailed): MSGRESULT
-                             (value 1 task id, value 2 action) and MSGPLAYERTASKINFO
+  MSGTASKACT (120)           0 accept, 1 timed out, 2 claim the reward (mailed; the task
+                             goes from 4 to 2): MSGRESULT (value 1 task id, value 2 action)
+                             and MSGPLAYERTASKINFO
                                               "TASK <user id> <task> <action> <code>"
   MSG125 (125)               noted, no answer
   MSGLSMODIFYINFO (11020)    nickname, head (the value) and sex (the flag character):
@@ -147,7 +148,9 @@ PROP_ACT_USE, PROP_ACT_GIVE = 1, 2
 ITEM_RECEIVED, ITEM_USED, ITEM_GIVEN = 0, 1, 2
 CHAT_LOBBY, CHAT_HORN = 1, 3
 TASK_ACCEPT, TASK_TIMEOUT, TASK_CLAIM = 0, 1, 2
-TASK_WAIT, TASK_GOT, TASK_DONE = 0, 1, 4
+# A task waits to be taken (0), is taken (1), is done with its reward waiting (4), and
+# once the reward is claimed is finished (2), where it stays.
+TASK_WAIT, TASK_GOT, TASK_FINISHED, TASK_DONE = 0, 1, 2, 4
 MAIL_READ, MAIL_TAKE = 2, 3
 PLACE_BAG = 2
 DAY = 86400
@@ -522,7 +525,7 @@ class LobbyServer:
         task_id, action = value["taskId"], value["action"]
         task = self.tasks.get(task_id)
         with self.ledger.lock:
-            state = a.tasks.setdefault(task_id, [TASK_WAIT, 0, False]) if task else None
+            state = a.tasks.setdefault(task_id, [TASK_WAIT, 0]) if task else None
             if task is None:
                 code = ledger.NO_TASK
             elif action == TASK_ACCEPT:
@@ -532,10 +535,11 @@ class LobbyServer:
             elif action == TASK_TIMEOUT:
                 code = 0
             elif action == TASK_CLAIM:
-                code = (ledger.TASK_STATE if state[0] != TASK_DONE else
-                        ledger.NO_TASK_REWARD if state[2] else 0)
+                code = (0 if state[0] == TASK_DONE else
+                        ledger.NO_TASK_REWARD if state[0] == TASK_FINISHED else
+                        ledger.TASK_STATE)
                 if code == 0:
-                    state[2] = True
+                    state[0] = TASK_FINISHED
             else:
                 code = ledger.TASK_STATE
         self.send(link, MSGRESULT, result_value(MSGTASKACT, code, task_id, action))
