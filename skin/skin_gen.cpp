@@ -1754,21 +1754,21 @@ void DrawWheelBackground(DeviceContext& dc, const Row& row) {
       s.SetPixel(x, y, Opaque(faces[sector]));
     }
   }
-  const Font font = LabelFont(20, true);
+  // The names stand beyond the pointer's tip, so that the pointer at rest leaves its prize's
+  // name readable.
+  const Font font = LabelFont(18, true);
   for (const WheelSector& w : kWheelSectors) {
     const double a = w.angle * 3.14159265358979 / 180.0;
-    const int cx = kWheelCentreX + int(std::lround(125 * std::sin(a)));
-    const int cy = kWheelCentreY - int(std::lround(125 * std::cos(a)));
-    CentredText(dc, w.name, Rect{cx - 60, cy - 15, cx + 60, cy + 15}, kWhite, font);
+    const int cx = kWheelCentreX + int(std::lround(148 * std::sin(a)));
+    const int cy = kWheelCentreY - int(std::lround(148 * std::cos(a)));
+    CentredText(dc, w.name, Rect{cx - 45, cy - 15, cx + 45, cy + 15}, kWhite, font);
   }
-  dc.DrawText("中奖名单", LabelFont(16, true), Rect{265, 424, 537, 444},
-              platform::kTextVCenter | platform::kTextSingleLine, row.scheme->text);
 }
 
 // The pointer: an arrow standing on the middle of its bottom edge, pointing up.
 void DrawWheelPointer(DeviceContext& dc, const Row& row) {
   Surface& s = dc.Target();
-  const int w = row.cellWidth, h = row.cellHeight, head = 44, shaft = 10;
+  const int w = row.cellWidth, h = row.cellHeight, head = 36, shaft = 10;
   const uint32_t fill = Opaque(MakeRgb(255, 250, 230)), edge = Opaque(MakeRgb(90, 30, 20));
   for (int y = 0; y < h; ++y) {
     // Half the arrow's width on this row: the head widens to the whole width, then the shaft.
@@ -1812,7 +1812,7 @@ void DrawWheelRules(DeviceContext& dc, const Row& row) {
 
 const Row kWheelPictures[] = {
     {"bigwheel/bkg.png", 552, 545, "幸运轮盘", &kRed, DrawWheelBackground},
-    {"bigwheel/pointer.png", 36, 170, "", &kRed, DrawWheelPointer},
+    {"bigwheel/pointer.png", 32, 102, "", &kRed, DrawWheelPointer},
     {"bigwheel/btn_start.png", 142, 144, "开始", &kRed, DrawRoundButton4, 4},
     {"bigwheel/btn_stop.png", 142, 144, "停止", &kRed, DrawRoundButton4, 4},
     {"bigwheel/btn_detail.png", 100, 32, "活动规则", &kRed, DrawButton4, 4},

@@ -320,7 +320,8 @@ TEST_F(BigWheelTest, TheWinnersListKeepsFiveAfterEachAddition) {
 }
 
 TEST_F(BigWheelTest, ThePointerIsDrawnTurnedAboutTheWheelsCentre) {
-  // The pointer's shaft, 100 px out from the centre, at its angle and nowhere else.
+  // The pointer, 90 px out from the centre (beyond the hub button), at its angle and
+  // nowhere else.
   const auto along = [](float degrees, int distance) {
     const double a = degrees * 3.14159265358979 / 180.0;
     return platform::Point{int(std::lround(CBigWheelWnd::kCentreX + distance * std::sin(a))),
@@ -333,10 +334,10 @@ TEST_F(BigWheelTest, ThePointerIsDrawnTurnedAboutTheWheelsCentre) {
   wheel_.StopSpin();
   TicksToRest();
   const platform::Surface turned = wheel_.Painted();
-  const platform::Point up = along(0, 100), right = along(90, 100);
+  const platform::Point up = along(0, 90), right = along(90, 90);
   EXPECT_EQ(turned.PixelAt(right.x, right.y), idle.PixelAt(up.x, up.y))
-      << "the shaft at 90 degrees looks as it did upright";
-  EXPECT_NE(turned.PixelAt(up.x, up.y), idle.PixelAt(up.x, up.y)) << "the upright shaft is gone";
+      << "the pointer at 90 degrees looks as it did upright";
+  EXPECT_NE(turned.PixelAt(up.x, up.y), idle.PixelAt(up.x, up.y)) << "the upright pointer is gone";
   EXPECT_NE(idle.PixelAt(right.x, right.y), idle.PixelAt(up.x, up.y));
 }
 
