@@ -127,7 +127,10 @@ void CoreChatView::ShowReceipt(const GiveReceipt& receipt, bool gold) {
 }
 
 bool CoreChatView::AddWheelWinner(const RouletteText& text, int flag) {
-  return views_.wheel && views_.wheel->AddWinner(text, flag);
+  if (!views_.wheel)
+    return false;
+  views_.wheel->AddWinner(flag != 0, text);
+  return true;
 }
 
 void CoreChatView::AddBalanceRow(const std::vector<std::string>& texts) {

@@ -26,14 +26,15 @@ done
 [ -n "$web_port" ] || { echo "the game centre did not start" >&2; exit 1; }
 exec 3<&"${CENTRE[0]}"
 cat <&3 >"$build/gamecentre.log" &
-# The lobby's starting configuration: where its web login is. The package it downloads
-# after the login replaces it.
+# The lobby's starting configuration: where its web login is, and the lucky wheel on (the
+# switch is read before the package it downloads after the login replaces the file).
 cat >"$build/bin/config.ini" <<INI
 [config]
 areaid=1
 port=0
 clientcnt=0
 connectcnt=16
+openbigwheel=1
 linknum=1
 link0=http://127.0.0.1:$web_port/weblogin?t=
 

@@ -15,6 +15,7 @@
 #include "lobby/main_window/lobby_page_host.h"
 #include "lobby/main_window/lobby_panel_host.h"
 #include "lobby/main_window/lobby_prop_host.h"
+#include "lobby/main_window/lobby_wheel_host.h"
 #include "lobby/main_window/main_window_prompts.h"
 #include "lobby/main_window/player_level.h"
 #include "lobby/main_window/process_helpers.h"

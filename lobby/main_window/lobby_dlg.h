@@ -59,6 +59,7 @@ namespace lobby {
 
 class CLobbyChatWindows;
 class CLobbyPanelHost;
+class CLobbyWheelHost;
 class CMailWnd;
 class CPlayerDataWnd;
 class CCompleteDlg;
@@ -404,6 +405,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::map<SubWindow, std::unique_ptr<controls::CSkinWnd>> subWindows_;
   std::unique_ptr<CLobbyChatWindows> chat_;
   std::unique_ptr<CLobbyPanelHost> panelHost_;
+  std::unique_ptr<CLobbyWheelHost> wheelHost_;
   std::vector<int32_t> goodsIds_;
   std::vector<controls::TaskConfig> tasks_;
   LobbyWebRefresh webRefresh_;

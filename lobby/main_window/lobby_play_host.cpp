@@ -94,6 +94,10 @@ bool CLobbyPlayHost::VipExpired() const {
   return lobby_.VipExpired();
 }
 
+bool CLobbyPlayHost::LuckyWheelOpen() const {
+  return lobby_.SignIn().OpenBigWheel() != 0;
+}
+
 ISettingsHost* CLobbyPlayHost::SettingsHost() {
   return &lobby_.Settings();
 }

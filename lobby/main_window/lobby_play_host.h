@@ -41,6 +41,7 @@ class CLobbyPlayHost : public IPlayHost {
   ISettingsHost* SettingsHost() override;
   IGameBankHost* BankHost() override;
   bool VipExpired() const override;
+  bool LuckyWheelOpen() const override;
 
  private:
   CLobbyDlg& lobby_;

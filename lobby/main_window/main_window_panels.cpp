@@ -12,6 +12,7 @@
 #include "lobby/main_window/lobby_page_host.h"
 #include "lobby/main_window/lobby_panel_host.h"
 #include "lobby/main_window/lobby_prop_host.h"
+#include "lobby/main_window/lobby_wheel_host.h"
 #include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/menu_dlg.h"
@@ -110,6 +111,7 @@ void CLobbyDlg::BuildPanels() {
   // The chat windows' host comes before the windows it hosts.
   chat_ = std::make_unique<CLobbyChatWindows>(*this);
   panelHost_ = std::make_unique<CLobbyPanelHost>(*this);
+  wheelHost_ = std::make_unique<CLobbyWheelHost>(*this);
   const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories()) {
     auto wnd = factory.make(context, skinRoot_ + factory.folder);
@@ -147,6 +149,8 @@ SubWindowContext CLobbyDlg::PanelContext() {
   context.playerDataHost = panelHost_.get();
   context.rewardHost = panelHost_.get();
   context.tasks = &tasks_;
+  context.wheelHost = wheelHost_.get();
+  context.tickets = propHost_.get();
   return context;
 }
 
@@ -301,6 +305,7 @@ void CLobbyDlg::DestroySubWindows() {
   // Pop-ups and children go before the view, the buttons and the host they may reach.
   subWindows_.clear();
   panelHost_.reset();
+  wheelHost_.reset();
   chat_.reset();
   settings_.DestroyPage();
   menu_.reset();

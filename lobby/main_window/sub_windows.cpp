@@ -9,6 +9,7 @@
 #include "lobby/lobby_core.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/panels/bag_dlg.h"
+#include "lobby/panels/big_wheel_wnd.h"
 #include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/get_gold_wnd.h"
 #include "lobby/panels/get_low_dlg.h"
@@ -244,6 +245,25 @@ void ReskinCompleteDlg(controls::CSkinWnd& wnd, const SubWindowContext&,
   static_cast<CCompleteDlg&>(wnd).Reload(folder);
 }
 
+// The lucky wheel from the wheel's own folder of the program folder, not the skin's.
+std::unique_ptr<controls::CSkinWnd> MakeBigWheelWnd(const SubWindowContext& c, const std::string&) {
+  auto wnd = std::make_unique<CBigWheelWnd>(c.wheelHost, c.tickets, Views(c));
+  if (!wnd->Create(c.main, c.programFolder + "bigwheel/"))
+    return nullptr;
+  PlaceChild(*wnd, {250, 205});
+  return wnd;
+}
+
+// A skin switch leaves the wheel's pictures as they are: it reads its own folder again.
+void ReskinBigWheelWnd(controls::CSkinWnd& wnd, const SubWindowContext&, const std::string&) {
+  wnd.ReloadSkin(wnd.SkinFolder());
+}
+
+// Each time it shows, the wheel counts the lucky tickets of the bag again.
+void RecountTickets(controls::CSkinWnd& wnd) {
+  static_cast<CBigWheelWnd&>(wnd).RefreshTickets();
+}
+
 // Loads the page of `Wnd` again.
 template <typename Wnd>
 void Reload(controls::CSkinWnd& wnd) {
@@ -289,6 +309,7 @@ const std::vector<SubWindowFactory>& SubWindowFactories() {
       {SubWindow::kBag, "bag/", false, MakeBagDlg},
       {SubWindow::kPlayerData, "playerdata/", false, MakePlayerDataWnd, ReskinPlayerDataWnd},
       {SubWindow::kComplete, "complete/", false, MakeCompleteDlg, ReskinCompleteDlg},
+      {SubWindow::kWheel, "", true, MakeBigWheelWnd, ReskinBigWheelWnd, RecountTickets},
   };
   return table;
 }

@@ -23,6 +23,8 @@ class IMailHost;
 class IPlayerDataHost;
 class IRewardReminderHost;
 class ITaskHost;
+class ITicketHost;
+class IWheelHost;
 class IRoomRightHost;
 class ISpeakerHost;
 class IWebPageHost;
@@ -54,6 +56,7 @@ enum class SubWindow {
   kBag,
   kPlayerData,
   kComplete,
+  kWheel,
 };
 
 // What a factory may use.
@@ -79,6 +82,8 @@ struct SubWindowContext {
   const std::vector<controls::TaskConfig>* tasks = nullptr;  // the task catalogue
   IPropHost* props = nullptr;                   // the shop's, the bag's and the prop dialogs' host
   const std::vector<int32_t>* goods = nullptr;  // the shop's goods ids, in catalogue order
+  IWheelHost* wheelHost = nullptr;
+  ITicketHost* tickets = nullptr;  // the ticket exchange's host
 };
 
 struct SubWindowFactory {

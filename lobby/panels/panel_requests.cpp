@@ -7,18 +7,13 @@
 #include "lobby/core/notice.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/match_list_view.h"
+#include "lobby/panels/wheel_view.h"
 #include "protocol/senders.h"
 #include "utility/text/fields.h"
 
 namespace lobby {
 
 using Base::CLogThread;
-
-namespace {
-
-constexpr int32_t kLuckyTicket = 200;
-
-}  // namespace
 
 CPanelRequests::CPanelRequests(CSession& session, CGameStore& store, LobbyViews& views,
                                IRequestLinks& links)

@@ -118,6 +118,8 @@ void CPanelResults::OnWheel(const MsgResult& m) {
       views_.wheel->StartSpin(m.value1);
     return;
   }
+  if (views_.wheel)
+    views_.wheel->RefuseSpin();
   if (m.code == 100053) {
     if (views_.main)
       views_.main->ShowNotice({17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTickets});

@@ -10,15 +10,21 @@
 
 namespace lobby {
 
+// The bag's lucky ticket: one buys a spin.
+inline constexpr int32_t kLuckyTicket = 200;
+
 class IWheelView {
  public:
   virtual ~IWheelView() = default;
-  virtual void StartSpin(int32_t prize) = 0;
+  // The server granted a spin: the pointer runs and comes to rest on `award`'s sector.
+  virtual void StartSpin(int32_t award) = 0;
+  // The server refused the spin (the refusal itself is the result handler's notice).
+  virtual void RefuseSpin() = 0;
   // The wheel shows (the room window's lucky-wheel class).
   virtual void ShowWheel() = 0;
-  // A line of the winners' list (`flag` 1 for the player himself); false when the list
-  // takes no more.
-  virtual bool AddWinner(const RouletteText& text, int flag) = 0;
+  // A line of the winners' list; `deferred`: the player's own win, listed once the pointer
+  // comes to rest.
+  virtual void AddWinner(bool deferred, const RouletteText& text) = 0;
 };
 
 }  // namespace lobby

@@ -77,6 +77,8 @@ class IPlayHost {
   virtual IGameBankHost* BankHost() = 0;
   // The local player's VIP time has run out.
   virtual bool VipExpired() const = 0;
+  // config.ini [config] openbigwheel is not 0: the lucky-wheel class opens the wheel.
+  virtual bool LuckyWheelOpen() const = 0;
 };
 
 }  // namespace lobby

@@ -95,6 +95,8 @@ void CRoomWndHost::ShowNotice(const std::string& text) {
 }
 
 void CRoomWndHost::ShowLuckyWheel() {
+  if (!host_.LuckyWheelOpen())
+    return;
   if (IWheelView* wheel = host_.Core().views.wheel)
     wheel->ShowWheel();
 }

@@ -92,7 +92,8 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   // IWheelView
   void StartSpin(int32_t) override {}
   void ShowWheel() override {}
-  bool AddWinner(const RouletteText&, int) override { return false; }
+  void RefuseSpin() override {}
+  void AddWinner(bool, const RouletteText&) override {}
   // IPlayerBaseView
   void ResetInfo() override {}
   void SetInfo(const lobby::CSession&) override {}

@@ -77,7 +77,7 @@ class ScratchFolder {
     // instead of updating the lobby first.
     fs::create_directories(root_ / "prog" / "config");
     std::ofstream(root_ / "prog" / "config" / "versions.dat") << "[VERSIONS]\r\nlobby=1.0.0.1\r\n";
-    for (const char* skin : {"resource", "otherres", "head"}) {
+    for (const char* skin : {"resource", "otherres", "head", "bigwheel"}) {
       fs::create_directory_symlink(BinFolder() / skin, root_ / "prog" / skin);
     }
     const char* old = std::getenv("XDG_RUNTIME_DIR");

@@ -12,7 +12,8 @@ class Wheel : public lobby::IWheelView {
  public:
   void StartSpin(int32_t) override {}
   void ShowWheel() override {}
-  bool AddWinner(const RouletteText&, int) override { return false; }
+  void RefuseSpin() override {}
+  void AddWinner(bool, const RouletteText&) override {}
 };
 
 // A window that sets its port when made and clears it when it goes.

@@ -29,7 +29,8 @@ class WheelWnd : public controls::CSkinWnd, public IWheelView {
   }
   void StartSpin(int32_t prize) override { prizes.push_back(prize); }
   void ShowWheel() override {}
-  bool AddWinner(const RouletteText&, int) override { return false; }
+  void RefuseSpin() override {}
+  void AddWinner(bool, const RouletteText&) override {}
 
   std::vector<int32_t> prizes;
 

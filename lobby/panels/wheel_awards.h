@@ -1,0 +1,18 @@
+// The wheel's sectors from the config.lua of its folder: awardnum, then awardinfo01 ...
+// with id, angle, name and dsp. A later award with an id already read replaces it.
+//
+// Any thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "lobby/panels/wheel_spin.h"
+
+namespace lobby {
+
+// The awards by id; empty when the file is missing or does not run.
+std::map<int32_t, WheelAward> LoadWheelAwards(const std::string& folder);
+
+}  // namespace lobby
