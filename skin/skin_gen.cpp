@@ -1376,6 +1376,12 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
       {dlg "config.ini", "playerlist", "matchitemwidth", "24,110,76"},  \
       {dlg "config.ini", "richedit", "richeditrc", "8,280,210,230"},    \
       {dlg "config.ini", "richedit", "bkgcolor", "250,252,255"},        \
+      {dlg "config.ini", "matchwnd", "matchwndrc", "4,72,218,100"},     \
+      {dlg "config.ini", "matchwnd", "bkgcolor", "236,242,250"},        \
+      {dlg "config.ini", "matchwnd", "titlefont", "微软雅黑,18,1"},     \
+      {dlg "config.ini", "matchwnd", "titlecolor", "20,60,120"},        \
+      {dlg "config.ini", "matchwnd", "textfont", "微软雅黑,16,0"},      \
+      {dlg "config.ini", "matchwnd", "textcolor", "30,40,60"},          \
       {dlg "config.ini", "cartoonlistdlg", "bkgcolor", "27,50,68"},     \
       {dlg "config.ini", "cartoonlistdlg", "shadowcolor", "0,87,161"},  \
       {dlg "config.ini", "cartoonlistdlg", "oncolor", "54,106,145"},    \
