@@ -1064,6 +1064,7 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
       {root "gamepics/tablesample.png", 140, 140, "比大小", scheme, DrawRoomIcon}, \
       {root "gamepics/exesample.png", 140, 140, "示例程序", scheme, DrawRoomIcon}, \
       {root "gamepics/zelpo.png", 140, 140, "录像", scheme, DrawRoomIcon},         \
+      {root "gamepics/match.png", 140, 140, "比赛", scheme, DrawRoomIcon},         \
       {root "room/btn_set.png", 72, 26, "设置", scheme, DrawButton4, 4},           \
       {root "room/btn_join.png", 86, 26, "快速加入", scheme, DrawButton4, 4},      \
       {root "room/btn_rule.png", 52, 26, "规则", scheme, DrawButton4, 4},          \
