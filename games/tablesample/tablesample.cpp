@@ -45,6 +45,7 @@ constexpr platform::ColorRef kReplayLineColour = 0xA0A0A0;
 constexpr int32_t kPlayersTab = 1;  // the chat panel's second tab lists the table's players
 constexpr int32_t kMatchTab = 2;    // its third, in a match room, is the match pane
 constexpr int32_t kMatchRoomType = 0;
+constexpr int kMatchSeatAt = 5;  // in a match player's seat block
 constexpr platform::ColorRef kAwardColour = 0x00C0FF;
 
 // The lobby's recording header: 50 player slots of 56 bytes from offset 12, each the key's
@@ -123,10 +124,10 @@ class TableSample : public IGameWnd, public platform::Window {
     Refresh();
   }
   void PlayerJoinGame(UserInfo player) override {
-    // A table room's player has his seat in his game statistics, a match's in his seat
-    // block.
+    // A table room's player has his seat in his game statistics, a match's in the last of
+    // his seat block (after the room id and the match table).
     const int32_t seat =
-        player.kind == 0 ? player.gameInfo.value[PlayerGameInfo::kSeat] : player.seat[2];
+        player.kind == 0 ? player.gameInfo.value[PlayerGameInfo::kSeat] : player.seat[kMatchSeatAt];
     if (ValidSeat(seat))
       seats_[size_t(seat)] = {MakeUserKey(player.areaId, player.userId), player.nickname};
     Refresh();
