@@ -597,7 +597,8 @@ TEST_F(RoomGameMessagesTest, NoticesResultsAndMatchMessagesReachTheGameOfTheirLi
   for (int i = 0; i < 5; ++i)
     score.value[i] = 100 + i;
   Deliver(core_, MSGMATCHSCORE, score, kTableRoom);
-  // Texts 1 to 4 reach the match pane; the fourth fills its 50 bytes with no terminator.
+  // Texts 1 to 4 reach the match pane; the fourth fills its 50 bytes with no terminator, of
+  // which the record keeps the first 49 as a text.
   MsgMatchStep step;
   step.roomId = kTableRoom;
   std::strcpy(step.text[0], "第1轮");
@@ -616,7 +617,7 @@ TEST_F(RoomGameMessagesTest, NoticesResultsAndMatchMessagesReachTheGameOfTheirLi
   EXPECT_EQ(calls_, (std::vector<std::string>{
                         "OnServerNotify", "OnGameResult []", "OnGameResult 0=10 1=-10 [ok]",
                         "OnMatchStart 3,4", "OnMatchScore 101,104",
-                        "dlg SetMatchLines 第1轮|a||" + std::string(50, 'x'), "OnMatchStep",
+                        "dlg SetMatchLines 第1轮|a||" + std::string(49, 'x'), "OnMatchStep",
                         "OnMatchData", "SetTableMultiple 4,30,9,0"}));
 }
 
