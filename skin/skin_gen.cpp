@@ -1066,6 +1066,7 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
       {root "gamepics/exesample.png", 140, 140, "示例程序", scheme, DrawRoomIcon}, \
       {root "gamepics/zelpo.png", 140, 140, "录像", scheme, DrawRoomIcon},         \
       {root "gamepics/bigwheel.png", 140, 140, "幸运轮盘", scheme, DrawRoomIcon},  \
+      {root "gamepics/match.png", 140, 140, "比赛", scheme, DrawRoomIcon},         \
       {root "room/btn_set.png", 72, 26, "设置", scheme, DrawButton4, 4},           \
       {root "room/btn_join.png", 86, 26, "快速加入", scheme, DrawButton4, 4},      \
       {root "room/btn_rule.png", 52, 26, "规则", scheme, DrawButton4, 4},          \
@@ -1380,6 +1381,12 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
       {dlg "config.ini", "playerlist", "matchitemwidth", "24,110,76"},  \
       {dlg "config.ini", "richedit", "richeditrc", "8,280,210,230"},    \
       {dlg "config.ini", "richedit", "bkgcolor", "250,252,255"},        \
+      {dlg "config.ini", "matchwnd", "matchwndrc", "4,72,218,100"},     \
+      {dlg "config.ini", "matchwnd", "bkgcolor", "236,242,250"},        \
+      {dlg "config.ini", "matchwnd", "titlefont", "微软雅黑,18,1"},     \
+      {dlg "config.ini", "matchwnd", "titlecolor", "20,60,120"},        \
+      {dlg "config.ini", "matchwnd", "textfont", "微软雅黑,16,0"},      \
+      {dlg "config.ini", "matchwnd", "textcolor", "30,40,60"},          \
       {dlg "config.ini", "cartoonlistdlg", "bkgcolor", "27,50,68"},     \
       {dlg "config.ini", "cartoonlistdlg", "shadowcolor", "0,87,161"},  \
       {dlg "config.ini", "cartoonlistdlg", "oncolor", "54,106,145"},    \

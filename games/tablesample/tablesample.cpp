@@ -8,7 +8,11 @@
 // result is the gain of each seat. Tables and seats are counted from 1 on the screen, as
 // the room counts them. The player's own turn asks for his attention (the host flashes the
 // game window). Shown at a table, it asks the host for the chat bar and the chat panel on
-// its player list.
+// its player list; in a match room, on its match pane.
+//
+// In a match the server seats the player and gets him ready: the match's start and its step
+// (the step's second text follows the caption), the round's score (gain and rank) and the
+// award (its texts, also told to the chat) show in the status and result lines.
 //
 // Handed a recording of a round (the save manager's replay), it seats the recorded players
 // and plays the round's lines through its own game-message path, one a second on the
@@ -39,6 +43,10 @@ constexpr uint32_t kReplayTimer = 1;
 constexpr uint32_t kReplayStepMs = 1000;
 constexpr platform::ColorRef kReplayLineColour = 0xA0A0A0;
 constexpr int32_t kPlayersTab = 1;  // the chat panel's second tab lists the table's players
+constexpr int32_t kMatchTab = 2;    // its third, in a match room, is the match pane
+constexpr int32_t kMatchRoomType = 0;
+constexpr int kMatchSeatAt = 5;  // in a match player's seat block
+constexpr platform::ColorRef kAwardColour = 0x00C0FF;
 
 // The lobby's recording header: 50 player slots of 56 bytes from offset 12, each the key's
 // two halves, char[24] name and six int32, the third the seat.
@@ -116,10 +124,10 @@ class TableSample : public IGameWnd, public platform::Window {
     Refresh();
   }
   void PlayerJoinGame(UserInfo player) override {
-    // A table room's player has his seat in his game statistics, a match's in his seat
-    // block.
+    // A table room's player has his seat in his game statistics, a match's in the last of
+    // his seat block (after the room id and the match table).
     const int32_t seat =
-        player.kind == 0 ? player.gameInfo.value[PlayerGameInfo::kSeat] : player.seat[2];
+        player.kind == 0 ? player.gameInfo.value[PlayerGameInfo::kSeat] : player.seat[kMatchSeatAt];
     if (ValidSeat(seat))
       seats_[size_t(seat)] = {MakeUserKey(player.areaId, player.userId), player.nickname};
     Refresh();
@@ -191,16 +199,43 @@ class TableSample : public IGameWnd, public platform::Window {
       return;
     // At a table the chat bar and the chat panel's player list come with the game.
     lobby_->ShowBtnDlg(true);
-    lobby_->ShowChatDlg(true, kPlayersTab);
+    lobby_->ShowChatDlg(true, room_.roomtype == kMatchRoomType ? kMatchTab : kPlayersTab);
     lobby_->OnGameReady();
   }
-  void OnMatchStart(int32_t, int32_t) override {}
+  // The room and the table of the match.
+  void OnMatchStart(int32_t, int32_t) override {
+    status_ = "比赛开始";
+    result_.clear();
+    Refresh();
+  }
   void SetRoomInfo(RoomInfo room) override { room_ = std::move(room); }
   void OnTableChat(int32_t, std::string) override {}
   void OnMatchData(MatchDataBlock) override {}
-  void OnMatchScore(MatchScore) override {}
-  void OnMatchStep(MsgMatchStep) override {}
-  void OnMatchAward(AwardBlock) override {}
+  // The round's gain, the rank and the number of players.
+  void OnMatchScore(MatchScore score) override {
+    const int32_t gain = score.value[0];
+    result_ = "本轮" + std::string(gain >= 0 ? " +" : " ") + std::to_string(gain) + "，第" +
+              std::to_string(score.value[1]) + "名/共" + std::to_string(score.value[2]) + "人";
+    won_ = score.value[1] == 1;
+    Refresh();
+  }
+  void OnMatchStep(MsgMatchStep step) override {
+    step_ = std::string(step.text[1], strnlen(step.text[1], sizeof step.text[1]));
+    Refresh();
+  }
+  void OnMatchAward(AwardBlock award) override {
+    std::string line;
+    for (int32_t i = 0; i < std::clamp(award.count, 0, 4); ++i) {
+      const std::string text(award.text[i], strnlen(award.text[i], sizeof award.text[i]));
+      if (!text.empty())
+        line += (line.empty() ? "" : "  ") + text;
+    }
+    result_ = line.empty() ? "比赛结束" : line;
+    won_ = award.value[0] == 1;
+    status_ = "比赛结束";
+    lobby_->AddChatText(result_, kAwardColour);
+    Refresh();
+  }
   void OnPlayerItem(int64_t, int64_t, int32_t) override {}
   void GetLeaveTip(std::string& tip) override { tip.clear(); }
   void OnLootItem() override {}
@@ -213,6 +248,8 @@ class TableSample : public IGameWnd, public platform::Window {
   void OnPaint(platform::DeviceContext& dc) override {
     sample_cards::TableView view;
     view.caption = room_.gamename + "  " + room_.roomname;
+    if (!step_.empty())
+      view.caption += "  " + step_;
     if (table_ >= 0)
       view.caption += "  桌 " + std::to_string(table_ + 1);
     for (int i = 0; i < SeatCount(); ++i) {
@@ -312,6 +349,7 @@ class TableSample : public IGameWnd, public platform::Window {
   std::array<Seat, kSeats> seats_;
   std::string status_ = "等待玩家准备";
   std::string result_;
+  std::string step_;  // the match step's second text, in a match
   bool won_ = false;
   std::vector<std::string> replay_;  // the recording's lines still to play
   size_t next_ = 0;

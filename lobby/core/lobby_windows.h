@@ -6,6 +6,7 @@
 // User-interface thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ class IGameDlg {
   virtual void HideGame() = 0;
   // The chat panel's text is emptied.
   virtual void ClearChatText() = 0;
+  // The chat panel's match pane shows a match step's title and three lines; nothing when the
+  // panel has no match pane.
+  virtual void SetMatchLines(const std::array<std::string, 4>& lines) = 0;
   virtual void ShowGameWindow() = 0;
   virtual void Hide() = 0;
   virtual bool IsGameWindowVisible() = 0;

@@ -16,6 +16,7 @@ CGameChatDlg::CGameChatDlg() {
 }
 
 CGameChatDlg::~CGameChatDlg() {
+  match_.reset();
   chat_.reset();
   players_.reset();
   Destroy();
@@ -90,6 +91,13 @@ bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, 
   } else {
     chat_.reset();
   }
+  match_ = std::make_unique<CMatchWnd>();
+  if (match_->Create(this)) {
+    match_->Init(skinFolder);
+    match_->Move(IniGetRect("matchwnd", "matchwndrc", config));
+  } else {
+    match_.reset();
+  }
 
   if (roomType == 0) {
     OnBtnClick(kTabMatch);
@@ -114,12 +122,17 @@ void CGameChatDlg::OnBtnClick(int id) {
   const int last = firstRow ? kTabPlayers : kTabInfo;
   for (int other = first; other <= last; ++other)
     tabs_->SetBtnState(other, other == id ? 3 : 0);
-  // Without a match pane the match row keeps the panes as they are.
-  if (!chat_ || !players_ || !firstRow)
+  if (!chat_ || !players_)
     return;
-  chat_->Show(id == kTabChat ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
-  players_->Show(id == kTabPlayers ? platform::ShowMode::kShowNoActivate
-                                   : platform::ShowMode::kHide);
+  // The match row changes the panes only with a match pane; the chat row leaves it as it is.
+  if (!firstRow && !match_)
+    return;
+  const bool chat = id == kTabChat || id == kTabInfo;
+  const bool players = id == kTabPlayers || id == kTabRank;
+  chat_->Show(chat ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
+  players_->Show(players ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
+  if (!firstRow)
+    match_->Show(id == kTabMatch ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
 }
 
 platform::LResult CGameChatDlg::OnMessage(uint32_t id, platform::WParam w, platform::LParam l) {

@@ -17,6 +17,7 @@
 #include "controls/player_list_wnd.h"
 #include "controls/rich_edit_ctrl_ex.h"
 #include "controls/skin_window.h"
+#include "lobby/panels/match_wnd.h"
 #include "utility/draw/picture_cache.h"
 
 namespace lobby::game {
@@ -47,6 +48,8 @@ class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
 
   controls::CPlayerListWnd* PlayerList() const { return players_.get(); }
   controls::CRichEditCtrlEx* ChatText() const { return chat_.get(); }
+  // The match pane; null when it could not be created.
+  CMatchWnd* MatchPanel() const { return match_.get(); }
   controls::IBtnGroup* Tabs() const { return tabs_.get(); }
   bool IsMovable() const { return movable_; }
 
@@ -63,6 +66,7 @@ class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
   std::unique_ptr<controls::IBtnGroup> tabs_;
   std::unique_ptr<controls::CPlayerListWnd> players_;
   std::unique_ptr<controls::CRichEditCtrlEx> chat_;
+  std::unique_ptr<CMatchWnd> match_;
 };
 
 }  // namespace lobby::game

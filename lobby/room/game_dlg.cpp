@@ -246,6 +246,16 @@ void CGameDlg::ClearChatText() {
     panel_.ChatText()->Clear();
 }
 
+void CGameDlg::SetMatchLines(const std::array<std::string, 4>& lines) {
+  CMatchWnd* match = panel_.MatchPanel();
+  if (!match)
+    return;
+  match->SetTitle(lines[0]);
+  match->SetSecondLine(lines[1]);
+  match->SetThirdLine(lines[2]);
+  match->SetFourthLine(lines[3]);
+}
+
 void CGameDlg::AddChatMsg(int32_t kind, const std::string& nickname, int32_t value,
                           const std::string& text, int32_t, int32_t, int32_t, int32_t) {
   if (const std::optional<std::string> line = ChatLine(kind, nickname, text))

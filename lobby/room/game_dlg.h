@@ -93,6 +93,7 @@ class CGameDlg : public controls::CSkinWnd,
   void SetGameRoomInfo(const RoomInfo& room) override;
   void HideGame() override;
   void ClearChatText() override;
+  void SetMatchLines(const std::array<std::string, 4>& lines) override;
   void ShowGameWindow() override { ShowGameDlg(true); }
   void Hide() override { ShowGameDlg(false); }
   bool HasSettingsDlg() const override { return settings_ != nullptr; }

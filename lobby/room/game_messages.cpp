@@ -1,12 +1,14 @@
 #include "lobby/room/game_messages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
+#include "games/sdk/game_module.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/game_host.h"
-#include "games/sdk/game_module.h"
 #include "lobby/room/game_program_bridge.h"
 
 namespace lobby::game {
@@ -75,8 +77,15 @@ void OnMatchStart(IRoomPlayers& rooms, int32_t roomId, const MsgGsMatchStart& ms
 }
 
 void OnMatchStep(IRoomPlayers& rooms, int32_t roomId, const MsgMatchStep& msg) {
-  // The chat panel's match lines come with the match panel; the game gets the record.
-  if (IGameWnd* game = GameOf(rooms, roomId))
+  // The match pane's lines are written even while the game is not loaded.
+  IGameDlg* dlg = rooms.FindGameDlg(roomId);
+  if (!dlg)
+    return;
+  std::array<std::string, 4> lines;
+  for (size_t i = 0; i < lines.size(); ++i)
+    lines[i].assign(msg.text[i], strnlen(msg.text[i], sizeof msg.text[i]));
+  dlg->SetMatchLines(lines);
+  if (IGameWnd* game = dlg->GameObject())
     game->OnMatchStep(msg);
 }
 

@@ -76,7 +76,7 @@ TEST_F(CatalogueSignInTest, TheLobbysPicturesWaitForTheLobbyLogin) {
   ASSERT_TRUE(lobby_test::SignInPlayer1(dlg));
   ASSERT_TRUE(dlg.sawLobbyStep);
   EXPECT_EQ(dlg.versionThen, "1.0.0.1");
-  ASSERT_EQ(dlg.classesThen.size(), 4u);
+  ASSERT_EQ(dlg.classesThen.size(), 5u);  // the centre's three games, the wheel and the matches
   for (const lobby::GameInfo& game : dlg.classesThen)
     EXPECT_EQ(game.picture, nullptr) << game.id;
   EXPECT_EQ(dlg.backgroundThen, nullptr);

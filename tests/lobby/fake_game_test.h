@@ -112,6 +112,7 @@ class NullGameDlg : public lobby::IGameDlg {
   void SetGameRoomInfo(const RoomInfo&) override {}
   void HideGame() override {}
   void ClearChatText() override {}
+  void SetMatchLines(const std::array<std::string, 4>&) override {}
   void ShowGameWindow() override {}
   void Hide() override {}
   bool IsGameWindowVisible() override { return false; }
@@ -156,6 +157,9 @@ class FakeGameDlg : public lobby::IGameDlg {
       game_.Show(false);
   }
   void ClearChatText() override { Note("dlg ClearChatText"); }
+  void SetMatchLines(const std::array<std::string, 4>& lines) override {
+    Note("dlg SetMatchLines " + lines[0] + "|" + lines[1] + "|" + lines[2] + "|" + lines[3]);
+  }
   void ShowGameWindow() override { Note("dlg ShowGameWindow"); }
   void Hide() override { Note("dlg Hide"); }
   bool IsGameWindowVisible() override { return visible_; }

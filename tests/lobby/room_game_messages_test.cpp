@@ -597,7 +597,15 @@ TEST_F(RoomGameMessagesTest, NoticesResultsAndMatchMessagesReachTheGameOfTheirLi
   for (int i = 0; i < 5; ++i)
     score.value[i] = 100 + i;
   Deliver(core_, MSGMATCHSCORE, score, kTableRoom);
-  Deliver(core_, MSGMATCHSTEP, MsgMatchStep{}, kTableRoom);
+  // Texts 1 to 4 reach the match pane; the fourth fills its 50 bytes with no terminator, of
+  // which the record keeps the first 49 as a text.
+  MsgMatchStep step;
+  step.roomId = kTableRoom;
+  std::strcpy(step.text[0], "第1轮");
+  std::strcpy(step.text[1], "a");
+  std::memset(step.text[3], 'x', sizeof step.text[3]);
+  std::strcpy(step.text5, "hidden");
+  Deliver(core_, MSGMATCHSTEP, step, kTableRoom);
   Deliver(core_, MSGMATCHDATA, MsgMatchData{}, kTableRoom);
   MsgTableMultiple multiple;
   multiple.value[0] = kTableRoom;
@@ -606,10 +614,21 @@ TEST_F(RoomGameMessagesTest, NoticesResultsAndMatchMessagesReachTheGameOfTheirLi
   multiple.value[3] = 3;
   multiple.value[4] = 9;
   Deliver(core_, MSGTABLEMULTIPLE, multiple, kTableRoom);
-  EXPECT_EQ(calls_, (std::vector<std::string>{"OnServerNotify", "OnGameResult []",
-                                              "OnGameResult 0=10 1=-10 [ok]", "OnMatchStart 3,4",
-                                              "OnMatchScore 101,104", "OnMatchStep", "OnMatchData",
-                                              "SetTableMultiple 4,30,9,0"}));
+  EXPECT_EQ(calls_, (std::vector<std::string>{
+                        "OnServerNotify", "OnGameResult []", "OnGameResult 0=10 1=-10 [ok]",
+                        "OnMatchStart 3,4", "OnMatchScore 101,104",
+                        "dlg SetMatchLines 第1轮|a||" + std::string(49, 'x'), "OnMatchStep",
+                        "OnMatchData", "SetTableMultiple 4,30,9,0"}));
+}
+
+TEST_F(RoomGameMessagesTest, AMatchStepReachesTheMatchPaneBeforeTheGameIsLoaded) {
+  OpenGame(kMatchRoom, false);
+  MsgMatchStep step;
+  std::strcpy(step.text[0], "预赛");
+  std::strcpy(step.text[2], "排名 1/3");
+  Deliver(core_, MSGMATCHSTEP, step, kMatchRoom);
+  Deliver(core_, MSGMATCHSTEP, step, 555);  // a room without a game window
+  EXPECT_EQ(calls_, std::vector<std::string>{"dlg SetMatchLines 预赛||排名 1/3|"});
 }
 
 TEST_F(RoomGameMessagesTest, ARoundIsRecordedByTheGameWindowAndSavedWithTheOwnSeat) {

@@ -111,11 +111,12 @@ const Expected kExpected[] = {
     {kBtnExchange, Answer::kWindow, SubWindow::kShop},
     {kBtnPlayerData, Answer::kWindow, SubWindow::kPlayerData},
     {kBtnCopy, Answer::kNotice},
+    {kBtnMatch, Answer::kRequest, SubWindow::kFace, "MATCHLIST "},
 };
 
 // Buttons whose windows belong to open issues (matches): expected to answer once their
 // window lands. The list only shrinks.
-const std::set<int> kNotYet = {kBtnMatch};
+const std::set<int> kNotYet = {};
 
 class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
  protected:

@@ -1,6 +1,6 @@
-// The in-game chat panel: the tabs a room type opens with, what each tab shows, the
-// movable setting, its skin (opacity, the chat's scroll bars, the list's icons) and the player
-// list's notices passed on to the game window.
+// The in-game chat panel: the tabs a room type opens with, what each tab shows (the match
+// pane with its lines, colours and fonts among them), the movable setting, its skin (opacity, the
+// chat's scroll bars, the list's icons) and the player list's notices passed on to the game window.
 #include <gtest/gtest.h>
 
 #include "controls/control_messages.h"
@@ -8,6 +8,7 @@
 #include "lobby/core/open_link.h"
 #include "lobby/room/game_chat_dlg.h"
 #include "platform/files.h"
+#include "platform/gfx/device_context.h"
 #include "platform/gfx/gif_animation.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/ui/message_queue.h"
@@ -49,14 +50,15 @@ class GameChatDlgTest : public ::testing::Test {
     params.rect = {0, 0, 800, 600};
     ASSERT_TRUE(game_.Create(params));
   }
-  void WriteConfig(int canMove) {
+  void WriteConfig(int canMove, const std::string& matchSection = "") {
     ASSERT_TRUE(platform::WriteWholeFile(
         folder_ + "config.ini",
         "[chatdlg]\nbtnchatpt=5,5\nbtnlistpt=50,5\nbtnmatchpt=5,5\nbtnrankpt=50,5\n"
         "btninfopt=95,5\ncanmove=" +
             std::to_string(canMove) +
             "\n[playerlist]\nlistrect=5,30,200,300\nitemwidth=30,40,80,50\n"
-            "[richedit]\nricheditrc=5,30,200,300\n"));
+            "[richedit]\nricheditrc=5,30,200,300\n[matchwnd]\nmatchwndrc=5,30,240,100\n" +
+            matchSection));
   }
   testsupport::ScratchFolder scratch_{"chatdlg"};
   std::string folder_, images_;
@@ -175,6 +177,109 @@ TEST_F(GameChatDlgTest, TheBigLayoutTakesTheSkinsBigConfigurationWhenThereIsOne)
     CGameChatDlg panel;
     ASSERT_TRUE(panel.Init(&game_, folder_, 2, c.small, images_));
     EXPECT_EQ(panel.IsMovable(), c.movable) << c.small;
+  }
+}
+
+TEST_F(GameChatDlgTest, TheMatchRowSwitchesTheMatchPaneAndTheChatRowLeavesIt) {
+  WriteConfig(2);
+  CGameChatDlg match;
+  ASSERT_TRUE(match.Init(&game_, folder_, 0, false, images_));
+  CMatchWnd* pane = match.MatchPanel();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(match.Child(CMatchWnd::kId), pane);
+  EXPECT_EQ(pane->GetSize(), (platform::Size{240, 100})) << "the skin's matchwndrc";
+  match.Show(platform::ShowMode::kShowNoActivate);
+  ASSERT_NE(match.ChatText(), nullptr);
+  ASSERT_NE(match.PlayerList(), nullptr);
+  struct Case {
+    int tab;
+    bool chat, players, pane;
+  };
+  // A match room opens on its match pane; the chat row leaves the pane as it was.
+  const Case cases[] = {{0, false, false, true},          {kTabRank, false, true, false},
+                        {kTabInfo, true, false, false},   {kTabMatch, false, false, true},
+                        {kTabPlayers, false, true, true}, {kTabChat, true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    if (c.tab != 0)
+      match.OnBtnClick(c.tab);
+    EXPECT_EQ(match.ChatText()->IsVisible(), c.chat);
+    EXPECT_EQ(match.PlayerList()->IsVisible(), c.players);
+    EXPECT_EQ(pane->IsVisible(), c.pane);
+  }
+  // A table room has the pane too, hidden: its tabs never show it.
+  CGameChatDlg table;
+  ASSERT_TRUE(table.Init(&game_, folder_, 2, false, images_));
+  table.Show(platform::ShowMode::kShowNoActivate);
+  ASSERT_NE(table.MatchPanel(), nullptr);
+  EXPECT_FALSE(table.MatchPanel()->IsVisible());
+}
+
+// The pane as the chat panel paints it.
+class PaintedMatchWnd : public CMatchWnd {
+ public:
+  platform::Surface Paint() {
+    platform::Surface surface(GetSize().width, GetSize().height);
+    platform::DeviceContext dc(surface);
+    OnPaint(dc);
+    return surface;
+  }
+};
+
+TEST_F(GameChatDlgTest, TheMatchPaneTakesItsSkinAndDrawsOnlyTheLinesThatHaveText) {
+  struct Case {
+    const char* section;
+    platform::ColorRef background, title, text;
+    bool fonts;
+  };
+  const Case cases[] = {
+      {"bkgcolor=10,20,30\ntitlefont=微软雅黑,18,1\ntitlecolor=200,0,0\n"
+       "textfont=微软雅黑,16,0\ntextcolor=0,0,200\n",
+       platform::MakeRgb(10, 20, 30), platform::MakeRgb(200, 0, 0), platform::MakeRgb(0, 0, 200),
+       true},
+      // Missing or malformed keys: black, and the device context's font.
+      {"bkgcolor=10,20\ntitlefont=微软雅黑\n", 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    WriteConfig(2, c.section);
+    PaintedMatchWnd pane;
+    ASSERT_TRUE(pane.Create(&game_));
+    EXPECT_FALSE(pane.IsShown());
+    pane.Init(folder_);
+    pane.Move({0, 0, 240, 100});
+    EXPECT_EQ(pane.BackgroundColor(), c.background);
+    const platform::Rect rects[] = {
+        {15, 8, 230, 28}, {15, 30, 230, 50}, {15, 50, 230, 70}, {15, 70, 230, 90}};
+    for (int line = 0; line < CMatchWnd::kLineCount; ++line) {
+      const controls::EditPrompt& l = pane.LineAt(CMatchWnd::Line(line));
+      EXPECT_TRUE(l.text.empty());
+      EXPECT_EQ(l.rect, rects[line]);
+      EXPECT_EQ(l.format, line == 0 ? platform::kTextCenter : platform::kTextLeft);
+      EXPECT_EQ(l.color, line == 0 ? c.title : c.text);
+      EXPECT_EQ(bool(l.font), c.fonts);
+    }
+    pane.SetTitle("第1轮");
+    pane.SetThirdLine("排名 1/3");
+    EXPECT_EQ(pane.LineAt(CMatchWnd::kTitleLine).text, "第1轮");
+    EXPECT_EQ(pane.LineAt(CMatchWnd::kThirdLine).text, "排名 1/3");
+    const platform::Surface painted = pane.Paint();
+    const uint32_t ground = painted.PixelAt(2, 2) & 0xFFFFFF;
+    EXPECT_EQ(ground,
+              platform::Argb(0, platform::RedOf(c.background), platform::GreenOf(c.background),
+                             platform::BlueOf(c.background)));
+    auto inked = [&](const platform::Rect& r) {
+      int n = 0;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+          n += (painted.PixelAt(x, y) & 0xFFFFFF) != ground;
+      return n;
+    };
+    // Black on black leaves no mark.
+    EXPECT_EQ(inked(rects[0]) > 0, c.title != c.background) << "the title";
+    EXPECT_EQ(inked(rects[1]), 0) << "an empty line draws nothing";
+    EXPECT_EQ(inked(rects[2]) > 0, c.text != c.background) << "the third line";
+    EXPECT_EQ(inked(rects[3]), 0);
   }
 }
 

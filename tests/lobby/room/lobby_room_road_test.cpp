@@ -72,8 +72,8 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   dlg_->Show(platform::ShowMode::kShow);
   EXPECT_TRUE(rooms->IsVisible());
   EXPECT_EQ(rooms->ViewMode(), 0);
-  // The sample, its program, the recorded sample, the lucky wheel.
-  ASSERT_EQ(rooms->Carousel()->Classes().size(), 4u);
+  // The sample, its program, the recorded sample, the lucky wheel and the matches.
+  ASSERT_EQ(rooms->Carousel()->Classes().size(), 5u);
   platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, 1, 0);
   ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
 

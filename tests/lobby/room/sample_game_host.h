@@ -57,6 +57,7 @@ class SampleGameHost : public GameWindowPort {
   platform::Window window;  // the game window
   GameHost game;
   std::vector<std::string> chat;  // what the module wrote into the chat
+  int32_t chatTab = -1;           // the chat panel's tab the module last asked for
 
   SampleGameHost(int32_t roomId, GameLobbyPort& lobby) : callback_(roomId, lobby, *this) {}
   ~SampleGameHost() {
@@ -87,7 +88,7 @@ class SampleGameHost : public GameWindowPort {
   void AskToLeave() override {}
   void FlashCaption() override {}
   void ShowBtnDlg(bool) override {}
-  void ShowChatDlg(bool, int32_t) override {}
+  void ShowChatDlg(bool, int32_t tab) override { chatTab = tab; }
   void AddChatText(const std::string& text, platform::ColorRef) override { chat.push_back(text); }
   void ShowPropMenu(int32_t, int32_t, bool) override {}
   IGameBankView* BankDlg() override { return nullptr; }

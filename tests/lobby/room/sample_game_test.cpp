@@ -1,7 +1,8 @@
 // The sample game module inside a host window, as the lobby hosts it: seated players, its
 // button getting the player ready and, once the server has started the round, sending his
 // move, the server's answer and the round's result; the cards it draws, face down while a
-// round waits for them and face up once played; the win/lose line of a round.
+// round waits for them and face up once played; the win/lose line of a round; in a match,
+// the chat panel's match pane and the award's line.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -112,6 +113,43 @@ TEST(SampleGameTest, TheRoundsResultLine) {
       result.values[i] = c.gains[i];
     host.game.OnGameResult(result);
     EXPECT_EQ(host.chat, std::vector<std::string>{c.line}) << c.ownSeat;
+  }
+}
+
+// Shown in a match room the module opens the chat panel on its match pane (a table room on
+// its player list); the award's texts make one line, told to the chat.
+TEST(SampleGameTest, AMatchShowsItsPaneAndItsAwardLine) {
+  const struct {
+    int32_t roomType, tab;
+    int32_t count;
+    std::vector<std::string> texts;
+    std::string line;
+  } cases[] = {
+      {0, 2, 3, {"第1名", "冠军：甲", "奖励：1000金币"}, "第1名  冠军：甲  奖励：1000金币"},
+      {0, 2, 3, {"第2名", "", "奖励：0金币"}, "第2名  奖励：0金币"},
+      {0, 2, 0, {"第2名"}, "比赛结束"},
+      {0, 2, 7, {"a", "b", "c", "d"}, "a  b  c  d"},  // a count past 4 reads four
+      {2, 1, 1, {"第1名"}, "第1名"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Lobby lobby;
+    SampleGameHost host(5, lobby);
+    lobby.room.roomid = 5;
+    lobby.room.roomtype = c.roomType;
+    lobby.room.gamekey = "tablesample";
+    ASSERT_TRUE(host.Load(MakeUserKey(1, 2), lobby.room));
+    IGameWnd* module = host.game.Game();
+    ASSERT_NE(module, nullptr);
+    module->Show(true);
+    EXPECT_EQ(host.chatTab, c.tab);
+    AwardBlock award;
+    award.count = c.count;
+    for (size_t i = 0; i < c.texts.size(); ++i)
+      std::strcpy(award.text[i], c.texts[i].c_str());
+    award.value[0] = 1;
+    module->OnMatchAward(award);
+    EXPECT_EQ(host.chat, std::vector<std::string>{c.line});
   }
 }
 

@@ -484,6 +484,8 @@ class GameAndMatchTest(unittest.TestCase):
         game = self.h.enter(instance, uid, token, digest)
         self.assertEqual(game.result(13010)["code"], 0)
         self.h.centre.game.game.deal(self.h.centre.game.rooms[instance], 0, [13, 1, 2])
+        # The game says it has loaded each time its window shows: the match begins once.
+        game.send(13130, {"roomId": instance})
         game.send(13130, {"roomId": instance})
         listed = game.wait(13060)
         mine = [u for u in listed["users"] if u["userId"] == uid][0]
@@ -494,6 +496,7 @@ class GameAndMatchTest(unittest.TestCase):
         game.wait(13030, lambda v: v["data"] == b"TURN 0")
         game.send(13030, {"roomId": instance, "length": 4, "data": b"PLAY"})
         self.assertEqual(game.wait_raw(13152), ints(instance, 20, 1, 3, 0))
+        self.assertEqual([t for t, _ in game.kept].count(13140), 0, "one match start")
         award = signup.wait(12060)
         self.assertEqual((award["roomId"], award["award"]["value"]), (instance, [1, 1000, 20]))
         self.assertEqual(lobby.wait(22, lambda v: v["values"]["value"][2] == 30003 + 20 + 1000)

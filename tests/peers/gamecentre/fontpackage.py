@@ -45,12 +45,13 @@ def build_update(fixtures, out):
 
 
 def games_of(gamelist_text):
-    """(key, class name) of every class of a game list, in order."""
+    """(key, class name) of every class of a game list, in order; a class whose game key an
+    earlier class has (the matches' class plays the sample game) is the same module."""
     out = []
     for block in re.findall(r"class\d+\s*=\s*\{(.*?)\n\}", gamelist_text, re.S):
         key = re.search(r'^\s*gamekey\s*=\s*"([^"]*)"', block, re.M)
         name = re.search(r'^\s*classname\s*=\s*"([^"]*)"', block, re.M)
-        if key and name:
+        if key and name and all(key.group(1) != k for k, _ in out):
             out.append((key.group(1), name.group(1)))
     return out
 

@@ -55,7 +55,7 @@ room without tables (type 0) with one table per three signed-up players, the fre
 taken by demo players. A player of the match whose game has loaded gets the room's players
 (MSGPLAYERLIST, seat records of kind 1: room id and table fourth and fifth, seat sixth), his
 seat (MSGPLAYERCHANGESEAT), MSGGSMATCHSTART {room id, table} and MSGMATCHSTEP, and is
-ready; a player who has not come within a minute is played by the server. After the round
+ready, once each time he enters (his game tells it has loaded each time it shows); a player who has not come within a minute is played by the server. After the round
 every player of the match gets MSGMATCHSCORE {room id, gain, rank, players, 0} and the
 sign-up server hands out the award.
 
@@ -135,6 +135,7 @@ class Player:
         self.table, self.seat, self.state = -1, -1, 0
         self.rule = None
         self.link = None  # None for a demo player
+        self.arrived = False  # in a match: his game has loaded since he entered
 
     def record(self, room_id, game_id=1, match=False):
         if match:
@@ -275,6 +276,7 @@ class GameServer:
                                     gold=account.values[ledger.GOLD], head=account.head,
                                     wins=account.wins)
                 player.link = link
+                player.arrived = False
                 link.game = (room, player)
                 room.players[player.uid] = player
                 self.tell_room(room, MSGPLAYERINFOROOM,
@@ -532,7 +534,10 @@ class GameServer:
 
     def match_arrived(self, room, player):
         """A player's match game has loaded: the room, his seat, the start, and he is
-        ready."""
+        ready. A game that says so again (each time its window shows) is in already."""
+        if player.arrived:
+            return
+        player.arrived = True
         players = [p.record(room.id, match=True) for p in room.players.values()]
         for part in range(0, max(len(players), 1), PLAYERS_PER_PART):
             page = players[part:part + PLAYERS_PER_PART]
