@@ -20,6 +20,7 @@
 #include "platform/ui/input.h"
 #include "tests/lobby/fake_bank_host.h"
 #include "tests/lobby/lobby_test_support.h"
+#include "tests/lobby/player_input.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -485,9 +486,7 @@ TEST_F(GameBank, EnterAndEscapeDoNothingAndOnlyTheTopRowsDrag) {
                                   static_cast<platform::Window*>(dlg_->PasswordEdit())}) {
     focus->SetFocus();
     for (uint32_t key : {platform::kKeyEnter, platform::kKeyEscape}) {
-      platform::Input::KeyDown(key);
-      platform::Input::KeyUp(key);
-      platform::MessageQueue::Current().PumpPending();
+      lobby_test::Stroke(key);
       EXPECT_TRUE(dlg_->IsShown()) << key;
     }
   }
@@ -509,13 +508,7 @@ TEST_F(GameBank, EnterAndEscapeDoNothingAndOnlyTheTopRowsDrag) {
     SCOPED_TRACE(p.name);
     dlg_->Show(true);
     const platform::Point before = dlg_->WindowRect().TopLeft();
-    const platform::Point from = dlg_->ClientToScreen(p.at);
-    const platform::Point to{from.x + 30, from.y + 20};
-    platform::Input::MouseMove(from);
-    platform::Input::ButtonDown(platform::MouseButton::kLeft, from);
-    platform::Input::MouseMove(to);
-    platform::Input::ButtonUp(platform::MouseButton::kLeft, to);
-    platform::MessageQueue::Current().PumpPending();
+    lobby_test::DragBy(dlg_->ClientToScreen(p.at), {30, 20});
     const platform::Point after = dlg_->WindowRect().TopLeft();
     EXPECT_EQ(after.x - before.x, p.moves ? 30 : 0);
     EXPECT_EQ(after.y - before.y, p.moves ? 20 : 0);

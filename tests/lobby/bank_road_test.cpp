@@ -32,6 +32,7 @@
 #include "platform/ui/queue_state.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/centre_sign_in.h"
+#include "tests/lobby/player_input.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -377,28 +378,19 @@ TEST_F(BankRoad, OnTheBanksPagesEnterSendsNothingAndEscapeAsksToQuit) {
   ASSERT_EQ(takeOut->AmountEdit()->GetText(), "100");
   ASSERT_EQ(takeOut->PasswordEdit()->GetText(), "888888");
 
-  platform::Input::KeyDown(platform::kKeyEnter);
-  platform::Input::KeyUp(platform::kKeyEnter);
-  platform::MessageQueue::Current().PumpPending();
+  lobby_test::Stroke(platform::kKeyEnter);
   EXPECT_EQ(takeOut->AmountEdit()->GetText(), "100") << "a sent withdrawal empties its edits";
   EXPECT_EQ(takeOut->PasswordEdit()->GetText(), "888888");
   EXPECT_TRUE(panel->IsShown());
   EXPECT_EQ(dlg_->quitQuestions, 0);
 
-  platform::Input::KeyDown(platform::kKeyEscape);
-  platform::Input::KeyUp(platform::kKeyEscape);
+  lobby_test::Stroke(platform::kKeyEscape);
   ASSERT_TRUE(PumpUntil([&] { return dlg_->quitQuestions == 1; }));
   EXPECT_TRUE(panel->IsShown()) << "the question was not answered";
   EXPECT_EQ(takeOut->AmountEdit()->GetText(), "100");
 
   const platform::Point before = dlg_->WindowRect().TopLeft();
-  const platform::Point from = takeOut->ClientToScreen(platform::Point{4, 4});
-  const platform::Point to{from.x + 30, from.y + 20};
-  platform::Input::MouseMove(from);
-  platform::Input::ButtonDown(platform::MouseButton::kLeft, from);
-  platform::Input::MouseMove(to);
-  platform::Input::ButtonUp(platform::MouseButton::kLeft, to);
-  platform::MessageQueue::Current().PumpPending();
+  lobby_test::DragBy(takeOut->ClientToScreen(platform::Point{4, 4}), {30, 20});
   EXPECT_EQ(dlg_->WindowRect().TopLeft(), before);
 
   // The confirm button sends what Enter did not.
