@@ -1660,6 +1660,7 @@ void DrawChangePasswordPage(DeviceContext& dc, const Row& row) {
       {root "bank/btn_log.png", 110, 36, "银行日志", scheme, DrawButton4, 4},         \
       {root "bank/btn_bankinfo.png", 80, 36, "说明", scheme, DrawButton4, 4},         \
       {root "bank/btn_findbankpsd.png", 120, 30, "忘记密码", scheme, DrawButton4, 4}, \
+      {root "bank/btn_resetpsd.png", 120, 30, "重置密码", scheme, DrawButton4, 4},    \
       {root "bank/btn_recharge.png", 100, 36, "充值", scheme, DrawButton4, 4},        \
       {root "bank/refresh_btn.png", 80, 30, "刷新", scheme, DrawButton4, 4},          \
       {root "bank/storage.png", 873, 380, "", scheme, DrawStoragePage},               \

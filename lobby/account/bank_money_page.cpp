@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lobby/account/bank_input.h"
+#include "lobby/account/bank_page.h"
 
 namespace lobby {
 
@@ -35,18 +35,36 @@ bool CBankMoneyPage::Create(platform::Window* panel, const std::string& skinFold
   }
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
-  buttons_->AddBtn(layout_.allId, skinFolder + "btn_all.png", layout_.allAt[at].x,
-                   layout_.allAt[at].y, true, controls::kBtnNormal, false);
-  buttons_->AddBtn(layout_.confirmId, skinFolder + layout_.confirmPicture, layout_.confirmAt[at].x,
-                   layout_.confirmAt[at].y, true, controls::kBtnNormal, false);
-  static const char* const kQuickPictures[6] = {"btn_50w.png",   "btn_100w.png",  "btn_500w.png",
-                                                "btn_1000w.png", "btn_5000w.png", "btn_1y.png"};
-  static constexpr int kQuickX[2][6] = {{81, 158, 235, 312, 407, 502},
-                                        {171, 248, 325, 402, 497, 592}};
-  static constexpr int kQuickY[2] = {29, 69};
-  for (int i = 0; i < 6; ++i)
-    buttons_->AddBtn(layout_.firstQuickId + i, skinFolder + kQuickPictures[i], kQuickX[at][i],
-                     kQuickY[at], true, controls::kBtnNormal, false);
+  auto addAll = [&] {
+    buttons_->AddBtn(layout_.allId, skinFolder + "btn_all.png", layout_.allAt[at].x,
+                     layout_.allAt[at].y, true, controls::kBtnNormal, false);
+  };
+  auto addConfirm = [&] {
+    buttons_->AddBtn(layout_.confirmId, skinFolder + layout_.confirmPicture,
+                     layout_.confirmAt[at].x, layout_.confirmAt[at].y, true, controls::kBtnNormal,
+                     false);
+  };
+  auto addQuick = [&] {
+    static const char* const kQuickPictures[6] = {"btn_50w.png",   "btn_100w.png",  "btn_500w.png",
+                                                  "btn_1000w.png", "btn_5000w.png", "btn_1y.png"};
+    static constexpr int kQuickX[2][6] = {{81, 158, 235, 312, 407, 502},
+                                          {171, 248, 325, 402, 497, 592}};
+    static constexpr int kQuickY[2] = {29, 69};
+    for (int i = 0; i < 6; ++i)
+      buttons_->AddBtn(layout_.firstQuickId + i, skinFolder + kQuickPictures[i], kQuickX[at][i],
+                       kQuickY[at], true, controls::kBtnNormal, false);
+  };
+  // The deposit page adds all, confirm, then the quick amounts; the withdrawal page the quick
+  // amounts, confirm, then all.
+  if (layout_.quickFirst) {
+    addQuick();
+    addConfirm();
+    addAll();
+  } else {
+    addAll();
+    addConfirm();
+    addQuick();
+  }
   SetParts({buttons_.get()});
   return true;
 }

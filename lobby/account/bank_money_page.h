@@ -14,7 +14,6 @@
 #include "controls/my_edit.h"
 #include "controls/skin_window.h"
 #include "lobby/account/bank_host.h"
-#include "lobby/account/bank_input.h"
 
 namespace lobby {
 
@@ -37,6 +36,7 @@ class CBankMoneyPage : public controls::CSkinWnd, public controls::IBtnGroupCall
     platform::Point amountAt[2], confirmAt[2], allAt[2];
     bool password;  // a safe-password edit below the amount's
     platform::Point passwordAt[2];
+    bool quickFirst;  // the quick amounts are added before confirm and all (else after)
   };
 
   ~CBankMoneyPage() override;

@@ -20,6 +20,7 @@ class CBankWebPage : public CWebPageWnd {
   void Refresh();
   // The page's address; `withSkin` adds the skin's suffix.
   std::string Address(bool withSkin) const;
+  // The page has no buttons: no click reaches it.
   void OnBtnClick(int) override {}
 
  protected:

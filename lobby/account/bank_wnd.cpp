@@ -27,17 +27,23 @@ struct ButtonRow {
   platform::Point at[2];  // small layout, big layout
   bool visible;
 };
+// Added in this order: the bank's own buttons first, then the transfer and information tabs
+// and the safe password's reset, which have buttons of ours. The reset's entry stands under
+// the recharge button, in the band between the value labels and the tab row that both
+// pictures keep free: the forgotten-password button at (740, 651) lies outside the small
+// panel (710 x 520), and the pages cover everything below the tab row.
 constexpr ButtonRow kButtons[] = {
     {kBankTabStorage, "btn_storage.png", {{44, 174}, {44, 174}}, true},
     {kBankTabTakeOut, "btn_takeout.png", {{161, 174}, {161, 174}}, true},
     {kBankTabChangePassword, "btn_bankpsd.png", {{278, 174}, {278, 174}}, true},
     {kBankTabSetPassword, "btn_setbankpsd.png", {{278, 174}, {278, 174}}, false},
-    {kBankTabTransfer, "btn_transfer.png", {{512, 174}, {512, 174}}, true},
-    {kBankTabInfo, "btn_bankinfo.png", {{629, 174}, {629, 174}}, true},
     {kBankForgotPassword, "btn_findbankpsd.png", {{740, 651}, {740, 651}}, true},
     {kBankBack, "../common/btn_back.png", {{660, 0}, {834, 2}}, true},
     {kBankRecharge, "btn_recharge.png", {{560, 29}, {753, 29}}, true},
     {kBankRefresh, "refresh_btn.png", {{460, 33}, {665, 33}}, true},
+    {kBankTabTransfer, "btn_transfer.png", {{512, 174}, {512, 174}}, true},
+    {kBankTabInfo, "btn_bankinfo.png", {{629, 174}, {629, 174}}, true},
+    {kBankResetPassword, "btn_resetpsd.png", {{560, 132}, {753, 142}}, true},
 };
 constexpr platform::Point kLogButtonAt{395, 174};
 
@@ -206,6 +212,9 @@ void CBankWnd::OnBtnClick(int id) {
       host_.ShowRoomWindow();
       break;
     case kBankForgotPassword:
+      host_.OpenLink(host_.ConfigText("bankpsd", "getpsdlink"));
+      break;
+    case kBankResetPassword:
       if (reset_)
         reset_->Open(this);
       break;

@@ -5,9 +5,9 @@
 // the others (at 512, 174 and 629, 174), so that a player can reach their pages. Only one
 // page shows at a time; deposits and withdrawals wait until the player left his game. Its back
 // button shows the room window again, its refresh button asks for fresh values (once per refresh
-// interval), the recharge button is the lobby's quick recharge and the forgotten-password
-// button opens the dialog that resets the safe password (which leads on to config.ini
-// [bankpsd] getpsdlink in the browser).
+// interval), the recharge button is the lobby's quick recharge, the forgotten-password button
+// opens config.ini [bankpsd] getpsdlink in the browser, and a button of ours under the
+// recharge button opens the dialog that resets the safe password by a mailed code.
 //
 // The lobby's handlers reach it through IBankView while it lives.
 //
@@ -54,6 +54,7 @@ enum BankButton : int {
   kBankTabLog = 10030,
   kBankRefresh = 10031,
   kBankTabInfo = 10032,
+  kBankResetPassword = 10033,
 };
 
 inline constexpr uint32_t kBankRefreshTimer = 1005;

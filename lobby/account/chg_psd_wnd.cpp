@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lobby/account/bank_input.h"
+#include "lobby/account/bank_page.h"
 #include "lobby/core/notice.h"
 
 namespace lobby {

@@ -2,6 +2,7 @@
 
 #include "controls/control_fonts.h"
 #include "lobby/account/bank_input.h"
+#include "lobby/account/bank_page.h"
 #include "lobby/account/bank_password_pages.h"
 #include "lobby/core/notice.h"
 #include "utility/draw/draw.h"

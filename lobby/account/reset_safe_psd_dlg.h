@@ -6,9 +6,9 @@
 // disabled for a minute after a code was asked for (timer 1009), unless the server refused.
 //
 // A pop-up owned by the bank panel's top-level window, drawn from the bank's skin folder
-// ("resetpsd.png", the bank's edits and buttons); dragged by its title bar. The bank's
-// forgotten-password button opens it; its first step also leads to the forgotten-password
-// web page (config.ini [bankpsd] getpsdlink) when one is configured.
+// ("resetpsd.png", the bank's edits and buttons); dragged by its title bar. The bank panel's
+// reset button opens it; its first step also leads to the forgotten-password web page
+// (config.ini [bankpsd] getpsdlink) when one is configured.
 //
 // User-interface thread only.
 #pragma once

@@ -24,6 +24,7 @@ const CBankMoneyPage::Layout kStorageLayout{
     /*allAt=*/{{460, 115}, {550, 155}},
     /*password=*/false,
     /*passwordAt=*/{},
+    /*quickFirst=*/false,
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ const CBankMoneyPage::Layout kTakeOutLayout{
     /*allAt=*/{{458, 113}, {548, 153}},
     /*password=*/true,
     /*passwordAt=*/{{224, 145}, {314, 185}},
+    /*quickFirst=*/true,
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
 #include "lobby/account/bank_input.h"
+#include "lobby/account/bank_page.h"
 #include "lobby/core/notice.h"
 #include "utility/draw/draw.h"
 #include "utility/text/fields.h"
@@ -13,6 +14,7 @@ namespace lobby {
 namespace {
 
 constexpr int kTransferWindowId = 1056;
+constexpr char kBackground[] = "transfer.png";
 constexpr char kLabelFont[] = "微软雅黑,20,0";
 
 }  // namespace
@@ -27,21 +29,15 @@ std::string TransferShareText(const BankTransferConfig& config) {
 }
 
 CTransferWnd::CTransferWnd(IBankHost& host) : host_(host) {
-  SetBackground("transfer.png");
+  SetBackground(kBackground);
 }
 
 CTransferWnd::~CTransferWnd() = default;
 
 bool CTransferWnd::Create(platform::Window* panel, const std::string& skinFolder) {
-  SetSkinFolder(skinFolder);
-  CreateParams params;
-  params.parent = panel;
-  params.id = kTransferWindowId;
-  params.className = "CTransferWnd";
-  if (!IsCreated() && !Window::Create(params))
+  if (!CreateBankPage(*this, panel, kTransferWindowId, "CTransferWnd", skinFolder, kBackground,
+                      {0, 0}))
     return false;
-  if (const Utility::Picture* background = Background())
-    SetSize({background->Width(), background->Height()});
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
   buttons_->AddBtn(kTransferAll, skinFolder + "btn_all.png", 523, 140, true, controls::kBtnNormal,
@@ -168,6 +164,10 @@ void CTransferWnd::OnPaintContent(platform::DeviceContext& dc) {
   if (!capital_.text.empty())
     Utility::DrawOutlinedText(dc, capital_.font, capital_.format, capital_.text, capital_.color,
                               0x000000, capital_.rect);
+}
+
+// The limit labels stand above the buttons and the check box.
+void CTransferWnd::OnPaintOverlay(platform::DeviceContext& dc) {
   for (const controls::EditPrompt& limit : limits_)
     if (!limit.text.empty())
       Utility::DrawTextInRect(dc, limit.font, limit.rect, limit.format, limit.text, limit.color);

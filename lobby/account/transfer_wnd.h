@@ -52,6 +52,7 @@ class CTransferWnd : public controls::CSkinWnd,
 
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;
+  void OnPaintOverlay(platform::DeviceContext& dc) override;
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
 
  private:

@@ -10,18 +10,23 @@
 
 #include "controls/my_edit.h"
 #include "lobby/account/bank_dlg.h"
+#include "lobby/account/bank_money_page.h"
 #include "lobby/account/bank_password_pages.h"
 #include "lobby/account/bank_wnd.h"
 #include "lobby/account/reset_safe_psd_dlg.h"
 #include "lobby/account/storage_wnd.h"
 #include "lobby/account/take_out_wnd.h"
 #include "lobby/account/transfer_wnd.h"
+#include "platform/ui/input.h"
 #include "tests/lobby/fake_bank_host.h"
 #include "tests/lobby/lobby_test_support.h"
+#include "tests/lobby/player_input.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 namespace {
 
+using lobby_test::ClickIn;
 using lobby_test::PythonMd5Upper;
 using Lines = std::vector<std::string>;
 
@@ -45,6 +50,7 @@ class BankPages : public lobby_test::WindowTest {
     WindowTest::TearDown();
   }
   void MakePanel() {
+    panel_.reset();
     panel_ = std::make_unique<CBankWnd>(host_, views_, nullptr);
     ASSERT_TRUE(panel_->Create(&main_, (lobby_test::BinFolder() / "resource/bank/").string()));
     host_.Take();
@@ -146,6 +152,114 @@ TEST_F(BankPages, TheTransferChecksInOrderAndSendsTheFirstStep) {
   }
 }
 
+// The quick amounts replace what stands in the amount edit, in both layouts, clicked where
+// the page shows them; "all" puts the gold carried (deposit) or the bank gold (withdrawal,
+// transfer) there, without separators.
+TEST_F(BankPages, QuickAmountsAndAllFillTheAmountInBothLayouts) {
+  host_.gold = 1234567;
+  host_.bankGold = 7654321;
+  for (bool small : {true, false}) {
+    SCOPED_TRACE(small ? "small layout" : "big layout");
+    host_.small = small;
+    ASSERT_NO_FATAL_FAILURE(MakePanel());
+    panel_->Show(platform::ShowMode::kShow);
+    const struct {
+      int tab;
+      CBankMoneyPage* page;
+      int firstQuick, all;
+      const char* allText;
+    } pages[] = {
+        {kBankTabStorage, panel_->Storage(), kStorageFirstQuick, kStorageAll, "1234567"},
+        {kBankTabTakeOut, panel_->TakeOut(), kTakeOutFirstQuick, kTakeOutAll, "7654321"},
+    };
+    for (const auto& p : pages) {
+      SCOPED_TRACE(p.tab);
+      panel_->OnBtnClick(p.tab);
+      ASSERT_TRUE(p.page->IsShown());
+      p.page->AmountEdit()->SetText("77");
+      for (int i = 0; i < 6; ++i) {
+        ClickIn(*p.page, p.page->BtnGroup()->GetBtnRect(p.firstQuick + i));
+        EXPECT_EQ(p.page->AmountEdit()->GetText(), std::to_string(kQuickAmounts[i])) << i;
+      }
+      // 50万, then 1亿: the second replaces the first.
+      ClickIn(*p.page, p.page->BtnGroup()->GetBtnRect(p.firstQuick));
+      ClickIn(*p.page, p.page->BtnGroup()->GetBtnRect(p.firstQuick + 5));
+      EXPECT_EQ(p.page->AmountEdit()->GetText(), "100000000");
+      ClickIn(*p.page, p.page->BtnGroup()->GetBtnRect(p.all));
+      EXPECT_EQ(p.page->AmountEdit()->GetText(), p.allText);
+    }
+    panel_->OnBtnClick(kBankTabTransfer);
+    CTransferWnd& transfer = *panel_->Transfer();
+    ASSERT_TRUE(transfer.IsShown());
+    ClickIn(transfer, transfer.BtnGroup()->GetBtnRect(kTransferAll));
+    EXPECT_EQ(transfer.AmountEdit()->GetText(), "7654321");
+    EXPECT_TRUE(host_.Take().empty()) << "nothing sent";
+  }
+}
+
+// A sent transfer empties the receiver, its repetition and the amount; the safe password stays
+// only while the keep box is ticked. Refused input keeps everything.
+TEST_F(BankPages, TheKeepBoxDecidesWhetherASentTransferKeepsThePassword) {
+  ASSERT_NO_FATAL_FAILURE(MakePanel());
+  panel_->Show(platform::ShowMode::kShow);
+  panel_->OnBtnClick(kBankTabTransfer);
+  CTransferWnd& page = *panel_->Transfer();
+  ASSERT_TRUE(page.IsShown());
+  EXPECT_FALSE(page.CheckGroup()->IsChecked(kTransferKeep)) << "unticked at first";
+  const std::string digest = PythonMd5Upper("888888");
+  const struct {
+    bool clickBox;  // a click on the box before the transfer
+    bool ticked;
+    const char* amount;
+    bool sent;
+  } cases[] = {
+      {false, false, "50", true},   {true, true, "50", true},  {false, true, "60", true},
+      {false, true, "5001", false}, {true, false, "70", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    if (c.clickBox)
+      ClickIn(page, page.CheckGroup()->GetItemRect(kTransferKeep));
+    ASSERT_EQ(page.CheckGroup()->IsChecked(kTransferKeep), c.ticked);
+    page.ReceiverEdit()->SetText("1001");
+    page.RepeatEdit()->SetText("1001");
+    page.AmountEdit()->SetText(c.amount);
+    page.PasswordEdit()->SetText("888888");
+    page.OnBtnClick(kTransferConfirm);
+    const std::vector<std::string> lines = host_.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("transfer 0 1001 ", 0) == 0, c.sent) << lines[0];
+    if (c.sent) {
+      EXPECT_EQ(lines[0], std::string("transfer 0 1001 ") + c.amount + " " + digest);
+    }
+    for (controls::CMyEdit* edit : {page.ReceiverEdit(), page.RepeatEdit(), page.AmountEdit()})
+      EXPECT_EQ(edit->GetText().empty(), c.sent);
+    EXPECT_EQ(page.PasswordEdit()->GetText(), c.sent && !c.ticked ? "" : "888888");
+  }
+}
+
+// The amount shows in capital numerals as it is typed; an empty amount shows nothing.
+TEST_F(BankPages, TheTypedAmountShowsInCapitalNumerals) {
+  ASSERT_NO_FATAL_FAILURE(MakePanel());
+  panel_->Show(platform::ShowMode::kShow);
+  panel_->OnBtnClick(kBankTabTransfer);
+  CTransferWnd& page = *panel_->Transfer();
+  ClickIn(page, page.AmountEdit()->RectInParent());
+  const struct {
+    const char* typed;
+    const char* capital;
+  } cases[] = {{"1", "壹"}, {"0", "壹拾"}, {"0", "壹佰"}, {"0", "壹仟"}, {"1", "壹万零壹"}};
+  for (const auto& c : cases) {
+    platform::Input::Char(c.typed);
+    platform::MessageQueue::Current().PumpPending();
+    EXPECT_EQ(page.CapitalLabel().text, c.capital) << page.AmountEdit()->GetText();
+  }
+  EXPECT_EQ(page.AmountEdit()->GetText(), "10001");
+  page.AmountEdit()->SetText("");
+  platform::MessageQueue::Current().PumpPending();
+  EXPECT_EQ(page.CapitalLabel().text, "");
+}
+
 TEST_F(BankPages, InAGameTheMoneyTabsAreRefusedAndThePanelOpensOnThePassword) {
   ASSERT_NO_FATAL_FAILURE(MakePanel());
   host_.inGame = true;
@@ -223,8 +337,12 @@ TEST_F(BankPages, TheResetDialogAsksForACodeOnceAMinuteAndChecksTheNewPassword) 
   host_.psdLink = "http://example.com/find";
   ASSERT_NO_FATAL_FAILURE(MakePanel());
   EXPECT_EQ(views_.resetSafePsd, panel_->ResetDlg()) << "the handlers reach it";
+  // The forgotten-password button opens the web page; the reset button the dialog.
   panel_->OnBtnClick(kBankForgotPassword);
+  EXPECT_EQ(host_.Take(), Lines{"open http://example.com/find"});
   CResetSafePsdDlg& dlg = *panel_->ResetDlg();
+  EXPECT_FALSE(dlg.IsShown());
+  panel_->OnBtnClick(kBankResetPassword);
   ASSERT_TRUE(dlg.IsShown());
   EXPECT_EQ(dlg.Step(), 1);
 
@@ -311,8 +429,6 @@ TEST_F(GameBank, ItIsBuiltFromTheGamesSkinWithItsLimits) {
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(dlg_->ClientRect().GetSize(), background->surface.GetSize());
   EXPECT_EQ(dlg_->Label().text, "5000");
-  EXPECT_FALSE(dlg_->Label().rect.IsEmpty()) << "from left,top,right,bottom";
-  EXPECT_GT(dlg_->Label().rect.Width(), 0);
   EXPECT_EQ(dlg_->AmountEdit()->LimitText(), 10u);
   EXPECT_EQ(dlg_->PasswordEdit()->LimitText(), 16u);
   EXPECT_NE(dlg_->PasswordEdit()->PasswordChar(), 0);
@@ -320,6 +436,84 @@ TEST_F(GameBank, ItIsBuiltFromTheGamesSkinWithItsLimits) {
     EXPECT_TRUE(dlg_->BtnGroup()->IsBtnVisible(id)) << id;
   dlg_->SetBankGoldText("12345");
   EXPECT_EQ(dlg_->Label().text, "12345");
+}
+
+// The game skin's [bankdlg] rectangles are left,top,right,bottom (read as x,y,w,h the edits
+// would grow by their corner); its points are top-left corners.
+TEST_F(GameBank, ItsLayoutFollowsTheGamesConfig) {
+  const std::string config =
+      (lobby_test::BinFolder() / "games/tablesample/dlg/config.ini").string();
+  const struct {
+    const char* key;
+    const char* written;
+    platform::Rect rect;
+  } rects[] = {{"editgoldrc", "130,92,228,114", {130, 92, 228, 114}},
+               {"editpsdrc", "130,128,276,150", {130, 128, 276, 150}},
+               {"textrc", "130,56,276,78", {130, 56, 276, 78}}};
+  for (const auto& r : rects)
+    ASSERT_EQ(IniGetString("bankdlg", r.key, config), r.written) << r.key;
+  EXPECT_EQ(dlg_->AmountEdit()->RectInParent(), rects[0].rect);
+  EXPECT_EQ(dlg_->PasswordEdit()->RectInParent(), rects[1].rect);
+  EXPECT_EQ(dlg_->Label().rect, rects[2].rect);
+  const struct {
+    int id;
+    const char* key;
+    platform::Point at;
+  } points[] = {{kBankDlgClose, "btnclspt", {266, 6}},
+                {kBankDlgAll, "btnallpt", {234, 91}},
+                {kBankDlgOk, "btnokpt", {110, 162}}};
+  for (const auto& p : points) {
+    EXPECT_EQ(IniGetString("bankdlg", p.key, config),
+              std::to_string(p.at.x) + "," + std::to_string(p.at.y));
+    EXPECT_EQ(dlg_->BtnGroup()->GetBtnRect(p.id).TopLeft(), p.at) << p.key;
+  }
+  // Colours are r,g,b: the edits' text 255,255,255 on 20,40,70, the label 255,220,120.
+  for (platform::EditControl* edit : {dlg_->AmountEdit(), dlg_->PasswordEdit()}) {
+    EXPECT_EQ(edit->TextColor(), platform::MakeRgb(255, 255, 255));
+    EXPECT_EQ(edit->BackgroundColor(), platform::MakeRgb(20, 40, 70));
+  }
+  EXPECT_EQ(dlg_->Label().color, platform::MakeRgb(255, 220, 120));
+}
+
+// Enter and Escape neither confirm nor close, wherever the focus is; a press drags the dialog
+// only on an empty spot of its top 50 rows.
+TEST_F(GameBank, EnterAndEscapeDoNothingAndOnlyTheTopRowsDrag) {
+  dlg_->Show(true);
+  dlg_->AmountEdit()->SetText("100");
+  dlg_->PasswordEdit()->SetText("888888");
+  for (platform::Window* focus : {static_cast<platform::Window*>(dlg_.get()),
+                                  static_cast<platform::Window*>(dlg_->AmountEdit()),
+                                  static_cast<platform::Window*>(dlg_->PasswordEdit())}) {
+    focus->SetFocus();
+    for (uint32_t key : {platform::kKeyEnter, platform::kKeyEscape}) {
+      lobby_test::Stroke(key);
+      EXPECT_TRUE(dlg_->IsShown()) << key;
+    }
+  }
+  EXPECT_TRUE(host_.Take().empty()) << "nothing sent";
+  EXPECT_EQ(dlg_->AmountEdit()->GetText(), "100");
+
+  const platform::Rect close = dlg_->BtnGroup()->GetBtnRect(kBankDlgClose);
+  const struct {
+    const char* name;
+    platform::Point at;
+    bool moves;
+  } presses[] = {
+      {"top row", {20, 0}, true},
+      {"row 50", {20, 50}, true},
+      {"row 51", {20, 51}, false},
+      {"the close button", {close.left + 4, close.top + 4}, false},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.name);
+    dlg_->Show(true);
+    const platform::Point before = dlg_->WindowRect().TopLeft();
+    lobby_test::DragBy(dlg_->ClientToScreen(p.at), {30, 20});
+    const platform::Point after = dlg_->WindowRect().TopLeft();
+    EXPECT_EQ(after.x - before.x, p.moves ? 30 : 0);
+    EXPECT_EQ(after.y - before.y, p.moves ? 20 : 0);
+  }
+  EXPECT_TRUE(host_.Take().empty());
 }
 
 TEST_F(GameBank, ConfirmHidesTheDialogThenChecksInOrder) {

@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "controls/my_edit.h"
 #include "lobby/account/bank_input.h"
@@ -31,6 +32,8 @@
 #include "platform/ui/queue_state.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/centre_sign_in.h"
+#include "tests/lobby/player_input.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 namespace {
@@ -67,10 +70,29 @@ class ReceiptPresser : public platform::Window {
   }
 };
 
+// The main window with the browser and the quit question left out: the links it would hand
+// over are written down, and the question is counted and left unanswered.
+class LinkNotingLobbyDlg : public lobby_test::QuietLobbyDlg {
+ public:
+  using QuietLobbyDlg::QuietLobbyDlg;
+  std::vector<std::string> opened;
+  int quitQuestions = 0;
+
+ protected:
+  bool StartLinkOpener(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  int RunQuitDialog() override {
+    ++quitQuestions;
+    return -1;
+  }
+};
+
 class BankRoad : public lobby_test::CentreTest {
  protected:
   void Open(const std::string& account = "player1", const std::string& password = "123456") {
-    dlg_ = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
+    dlg_ = std::make_unique<LinkNotingLobbyDlg>(scratch.Program());
     ASSERT_TRUE(dlg_->CreateDialog());
     CLoginDlg* login = dlg_->LoginDlg();
     ASSERT_NE(login, nullptr);
@@ -94,7 +116,15 @@ class BankRoad : public lobby_test::CentreTest {
   void AnswerBoxes() { lobby_test::AnswerBoxes(*dlg_); }
   int32_t Value(int index) const { return dlg_->Session().values.value[index]; }
 
-  std::unique_ptr<lobby_test::QuietLobbyDlg> dlg_;
+  // Shows the main window and closes the day's gift bag, which the sign-in opened over the
+  // screen, so that clicks reach the bank.
+  void ReadyForClicks() {
+    dlg_->Show(platform::ShowMode::kShow);
+    if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
+      giftBag->Show(platform::ShowMode::kHide);
+  }
+
+  std::unique_ptr<LinkNotingLobbyDlg> dlg_;
   std::string uid_;
 };
 
@@ -254,12 +284,20 @@ TEST_F(BankRoad, TheForgottenSafePasswordIsResetWithAMailedCode) {
   dlg_->OnBtnClick(kBtnBank);
   CBankWnd* panel = Bank();
   ASSERT_NE(panel, nullptr);
-  // The day's gift bag, which the sign-in opened over the screen, is closed first.
-  if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
-    giftBag->Show(platform::ShowMode::kHide);
-  panel->OnBtnClick(kBankForgotPassword);
+  ReadyForClicks();
   CResetSafePsdDlg* reset = panel->ResetDlg();
   ASSERT_NE(reset, nullptr);
+
+  // The forgotten-password button opens the configured web page as it stands, no token
+  // added; the dialog stays closed.
+  ClickIn(*panel, panel->BtnGroup()->GetBtnRect(kBankForgotPassword));
+  const std::string link = IniGetString("bankpsd", "getpsdlink", scratch.Program() + "config.ini");
+  ASSERT_FALSE(link.empty());
+  EXPECT_EQ(dlg_->opened, std::vector<std::string>{link});
+  EXPECT_FALSE(reset->IsShown());
+
+  // The reset button opens the dialog.
+  ClickIn(*panel, panel->BtnGroup()->GetBtnRect(kBankResetPassword));
   ASSERT_TRUE(reset->IsShown());
   EXPECT_EQ(reset->Step(), 1);
   EXPECT_TRUE(reset->BtnGroup()->IsBtnVisible(kResetWebPage)) << "the web page is configured";
@@ -321,6 +359,46 @@ TEST_F(BankRoad, TheForgottenSafePasswordIsResetWithAMailedCode) {
   EXPECT_EQ(CentreLine("BANK " + uid_), "BANK " + uid_ + " 1 100 0");
 }
 
+// The bank's pages are part of the main window: Enter in their edits sends nothing (the main
+// window ignores it), Escape is the main window's close button (its quit question), and a
+// press on a page's empty spot does not move the main window.
+TEST_F(BankRoad, OnTheBanksPagesEnterSendsNothingAndEscapeAsksToQuit) {
+  Open();
+  dlg_->OnBtnClick(kBtnBank);
+  CBankWnd* panel = Bank();
+  ASSERT_NE(panel, nullptr);
+  ReadyForClicks();
+  ASSERT_EQ(panel->ShownTab(), kBankTabTakeOut);
+  CTakeOutWnd* takeOut = panel->TakeOut();
+  ClickIn(*takeOut, takeOut->AmountEdit()->RectInParent());
+  platform::Input::Char("100");
+  ClickIn(*takeOut, takeOut->PasswordEdit()->RectInParent());
+  platform::Input::Char("888888");
+  platform::MessageQueue::Current().PumpPending();
+  ASSERT_EQ(takeOut->AmountEdit()->GetText(), "100");
+  ASSERT_EQ(takeOut->PasswordEdit()->GetText(), "888888");
+
+  lobby_test::Stroke(platform::kKeyEnter);
+  EXPECT_EQ(takeOut->AmountEdit()->GetText(), "100") << "a sent withdrawal empties its edits";
+  EXPECT_EQ(takeOut->PasswordEdit()->GetText(), "888888");
+  EXPECT_TRUE(panel->IsShown());
+  EXPECT_EQ(dlg_->quitQuestions, 0);
+
+  lobby_test::Stroke(platform::kKeyEscape);
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->quitQuestions == 1; }));
+  EXPECT_TRUE(panel->IsShown()) << "the question was not answered";
+  EXPECT_EQ(takeOut->AmountEdit()->GetText(), "100");
+
+  const platform::Point before = dlg_->WindowRect().TopLeft();
+  lobby_test::DragBy(takeOut->ClientToScreen(platform::Point{4, 4}), {30, 20});
+  EXPECT_EQ(dlg_->WindowRect().TopLeft(), before);
+
+  // The confirm button sends what Enter did not.
+  ClickIn(*takeOut, takeOut->BtnGroup()->GetBtnRect(kTakeOutConfirm));
+  EXPECT_EQ(CentreLine("BANK " + uid_), "BANK " + uid_ + " 1 100 0");
+  EXPECT_EQ(takeOut->AmountEdit()->GetText(), "");
+}
+
 // The lobby server decides whether the bank has a log: with the flag off the panel has no
 // log button, and the log page cannot be chosen through it.
 TEST_F(BankRoad, WithoutTheServersLogFlagTheBankHasNoLogButton) {
@@ -372,6 +450,24 @@ TEST_F(BankRoad, TheSmallLayoutPlacesThePanelAndCutsItsPages) {
     EXPECT_EQ(page->ClientToScreen(platform::Point{0, 0}).x - at.x, 10) << p.picture;
     EXPECT_EQ(page->ClientToScreen(platform::Point{0, 0}).y - at.y, 220) << p.picture;
   }
+
+  // Every button the panel shows lies inside it, but the forgotten-password button, which
+  // stands at (740, 651) in both layouts: the reset button reaches the dialog from here.
+  const platform::Rect client = panel->ClientRect();
+  for (int id : {kBankBack, kBankTabStorage, kBankTabTakeOut, kBankTabTransfer,
+                 kBankTabChangePassword, kBankTabSetPassword, kBankRecharge, kBankTabLog,
+                 kBankRefresh, kBankTabInfo, kBankResetPassword}) {
+    if (!panel->BtnGroup()->IsBtnVisible(id))
+      continue;
+    const platform::Rect button = panel->BtnGroup()->GetBtnRect(id);
+    EXPECT_EQ(button.Intersected(client), button) << id;
+  }
+  EXPECT_FALSE(panel->BtnGroup()->GetBtnRect(kBankForgotPassword).Intersects(client));
+  ReadyForClicks();
+  ClickIn(*panel, panel->BtnGroup()->GetBtnRect(kBankResetPassword));
+  ASSERT_NE(panel->ResetDlg(), nullptr);
+  EXPECT_TRUE(panel->ResetDlg()->IsShown());
+  EXPECT_EQ(panel->ResetDlg()->Step(), 1);
 }
 
 }  // namespace

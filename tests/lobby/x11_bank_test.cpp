@@ -1,7 +1,7 @@
 // The bank on a real X server (Xvfb), signed in against the local game centre: lobby button
-// 11 shows the panel with its values drawn, and each tab's page shows on the screen with
-// its edits and buttons over its picture. Each page's screenshot is kept in the test's
-// scratch folder. Skipped when Xvfb is not installed.
+// 11 shows the panel with its values drawn, each tab's page shows on the screen with its
+// edits and buttons over its picture, and so does the reset button's dialog. Each
+// screenshot is kept in the test's scratch folder. Skipped when Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "../platform/x11_test_support.h"
 #include "centre_sign_in.h"
 #include "lobby/account/bank_wnd.h"
+#include "lobby/account/reset_safe_psd_dlg.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/room_wnd.h"
@@ -71,7 +72,7 @@ TEST(BankOnX11, ThePanelAndEachPageShowOnTheScreen) {
         Utility::LoadImageFile(dlg->SkinRoot() + (small ? "bank/bkg_small.png" : "bank/bkg.png"));
     ASSERT_TRUE(background);
     for (int tab : {lobby::kBankTabTakeOut, lobby::kBankTabStorage, lobby::kBankTabTransfer,
-                    lobby::kBankTabChangePassword}) {
+                    lobby::kBankTabChangePassword, lobby::kBankTabSetPassword}) {
       SCOPED_TRACE(tab);
       bank->OnBtnClick(tab);
       ASSERT_EQ(bank->ShownTab(), tab);
@@ -108,6 +109,31 @@ TEST(BankOnX11, ThePanelAndEachPageShowOnTheScreen) {
       EXPECT_TRUE(platform::WritePngFile(
           scratch.Root().string() + "/bank-" + std::to_string(tab) + ".png", Cut(shot, panel)));
     }
+    // The reset button's dialog, over the panel.
+    bank->OnBtnClick(lobby::kBankResetPassword);
+    lobby::CResetSafePsdDlg* reset = bank->ResetDlg();
+    ASSERT_NE(reset, nullptr);
+    ASSERT_TRUE(reset->IsVisible());
+    x11_test::Shot shot;
+    int colours = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    do {
+      reset->UpdateNow();
+      display->SyncNow();
+      shot = x11_test::Screenshot(xvfb.Name());
+      const platform::Rect area = reset->WindowRect();
+      std::set<uint32_t> seen;
+      for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+          seen.insert(shot.At(x, y));
+      colours = static_cast<int>(seen.size());
+      if (colours > 20)
+        break;
+      lobby_test::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < deadline);
+    EXPECT_GT(colours, 20) << "the reset dialog is drawn with its texts and buttons";
+    EXPECT_TRUE(platform::WritePngFile(scratch.Root().string() + "/bank-reset.png",
+                                       Cut(shot, reset->WindowRect())));
     dlg.reset();
     display->SyncNow();
   }
