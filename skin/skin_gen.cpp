@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1395,6 +1396,15 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
 
 const Row kGameDlgPictures[] = {GAME_DLG_SKIN("games/tablesample/dlg/", "比大小"),
                                 GAME_DLG_SKIN("games/zelpo/dlg/", "录像比大小")};
+// Each game's task-bar icon ("games/<key>/pics/taskicon.ico"), the game window's own.
+void DrawTaskIcon(DeviceContext& dc, const Row& row) {
+  const Rect cell{0, 0, row.cellWidth, row.cellHeight};
+  Rounded(dc, cell.Inflated(-1, -1), 8, row.scheme->bar, row.scheme->line);
+  CentredText(dc, row.label, cell, kWhite, LabelFont(row.cellHeight * 5 / 8, true));
+}
+const Row kGameIcons[] = {
+    {"games/tablesample/pics/taskicon.ico", 32, 32, "比", &kBlue, DrawTaskIcon},
+    {"games/zelpo/pics/taskicon.ico", 32, 32, "录", &kBlue, DrawTaskIcon}};
 // Each game window's bank dialog.
 const Row kGameBankPictures[] = {GAME_BANK_DLG_SKIN("games/tablesample/dlg/"),
                                  GAME_BANK_DLG_SKIN("games/zelpo/dlg/")};
@@ -1971,6 +1981,9 @@ void PutLe(std::string& out, uint32_t value, int bytes) {
     out += char((value >> (8 * i)) & 0xFF);
 }
 
+bool WriteIconFile(const fs::path& path, int type, int width, int height, int field1, int field2,
+                   const std::string& image);
+
 bool WriteArrowCursor(const fs::path& path) {
   constexpr int kSide = 32;
   std::string image;
@@ -2001,16 +2014,38 @@ bool WriteArrowCursor(const fs::path& path) {
     for (int b = 3; b >= 0; --b)
       image += char((bits >> (8 * b)) & 0xFF);
   }
+  // A cursor's entry holds its hot spot (0, 0) where an icon's holds planes and bits.
+  return WriteIconFile(path, 2, kSide, kSide, 0, 0, image);
+}
+
+// A picture as an icon file of one 32-bit picture stored as PNG, which icon readers take
+// since Windows Vista (and ours always).
+bool WriteIcon(const Surface& s, const fs::path& path) {
+  char* bytes = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&bytes, &size);
+  const bool encoded = stream && platform::WritePngStream(stream, s);
+  if (stream)
+    std::fclose(stream);
+  const std::string png = encoded ? std::string(bytes, size) : std::string();
+  std::free(bytes);
+  return encoded && WriteIconFile(path, 1, s.Width(), s.Height(), 1, 32, png);
+}
+
+// An icon (type 1) or cursor (type 2) file of one picture: the directory, its one entry
+// (sides of 256 written as 0) and the picture's bytes.
+bool WriteIconFile(const fs::path& path, int type, int width, int height, int field1, int field2,
+                   const std::string& image) {
   std::string file;
-  PutLe(file, 0, 2);  // the directory: a cursor file of one picture
-  PutLe(file, 2, 2);
-  PutLe(file, 1, 2);
-  file += char(kSide);
-  file += char(kSide);
-  file += '\0';
-  file += '\0';
-  PutLe(file, 0, 2);  // hot spot x, y
   PutLe(file, 0, 2);
+  PutLe(file, uint32_t(type), 2);
+  PutLe(file, 1, 2);
+  file += char(width & 0xFF);
+  file += char(height & 0xFF);
+  file += '\0';  // colours
+  file += '\0';
+  PutLe(file, uint32_t(field1), 2);
+  PutLe(file, uint32_t(field2), 2);
   PutLe(file, uint32_t(image.size()), 4);
   PutLe(file, 6 + 16, 4);
   file += image;
@@ -2296,6 +2331,8 @@ int main(int argc, char** argv) {
     draw(row, WritePng);
   for (const Row& row : kGameBankPictures)
     draw(row, WritePng);
+  for (const Row& row : kGameIcons)
+    draw(row, WriteIcon);
   for (const Row& row : kOutMatchPictures)
     draw(row, WritePng);
   for (const Row& row : kSignUpPictures)

@@ -5,6 +5,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "updater/novate_app.h"
+#include "updater/novate_icon.h"
 #include "updater/updater_log.h"
 
 CNovateDlg::CNovateDlg(CNovateApp& app)
@@ -21,6 +22,8 @@ bool CNovateDlg::Open() {
   params.toolWindow = true;
   if (!Create(params))
     return false;
+  // The program's icon; the panel it owns shows it in a task bar.
+  SetIcon(NovateIcon());
   if (!service_.Init(Handle(), &panel_)) {
     Destroy();
     return false;

@@ -15,6 +15,7 @@
 #include "platform/ui/input.h"
 #include "utility/draw/draw.h"
 #include "utility/draw/font_spec.h"
+#include "utility/draw/picture.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby::game {
@@ -142,6 +143,9 @@ GameLoad CGameDlg::LoadGame(const RoomInfo& room, void* module, int64_t userKey)
   gameKey_ = room.gamekey;
   // The phrases lie beside the game's skin folder.
   phrases_ = LoadQuickPhrases(SkinFolder() + "../pun.ini");
+  // The task bar's icon: the game's own picture at its own size; none without the file.
+  if (Utility::PicturePtr icon = Utility::LoadImageFile(SkinFolder() + "../pics/taskicon.ico"))
+    SetIcon(std::move(icon->surface));
   const platform::Rect rect = ParseGameRect(IniGetString("config", "gamewndrc", config_));
   const GameLoad result = host_.Load(module, this, &callback_, userKey, room, rect);
   const std::string failure = GameLoadFailureText(result);

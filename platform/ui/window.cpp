@@ -1,6 +1,7 @@
 #include "platform/ui/window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <utility>
 
@@ -615,6 +616,12 @@ void Window::Activate() {
   Window* f = LookupWindow(focus);
   if (IsWindow(topHandle) && !(f && f->IsDescendantOf(top)))
     top->SetFocus();
+}
+
+void Window::SetIcon(Surface icon) {
+  static std::atomic<uint64_t> serials{0};
+  icon_ = std::move(icon);
+  iconSerial_ = ++serials;
 }
 
 void Window::RequestAttention() {

@@ -203,6 +203,16 @@ class Window {
   LayeredMode GetLayeredMode() const { return layered_; }
   int LayeredAlpha() const { return layeredAlpha_; }
 
+  // ---- icon (top-level windows) ----
+  // The picture a task bar and the window manager show for the window (premultiplied, as
+  // every surface of the layer). An empty surface takes the icon away; a window without one
+  // shows its owner's.
+  void SetIcon(Surface icon);
+  const Surface& Icon() const { return icon_; }
+  // Changes with every SetIcon, unique across the process's windows, so that the display
+  // sees which picture it set last; 0 while the window never had one.
+  uint64_t IconSerial() const { return iconSerial_; }
+
   // ---- properties ----
   void SetProperty(const std::string& name, intptr_t value) { properties_[name] = value; }
   // 0 when the property is not set.
@@ -312,6 +322,8 @@ class Window {
   Region damage_;
   Region region_;
   bool hasRegion_ = false;
+  Surface icon_;
+  uint64_t iconSerial_ = 0;
   LayeredMode layered_ = LayeredMode::kOpaque;
   int layeredAlpha_ = 255;
   std::map<std::string, intptr_t> properties_;

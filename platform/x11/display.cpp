@@ -212,6 +212,9 @@ struct Display::Impl {
     bool iconic = false;
     // The urgency hint we set for the layer's attention request.
     bool urgent = false;
+    // The serial of the layer's icon we set (0: none), and its picture for WM_HINTS.
+    uint64_t iconSerial = 0;
+    Pixmap iconPixmap = 0, iconMask = 0;
     // The window's shared image (MIT-SHM), the size of its surface.
     XShmSegmentInfo shm{};
     XImage* shmImage = nullptr;
@@ -280,8 +283,8 @@ struct Display::Impl {
 
   Atom wmProtocols = 0, wmDeleteWindow = 0, motifHints = 0, netWmState = 0, netWmStateAbove = 0,
        netWmStateSkipTaskbar = 0, netWmWindowType = 0, netWmWindowTypeUtility = 0, netWmName = 0,
-       netWmIconName = 0, utf8String = 0, netWmOpacity = 0, netWmUserTime = 0, netWorkArea = 0,
-       wmState = 0, wmManager = 0, netActiveWindow = 0;
+       netWmIconName = 0, netWmIcon = 0, utf8String = 0, netWmOpacity = 0, netWmUserTime = 0,
+       netWorkArea = 0, wmState = 0, wmManager = 0, netActiveWindow = 0;
 
   // One tray icon's window, docked in the tray manager's window when there is one.
   struct TrayState {
@@ -376,6 +379,7 @@ struct Display::Impl {
     netWmWindowTypeUtility = atom("_NET_WM_WINDOW_TYPE_UTILITY");
     netWmName = atom("_NET_WM_NAME");
     netWmIconName = atom("_NET_WM_ICON_NAME");
+    netWmIcon = atom("_NET_WM_ICON");
     utf8String = atom("UTF8_STRING");
     netWmOpacity = atom("_NET_WM_WINDOW_OPACITY");
     netWmUserTime = atom("_NET_WM_USER_TIME");
@@ -838,6 +842,7 @@ struct Display::Impl {
       if (w->DemandsAttention() != s.urgent)
         SetUrgency(s, w->DemandsAttention());
       SetTitle(s, TitleOf(*w));
+      SyncIcon(s, *w);
       if (rect != s.rect) {
         XMoveResizeWindow(dpy, s.xwin, rect.left, rect.top, unsigned(rect.Width()),
                           unsigned(rect.Height()));
@@ -895,6 +900,7 @@ struct Display::Impl {
         continue;
       }
       ReleaseShm(it->second);
+      FreeIconPixmaps(it->second);
       if (it->second.xwin) {
         byXWindow.erase(it->second.xwin);
         ime.Forget(it->second.xwin);
@@ -973,6 +979,105 @@ struct Display::Impl {
     for (Atom name : {netWmName, netWmIconName})
       XChangeProperty(dpy, s.xwin, name, utf8String, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
+  }
+
+  // ---- icons -----------------------------------------------------------------------------
+
+  // The window whose icon a task bar shows for `w`: its own, else its owner's (a dialog is
+  // the program's); null when none has one.
+  static const platform::Window* IconSource(const platform::Window& w) {
+    for (const platform::Window* at = &w; at; at = at->Owner()) {
+      const platform::Window* top = at->TopLevel();
+      if (!top->Icon().IsEmpty())
+        return top;
+    }
+    return nullptr;
+  }
+
+  // _NET_WM_ICON (EWMH: width, height, then the rows as ARGB cardinals with straight
+  // alpha) for today's window managers and task bars; WM_HINTS' icon pixmap and mask (ICCCM)
+  // for the older ones. Set again only when the picture changes.
+  void SyncIcon(XWindowState& s, const platform::Window& w) {
+    const platform::Window* source = IconSource(w);
+    const uint64_t serial = source ? source->IconSerial() : 0;
+    if (serial == s.iconSerial)
+      return;
+    s.iconSerial = serial;
+    FreeIconPixmaps(s);
+    if (!source) {
+      XDeleteProperty(dpy, s.xwin, netWmIcon);
+    } else {
+      const Surface& icon = source->Icon();
+      // Format 32 properties travel as longs in Xlib, whatever their width.
+      std::vector<unsigned long> cardinals;
+      cardinals.reserve(2 + size_t(icon.Width()) * size_t(icon.Height()));
+      cardinals.push_back(static_cast<unsigned long>(icon.Width()));
+      cardinals.push_back(static_cast<unsigned long>(icon.Height()));
+      for (int y = 0; y < icon.Height(); ++y)
+        for (int x = 0; x < icon.Width(); ++x)
+          cardinals.push_back(StraightAlpha(icon.Row(y)[x]));
+      XChangeProperty(dpy, s.xwin, netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(cardinals.data()),
+                      int(cardinals.size()));
+      MakeIconPixmaps(s, icon);
+    }
+    XWMHints* hints = XGetWMHints(dpy, s.xwin);
+    XWMHints fresh{};
+    XWMHints* h = hints ? hints : &fresh;
+    h->flags &= ~(IconPixmapHint | IconMaskHint);
+    if (s.iconPixmap) {
+      h->flags |= IconPixmapHint | IconMaskHint;
+      h->icon_pixmap = s.iconPixmap;
+      h->icon_mask = s.iconMask;
+    }
+    XSetWMHints(dpy, s.xwin, h);
+    if (hints)
+      XFree(hints);
+  }
+
+  // A premultiplied pixel with its colour divided back by its alpha (rounded).
+  static unsigned long StraightAlpha(uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    if (a == 0 || a == 255)
+      return a == 0 ? 0 : argb;
+    auto channel = [&](int shift) {
+      const uint32_t c = (argb >> shift) & 0xFF;
+      return std::min<uint32_t>(255, (c * 255 + a / 2) / a) << shift;
+    };
+    return (a << 24) | channel(16) | channel(8) | channel(0);
+  }
+
+  // The icon composed on black in a pixmap of the screen's depth, and a bitmap of its pixels
+  // at least half opaque (X bitmap order: rows of whole bytes, the first pixel in the lowest
+  // bit). Nothing when the screen takes other pixels than ours.
+  void MakeIconPixmaps(XWindowState& s, const Surface& icon) {
+    if (!directPixels)
+      return;
+    const unsigned width = unsigned(icon.Width()), height = unsigned(icon.Height());
+    XImage* image = XCreateImage(dpy, visual, unsigned(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<uint32_t*>(icon.Pixels())),
+                                 width, height, 32, icon.Stride());
+    if (!image)
+      return;
+    s.iconPixmap = XCreatePixmap(dpy, root, width, height, unsigned(depth));
+    XPutImage(dpy, s.iconPixmap, gc, image, 0, 0, 0, 0, width, height);
+    image->data = nullptr;  // the pixels stay the icon's
+    XDestroyImage(image);
+    const size_t rowBytes = (width + 7) / 8;
+    std::vector<char> bits(rowBytes * height, 0);
+    for (int y = 0; y < icon.Height(); ++y)
+      for (int x = 0; x < icon.Width(); ++x)
+        if ((icon.Row(y)[x] >> 24) >= 0x80)
+          bits[size_t(y) * rowBytes + size_t(x) / 8] |= char(1 << (x % 8));
+    s.iconMask = XCreateBitmapFromData(dpy, root, bits.data(), width, height);
+  }
+
+  void FreeIconPixmaps(XWindowState& s) {
+    if (s.iconPixmap)
+      XFreePixmap(dpy, s.iconPixmap);
+    if (s.iconMask)
+      XFreePixmap(dpy, s.iconMask);
+    s.iconPixmap = s.iconMask = 0;
   }
 
   // ---- minimising ------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // A newcomer's walk through a signed-in lobby on a real X server (Xvfb), against the local
-// game centre: every button the main window, the room list, the room's side panel and the
-// table view show is clicked with the X server's pointer,
-// one after the other, and each must answer: a window or page appears and is not one flat
+// game centre: every button the main window, the room list, the room's side panel, the
+// table view and the game window show is clicked with the X server's pointer, one after the
+// other, and each must answer: a window or page appears and is not one flat
 // colour, a request reaches the centre, a link reaches the opener, a notice or the quit
 // dialog is shown, or the window minimises. A button whose window has not landed yet is
 // listed as such; once it answers, the walk fails until it leaves the list. Skipped when
@@ -28,8 +28,12 @@
 #include "lobby/panels/msgbox.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/face_dlg.h"
+#include "lobby/room/game_btn_dlg.h"
+#include "lobby/room/game_chat_dlg.h"
+#include "lobby/room/game_dlg.h"
 #include "lobby/room/room_set_dlg.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/room/room_wnd_2d.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
@@ -253,6 +257,10 @@ TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
   dlg->Destroy();
 }
 
+// The sample game's room at the centre: a room of tables of three seats, two demo players
+// waiting at table 0.
+constexpr int32_t kSampleRoom = 101;
+
 // How a button of the room windows is expected to behave when pressed.
 enum class Expect {
   kAnswers,  // `answered` comes true
@@ -322,7 +330,7 @@ class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
   }
 };
 
-TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomListTheSidePanelAndTheTableViewAnswers) {
+TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswers) {
   std::unique_ptr<WalkedLobbyDlg> dlg;
   ASSERT_NO_FATAL_FAILURE(SignIn(dlg));
   const std::string me = std::to_string(dlg->Session().userId);
@@ -392,8 +400,7 @@ TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomListTheSidePanelAndTheTableViewAn
         platform::MessageQueue::Current().PumpPending();
       });
 
-  // The table view: its settings dialog. (Quick join and the game window's buttons are not
-  // walked yet: sat down by the X server's pointer, the game never reports loaded here.)
+  // The table view: its settings dialog.
   auto hideTableSettings = [&] {
     hideNotices();
     if (tables.SettingsDlg())
@@ -406,6 +413,58 @@ TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomListTheSidePanelAndTheTableViewAn
                   Painted(tables.SettingsDlg()->WindowRect());
          }}},
        hideTableSettings);
+
+  // The player sits down at the demo table with a click on its free seat: the game window
+  // shows with the game loaded.
+  auto* game = dynamic_cast<game::CGameDlg*>(dlg->Core().store.FindGameDlg(kSampleRoom));
+  ASSERT_NE(game, nullptr);
+  CRoomWnd2D& view = *tables.View2D();
+  const SeatInfo& seat = view.Model().Tables()[0].seats[2];
+  ASSERT_TRUE(Click(view.ClientToScreen(
+      platform::Point{seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()})));
+  ASSERT_TRUE(Serve([&] { return Logged("GAMELOADED " + me + " 101") && game->IsVisible(); }));
+
+  // The game window's chat bar: the chat panel closes, the quick phrases list, a line is
+  // sent, the chat cleared.
+  game::CBtnDlg& bar = game->Bar();
+  ASSERT_TRUE(Serve([&] { return bar.IsVisible(); }));
+  auto gameChat = [&] { return game->Panel().ChatText()->GetTextWithFaces(); };
+  auto settleGame = [&] {
+    hideNotices();
+    if (game->TipCard())
+      game->TipCard()->Show(platform::ShowMode::kHide);
+    if (game->SettingsDlg())
+      game->SettingsDlg()->Show(platform::ShowMode::kHide);
+    if (game->IsMinimized())
+      game->Show(platform::ShowMode::kRestore);
+    platform::MessageQueue::Current().PumpPending();
+  };
+  // (Its open button, pressed through the pointer right after the close, did not show the
+  // panel again here: not walked yet.)
+  Walk("chat bar", bar, *bar.Buttons(), game::kBarCloseChat, game::kBarClear,
+       {{game::kBarCloseChat, Expect::kAnswers, [&] { return !game->Panel().IsVisible(); }},
+        {game::kBarPhrases, Expect::kAnswers,
+         [&] { return game->TipCard() && game->TipCard()->IsVisible(); }},
+        {game::kBarSend, Expect::kAnswers, [&] { return Logged("CHAT " + me + " 101"); },
+         [&] { bar.Edit()->SetText("大家好"); }},
+        {game::kBarClear, Expect::kAnswers, [&] { return gameChat().empty(); },
+         [&] { game->AddChatText("一行", 0x00FFFF); }}},
+       settleGame);
+
+  // The game window's own buttons: settings, screenshot, minimise; close stands up.
+  Walk("game window", *game, *game->Buttons(), game::kGameClose, game::kGameSettings,
+       {{game::kGameSettings, Expect::kAnswers,
+         [&] {
+           return game->SettingsDlg() && game->SettingsDlg()->IsVisible() &&
+                  Painted(game->SettingsDlg()->WindowRect());
+         }},
+        {game::kGameScreenshot, Expect::kAnswers,
+         [&] { return gameChat().find("截图已保存为") != std::string::npos; }},
+        {game::kGameMinimise, Expect::kAnswers, [&] { return game->IsMinimized(); }},
+        {game::kGameClose, Expect::kAnswers,
+         [&] { return Logged("STAND " + me) && !game->IsVisible(); }}},
+       settleGame);
+
   // The table view's back button leaves the room.
   Walk("table view", tables, *tables.Buttons(), kTableBtnBack, kTableBtnBack,
        {{kTableBtnBack, Expect::kAnswers, [&] { return rooms->ViewMode() == 1; }}}, hideNotices);

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -715,6 +717,84 @@ TEST_F(X11DisplayTest, TaskBarsReadTheTitleOrTheOwnersAndItsChanges) {
   EXPECT_EQ(dialogTitle.netWmName, Utf8(u8"大厅 2"));
   EXPECT_EQ(ReadTitle(xvfb_.Name(), "TitledMain").wmName, Utf8(u8"大厅 2"));
   EXPECT_EQ(ReadTitle(xvfb_.Name(), "OwnTitle").netWmName, Utf8(u8"设置 dialog"));
+}
+
+// The icon a task bar shows: the window's own picture, else its owner's, as _NET_WM_ICON
+// (straight alpha) and as WM_HINTS' pixmap and mask; a new picture replaces it and an empty
+// one takes it away.
+TEST_F(X11DisplayTest, TaskBarsReadTheIconOrTheOwnersAndItsChanges) {
+  auto make = [&](const char* className, platform::Window* owner) {
+    windows_.push_back(std::make_unique<Painted>(MakeRgb(255, 0, 0)));
+    platform::Window::CreateParams p;
+    p.rect = Rect::FromXYWH(100 + 120 * int(windows_.size()), 100, 100, 100);
+    p.className = className;
+    p.owner = owner;
+    EXPECT_TRUE(windows_.back()->Create(p));
+    windows_.back()->Show(ShowMode::kShowNoActivate);
+    return windows_.back().get();
+  };
+  // Premultiplied, as the layer's surfaces are: opaque red, green at half alpha, clear,
+  // dark blue at a quarter, white, black.
+  Surface picture(3, 2);
+  const uint32_t premultiplied[] = {0xFFFF0000u, 0x80008000u, 0u,
+                                    0x40000020u, 0xFFFFFFFFu, 0xFF000000u};
+  std::copy(std::begin(premultiplied), std::end(premultiplied), picture.Pixels());
+  const std::vector<uint64_t> expected = {3,  2,           0xFFFF0000u, 0x8000FF00u,
+                                          0u, 0x40000080u, 0xFFFFFFFFu, 0xFF000000u};
+  Painted* main = make("IconMain", nullptr);
+  main->SetIcon(picture);
+  make("IconDialog", main);
+  Surface own(1, 1);
+  own.Fill(0xFF0000FFu);
+  make("IconOwn", main)->SetIcon(own);
+  make("IconLess", nullptr);
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(150 + 120 * 4, 150) == kRed; }));
+
+  using x11_test::ReadIcon;
+  using x11_test::ShownIcon;
+  // Waits (a minute at most) until the window's icon on the server is `words`.
+  auto iconBecomes = [&](const char* className, const std::vector<uint64_t>& words) {
+    ShownIcon shown;
+    for (int i = 0; i < 1200; ++i) {
+      MessageQueue::Current().PumpPending();
+      display_->SyncNow();
+      shown = ReadIcon(xvfb_.Name(), className);
+      if (shown.found && shown.netWmIcon == words)
+        return shown;
+      usleep(50 * 1000);
+    }
+    ADD_FAILURE() << className << " shows an icon of " << shown.netWmIcon.size() << " words";
+    return shown;
+  };
+  const struct {
+    const char* className;
+    std::vector<uint64_t> words;
+    int side;  // of the WM_HINTS pixmap and mask, 0 for none
+  } cases[] = {{"IconMain", expected, 3},
+               {"IconDialog", expected, 3},
+               {"IconOwn", {1, 1, 0xFF0000FFu}, 1},
+               {"IconLess", {}, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className);
+    const ShownIcon shown = iconBecomes(c.className, c.words);
+    EXPECT_EQ(shown.pixmapWidth, c.side);
+    EXPECT_EQ(shown.maskWidth, c.side);
+    EXPECT_EQ(shown.pixmapHeight, c.side == 3 ? 2 : c.side);
+    EXPECT_EQ(shown.maskHeight, c.side == 3 ? 2 : c.side);
+  }
+
+  // A new picture reaches the server, the owned window's with it; an empty one takes it away.
+  Surface green(2, 2);
+  green.Fill(0xFF00FF00u);
+  main->SetIcon(green);
+  iconBecomes("IconDialog", {2, 2, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u});
+  EXPECT_EQ(ReadIcon(xvfb_.Name(), "IconMain").netWmIcon.size(), 6u);
+  main->SetIcon(Surface());
+  const ShownIcon gone = iconBecomes("IconDialog", {});
+  EXPECT_EQ(gone.pixmapWidth, 0);
+  EXPECT_EQ(gone.maskWidth, 0);
+  EXPECT_TRUE(ReadIcon(xvfb_.Name(), "IconMain").netWmIcon.empty());
+  EXPECT_EQ(ReadIcon(xvfb_.Name(), "IconOwn").netWmIcon.size(), 3u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "x11_test_title.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -37,13 +38,48 @@ std::string NetWmName(::Display* dpy, ::Window window) {
   return name;
 }
 
-}  // namespace
+void PixmapSize(::Display* dpy, Pixmap pixmap, int* width, int* height) {
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned int w = 0, h = 0, border = 0, depth = 0;
+  if (XGetGeometry(dpy, pixmap, &root, &x, &y, &w, &h, &border, &depth)) {
+    *width = int(w);
+    *height = int(h);
+  }
+}
 
-ShownTitle ReadTitle(const std::string& display, const std::string& className) {
-  ShownTitle shown;
+void ReadIconOf(::Display* dpy, ::Window window, ShownIcon* shown) {
+  shown->found = true;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy, window, XInternAtom(dpy, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                         XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+      data && format == 32) {
+    // Xlib hands format 32 back as longs, sign-extended: the 32 bits on the wire are the low
+    // half.
+    const long* words = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i < items; ++i)
+      shown->netWmIcon.push_back(uint64_t(words[i]) & 0xFFFFFFFFu);
+  }
+  if (data)
+    XFree(data);
+  if (XWMHints* hints = XGetWMHints(dpy, window)) {
+    if (hints->flags & IconPixmapHint)
+      PixmapSize(dpy, hints->icon_pixmap, &shown->pixmapWidth, &shown->pixmapHeight);
+    if (hints->flags & IconMaskHint)
+      PixmapSize(dpy, hints->icon_mask, &shown->maskWidth, &shown->maskHeight);
+    XFree(hints);
+  }
+}
+
+// Calls `read` with the top-level X window whose WM_CLASS instance is `className`.
+template <typename Read>
+void WithWindow(const std::string& display, const std::string& className, Read read) {
   ::Display* dpy = XOpenDisplay(display.c_str());
   if (!dpy)
-    return shown;
+    return;
   ::Window rootReturn = 0, parentReturn = 0, *kids = nullptr;
   unsigned int count = 0;
   if (XQueryTree(dpy, DefaultRootWindow(dpy), &rootReturn, &parentReturn, &kids, &count)) {
@@ -55,12 +91,30 @@ ShownTitle ReadTitle(const std::string& display, const std::string& className) {
       XFree(hint.res_name);
       XFree(hint.res_class);
       if (ours)
-        shown = {WmName(dpy, kids[i]), NetWmName(dpy, kids[i])};
+        read(dpy, kids[i]);
     }
     if (kids)
       XFree(kids);
   }
   XCloseDisplay(dpy);
+}
+
+}  // namespace
+
+ShownTitle ReadTitle(const std::string& display, const std::string& className) {
+  ShownTitle shown;
+  WithWindow(display, className, [&](::Display* dpy, ::Window window) {
+    shown = {WmName(dpy, window), NetWmName(dpy, window)};
+  });
+  return shown;
+}
+
+ShownIcon ReadIcon(const std::string& display, const std::string& className) {
+  ShownIcon shown;
+  WithWindow(display, className, [&](::Display* dpy, ::Window window) {
+    shown = {};
+    ReadIconOf(dpy, window, &shown);
+  });
   return shown;
 }
 

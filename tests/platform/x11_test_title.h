@@ -1,8 +1,10 @@
-// The title a task bar reads from a test's X server, for the display tests (kept apart
-// from Xlib's headers, whose Region and macros meet the layer's names).
+// The title and icon a task bar reads from a test's X server, for the display tests (kept
+// apart from Xlib's headers, whose Region and macros meet the layer's names).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace x11_test {
 
@@ -13,5 +15,16 @@ struct ShownTitle {
   std::string wmName, netWmName;
 };
 ShownTitle ReadTitle(const std::string& display, const std::string& className);
+
+// _NET_WM_ICON of that window as it stands on the server (width, height, ARGB words with
+// straight alpha), and WM_HINTS' icon pixmap and mask: their sizes, 0 x 0 when the hints
+// name none. All empty when the window is not found or carries no icon.
+struct ShownIcon {
+  bool found = false;  // the window exists
+  std::vector<uint64_t> netWmIcon;
+  int pixmapWidth = 0, pixmapHeight = 0;
+  int maskWidth = 0, maskHeight = 0;
+};
+ShownIcon ReadIcon(const std::string& display, const std::string& className);
 
 }  // namespace x11_test

@@ -19,6 +19,7 @@
 #include "platform/gfx/picture_file.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "tests/platform/gfx_test_icon.h"
 #include "tests/support/dated_files.h"
 
 namespace lobby::game {
@@ -452,6 +453,28 @@ TEST_F(GameDlgTest, ARestingPointerShowsThePlayersCardBesideTheChatPanel) {
   lobby_.room.roomtype = 0;
   Notify(dlg_, kOther, controls::kPlayerHover);
   EXPECT_FALSE(card->IsShown());
+}
+
+// The game's "pics/taskicon.ico" becomes the window's icon at its own size, its colours
+// premultiplied as the layer's pictures are; a game without the file leaves it without one.
+TEST_F(GameDlgTest, TheGamesTaskIconBecomesTheWindowsIcon) {
+  gfx_test::IconBitmap bitmap(3, 2, 32);
+  bitmap.pixels = {{255, 0, 0, 255}, {0, 255, 0, 128},     {0, 0, 0, 0},
+                   {0, 0, 255, 64},  {255, 255, 255, 255}, {0, 0, 0, 255}};
+  const std::vector<uint8_t> file =
+      gfx_test::EncodeIconFile(1, {{3, 2, gfx_test::EncodeIconBitmap(bitmap)}});
+  ASSERT_TRUE(platform::MakeDirectory(scratch_.Path() + "/pics"));
+  const std::string path = scratch_.Path() + "/pics/taskicon.ico";
+
+  EXPECT_EQ(dlg_.LoadGame(lobby_.room, nullptr, 1), GameLoad::kNoModule);
+  EXPECT_TRUE(dlg_.Icon().IsEmpty()) << "no file, no icon";
+
+  ASSERT_TRUE(platform::WriteWholeFile(path, std::string(file.begin(), file.end())));
+  dlg_.LoadGame(lobby_.room, nullptr, 1);
+  ASSERT_EQ(dlg_.Icon().GetSize(), (platform::Size{3, 2}));
+  const uint32_t expected[] = {0xFFFF0000u, 0x80008000u, 0u, 0x40000040u, 0xFFFFFFFFu, 0xFF000000u};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(dlg_.Icon().PixelAt(i % 3, i / 3), expected[i]) << i;
 }
 
 // The phrases of the game's "pun.ini" open from the bar in table rooms, one numbered line
