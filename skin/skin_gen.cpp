@@ -1875,6 +1875,18 @@ void DrawGoodsCards(DeviceContext& dc, const Row& row) {
   }
 }
 
+// A goods card whose labels are dark: the shop draws "价  格 :" and "折扣价:" from x 24 at y
+// 166 and 189 in a dark colour in the blue skin, and the prices after them in bright ones
+// (until a skin reload darkens them too). The labels get a light plate of their own; the
+// prices keep the card's dark face.
+void DrawGoodsCardsLightLabels(DeviceContext& dc, const Row& row) {
+  DrawGoodsCards(dc, row);
+  for (int i = 0; i < 2; ++i) {
+    const int left = i * row.cellWidth;
+    Rounded(dc, Rect{left + 20, 164, left + 72, 211}, 6, row.scheme->face, row.scheme->line);
+  }
+}
+
 // A cell highlight of the bag: a translucent rounded frame.
 void DrawHighlight(DeviceContext& dc, const Row& row) {
   Rounded(dc, Rect{1, 1, row.cellWidth - 1, row.cellHeight - 1}, 10, MakeRgb(255, 230, 120),
@@ -1898,10 +1910,10 @@ void DrawPropIcon(DeviceContext& dc, const Row& row) {
   CentredText(dc, row.label, all, kWhite, LabelFont(20, true));
 }
 
-#define SHOP_SKIN(root, scheme)                                                     \
+#define SHOP_SKIN(root, scheme, cards)                                              \
   {root "shop/bkg.png", 894, 699, "道具商城", scheme, DrawPanel},                   \
       {root "shop/bkg_small.png", 709, 519, "道具商城", scheme, DrawPanel},         \
-      {root "shop/goodsbkg.png", 160, 260, "", scheme, DrawGoodsCards, 2},          \
+      {root "shop/goodsbkg.png", 160, 260, "", scheme, cards, 2},                   \
       {root "shop/btn_buy.png", 72, 30, "购买", scheme, DrawButton4, 4},            \
       {root "shop/btn_left.png", 40, 26, "<", scheme, DrawButton4, 4},              \
       {root "shop/btn_right.png", 40, 26, ">", scheme, DrawButton4, 4},             \
@@ -1935,14 +1947,15 @@ void DrawPropIcon(DeviceContext& dc, const Row& row) {
   }
 
 const Row kShopPictures[] = {
-    SHOP_SKIN("resource/", &kBlue),
-    SHOP_SKIN("res/", &kRed),
+    SHOP_SKIN("resource/", &kBlue, DrawGoodsCardsLightLabels),
+    SHOP_SKIN("res/", &kRed, DrawGoodsCards),
     // The props' pictures of the program folder, shared by both skins.
     {"prop/22.png", 80, 80, "喇叭", &kBlue, DrawPropIcon},
     {"prop/51.png", 80, 80, "记牌器", &kBlue, DrawPropIcon},
     {"prop/200.png", 80, 80, "幸运券", &kBlue, DrawPropIcon},
     {"prop/1200.png", 80, 80, "金壶", &kRed, DrawPropIcon},
     {"prop/1201.png", 80, 80, "银壶", &kBlue, DrawPropIcon},
+    {"prop/1.png", 80, 80, "鲜花", &kRed, DrawPropIcon},
 };
 #undef SHOP_SKIN
 

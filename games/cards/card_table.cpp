@@ -95,6 +95,14 @@ void DrawCardFace(platform::DeviceContext& dc, const Rect& card, int value) {
               card.Inflated(0, -8), kCentred, ink);
 }
 
+// The felt table in the middle of the game area.
+Rect TableRect(const Rect& area) {
+  const int cx = (area.left + area.right) / 2;
+  const int tableHeight = std::clamp(area.Height() * 35 / 100, kCardHeight * 2 + 30, 190);
+  const int cy = area.top + 58 + (area.Height() - 58 - 110) / 2;
+  return {cx - 150, cy - tableHeight / 2, cx + 150, cy + tableHeight / 2};
+}
+
 }  // namespace
 
 std::string CardName(int card) {
@@ -111,6 +119,13 @@ Rect BankButtonRect(const Rect& area) {
   return {area.left + 10, area.bottom - 44, area.left + 90, area.bottom - 10};
 }
 
+Rect SeatPlateRect(const Rect& area, int seatCount, int ownSeat, int seat) {
+  const int count = std::min(seatCount, 4);
+  if (seat < 0 || seat >= count)
+    return {};
+  return PlaceAt(Sides(count, ownSeat)[size_t(seat)], TableRect(area)).plate;
+}
+
 void PaintTable(platform::DeviceContext& dc, const Rect& area, const TableView& view) {
   dc.FillRect(area, kFelt);
   const platform::Font text = platform::Font::Create("微软雅黑", -14);
@@ -122,10 +137,7 @@ void PaintTable(platform::DeviceContext& dc, const Rect& area, const TableView& 
               Rect{area.left + 10, area.top + 32, area.right - 10, area.top + 54}, kCentred,
               kPaleYellow);
 
-  const int cx = (area.left + area.right) / 2;
-  const int tableHeight = std::clamp(area.Height() * 35 / 100, kCardHeight * 2 + 30, 190);
-  const int cy = area.top + 58 + (area.Height() - 58 - 110) / 2;
-  const Rect table{cx - 150, cy - tableHeight / 2, cx + 150, cy + tableHeight / 2};
+  const Rect table = TableRect(area);
   dc.RoundRect(table, 40, 40, {true, kTableFelt, true, kTableEdge, 2});
 
   const int count = std::min<int>(int(view.seats.size()), 4);

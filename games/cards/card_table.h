@@ -50,5 +50,8 @@ void PaintTable(platform::DeviceContext& dc, const platform::Rect& area, const T
 platform::Rect ButtonRect(const platform::Rect& area);
 // Where the bank button lies (the bottom-left corner).
 platform::Rect BankButtonRect(const platform::Rect& area);
+// Where the name plate of `seat` lies among `seatCount` seats with the own seat at the
+// bottom; empty for a seat that is not drawn.
+platform::Rect SeatPlateRect(const platform::Rect& area, int seatCount, int ownSeat, int seat);
 
 }  // namespace sample_cards

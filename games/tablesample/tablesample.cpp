@@ -3,7 +3,8 @@
 // them, face up once played), whose turn it is and the round's win/lose line, and one
 // button: "准备" tells the game server the player is ready, and on his turn in a round "出牌"
 // sends the move "PLAY". A second button, "银行", opens the game window's bank (not in a
-// replay). The server's game lines (samplegame.py of the test centre):
+// replay). A right click on another player's name plate opens the game window's list of
+// interaction props for him. The server's game lines (samplegame.py of the test centre):
 // "TURN <seat>", "PLAYED <seat> <card>", "WAIT <seat>", "IDLE", "ABORT <seat>"; the round's
 // result is the gain of each seat. Tables and seats are counted from 1 on the screen, as
 // the room counts them. The player's own turn asks for his attention (the host flashes the
@@ -282,6 +283,18 @@ class TableSample : public IGameWnd, public platform::Window {
       KillTimer(kReplayTimer);
       result_ = "回放结束";
       Refresh();
+    }
+  }
+  // A right click on another player's name plate offers the interaction props for him.
+  void OnRButtonUp(const platform::MouseEvent& e) override {
+    if (stage_ == Stage::kReplay)
+      return;
+    for (int seat = 0; seat < SeatCount(); ++seat) {
+      const Seat& s = seats_[size_t(seat)];
+      if (seat != seat_ && s.key != 0 &&
+          sample_cards::SeatPlateRect(ClientRect(), SeatCount(), seat_, seat).Contains(e.point))
+        return lobby_->ShowPropMenu(int32_t(uint32_t(uint64_t(s.key))),
+                                    int32_t(uint32_t(uint64_t(s.key) >> 32)), true);
     }
   }
   void OnLButtonUp(const platform::MouseEvent& e) override {

@@ -56,6 +56,9 @@ class IGameDlg {
   virtual bool HasSettingsDlg() const = 0;
   // The window's in-game bank dialog; null while it has none.
   virtual IGameBankView* BankDlg() = 0;
+  // The window's own shop, centred on the window and shown (the buy answer of a prop box
+  // that names the room); false when the window has no shop.
+  virtual bool ShowShop() = 0;
   // The window's settings dialog reads the per-user settings again.
   virtual void LoadSettings() = 0;
   // The round's recording stream the window keeps; null when it keeps none.

@@ -5,6 +5,7 @@
 #include "lobby/main_window/lobby_bank_host.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/lobby_prop_host.h"
 
 namespace lobby {
 
@@ -104,6 +105,17 @@ ISettingsHost* CLobbyPlayHost::SettingsHost() {
 
 IGameBankHost* CLobbyPlayHost::BankHost() {
   return lobby_.BankHost();
+}
+
+IPropHost* CLobbyPlayHost::PropHost() {
+  return lobby_.PropHost();
+}
+
+std::vector<GoodsInfo> CLobbyPlayHost::ShopGoods() const {
+  std::vector<GoodsInfo> goods;
+  for (int32_t id : lobby_.GoodsIds())
+    goods.push_back(lobby_.Core().store.GetGoodsInfo(id));
+  return goods;
 }
 
 void CLobbyPlayHost::TableSettingsSaved() {

@@ -40,6 +40,8 @@ class CLobbyPlayHost : public IPlayHost {
   void TableSettingsSaved() override;
   ISettingsHost* SettingsHost() override;
   IGameBankHost* BankHost() override;
+  IPropHost* PropHost() override;
+  std::vector<GoodsInfo> ShopGoods() const override;
   bool VipExpired() const override;
   bool LuckyWheelOpen() const override;
 

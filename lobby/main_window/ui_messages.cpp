@@ -1,8 +1,7 @@
 // What the main window does with the messages its windows send it: message-box answers,
 // sitting down with a table password, chat input, the popup menu's player actions, using a
 // prop, opening a game's rooms and the room-state bits. The rooms' steps go to the room
-// road (lobby/play/room_road.h); windows that are not hosted yet (bank) make the steps that
-// need them do nothing.
+// road (lobby/play/room_road.h); a step whose window does not exist does nothing.
 #include "base/log_thread.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_chat_windows.h"
@@ -88,9 +87,13 @@ void CLobbyDlg::RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& reque
       if (IMatchListView* rows = core_.views.matchList)
         rows->HideSignUpCard(step.a);
       break;
-    default:
-      // The games' shops belong to windows that are not hosted yet.
+    case MsgBoxStep::kGameShop: {
+      // The room's game window sells in its own shop; without one the lobby's shop opens.
+      IGameDlg* game = core_.store.FindGameDlg(step.a);
+      if (!game || !game->ShowShop())
+        OnBtnClick(kBtnStore);
       break;
+    }
   }
 }
 

@@ -175,6 +175,14 @@ IGameBankHost* CGameWindows::BankHost() {
   return host_.BankHost();
 }
 
+IPropHost* CGameWindows::PropHost() {
+  return host_.PropHost();
+}
+
+std::vector<GoodsInfo> CGameWindows::ShopGoods() {
+  return host_.ShopGoods();
+}
+
 bool CGameWindows::PlaySoundFile(const std::string& path) {
   if (!host_.SoundPlayerRuns())
     return false;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lobby/core/game_store.h"
 #include "lobby/room/game_callback.h"
@@ -69,6 +70,8 @@ class CGameWindows : public game::GameLobbyPort {
   bool SmallLayout() override;
   ISettingsHost* SettingsHost() override;
   IGameBankHost* BankHost() override;
+  IPropHost* PropHost() override;
+  std::vector<GoodsInfo> ShopGoods() override;
   bool PlaySoundFile(const std::string& path) override;
   bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) override;
   bool FreeSoundGroup(int32_t groupId) override;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "protocol/records_shared.h"
 
@@ -30,7 +31,9 @@ class CRoomRightWnd;
 class CRoomWnd;
 class IMainWindow;
 class IGameBankHost;
+class IPropHost;
 class ISettingsHost;
+struct GoodsInfo;
 struct LobbyCore;
 
 class IPlayHost {
@@ -75,6 +78,10 @@ class IPlayHost {
   virtual ISettingsHost* SettingsHost() = 0;
   // What the game windows' bank dialogs need; null before the lobby was entered.
   virtual IGameBankHost* BankHost() = 0;
+  // What the game windows' shops need; null before the lobby was entered.
+  virtual IPropHost* PropHost() = 0;
+  // The goods of the catalogue the main window read, in its order.
+  virtual std::vector<GoodsInfo> ShopGoods() const = 0;
   // The local player's VIP time has run out.
   virtual bool VipExpired() const = 0;
   // config.ini [config] openbigwheel is not 0: the lucky-wheel class opens the wheel.

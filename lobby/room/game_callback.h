@@ -10,12 +10,15 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "games/sdk/game_module.h"
+#include "lobby/core/game_store.h"
 
 namespace lobby {
 class IGameBankHost;
 class IGameBankView;
+class IPropHost;
 class ISettingsHost;
 }  // namespace lobby
 
@@ -61,6 +64,10 @@ class GameLobbyPort {
   virtual ISettingsHost* SettingsHost() = 0;
   // What the game window's bank dialog needs; null without a signed-in main window.
   virtual IGameBankHost* BankHost() = 0;
+  // What the game window's shop needs; null without a signed-in main window.
+  virtual IPropHost* PropHost() = 0;
+  // The goods of the lobby's catalogue, in its order, for the game window's shop.
+  virtual std::vector<GoodsInfo> ShopGoods() = 0;
   // False when the lobby has no sound player.
   virtual bool PlaySoundFile(const std::string& path) = 0;
   virtual bool PlaySoundGroup(int32_t groupId, const std::list<std::string>& paths) = 0;

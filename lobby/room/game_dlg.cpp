@@ -109,6 +109,24 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
     if (!bank_->Create(this) || !bank_->Init(skinFolder, roomId_))
       bank_.reset();
   }
+  // The shop, drawn from the lobby's skin and filled from its catalogue.
+  if (IPropHost* props = lobby_.PropHost()) {
+    shop_ = std::make_unique<CShopDlg>(*props);
+    if (shop_->Create(this, imageFolder + "shop/"))
+      shop_->SetGoods(lobby_.ShopGoods());
+    else
+      shop_.reset();
+  }
+  return true;
+}
+
+bool CGameDlg::ShowShop() {
+  if (!shop_)
+    return false;
+  shop_->CenterOn(this);
+  // Over the game's own area, which the module made after the shop.
+  shop_->BringToTop();
+  shop_->Show(platform::ShowMode::kShow);
   return true;
 }
 
@@ -597,6 +615,8 @@ void CGameDlg::OnShow(bool shown) {
     settings_->Show(platform::ShowMode::kHide);
   if (bank_)
     bank_->Show(platform::ShowMode::kHide);
+  if (shop_)
+    shop_->Show(platform::ShowMode::kHide);
   bar_.Show(platform::ShowMode::kHide);
   panel_.Show(platform::ShowMode::kHide);
   if (panel_.PlayerList())

@@ -9,8 +9,8 @@
 // It is the lobby's IGameDlg: the store owns it under its room id, and the room's handlers
 // reach its player list and its game object through it.
 //
-// Not yet here: the in-game shop dialog (its window does not exist yet). The bank dialog is
-// there while the main window serves it.
+// The bank dialog and the shop (child 159, with the lobby's catalogue) are there while the
+// main window serves them.
 //
 // User-interface thread.
 #pragma once
@@ -27,6 +27,7 @@
 #include "lobby/core/lobby_windows.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/out_match_dlg.h"
+#include "lobby/panels/shop_dlg.h"
 #include "lobby/panels/tip_card_dlg.h"
 #include "lobby/room/cartoon_list_dlg.h"
 #include "lobby/room/game_btn_dlg.h"
@@ -71,6 +72,7 @@ class CGameDlg : public controls::CSkinWnd,
   COutMatchDlg& OutMatch() { return outMatch_; }
   CSetDlg* SettingsDlg() const { return settings_.get(); }
   CBankDlg* Bank() const { return bank_.get(); }
+  CShopDlg* Shop() const { return shop_.get(); }
   controls::IBtnGroup* Buttons() const { return buttons_.get(); }
   CTipDlg* TipCard() const { return card_.get(); }
   CMenuDlg* PlayerMenu() const { return menu_.get(); }
@@ -98,6 +100,7 @@ class CGameDlg : public controls::CSkinWnd,
   void Hide() override { ShowGameDlg(false); }
   bool HasSettingsDlg() const override { return settings_ != nullptr; }
   IGameBankView* BankDlg() override { return bank_.get(); }
+  bool ShowShop() override;
   void LoadSettings() override;
   GameRecordingBuffer* Recording() override { return &recording_; }
 
@@ -170,6 +173,7 @@ class CGameDlg : public controls::CSkinWnd,
   COutMatchDlg outMatch_;
   std::unique_ptr<CSetDlg> settings_;  // null when it could not be built
   std::unique_ptr<CBankDlg> bank_;     // null without the main window's bank side
+  std::unique_ptr<CShopDlg> shop_;     // null without the main window's prop side
   std::unique_ptr<CTipDlg> card_;      // the player card and the quick phrases
   std::unique_ptr<CMenuDlg> menu_;     // the player list's menu
   std::map<int32_t, std::string> phrases_;

@@ -118,6 +118,7 @@ class NullGameDlg : public lobby::IGameDlg {
   bool IsGameWindowVisible() override { return false; }
   bool HasSettingsDlg() const override { return false; }
   lobby::IGameBankView* BankDlg() override { return nullptr; }
+  bool ShowShop() override { return false; }
   void LoadSettings() override {}
   lobby::game::GameRecordingBuffer* Recording() override { return nullptr; }
 };
@@ -166,6 +167,10 @@ class FakeGameDlg : public lobby::IGameDlg {
   void SetVisible(bool visible) { visible_ = visible; }
   bool HasSettingsDlg() const override { return true; }
   lobby::IGameBankView* BankDlg() override { return &bank_; }
+  bool ShowShop() override {
+    Note("dlg ShowShop");
+    return true;
+  }
   void LoadSettings() override { Note("dlg LoadSettings"); }
   lobby::game::GameRecordingBuffer* Recording() override { return &recording_; }
   const std::vector<std::string>& BankTexts() const { return bank_.texts; }

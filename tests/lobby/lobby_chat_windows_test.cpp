@@ -460,6 +460,9 @@ TEST_F(LobbyChatCentre, LoudspeakerLinesReachTheTickerAndAHornTheRoomsChat) {
       return line;
     };
     ASSERT_FALSE(centreLine("GAMEENTER " + uid + " 101 0").empty());
+    // The centre takes a horn for the line: the player buys one there.
+    dlg->Core().requests.RequestBuyItem(1, 1, 0, 0);
+    ASSERT_EQ(centreLine("BUY " + uid), "BUY " + uid + " 1 1 0");
     CRoomRightWnd& panel = *chat->RoomRightWnd();
     panel.SetGame(101, 1);
     panel.Show(platform::ShowMode::kShow);
@@ -474,6 +477,7 @@ TEST_F(LobbyChatCentre, LoudspeakerLinesReachTheTickerAndAHornTheRoomsChat) {
     EXPECT_FALSE(speaker.IsVisible());
     // The game server read the GBK bytes typed, as chat kind 4 of the room.
     EXPECT_EQ(centreLine("CHAT " + uid + " "), "CHAT " + uid + " 101 4 " + webtest::Hex(typed));
+    EXPECT_EQ(centreLine("HORN " + uid), "HORN " + uid + " 101 0");
     // A chat line of the room's own chat input goes to the room as kind 5.
     const std::string said = "一起玩吧";
     platform::SendMessage(dlg->Handle(), WM_LOBBY_CHATINPUT,

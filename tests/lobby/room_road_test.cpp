@@ -330,6 +330,24 @@ TEST_F(RoomRoadTest, BoxAnswersAndButtonsThatReachTheRooms) {
   Answer(2, kTableRoom, kMsgIdCancel);
   EXPECT_EQ(game.Sent().size(), sent + 1);
 
+  // Kind 17 (a prop the bag lacks), buy: the shop of the room's game window; cancel does
+  // nothing; a room without a game window (or none named) opens the lobby's shop instead.
+  dlg_->Session().hasSafePassword = true;
+  controls::CSkinWnd* lobbyShop = dlg_->SubWnd(SubWindow::kShop);
+  ASSERT_NE(lobbyShop, nullptr);
+  calls_.clear();
+  Answer(17, kTableRoom, kMsgIdCancel);
+  Answer(17, kTableRoom, kMsgIdBuy);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"dlg ShowShop"}));
+  EXPECT_FALSE(lobbyShop->IsShown());
+  for (int32_t room : {kMatchRoom, 0}) {
+    lobbyShop->Show(platform::ShowMode::kHide);
+    Answer(17, room, kMsgIdBuy);
+    EXPECT_TRUE(lobbyShop->IsShown()) << "room " << room;
+  }
+  EXPECT_EQ(calls_.size(), 1u);
+  calls_.clear();
+
   // Kind 12: the invitation to the own table does nothing; another table is accepted; a
   // busy player is told.
   Answer(12, 2);

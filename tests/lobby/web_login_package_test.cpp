@@ -92,7 +92,7 @@ TEST(WebLoginPackage, AcceptedLoginLeadsToAReadableConfiguration) {
   ASSERT_TRUE(catalogue.Open());
   ASSERT_TRUE(catalogue.DoFile(program + "config.lua"));
   EXPECT_TRUE(catalogue.GetInt("goodsnum", number));
-  EXPECT_EQ(number, 4);
+  EXPECT_EQ(number, 5);
   EXPECT_TRUE(catalogue.GetString("taskinfo001.rewards", text));
   EXPECT_EQ(text, "1,100'22,1");
   CLuaWrapper props;

@@ -199,6 +199,8 @@ TEST_F(LobbyChatOnX11, AFaceLineShowsAnimatedAndAHornTypedInChineseReachesTheRoo
   speaker.OnBtnClick(kSpeakerBtnSend);
   // The game server read the typed GBK bytes as the room's horn line (kind 4) ...
   EXPECT_EQ(centreLine("CHAT " + uid + " "), "CHAT " + uid + " 101 4 " + webtest::Hex(typed));
+  EXPECT_EQ(centreLine("HORN " + uid), "HORN " + uid + " 101 0") << "it cost a horn";
+  EXPECT_TRUE(Serve([&] { return dlg->Core().views.bag->PropCount(kSmallHornProp) == 1; }));
   // ... and told the room: the line shows in the room's chat with its face.
   const std::string horn = "[player1]: 大家好[:3]晚上好\n";
   EXPECT_TRUE(Serve([&] { return panel.Chat()->GetTextWithFaces() == line + horn; }))

@@ -14,7 +14,9 @@
 
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/class_show_wnd.h"
+#include "lobby/room/game_dlg.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/room/room_wnd_2d.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/ui/input.h"
 #include "tests/lobby/centre_sign_in.h"
@@ -78,6 +80,23 @@ class CentreRoomTest : public ::testing::Test {
       return rooms->ViewMode() == 3 && model.Ready() &&
              model.Tables()[kDemoTable].OccupiedSeats() == 2;
     }));
+  }
+
+  // Sits down at the demo table's free seat and waits for the shown game window with the
+  // sample module; null when it did not come within a minute. The day's gift bag, which the
+  // sign-in opened over the screen, is closed.
+  lobby::game::CGameDlg* SitDownInSampleGame() {
+    lobby::CRoomWnd2D& view = *dlg_->RoomWnd()->Tables()->View2D();
+    const lobby::SeatInfo& seat = view.Model().Tables()[kDemoTable].seats[kFreeSeat];
+    ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
+    if (Line("GAMELOADED ") != "GAMELOADED " + me_ + " 101")
+      return nullptr;
+    auto* game = dynamic_cast<lobby::game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kSampleRoom));
+    if (!game || !PumpUntil([&] { return game->IsVisible(); }))
+      return nullptr;
+    if (controls::CSkinWnd* giftBag = dlg_->SubWnd(lobby::SubWindow::kGiftBag))
+      giftBag->Show(platform::ShowMode::kHide);
+    return game;
   }
 
   signintest::GameCentre centre_;

@@ -9,7 +9,6 @@
 #include "lobby/account/bank_dlg.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/room/game_dlg.h"
-#include "lobby/room/room_wnd_2d.h"
 #include "tests/lobby/room/centre_room_fixture.h"
 #include "utility/text/text_format.h"
 
@@ -18,28 +17,11 @@ namespace {
 
 using lobby_test::ClickAt;
 using lobby_test::ClickIn;
-using lobby_test::kDemoTable;
-using lobby_test::kFreeSeat;
 using lobby_test::kSampleRoom;
 using lobby_test::PumpUntil;
 
 class GameBankRoadTest : public lobby_test::CentreRoomTest {
  protected:
-  // Sits down at the demo table and waits for the game window with the sample module.
-  game::CGameDlg* SitDown() {
-    CRoomWnd2D& view = *dlg_->RoomWnd()->Tables()->View2D();
-    const SeatInfo& seat = view.Model().Tables()[kDemoTable].seats[kFreeSeat];
-    ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
-    if (Line("GAMELOADED ") != "GAMELOADED " + me_ + " 101")
-      return nullptr;
-    auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kSampleRoom));
-    if (!game || !PumpUntil([&] { return game->IsVisible(); }))
-      return nullptr;
-    // The day's gift bag, which the sign-in opened over the screen, is closed first.
-    if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
-      giftBag->Show(platform::ShowMode::kHide);
-    return game;
-  }
   // The sample module's bank button, bottom left of its area.
   void PressModuleBank(game::CGameDlg& game) {
     platform::Window* module = game.Child(2001);
@@ -67,7 +49,7 @@ class GameBankRoadTest : public lobby_test::CentreRoomTest {
 TEST_F(GameBankRoadTest, TheSampleGamesBankWithdrawsOnTheRoomsGameLink) {
   ASSERT_NO_FATAL_FAILURE(SignIn());
   ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
-  game::CGameDlg* game = SitDown();
+  game::CGameDlg* game = SitDownInSampleGame();
   ASSERT_NE(game, nullptr);
   CBankDlg* bank = game->Bank();
   ASSERT_NE(bank, nullptr) << "every game window has its bank";

@@ -84,6 +84,8 @@ class Lobby : public GameLobbyPort {
   std::optional<int32_t> BagPropCount(int32_t) override { return std::nullopt; }
   ISettingsHost* SettingsHost() override { return nullptr; }
   IGameBankHost* BankHost() override { return nullptr; }
+  IPropHost* PropHost() override { return nullptr; }
+  std::vector<GoodsInfo> ShopGoods() override { return {}; }
 };
 
 class GameDlgTest : public ::testing::Test {

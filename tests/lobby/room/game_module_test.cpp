@@ -74,6 +74,8 @@ class FakeLobby : public GameLobbyPort {
   bool SmallLayout() override { return false; }
   ISettingsHost* SettingsHost() override { return nullptr; }
   IGameBankHost* BankHost() override { return nullptr; }
+  IPropHost* PropHost() override { return nullptr; }
+  std::vector<GoodsInfo> ShopGoods() override { return {}; }
 };
 
 // The in-game bank dialog, noting into its window's calls.

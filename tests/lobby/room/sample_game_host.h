@@ -47,6 +47,8 @@ class SampleLobbyPort : public GameLobbyPort {
   bool SmallLayout() override { return false; }
   ISettingsHost* SettingsHost() override { return nullptr; }
   IGameBankHost* BankHost() override { return nullptr; }
+  IPropHost* PropHost() override { return nullptr; }
+  std::vector<GoodsInfo> ShopGoods() override { return {}; }
 };
 
 class SampleGameHost : public GameWindowPort {

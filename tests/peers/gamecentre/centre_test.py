@@ -419,6 +419,28 @@ class GameAndMatchTest(unittest.TestCase):
         line = game.wait(70, lambda v: v["kind"] == 8)
         self.assertEqual((line["value2"], line["text"]), (101, phrase))
 
+    def test_a_room_horn_line_costs_a_small_horn(self):
+        lobby, uid, token, digest = self.h.sign_in("player1")
+        game = self.h.enter(101, uid, token, digest)
+        self.assertEqual(game.result(13010)["code"], 0)
+        game.wait(13070, lambda v: v["user"]["userId"] == uid)
+        text = "大家好".encode("gbk")
+        horn = {"target": 101, "noticeRoomId": 0, "kind": 4, "senderAreaId": 1,
+                "senderUserId": uid, "senderNickname": b"player1", "receiverAreaId": 0,
+                "receiverUserId": 0, "value2": 0, "text": text}
+        # Without a horn nobody hears it.
+        game.send(70, horn)
+        self.assertTrue(self.h.saw("HORN %d 101 %d" % (uid, ledger.NO_SUCH_PROP)))
+        self.h.centre.ledger.add_props(uid, ledger.HORN, 2)
+        game.send(70, horn)
+        self.assertTrue(self.h.saw("HORN %d 101 0" % uid))
+        # The sender's bag loses one (prop 22 used, count 1), then the room hears the line.
+        self.assertEqual(struct.unpack_from("<7i", game.wait_raw(101)),
+                         (1, uid, 22, 1, 1, 1, uid))
+        line = game.wait(70, lambda v: v["kind"] == 4)
+        self.assertEqual((line["senderUserId"], line["text"]), (uid, text))
+        self.assertEqual(self.h.centre.ledger.get(uid).props, {22: 1})
+
     def start_match(self, account):
         """(signup link, game link, room id, user id) of a player who signed up for the
         open match, which then started, and whose game entered and loaded."""

@@ -14,18 +14,25 @@
                             player the link signed in (the record's own sender fields are
                             not trusted); from a link that entered no room:
                             "CHAT <user id or -1> bad session"
+                            A horn line (kind 4) costs the sender one small horn (prop
+                            22): "HORN <user id> <room id> <code>"; on success he is told
+                            MSGREFRESHPLAYERITEM (101, the horn used, count 1) before the
+                            room hears the line; without a horn nobody hears it
 
 A chat record's first field addresses the line (0: everybody; a room id: that room) and its
 second names the room of a system notice; the lobby's requests put their room in the first.
 """
 
 if __package__ in (None, ""):
-    from gamecentre import audience, records  # noqa: E402
+    from gamecentre import audience, ledger, records  # noqa: E402
 else:
-    from . import audience, records
+    from . import audience, ledger, records
 
 MSGCHAT = 70
+MSGREFRESHPLAYERITEM = 101
+ITEM_USED = 1
 KIND_HORN = 3
+KIND_ROOM_HORN = 4
 KIND_PHRASE = 8
 DEMO_SPEAKER = "游戏中心".encode("gbk")
 DEMO_TEXT = "欢迎来到游戏中心[:1]祝您游戏愉快[:3]".encode("gbk")
@@ -69,6 +76,15 @@ def room_chat(server, link, value):
                                              text.hex() or "-"))
     if value["kind"] == KIND_PHRASE:
         server.centre.emit("PHRASE %d %d %d" % (player.uid, room.id, value["value2"]))
+    if value["kind"] == KIND_ROOM_HORN:
+        code = server.centre.ledger.take_props(player.uid, ledger.HORN, 1)
+        server.centre.emit("HORN %d %d %d" % (player.uid, room.id, code))
+        if code != ledger.OK:
+            return
+        server.send(link, MSGREFRESHPLAYERITEM, {
+            "value": [player.areaid, player.uid, ledger.HORN, ITEM_USED, 1, player.areaid,
+                      player.uid],
+            "text1": player.nickname, "text2": player.nickname})
     line = dict(value, target=room.id, senderAreaId=player.areaid, senderUserId=player.uid,
                 senderNickname=player.nickname[:23])
     with server.lock:
