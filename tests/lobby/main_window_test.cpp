@@ -3,12 +3,14 @@
 // window builds and re-skins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "lobby/account/bank_wnd.h"
 #include "lobby/core/caches.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/catalogues.h"
@@ -459,6 +461,52 @@ TEST_F(MainWindowTest, PanelsAreBuiltOnceAndTheSkinSwitchReskinsThem) {
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "res/getlow/");
   dlg_->SwitchSkin();
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "resource/getlow/");
+}
+
+// The pages nothing reaches before they show are made when first asked for: with the skin
+// of that moment, with what the session holds by then, and in the table's stacking order,
+// so a page made late does not cover the windows the table puts over it.
+TEST_F(MainWindowTest, HiddenPagesAreMadeWhenFirstAskedFor) {
+  if (!std::filesystem::exists(scratch_.Program() + "res"))
+    std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "res",
+                                              scratch_.Program() + "res");
+  Open("");
+  dlg_->Build();
+  for (const SubWindowFactory& f : SubWindowFactories())
+    EXPECT_EQ(dlg_->BuiltSubWnd(f.id) != nullptr, !BuiltWhenFirstAsked(f.id)) << int(f.id);
+  ASSERT_NE(dlg_->BuiltSubWnd(SubWindow::kMail), nullptr);
+  ASSERT_NE(dlg_->BuiltSubWnd(SubWindow::kRoom), nullptr);
+
+  dlg_->SwitchSkin();
+  PlayerValue values;
+  values.value[PlayerValue::kBankGold] = 4321;
+  dlg_->Session().values = values;
+  dlg_->Session().valuesArrived = true;
+  controls::CSkinWnd* getLow = dlg_->SubWnd(SubWindow::kGetLow);
+  ASSERT_NE(getLow, nullptr);
+  EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "res/getlow/");
+  auto* bank = static_cast<CBankWnd*>(dlg_->SubWnd(SubWindow::kBank));
+  ASSERT_NE(bank, nullptr);
+  EXPECT_EQ(bank->Labels()[1].text, "4,321");
+  EXPECT_EQ(dlg_->Core().views.bank, static_cast<IBankView*>(bank));
+  // Made once: asking again gives the same window.
+  EXPECT_EQ(dlg_->SubWnd(SubWindow::kBank), bank);
+
+  // The main window's children in the table's order, whichever was made first.
+  std::vector<const platform::Window*> rows;
+  for (const SubWindowFactory& f : SubWindowFactories())
+    if (const controls::CSkinWnd* wnd = dlg_->BuiltSubWnd(f.id); wnd && wnd->Parent() == dlg_.get())
+      rows.push_back(wnd);
+  std::vector<const platform::Window*> stacked;
+  for (const platform::Window* child : dlg_->Children())
+    if (std::find(rows.begin(), rows.end(), child) != rows.end())
+      stacked.push_back(child);
+  EXPECT_EQ(stacked, rows);
+  const auto at = [&](const platform::Window* w) {
+    return std::find(stacked.begin(), stacked.end(), w) - stacked.begin();
+  };
+  EXPECT_LT(at(getLow), at(dlg_->BuiltSubWnd(SubWindow::kRoom)));
+  EXPECT_LT(at(bank), at(dlg_->BuiltSubWnd(SubWindow::kMail)));
 }
 
 // The game list's pictures follow the skin: each switch takes them from the new skin's
