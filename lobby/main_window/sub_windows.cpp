@@ -299,14 +299,11 @@ bool BuiltWhenFirstAsked(SubWindow id) {
     case SubWindow::kGetLow:
     case SubWindow::kRecharge:
     case SubWindow::kActivity:
-    case SubWindow::kGiftBag:
     case SubWindow::kBrnn:
     case SubWindow::kGetGold:
     case SubWindow::kGetPaid:
     case SubWindow::kQuickCharge:
-    // The bank with its pages (made with the session's values, transfer rules, log button
-    // and safe password) and the shop with the catalogue's goods.
-    case SubWindow::kBank:
+    // The shop with the catalogue's goods.
     case SubWindow::kShop:
       return true;
     default:

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "lobby/account/bank_wnd.h"
 #include "lobby/core/caches.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/catalogues.h"
@@ -464,7 +463,7 @@ TEST_F(MainWindowTest, PanelsAreBuiltOnceAndTheSkinSwitchReskinsThem) {
 }
 
 // The pages nothing reaches before they show are made when first asked for: with the skin
-// of that moment, with what the session holds by then, and in the table's stacking order,
+// of that moment, and in the table's stacking order,
 // so a page made late does not cover the windows the table puts over it.
 TEST_F(MainWindowTest, HiddenPagesAreMadeWhenFirstAskedFor) {
   if (!std::filesystem::exists(scratch_.Program() + "res"))
@@ -478,19 +477,13 @@ TEST_F(MainWindowTest, HiddenPagesAreMadeWhenFirstAskedFor) {
   ASSERT_NE(dlg_->BuiltSubWnd(SubWindow::kRoom), nullptr);
 
   dlg_->SwitchSkin();
-  PlayerValue values;
-  values.value[PlayerValue::kBankGold] = 4321;
-  dlg_->Session().values = values;
-  dlg_->Session().valuesArrived = true;
   controls::CSkinWnd* getLow = dlg_->SubWnd(SubWindow::kGetLow);
   ASSERT_NE(getLow, nullptr);
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "res/getlow/");
-  auto* bank = static_cast<CBankWnd*>(dlg_->SubWnd(SubWindow::kBank));
-  ASSERT_NE(bank, nullptr);
-  EXPECT_EQ(bank->Labels()[1].text, "4,321");
-  EXPECT_EQ(dlg_->Core().views.bank, static_cast<IBankView*>(bank));
+  controls::CSkinWnd* shop = dlg_->SubWnd(SubWindow::kShop);
+  ASSERT_NE(shop, nullptr);
   // Made once: asking again gives the same window.
-  EXPECT_EQ(dlg_->SubWnd(SubWindow::kBank), bank);
+  EXPECT_EQ(dlg_->SubWnd(SubWindow::kShop), shop);
 
   // The main window's children in the table's order, whichever was made first.
   std::vector<const platform::Window*> rows;
@@ -506,7 +499,8 @@ TEST_F(MainWindowTest, HiddenPagesAreMadeWhenFirstAskedFor) {
     return std::find(stacked.begin(), stacked.end(), w) - stacked.begin();
   };
   EXPECT_LT(at(getLow), at(dlg_->BuiltSubWnd(SubWindow::kRoom)));
-  EXPECT_LT(at(bank), at(dlg_->BuiltSubWnd(SubWindow::kMail)));
+  EXPECT_LT(at(dlg_->BuiltSubWnd(SubWindow::kMail)), at(shop));
+  EXPECT_LT(at(shop), at(dlg_->BuiltSubWnd(SubWindow::kPlayerData)));
 }
 
 // The game list's pictures follow the skin: each switch takes them from the new skin's
