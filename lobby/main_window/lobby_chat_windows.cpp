@@ -42,7 +42,7 @@ const FaceColors& PickerColors(bool redSkin) {
 
 template <typename Wnd>
 Wnd* Find(const CLobbyDlg& lobby, SubWindow id) {
-  return static_cast<Wnd*>(lobby.SubWnd(id));
+  return static_cast<Wnd*>(lobby.BuiltSubWnd(id));
 }
 
 }  // namespace

@@ -189,8 +189,11 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   controls::IBtnGroup* LobbyButtons() const { return buttons_.get(); }
   platform::web::WebView* RightTopWeb() const { return rightTopWeb_.get(); }
   CMenuDlg* MenuDlg() const { return menu_.get(); }
-  // The sub-window made by the factory row `id`, null when it does not exist.
-  controls::CSkinWnd* SubWnd(SubWindow id) const;
+  // The sub-window made by the factory row `id`, null when it does not exist. A row built
+  // when first asked for (BuiltWhenFirstAsked) is made here, once the lobby is entered.
+  controls::CSkinWnd* SubWnd(SubWindow id);
+  // The sub-window of row `id` if it has been made; makes none.
+  controls::CSkinWnd* BuiltSubWnd(SubWindow id) const;
   // Shows the content panel `id` and hides the other content panels.
   void ShowSubWnd(SubWindow id);
   // Shows `panel` (null: none) and hides the other content panels.
@@ -363,6 +366,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void DestroySubWindows();
   // What the sub-window factories are given, for the current skin.
   SubWindowContext PanelContext();
+  // Makes the window of `factory` (null when it cannot be made, and then not tried again),
+  // in the table's stacking order among the main window's children.
+  controls::CSkinWnd* MakeSubWnd(const SubWindowFactory& factory, const SubWindowContext& context);
   void SetPointerOverAvatar(bool over);
   void OnHornReminder();
   void ShowGiftBag();
@@ -402,6 +408,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::unique_ptr<CLobbyBankHost> bankHost_;
   std::unique_ptr<CLobbyPropHost> propHost_;
   std::unique_ptr<CMenuDlg> menu_;
+  // Every row made or tried so far (null: it could not be made).
   std::map<SubWindow, std::unique_ptr<controls::CSkinWnd>> subWindows_;
   std::unique_ptr<CLobbyChatWindows> chat_;
   std::unique_ptr<CLobbyPanelHost> panelHost_;

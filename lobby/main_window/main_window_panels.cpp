@@ -113,14 +113,9 @@ void CLobbyDlg::BuildPanels() {
   panelHost_ = std::make_unique<CLobbyPanelHost>(*this);
   wheelHost_ = std::make_unique<CLobbyWheelHost>(*this);
   const SubWindowContext context = PanelContext();
-  for (const SubWindowFactory& factory : SubWindowFactories()) {
-    auto wnd = factory.make(context, skinRoot_ + factory.folder);
-    if (!wnd)
-      continue;
-    if (factory.shown)
-      wnd->Show(platform::ShowMode::kShowNoActivate);
-    subWindows_[factory.id] = std::move(wnd);
-  }
+  for (const SubWindowFactory& factory : SubWindowFactories())
+    if (!BuiltWhenFirstAsked(factory.id))
+      MakeSubWnd(factory, context);
   // The room messages reach the room window's table view while it lives.
   if (CRoomWnd* rooms = RoomWnd())
     core_.views.tables = rooms->Tables();
@@ -154,29 +149,57 @@ SubWindowContext CLobbyDlg::PanelContext() {
   return context;
 }
 
-controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) const {
+controls::CSkinWnd* CLobbyDlg::MakeSubWnd(const SubWindowFactory& factory,
+                                          const SubWindowContext& context) {
+  std::unique_ptr<controls::CSkinWnd> wnd = factory.make(context, skinRoot_ + factory.folder);
+  controls::CSkinWnd* made = wnd.get();
+  subWindows_[factory.id] = std::move(wnd);
+  if (!made)
+    return nullptr;
+  // Below the rows after it that are made already, as if it had been made with them.
+  const std::vector<SubWindowFactory>& table = SubWindowFactories();
+  for (auto row = table.begin() + (&factory - table.data()) + 1; row != table.end(); ++row) {
+    const controls::CSkinWnd* above = BuiltSubWnd(row->id);
+    if (above && above->Parent() == made->Parent()) {
+      made->PlaceBelow(*above);
+      break;
+    }
+  }
+  if (factory.shown)
+    made->Show(platform::ShowMode::kShowNoActivate);
+  return made;
+}
+
+controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) {
+  if (!panelsBuilt_ || subWindows_.count(id) || !BuiltWhenFirstAsked(id))
+    return BuiltSubWnd(id);
+  const SubWindowFactory* factory = FindSubWindowFactory(id);
+  return factory ? MakeSubWnd(*factory, PanelContext()) : nullptr;
+}
+
+controls::CSkinWnd* CLobbyDlg::BuiltSubWnd(SubWindow id) const {
   auto it = subWindows_.find(id);
   return it == subWindows_.end() ? nullptr : it->second.get();
 }
 
 CRoomWnd* CLobbyDlg::RoomWnd() const {
-  return static_cast<CRoomWnd*>(SubWnd(SubWindow::kRoom));
+  return static_cast<CRoomWnd*>(BuiltSubWnd(SubWindow::kRoom));
 }
 
 CHotGameWnd* CLobbyDlg::HotGameWnd() const {
-  return static_cast<CHotGameWnd*>(SubWnd(SubWindow::kHotGames));
+  return static_cast<CHotGameWnd*>(BuiltSubWnd(SubWindow::kHotGames));
 }
 
 CMailWnd* CLobbyDlg::MailWnd() const {
-  return static_cast<CMailWnd*>(SubWnd(SubWindow::kMail));
+  return static_cast<CMailWnd*>(BuiltSubWnd(SubWindow::kMail));
 }
 
 CPlayerDataWnd* CLobbyDlg::PlayerDataWnd() const {
-  return static_cast<CPlayerDataWnd*>(SubWnd(SubWindow::kPlayerData));
+  return static_cast<CPlayerDataWnd*>(BuiltSubWnd(SubWindow::kPlayerData));
 }
 
 CCompleteDlg* CLobbyDlg::CompleteDlg() const {
-  return static_cast<CCompleteDlg*>(SubWnd(SubWindow::kComplete));
+  return static_cast<CCompleteDlg*>(BuiltSubWnd(SubWindow::kComplete));
 }
 
 void CLobbyDlg::OnMove(platform::Point) {
@@ -185,7 +208,7 @@ void CLobbyDlg::OnMove(platform::Point) {
 }
 
 CPsdDlg* CLobbyDlg::PsdDlg() const {
-  return static_cast<CPsdDlg*>(SubWnd(SubWindow::kPsd));
+  return static_cast<CPsdDlg*>(BuiltSubWnd(SubWindow::kPsd));
 }
 
 void CLobbyDlg::ShowSubWnd(SubWindow id) {
@@ -201,7 +224,7 @@ void CLobbyDlg::ShowContentPanel(controls::CSkinWnd* panel) {
   std::vector<controls::CSkinWnd*> panels{settings_.Page()};
   for (const SubWindowFactory& factory : SubWindowFactories())
     if (factory.contentPanel)
-      panels.push_back(SubWnd(factory.id));
+      panels.push_back(BuiltSubWnd(factory.id));
   for (controls::CSkinWnd* wnd : panels)
     if (wnd && wnd != panel)
       wnd->Show(platform::ShowMode::kHide);
@@ -280,7 +303,7 @@ void CLobbyDlg::SwitchSkin() {
   core_.store.ReloadClassPictures(skinRoot_);
   const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories()) {
-    controls::CSkinWnd* wnd = SubWnd(factory.id);
+    controls::CSkinWnd* wnd = BuiltSubWnd(factory.id);
     if (wnd && factory.reskin)
       factory.reskin(*wnd, context, skinRoot_ + factory.folder);
     else if (wnd)
@@ -302,8 +325,10 @@ void CLobbyDlg::DestroySubWindows() {
   // The game windows first: they reach the room windows' hosts.
   core_.store.DestroyGameDlgs();
   core_.views.tables = nullptr;
-  // Pop-ups and children go before the view, the buttons and the host they may reach.
+  // Pop-ups and children go before the view, the buttons and the host they may reach;
+  // none is made again after.
   subWindows_.clear();
+  panelsBuilt_ = false;
   panelHost_.reset();
   wheelHost_.reset();
   chat_.reset();

@@ -314,6 +314,24 @@ const std::vector<SubWindowFactory>& SubWindowFactories() {
   return table;
 }
 
+bool BuiltWhenFirstAsked(SubWindow id) {
+  switch (id) {
+    // The web pages, each with its background picture and its view.
+    case SubWindow::kGetLow:
+    case SubWindow::kRecharge:
+    case SubWindow::kActivity:
+    case SubWindow::kBrnn:
+    case SubWindow::kGetGold:
+    case SubWindow::kGetPaid:
+    case SubWindow::kQuickCharge:
+    // The shop with the catalogue's goods.
+    case SubWindow::kShop:
+      return true;
+    default:
+      return false;
+  }
+}
+
 IWebPageHost* WebPages(const SubWindowContext& context) {
   return context.pages;
 }

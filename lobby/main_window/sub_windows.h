@@ -1,5 +1,6 @@
 // The main window's sub-windows: one factory row per window, the one place a window is
-// registered. The panel builder makes them in table order; the skin switch hands each its
+// registered. The panel builder makes them in table order (the pages of
+// BuiltWhenFirstAsked when first asked for); the skin switch hands each its
 // skin folder again; ShowSubWnd switches between the content panels; the main window's
 // destruction frees them. A window that is not in the table does not exist, and every
 // step that would reach it does nothing.
@@ -121,8 +122,14 @@ std::unique_ptr<controls::CSkinWnd> Make(const SubWindowContext& context,
   return wnd;
 }
 
-// In the order the panel builder makes them.
+// In the order the panel builder makes them (and their stacking order, bottom first).
 const std::vector<SubWindowFactory>& SubWindowFactories();
+// True for a row made when first asked for instead of when the lobby is entered: a page
+// that nothing reaches before it is shown, and whose state, if any, the session holds
+// until it is made. The others are made at the entry: those shown at once or soon after
+// (the day's gift bag), and those the server's messages reach through their ports before
+// they show.
+bool BuiltWhenFirstAsked(SubWindow id);
 const SubWindowFactory* FindSubWindowFactory(SubWindow id);
 
 }  // namespace lobby

@@ -35,7 +35,8 @@ bool decoders::DecodePng(const uint8_t* data, size_t size, DecodedPicture* out) 
   // BGRA bytes in memory are 0xAARRGGBB as a little-endian uint32_t. 8-bit output keeps
   // straight alpha.
   image.format = PNG_FORMAT_BGRA;
-  Surface pixels(int(image.width), int(image.height));
+  // The decoder writes every pixel of every row.
+  Surface pixels = Surface::Unfilled(int(image.width), int(image.height));
   if (!png_image_finish_read(&image, nullptr, pixels.Pixels(), pixels.Stride(), nullptr)) {
     png_image_free(&image);
     return false;

@@ -5,17 +5,51 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry.h"
 
 namespace platform {
 
+// An allocator whose elements start with no value of their own unless one is given: a
+// vector that grows by resize() leaves the new pixels as they are, for a writer that sets
+// every one of them.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  UnfilledAllocator() = default;
+  template <typename U>
+  UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 class Surface {
  public:
   Surface() = default;
   // A transparent surface of the given size (negative sizes count as 0).
   Surface(int width, int height) { Resize(width, height); }
+  // A surface of the given size whose pixels are not set: for a writer that sets every
+  // one of them before anything reads them (a picture decoder), which spares filling
+  // and touching the memory twice.
+  static Surface Unfilled(int width, int height) {
+    Surface s;
+    s.width_ = width > 0 ? width : 0;
+    s.height_ = height > 0 ? height : 0;
+    s.pixels_.resize(size_t(s.width_) * size_t(s.height_));
+    return s;
+  }
   Surface(const Surface& o) : width_(o.width_), height_(o.height_), pixels_(o.pixels_) {
     opacity_.store(o.opacity_.load(std::memory_order_relaxed), std::memory_order_relaxed);
   }
@@ -103,7 +137,7 @@ class Surface {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint32_t> pixels_;
+  std::vector<uint32_t, UnfilledAllocator<uint32_t>> pixels_;
   mutable std::atomic<uint8_t> opacity_{kUnknown};
 };
 

@@ -589,6 +589,16 @@ void Window::BringToTop() {
       w->BringToTop();
 }
 
+void Window::PlaceBelow(const Window& sibling) {
+  if (handle_ == kNoWindow || !parent_ || sibling.parent_ != parent_ || &sibling == this)
+    return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  siblings.insert(std::find(siblings.begin(), siblings.end(), &sibling), this);
+  if (IsVisible())
+    InvalidateAll(false);
+}
+
 void Window::Activate() {
   if (handle_ == kNoWindow)
     return;

@@ -143,6 +143,9 @@ class Window {
   // Brings a top-level window (and the windows it owns) to the top of its z-order band; a
   // child to the top of its siblings.
   void BringToTop();
+  // Puts a child just below `sibling` among their parent's children; nothing when the two
+  // are not children of one parent.
+  void PlaceBelow(const Window& sibling);
   bool IsTabStop() const { return tabStop_; }
   void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
   bool IsNoActivate() const { return noActivate_; }

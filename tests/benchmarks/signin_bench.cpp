@@ -5,6 +5,7 @@
 // fresh program folder, as a new start of the lobby would; its wait screen is a stand-in
 // that notes every start, so the run also tells how many wait screens one sign-in starts.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,9 +93,19 @@ bool ServeUntil(P done) {
   return true;
 }
 
+// Processor time of this process (every thread of the lobby), in milliseconds.
+double ProcessorMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1e3 +
+         (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e3;
+}
+
 // One sign-in of a new lobby: milliseconds from the login button to the lobby login's
-// success (-1 when it did not come), and the wait screens it started.
-double LobbySignIn(const fs::path& root, const std::string& link, size_t* waitScreens) {
+// success (-1 when it did not come), the processor time it took over the same span (which
+// load stretches far less), and the wait screens it started.
+double LobbySignIn(const fs::path& root, const std::string& link, double* cpuMs,
+                   size_t* waitScreens) {
   ProgramFolder folder(root, link);
   platform::MessageQueue::Current().ClearQuit();
   auto dlg = std::make_unique<lobby::CLobbyDlg>(folder.Program());
@@ -104,9 +115,11 @@ double LobbySignIn(const fs::path& root, const std::string& link, size_t* waitSc
   login->AccountCombo()->Edit().SetText("player1");
   login->PasswordEdit()->SetText("123456");
   const auto start = Clock::now();
+  const double cpuStart = ProcessorMs();
   login->OnBtnClick(lobby::kLoginBtnLogin);
   const bool entered = ServeUntil([&] { return dlg->SignIn().Entered(); });
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  *cpuMs = ProcessorMs() - cpuStart;
   // The player's data ends the wait screen; then every start it made has been noted.
   ServeUntil([&] { return dlg->Session().bankTransfer.value6 != 0; });
   *waitScreens = LineCount(folder.Starts());
@@ -138,7 +151,7 @@ void BM_SignIn(benchmark::State& state) {
     return;
   }
 
-  std::vector<double> lobby, baseline;
+  std::vector<double> lobby, lobbyCpu, baseline;
   size_t waitScreens = 0;
   for (auto _ : state) {
     for (int i = 0; i < kRuns; ++i) {
@@ -150,17 +163,20 @@ void BM_SignIn(benchmark::State& state) {
       }
       baseline.push_back(std::stod(done.substr(5)) / 1000);
       size_t started = 0;
-      const double ms = LobbySignIn(root / ("lobby" + std::to_string(i)), link, &started);
+      double cpuMs = 0;
+      const double ms = LobbySignIn(root / ("lobby" + std::to_string(i)), link, &cpuMs, &started);
       if (ms < 0) {
         state.SkipWithError("the lobby did not sign in");
         return;
       }
       lobby.push_back(ms);
+      lobbyCpu.push_back(cpuMs);
       waitScreens += started;
     }
     state.SetIterationTime(Median(lobby) / 1000);
   }
   state.counters["lobby_ms"] = Median(lobby);
+  state.counters["lobby_cpu_ms"] = Median(lobbyCpu);
   state.counters["minimal_ms"] = Median(baseline);
   state.counters["ratio"] = Median(lobby) / Median(baseline);
   state.counters["wait_screens"] = double(waitScreens) / double(lobby.size());

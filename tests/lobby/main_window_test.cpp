@@ -3,6 +3,7 @@
 // window builds and re-skins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -459,6 +460,47 @@ TEST_F(MainWindowTest, PanelsAreBuiltOnceAndTheSkinSwitchReskinsThem) {
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "res/getlow/");
   dlg_->SwitchSkin();
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "resource/getlow/");
+}
+
+// The pages nothing reaches before they show are made when first asked for: with the skin
+// of that moment, and in the table's stacking order,
+// so a page made late does not cover the windows the table puts over it.
+TEST_F(MainWindowTest, HiddenPagesAreMadeWhenFirstAskedFor) {
+  if (!std::filesystem::exists(scratch_.Program() + "res"))
+    std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "res",
+                                              scratch_.Program() + "res");
+  Open("");
+  dlg_->Build();
+  for (const SubWindowFactory& f : SubWindowFactories())
+    EXPECT_EQ(dlg_->BuiltSubWnd(f.id) != nullptr, !BuiltWhenFirstAsked(f.id)) << int(f.id);
+  ASSERT_NE(dlg_->BuiltSubWnd(SubWindow::kMail), nullptr);
+  ASSERT_NE(dlg_->BuiltSubWnd(SubWindow::kRoom), nullptr);
+
+  dlg_->SwitchSkin();
+  controls::CSkinWnd* getLow = dlg_->SubWnd(SubWindow::kGetLow);
+  ASSERT_NE(getLow, nullptr);
+  EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "res/getlow/");
+  controls::CSkinWnd* shop = dlg_->SubWnd(SubWindow::kShop);
+  ASSERT_NE(shop, nullptr);
+  // Made once: asking again gives the same window.
+  EXPECT_EQ(dlg_->SubWnd(SubWindow::kShop), shop);
+
+  // The main window's children in the table's order, whichever was made first.
+  std::vector<const platform::Window*> rows;
+  for (const SubWindowFactory& f : SubWindowFactories())
+    if (const controls::CSkinWnd* wnd = dlg_->BuiltSubWnd(f.id); wnd && wnd->Parent() == dlg_.get())
+      rows.push_back(wnd);
+  std::vector<const platform::Window*> stacked;
+  for (const platform::Window* child : dlg_->Children())
+    if (std::find(rows.begin(), rows.end(), child) != rows.end())
+      stacked.push_back(child);
+  EXPECT_EQ(stacked, rows);
+  const auto at = [&](const platform::Window* w) {
+    return std::find(stacked.begin(), stacked.end(), w) - stacked.begin();
+  };
+  EXPECT_LT(at(getLow), at(dlg_->BuiltSubWnd(SubWindow::kRoom)));
+  EXPECT_LT(at(dlg_->BuiltSubWnd(SubWindow::kMail)), at(shop));
+  EXPECT_LT(at(shop), at(dlg_->BuiltSubWnd(SubWindow::kPlayerData)));
 }
 
 // The game list's pictures follow the skin: each switch takes them from the new skin's

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 #include "gfx_test_icon.h"
 #include "gfx_test_picture_kinds.h"
@@ -80,6 +82,91 @@ TEST_F(GfxPictureFile, PngKeepsStraightAlphaAndReportsDepth) {
   EXPECT_EQ(d.bitsPerPixel, 24);
   EXPECT_EQ(d.pixels.PixelAt(0, 0), Argb(255, 50, 100, 200));
   EXPECT_EQ(d.pixels.PixelAt(1, 0), Argb(255, 255, 255, 255));
+}
+
+// A PNG of colour type `colourType` at 8 bits per sample from its raw samples (one filter
+// byte of none before each row is added), with the chunks `extra` before its data.
+std::vector<uint8_t> EncodePngSamples(
+    int w, int h, uint8_t colourType, const std::vector<uint8_t>& samples, size_t rowBytes,
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>>& extra = {}) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<uint8_t> ihdr;
+  gfx_test::PutBe32(ihdr, uint32_t(w));
+  gfx_test::PutBe32(ihdr, uint32_t(h));
+  ihdr.insert(ihdr.end(), {8, colourType, 0, 0, 0});
+  gfx_test::PutChunk(out, "IHDR", ihdr);
+  for (const auto& [type, body] : extra)
+    gfx_test::PutChunk(out, type, body);
+  std::vector<uint8_t> raw;
+  for (int y = 0; y < h; ++y) {
+    raw.push_back(0);
+    raw.insert(raw.end(), samples.begin() + long(size_t(y) * rowBytes),
+               samples.begin() + long(size_t(y + 1) * rowBytes));
+  }
+  uLongf size = compressBound(uLong(raw.size()));
+  std::vector<uint8_t> z(size);
+  compress(z.data(), &size, raw.data(), uLong(raw.size()));
+  z.resize(size);
+  gfx_test::PutChunk(out, "IDAT", z);
+  gfx_test::PutChunk(out, "IEND", {});
+  return out;
+}
+
+// The decoder writes into memory it does not clear first: every pixel of every kind of PNG
+// must come from the file, whatever the memory held before (here freshly freed pictures of
+// another colour, which the allocator hands out again).
+TEST_F(GfxPictureFile, EveryPixelOfAPngComesFromTheFile) {
+  constexpr int kW = 37, kH = 29;  // rows of an odd length
+  struct Kind {
+    const char* name;
+    std::vector<uint8_t> file;
+    std::function<uint32_t(int x, int y)> expected;
+  };
+  std::vector<uint8_t> gray, grayAlpha, indices;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      gray.push_back(uint8_t(x * 7 + y));
+      grayAlpha.insert(grayAlpha.end(), {uint8_t(x * 7 + y), 255});
+      indices.push_back(uint8_t((x + y) % 3));
+    }
+  const std::vector<uint8_t> palette = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+  std::vector<gfx_test::Rgba> rgb;
+  for (int i = 0; i < kW * kH; ++i)
+    rgb.push_back({uint8_t(i), uint8_t(i >> 3), uint8_t(255 - i), 255});
+  const auto grey = [&](int x, int y) {
+    const int v = uint8_t(x * 7 + y);
+    return Argb(255, v, v, v);
+  };
+  const Kind kinds[] = {
+      {"grey", EncodePngSamples(kW, kH, 0, gray, kW), grey},
+      {"grey and alpha", EncodePngSamples(kW, kH, 4, grayAlpha, kW * 2), grey},
+      {"palette", EncodePngSamples(kW, kH, 3, indices, kW, {{"PLTE", palette}}),
+       [&](int x, int y) {
+         const uint8_t* c = &palette[size_t((x + y) % 3) * 3];
+         return Argb(255, c[0], c[1], c[2]);
+       }},
+      {"rgb", gfx_test::EncodePng(kW, kH, rgb, false),
+       [&](int x, int y) {
+         const gfx_test::Rgba& p = rgb[size_t(y * kW + x)];
+         return Argb(255, p.r, p.g, p.b);
+       }},
+  };
+  for (const Kind& kind : kinds) {
+    for (int round = 0; round < 3; ++round) {
+      {
+        Surface stale(kW, kH);
+        stale.Fill(0xDEADBEEF);
+      }
+      DecodedPicture d;
+      ASSERT_TRUE(DecodePicture(kind.file.data(), kind.file.size(), &d)) << kind.name;
+      ASSERT_EQ(d.pixels.GetSize(), (Size{kW, kH})) << kind.name;
+      int wrong = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+          wrong += d.pixels.PixelAt(x, y) != kind.expected(x, y);
+      EXPECT_EQ(wrong, 0) << kind.name;
+    }
+  }
 }
 
 TEST_F(GfxPictureFile, BmpVariants) {
