@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -60,13 +61,14 @@ bool CLobbyApp::InitInstance() {
       break;
     case platform::SingleInstanceLock::Result::kHeldElsewhere:
       return false;
-    case platform::SingleInstanceLock::Result::kUnavailable:
-      Base::CLogThread::Write(
-          Base::CLogThread::kError,
-          ("大厅无法创建运行锁: " + platform::Utf8ToGbk(mutex_.FailureReason())).c_str());
-      TellPlayer("游戏大厅无法启动: 无法创建运行锁(" + platform::Utf8ToGbk(mutex_.FailureReason()) +
-                 ")。");
+    case platform::SingleInstanceLock::Result::kUnavailable: {
+      const std::string reason = platform::Utf8ToGbk(mutex_.FailureReason());
+      Base::CLogThread::Write(Base::CLogThread::kError, ("大厅无法创建运行锁: " + reason).c_str());
+      TellPlayer(mutex_.FailureError() == 0
+                     ? std::string("游戏大厅无法启动: 无法创建私有的运行文件夹。")
+                     : "游戏大厅无法启动: 无法创建运行锁(" + reason + ")。");
       return false;
+    }
   }
   // 2.-5. Common controls, rich edit, the shell manager, the scroll-bar hooks and the
   // graphics library need no start-up here: the platform layer provides them.
@@ -83,6 +85,10 @@ bool CLobbyApp::InitInstance() {
 }
 
 void CLobbyApp::TellPlayer(const std::string& text) {
+  if (headless_) {
+    std::fprintf(stderr, "%s\n", platform::GbkToUtf8(text).c_str());
+    return;
+  }
   controls::CQuestionBox::Ask(nullptr, "提示", text, controls::QuestionButtons::kOk,
                               controls::QuestionIcon::kWarning);
 }

@@ -35,6 +35,9 @@ class CLobbyApp {
   bool HoldsInstanceLock() const { return mutex_.IsHeld(); }
   // Lets go of the lock early, so that a restarted lobby can start (the restart).
   void ReleaseInstanceLock() { mutex_.Release(); }
+  // Without a display no one would see a message box, and its modal run would wait for
+  // good: what the player is told goes to the standard error instead.
+  void SetHeadless(bool headless) { headless_ = headless; }
 
   // How long the clean-up after the main window's run may take before the process ends
   // itself with exit code 0 (a quit must end the lobby even if a link does not let go).
@@ -51,13 +54,14 @@ class CLobbyApp {
 
  protected:
   // Tells the player why the lobby cannot start (a message box with an OK button; there is
-  // no window yet to own it).
+  // no window yet to own it), or the standard error when headless.
   virtual void TellPlayer(const std::string& text);
 
  private:
   std::string programFolder_;
   platform::SingleInstanceLock mutex_;
   CLobbyDlg* mainWindow_ = nullptr;
+  bool headless_ = false;
 };
 
 // The lock's name: one lobby per user.

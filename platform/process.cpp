@@ -495,6 +495,7 @@ bool SingleInstanceLock::IsHeldElsewhere(std::string_view name) {
 
 SingleInstanceLock::Result SingleInstanceLock::TryAcquire(std::string_view name) {
   failure_.clear();
+  failureError_ = 0;
   if (fd_ >= 0)
     return Result::kAcquired;
   std::string path = LockPathFor(name);
@@ -504,6 +505,7 @@ SingleInstanceLock::Result SingleInstanceLock::TryAcquire(std::string_view name)
   }
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
+    failureError_ = errno;
     failure_ = path + ": " + std::strerror(errno);
     return Result::kUnavailable;
   }
@@ -512,6 +514,7 @@ SingleInstanceLock::Result SingleInstanceLock::TryAcquire(std::string_view name)
     close(fd);
     if (error == EWOULDBLOCK)
       return Result::kHeldElsewhere;
+    failureError_ = error;
     failure_ = path + ": " + std::strerror(error);
     return Result::kUnavailable;
   }

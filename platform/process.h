@@ -150,10 +150,14 @@ class SingleInstanceLock {
   // Why the last TryAcquire gave kUnavailable, for the log and the player (system text,
   // UTF-8); empty otherwise.
   const std::string& FailureReason() const { return failure_; }
+  // The system's error number of that failure; 0 when no private runtime folder could be
+  // made (there was no file to try).
+  int FailureError() const { return failureError_; }
 
  private:
   int fd_ = -1;
   std::string failure_;
+  int failureError_ = 0;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   // Windows appear on the X display when there is one, and live in memory otherwise.
   std::unique_ptr<platform::x11::Display> display = platform::x11::Display::ConnectIfPresent();
   lobby::CLobbyApp app;
+  app.SetHeadless(!display);
   app.InitInstance();
   int code = app.ExitInstance();
   display.reset();

@@ -411,10 +411,11 @@ std::vector<int32_t> CGameStore::GetMatchRoomIds() const {
 
 void CGameStore::SetRoomPlayer(int32_t roomId, int64_t key, const UserInfo& player) {
   // A room holds at most 100 tables of at most 100 seats; a game server that lists more
-  // players than that (and watchers as many again) grows the store no further.
+  // players than that (and watchers as many again) grows the store no further. The
+  // player's own record always comes in: the session's gold is taken from it.
   constexpr size_t kMaxRoomPlayers = 2 * 100 * 100;
   std::map<int64_t, UserInfo>& players = roomPlayers_[roomId];
-  if (players.size() >= kMaxRoomPlayers && players.count(key) == 0)
+  if (players.size() >= kMaxRoomPlayers && players.count(key) == 0 && key != session_.Key())
     return;
   players[key] = player;
   if (GetRoomInfo(roomId).roomtype != 0 && key == session_.Key()) {

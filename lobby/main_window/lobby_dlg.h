@@ -51,6 +51,7 @@
 #include "utility/draw/picture.h"
 
 class CGuardMain;
+struct DownloadJob;
 class CPool;
 class CWebLogin;
 class ILinkPool;
@@ -254,6 +255,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
 
   void InitNet();
   void StartDownloadWorker();
+  // Hands a job to the download worker when it runs; each result comes back as
+  // WM_DOWNFILE_DONE, which the main window answers and otherwise leaves alone.
+  void AddDownload(const DownloadJob& job);
   void EnterLobby() override;
   // The sound player and the settings page (made when the lobby is entered), the per-user
   // settings file and what the settings windows ask of the main window.

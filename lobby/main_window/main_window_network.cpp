@@ -12,6 +12,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
+#include "utility/web/download_queue.h"
 
 namespace lobby {
 
@@ -35,6 +36,10 @@ void CLobbyDlg::InitNet() {
 void CLobbyDlg::StartDownloadWorker() {
   network_.StartDownloads(Handle());
   matchDspLink_ = IniGetString("config", "matchdsplink", ConfigPath());
+}
+
+void CLobbyDlg::AddDownload(const DownloadJob& job) {
+  network_.AddDownload(job);
 }
 
 void CLobbyDlg::OnLoginCmd(platform::WParam command, const LoginInfo* info) {

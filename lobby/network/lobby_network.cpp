@@ -1,6 +1,8 @@
 #include "lobby/network/lobby_network.h"
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "base/log_thread.h"
@@ -19,6 +21,21 @@ namespace {
 
 // The wait-screen program the worker ends after a failed connect.
 constexpr char kWaitScreenName[] = "Splashy.exe";
+
+// Runs `stop` on a thread of its own while this thread keeps serving its messages: what it
+// stops may be waiting for this thread to handle a message it sent.
+void StopWhileServing(const std::function<void()>& stop) {
+  std::atomic<bool> done{false};
+  std::thread stopper([&stop, &done] {
+    stop();
+    done = true;
+  });
+  while (!done) {
+    platform::PumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  stopper.join();
+}
 
 }  // namespace
 
@@ -55,6 +72,12 @@ void CLobbyNetwork::StartDownloads(platform::WindowHandle notify) {
   downFile_->Start(notify);
 }
 
+void CLobbyNetwork::AddDownload(const DownloadJob& job) {
+  ui_.Assert();
+  if (downFile_)
+    downFile_->AddTask(job);
+}
+
 void CLobbyNetwork::Connect(int kind, const std::string& host, int port, int roomId) {
   ui_.Assert();
   if (!connect_) {
@@ -70,27 +93,22 @@ void CLobbyNetwork::Stop() {
     connect_->StopWorker(500);
     connect_.reset();
   }
+  // The download worker reports each job with a synchronous send to this thread and waits
+  // for it: it is stopped while this thread serves that send.
   if (downFile_) {
-    downFile_->StopWorker(500);
-    downFile_.reset();
+    std::unique_ptr<CDownFile> worker = std::move(downFile_);
+    StopWhileServing([&worker] {
+      worker->StopWorker(500);
+      worker.reset();
+    });
   }
   LendLinkPool(nullptr);
   if (ownedPool_) {
     // A link caught in a reconnect attempt may still report its close to this thread
-    // synchronously while the pool stops: the pool is stopped on a thread of its own while
-    // this one keeps serving messages.
+    // synchronously while the pool stops.
     ILinkPool* pool = ownedPool_;
     ownedPool_ = nullptr;
-    std::atomic<bool> released{false};
-    std::thread stopper([pool, &released] {
-      ReleaseLinkPool(pool);
-      released = true;
-    });
-    while (!released) {
-      platform::PumpMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    stopper.join();
+    StopWhileServing([pool] { ReleaseLinkPool(pool); });
   }
   registry_.reset();
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/types.h"
 
 class CDownFile;
+struct DownloadJob;
 class CPool;
 class ILinkPool;
 
@@ -44,6 +45,8 @@ class CLobbyNetwork : public IConnectHost {
   bool Start(const NetworkConfig& config, platform::WindowHandle notify);
   // Starts the download worker, reporting to `notify`.
   void StartDownloads(platform::WindowHandle notify);
+  // Hands a job to the download worker; nothing before it is started or after the stop.
+  void AddDownload(const DownloadJob& job);
   // Queues a connect on the connect worker, started on first use.
   void Connect(int kind, const std::string& host, int port, int roomId);
   // Ends the workers, then the link pool (serving this thread's messages while it stops,

@@ -53,5 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();  // the walk weighed another match than the one the library runs
   }
   lua_settop(L, 0);
+  // gsub's loop too: as many replacements as the library makes.
+  const auto replaced =
+      Utility::MeasurePatternWork(haystack.data(), haystack.size(), pattern.data(), pattern.size(),
+                                  Utility::PatternCall::kGsub, 1, 1 << 20, 1e5);
+  if (replaced.exhausted)
+    return 0;
+  lua_getglobal(L, "pcall");
+  lua_getglobal(L, "string");
+  lua_getfield(L, -1, "gsub");
+  lua_remove(L, -2);
+  lua_pushlstring(L, haystack.data(), haystack.size());
+  lua_pushlstring(L, pattern.data(), pattern.size());
+  lua_pushliteral(L, "");
+  lua_call(L, 4, 3);
+  if (lua_toboolean(L, 1) && lua_tointeger(L, 3) != replaced.matches)
+    std::abort();  // the walk weighed another number of matches than the library makes
+  lua_settop(L, 0);
   return 0;
 }

@@ -1,7 +1,8 @@
 // The lobby installed in a folder with a Chinese name (UTF-8 on disk, GBK inside the
-// program), run as the real program on a real X server (Xvfb): it finds its skin there and
-// shows its login panel, and the player's click on the login button signs in against the
-// test centre with the account the panel remembered. Skipped when Xvfb is not installed.
+// programs), run as the real program on a real X server (Xvfb) against the test centre: it
+// finds its skin there and shows its login panel, the player's click on the login button
+// signs in with the account the panel remembered, and its own update lands in that folder. Skipped
+// when Xvfb is not installed.
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,54 +31,166 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Beside the program folder in the scratch folder: the files of the lobby's new version,
+// which the centre serves.
+constexpr char kUpdateFolder[] = "lobby-update";
+
+// Every file name the tests look at is the one on disk (UTF-8); the lobby works with GBK.
+std::string OnDisk(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class ChineseFolderTest : public lobby_test::ProgramsOnXvfbTest {
  protected:
+  void SetUp() override {
+    ProgramsOnXvfbTest::SetUp();
+    if (IsSkipped())
+      return;
+    ASSERT_TRUE(centre_.Start());
+    // Literals are GBK here; the folder's name on disk is UTF-8, as an installer makes it.
+    home_ = scratch_.Root() / platform::GbkToUtf8("游戏中心");
+    fs::create_directories(home_ / "config");
+    for (const char* skin : {"resource", "res", "otherres", "head"})
+      fs::create_directory_symlink(lobby_test::BinFolder() / skin, home_ / skin);
+    // Links to the built programs where the file system allows: what updates a program of
+    // the folder copies it first (an update may write over it).
+    for (const char* program : {"Lobby", "Novate"})
+      if (link((lobby_test::BinFolder() / program).c_str(), (home_ / program).c_str()) != 0)
+        fs::copy_file(lobby_test::BinFolder() / program, home_ / program);
+    signintest::WriteStartConfig(home_.string() + "/", centre_);
+    // The panel remembers the account and its digest (written through the GBK name, as the
+    // lobby reads it).
+    SavedAccounts::Save(platform::Utf8ToGbk(home_.string()) + "/", "player1",
+                        MD5HexString("123456"));
+  }
+  void TearDown() override {
+    // What the lobby started (the updater, a lobby restarted by it) ends with the test.
+    for (const char* program : {"Lobby", "Novate", "SelfUpgrade"})
+      if (!home_.empty())
+        while (const pid_t pid = platform::FindProcessByName(program, home_.string() + "/")) {
+          kill(pid, SIGKILL);
+          WaitGone(pid);
+        }
+    ProgramsOnXvfbTest::TearDown();
+  }
+  static bool WaitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline)
+        return false;
+      usleep(50 * 1000);
+    }
+    return true;
+  }
+  // Gone, or a zombie waiting for its parent.
+  static bool WaitGone(pid_t pid) {
+    return WaitUntil([pid] { return platform::ProcessExecutable(pid).empty(); });
+  }
+  void WriteVersions(const std::string& lobbyVersion) {
+    std::ofstream(home_ / "config" / "versions.dat")
+        << "[VERSIONS]\r\nlobby=" << lobbyVersion << "\r\n";
+  }
+  // Makes the skins' font known to fontconfig for the scratch user, as its package's
+  // installer does: the lobby then asks for no font package at sign-in.
+  void InstallTheSkinsFont() {
+    const pid_t pid = platform::StartProcess(
+        (fs::path(TEST_SOURCE_DIR) / "tests/fixtures/centre/font/Font").string(), {});
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(platform::WaitProcess(pid, 60000), std::optional<int>(0));
+  }
+  // Starts the lobby from the folder; once its login panel shows, the player clicks the
+  // login button (its picture's top-left corner is at 416,322).
+  pid_t StartAndSignIn() {
+    Utility::PicturePtr login =
+        Utility::LoadImageFile(platform::Utf8ToGbk(home_.string()) + "/resource/login/bkg.png");
+    EXPECT_TRUE(login);
+    if (!login)
+      return 0;
+    const pid_t lobby = Start((home_ / "Lobby").string(), {});
+    EXPECT_GT(lobby, 0);
+    const platform::Point at{(1280 - login->Width()) / 2, (1024 - login->Height()) / 2};
+    if (!ShowsLoginPanel(*login, at)) {
+      ADD_FAILURE() << "no login panel: the lobby did not find its skin in its own folder";
+      return lobby;
+    }
+    const pid_t click = platform::StartProcess(
+        "/usr/bin/xdotool",
+        {"mousemove", std::to_string(at.x + 426), std::to_string(at.y + 332), "click", "1"});
+    EXPECT_GT(click, 0);
+    EXPECT_EQ(platform::WaitProcess(click, 60000), std::optional<int>(0));
+    return lobby;
+  }
+  bool ShowsLoginPanel(const Utility::Picture& login, platform::Point at) {
+    return Shows(
+        login, at,
+        {{0, 0}, {login.Width() - 1, login.Height() - 1}, {300, 10}, {20, 420}, {470, 300}});
+  }
+  // Nothing was made beside the folder under a mis-encoded name.
+  void ExpectNothingBeside() {
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(scratch_.Root()))
+      if (entry.path().filename() != "prog" && entry.path().filename() != "config" &&
+          entry.path().filename() != kUpdateFolder)
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{home_.filename().string()});
+  }
+
   lobby_test::ScratchFolder scratch_;
+  signintest::GameCentre centre_;
+  fs::path home_;
 };
 
 TEST_F(ChineseFolderTest, TheLobbyShowsItsLoginPanelAndSignsIn) {
-  signintest::GameCentre centre;
-  ASSERT_TRUE(centre.Start());
-  // Literals are GBK here; the folder's name on disk is UTF-8, as an installer makes it.
-  const fs::path home = scratch_.Root() / platform::GbkToUtf8("游戏中心");
-  fs::create_directories(home / "config");
-  for (const char* skin : {"resource", "res", "otherres", "head"})
-    fs::create_directory_symlink(lobby_test::BinFolder() / skin, home / skin);
-  if (link((lobby_test::BinFolder() / "Lobby").c_str(), (home / "Lobby").c_str()) != 0)
-    fs::copy_file(lobby_test::BinFolder() / "Lobby", home / "Lobby");
-  std::ofstream(home / "config" / "versions.dat") << "[VERSIONS]\r\nlobby=1.0.0.1\r\n";
-  signintest::WriteStartConfig(home.string() + "/", centre);
-  // The panel remembers the account and its digest (written through the GBK name, as the
-  // lobby reads it).
-  SavedAccounts::Save(platform::Utf8ToGbk(home.string()) + "/", "player1", MD5HexString("123456"));
-
-  Utility::PicturePtr login =
-      Utility::LoadImageFile(platform::Utf8ToGbk(home.string()) + "/resource/login/bkg.png");
-  ASSERT_TRUE(login);
-  const pid_t lobby = Start((home / "Lobby").string(), {});
+  WriteVersions("1.0.0.1");
+  ASSERT_NO_FATAL_FAILURE(InstallTheSkinsFont());
+  const pid_t lobby = StartAndSignIn();
   ASSERT_GT(lobby, 0);
-  const platform::Point at{(1280 - login->Width()) / 2, (1024 - login->Height()) / 2};
-  ASSERT_TRUE(
-      Shows(*login, at,
-            {{0, 0}, {login->Width() - 1, login->Height() - 1}, {300, 10}, {20, 420}, {470, 300}}))
-      << "no login panel: the lobby did not find its skin in its own folder";
-
-  // The player clicks the login button (its picture's top-left corner is at 416,322).
-  const pid_t click = platform::StartProcess(
-      "/usr/bin/xdotool",
-      {"mousemove", std::to_string(at.x + 426), std::to_string(at.y + 332), "click", "1"});
-  ASSERT_GT(click, 0);
-  EXPECT_EQ(platform::WaitProcess(click, 60000), std::optional<int>(0));
-  EXPECT_EQ(centre.WaitFor("LOBBYLOGIN player1", std::chrono::minutes(1)), "LOBBYLOGIN player1 0");
-  EXPECT_TRUE(platform::TerminateOurProcess(lobby, home.string() + "/"));
+  EXPECT_EQ(centre_.WaitFor("LOBBYLOGIN player1", std::chrono::minutes(1)), "LOBBYLOGIN player1 0");
+  EXPECT_TRUE(platform::TerminateOurProcess(lobby, home_.string() + "/"));
   EXPECT_EQ(platform::WaitProcess(lobby, 60000), std::optional<int>(0));
   Forget(lobby);
-  // Nothing was made beside the folder under a mis-encoded name.
-  std::vector<std::string> beside;
-  for (const auto& entry : fs::directory_iterator(scratch_.Root()))
-    if (entry.path().filename() != "prog" && entry.path().filename() != "config")
-      beside.push_back(entry.path().filename().string());
-  EXPECT_EQ(beside, std::vector<std::string>{home.filename().string()});
+  ExpectNothingBeside();
+}
+
+// The lobby's own update: an installed version older than the centre's makes the sign-in
+// start the updater's copy instead of the login; it downloads the new lobby, the lobby
+// ends, the copy installs it into the folder, records its version and starts it again.
+TEST_F(ChineseFolderTest, TheLobbysOwnUpdateIsInstalledRecordedAndRestarted) {
+  WriteVersions("1.0.0.0");
+  ASSERT_NO_FATAL_FAILURE(InstallTheSkinsFont());
+  // The new version: the same program and a data file the old one lacks.
+  const fs::path update = scratch_.Root() / kUpdateFolder;
+  fs::create_directories(update);
+  fs::copy_file(lobby_test::BinFolder() / "Lobby", update / "Lobby");
+  fs::remove(home_ / "Lobby");
+  fs::copy_file(lobby_test::BinFolder() / "Lobby", home_ / "Lobby");
+  std::ofstream(update / "lobby.dat") << "new data";
+  ASSERT_TRUE(centre_.Order("lobbyupdate 1.0.0.1 " + update.string()));
+
+  const pid_t lobby = StartAndSignIn();
+  ASSERT_GT(lobby, 0);
+  EXPECT_EQ(platform::WaitProcess(lobby, 120000), std::optional<int>(0))
+      << "the lobby ends for its update";
+  Forget(lobby);
+  EXPECT_FALSE(centre_.Saw("AUTH player1")) << "no login before the update";
+  const std::string folder = home_.string() + "/";
+  pid_t restarted = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    restarted = platform::FindProcessByName("Lobby", folder);
+    return restarted != 0 && OnDisk(home_ / "lobby.dat") == "new data";
+  })) << "the new lobby is installed and started";
+  const std::string versions = OnDisk(home_ / "config" / "versions.dat");
+  EXPECT_NE(versions.find("lobby=1.0.0.1"), std::string::npos) << versions;
+  EXPECT_EQ(versions.find("lobby=1.0.0.0"), std::string::npos) << versions;
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(home_ / "SelfUpgrade"); }))
+      << "the updater's copy deletes itself";
+  // The restarted lobby shows its login panel again: from its folder, it finds its skin.
+  Utility::PicturePtr login =
+      Utility::LoadImageFile(platform::Utf8ToGbk(home_.string()) + "/resource/login/bkg.png");
+  ASSERT_TRUE(login);
+  EXPECT_TRUE(ShowsLoginPanel(*login, {(1280 - login->Width()) / 2, (1024 - login->Height()) / 2}));
+  ExpectNothingBeside();
 }
 
 }  // namespace

@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "lobby/account/login_dlg.h"
 #include "lobby/guard_run.h"
 #include "lobby/lobby_app.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby_test_support.h"
+#include "platform/encoding.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
 #include "tests/support/process_locks.h"
@@ -17,6 +23,7 @@
 namespace lobby {
 namespace {
 
+namespace fs = std::filesystem;
 using Stages = std::vector<std::string>;
 
 using testsupport::HoldsFlock;
@@ -96,20 +103,68 @@ TEST_F(LobbyAppTest, SecondLobbyEndsSilently) {
   EXPECT_TRUE(second.told.empty()) << "another lobby runs: nothing to tell";
 }
 
-// Without a lock (a file stands where the private runtime folder belongs) the lobby does
-// not start, and the player hears why instead of seeing nothing at all.
+// Without a lock the lobby does not start, and the player hears why instead of seeing
+// nothing at all: in words of their own when no private runtime folder can be made (a file
+// stands where it belongs), with the system's reason when the lock file fails (a folder
+// stands where it belongs).
 TEST_F(LobbyAppTest, ALockThatCannotBeHadForAnotherReasonIsToldToThePlayer) {
+  struct Case {
+    const char* blocked;  // what stands in the way, below the runtime folder
+    bool folder;          // a folder (else a file)
+    const char* told;     // the text, or its start when the system's reason follows
+    bool reasonFollows;
+  } cases[] = {
+      {"gamecentre", false, "游戏大厅无法启动: 无法创建私有的运行文件夹。", false},
+      {"gamecentre/dromu游戏中心大厅.lock", true, "游戏大厅无法启动: 无法创建运行锁(", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    fs::remove_all(scratch_.Run() / "gamecentre");
+    // The lock file's name on disk is UTF-8.
+    const fs::path blocked = scratch_.Run() / platform::GbkToUtf8(c.blocked);
+    if (c.folder) {
+      fs::create_directories(blocked);
+      fs::permissions(scratch_.Run() / "gamecentre", fs::perms::owner_all);
+    } else {
+      std::ofstream(blocked) << "not a folder";
+    }
+    TellingApp app(scratch_.Program());
+    Stages stages;
+    app.onStage = [&](std::string_view stage) { stages.emplace_back(stage); };
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(stages.empty()) << "no window was made";
+    EXPECT_FALSE(app.HoldsInstanceLock());
+    ASSERT_EQ(app.told.size(), 1u);
+    if (c.reasonFollows) {
+      EXPECT_EQ(app.told[0].rfind(c.told, 0), 0u) << app.told[0];
+      EXPECT_GT(app.told[0].size(), std::string(c.told).size() + std::string(")。").size())
+          << "the reason is named";
+    } else {
+      EXPECT_EQ(app.told[0], c.told);
+    }
+  }
+  fs::remove_all(scratch_.Run() / "gamecentre");
+}
+
+// The real program without a display and without a lock: nothing could show a message box,
+// so it says why on its standard error and ends at once instead of waiting for an answer.
+TEST_F(LobbyAppTest, AHeadlessLobbyWithoutALockSaysWhyAndEnds) {
   std::ofstream(scratch_.Run() / "gamecentre") << "not a folder";
-  TellingApp app(scratch_.Program());
-  Stages stages;
-  app.onStage = [&](std::string_view stage) { stages.emplace_back(stage); };
-  EXPECT_FALSE(app.InitInstance());
-  EXPECT_TRUE(stages.empty()) << "no window was made";
-  EXPECT_FALSE(app.HoldsInstanceLock());
-  ASSERT_EQ(app.told.size(), 1u);
-  EXPECT_EQ(app.told[0].rfind("游戏大厅无法启动: 无法创建运行锁(", 0), 0u) << app.told[0];
-  EXPECT_GT(app.told[0].size(), std::string("游戏大厅无法启动: 无法创建运行锁()。").size())
-      << "the reason is named";
+  const std::string lobby = scratch_.Link("Lobby");
+  const std::string said = (scratch_.Root() / "stderr.txt").string();
+  const pid_t pid =
+      platform::StartProcess("/bin/sh", {"-c", "unset DISPLAY; exec \"$0\" 2>\"$1\"", lobby, said});
+  ASSERT_GT(pid, 0);
+  const std::optional<int> code = platform::WaitProcess(pid, 60000);
+  if (!code)
+    kill(pid, SIGKILL);
+  EXPECT_EQ(code, std::optional<int>(0)) << "the lobby waited for an answer no one can give";
+  std::ifstream in(said);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(platform::GbkToUtf8("游戏大厅无法启动: 无法创建私有的运行文件夹。")),
+            std::string::npos)
+      << text;
+  fs::remove(scratch_.Run() / "gamecentre");
 }
 
 // Two real lobby processes (headless: no display).

@@ -167,4 +167,13 @@ TEST_F(RoomMessagesTest, AGameServerCannotNameAnotherRoomNorGrowTheStoreWithoutB
   info.user.value[UserInfo::kGold] = 77;
   Deliver(core_, MSGPLAYERINFOROOM, info, 101);
   EXPECT_EQ(core_.store.GetRoomPlayer(101, CSession::MakeKey(1, 5)).value[UserInfo::kGold], 77);
+  // The player's own first record still comes into the full room: the session's gold is
+  // taken from it.
+  core_.session.areaId = 1;
+  core_.session.userId = 4;
+  info.user = Player(4, -1, -1);
+  info.user.value[UserInfo::kGold] = 1234;
+  Deliver(core_, MSGPLAYERINFOROOM, info, 101);
+  EXPECT_EQ(core_.store.GetRoomPlayer(101, CSession::MakeKey(1, 4)).userId, 4);
+  EXPECT_EQ(core_.session.values.value[PlayerValue::kGold], 1234);
 }

@@ -219,7 +219,8 @@ TEST_F(LuaLimitsTest, PatternBoundWeighsWorkNotLength) {
 }
 
 // The walk follows the library's matcher: for random patterns and subjects it finds the
-// first match exactly where string.find does, so what it weighs is the call that runs.
+// first match exactly where string.find does, as many matches as gsub and gmatch do, so
+// what it weighs is the call that runs.
 TEST(LuaPatternWork, FindsWhatTheLibraryFinds) {
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
@@ -230,7 +231,7 @@ TEST(LuaPatternWork, FindsWhatTheLibraryFinds) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % range;
   };
-  int compared = 0;
+  int compared = 0, iterated = 0;
   for (int round = 0; round < 20000; ++round) {
     std::string pattern, subject;
     for (unsigned i = 0, n = next(8); i < n; ++i)
@@ -258,9 +259,48 @@ TEST(LuaPatternWork, FindsWhatTheLibraryFinds) {
       ++compared;
     }
     lua_settop(L, 0);
+    // gsub's count, with and without a limit, and gmatch's iterations: their loops (the
+    // advance after an empty match, the anchor, the limit) walk as the library's do.
+    const long long most = next(3) == 0 ? 1 + next(3) : 1000;
+    lua_getglobal(L, "pcall");
+    lua_getglobal(L, "string");
+    lua_getfield(L, -1, "gsub");
+    lua_remove(L, -2);
+    lua_pushlstring(L, subject.data(), subject.size());
+    lua_pushlstring(L, pattern.data(), pattern.size());
+    lua_pushliteral(L, "");
+    lua_pushinteger(L, lua_Integer(most));
+    lua_call(L, 5, 3);
+    if (lua_toboolean(L, -3)) {
+      const auto work =
+          Utility::MeasurePatternWork(subject.data(), subject.size(), pattern.data(),
+                                      pattern.size(), Utility::PatternCall::kGsub, 1, most, 1e9);
+      EXPECT_EQ(work.matches, lua_tointeger(L, -1))
+          << "gsub '" << pattern << "' in '" << subject << "', at most " << most;
+    }
+    lua_settop(L, 0);
+    ASSERT_EQ(luaL_loadstring(L,
+                              "local s, p = ... local n = 0 "
+                              "for _ in string.gmatch(s, p) do n = n + 1 end return n"),
+              0);
+    lua_getglobal(L, "pcall");
+    lua_insert(L, -2);
+    lua_pushlstring(L, subject.data(), subject.size());
+    lua_pushlstring(L, pattern.data(), pattern.size());
+    lua_call(L, 3, 2);
+    if (lua_toboolean(L, -2)) {
+      const auto work =
+          Utility::MeasurePatternWork(subject.data(), subject.size(), pattern.data(),
+                                      pattern.size(), Utility::PatternCall::kGmatch, 1, 0, 1e9);
+      EXPECT_EQ(work.matches, lua_tointeger(L, -1))
+          << "gmatch '" << pattern << "' in '" << subject << "'";
+      ++iterated;
+    }
+    lua_settop(L, 0);
   }
   lua_close(L);
   EXPECT_GT(compared, 5000);  // most random patterns are well formed
+  EXPECT_GT(iterated, 5000);
 }
 
 // The budgets count exactly what they say: just under passes, over fails.

@@ -359,6 +359,7 @@ PatternWork PlainFind(const char* subject, size_t bytes, const char* pattern, si
   if (at != std::string_view::npos) {
     work.firstStart = from + at + 1;
     work.firstEnd = from + at + patternBytes;
+    work.matches = 1;
   }
   return work;
 }
@@ -392,6 +393,7 @@ PatternWork MeasurePatternWork(const char* subject, size_t subjectBytes, const c
         if (const unsigned char* e = walker.Match(from, p)) {
           work.firstStart = size_t(from - s) + 1;
           work.firstEnd = size_t(e - s);
+          work.matches = 1;
           break;
         }
         if (walker.Stopped() || from >= walker.End() || anchor)
@@ -402,11 +404,14 @@ PatternWork MeasurePatternWork(const char* subject, size_t subjectBytes, const c
       while (from <= walker.End() && !walker.Stopped()) {
         walker.StartAttempt();
         const unsigned char* e = walker.Match(from, p);
+        if (e)
+          ++work.matches;
         from = e ? (e == from ? e + 1 : e) : from + 1;
       }
       break;
-    case PatternCall::kGsub:
-      for (long long n = 0; n < maxReplacements && !walker.Stopped();) {
+    case PatternCall::kGsub: {
+      long long n = 0;
+      while (n < maxReplacements && !walker.Stopped()) {
         walker.StartAttempt();
         const unsigned char* e = walker.Match(from, p);
         if (e)
@@ -420,12 +425,16 @@ PatternWork MeasurePatternWork(const char* subject, size_t subjectBytes, const c
         if (anchor)
           break;
       }
+      work.matches = n;
       break;
+    }
   }
   work.steps = walker.Steps();
   work.exhausted = walker.Exhausted();
-  if (work.exhausted)
+  if (work.exhausted) {
     work.firstStart = work.firstEnd = 0;
+    work.matches = 0;
+  }
   return work;
 }
 

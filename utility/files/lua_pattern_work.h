@@ -22,6 +22,9 @@ struct PatternWork {
   // there is none or the walk stopped early.
   size_t firstStart = 0;
   size_t firstEnd = 0;
+  // How many matches the call found (gmatch's iterations, gsub's count); 0 when the walk
+  // stopped early.
+  long long matches = 0;
 };
 
 // Matches nest one call per repeated item and capture; patterns nesting deeper are

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -430,23 +432,54 @@ TEST(GameProgramStartTest, AStartedProgramEndsWhenTheLobbyDies) {
   }
   close(output[1]);
   close(pidPipe[1]);
-  pid_t program = 0;
-  ASSERT_EQ(read(pidPipe[0], &program, sizeof program), ssize_t(sizeof program));
+  // The stand-in lobby never ends by itself: it goes with the test, whatever fails.
+  struct EndLobby {
+    pid_t pid;
+    ~EndLobby() {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } standIn{lobby};
+  // Reads what `fd` gives until `enough` holds, the writer closes it, or a minute passes.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  auto readUntil = [&](int fd, const std::function<bool(const std::string&)>& enough) {
+    std::string got;
+    char chunk[256];
+    while (!enough(got)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd readable{fd, POLLIN, 0};
+      if (left.count() <= 0 || poll(&readable, 1, int(left.count())) != 1)
+        break;
+      const ssize_t n = read(fd, chunk, sizeof chunk);
+      if (n <= 0)
+        break;
+      got.append(chunk, size_t(n));
+    }
+    return got;
+  };
+  const std::string pidBytes =
+      readUntil(pidPipe[0], [](const std::string& got) { return got.size() >= sizeof(pid_t); });
   close(pidPipe[0]);
+  ASSERT_EQ(pidBytes.size(), sizeof(pid_t)) << "the stand-in lobby named no program in time";
+  pid_t program = 0;
+  std::memcpy(&program, pidBytes.data(), sizeof program);
   ASSERT_GT(program, 0);
   const int programFd = int(syscall(SYS_pidfd_open, program, 0));
   ASSERT_GE(programFd, 0);
   // The program runs (it has made its window) before the lobby goes.
-  std::string said;
-  char chunk[256];
-  ssize_t n;
-  while (said.find("READY ") == std::string::npos && (n = read(output[0], chunk, sizeof chunk)) > 0)
-    said.append(chunk, size_t(n));
+  const std::string said = readUntil(
+      output[0], [](const std::string& got) { return got.find("READY ") != std::string::npos; });
   close(output[0]);
+  if (said.find("READY ") == std::string::npos)
+    kill(program, SIGKILL);
   ASSERT_NE(said.find("READY "), std::string::npos) << said;
 
   kill(lobby, SIGKILL);
   waitpid(lobby, nullptr, 0);
+  standIn.pid = 0;
   pollfd ended{programFd, POLLIN, 0};
   const int rc = poll(&ended, 1, 60000);
   close(programFd);

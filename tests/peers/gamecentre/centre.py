@@ -53,6 +53,9 @@ answered with "OK <command>" once done (or "ERROR centre ..." when it cannot be 
   "leave <room id>"   the last demo player who joined that room leaves it
   "wealth <account> <gold> <bank gold>"  sets the account's carried and bank gold (a player
                       who lost at the tables); the lobby sees them on its next refresh
+  "lobbyupdate <version> <folder>"  the web service serves the lobby's own update below the
+                      package link (Update/Lobby/): the files of <folder> as <version>, the
+                      program "Lobby" executable (webcentre.py)
 
 After a successful lobby login the lobby server sends what the lobby needs of the player
 before it can be played in, as a lobby server does: MSGPLAYERBASEINFO (nickname, head, the
@@ -490,6 +493,12 @@ def command(centre, words, line, web_centre, good_package):
         with centre.ledger.lock:
             account.values[ledger.GOLD] = gold
             account.values[ledger.BANK] = bank
+    elif len(words) >= 3 and words[0] == "lobbyupdate":
+        folder = line.strip()[len("lobbyupdate"):].strip()[len(words[1]):].strip()
+        if not os.path.isdir(folder):
+            centre.emit("ERROR centre no folder %s" % folder)
+            return False
+        web_centre.updates.update(webcentre.build_lobby_update(folder, words[1]))
     elif len(words) == 3 and words[0] == "refuse" and words[2].lstrip("-").isdigit():
         with centre.sessions.lock:
             centre.sessions.refusals[words[1].encode("gbk")] = int(words[2])

@@ -38,7 +38,8 @@ Package: GET /package/<user id>/updates.zip answers the zip built at start from 
 templates in tests/fixtures/centre/ (see its README) with the module catalogue
 versioncombine.zip, or HTTP 503 while it has none. The updater downloads below the same
 link: GET /package/<user id>/update/res/res.xml.zip and .../Font.zip answer the font
-package "微软雅黑字体包" (fontpackage.py). Pages: GET /page/... answer a small
+package "微软雅黑字体包" (fontpackage.py); once the centre's "lobbyupdate" command has set
+one, GET /package/<user id>/Update/Lobby/... answer the lobby's own update. Pages: GET /page/... answer a small
 HTML page. GET /web/<name> answers the game centre's web pages that the lobby shows inside
 its windows or opens in the browser (advert, activity, getpaid, recharge, giftbag, getlow,
 register, help, service, ticket, agent, home, rechargecentre, news, findpassword,
@@ -65,12 +66,13 @@ import threading
 import time
 import urllib.parse
 import zipfile
+from argparse import Namespace
 
 if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    from gamecentre import fontpackage  # noqa: E402
+    from gamecentre import fontpackage, updateserver  # noqa: E402
 else:
-    from . import fontpackage
+    from . import fontpackage, updateserver
 
 DEFAULT_KEY = "$?*wm719*?$"
 HOST = "127.0.0.1"
@@ -147,6 +149,25 @@ def build_updates(fixtures):
             with open(os.path.join(out, name), "rb") as f:
                 files[fontpackage.FONT_NETPATH + name] = f.read()
     return files, checksum
+
+
+def build_lobby_update(folder, version):
+    """{path below the package link: bytes} of the lobby's own update: the files of
+    `folder` as `version` below "Update/Lobby/", where the updater fetches it, the program
+    "Lobby" recorded executable."""
+    args = Namespace(src=folder, out=None, key="Lobby", version=version, package=None,
+                     wrong_md5=None, upper_md5=None, upper_zip_md5=None, hostile_name=None,
+                     hostile_folder=None, hostile_entry=None, executable=["Lobby"])
+    files = {}
+    with tempfile.TemporaryDirectory(prefix="gamecentre-lobby-") as out:
+        args.out = out
+        updateserver.build(args, out=io.StringIO())
+        for where, _, names in os.walk(out):
+            for name in names:
+                path = os.path.join(where, name)
+                with open(path, "rb") as f:
+                    files["Update/Lobby/" + os.path.relpath(path, out).replace(os.sep, "/")] = f.read()
+    return files
 
 
 def build_package(fixtures, values, font_checksum=""):

@@ -4,7 +4,9 @@ from tests/peers: python3 -m unittest gamecentre.webcentre_test"""
 import configparser
 import hashlib
 import io
+import os
 import re
+import tempfile
 import unittest
 import urllib.error
 import urllib.request
@@ -78,6 +80,31 @@ class WebCentreTest(unittest.TestCase):
         with self.assertRaises(urllib.error.HTTPError):
             self.get(base + "other.zip")
         self.assertIn("GET /package/10001/update/res/Font.zip", self.lines)
+
+    def test_the_lobbys_own_update_is_served_once_set(self):
+        base = self.centre.package_link(10001) + "Update/Lobby/"
+        with self.assertRaises(urllib.error.HTTPError):
+            self.get(base + "Lobby.xml.zip")
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "Lobby"), "wb") as f:
+                f.write(b"new lobby")
+            with open(os.path.join(folder, "lobby.dat"), "wb") as f:
+                f.write(b"new data")
+            self.centre.updates = {**self.centre.updates,
+                                   **webcentre.build_lobby_update(folder, "1.0.0.2")}
+        status, listing = self.get(base + "Lobby.xml.zip")
+        self.assertEqual(status, 200)
+        update = ET.fromstring(zipfile.ZipFile(io.BytesIO(listing)).read("Lobby.xml")
+                               .decode("gbk").split("\n", 1)[1])
+        self.assertEqual((update.get("AppKey"), update.get("Version")), ("Lobby", "1.0.0.2"))
+        files = {f.get("Name"): f for f in update.iter("File")}
+        self.assertEqual(sorted(files), ["Lobby", "lobby.dat"])
+        for name, body in (("Lobby", b"new lobby"), ("lobby.dat", b"new data")):
+            status, packed = self.get(base + name + ".zip")
+            self.assertEqual(hashlib.md5(packed).hexdigest(), files[name].get("ZipMD5"))
+            self.assertEqual(zipfile.ZipFile(io.BytesIO(packed)).read(name), body)
+        info = zipfile.ZipFile(io.BytesIO(self.get(base + "Lobby.zip")[1])).getinfo("Lobby")
+        self.assertEqual(info.external_attr >> 16 & 0o777, 0o755)  # installed runnable
 
 
 if __name__ == "__main__":
