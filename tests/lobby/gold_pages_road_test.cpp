@@ -124,7 +124,12 @@ TEST_F(GoldPagesRoadTest, TheBrnnDetailsCloseBringsTheRoomWindowBack) {
   right->SetGame(0, kWebFormGameId);
   right->Show(platform::ShowMode::kShow);
   ASSERT_TRUE(right->Buttons()->IsBtnVisible(kRightBtnMore));
-  right->OnBtnClick(kRightBtnMore);
+  // Pressed where the player sees it: the link page below covers the button's lower rows
+  // (from y 625), so the press goes to its top strip.
+  const platform::Rect more = right->Buttons()->GetBtnRect(kRightBtnMore);
+  ASSERT_FALSE(more.IsEmpty());
+  const platform::Point press{(more.left + more.right) / 2, more.top + 4};
+  lobby_test::ClickAt(*right, press);
   ASSERT_TRUE(detail->IsShown());
   // Centred on the main window.
   const platform::Rect main = dlg_->WindowRect(), at = detail->WindowRect();
@@ -134,7 +139,7 @@ TEST_F(GoldPagesRoadTest, TheBrnnDetailsCloseBringsTheRoomWindowBack) {
   dlg_->OnBtnClick(kBtnActivity);  // another page in the room window's place
   ASSERT_FALSE(rooms->IsShown());
   ASSERT_FALSE(detail->IsShown()) << "the page switch hides the detail";
-  right->OnBtnClick(kRightBtnMore);
+  lobby_test::ClickAt(*right, press);
   ASSERT_TRUE(detail->IsShown());
   ASSERT_NO_FATAL_FAILURE(Press(*detail, 1001));
   EXPECT_FALSE(detail->IsShown());
