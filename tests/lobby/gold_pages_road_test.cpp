@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "controls/btn_group.h"
@@ -121,7 +124,12 @@ TEST_F(GoldPagesRoadTest, TheBrnnDetailsCloseBringsTheRoomWindowBack) {
   right->SetGame(0, kWebFormGameId);
   right->Show(platform::ShowMode::kShow);
   ASSERT_TRUE(right->Buttons()->IsBtnVisible(kRightBtnMore));
-  right->OnBtnClick(kRightBtnMore);
+  // Pressed where the player sees it: the link page below covers the button's lower rows
+  // (from y 625), so the press goes to its top strip.
+  const platform::Rect more = right->Buttons()->GetBtnRect(kRightBtnMore);
+  ASSERT_FALSE(more.IsEmpty());
+  const platform::Point press{(more.left + more.right) / 2, more.top + 4};
+  lobby_test::ClickAt(*right, press);
   ASSERT_TRUE(detail->IsShown());
   // Centred on the main window.
   const platform::Rect main = dlg_->WindowRect(), at = detail->WindowRect();
@@ -131,7 +139,7 @@ TEST_F(GoldPagesRoadTest, TheBrnnDetailsCloseBringsTheRoomWindowBack) {
   dlg_->OnBtnClick(kBtnActivity);  // another page in the room window's place
   ASSERT_FALSE(rooms->IsShown());
   ASSERT_FALSE(detail->IsShown()) << "the page switch hides the detail";
-  right->OnBtnClick(kRightBtnMore);
+  lobby_test::ClickAt(*right, press);
   ASSERT_TRUE(detail->IsShown());
   ASSERT_NO_FATAL_FAILURE(Press(*detail, 1001));
   EXPECT_FALSE(detail->IsShown());
@@ -152,9 +160,28 @@ TEST_F(GoldPagesRoadTest, TheActivityPagesGameLinkGoesBackToTheRoomWindowOutside
   ASSERT_TRUE(page->View()->CallHtmlToLobbyMsg(2));
   lobby_test::SettleQueue();
   EXPECT_TRUE(page->IsShown());
+  // The centre's catalogue has no game 2001: the lobby's list gains one that the room window
+  // answers in its own way (a game still in development), so the click shows what it asked.
+  const std::string listed = scratch_.Program() + "activitygame/";
+  {
+    std::ifstream in(scratch_.Program() + "gamelist.lua");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string lua = text.str();
+    const size_t count = lua.find("classnum = 3\n");
+    ASSERT_NE(count, std::string::npos);
+    lua.replace(count, 12, "classnum = 4");
+    std::filesystem::create_directories(listed);
+    std::ofstream(listed + "gamelist.lua")
+        << lua << "class04 = { id = 2001, type = 1, classname = \"活动游戏\" }\n";
+  }
+  ASSERT_TRUE(dlg_->Core().store.ReadGameList(listed));
+  ASSERT_EQ(dlg_->Core().store.GetGameInfo(2001).type, 1);
+
   ASSERT_TRUE(page->View()->CallHtmlToLobbyMsg(1));
   ASSERT_TRUE(PumpUntil([&] { return !page->IsShown(); }));
   EXPECT_TRUE(rooms->IsShown());
+  EXPECT_TRUE(Noticed("该游戏正在开发中，敬请期待")) << "the room window took game 2001";
   EXPECT_FALSE(dlg_->Noticed(kActivityInRoom));
 }
 

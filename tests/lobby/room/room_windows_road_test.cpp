@@ -139,10 +139,12 @@ TEST_F(RoomWindowsRoadTest, TheActivityPagesGameLinkIsRefusedWhileInARoom) {
   CMsgbox* told = nullptr;
   ASSERT_TRUE(PumpUntil([&] {
     for (const auto& box : dlg_->MsgBoxPool())
-      if (box->IsShown() && box->Text() == kActivityInRoom)
+      if (box->IsShown() &&
+          box->Text() == "由于您在游戏房间中,无法直接跳转.请先退出房间后,在尝试此按钮.")
         told = box.get();
     return told != nullptr;
   }));
+  EXPECT_EQ(told->Face(), 1);
   EXPECT_TRUE(page->IsShown()) << "the page stays";
   EXPECT_EQ(dlg_->RoomWnd()->ViewMode(), 3) << "still in the room";
 }
@@ -220,13 +222,34 @@ TEST_F(RoomWindowsRoadTest, APlayerJoiningAndLeavingTheRoomComesAndGoesInTheSide
   ASSERT_TRUE(PumpUntil([&] { return list->RowCount() >= 3; })) << list->RowCount();
   const size_t before = list->RowCount();
 
+  // Everyone listed before the visitor comes: the player and the demo players.
+  std::vector<controls::PlayerKey> stay{controls::PlayerKey(dlg_->Session().Key())};
+  for (const SeatInfo& seat :
+       dlg_->RoomWnd()->Tables()->View2D()->Model().Tables()[kDemoTable].seats)
+    if (seat.occupied)
+      stay.push_back(controls::PlayerKey(seat.key));
+  ASSERT_EQ(stay.size(), 3u);
+
   // A visitor joins the room and leaves it again.
   ASSERT_TRUE(centre_.Order("join 101"));
+  std::string joined;  // "JOIN 101 <user id>", printed before the order's answer
+  for (const std::string& seen : centre_.Seen())
+    if (seen.rfind("JOIN 101 ", 0) == 0)
+      joined = seen;
+  ASSERT_FALSE(joined.empty());
+  const controls::PlayerKey visitor = controls::MakePlayerKey(
+      dlg_->Session().areaId, std::stoi(joined.substr(std::string("JOIN 101 ").size())));
   ASSERT_TRUE(PumpUntil([&] { return list->RowCount() == before + 1; })) << list->RowCount();
+  const std::vector<std::string> row = list->GetTexts(visitor);
+  ASSERT_EQ(row.size(), 3u) << "the visitor has his own row";
+  EXPECT_EQ(row[1], "来访玩家1") << "the name the centre gives him";
 
   ASSERT_TRUE(centre_.Order("leave 101"));
   EXPECT_TRUE(PumpUntil([&] { return list->RowCount() == before; }))
       << "the leaving player's row is removed: " << list->RowCount();
+  EXPECT_TRUE(list->GetTexts(visitor).empty()) << "the visitor's row is the one that went";
+  for (controls::PlayerKey key : stay)
+    EXPECT_EQ(list->GetTexts(key).size(), 3u) << key;
 }
 
 TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurnAsksForAttention) {
