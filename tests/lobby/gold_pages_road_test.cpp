@@ -4,6 +4,7 @@
 // activity page's game link.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -168,12 +169,16 @@ TEST_F(GoldPagesRoadTest, TheActivityPagesGameLinkGoesBackToTheRoomWindowOutside
     std::stringstream text;
     text << in.rdbuf();
     std::string lua = text.str();
-    const size_t count = lua.find("classnum = 3\n");
-    ASSERT_NE(count, std::string::npos);
-    lua.replace(count, 12, "classnum = 4");
+    const size_t at = lua.find("classnum = ");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = lua.find('\n', at);
+    const int classes = std::stoi(lua.substr(at + 11, end - at - 11));
+    lua.replace(at, end - at, "classnum = " + std::to_string(classes + 1));
+    char entry[96];
+    std::snprintf(entry, sizeof entry, "class%02d = { id = 2001, type = 1, classname = \"",
+                  classes + 1);
     std::filesystem::create_directories(listed);
-    std::ofstream(listed + "gamelist.lua")
-        << lua << "class04 = { id = 2001, type = 1, classname = \"活动游戏\" }\n";
+    std::ofstream(listed + "gamelist.lua") << lua << entry << "活动游戏\" }\n";
   }
   ASSERT_TRUE(dlg_->Core().store.ReadGameList(listed));
   ASSERT_EQ(dlg_->Core().store.GetGameInfo(2001).type, 1);

@@ -74,7 +74,7 @@ TEST(WebLoginPackage, AcceptedLoginLeadsToAReadableConfiguration) {
   EXPECT_TRUE(games.GetString("version", text));
   EXPECT_EQ(text, "1.0.0.1");
   EXPECT_TRUE(games.GetInt("classnum", number));
-  EXPECT_EQ(number, 3);
+  EXPECT_EQ(number, 5);
   EXPECT_TRUE(games.GetString("class01.classname", text));
   EXPECT_EQ(text, "比大小");
   EXPECT_TRUE(games.GetString("class02.gamekey", text));
