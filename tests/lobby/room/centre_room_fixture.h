@@ -29,6 +29,23 @@ inline constexpr int32_t kSampleRoom = 101;  // the sample game's room with tabl
 inline constexpr int32_t kDemoTable = 0;     // two demo players wait there, ready to play
 inline constexpr int32_t kFreeSeat = 2;
 
+// Whether the sample module frames a seat as the one whose turn it is (in gold, a colour
+// nothing else of the table takes before a round's result), as the game server's "TURN" line
+// tells it. The module paints into its game window's picture. A click on its button before
+// the turn has reached it plays nothing.
+inline bool ShowsTurn(platform::Window& module) {
+  platform::Window& game = *module.TopLevel();
+  module.UpdateNow();
+  const platform::Surface& s = game.GetSurface();
+  const platform::Point at = game.ScreenToClient(module.ClientToScreen(platform::Point{0, 0}));
+  constexpr uint32_t kTurnFrame = 0xFFD700;
+  for (int y = 0; y < module.GetSize().height; ++y)
+    for (int x = 0; x < module.GetSize().width; ++x)
+      if ((s.PixelAt(at.x + x, at.y + y) & 0xFFFFFF) == kTurnFrame)
+        return true;
+  return false;
+}
+
 class CentreRoomTest : public ::testing::Test {
  protected:
   void SetUp() override {

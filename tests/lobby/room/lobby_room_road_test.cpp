@@ -31,25 +31,10 @@ using lobby_test::ClickAt;
 using lobby_test::kDemoTable;
 using lobby_test::kFreeSeat;
 using lobby_test::PumpUntil;
+using lobby_test::ShowsTurn;
 
 constexpr int32_t kRoom = lobby_test::kSampleRoom;
 constexpr int kModuleWindowId = 2001;  // the sample module's view inside the game window
-
-// Whether the module frames a seat as the one whose turn it is (in gold, a colour nothing
-// else of the table takes before a round's result), as the game server's "TURN" line tells
-// it. The module paints into its game window's picture.
-bool ShowsTurn(platform::Window& module) {
-  platform::Window& game = *module.TopLevel();
-  module.UpdateNow();
-  const platform::Surface& s = game.GetSurface();
-  const platform::Point at = game.ScreenToClient(module.ClientToScreen(platform::Point{0, 0}));
-  constexpr uint32_t kTurnFrame = 0xFFD700;
-  for (int y = 0; y < module.GetSize().height; ++y)
-    for (int x = 0; x < module.GetSize().width; ++x)
-      if ((s.PixelAt(at.x + x, at.y + y) & 0xFFFFFF) == kTurnFrame)
-        return true;
-  return false;
-}
 
 using LobbyRoomRoadTest = lobby_test::CentreRoomTest;
 

@@ -90,6 +90,7 @@ TEST_F(MatchGameRoadTest, ASignedUpPlayerPlaysTheStartedMatchToHisAward) {
   EXPECT_EQ(Line("GAMETURN " + room + " 0 0"), "GAMETURN " + room + " 0 0");
   platform::Window* module = game->Child(kModuleWindowId);
   ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return lobby_test::ShowsTurn(*module); })) << "a game message";
   ClickAt(*module, {module->GetSize().width - 60, module->GetSize().height - 27});
   EXPECT_EQ(Line("GAMEMOVE " + me_ + " "), "GAMEMOVE " + me_ + " PLAYED");
 
