@@ -1003,7 +1003,9 @@ struct Display::Impl {
     if (serial == s.iconSerial)
       return;
     s.iconSerial = serial;
-    FreeIconPixmaps(s);
+    // The hints name the old pixmaps until the new hints are set: they are freed after.
+    const Pixmap oldPixmap = s.iconPixmap, oldMask = s.iconMask;
+    s.iconPixmap = s.iconMask = 0;
     if (!source) {
       XDeleteProperty(dpy, s.xwin, netWmIcon);
     } else {
@@ -1033,6 +1035,7 @@ struct Display::Impl {
     XSetWMHints(dpy, s.xwin, h);
     if (hints)
       XFree(hints);
+    FreePixmaps(oldPixmap, oldMask);
   }
 
   // A premultiplied pixel with its colour divided back by its alpha (rounded).
@@ -1073,11 +1076,15 @@ struct Display::Impl {
   }
 
   void FreeIconPixmaps(XWindowState& s) {
-    if (s.iconPixmap)
-      XFreePixmap(dpy, s.iconPixmap);
-    if (s.iconMask)
-      XFreePixmap(dpy, s.iconMask);
+    FreePixmaps(s.iconPixmap, s.iconMask);
     s.iconPixmap = s.iconMask = 0;
+  }
+
+  void FreePixmaps(Pixmap pixmap, Pixmap mask) {
+    if (pixmap)
+      XFreePixmap(dpy, pixmap);
+    if (mask)
+      XFreePixmap(dpy, mask);
   }
 
   // ---- minimising ------------------------------------------------------------------------

@@ -766,14 +766,19 @@ TEST_F(X11DisplayTest, TaskBarsReadTheIconOrTheOwnersAndItsChanges) {
     ADD_FAILURE() << className << " shows an icon of " << shown.netWmIcon.size() << " words";
     return shown;
   };
+  // The WM_HINTS pixmap holds the picture composed on black (the premultiplied colours, in
+  // the screen's 24-bit pixels); its mask the pixels at least half opaque.
+  const std::vector<uint32_t> onBlack = {0xFF0000u, 0x008000u, 0u, 0x000020u, 0xFFFFFFu, 0u};
+  const std::vector<uint32_t> halfOpaque = {1, 1, 0, 0, 1, 1};
   const struct {
     const char* className;
     std::vector<uint64_t> words;
     int side;  // of the WM_HINTS pixmap and mask, 0 for none
-  } cases[] = {{"IconMain", expected, 3},
-               {"IconDialog", expected, 3},
-               {"IconOwn", {1, 1, 0xFF0000FFu}, 1},
-               {"IconLess", {}, 0}};
+    std::vector<uint32_t> pixels, mask;
+  } cases[] = {{"IconMain", expected, 3, onBlack, halfOpaque},
+               {"IconDialog", expected, 3, onBlack, halfOpaque},
+               {"IconOwn", {1, 1, 0xFF0000FFu}, 1, {0x0000FFu}, {1}},
+               {"IconLess", {}, 0, {}, {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.className);
     const ShownIcon shown = iconBecomes(c.className, c.words);
@@ -781,6 +786,11 @@ TEST_F(X11DisplayTest, TaskBarsReadTheIconOrTheOwnersAndItsChanges) {
     EXPECT_EQ(shown.maskWidth, c.side);
     EXPECT_EQ(shown.pixmapHeight, c.side == 3 ? 2 : c.side);
     EXPECT_EQ(shown.maskHeight, c.side == 3 ? 2 : c.side);
+    std::vector<uint32_t> colours;
+    for (uint32_t pixel : shown.pixmapPixels)
+      colours.push_back(pixel & 0xFFFFFFu);
+    EXPECT_EQ(colours, c.pixels);
+    EXPECT_EQ(shown.maskBits, c.mask);
   }
 
   // A new picture reaches the server, the owned window's with it; an empty one takes it away.

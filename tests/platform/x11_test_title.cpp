@@ -38,14 +38,23 @@ std::string NetWmName(::Display* dpy, ::Window window) {
   return name;
 }
 
-void PixmapSize(::Display* dpy, Pixmap pixmap, int* width, int* height) {
+// The pixmap's size and its pixels, row by row, as the server holds them (XGetImage).
+void ReadPixmap(::Display* dpy, Pixmap pixmap, int* width, int* height,
+                std::vector<uint32_t>* pixels) {
   ::Window root = 0;
   int x = 0, y = 0;
   unsigned int w = 0, h = 0, border = 0, depth = 0;
-  if (XGetGeometry(dpy, pixmap, &root, &x, &y, &w, &h, &border, &depth)) {
-    *width = int(w);
-    *height = int(h);
-  }
+  if (!XGetGeometry(dpy, pixmap, &root, &x, &y, &w, &h, &border, &depth))
+    return;
+  *width = int(w);
+  *height = int(h);
+  XImage* image = XGetImage(dpy, pixmap, 0, 0, w, h, AllPlanes, ZPixmap);
+  if (!image)
+    return;
+  for (int row = 0; row < int(h); ++row)
+    for (int column = 0; column < int(w); ++column)
+      pixels->push_back(uint32_t(XGetPixel(image, column, row)));
+  XDestroyImage(image);
 }
 
 void ReadIconOf(::Display* dpy, ::Window window, ShownIcon* shown) {
@@ -67,9 +76,10 @@ void ReadIconOf(::Display* dpy, ::Window window, ShownIcon* shown) {
     XFree(data);
   if (XWMHints* hints = XGetWMHints(dpy, window)) {
     if (hints->flags & IconPixmapHint)
-      PixmapSize(dpy, hints->icon_pixmap, &shown->pixmapWidth, &shown->pixmapHeight);
+      ReadPixmap(dpy, hints->icon_pixmap, &shown->pixmapWidth, &shown->pixmapHeight,
+                 &shown->pixmapPixels);
     if (hints->flags & IconMaskHint)
-      PixmapSize(dpy, hints->icon_mask, &shown->maskWidth, &shown->maskHeight);
+      ReadPixmap(dpy, hints->icon_mask, &shown->maskWidth, &shown->maskHeight, &shown->maskBits);
     XFree(hints);
   }
 }

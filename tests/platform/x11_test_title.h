@@ -18,12 +18,15 @@ ShownTitle ReadTitle(const std::string& display, const std::string& className);
 
 // _NET_WM_ICON of that window as it stands on the server (width, height, ARGB words with
 // straight alpha), and WM_HINTS' icon pixmap and mask: their sizes, 0 x 0 when the hints
-// name none. All empty when the window is not found or carries no icon.
+// name none, and their pixels row by row as the server gives them (the pixmap's as pixel
+// values of the screen's visual, the mask's as 0 or 1). All empty when the window is not
+// found or carries no icon.
 struct ShownIcon {
   bool found = false;  // the window exists
   std::vector<uint64_t> netWmIcon;
   int pixmapWidth = 0, pixmapHeight = 0;
   int maskWidth = 0, maskHeight = 0;
+  std::vector<uint32_t> pixmapPixels, maskBits;
 };
 ShownIcon ReadIcon(const std::string& display, const std::string& className);
 
