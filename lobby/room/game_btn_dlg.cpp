@@ -22,6 +22,9 @@ bool CBtnDlg::Init(platform::Window* owner, const std::string& skinFolder) {
   platform::Window::CreateParams params;
   params.owner = owner;
   params.className = "BtnDlg";
+  // The open and close buttons swap on one spot: a second press there soon after the first
+  // is a press of the other button, not a double click.
+  params.doubleClicks = false;
   const Utility::Picture* background = Background();
   params.rect = background ? platform::Rect{0, 0, background->Width() + 1, background->Height() + 1}
                            : platform::Rect{0, 0, 400, 40};

@@ -423,9 +423,12 @@ TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswe
   ASSERT_TRUE(Click(view.ClientToScreen(
       platform::Point{seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()})));
   ASSERT_TRUE(Serve([&] { return Logged("GAMELOADED " + me + " 101") && game->IsVisible(); }));
+  // The sample game's own task-bar icon, as the skin generator drew it.
+  EXPECT_FALSE(game->Icon().IsEmpty());
 
-  // The game window's chat bar: the chat panel closes, the quick phrases list, a line is
-  // sent, the chat cleared.
+  // The game window's chat bar: the chat panel closes and opens again from the same spot
+  // (the two buttons swap there, so the second press follows the first at once), closes
+  // once more, the quick phrases list, a line is sent, the chat cleared.
   game::CBtnDlg& bar = game->Bar();
   ASSERT_TRUE(Serve([&] { return bar.IsVisible(); }));
   auto gameChat = [&] { return game->Panel().ChatText()->GetTextWithFaces(); };
@@ -439,10 +442,11 @@ TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswe
       game->Show(platform::ShowMode::kRestore);
     platform::MessageQueue::Current().PumpPending();
   };
-  // (Its open button, pressed through the pointer right after the close, did not show the
-  // panel again here: not walked yet.)
-  Walk("chat bar", bar, *bar.Buttons(), game::kBarCloseChat, game::kBarClear,
+  Walk("chat bar", bar, *bar.Buttons(), game::kBarOpenChat, game::kBarClear,
        {{game::kBarCloseChat, Expect::kAnswers, [&] { return !game->Panel().IsVisible(); }},
+        {game::kBarOpenChat, Expect::kAnswers,
+         [&] { return game->Panel().IsVisible() && Painted(game->Panel().WindowRect()); }},
+        {game::kBarCloseChat, Expect::kAnswers, [&] { return !game->Panel().IsVisible(); }},
         {game::kBarPhrases, Expect::kAnswers,
          [&] { return game->TipCard() && game->TipCard()->IsVisible(); }},
         {game::kBarSend, Expect::kAnswers, [&] { return Logged("CHAT " + me + " 101"); },
@@ -462,7 +466,7 @@ TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswe
          [&] { return gameChat().find("截图已保存为") != std::string::npos; }},
         {game::kGameMinimise, Expect::kAnswers, [&] { return game->IsMinimized(); }},
         {game::kGameClose, Expect::kAnswers,
-         [&] { return Logged("STAND " + me) && !game->IsVisible(); }}},
+         [&] { return Logged("STAND " + me + " ") && !game->IsVisible(); }}},
        settleGame);
 
   // The table view's back button leaves the room.
