@@ -347,7 +347,7 @@ void CRoomRightWnd::ShowUserCard(const UserInfo& player) {
   if (!card_ || !players_)
     return;
   // Left of the player list, whatever row the pointer is on.
-  const PlayerCard content = MakePlayerCard(player);
+  const PlayerCard content = MakePlayerCard(player, kRoomCardHead);
   const platform::Rect list = players_->WindowRect();
   ShowPlayerCard(*card_, content, cardTextColor_,
                  {list.left - content.size.width - kCardGap, list.top + kCardDrop});

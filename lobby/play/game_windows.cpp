@@ -167,6 +167,10 @@ bool CGameWindows::SmallLayout() {
   return host_.SmallLayout();
 }
 
+std::string CGameWindows::ProgramFolder() {
+  return host_.ProgramFolder();
+}
+
 ISettingsHost* CGameWindows::SettingsHost() {
   return host_.SettingsHost();
 }

@@ -68,6 +68,7 @@ class CGameWindows : public game::GameLobbyPort {
   bool VipExpired() override;
   void RequestPlayerAct(int32_t roomId, int32_t action, int64_t key) override;
   bool SmallLayout() override;
+  std::string ProgramFolder() override;
   ISettingsHost* SettingsHost() override;
   IGameBankHost* BankHost() override;
   IPropHost* PropHost() override;

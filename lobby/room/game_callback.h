@@ -60,6 +60,8 @@ class GameLobbyPort {
   virtual void RequestPlayerAct(int32_t roomId, int32_t action, int64_t key) = 0;
   // The main window's 1024 x 728 mode; the big layout takes a skin's big variant.
   virtual bool SmallLayout() = 0;
+  // The program folder (ending in '/'): each game's files lie in its "games/<key>/".
+  virtual std::string ProgramFolder() = 0;
   // What the game window's settings dialog reads and writes through; null when signed out.
   virtual ISettingsHost* SettingsHost() = 0;
   // What the game window's bank dialog needs; null without a signed-in main window.

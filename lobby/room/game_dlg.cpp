@@ -13,6 +13,7 @@
 #include "lobby/room/player_card.h"
 #include "platform/files.h"
 #include "platform/ui/input.h"
+#include "platform/ui/screen_area.h"
 #include "utility/draw/draw.h"
 #include "utility/draw/font_spec.h"
 #include "utility/draw/picture.h"
@@ -159,10 +160,9 @@ void CGameDlg::OnPaintContent(platform::DeviceContext& dc) {
 GameLoad CGameDlg::LoadGame(const RoomInfo& room, void* module, int64_t userKey) {
   gameName_ = room.gamename;
   gameKey_ = room.gamekey;
-  // The phrases lie beside the game's skin folder.
-  phrases_ = LoadQuickPhrases(SkinFolder() + "../pun.ini");
+  phrases_ = LoadQuickPhrases(GameFolder() + "pun.ini");
   // The task bar's icon: the game's own picture at its own size; none without the file.
-  if (Utility::PicturePtr icon = Utility::LoadImageFile(SkinFolder() + "../pics/taskicon.ico"))
+  if (Utility::PicturePtr icon = Utility::LoadImageFile(GameFolder() + "pics/taskicon.ico"))
     SetIcon(std::move(icon->surface));
   const platform::Rect rect = ParseGameRect(IniGetString("config", "gamewndrc", config_));
   const GameLoad result = host_.Load(module, this, &callback_, userKey, room, rect);
@@ -186,7 +186,9 @@ void CGameDlg::OnBtnClick(int id) {
       const platform::Rect client = ClientRect();
       const int x = client.Width() - (mark ? mark->Width() : 0) - 50;
       const int y = client.Height() - (mark ? mark->Height() : 0) - 50;
-      const std::string path = shot_.Capture(gameName_, x, y, GetSurface(), client);
+      // What the player sees of the window: its bar, panel and cards over the game too.
+      const std::string path =
+          shot_.Capture(gameName_, x, y, platform::ComposeScreenArea(*this), client);
       if (!path.empty())
         AddChatLine(kChatNotice, "截图已保存为:\r" + path);
       break;
@@ -295,8 +297,8 @@ void CGameDlg::AddChatMsg(int32_t kind, const std::string& nickname, int32_t val
         game->OnChatText(nickname, text);
       break;
     case 8:
-      // The quick phrase's sound, from the program folder beside the game's skin.
-      callback_.PlaySoundFile(SkinFolder() + "../sound/pun/" + std::to_string(value) + ".mp3");
+      // The quick phrase's sound, from the game's folder.
+      callback_.PlaySoundFile(GameFolder() + "sound/pun/" + std::to_string(value) + ".mp3");
       break;
     case 12:
       if (game)
@@ -582,7 +584,7 @@ void CGameDlg::ShowPlayerMenu(int64_t key) {
 void CGameDlg::ShowPlayerCard(int64_t key) {
   if (!card_)
     return;
-  const PlayerCard content = MakePlayerCard(lobby_.RoomPlayer(roomId_, key));
+  const PlayerCard content = MakePlayerCard(lobby_.RoomPlayer(roomId_, key), kGameCardHead);
   const platform::Rect panel = panel_.WindowRect();
   lobby::ShowPlayerCard(*card_, content, kGameTipColour,
                         {panel.left - content.size.width, panel.top + kCardDrop});

@@ -157,6 +157,8 @@ class CGameDlg : public controls::CSkinWnd,
   void ShowPhraseList();
   void SayPhrase(int32_t kind, int32_t index);
   int32_t CurrentRoomType();
+  // "<program folder>games/<game key>/": the game's phrases, icon and sounds.
+  std::string GameFolder() { return lobby_.ProgramFolder() + "games/" + gameKey_ + "/"; }
 
   int32_t roomId_;
   int32_t roomType_ = 0;

@@ -11,9 +11,10 @@
 
 namespace lobby {
 
-PlayerCard MakePlayerCard(const UserInfo& p) {
+PlayerCard MakePlayerCard(const UserInfo& p, const platform::Rect& headRect) {
   PlayerCard card;
   card.head = p.value[UserInfo::kHead];
+  card.headRect = headRect;
   const std::string nickname(p.nickname, strnlen(p.nickname, sizeof p.nickname));
   const int32_t vip = p.value[UserInfo::kVipLevel];
   card.texts = {

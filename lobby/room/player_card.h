@@ -19,13 +19,18 @@ struct PlayerCardText {
 };
 
 struct PlayerCard {
-  int32_t head = 0;  // the head picture's number, drawn at (5, 5, 65, 65)
-  platform::Rect headRect{5, 5, 65, 65};
+  int32_t head = 0;  // the head picture's number, drawn in headRect
+  platform::Rect headRect;
   std::vector<PlayerCardText> texts;
   platform::Size size;  // the largest right and bottom edges plus 10
 };
 
-PlayerCard MakePlayerCard(const UserInfo& player);
+// Where the head picture goes: the room's cards (table view, side panel) draw it 60 pixels
+// wide, the game window's card 65.
+inline constexpr platform::Rect kRoomCardHead{5, 5, 65, 65};
+inline constexpr platform::Rect kGameCardHead{5, 5, 70, 70};
+
+PlayerCard MakePlayerCard(const UserInfo& player, const platform::Rect& headRect);
 
 // The font of the card's texts.
 inline constexpr char kPlayerCardFont[] = "微软雅黑,18,0";

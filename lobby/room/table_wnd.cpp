@@ -103,7 +103,7 @@ void CTableWnd::ShowUserCard(const UserInfo& player) {
   platform::Point cursor;
   if (!card_ || !platform::GetCursorPos(cursor))
     return;
-  const PlayerCard content = MakePlayerCard(player);
+  const PlayerCard content = MakePlayerCard(player, kRoomCardHead);
   ShowPlayerCard(*card_, content, kCardColour,
                  PlayerCardOrigin(cursor, content.size, WindowRect()));
 }

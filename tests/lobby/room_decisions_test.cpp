@@ -134,7 +134,7 @@ TEST(RoomPlayerCard, TextsSizeAndPlacement) {
   p.value[UserInfo::kHead] = 4;
   p.value[UserInfo::kVipLevel] = 3;
   p.value[UserInfo::kGold] = 12345;
-  const lobby::PlayerCard card = lobby::MakePlayerCard(p);
+  const lobby::PlayerCard card = lobby::MakePlayerCard(p, lobby::kRoomCardHead);
   ASSERT_EQ(card.texts.size(), 4u);
   EXPECT_EQ(card.texts[0].text, "昵称: 小明");
   EXPECT_EQ(card.texts[1].text, "会员: VIP3");
@@ -144,8 +144,8 @@ TEST(RoomPlayerCard, TextsSizeAndPlacement) {
   EXPECT_EQ(card.size, (platform::Size{225, 105}));
   p.sex = '1';
   p.value[UserInfo::kVipLevel] = 0;
-  EXPECT_EQ(lobby::MakePlayerCard(p).texts[1].text, "会员: 普通");
-  EXPECT_EQ(lobby::MakePlayerCard(p).texts[2].text, "性别: 男");
+  EXPECT_EQ(lobby::MakePlayerCard(p, lobby::kRoomCardHead).texts[1].text, "会员: 普通");
+  EXPECT_EQ(lobby::MakePlayerCard(p, lobby::kRoomCardHead).texts[2].text, "性别: 男");
 
   const platform::Rect view{0, 0, 900, 700};
   struct Case {

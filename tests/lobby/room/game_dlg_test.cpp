@@ -75,6 +75,8 @@ class Lobby : public GameLobbyPort {
   }
   bool small = false;
   bool SmallLayout() override { return small; }
+  std::string programFolder;
+  std::string ProgramFolder() override { return programFolder; }
   bool PlaySoundFile(const std::string&) override { return false; }
   bool PlaySoundGroup(int32_t, const std::list<std::string>&) override { return false; }
   bool FreeSoundGroup(int32_t groupId) override {
@@ -92,8 +94,12 @@ class GameDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch_.Path().empty());
-    skin_ = scratch_.Path() + "/dlg/";
-    ASSERT_TRUE(platform::MakeDirectory(skin_));
+    // The program folder's game "sample", as the lobby lays it out.
+    lobby_.programFolder = scratch_.Path() + "/";
+    game_ = lobby_.programFolder + "games/sample/";
+    skin_ = game_ + "dlg/";
+    for (const std::string& folder : {lobby_.programFolder + "games", game_, skin_})
+      ASSERT_TRUE(platform::MakeDirectory(folder));
     platform::Surface picture(120, 20);
     picture.Fill(0xFF808080);
     for (const char* name : {"btn_cls.png", "btn_min.png", "btn_cut.png", "btn_set.png",
@@ -106,14 +112,17 @@ class GameDlgTest : public ::testing::Test {
         "titlefont=微软雅黑,16,1\ntitlecolor=255,0,0\ntitlemode=0\ntitlerect=10,2,400,30\n"
         "[tipdlg]\nbkgcolor=1,2,3\nshadowcolor=4,5,6\ntextfont=微软雅黑,18,0\n"
         "[btndlg]\nbtndlgpt=10,650\nbtnsendpt=250,10\neditrc=4,4,196,20\n"
+        "btnopenpt=130,20\nbtnclosept=130,20\neditpt=0,0\n"
         "[chatdlg]\nchatdlgpt=810,40\ncanmove=1\n"));
     lobby_.room.roomid = 5;
     lobby_.room.roomtype = 2;
     lobby_.room.gamename = "样例";
+    lobby_.room.gamekey = "sample";
     lobby_.me.gameInfo.value[1] = 100000;  // well past level 10
     ASSERT_TRUE(dlg_.Init(skin_, 2, scratch_.Path() + "/image/", scratch_.Path() + "/shots"));
   }
   testsupport::ScratchFolder scratch_{"gamedlg"};
+  std::string game_;  // the game's folder
   std::string skin_;
   Lobby lobby_;
   CGameDlg dlg_{5, lobby_};
@@ -147,6 +156,29 @@ TEST_F(GameDlgTest, TheBarsChatAndPanelCommands) {
   EXPECT_TRUE(dlg_.Panel().IsVisible());
   EXPECT_TRUE(dlg_.Bar().Buttons()->IsBtnVisible(kBarCloseChat));
   EXPECT_EQ(dlg_.Panel().Tabs()->GetBtnState(kTabChat), 3);
+}
+
+// The bar's open and close buttons swap on one spot: a press there right after the other
+// (which the display takes for a double click) works the button that shows now.
+TEST_F(GameDlgTest, TheChatPanelOpensWithAPressRightAfterItClosed) {
+  dlg_.Show(platform::ShowMode::kShow);
+  dlg_.ShowChatDlg(true, 0);
+  dlg_.ShowBtnDlg(true);
+  platform::MessageQueue::Current().PumpPending();
+  CBtnDlg& bar = dlg_.Bar();
+  const platform::Rect button = bar.Buttons()->GetBtnRect(kBarCloseChat);
+  ASSERT_EQ(button, bar.Buttons()->GetBtnRect(kBarOpenChat));
+  const platform::Point at = bar.ClientToScreen(
+      platform::Point{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+  platform::Input::Click(at);
+  platform::MessageQueue::Current().PumpPending();
+  ASSERT_FALSE(dlg_.Panel().IsVisible());
+  ASSERT_TRUE(bar.Buttons()->IsBtnVisible(kBarOpenChat));
+  platform::Input::DoubleClick(platform::MouseButton::kLeft, at);
+  platform::Input::ButtonUp(platform::MouseButton::kLeft, at);
+  platform::MessageQueue::Current().PumpPending();
+  EXPECT_TRUE(dlg_.Panel().IsVisible());
+  EXPECT_TRUE(bar.Buttons()->IsBtnVisible(kBarCloseChat));
 }
 
 // The minimise button takes the window off the screen without hiding it for good: it no
@@ -228,6 +260,41 @@ TEST_F(GameDlgTest, ChosenPropsLeavingAndScreenshots) {
   const std::string path = line.substr(prefix.size(), line.size() - prefix.size() - 1);
   EXPECT_EQ(path.rfind(scratch_.Path() + "/shots/样例/", 0), 0u) << path;
   EXPECT_TRUE(platform::IsRegularFile(path));
+}
+
+// The screenshot is what the player sees of the window: the chat bar lying over the game
+// is in the picture.
+TEST_F(GameDlgTest, TheScreenshotHoldsTheChatBarOverTheGame) {
+  platform::Surface blue(200, 40);
+  blue.Fill(0xFF0000FFu);
+  ASSERT_TRUE(platform::WritePngFile(skin_ + "btnbkg.png", blue));
+  CGameDlg dlg{6, lobby_};
+  ASSERT_TRUE(dlg.Init(skin_, 2, scratch_.Path() + "/image/", scratch_.Path() + "/shots"));
+  dlg.LoadGame(lobby_.room, nullptr, 1);
+  dlg.Show(platform::ShowMode::kShow);
+  dlg.Move(platform::Rect::FromXYWH(100, 50, 1024, 738));
+  dlg.ShowBtnDlg(true);
+  platform::MessageQueue::Current().PumpPending();
+  ASSERT_EQ(dlg.Bar().WindowRect().TopLeft(), (platform::Point{110, 700}));
+
+  dlg.OnBtnClick(kGameScreenshot);
+  const std::string line = dlg.Panel().ChatText()->GetText();
+  const std::string prefix = "截图已保存为:\n";
+  ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+  const Utility::PicturePtr shot =
+      Utility::LoadImageFile(line.substr(prefix.size(), line.size() - prefix.size() - 1));
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->surface.GetSize(), (platform::Size{1024, 738}));
+  // Below the bar's edit, in the bar's own picture (JPEG keeps the colour near enough).
+  auto bluish = [&](int x, int y) {
+    const uint32_t pixel = shot->surface.PixelAt(x, y);
+    return platform::BlueOfArgb(pixel) > 200 && platform::RedOfArgb(pixel) < 60 &&
+           platform::GreenOfArgb(pixel) < 60;
+  };
+  EXPECT_TRUE(bluish(10 + 100, 650 + 32));
+  EXPECT_TRUE(bluish(10 + 190, 650 + 38));
+  EXPECT_FALSE(bluish(10 + 100, 650 - 10)) << "above the bar lies the game window";
+  EXPECT_FALSE(bluish(10 + 215, 650 + 32)) << "right of the bar lies the game window";
 }
 
 // Closing a match's game window: a match that is over is left at once; otherwise the
@@ -443,6 +510,9 @@ TEST_F(GameDlgTest, ARestingPointerShowsThePlayersCardBesideTheChatPanel) {
     texts.push_back(item.text);
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"昵称: 小红", "会员: VIP2", "性别: 女", "金币: 700"}));
+  // The avatar is 65 by 65 here, larger than the room's cards draw it.
+  ASSERT_EQ(card->ImageItems().size(), 1u);
+  EXPECT_EQ(card->ImageItems().begin()->second.rect, (platform::Rect{5, 5, 70, 70}));
   const platform::Rect panel = dlg_.Panel().WindowRect();
   EXPECT_EQ(card->WindowRect(),
             platform::Rect::FromXYWH(panel.left - 225, panel.top + 25, 225, 105));
@@ -465,8 +535,8 @@ TEST_F(GameDlgTest, TheGamesTaskIconBecomesTheWindowsIcon) {
                    {0, 0, 255, 64},  {255, 255, 255, 255}, {0, 0, 0, 255}};
   const std::vector<uint8_t> file =
       gfx_test::EncodeIconFile(1, {{3, 2, gfx_test::EncodeIconBitmap(bitmap)}});
-  ASSERT_TRUE(platform::MakeDirectory(scratch_.Path() + "/pics"));
-  const std::string path = scratch_.Path() + "/pics/taskicon.ico";
+  ASSERT_TRUE(platform::MakeDirectory(game_ + "pics"));
+  const std::string path = game_ + "pics/taskicon.ico";
 
   EXPECT_EQ(dlg_.LoadGame(lobby_.room, nullptr, 1), GameLoad::kNoModule);
   EXPECT_TRUE(dlg_.Icon().IsEmpty()) << "no file, no icon";
@@ -482,7 +552,7 @@ TEST_F(GameDlgTest, TheGamesTaskIconBecomesTheWindowsIcon) {
 // The phrases of the game's "pun.ini" open from the bar in table rooms, one numbered line
 // each, and a chosen line is said with the number the player's gender gives it.
 TEST_F(GameDlgTest, QuickPhrasesAreListedAndSaidWithTheirNumber) {
-  ASSERT_TRUE(platform::WriteWholeFile(scratch_.Path() + "/pun.ini",
+  ASSERT_TRUE(platform::WriteWholeFile(game_ + "pun.ini",
                                        "[pun]\npunnum=3\npun0=快点吧\npun1=你好\npun2=再见\n"));
   dlg_.LoadGame(lobby_.room, nullptr, 1);
   ASSERT_EQ(dlg_.Phrases().size(), 3u);

@@ -72,6 +72,7 @@ class FakeLobby : public GameLobbyPort {
   bool VipExpired() override { return false; }
   void RequestPlayerAct(int32_t, int32_t, int64_t) override {}
   bool SmallLayout() override { return false; }
+  std::string ProgramFolder() override { return {}; }
   ISettingsHost* SettingsHost() override { return nullptr; }
   IGameBankHost* BankHost() override { return nullptr; }
   IPropHost* PropHost() override { return nullptr; }

@@ -45,6 +45,8 @@ class SampleLobbyPort : public GameLobbyPort {
   bool VipExpired() override { return false; }
   void RequestPlayerAct(int32_t, int32_t, int64_t) override {}
   bool SmallLayout() override { return false; }
+  std::string programFolder;
+  std::string ProgramFolder() override { return programFolder; }
   ISettingsHost* SettingsHost() override { return nullptr; }
   IGameBankHost* BankHost() override { return nullptr; }
   IPropHost* PropHost() override { return nullptr; }
