@@ -132,6 +132,7 @@ TEST_F(TaskRoad, ADoneTaskIsClaimedOnceAndItsClaimButtonGoes) {
   EXPECT_EQ(CentreLine("TASK "), taskLine + "2 0");
   ASSERT_TRUE(PumpUntil([&] { return rows.count(first) && rows.at(first).state == kTaskFinished; }))
       << "the claim button stays";
+  EXPECT_EQ(rows.at(first).progress, total);
   EXPECT_EQ(tasks->States().Count(TaskTab::kFinish), 1);
   EXPECT_TRUE(PumpUntil([&] { return dlg->MailWnd()->List().Count() == mailsBefore + 1; }))
       << "the reward comes by mail";
