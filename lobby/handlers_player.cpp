@@ -146,7 +146,7 @@ void CPlayerDataHandler::OnMSGPLAYERBASEINFO(const MsgPlayerBaseInfo& msg) {
   if (!(flags & (kFlagContactMail | kFlagContactPhone)) && IsPlainPathComponent(session_.account)) {
     const std::string ini = Folder() + "UserConfig/" + session_.account + ".ini";
     const int64_t remind = std::strtoll(IniGetString("config", "remind", ini).c_str(), nullptr, 10);
-    if (NowSeconds() - remind > kRemindSeconds && views_.main) {
+    if (SaturatedDifference(NowSeconds(), remind) > kRemindSeconds && views_.main) {
       views_.main->ShowLobbyBtn(kBtnComplete, true);
       if (views_.rewardReminder)
         views_.rewardReminder->ShowReminder();

@@ -1218,6 +1218,17 @@ void DrawMailSlots(DeviceContext& dc, const Row& row) {
 const Row kMailPictures[] = {MAIL_SKIN("resource/", &kBlue), MAIL_SKIN("res/", &kRed)};
 #undef MAIL_SKIN
 
+// The page the mail reader shows while no mail is open, in GBK as the reader takes it.
+bool WriteMailEmptyPage(const fs::path& root) {
+  std::error_code ec;
+  fs::create_directories(root / "mail", ec);
+  std::ofstream file(root / "mail" / "0.html", std::ios::binary | std::ios::trunc);
+  file << "<body style=\"background:#048B9C;color:#FFFFFF;font-size:14px;\">"
+          "<p style=\"margin-top:80px;text-align:center;\">没有打开的邮件。请在左边的列表中"
+          "选择一封邮件阅读。</p></body>";
+  return bool(file);
+}
+
 // ---- tasks --------------------------------------------------------------------------
 // The task window around the task list: its background, the four tab buttons with their
 // count badges; the red skin also gets the list's own pictures.
@@ -2375,6 +2386,10 @@ int main(int argc, char** argv) {
   }
   if (!WriteUpdaterSkin(root)) {
     std::fprintf(stderr, "SkinGen: cannot write the updater's skin\n");
+    ++failures;
+  }
+  if (!WriteMailEmptyPage(root)) {
+    std::fprintf(stderr, "SkinGen: cannot write mail/0.html\n");
     ++failures;
   }
   if (!WriteIniFiles(root)) {

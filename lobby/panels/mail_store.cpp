@@ -83,12 +83,13 @@ std::string MailReaderPage(std::string_view bodyFile) {
     return std::string(bodyFile);
   const std::string_view body = bodyFile.substr(prefix.size());
   // A body that goes on with the style (more CSS, then the quote) closes the attribute and
-  // the tag itself: its quote comes before any tag bracket, and the first bracket after it
-  // is the tag's '>'. A quote in plain text ("他说\"你好\"") is the text's own.
+  // the tag itself: its quote comes before any tag bracket and is followed, after blanks at
+  // most, by the tag's '>' (`color:#fff;">Hi`). A quote in plain text ("他说\"你好\"",
+  // `a "b" > c`) is the text's own.
   const size_t quote = body.find('"');
   if (quote != std::string_view::npos && quote < body.find_first_of("<>")) {
-    const size_t bracket = body.find_first_of("<>", quote);
-    if (bracket != std::string_view::npos && body[bracket] == '>')
+    const size_t next = body.find_first_not_of(" \t\r\n", quote + 1);
+    if (next != std::string_view::npos && body[next] == '>')
       return std::string(bodyFile);
   }
   return std::string(prefix) + "\">" + std::string(body);

@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "lobby/account/speaker_dlg.h"
 #include "lobby/main_window/lobby_buttons.h"
+#include "lobby/panels/bag_view.h"
 #include "lobby/panels/mail_store.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/room/room_wnd.h"
@@ -74,9 +76,15 @@ TEST_F(MailRoad, SampleMailsOpenMarkReadAndGiveTheirHorns) {
   EXPECT_EQ(mail->Reader().attachments[0][0], 22);
   EXPECT_EQ(mail->Reader().attachments[0][1], 10);
   ASSERT_TRUE(mail->Buttons()->IsBtnVisible(CMailWnd::kBtnTake));
+  IBagView* bag = dlg->Core().views.bag;
+  ASSERT_NE(bag, nullptr);
+  const int32_t hornsBefore = bag->PropCount(kSmallHornProp);
   mail->OnBtnClick(CMailWnd::kBtnTake);
   EXPECT_EQ(CentreLine("MAIL "), "MAIL " + uid + " 3 2 0");
   ASSERT_TRUE(PumpUntil([&] { return mail->Reader().attachmentCount == 0; }));
+  EXPECT_TRUE(PumpUntil([&] { return bag->PropCount(kSmallHornProp) == hornsBefore + 10; }))
+      << "the ten horns reach the bag: " << bag->PropCount(kSmallHornProp) << " after "
+      << hornsBefore;
   EXPECT_FALSE(mail->Buttons()->IsBtnVisible(CMailWnd::kBtnTake));
   EXPECT_EQ(mail->List().Find(2)->record.attachmentCount, 0);
 

@@ -150,9 +150,10 @@ TEST(MailRecordFile, TheReaderShowsABodyThatLeavesTheStyleOpen) {
   const Case cases[] = {
       // The body closes the attribute itself: shown as stored.
       {prefix + "\"><p>hi</p>", prefix + "\"><p>hi</p>"},
-      {prefix + "\" color:red\">x", prefix + "\" color:red\">x"},
+      {prefix + "\" >x", prefix + "\" >x"},
       // ... also after more of the style.
       {prefix + "color:#fff;\">x", prefix + "color:#fff;\">x"},
+      {prefix + "color:#fff; \"\t><b>x</b>", prefix + "color:#fff; \"\t><b>x</b>"},
       {prefix + "font-size:14px\"><b>x</b>", prefix + "font-size:14px\"><b>x</b>"},
       // A quote that only comes after a tag is the body's own.
       {prefix + "<p title=\"a\">x</p>", prefix + "\"><p title=\"a\">x</p>"},
@@ -163,6 +164,11 @@ TEST(MailRecordFile, TheReaderShowsABodyThatLeavesTheStyleOpen) {
       // with a tag that opens first.
       {prefix + "他说\"你好\"", prefix + "\">他说\"你好\""},
       {prefix + "a \"b\" c", prefix + "\">a \"b\" c"},
+      // ... also when a bracket follows further on: only a '>' right after the quote closes
+      // the tag.
+      {prefix + "a \"b\" > c", prefix + "\">a \"b\" > c"},
+      {prefix + "他说\"价格>100\"", prefix + "\">他说\"价格>100\""},
+      {prefix + "\" color:red\">x", prefix + "\">\" color:red\">x"},
       {prefix + "a \"b\" <p>c</p>", prefix + "\">a \"b\" <p>c</p>"},
       {prefix, prefix + "\">"},
       // Not a body file (the empty page): as it stands.

@@ -167,6 +167,21 @@ TEST_F(PlayerDataTest, CompletionReminderAtMostOnceAWeekAndUpdateNotesOnce) {
     EXPECT_EQ(Called("reminder"), c.shown);
     EXPECT_EQ(windows_.buttons.count(7) != 0 && windows_.buttons[7], c.shown);
   }
+  // The settings file is the user's own: a time out of range (strtoll saturates) is as long
+  // ago or as far ahead as it can be, and never overflows the age.
+  struct Stored {
+    const char* text;
+    bool shown;
+  };
+  for (const Stored& s :
+       {Stored{"-9223372036854775808", true}, Stored{"-99999999999999999999", true},
+        Stored{"9223372036854775807", false}, Stored{"99999999999999999999", false}}) {
+    SCOPED_TRACE(s.text);
+    windows_.calls.clear();
+    IniWriteString("config", "remind", s.text, (root_ / "UserConfig/alice.ini").string());
+    handler_.OnMSGPLAYERBASEINFO(Base(0));
+    EXPECT_EQ(Called("reminder"), s.shown);
+  }
 
   const std::string setLock = (root_ / "set.lock").string();
   IniWriteString("update", "show", "1", setLock);

@@ -223,6 +223,36 @@ TEST_F(PlayerDataWndTest, TheAvatarPickerTakesTheColoursOfTheSkinAndOfEverySwitc
   }
 }
 
+TEST_F(PlayerDataWndTest, PasswordEditsTakeTheRedSkinsBackgroundOfCreationAndOfASwitch) {
+  auto backgrounds = [&] {
+    std::vector<platform::ColorRef> out;
+    for (CChgPsdWnd::Field field : {CChgPsdWnd::kOld, CChgPsdWnd::kNew, CChgPsdWnd::kRepeat}) {
+      controls::CMyEdit* edit = wnd_->PasswordPage()->Edit(field);
+      out.push_back(edit && edit->InnerEdit() ? edit->InnerEdit()->BackgroundColor() : 0xFFFFFFFF);
+    }
+    return out;
+  };
+  auto all = [](platform::ColorRef c) { return std::vector<platform::ColorRef>(3, c); };
+  host_.red = true;
+  Make(&host_);
+  EXPECT_EQ(backgrounds(), all(0x04183E)) << "red, at creation";
+  // Each switch: blue, then red again with the switch's own background.
+  struct Step {
+    bool red;
+    platform::ColorRef background;
+  };
+  for (const Step& s : {Step{false, 0x793518}, Step{true, 0x04042F}, Step{false, 0x793518}}) {
+    host_.red = s.red;
+    wnd_->Reload(
+        (lobby_test::BinFolder() / (s.red ? "res/playerdata/" : "resource/playerdata/")).string(),
+        s.red);
+    EXPECT_EQ(backgrounds(), all(s.background)) << s.red;
+  }
+  host_.red = false;
+  Make(&host_);
+  EXPECT_EQ(backgrounds(), all(0x793518)) << "blue, at creation";
+}
+
 TEST_F(PlayerDataWndTest, SubmitSendsOnlyARealChangeAndResetRestoresTheSession) {
   CPlayerBaseDataWnd& page = Base();
   page.OnBtnClick(CPlayerBaseDataWnd::kBtnSubmit);

@@ -2,7 +2,8 @@
 // brings the tasks of the centre's catalogue, counted on the task button's badge and the
 // tabs; the task button shows the window, a task's button takes the task at the centre,
 // which answers with its new state, and the tabs follow it; a done task's reward is claimed
-// once, after which the task is finished and offers it no more.
+// once by the pointer on its row's button, after which the task is finished and a press on
+// its row sends nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "lobby/panels/task_states.h"
 #include "lobby/panels/task_wnd.h"
 #include "lobby/room/room_wnd.h"
+#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/centre_link.h"
 #include "tests/lobby/centre_sign_in.h"
@@ -27,6 +29,25 @@ class TaskRoad : public lobby_test::CentreTest {
  protected:
   std::string CentreLine(const std::string& prefix) {
     return centretest::AwaitLine(centre, prefix);
+  }
+  // The player's pointer presses the button of the row of task `id`, and what the press
+  // posts is served.
+  static void PressRowButton(CTaskWnd& tasks, int32_t id) {
+    controls::CTaskListWnd& list = *tasks.List();
+    const platform::Rect button = list.Tasks().at(id).buttonRect;
+    const platform::Point at = list.ClientToScreen(platform::Point{
+        (button.left + button.right) / 2, (button.top + button.bottom) / 2 - list.ScrollOffset()});
+    platform::Input::MouseMove(at);
+    platform::Input::Click(at);
+    platform::MessageQueue::Current().PumpPending();
+  }
+  // The day's first login pops the gift bag up over the panels; the player closes it.
+  static void CloseGiftBag(lobby_test::QuietLobbyDlg& dlg) {
+    ASSERT_TRUE(PumpUntil([&] {
+      controls::CSkinWnd* bag = dlg.SubWnd(SubWindow::kGiftBag);
+      return bag && bag->IsVisible();
+    }));
+    dlg.SubWnd(SubWindow::kGiftBag)->Show(platform::ShowMode::kHide);
   }
 };
 
@@ -77,6 +98,8 @@ TEST_F(TaskRoad, ADoneTaskIsClaimedOnceAndItsClaimButtonGoes) {
   auto dlg = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
   ASSERT_TRUE(dlg->CreateDialog());
   ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
+  dlg->Show(platform::ShowMode::kShow);
+  ASSERT_NO_FATAL_FAILURE(CloseGiftBag(*dlg));
   CTaskWnd* tasks = static_cast<CTaskWnd*>(dlg->SubWnd(SubWindow::kTask));
   ASSERT_NE(tasks, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return tasks->States().Count(TaskTab::kAll) > 0; }));
@@ -102,11 +125,10 @@ TEST_F(TaskRoad, ADoneTaskIsClaimedOnceAndItsClaimButtonGoes) {
   EXPECT_EQ(rows.at(first).state, kTaskToClaim);
   EXPECT_EQ(rows.at(first).progress, total);
 
-  // The claim: the centre mails the reward and the task is finished; its row no longer
-  // offers the reward, so the claim cannot be sent twice.
+  // The claim, pressed on the row's button: the centre mails the reward and the task is
+  // finished; its row no longer offers the reward, so a second press sends nothing.
   const int mailsBefore = dlg->MailWnd()->List().Count();
-  platform::PostMessage(tasks->Handle(), controls::WM_TASKLIST_NOTIFY,
-                        static_cast<platform::WParam>(first), controls::kTaskButtonInState4);
+  PressRowButton(*tasks, first);
   EXPECT_EQ(CentreLine("TASK "), taskLine + "2 0");
   ASSERT_TRUE(PumpUntil([&] { return rows.count(first) && rows.at(first).state == kTaskFinished; }))
       << "the claim button stays";
@@ -114,6 +136,15 @@ TEST_F(TaskRoad, ADoneTaskIsClaimedOnceAndItsClaimButtonGoes) {
   EXPECT_EQ(tasks->States().Count(TaskTab::kFinish), 1);
   EXPECT_TRUE(PumpUntil([&] { return dlg->MailWnd()->List().Count() == mailsBefore + 1; }))
       << "the reward comes by mail";
+  const int claims = centre.CountSeen(taskLine);
+  PressRowButton(*tasks, first);
+  // The reward mail opened behind it marks it read on the same link: once the centre has
+  // that, a claim sent before it would have been logged first.
+  const std::string reward = std::to_string(dlg->MailWnd()->List().Ids().front());
+  dlg->OnBtnClick(kBtnMail);
+  const std::string read = "MAIL " + uid + " 2 " + reward + " ";
+  EXPECT_EQ(CentreLine(read), read + "-");
+  EXPECT_EQ(centre.CountSeen(taskLine), claims) << "a finished task's row sends no claim";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ import socket
 import struct
 import unittest
 
+from . import centre as centre_module
 from . import ledger
 from .centre_harness import Harness, ints, text
 
@@ -209,6 +210,38 @@ class CentreTest(unittest.TestCase):
         self.assertIsNotNone(lobby.wait(27, lambda v: v["tasks"][0]["task"][5] == 2))
         self.assertEqual(act(2), result_bytes(120, ledger.NO_TASK_REWARD, 1, 2))
         self.assertEqual(act(0), result_bytes(120, ledger.TASK_STATE, 1, 0))
+
+    def test_the_played_console_command_counts_taken_tasks(self):
+        lobby, uid, _, _ = self.h.sign_in("player1")
+        lobby.send(120, {"action": 0, "areaId": 1, "userId": uid, "taskId": 1})
+        self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(120, 0, 1, 0))
+        self.assertEqual(lobby.wait(27)["tasks"][0]["task"][5], 1)  # got
+
+        def played(line):
+            return centre_module.command(self.h.centre, line.split(), line, None, b"")
+
+        # Refused with an error line, counting nothing: an unknown account, no rounds, more
+        # than a thousand, a count that is not a number.
+        for line, error in (("played nobody 2", "ERROR centre cannot count rounds for nobody"),
+                            ("played player1 0", "ERROR centre cannot count rounds for player1"),
+                            ("played player1 1001",
+                             "ERROR centre cannot count rounds for player1"),
+                            ("played player1 -2",
+                             "ERROR centre unknown command played player1 -2"),
+                            ("played player1", "ERROR centre unknown command played player1")):
+            with self.subTest(line):
+                self.assertFalse(played(line))
+                self.assertEqual(self.h.lines[-1], error)
+        self.assertEqual(self.h.centre.ledger.get(uid).tasks[1][:2], [1, 0])
+
+        # Two rounds count two (one task message a round); three more finish the task.
+        self.assertTrue(played("played player1 2"))
+        counted = lobby.wait(27, lambda v: v["tasks"][0]["progress"][4] == 2)
+        self.assertEqual(counted["tasks"][0]["task"][5], 1)
+        self.assertTrue(played("played player1 3"))
+        done = lobby.wait(27, lambda v: v["tasks"][0]["task"][5] == 4)
+        self.assertEqual(done["tasks"][0]["progress"][4], 5)
+        self.assertEqual(self.h.centre.ledger.get(uid).tasks[1][:2], [4, 5])
 
     def test_password_profile_and_lock(self):
         lobby, uid, _, digest = self.h.sign_in("player2")
