@@ -11,6 +11,9 @@
 // game window). Shown at a table, it asks the host for the chat bar and the chat panel on
 // its player list; in a match room, on its match pane.
 //
+// The bank hides again once the player gets ready or a round starts: no gold moves while a
+// round waits for him or runs.
+//
 // In a match the server seats the player and gets him ready: the match's start and its step
 // (the step's second text follows the caption), the round's score (gain and rank) and the
 // award (its texts, also told to the chat) show in the status and result lines.
@@ -93,6 +96,7 @@ class TableSample : public IGameWnd, public platform::Window {
   // The server starts the round: every seat has a card face down.
   void OnServerNotify() override {
     stage_ = Stage::kPlaying;
+    lobby_->ShowBankDlg(false);
     for (Seat& s : seats_) {
       s.ready = false;
       s.card = 0;
@@ -307,6 +311,7 @@ class TableSample : public IGameWnd, public platform::Window {
     } else if (stage_ == Stage::kIdle) {
       stage_ = Stage::kReady;
       status_ = "等待其他玩家准备";
+      lobby_->ShowBankDlg(false);
       lobby_->SendReady();
       Refresh();
     } else if (stage_ == Stage::kPlaying) {

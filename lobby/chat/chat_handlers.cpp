@@ -16,6 +16,8 @@ constexpr int32_t kButtonOk = 0x01;
 constexpr int32_t kButtonsOkCancel = 0x81;
 constexpr int32_t kTransferConfirmKind = 21;
 constexpr int32_t kGiftConfirmKind = 23;
+// A transfer's first answer whose digest field has no terminator.
+constexpr char kTransferAnswerFaulty[] = "赠送失败，服务器返回的数据有误，请重试";
 constexpr int kSystemColourKey = 0;
 constexpr int kPropColourKey = 7;
 
@@ -321,7 +323,11 @@ void OnMSGRESBANKTRANSFER(IChatView& view, const MsgResBankTransfer& msg) {
   if (msg.value != 0)
     return PlainNotice(view, 1, BankTransferFailureText(msg.value, nickname, receiverId, amount));
   if (stage == 0) {
-    // The 33 bytes go back unchanged with the confirmation.
+    // The 33 bytes go back unchanged with the confirmation. A digest without its terminator
+    // cannot be sent back, so the player is told instead of confirming a transfer that
+    // would never leave.
+    if (std::memchr(e.password, 0, sizeof e.password) == nullptr)
+      return PlainNotice(view, 1, kTransferAnswerFaulty);
     const std::string digest(reinterpret_cast<const char*>(e.password), sizeof e.password);
     view.ShowMsgBox(
         kTransferConfirmKind, receiverId, 0, kButtonsOkCancel,

@@ -197,6 +197,83 @@ TEST_F(BankPages, QuickAmountsAndAllFillTheAmountInBothLayouts) {
   }
 }
 
+// Every button of the panel and of the money pages stands where the player expects it in
+// each layout (the top-left corner of its picture) and shows or hides from the start as its
+// row says; the group keeps its buttons by id, so the order they were added in leaves no
+// trace to check.
+TEST_F(BankPages, EveryButtonStandsInItsPlaceInBothLayouts) {
+  struct Place {
+    int id;
+    platform::Point small, big;
+    bool visible;
+  };
+  const Place panelButtons[] = {
+      {kBankTabStorage, {44, 174}, {44, 174}, true},
+      {kBankTabTakeOut, {161, 174}, {161, 174}, true},
+      {kBankTabChangePassword, {278, 174}, {278, 174}, true},
+      {kBankTabSetPassword, {278, 174}, {278, 174}, false},
+      {kBankForgotPassword, {740, 651}, {740, 651}, true},
+      {kBankBack, {660, 0}, {834, 2}, true},
+      {kBankRecharge, {560, 29}, {753, 29}, true},
+      {kBankRefresh, {460, 33}, {665, 33}, true},
+      {kBankTabLog, {395, 174}, {395, 174}, true},
+      // Ours: the transfer and information tabs, and the safe password's reset.
+      {kBankTabTransfer, {512, 174}, {512, 174}, true},
+      {kBankTabInfo, {629, 174}, {629, 174}, true},
+      {kBankResetPassword, {560, 132}, {753, 142}, true},
+  };
+  const int quickX[2][6] = {{81, 158, 235, 312, 407, 502}, {171, 248, 325, 402, 497, 592}};
+  const int quickY[2] = {29, 69};
+  for (bool small : {true, false}) {
+    SCOPED_TRACE(small ? "small layout" : "big layout");
+    host_.small = small;
+    ASSERT_NO_FATAL_FAILURE(MakePanel());
+    panel_->AddLogButton();
+    const controls::IBtnGroup& panelGroup = *panel_->BtnGroup();
+    for (const Place& p : panelButtons) {
+      SCOPED_TRACE(p.id);
+      EXPECT_EQ(panelGroup.GetBtnRect(p.id).TopLeft(), small ? p.small : p.big);
+      EXPECT_GT(panelGroup.GetBtnSize(p.id).width, 0) << "its picture loaded";
+      EXPECT_EQ(panelGroup.IsBtnVisible(p.id), p.visible);
+    }
+    EXPECT_EQ(panelGroup.GetBtnState(kBankTabTakeOut), controls::kBtnDisabled)
+        << "the withdrawal tab starts selected";
+    const struct {
+      CBankMoneyPage* page;
+      int firstQuick, confirm, all;
+      platform::Point confirmAt[2], allAt[2];
+    } pages[] = {
+        {panel_->Storage(),
+         kStorageFirstQuick,
+         kStorageConfirm,
+         kStorageAll,
+         {{253, 160}, {343, 224}},
+         {{460, 115}, {550, 155}}},
+        {panel_->TakeOut(),
+         kTakeOutFirstQuick,
+         kTakeOutConfirm,
+         kTakeOutAll,
+         {{280, 175}, {343, 273}},
+         {{458, 113}, {548, 153}}},
+    };
+    const int at = small ? 0 : 1;
+    for (const auto& p : pages) {
+      SCOPED_TRACE(p.confirm);
+      const controls::IBtnGroup& group = *p.page->BtnGroup();
+      for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(group.GetBtnRect(p.firstQuick + i).TopLeft(),
+                  (platform::Point{quickX[at][i], quickY[at]}))
+            << "quick button " << i;
+        EXPECT_TRUE(group.IsBtnVisible(p.firstQuick + i));
+      }
+      EXPECT_EQ(group.GetBtnRect(p.confirm).TopLeft(), p.confirmAt[at]);
+      EXPECT_EQ(group.GetBtnRect(p.all).TopLeft(), p.allAt[at]);
+      EXPECT_TRUE(group.IsBtnVisible(p.confirm));
+      EXPECT_TRUE(group.IsBtnVisible(p.all));
+    }
+  }
+}
+
 // A sent transfer empties the receiver, its repetition and the amount; the safe password stays
 // only while the keep box is ticked. Refused input keeps everything.
 TEST_F(BankPages, TheKeepBoxDecidesWhetherASentTransferKeepsThePassword) {

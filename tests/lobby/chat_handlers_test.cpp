@@ -307,9 +307,9 @@ TEST(ChatHandlersTest, ShieldedWordsAreReplacedEverywhere) {
   EXPECT_EQ(view.games[0]->calls, std::vector<std::string>{"chat 0 小明 **人[:3] 9 3 4 5 6"});
 }
 
-std::string TransferValue(int result, int stage) {
+std::string TransferValue(int result, int stage, const std::string& password = "bytes(range(33))") {
   return "{'value': " + std::to_string(result) + ", 'entry': {'value': [" + std::to_string(stage) +
-         ", 0, 0, 0, 2002, 50000], 'password': bytes(range(33)), " + "'nickname': " + Py("小红") +
+         ", 0, 0, 0, 2002, 50000], 'password': " + password + ", " + "'nickname': " + Py("小红") +
          ", 'text': " + Py("R123") + "}}";
 }
 
@@ -361,6 +361,22 @@ TEST(ChatHandlersTest, GoldTransferAsksThenShowsTheReceipt) {
   OnMSGRESBANKTRANSFER(view, FromCentre<MsgResBankTransfer>(11054, TransferValue(0, 2)));
   EXPECT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.receipts.size(), 1u);
+}
+
+// A first answer whose digest fills its field without a terminator could not be handed
+// back: the player is told, and no confirmation is asked that would send nothing.
+TEST(ChatHandlersTest, AnUnterminatedDigestIsToldInsteadOfConfirmed) {
+  View view;
+  OnMSGRESBANKTRANSFER(view,
+                       FromCentre<MsgResBankTransfer>(11054, TransferValue(0, 0, "b'A' * 33")));
+  EXPECT_EQ(view.boxes,
+            std::vector<Box>{(Box{3, 0, 1, 0x01, "赠送失败，服务器返回的数据有误，请重试"})});
+  // Its terminator in the last byte is enough.
+  View ok;
+  OnMSGRESBANKTRANSFER(
+      ok, FromCentre<MsgResBankTransfer>(11054, TransferValue(0, 0, "b'A' * 32 + bytes(1)")));
+  ASSERT_EQ(ok.boxes.size(), 1u);
+  EXPECT_EQ(ok.boxes[0].kind, 21);
 }
 
 std::string Ints(std::initializer_list<int> values) {

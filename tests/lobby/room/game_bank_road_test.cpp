@@ -1,11 +1,13 @@
 // The bank of a game window, reached through the running lobby against the test centre: the
 // sample game's bank button opens it over the game window with the bank gold; what it
 // refuses is refused before anything is sent, after the dialog hid; a withdrawal goes to the
-// room's game server, and the new bank gold reaches the dialog.
+// room's game server, and the new bank gold reaches the dialog; the module hides it again
+// when the player gets ready.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "games/cards/card_table.h"
 #include "lobby/account/bank_dlg.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/room/game_dlg.h"
@@ -17,6 +19,8 @@ namespace {
 
 using lobby_test::ClickAt;
 using lobby_test::ClickIn;
+using lobby_test::kDemoTable;
+using lobby_test::kFreeSeat;
 using lobby_test::kSampleRoom;
 using lobby_test::PumpUntil;
 
@@ -100,6 +104,19 @@ TEST_F(GameBankRoadTest, TheSampleGamesBankWithdrawsOnTheRoomsGameLink) {
   ClickIn(*bank, bank->BtnGroup()->GetBtnRect(kBankDlgOk));
   EXPECT_EQ(Line("BANK " + me_), "BANK " + me_ + " 1 100 100032");
   EXPECT_NE(BoxShowing("取出失败，密码错误"), nullptr);
+  AnswerBoxes();
+
+  // Getting ready hides the bank: the module asks the game window to hide it.
+  ASSERT_NO_FATAL_FAILURE(PressModuleBank(*game));
+  ASSERT_TRUE(bank->IsShown());
+  platform::Window* module = game->Child(2001);
+  ASSERT_NE(module, nullptr);
+  const platform::Rect ready = sample_cards::ButtonRect(module->ClientRect());
+  ClickAt(*module, {ready.left + ready.Width() / 2, ready.top + ready.Height() / 2});
+  EXPECT_EQ(Line("GAMEREADY " + me_ + " "),
+            FormatString("GAMEREADY %s %d %d %d", me_.c_str(), kSampleRoom, kDemoTable, kFreeSeat))
+      << "the ready button was pressed";
+  EXPECT_FALSE(bank->IsShown());
 }
 
 }  // namespace
