@@ -30,15 +30,6 @@ using lobby_test::ScratchFolder;
 
 using lobby_test::QuietLobbyDlg;
 
-// The screen's rectangle `r` as a picture.
-platform::Surface Cut(const x11_test::Shot& shot, const platform::Rect& r) {
-  platform::Surface out(r.Width(), r.Height());
-  for (int y = 0; y < r.Height(); ++y)
-    for (int x = 0; x < r.Width(); ++x)
-      out.SetPixel(x, y, 0xFF000000u | shot.At(r.left + x, r.top + y));
-  return out;
-}
-
 TEST(BankOnX11, ThePanelAndEachPageShowOnTheScreen) {
   if (access(x11_test::kXvfb, X_OK) != 0)
     GTEST_SKIP() << "Xvfb is not installed";
@@ -106,8 +97,9 @@ TEST(BankOnX11, ThePanelAndEachPageShowOnTheScreen) {
       } while (std::chrono::steady_clock::now() < deadline);
       EXPECT_GT(colours, 20) << "the page is not blank";
       EXPECT_GT(drawn, 20) << "the bank gold is drawn: " << bank->Labels()[1].text;
-      EXPECT_TRUE(platform::WritePngFile(
-          scratch.Root().string() + "/bank-" + std::to_string(tab) + ".png", Cut(shot, panel)));
+      EXPECT_TRUE(
+          platform::WritePngFile(scratch.Root().string() + "/bank-" + std::to_string(tab) + ".png",
+                                 x11_test::Cut(shot, panel)));
     }
     // The reset button's dialog, over the panel.
     bank->OnBtnClick(lobby::kBankResetPassword);
@@ -133,7 +125,7 @@ TEST(BankOnX11, ThePanelAndEachPageShowOnTheScreen) {
     } while (std::chrono::steady_clock::now() < deadline);
     EXPECT_GT(colours, 20) << "the reset dialog is drawn with its texts and buttons";
     EXPECT_TRUE(platform::WritePngFile(scratch.Root().string() + "/bank-reset.png",
-                                       Cut(shot, reset->WindowRect())));
+                                       x11_test::Cut(shot, reset->WindowRect())));
     dlg.reset();
     display->SyncNow();
   }

@@ -30,15 +30,6 @@ namespace {
 constexpr uint32_t kTicketGreen = 0x07EF07;  // the ticket text's colour on the screen
 constexpr int32_t kTicketGoods = 4;          // one lucky ticket for 1000 gold
 
-// The screen's rectangle `r` as a picture.
-platform::Surface Cut(const x11_test::Shot& shot, const platform::Rect& r) {
-  platform::Surface out(r.Width(), r.Height());
-  for (int y = 0; y < r.Height(); ++y)
-    for (int x = 0; x < r.Width(); ++x)
-      out.SetPixel(x, y, 0xFF000000u | shot.At(r.left + x, r.top + y));
-  return out;
-}
-
 class WheelOnX11 : public lobby_test::X11CentreTest {
  protected:
   void SetUp() override {
@@ -74,8 +65,18 @@ class WheelOnX11 : public lobby_test::X11CentreTest {
         n += shot.At(at.x + x, at.y + y) != (picture.surface.PixelAt(x, y) & 0xFFFFFF);
     return n;
   }
+  // Pixels of the screen's rectangle `r` that changed since the screenshot `before`.
+  static int Changed(const x11_test::Shot& shot, const x11_test::Shot& before,
+                     const platform::Rect& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        n += shot.At(x, y) != before.At(x, y);
+    return n;
+  }
   void Keep(const x11_test::Shot& shot, const platform::Rect& r, const std::string& name) {
-    EXPECT_TRUE(platform::WritePngFile(scratch.Root().string() + "/" + name, Cut(shot, r)));
+    EXPECT_TRUE(
+        platform::WritePngFile(scratch.Root().string() + "/" + name, x11_test::Cut(shot, r)));
   }
 
   std::unique_ptr<lobby_test::QuietLobbyDlg> dlg_;
@@ -159,13 +160,10 @@ TEST_F(WheelOnX11, ThePanelItsDialogsAndASpinShowOnTheScreen) {
   const platform::Rect over = exchange->WindowRect();
   int covered = 0;
   const x11_test::Shot withExchange = ShotUntil([&](const x11_test::Shot& shot) {
-    covered = 0;
-    for (int y = over.top; y < over.bottom; y += 2)
-      for (int x = over.left; x < over.right; x += 2)
-        covered += shot.At(x, y) != idle.At(x, y);
-    return covered > over.Width() * over.Height() / 8;
+    covered = Changed(shot, idle, over);
+    return covered > over.Width() * over.Height() / 2;
   });
-  EXPECT_GT(covered, over.Width() * over.Height() / 8) << "the exchange lies over the wheel";
+  EXPECT_GT(covered, over.Width() * over.Height() / 2) << "the exchange lies over the wheel";
   Keep(withExchange, wheel->WindowRect(), "wheel-exchange.png");
   exchange->OnBtnClick(kTicketClose);
   ASSERT_TRUE(Serve([&] { return !exchange->IsVisible(); }));
@@ -174,12 +172,11 @@ TEST_F(WheelOnX11, ThePanelItsDialogsAndASpinShowOnTheScreen) {
   // prize box comes when it rests.
   lobby_test::ClickIn(*wheel, wheel->Buttons()->GetBtnRect(CBigWheelWnd::kBtnStart));
   ASSERT_TRUE(Serve([&] { return wheel->Spin().State() != SpinIdle; }));
+  const platform::Rect pointerOnScreen = platform::Rect::FromXYWH(
+      at.x + pointerUp.left, at.y + pointerUp.top, pointerUp.Width(), pointerUp.Height());
   int moved = 0;
   const x11_test::Shot spinning = ShotUntil([&](const x11_test::Shot& shot) {
-    moved = 0;
-    for (int y = pointerUp.top; y < pointerUp.bottom; ++y)
-      for (int x = pointerUp.left; x < pointerUp.right; ++x)
-        moved += shot.At(at.x + x, at.y + y) != idle.At(at.x + x, at.y + y);
+    moved = Changed(shot, idle, pointerOnScreen);
     return moved > 100 || wheel->Spin().State() == SpinIdle;
   });
   EXPECT_GT(moved, 100) << "the pointer turned away";
@@ -195,13 +192,10 @@ TEST_F(WheelOnX11, ThePanelItsDialogsAndASpinShowOnTheScreen) {
   const platform::Rect boxRect = prize->WindowRect();
   int boxDrawn = 0;
   const x11_test::Shot rest = ShotUntil([&](const x11_test::Shot& shot) {
-    boxDrawn = 0;
-    for (int y = boxRect.top; y < boxRect.bottom; y += 2)
-      for (int x = boxRect.left; x < boxRect.right; x += 2)
-        boxDrawn += shot.At(x, y) != idle.At(x, y);
-    return boxDrawn > boxRect.Width() * boxRect.Height() / 8;
+    boxDrawn = Changed(shot, idle, boxRect);
+    return boxDrawn > boxRect.Width() * boxRect.Height() / 2;
   });
-  EXPECT_GT(boxDrawn, boxRect.Width() * boxRect.Height() / 8) << "the prize box on the screen";
+  EXPECT_GT(boxDrawn, boxRect.Width() * boxRect.Height() / 2) << "the prize box on the screen";
   Keep(rest, dlg_->WindowRect(), "wheel-rest.png");
 }
 
