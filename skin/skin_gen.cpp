@@ -1335,7 +1335,7 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
       {dlg "btn_cut.png", 40, 22, "截图", &kBlue, DrawButton4, 4},              \
       {dlg "btn_set.png", 40, 22, "设置", &kBlue, DrawButton4, 4},              \
       {dlg "btn_cls.png", 26, 22, "X", &kBlue, DrawButton4, 4},                 \
-      {dlg "chatbkg.png", 226, 520, "", &kBlue, DrawPanel},                     \
+      {dlg "chatbkg.png", 240, 520, "", &kBlue, DrawPanel},                     \
       {dlg "btn_chat.png", 44, 28, "聊天", &kBlue, DrawButton4, 4},             \
       {dlg "btn_playerlist.png", 44, 28, "玩家", &kBlue, DrawButton4, 4},       \
       {dlg "btn_match.png", 44, 28, "比赛", &kBlue, DrawButton4, 4},            \
@@ -1375,25 +1375,25 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
       {dlg "config.ini", "btndlg", "btnclearpt", "516,5"},              \
       {dlg "config.ini", "btndlg", "btnopenpt", "610,5"},               \
       {dlg "config.ini", "btndlg", "btnclosept", "610,5"},              \
-      {dlg "config.ini", "chatdlg", "chatdlgpt", "664,40"},             \
+      {dlg "config.ini", "chatdlg", "chatdlgpt", "654,40"},             \
       {dlg "config.ini", "chatdlg", "btnchatpt", "4,40"},               \
       {dlg "config.ini", "chatdlg", "btnlistpt", "48,40"},              \
       {dlg "config.ini", "chatdlg", "btnmatchpt", "92,40"},             \
       {dlg "config.ini", "chatdlg", "btnrankpt", "136,40"},             \
       {dlg "config.ini", "chatdlg", "btninfopt", "180,40"},             \
       {dlg "config.ini", "chatdlg", "canmove", "0"},                    \
-      {dlg "config.ini", "playerlist", "listrect", "8,72,210,200"},     \
+      {dlg "config.ini", "playerlist", "listrect", "8,72,224,200"},     \
       {dlg "config.ini", "playerlist", "bkgcolor", "236,242,250"},      \
       {dlg "config.ini", "playerlist", "onbkgcolor", "200,220,245"},    \
       {dlg "config.ini", "playerlist", "optcolor", "160,195,240"},      \
       {dlg "config.ini", "playerlist", "textcolor", "30,40,60"},        \
       {dlg "config.ini", "playerlist", "viptextcolor", "200,60,40"},    \
       {dlg "config.ini", "playerlist", "textfont", "微软雅黑,16,0"},    \
-      {dlg "config.ini", "playerlist", "itemwidth", "24,110,76"},       \
-      {dlg "config.ini", "playerlist", "matchitemwidth", "24,110,76"},  \
-      {dlg "config.ini", "richedit", "richeditrc", "8,280,210,230"},    \
+      {dlg "config.ini", "playerlist", "itemwidth", "24,110,90"},       \
+      {dlg "config.ini", "playerlist", "matchitemwidth", "24,110,90"},  \
+      {dlg "config.ini", "richedit", "richeditrc", "8,280,224,230"},    \
       {dlg "config.ini", "richedit", "bkgcolor", "250,252,255"},        \
-      {dlg "config.ini", "matchwnd", "matchwndrc", "4,72,218,100"},     \
+      {dlg "config.ini", "matchwnd", "matchwndrc", "4,72,232,100"},     \
       {dlg "config.ini", "matchwnd", "bkgcolor", "236,242,250"},        \
       {dlg "config.ini", "matchwnd", "titlefont", "微软雅黑,18,1"},     \
       {dlg "config.ini", "matchwnd", "titlecolor", "20,60,120"},        \

@@ -97,8 +97,8 @@ struct SubWindowFactory {
   // The skin switch for a window that takes more than its new folder; null: ReloadSkin.
   void (*reskin)(controls::CSkinWnd& wnd, const SubWindowContext& context,
                  const std::string& skinFolder) = nullptr;
-  // A page that loads its web page again (with a fresh token) each time ShowSubWnd shows
-  // it; null for the others.
+  // What each show through ShowSubWnd does again: a page loads its web page (with a fresh
+  // token), the wheel counts its tickets; null for the others.
   void (*reload)(controls::CSkinWnd& wnd) = nullptr;
   bool shown = false;  // shown (without activation) once made
 };

@@ -230,8 +230,8 @@ void CBigWheelWnd::OnPaintContent(platform::DeviceContext& dc) {
         dc, pointer->surface,
         platform::TurnedAbout({kCentreX, kCentreY}, pointer->surface.GetSize(), spin_.Angle()));
   Utility::DrawOutlinedText(dc, controls::GetFont("微软雅黑,22,0"),
-                            platform::kTextVCenter | platform::kTextSingleLine, TicketText(),
-                            kTicketColor, kOutline, kTicketRect);
+                            platform::kTextLeft | platform::kTextTop, TicketText(), kTicketColor,
+                            kOutline, kTicketRect);
   const platform::Font small = controls::GetFont("宋体,12,0");
   int top = kWinnersRect.top;
   for (const RouletteText& w : winners_.NewestFirst()) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,9 +17,11 @@
 #include "lobby/panels/big_wheel_detail.h"
 #include "lobby/panels/big_wheel_wnd.h"
 #include "lobby/panels/wheel_awards.h"
+#include "platform/gfx/picture_file.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/lobby/modal_presser.h"
+#include "tests/lobby/player_input.h"
 
 namespace lobby {
 namespace {
@@ -136,8 +139,8 @@ TEST(WheelAwardsTest, ReadsTheSectorsOfConfigLua) {
 }
 
 TEST(WheelAwardsTest, MissingFieldsDuplicatesAndBrokenFiles) {
-  const std::filesystem::path dir =
-      std::filesystem::path(TEST_BINARY_DIR) / "lobby_test" / "WheelAwardsTest";
+  const lobby_test::ScratchFolder scratch;
+  const std::filesystem::path dir = scratch.Root() / "bigwheel";
   std::filesystem::create_directories(dir);
   const std::string folder = dir.string() + "/";
   struct Case {
@@ -385,6 +388,43 @@ TEST_F(BigWheelTest, CloseRulesAndTicketExchange) {
   wheel_.OnBtnClick(CBigWheelWnd::kBtnTickets);
   EXPECT_EQ(wheel_.TicketDlg(), dlg) << "made once";
   EXPECT_TRUE(dlg->IsShown());
+}
+
+// The rules dialog sizes itself to its picture (here not the size it is created at) and
+// centres on the main window; Enter leaves it running, Escape ends it as its OK does.
+TEST_F(BigWheelTest, TheRulesDialogCentresOnTheMainWindowAndOnlyEscapeOrOkEndIt) {
+  const std::filesystem::path skin = scratch_.Root() / "rules";
+  std::filesystem::create_directories(skin);
+  platform::Surface picture(300, 200);
+  picture.Fill(0xFF204060);
+  ASSERT_TRUE(platform::WritePngFile((skin / "detail.png").string(), picture));
+  std::filesystem::copy_file(Folder() + "btn_ok.png", skin / "btn_ok.png");
+  platform::Window main;
+  ASSERT_TRUE(lobby_test::CreateStandInMain(main, platform::Rect::FromXYWH(37, 21, 900, 700)));
+
+  for (uint32_t endKey : {uint32_t(platform::kKeyEscape), 0u}) {
+    SCOPED_TRACE(endKey == 0 ? "OK" : "Escape");
+    CBigWheelDetail rules(&main);
+    rules.SetSkinFolder(skin.string() + "/");
+    bool seen = false;
+    lobby_test::PressInModal<CBigWheelDetail>(
+        [endKey](CBigWheelDetail& shown) {
+          EXPECT_EQ(shown.GetSize(), (platform::Size{300, 200}));
+          EXPECT_EQ(shown.WindowRect().TopLeft(), (platform::Point{37 + 300, 21 + 250}));
+          shown.SetFocus();
+          lobby_test::Stroke(platform::kKeyEnter);
+          int code = 0;
+          EXPECT_FALSE(platform::detail::ModalEnded(shown, &code)) << "Enter ended it: " << code;
+          if (endKey != 0)
+            lobby_test::Stroke(endKey);
+          else
+            shown.OnBtnClick(CBigWheelDetail::kBtnOk);
+        },
+        &seen);
+    EXPECT_EQ(rules.DoModal(), CBigWheelDetail::kBtnOk);
+    EXPECT_TRUE(seen);
+  }
+  main.Destroy();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "lobby/room/game_host.h"
 #include "platform/gfx/cursor_file.h"
@@ -86,6 +87,17 @@ TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
     EXPECT_FALSE(chat.Intersects(game)) << "the chat panel leaves the module free";
     EXPECT_NE(Utility::IniGetColor("playerlist", "textcolor", config), 0u);
     EXPECT_FALSE(Utility::IniGetRect("richedit", "richeditrc", config).IsEmpty());
+    // The panel's own children, in its coordinates; the match pane holds its lines, which
+    // run from x 15 to 230.
+    const platform::Rect panelFrame{0, 0, panel->Width(), panel->Height()};
+    for (const auto& [section, key] :
+         {std::pair{"playerlist", "listrect"}, std::pair{"richedit", "richeditrc"},
+          std::pair{"matchwnd", "matchwndrc"}}) {
+      const platform::Rect child = Utility::IniGetRect(section, key, config);
+      EXPECT_FALSE(child.IsEmpty()) << key;
+      EXPECT_EQ(panelFrame.Intersected(child), child) << key;
+    }
+    EXPECT_GE(Utility::IniGetRect("matchwnd", "matchwndrc", config).Width(), 230);
     EXPECT_FALSE(Utility::IniGetRect("btndlg", "editrc", config).IsEmpty());
   }
 }

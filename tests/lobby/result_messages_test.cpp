@@ -76,6 +76,7 @@ class ResultWindows : public lobby_test::FakeLobbyWindows {
   void OnAttachmentTaken(int32_t id) override { calls.push_back("taken " + std::to_string(id)); }
   std::optional<std::string> TaskName(int32_t id) override { return "Daily" + std::to_string(id); }
   void StartSpin(int32_t prize) override { calls.push_back("spin " + std::to_string(prize)); }
+  void RefuseSpin() override { calls.push_back("refuse spin"); }
   void ResetInfo() override { calls.push_back("base reset"); }
   bool IsSoundRunning() override { return true; }
   void FreeSoundGroup(int32_t r) override { calls.push_back("sound " + std::to_string(r)); }
@@ -466,6 +467,20 @@ TEST_F(ResultTest, SuccessesChangeTheSessionAndTheWindows) {
   EXPECT_TRUE(Called("reset login"));
   EXPECT_TRUE(Called("login panel"));
   EXPECT_EQ(log_.back(), "认证失败，密码错误 reason = 100007");
+}
+
+// A refused spin gives the wheel its start button back, whatever the code; a granted one
+// turns the pointer to the prize and refuses nothing.
+TEST_F(ResultTest, EveryRefusedSpinGivesTheWheelItsStartBackOnce) {
+  for (int32_t code : {111080, 111081, 100020, 100053, 9}) {
+    SCOPED_TRACE(code);
+    windows_.calls.clear();
+    Send(11130, code, 4);
+    EXPECT_EQ(windows_.calls, (std::vector<std::string>{"refuse spin"}));
+  }
+  windows_.calls.clear();
+  Send(11130, 0, 4);
+  EXPECT_EQ(windows_.calls, (std::vector<std::string>{"spin 4"}));
 }
 
 TEST_F(ResultTest, AClaimNeverCountsTheClaimsLeftBelowNothing) {

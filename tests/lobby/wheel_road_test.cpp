@@ -137,5 +137,35 @@ TEST_F(WheelRoad, ASpinFromTheRoomWindowToThePrizeAndTheGoldItBrings) {
   EXPECT_FALSE(wheel->IsVisible());
 }
 
+// With the switch at 0 the wheel class opens nothing: the room window keeps its place.
+class WheelSwitchedOffRoad : public lobby_test::CentreTest {
+ protected:
+  void SetUp() override {
+    CentreTest::SetUp();
+    lobby_test::WriteCentreConfig(scratch.Program(), centre, "openbigwheel=0\n");
+  }
+  void TearDown() override {
+    dlg_.reset();
+    CentreTest::TearDown();
+  }
+  std::unique_ptr<lobby_test::QuietLobbyDlg> dlg_;
+};
+
+TEST_F(WheelSwitchedOffRoad, TheWheelClassLeavesTheRoomWindowShown) {
+  dlg_ = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
+  ASSERT_TRUE(dlg_->CreateDialog());
+  ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg_));
+  dlg_->Show(platform::ShowMode::kShow);
+  CRoomWnd* rooms = dlg_->RoomWnd();
+  ASSERT_NE(rooms, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return rooms->IsVisible(); }));
+
+  platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, kLuckyWheelClassId, 0);
+  platform::MessageQueue::Current().PumpPending();
+  EXPECT_TRUE(rooms->IsVisible());
+  controls::CSkinWnd* wheel = dlg_->SubWnd(SubWindow::kWheel);
+  EXPECT_TRUE(wheel == nullptr || !wheel->IsVisible());
+}
+
 }  // namespace
 }  // namespace lobby

@@ -59,15 +59,6 @@ using lobby_test::ScratchFolder;
 
 using lobby_test::QuietLobbyDlg;
 
-// The screen's rectangle `r` as a picture.
-platform::Surface Cut(const x11_test::Shot& shot, const platform::Rect& r) {
-  platform::Surface out(r.Width(), r.Height());
-  for (int y = 0; y < r.Height(); ++y)
-    for (int x = 0; x < r.Width(); ++x)
-      out.SetPixel(x, y, 0xFF000000u | shot.At(r.left + x, r.top + y));
-  return out;
-}
-
 TEST(BankOnX11, ThePanelAndEachPageShowOnTheScreen) {
   if (access(x11_test::kXvfb, X_OK) != 0)
     GTEST_SKIP() << "Xvfb is not installed";
@@ -135,8 +126,9 @@ TEST(BankOnX11, ThePanelAndEachPageShowOnTheScreen) {
       } while (std::chrono::steady_clock::now() < deadline);
       EXPECT_GT(colours, 20) << "the page is not blank";
       EXPECT_GT(drawn, 20) << "the bank gold is drawn: " << bank->Labels()[1].text;
-      EXPECT_TRUE(platform::WritePngFile(
-          scratch.Root().string() + "/bank-" + std::to_string(tab) + ".png", Cut(shot, panel)));
+      EXPECT_TRUE(
+          platform::WritePngFile(scratch.Root().string() + "/bank-" + std::to_string(tab) + ".png",
+                                 x11_test::Cut(shot, panel)));
     }
     dlg.reset();
     display->SyncNow();
@@ -220,8 +212,8 @@ class BankWindowsOnX11 : public lobby_test::X11CentreTest {
       shot = x11_test::Screenshot(xvfb_.Name());
       return seen(shot);
     });
-    EXPECT_TRUE(
-        platform::WritePngFile(scratch.Root().string() + "/" + name, Cut(shot, wnd.WindowRect())));
+    EXPECT_TRUE(platform::WritePngFile(scratch.Root().string() + "/" + name,
+                                       x11_test::Cut(shot, wnd.WindowRect())));
     return shot;
   }
 
@@ -333,7 +325,7 @@ class ReceiptShooter : public platform::Window {
       if (!all && std::chrono::steady_clock::now() < deadline_)
         return;
       KillTimer(1);
-      platform::WritePngFile(file_, Cut(shot, receipt->WindowRect()));
+      platform::WritePngFile(file_, x11_test::Cut(shot, receipt->WindowRect()));
       receipt->OnBtnClick(lobby::kReceiptCopy);
       saved = receipt->SavedPath();
       done = true;

@@ -115,7 +115,9 @@ const Expected kExpected[] = {
     {kBtnExchange, Answer::kWindow, SubWindow::kShop},
     {kBtnPlayerData, Answer::kWindow, SubWindow::kPlayerData},
     {kBtnCopy, Answer::kNotice},
-    {kBtnMatch, Answer::kRequest, SubWindow::kFace, "MATCHLIST "},
+    // The match button (21) has no place in the main window's group, so it is not walked
+    // here: the player reaches it through the get-gold page's 1005 (pressed by the gold
+    // pages' road test) and the room window's match tile, class 2501.
 };
 
 // Buttons whose windows belong to open issues (matches): expected to answer once their

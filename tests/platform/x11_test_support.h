@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/surface.h"
 #include "platform/process.h"
 
 // Xlib's own declarations, without the macros its header brings into every display test.
@@ -130,6 +131,15 @@ inline Shot Screenshot(const std::string& display) {
   if (shot.rgb.size() != size_t(shot.width) * size_t(shot.height))
     shot = Shot();
   return shot;
+}
+
+// The screen's rectangle `r` of a screenshot as a picture.
+inline platform::Surface Cut(const Shot& shot, const platform::Rect& r) {
+  platform::Surface out(r.Width(), r.Height());
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x)
+      out.SetPixel(x, y, 0xFF000000u | shot.At(r.left + x, r.top + y));
+  return out;
 }
 
 }  // namespace x11_test

@@ -3,10 +3,12 @@
 // the player up; when the centre starts the match the player is taken into the match room,
 // the game window opens on its match pane with the step's lines, the player plays the sample
 // game's round, and the score and the award reach the sample game. The game window's close
-// button asks the leave question while the match runs and leaves at once when it is over.
+// button asks the leave question while the match runs and leaves at once when it is over; the
+// question's OK leaves the running match.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/panels/out_match_dlg.h"
@@ -23,60 +25,103 @@ using lobby_test::PumpUntil;
 
 constexpr int kModuleWindowId = 2001;  // the sample module's view inside the game window
 
-using MatchGameRoadTest = lobby_test::CentreRoomTest;
+constexpr uint32_t kPaneColour = 0xECF2FA;  // the generated skin's [matchwnd] bkgcolor
+
+// The pane's columns inside `rect` (its own coordinates) where its top-level window's
+// picture holds ink (anything but the pane's colour), left to right.
+std::vector<int> InkColumns(platform::Window& pane, const platform::Rect& rect) {
+  platform::Window& top = *pane.TopLevel();
+  pane.UpdateNow();
+  const platform::Surface& s = top.GetSurface();
+  const platform::Point at = top.ScreenToClient(pane.ClientToScreen(platform::Point{0, 0}));
+  std::vector<int> columns;
+  for (int x = rect.left; x < rect.right; ++x)
+    for (int y = rect.top; y < rect.bottom; ++y)
+      if ((s.PixelAt(at.x + x, at.y + y) & 0xFFFFFF) != kPaneColour) {
+        columns.push_back(x);
+        break;
+      }
+  return columns;
+}
+
+class MatchGameRoadTest : public lobby_test::CentreRoomTest {
+ protected:
+  // Lists the centre's match through the main window's match button, signs up through its
+  // card and has the centre start it with the player on seat 0 of its one table, dealt the
+  // best card. Leaves game_ as the shown game window with the step's lines on its match pane
+  // and matchRoom_ as its room. Call with ASSERT_NO_FATAL_FAILURE.
+  void PlayStartedMatch() {
+    ASSERT_NO_FATAL_FAILURE(SignIn());
+    dlg_->Show(platform::ShowMode::kShow);
+    CRoomWnd* rooms = dlg_->RoomWnd();
+    ASSERT_NE(rooms, nullptr);
+    CRoomShowWnd* list = rooms->RoomList();
+
+    // Once the sign-up server let the player in, the match button lists the match class's
+    // items: one open instance of the centre's match.
+    EXPECT_EQ(Line("SIGNUPLOGIN "), "SIGNUPLOGIN " + me_ + " 0");
+    dlg_->OnBtnClick(kBtnMatch);
+    EXPECT_EQ(Line("MATCHLIST " + me_), "MATCHLIST " + me_ + " 1");
+    ASSERT_TRUE(PumpUntil([&] {
+      return rooms->ViewMode() == 2 && list->IsVisible() && list->MatchRows().size() == 1 &&
+             list->MatchRows()[0].roomId != 0;
+    }));
+    matchRoom_ = list->MatchRows()[0].roomId;
+    room_ = std::to_string(matchRoom_);
+
+    // A click on its row opens the card, whose button signs the player up.
+    ClickIn(*list, CRoomShowWnd::MatchRowRect(0));
+    CSignUpDlg* card = list->SignUpCard();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->IsShown());
+    EXPECT_EQ(card->RoomId(), matchRoom_);
+    ClickIn(*card, card->BtnGroup()->GetBtnRect(kSignUpSign));
+    EXPECT_EQ(Line("MATCHIO " + me_), "MATCHIO " + me_ + " " + room_ + " 1 0");
+    ASSERT_TRUE(PumpUntil([&] { return dlg_->Core().store.GetRoomInfo(matchRoom_).bsignup; }));
+
+    ASSERT_TRUE(centre_.Order("match start"));
+    EXPECT_TRUE(centre_.Saw("MATCHSTART " + room_ + " 1"));
+    ASSERT_TRUE(centre_.Order("deal " + room_ + " 0 9 5 2"));
+    EXPECT_EQ(Line("GAMELOADED " + me_), "GAMELOADED " + me_ + " " + room_);
+    ASSERT_TRUE(PumpUntil([&] {
+      game_ = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(matchRoom_));
+      return game_ && game_->IsVisible();
+    }));
+    // The day's gift bag, which the sign-in opened over the screen, is closed first.
+    if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
+      giftBag->Show(platform::ShowMode::kHide);
+
+    // The match step's lines reach the match pane, which the sample game shows.
+    CMatchWnd* pane = game_->Panel().MatchPanel();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !pane->LineAt(CMatchWnd::kTitleLine).text.empty(); }));
+    EXPECT_EQ(pane->LineAt(CMatchWnd::kTitleLine).text, "比大小快速赛");
+    EXPECT_EQ(pane->LineAt(CMatchWnd::kSecondLine).text, "第1轮");
+    EXPECT_EQ(pane->LineAt(CMatchWnd::kThirdLine).text, "牌大者胜");
+    EXPECT_EQ(pane->LineAt(CMatchWnd::kFourthLine).text, "冠军奖励1000金币");
+    EXPECT_TRUE(PumpUntil([&] { return pane->IsVisible(); }));
+  }
+
+  game::CGameDlg* game_ = nullptr;
+  int32_t matchRoom_ = 0;
+  std::string room_;
+};
 
 TEST_F(MatchGameRoadTest, ASignedUpPlayerPlaysTheStartedMatchToHisAward) {
-  ASSERT_NO_FATAL_FAILURE(SignIn());
-  dlg_->Show(platform::ShowMode::kShow);
-  CRoomWnd* rooms = dlg_->RoomWnd();
-  ASSERT_NE(rooms, nullptr);
-  CRoomShowWnd* list = rooms->RoomList();
+  ASSERT_NO_FATAL_FAILURE(PlayStartedMatch());
+  game::CGameDlg* game = game_;
+  const int32_t matchRoom = matchRoom_;
+  const std::string& room = room_;
 
-  // Once the sign-up server let the player in, the match button lists the match class's
-  // items: one open instance of the centre's match.
-  EXPECT_EQ(Line("SIGNUPLOGIN "), "SIGNUPLOGIN " + me_ + " 0");
-  dlg_->OnBtnClick(kBtnMatch);
-  EXPECT_EQ(Line("MATCHLIST " + me_), "MATCHLIST " + me_ + " 1");
-  ASSERT_TRUE(PumpUntil([&] {
-    return rooms->ViewMode() == 2 && list->IsVisible() && list->MatchRows().size() == 1 &&
-           list->MatchRows()[0].roomId != 0;
-  }));
-  const int32_t matchRoom = list->MatchRows()[0].roomId;
-  const std::string room = std::to_string(matchRoom);
-
-  // A click on its row opens the card, whose button signs the player up.
-  ClickIn(*list, CRoomShowWnd::MatchRowRect(0));
-  CSignUpDlg* card = list->SignUpCard();
-  ASSERT_NE(card, nullptr);
-  ASSERT_TRUE(card->IsShown());
-  EXPECT_EQ(card->RoomId(), matchRoom);
-  ClickIn(*card, card->BtnGroup()->GetBtnRect(kSignUpSign));
-  EXPECT_EQ(Line("MATCHIO " + me_), "MATCHIO " + me_ + " " + room + " 1 0");
-  ASSERT_TRUE(PumpUntil([&] { return dlg_->Core().store.GetRoomInfo(matchRoom).bsignup; }));
-
-  // The centre starts it with the player on seat 0 of its one table, dealt the best card.
-  ASSERT_TRUE(centre_.Order("match start"));
-  EXPECT_TRUE(centre_.Saw("MATCHSTART " + room + " 1"));
-  ASSERT_TRUE(centre_.Order("deal " + room + " 0 9 5 2"));
-  EXPECT_EQ(Line("GAMELOADED " + me_), "GAMELOADED " + me_ + " " + room);
-  game::CGameDlg* game = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(matchRoom));
-    return game && game->IsVisible();
-  }));
-  // The day's gift bag, which the sign-in opened over the screen, is closed first.
-  if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
-    giftBag->Show(platform::ShowMode::kHide);
-
-  // The match step's lines reach the match pane, which the sample game shows.
-  CMatchWnd* pane = game->Panel().MatchPanel();
-  ASSERT_NE(pane, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return !pane->LineAt(CMatchWnd::kTitleLine).text.empty(); }));
-  EXPECT_EQ(pane->LineAt(CMatchWnd::kTitleLine).text, "比大小快速赛");
-  EXPECT_EQ(pane->LineAt(CMatchWnd::kSecondLine).text, "第1轮");
-  EXPECT_EQ(pane->LineAt(CMatchWnd::kThirdLine).text, "牌大者胜");
-  EXPECT_EQ(pane->LineAt(CMatchWnd::kFourthLine).text, "冠军奖励1000金币");
-  EXPECT_TRUE(PumpUntil([&] { return pane->IsVisible(); }));
+  // The pane draws its lines: the title centred between x 15 and 230, the step's line from
+  // the left.
+  CMatchWnd& pane = *game->Panel().MatchPanel();
+  const std::vector<int> title = InkColumns(pane, pane.LineAt(CMatchWnd::kTitleLine).rect);
+  ASSERT_FALSE(title.empty()) << "the title is not drawn";
+  EXPECT_NEAR((title.front() + title.back()) / 2, (15 + 230) / 2, 3);
+  const std::vector<int> step = InkColumns(pane, pane.LineAt(CMatchWnd::kSecondLine).rect);
+  ASSERT_FALSE(step.empty()) << "the step's line is not drawn";
+  EXPECT_LE(step.front(), 15 + 3);
 
   // While the match runs the close button asks first; cancel keeps the player in it.
   game->OnBtnClick(game::kGameClose);
@@ -109,6 +154,22 @@ TEST_F(MatchGameRoadTest, ASignedUpPlayerPlaysTheStartedMatchToHisAward) {
   game->OnBtnClick(game::kGameClose);
   EXPECT_FALSE(question.IsShown());
   EXPECT_TRUE(PumpUntil([&] { return dlg_->Core().store.FindGameDlg(matchRoom) == nullptr; }));
+}
+
+// The leave question's OK while the match runs: the started match (sign-up status 2) tells the
+// game server the player leaves the room, and the game window goes.
+TEST_F(MatchGameRoadTest, TheLeaveQuestionsOkLeavesTheRunningMatch) {
+  ASSERT_NO_FATAL_FAILURE(PlayStartedMatch());
+  ASSERT_EQ(dlg_->Core().store.GetRoomInfo(matchRoom_).status, 2);
+
+  game_->OnBtnClick(game::kGameClose);
+  COutMatchDlg& question = game_->OutMatch();
+  ASSERT_TRUE(question.IsShown());
+  question.OnBtnClick(kOutMatchOk);
+  EXPECT_FALSE(question.IsShown());
+
+  EXPECT_EQ(Line("GAMELEAVE " + me_), "GAMELEAVE " + me_ + " " + room_);
+  EXPECT_TRUE(PumpUntil([&] { return dlg_->Core().store.FindGameDlg(matchRoom_) == nullptr; }));
 }
 
 }  // namespace

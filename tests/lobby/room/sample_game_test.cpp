@@ -5,6 +5,7 @@
 // the chat panel's match pane and the award's line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/lobby/room/sample_game_host.h"
@@ -151,6 +152,37 @@ TEST(SampleGameTest, AMatchShowsItsPaneAndItsAwardLine) {
     module->OnMatchAward(award);
     EXPECT_EQ(host.chat, std::vector<std::string>{c.line});
   }
+}
+
+// A match player's seat is the last value of his seat block (the room id and the match table
+// come before it), not his game statistics' seat: the round's winner is named from it.
+TEST(SampleGameTest, AMatchPlayerSitsOnTheSeatOfHisSeatBlocksLastValue) {
+  Lobby lobby;
+  SampleGameHost host(5, lobby);
+  lobby.room.roomid = 5;
+  lobby.room.roomtype = 0;
+  lobby.room.playernum = 3;
+  lobby.room.gamekey = "tablesample";
+  ASSERT_TRUE(host.Load(MakeUserKey(1, 2), lobby.room));
+  IGameWnd* module = host.game.Game();
+  ASSERT_NE(module, nullptr);
+  module->SetSeat(0, -1, 0);
+  UserInfo rival;
+  rival.kind = 1;
+  rival.areaId = 1;
+  rival.userId = 7;
+  std::strcpy(rival.nickname, "乙");
+  rival.gameInfo.value[PlayerGameInfo::kSeat] = 0;
+  const int32_t block[6] = {0, 0, 0, 5, 1, 2};
+  std::copy(block, block + 6, rival.seat);
+  module->PlayerJoinGame(rival);
+  MsgGameResult result;
+  result.count = 3;
+  result.values[0] = -10;
+  result.values[1] = -10;
+  result.values[2] = 20;
+  host.game.OnGameResult(result);
+  EXPECT_EQ(host.chat, std::vector<std::string>{"乙 赢了"});
 }
 
 }  // namespace
