@@ -45,7 +45,8 @@ void CNovateApp::SelfDelete() {
 int CNovateApp::Run(const std::vector<std::string>& args) {
   platform::ExitZeroOnTerminate();
   InstallCrashFilter();
-  InitLogging("novate.log");
+  // Beside the program: it is started from another program's working folder.
+  InitLogging(programFolder_ + "novate.log");
   SetLogHeaderItems(true, true, true, true);
   SetLogThresholdFromConfig(programFolder_ + "Config.ini");
   ParseInstallSwitch(args);

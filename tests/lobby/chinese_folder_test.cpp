@@ -1,8 +1,8 @@
 // The lobby installed in a folder with a Chinese name (UTF-8 on disk, GBK inside the
 // programs), run as the real program on a real X server (Xvfb) against the test centre: it
 // finds its skin there and shows its login panel, the player's click on the login button
-// signs in with the account the panel remembered, and its own update lands in that folder. Skipped
-// when Xvfb is not installed.
+// signs in with the account the panel remembered, and the updates it starts (a module's, its
+// own) land in that folder. Skipped when Xvfb is not installed.
 #include <signal.h>
 #include <unistd.h>
 
@@ -126,6 +126,22 @@ class ChineseFolderTest : public lobby_test::ProgramsOnXvfbTest {
         login, at,
         {{0, 0}, {login.Width() - 1, login.Height() - 1}, {300, 10}, {20, 420}, {470, 300}});
   }
+  std::string WebLines() const {
+    std::string lines;
+    for (const std::string& line : centre_.Seen())
+      if (line.rfind("GET ", 0) == 0 || line.rfind("LOGIN ", 0) == 0)
+        lines += line + "\n";
+    return lines;
+  }
+  // Every log file of the folder, for a failure's message.
+  std::string LobbyLog() const {
+    std::string text;
+    if (fs::exists(home_ / "log"))
+      for (const auto& entry : fs::recursive_directory_iterator(home_ / "log"))
+        if (entry.is_regular_file())
+          text += entry.path().string() + ":\n" + OnDisk(entry.path());
+    return text;
+  }
   // Nothing was made beside the folder under a mis-encoded name.
   void ExpectNothingBeside() {
     std::vector<std::string> beside;
@@ -147,6 +163,30 @@ TEST_F(ChineseFolderTest, TheLobbyShowsItsLoginPanelAndSignsIn) {
   const pid_t lobby = StartAndSignIn();
   ASSERT_GT(lobby, 0);
   EXPECT_EQ(centre_.WaitFor("LOBBYLOGIN player1", std::chrono::minutes(1)), "LOBBYLOGIN player1 0");
+  EXPECT_TRUE(platform::TerminateOurProcess(lobby, home_.string() + "/"));
+  EXPECT_EQ(platform::WaitProcess(lobby, 60000), std::optional<int>(0));
+  Forget(lobby);
+  ExpectNothingBeside();
+}
+
+// A module update the lobby starts: without the skins' font, the sign-in asks the update
+// client for the font package; the updater started from the folder fetches it from the
+// centre's net folder (the catalogue's folder and the key) and installs it into the local
+// folder made the same way, and the lobby records its version.
+TEST_F(ChineseFolderTest, AModuleUpdateTheLobbyStartsIsInstalledAndRecorded) {
+  WriteVersions("1.0.0.1");
+  const pid_t lobby = StartAndSignIn();
+  ASSERT_GT(lobby, 0);
+  EXPECT_EQ(centre_.WaitFor("LOBBYLOGIN player1", std::chrono::minutes(1)), "LOBBYLOGIN player1 0");
+  const fs::path versions = home_ / "config" / "versions.dat";
+  EXPECT_TRUE(WaitUntil([&] { return OnDisk(versions).find("res=") != std::string::npos; }))
+      << OnDisk(versions) << "the updater's log:\n"
+      << OnDisk(home_ / "novate.log") << "the centre's web:\n"
+      << WebLines() << "the lobby's log:\n"
+      << LobbyLog();
+  EXPECT_NE(OnDisk(versions).find("res=1.0.0.1"), std::string::npos) << OnDisk(versions);
+  EXPECT_EQ(OnDisk(home_ / "Font" / "res" / "Font"),
+            OnDisk(fs::path(TEST_SOURCE_DIR) / "tests/fixtures/centre/font/Font"));
   EXPECT_TRUE(platform::TerminateOurProcess(lobby, home_.string() + "/"));
   EXPECT_EQ(platform::WaitProcess(lobby, 60000), std::optional<int>(0));
   Forget(lobby);

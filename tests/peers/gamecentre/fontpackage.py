@@ -5,11 +5,12 @@ Python 3 standard library only.
 
 The catalogue lists the game list's classes as modules (key, class name, type "1", the
 games' folder, no checksum: installed with the lobby, they are current) and the font
-package: key "res", installed into "Font\\", its update list at "update/res/" below the
+package: key "res", installed into "Font\\res\\" (the catalogue's folders are parents: the updater
+adds the key to each), its update list at "update/" + key + "/" below the
 package link the web login hands out, its checksum the MD5 of that list. A lobby whose
 "config/versions.dat" has not recorded that checksum for "res" asks the updater for it; the
 updater downloads "update/res/res.xml.zip" and the program "Font" from the web service
-(webcentre.py) and installs it as "Font/Font", which the lobby then starts.
+(webcentre.py) and installs it as "Font/res/Font".
 """
 
 import hashlib
@@ -27,7 +28,7 @@ else:
 
 FONT_KEY = "res"
 FONT_NAME = "微软雅黑字体包"
-FONT_NETPATH = "update/res/"
+FONT_NETPATH = "update/"
 FONT_VERSION = "1.0.0.1"
 TEMP_PATH = "Update\\Temp\\"
 

@@ -147,7 +147,7 @@ def build_updates(fixtures):
         files = {}
         for name in os.listdir(out):
             with open(os.path.join(out, name), "rb") as f:
-                files[fontpackage.FONT_NETPATH + name] = f.read()
+                files[fontpackage.FONT_NETPATH + fontpackage.FONT_KEY + "/" + name] = f.read()
     return files, checksum
 
 

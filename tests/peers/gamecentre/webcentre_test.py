@@ -65,8 +65,9 @@ class WebCentreTest(unittest.TestCase):
         font = modules["res"]
         self.assertEqual((font.get("name"), font.get("type"), font.get("localpath")),
                          ("微软雅黑字体包", "res", "Font\\"))
-        # The updater asks below the web login's package link: netpath + key + ".xml.zip".
-        base = self.centre.package_link(10001) + font.get("netpath")
+        # The updater asks below the web login's package link, in the net folder netpath +
+        # key + "/": there the list, key + ".xml.zip".
+        base = self.centre.package_link(10001) + font.get("netpath") + "res/"
         status, listing = self.get(base + "res.xml.zip")
         self.assertEqual(status, 200)
         self.assertEqual(hashlib.md5(listing).hexdigest(), font.find("versions").get("checksum"))
