@@ -134,6 +134,34 @@ TEST(GfxText, FontHeights) {
   EXPECT_GT(Font::Create("宋体", 0).PixelSize(), 0);
 }
 
+TEST(GfxText, NamedFacesKeepTheirOwnAdvance) {
+  // A Windows face the skins name draws its ideographs one em of that face apart, whatever
+  // face stands in for it: 微软雅黑's em is 2048/2703 of its cell, 宋体's and 黑体's the whole
+  // cell. Ten ideographs are ten ems wide; lines keep the named face's cell height.
+  struct Case {
+    const char* face;
+    int height;
+    double em;
+  };
+  const Case cases[] = {{"微软雅黑", 20, 20 * 2048.0 / 2703.0},
+                        {"微软雅黑", 12, 12 * 2048.0 / 2703.0},
+                        {"宋体", 14, 14},
+                        {"宋体", 12, 12},
+                        {"黑体", 16, 16}};
+  Surface probe(1, 1);
+  DeviceContext dc(probe);
+  const std::string ten = "中文中文中文中文中文";
+  for (const Case& c : cases) {
+    const Font font = Font::Create(c.face, c.height);
+    EXPECT_NEAR(font.PixelSize(), c.em, 0.01) << c.face << c.height;
+    const Size line = dc.MeasureText(ten, font);
+    EXPECT_NEAR(line.width, 10 * c.em, 2) << c.face << c.height;
+    EXPECT_NEAR(line.height, c.height, 1) << c.face << c.height;
+    // Two lines are two cells high.
+    EXPECT_NEAR(dc.MeasureText("中\n文", font).height, 2 * c.height, 2) << c.face << c.height;
+  }
+}
+
 TEST(GfxText, WordBreakEllipsisAndCalcRect) {
   Surface s(120, 200);
   DeviceContext dc(s);
