@@ -134,15 +134,16 @@ void DrawButton4(DeviceContext& dc, const Row& row) {
   }
 }
 
-// A slim four-state strip for a button that sits in a ten-pixel gap between two pages (the
-// room side panel's "more"): its top row stays clear, as the page above may cover it.
+// A slim four-state strip for a button that sits in a gap of nine to ten pixels between two
+// pages (the room side panel's "more"): its top and bottom rows stay clear, as the pages
+// may cover them.
 void DrawSlimButton4(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   const ColorRef faces[4] = {s.bar, s.hover, s.press, kDisabledFace};
   const ColorRef texts[4] = {s.text, s.text, s.text, kDisabledText};
   const Font font = Font::Create("微软雅黑", -9);
   for (int i = 0; i < 4; ++i) {
-    const Rect cell{i * row.cellWidth, 1, (i + 1) * row.cellWidth, row.cellHeight};
+    const Rect cell{i * row.cellWidth, 1, (i + 1) * row.cellWidth, row.cellHeight - 1};
     Rounded(dc, cell, 4, faces[i], i == 1 ? kWhite : s.line);
     CentredText(dc, row.label, cell, texts[i], font);
   }
@@ -203,11 +204,11 @@ void DrawBadges(DeviceContext& dc, const Row& row) {
 }
 
 // A window background: a panel with a title bar that carries the label.
-void DrawPanel(DeviceContext& dc, const Row& row) {
+// A panel with a title bar `bar` pixels high that carries the row's label.
+void DrawTitledPanel(DeviceContext& dc, const Row& row, int bar) {
   const Scheme& s = *row.scheme;
   Rect all{0, 0, row.cellWidth, row.cellHeight};
   dc.FillRect(all, s.face);
-  const int bar = row.cellHeight >= 600 ? 30 : 36;
   dc.FillRect(Rect{0, 0, all.right, bar}, s.bar);
   dc.FrameRect(all, s.line, 1);
   if (row.label && *row.label) {
@@ -216,14 +217,14 @@ void DrawPanel(DeviceContext& dc, const Row& row) {
   }
 }
 
+void DrawPanel(DeviceContext& dc, const Row& row) {
+  DrawTitledPanel(dc, row, row.cellHeight >= 600 ? 30 : 36);
+}
+
 // A game class's page in the room window: its header band holds the class name, drawn in a
 // 30-pixel font from y 9 to 39 in the middle of the page.
 void DrawClassPage(DeviceContext& dc, const Row& row) {
-  const Scheme& s = *row.scheme;
-  const Rect all{0, 0, row.cellWidth, row.cellHeight};
-  dc.FillRect(all, s.face);
-  dc.FillRect(Rect{0, 0, all.right, 46}, s.bar);
-  dc.FrameRect(all, s.line, 1);
+  DrawTitledPanel(dc, row, 46);
 }
 
 // The horn dialog: a title bar of 28 pixels (the horn's badge stands at (4, 2)), then a dark
@@ -242,13 +243,7 @@ void DrawSpeakerPanel(DeviceContext& dc, const Row& row) {
 
 // The quit dialog: a title bar above the event banner (at y 29), the face below it.
 void DrawQuitPanel(DeviceContext& dc, const Row& row) {
-  const Scheme& s = *row.scheme;
-  const Rect all{0, 0, row.cellWidth, row.cellHeight};
-  dc.FillRect(all, s.face);
-  dc.FillRect(Rect{0, 0, all.right, 27}, s.bar);
-  dc.FrameRect(all, s.line, 1);
-  dc.DrawText(row.label, LabelFont(18, true), Rect{12, 0, all.right - 48, 27},
-              platform::kTextVCenter | platform::kTextSingleLine, s.text);
+  DrawTitledPanel(dc, row, 27);
 }
 
 // The main window's background: the drag bar with the title, then a darker header band

@@ -69,14 +69,17 @@ TEST(MainWindowSkinTest, TheLeftColumnStaysInsideTheWindowInBothLayouts) {
         EXPECT_TRUE(Inside(column[i], Rect{0, 0, c.width, c.height}))
             << root << (c.small ? " small" : " big") << " button " << i << " ends at "
             << column[i].bottom;
-        if (i > 0)
+        if (i > 0) {
           EXPECT_GE(column[i].top, column[i - 1].bottom) << root << c.small << i;
+        }
       }
     }
   }
 }
 
-TEST_F(lobby_test::MainWindowTest, TheHeaderButtonsKeepClearOfTheLabelsAndTheAvatar) {
+using lobby_test::MainWindowTest;
+
+TEST_F(MainWindowTest, TheHeaderButtonsKeepClearOfTheLabelsAndTheAvatar) {
   Open("[main]\nwindowtext=dromu\n");
   const MainWindowPaint& paint = dlg_->PaintState();
   const MainWindowLayout& window = dlg_->Layout();
@@ -113,8 +116,10 @@ TEST_F(lobby_test::MainWindowTest, TheHeaderButtonsKeepClearOfTheLabelsAndTheAva
   for (const char* root : {"resource/", "res/"}) {
     for (const LobbyButtonPlace& b : layout.buttons) {
       const Rect r = ButtonRect(root, b);
-      if (r.IsEmpty() || r.top >= 138 || InLeftColumn(b.id))
-        continue;  // the header's buttons only
+      // The header's buttons as they show at the start (the blinking safety button stands
+      // over the avatar on purpose, and the player data button beside the id only with it).
+      if (r.IsEmpty() || r.top >= 138 || InLeftColumn(b.id) || !b.visible)
+        continue;
       ++checked;
       for (const Part& p : parts) {
         ASSERT_FALSE(p.rect.IsEmpty()) << p.name;

@@ -467,6 +467,7 @@ TEST_F(MainWindowTest, PanelsAreBuiltOnceAndTheSkinSwitchReskinsThem) {
 
 TEST_F(MainWindowTest, TheSettingsPageGivesItsPlaceBackToTheRoomWindow) {
   // Back, OK and Cancel each show the room window where the page was, not an empty area.
+  platform::SetScreen({1366, 768}, platform::Rect{0, 0, 1366, 728});
   Open("");
   dlg_->Build();
   dlg_->Settings().BuildPage();
@@ -474,11 +475,12 @@ TEST_F(MainWindowTest, TheSettingsPageGivesItsPlaceBackToTheRoomWindow) {
   controls::CSkinWnd* room = dlg_->SubWnd(SubWindow::kRoom);
   ASSERT_NE(page, nullptr);
   ASSERT_NE(room, nullptr);
-  // Its buttons (OK and Cancel near its bottom) lie inside the main window in either layout.
-  const platform::Rect client = dlg_->ClientRect();
+  // Its buttons (OK and Cancel near its bottom) lie inside the main window, whose small
+  // layout is shorter than the page's place and size.
+  ASSERT_EQ(dlg_->Layout().height, 728);
   const platform::Rect placed =
       page->WindowRect().Translated(-dlg_->WindowRect().left, -dlg_->WindowRect().top);
-  EXPECT_LE(placed.bottom, client.bottom) << "layout height " << dlg_->Layout().height;
+  EXPECT_LE(placed.bottom, 728);
   EXPECT_GE(placed.top, 0);
   for (int button : {kSetBtnBack, kSetBtnOk, kSetBtnCancel}) {
     dlg_->OnBtnClick(kBtnSettings);

@@ -56,14 +56,14 @@ TEST(GfxText, ShippedFontsConfMatchesBuiltInCopy) {
 TEST(GfxText, CjkTextInksOnlyInsideItsRectangle) {
   Surface s(300, 80);
   DeviceContext dc(s);
-  const Font font = Font::Create("微软雅黑", 16);
+  const Font font = Font::Create("微软雅黑", 20);
   const Rect rect{10, 10, 290, 40};
   dc.DrawText(kChinese, font, rect, kTextLeft, MakeRgb(255, 0, 0));
   const Rect ink = InkBox(s);
   ASSERT_FALSE(ink.IsEmpty());
   EXPECT_TRUE(Inside(ink, rect)) << ink.left << "," << ink.top << "," << ink.right << ","
                                  << ink.bottom;
-  EXPECT_GT(ink.Width(), 13 * 12);  // thirteen full-width characters of about 14 pixels
+  EXPECT_GT(ink.Width(), 13 * 14);  // thirteen full-width characters of about 15 pixels
   EXPECT_GT(InkCount(s), 400);
   // Red text: every inked pixel is premultiplied pure red, many of them solid.
   int solidRed = 0;
@@ -158,7 +158,7 @@ TEST(GfxText, NamedFacesKeepTheirOwnAdvance) {
     EXPECT_NEAR(line.width, 10 * c.em, 2) << c.face << c.height;
     EXPECT_NEAR(line.height, c.height, 1) << c.face << c.height;
     // Two lines are two cells high.
-    EXPECT_NEAR(dc.MeasureText("中\n文", font).height, 2 * c.height, 2) << c.face << c.height;
+    EXPECT_NEAR(dc.MeasureText("中\n文", font, 1000).height, 2 * c.height, 2) << c.face << c.height;
   }
 }
 
