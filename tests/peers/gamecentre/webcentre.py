@@ -339,8 +339,9 @@ WEB_PAGES = {
     "recharge": ("充值", "<h1>充值与绑定</h1><p>绑定微信，充值更方便。</p>"
                  "<button onclick='window.external.HtmlToLobbyMsg(2)'>打开银行</button>"),
     # The gift bag's page is a strip of 277 x 76 pixels in its dialog.
-    "giftbag": ("礼包", "<div style='margin:-6px;font-size:14px;line-height:20px'>"
-                "<b style='color:#b22'>每日礼包</b><br>今日礼包：500 金币，明天再来领取。</div>"),
+    "giftbag": ("礼包", "<style>h2{margin:0;font-size:14px}</style>"
+                "<div style='margin:-6px;font-size:14px;line-height:20px'>"
+                "<h2>每日礼包</h2>今日礼包：500 金币，明天再来领取。</div>"),
     "getlow": ("低保", "<h1>低保</h1><p>金币不足时可领取低保，每天有次数限制。</p>"),
     "register": ("注册", "<h1>注册帐号</h1><input id='a' value='player9'>"
                  "<button onclick='window.external.HtmlMsg(1, document.getElementById(\"a\").value)'>"
