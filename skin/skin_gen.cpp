@@ -134,6 +134,21 @@ void DrawButton4(DeviceContext& dc, const Row& row) {
   }
 }
 
+// A slim four-state strip for a button that sits in a gap of nine to ten pixels between two
+// pages (the room side panel's "more"): its top and bottom rows stay clear, as the pages
+// may cover them.
+void DrawSlimButton4(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const ColorRef faces[4] = {s.bar, s.hover, s.press, kDisabledFace};
+  const ColorRef texts[4] = {s.text, s.text, s.text, kDisabledText};
+  const Font font = Font::Create("微软雅黑", -9);
+  for (int i = 0; i < 4; ++i) {
+    const Rect cell{i * row.cellWidth, 1, (i + 1) * row.cellWidth, row.cellHeight - 1};
+    Rounded(dc, cell, 4, faces[i], i == 1 ? kWhite : s.line);
+    CentredText(dc, row.label, cell, texts[i], font);
+  }
+}
+
 // A check box strip: four states across, unchecked in row 0 and checked in row 1.
 void DrawCheck4x2(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
@@ -189,17 +204,46 @@ void DrawBadges(DeviceContext& dc, const Row& row) {
 }
 
 // A window background: a panel with a title bar that carries the label.
-void DrawPanel(DeviceContext& dc, const Row& row) {
+// A panel with a title bar `bar` pixels high that carries the row's label.
+void DrawTitledPanel(DeviceContext& dc, const Row& row, int bar) {
   const Scheme& s = *row.scheme;
   Rect all{0, 0, row.cellWidth, row.cellHeight};
   dc.FillRect(all, s.face);
-  const int bar = row.cellHeight >= 600 ? 30 : 36;
   dc.FillRect(Rect{0, 0, all.right, bar}, s.bar);
   dc.FrameRect(all, s.line, 1);
   if (row.label && *row.label) {
     dc.DrawText(row.label, LabelFont(18, true), Rect{12, 0, all.right - 12, bar},
                 platform::kTextVCenter | platform::kTextSingleLine, s.text);
   }
+}
+
+void DrawPanel(DeviceContext& dc, const Row& row) {
+  DrawTitledPanel(dc, row, row.cellHeight >= 600 ? 30 : 36);
+}
+
+// A game class's page in the room window: its header band holds the class name, drawn in a
+// 30-pixel font from y 9 to 39 in the middle of the page.
+void DrawClassPage(DeviceContext& dc, const Row& row) {
+  DrawTitledPanel(dc, row, 46);
+}
+
+// The horn dialog: a title bar of 28 pixels (the horn's badge stands at (4, 2)), then a dark
+// face on which the dialog writes its two counts in near-white, right of their captions:
+// the horns held from x 105 on y 29-49, the characters left from x 108 on y 50-70.
+void DrawSpeakerPanel(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.press);
+  dc.FillRect(Rect{0, 0, all.right, 28}, s.bar);
+  dc.FrameRect(all, s.line, 1);
+  const uint32_t right = platform::kTextRight | platform::kTextVCenter | platform::kTextSingleLine;
+  dc.DrawText("拥有小喇叭：", LabelFont(16), Rect{8, 29, 103, 49}, right, s.text);
+  dc.DrawText("剩余字数：", LabelFont(16), Rect{8, 50, 106, 70}, right, s.text);
+}
+
+// The quit dialog: a title bar above the event banner (at y 29), the face below it.
+void DrawQuitPanel(DeviceContext& dc, const Row& row) {
+  DrawTitledPanel(dc, row, 27);
 }
 
 // The main window's background: the drag bar with the title, then a darker header band
@@ -269,6 +313,12 @@ void DrawStripe(DeviceContext& dc, const Row& row) {
   dc.FillRect(all, s.face);
   dc.FillRect(Rect{0, 0, 4, all.bottom}, s.bar);
   dc.Line({0, all.bottom - 1}, {all.right, all.bottom - 1}, s.line);
+}
+
+// The left column's item background: a shelf under each button (65 pixels below its top),
+// as wide as the button, so that nothing of it reaches into the content panels' area.
+void DrawShelf(DeviceContext& dc, const Row& row) {
+  Rounded(dc, Rect{0, 0, row.cellWidth, row.cellHeight}, 4, row.scheme->line, row.scheme->press);
 }
 
 // A default avatar: a head and shoulders.
@@ -358,19 +408,51 @@ void DrawScrollBar(DeviceContext& dc, const Row& row) {
 
 // Every picture of the default skin. cellWidth x cellHeight is one cell; the picture is
 // columns x rows cells.
+// The gift bag's shaped frame: a wrapped gift with its ribbon and bow, around the dialog
+// that stands on it at (80, 65)-(437, 235); its corners stay clear (the window's shape).
+void DrawGiftWrap(DeviceContext& dc, const Row& row) {
+  const int w = row.cellWidth, h = row.cellHeight;
+  const ColorRef ribbon = MakeRgb(250, 200, 60), edge = MakeRgb(150, 40, 30);
+  Rounded(dc, Rect{24, 40, w - 24, h - 10}, 28, MakeRgb(215, 60, 50), edge);
+  dc.FillRect(Rect{w / 2 - 18, 40, w / 2 + 18, h - 10}, ribbon);
+  dc.FillRect(Rect{24, h / 2 - 14, w - 24, h / 2 + 14}, ribbon);
+  // The bow on top of the lid.
+  Rounded(dc, Rect{w / 2 - 70, 2, w / 2 - 4, 48}, 40, ribbon, edge);
+  Rounded(dc, Rect{w / 2 + 4, 2, w / 2 + 70, 48}, 40, ribbon, edge);
+  Rounded(dc, Rect{w / 2 - 14, 14, w / 2 + 14, 42}, 14, MakeRgb(230, 160, 40), edge);
+}
+
+// The frames of the web pages among the lobby's panels: the page itself fills the middle.
+#define WEB_PAGE_SKIN(root, scheme)                                               \
+  {root "quickchg/bkg.png", 892, 697, "快速充值", scheme, DrawPanel},             \
+      {root "recharge/bkg.png", 892, 697, "充值", scheme, DrawPanel},             \
+      {root "activity/bkg.png", 892, 697, "活动", scheme, DrawPanel},             \
+      {root "getpaid/bkg.png", 892, 697, "领工资", scheme, DrawPanel},            \
+      {root "getlow/bkg.png", 892, 697, "低保", scheme, DrawPanel},               \
+      {root "getlow/btn_get.png", 80, 22, "领取低保", scheme, DrawButton4, 4},    \
+      {root "brnn/bkg.png", 549, 535, "详情", scheme, DrawPanel},                 \
+      {root "giftbag/bkg.png", 357, 170, "每日礼包", scheme, DrawPanel},          \
+      {root "giftbag/btn_get.png", 100, 36, "领取", scheme, DrawButton4, 4},      \
+      {root "giftbag/pngbkg.png", 517, 300, "", scheme, DrawGiftWrap},            \
+      {root "getgold/bkg.png", 892, 697, "获取金币", scheme, DrawPanel},          \
+      {root "getgold/btn_recharge.png", 120, 40, "充值", scheme, DrawButton4, 4}, \
+      {root "getgold/btn_shop.png", 120, 40, "商城", scheme, DrawButton4, 4}, {   \
+    root "getgold/btn_go.png", 80, 32, "前往", scheme, DrawButton4, 4             \
+  }
+
 const Row kPictures[] = {
     // The wait screen (program folder + "otherres/").
     {"otherres/bkg_wait.png", 440, 72, "", &kBlue, DrawWaitBar},
     {"otherres/bkg_wait_a.png", 440, 72, "", &kRed, DrawWaitBar},
 
     // Avatars beside the program (head picture 0 is the default one).
-    {"head/0.png", 80, 80, "", &kBlue, DrawAvatar},
+    {"head/0.png", 60, 60, "", &kBlue, DrawAvatar},
 
     // The main window.
     {"resource/lobby/bkg.png", 1227, 909, "dromu游戏中心", &kBlue, DrawLobbyBackground},
     {"resource/lobby/bkg_small.png", 1024, 728, "dromu游戏中心", &kBlue, DrawLobbyBackground},
-    {"resource/lobby/headbox.png", 88, 88, "", &kBlue, DrawFrame},
-    {"resource/lobby/LeftItembk.png", 200, 40, "", &kBlue, DrawStripe},
+    {"resource/lobby/headbox.png", 68, 68, "", &kBlue, DrawFrame},
+    {"resource/lobby/LeftItembk.png", 64, 6, "", &kBlue, DrawShelf},
     {"resource/lobby/lv/1.png", 24, 24, "1", &kBlue, DrawBadges},
     {"resource/lobby/lv/2.png", 24, 24, "2", &kBlue, DrawBadges},
     {"resource/lobby/lv/3.png", 24, 24, "3", &kBlue, DrawBadges},
@@ -405,7 +487,7 @@ const Row kPictures[] = {
     {"resource/msgbox/face.png", 48, 48, "", &kBlue, DrawFaces, 3},
     {"resource/common/btn_cls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_ok.png", 80, 30, "确定", &kBlue, DrawButton4, 4},
-    {"resource/speaker/bkg.png", 359, 289, "小喇叭", &kBlue, DrawPanel},
+    {"resource/speaker/bkg.png", 359, 289, "小喇叭", &kBlue, DrawSpeakerPanel},
     {"resource/speaker/channel.png", 96, 24, "频道|喇叭", &kBlue, DrawBadges, 2},
     {"resource/speaker/btn_send.png", 80, 30, "发送", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_cancel.png", 80, 30, "取消", &kBlue, DrawButton4, 4},
@@ -432,25 +514,16 @@ const Row kPictures[] = {
     {"resource/login/bkg_register.png", 843, 557, "注册帐号", &kBlue, DrawPanel},
     {"resource/login/repairbox.png", 330, 170, "大厅已修复，请重新登录", &kBlue, DrawPanel},
     {"resource/lobby/updatebkg.png", 417, 389, "更新说明", &kBlue, DrawPanel},
-    {"resource/quickchg/bkg.png", 892, 697, "快速充值", &kBlue, DrawPanel},
-    {"resource/recharge/bkg.png", 892, 697, "充值", &kBlue, DrawPanel},
-    {"resource/activity/bkg.png", 892, 697, "活动", &kBlue, DrawPanel},
-    {"resource/getpaid/bkg.png", 892, 697, "领工资", &kBlue, DrawPanel},
-    {"resource/getlow/bkg.png", 892, 697, "低保", &kBlue, DrawPanel},
-    {"resource/getlow/btn_get.png", 80, 22, "领取低保", &kBlue, DrawButton4, 4},
-    {"resource/brnn/bkg.png", 549, 535, "详情", &kBlue, DrawPanel},
-    {"resource/giftbag/bkg.png", 357, 170, "每日礼包", &kBlue, DrawPanel},
-    {"resource/giftbag/btn_get.png", 100, 36, "领取", &kBlue, DrawButton4, 4},
-    {"resource/giftbag/pngbkg.png", 517, 300, "", &kBlue, DrawFrame},
-    {"resource/getgold/bkg.png", 892, 697, "获取金币", &kBlue, DrawPanel},
-    {"resource/getgold/btn_recharge.png", 120, 40, "充值", &kBlue, DrawButton4, 4},
-    {"resource/getgold/btn_shop.png", 120, 40, "商城", &kBlue, DrawButton4, 4},
-    {"resource/getgold/btn_go.png", 80, 32, "前往", &kBlue, DrawButton4, 4},
+    // The web pages the lobby shows among its panels, in both skins (the skin switch turns
+    // them to "res/").
+    WEB_PAGE_SKIN("resource/", &kBlue),
+    WEB_PAGE_SKIN("res/", &kRed),
 
     // The scroll bar of the list views: 14-pixel cells to fill the views' 14-pixel strip.
     {"resource/common/scrollbar.png", 14, 14, "", &kBlue, DrawScrollBar, 7, 3},
     {"res/common/scrollbar.png", 14, 14, "", &kRed, DrawScrollBar, 7, 3},
 };
+#undef WEB_PAGE_SKIN
 
 // ---- the main window after sign-in -------------------------------------------------
 // The lobby buttons, the main window's pictures and the quit dialog, in both skins: the
@@ -475,10 +548,10 @@ const SkinPicture kMainWindowSkin[] = {
     {"lobby/btn_refresh.png", 44, 22, "刷新", DrawButton4, 4},
     {"lobby/btn_copy.png", 44, 22, "复制", DrawButton4, 4},
     {"lobby/btn_info.png", 36, 22, "资料", DrawButton4, 4},
-    {"lobby/btn_exchange.png", 52, 24, "兑换", DrawButton4, 4},
-    {"lobby/btn_get.png", 52, 24, "获取", DrawButton4, 4},
-    {"lobby/btn_gettick.png", 52, 24, "奖券", DrawButton4, 4},
-    {"lobby/btn_getsaray.png", 52, 24, "工资", DrawButton4, 4},
+    {"lobby/btn_exchange.png", 44, 24, "兑换", DrawButton4, 4},
+    {"lobby/btn_get.png", 44, 24, "获取", DrawButton4, 4},
+    {"lobby/btn_gettick.png", 44, 24, "奖券", DrawButton4, 4},
+    {"lobby/btn_getsaray.png", 44, 24, "工资", DrawButton4, 4},
     {"lobby/btn_lobby.png", 84, 36, "大厅", DrawButton4, 4},
     {"lobby/btn_recharge.png", 84, 36, "充值", DrawButton4, 4},
     {"lobby/btn_store.png", 84, 36, "商城", DrawButton4, 4},
@@ -499,10 +572,11 @@ const SkinPicture kMainWindowSkin[] = {
     {"common/vipa.png", 40, 20, "VIP|VIP|VIP", DrawBadges, 3},
     // The popup menu's icon for an item without a picture of its own.
     {"common/round.png", 14, 14, "", DrawDot, 1},
-    {"quitlobby/bkg.png", 600, 340, "确定要退出游戏中心吗？", DrawPanel, 1},
+    {"quitlobby/bkg.png", 600, 340, "确定要退出游戏中心吗？", DrawQuitPanel, 1},
     {"quitlobby/btn_chgact.png", 150, 44, "切换帐号", DrawButton4, 4},
     {"quitlobby/btn_quit.png", 150, 44, "退出大厅", DrawButton4, 4},
-    {"quitlobby/btn_event.png", 120, 32, "活动页面", DrawButton4, 4},
+    // The event page's banner fills the dialog between its title bar and its two buttons.
+    {"quitlobby/btn_event.png", 590, 240, "精彩活动  点击进入活动页面", DrawButton4, 4},
 };
 
 struct SkinRoot {
@@ -529,9 +603,9 @@ std::vector<Row> MainWindowRows() {
   paths.push_back("res/lobby/bkg_small.png");
   rows.push_back({paths.back().c_str(), 1024, 728, "dromu游戏中心", &kRed, DrawLobbyBackground});
   paths.push_back("res/lobby/headbox.png");
-  rows.push_back({paths.back().c_str(), 88, 88, "", &kRed, DrawFrame});
+  rows.push_back({paths.back().c_str(), 68, 68, "", &kRed, DrawFrame});
   paths.push_back("res/lobby/LeftItembk.png");
-  rows.push_back({paths.back().c_str(), 200, 40, "", &kRed, DrawStripe});
+  rows.push_back({paths.back().c_str(), 64, 6, "", &kRed, DrawShelf});
   return rows;
 }
 
@@ -707,7 +781,7 @@ const Row kListViewPictures[] = {
     {"resource/task/type.png", 500, 110, "日常|限时|成就", &kBlue, DrawTaskRows, 1, 3},
     {"resource/task/btn.png", 72, 28, "接受|进行中|已完成|已领取|领奖", &kBlue, DrawButtonGrid, 4,
      5},
-    // The avatar grid of the avatar picker: frames around 80-pixel avatars.
+    // The avatar grid of the avatar picker: frames around the avatars (60 pixels).
     {"resource/common/headbkg.png", 90, 90, "", &kBlue, DrawHeadFrames, 3},
 };
 
@@ -722,10 +796,12 @@ struct Caption {
 // The lobby settings page ("set/"): a dark panel (the boxes' captions are near-white) with
 // the captions of its boxes, its slider and its folder fields; the page draws its own
 // title into the top band.
+constexpr ColorRef kSettingsPageFace = MakeRgb(24, 52, 96);
+
 void DrawSettingsPage(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   const Rect all{0, 0, row.cellWidth, row.cellHeight};
-  dc.FillRect(all, MakeRgb(24, 52, 96));
+  dc.FillRect(all, kSettingsPageFace);
   dc.FillRect(Rect{0, 0, all.right, 30}, s.press);
   dc.FrameRect(all, s.line, 1);
   static const Caption kGroups[] = {
@@ -753,6 +829,9 @@ void DrawSettingsPage(DeviceContext& dc, const Row& row) {
 void DrawSliderChannel(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   const int mid = row.cellHeight / 2;
+  // Opaque in the page's colour: the slider draws the channel over its whole window and
+  // nothing else, so what the channel leaves clear would keep the thumb's earlier places.
+  dc.FillRect(Rect{0, 0, row.cellWidth, row.cellHeight}, kSettingsPageFace);
   Rounded(dc, Rect{2, mid - 3, row.cellWidth - 2, mid + 3}, 6, s.line, s.press);
 }
 
@@ -1033,6 +1112,20 @@ void DrawMarks(DeviceContext& dc, const Row& row) {
   }
 }
 
+// A locked table's mark, as large as the table and centred on it like the table's caption:
+// a small padlock in the top-right corner, clear of the caption in the middle, of the top
+// chair and of the join button below.
+void DrawTableLock(DeviceContext& dc, const Row& row) {
+  const int w = row.cellWidth;
+  const Rect body{w - 19, 9, w - 3, 21};
+  DeviceContext::RoundRectStyle shackle;
+  shackle.hasFrame = true;
+  shackle.frame = MakeRgb(90, 60, 30);
+  dc.RoundRect(Rect{w - 16, 1, w - 6, 15}, 8, 8, shackle);
+  Rounded(dc, body, 3, MakeRgb(240, 190, 50), MakeRgb(90, 60, 30));
+  dc.FillRect(Rect{body.left + 7, body.top + 4, body.left + 9, body.top + 9}, MakeRgb(90, 60, 30));
+}
+
 // A tile frame: a bright border around a transparent middle.
 void DrawTileFrame(DeviceContext& dc, const Row& row) {
   const Rect all{0, 0, row.cellWidth, row.cellHeight};
@@ -1048,6 +1141,20 @@ void DrawNumberedHead(DeviceContext& dc, const Row& row) {
   Rounded(dc, Rect{w / 5, h / 2 + 4, w - w / 5, h + w / 5}, w / 3, kWhite, kWhite);
 }
 
+// The table settings dialog: the panel with the captions of its six boxes, each beside the
+// box's square (the boxes carry no text; their fields stand right of the three conditions).
+void DrawTableSettingsDlg(DeviceContext& dc, const Row& row) {
+  DrawPanel(dc, row);
+  static const Caption kBoxes[] = {
+      {"设置桌子密码", {54, 76, 180, 96}},   {"网络限制", {244, 81, 320, 101}},
+      {"金币限制", {244, 123, 320, 143}},    {"积分限制", {244, 161, 320, 181}},
+      {"任何人可加入", {56, 195, 192, 215}}, {"仅受邀者可加入", {56, 222, 192, 242}},
+  };
+  for (const Caption& c : kBoxes)
+    dc.DrawText(c.text, LabelFont(14), c.rect, platform::kTextVCenter | platform::kTextSingleLine,
+                row.scheme->ink);
+}
+
 // A room icon of the demo game.
 void DrawRoomIcon(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
@@ -1059,43 +1166,43 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
   }
 }
 
-#define ROOM_SKIN(root, scheme)                                                    \
-  {root "room/bkg.png", 895, 700, "", scheme, DrawPanel},                          \
-      {root "room/bkg_room.png", 895, 700, "", scheme, DrawPanel},                 \
-      {root "room/bkg_room_small.png", 710, 520, "", scheme, DrawPanel},           \
-      {root "gamepics/tablesample.png", 140, 140, "比大小", scheme, DrawRoomIcon}, \
-      {root "gamepics/exesample.png", 140, 140, "示例程序", scheme, DrawRoomIcon}, \
-      {root "gamepics/zelpo.png", 140, 140, "录像", scheme, DrawRoomIcon},         \
-      {root "gamepics/bigwheel.png", 140, 140, "幸运轮盘", scheme, DrawRoomIcon},  \
-      {root "gamepics/match.png", 140, 140, "比赛", scheme, DrawRoomIcon},         \
-      {root "room/btn_set.png", 72, 26, "设置", scheme, DrawButton4, 4},           \
-      {root "room/btn_join.png", 86, 26, "快速加入", scheme, DrawButton4, 4},      \
-      {root "room/btn_rule.png", 52, 26, "规则", scheme, DrawButton4, 4},          \
-      {root "room/btn_back.png", 52, 26, "返回", scheme, DrawButton4, 4},          \
-      {root "room/btn_cmbx.png", 20, 20, "▼", scheme, DrawButton4, 4},             \
-      {root "room/btn_indexback.png", 40, 80, "<", scheme, DrawButton4, 4},        \
-      {root "room/btn_indexnext.png", 40, 80, ">", scheme, DrawButton4, 4},        \
-      {root "room/btn_ok.png", 100, 32, "确定", scheme, DrawButton4, 4},           \
-      {root "room/btn_cancel.png", 100, 32, "取消", scheme, DrawButton4, 4},       \
-      {root "room/vip.png", 22, 14, "VIP", scheme, DrawBadges},                    \
-      {root "room/setdlg.png", 520, 330, "桌子设置", scheme, DrawPanel},           \
-      {root "room/editbkg.png", 70, 22, "", scheme, DrawEdit1x3, 1, 3},            \
-      {root "room/editbkg_a.png", 90, 22, "", scheme, DrawEdit1x3, 1, 3},          \
-      {root "room/class_type.png", 150, 150, "开发中|热门", scheme, DrawMarks, 2}, \
-      {root "room/box.png", 150, 150, "", scheme, DrawTileFrame},                  \
-      {root "room/nodown.png", 150, 150, "未下载", scheme, DrawMarks},             \
-      {root "room/point.png", 16, 16, "", scheme, DrawDots, 2},                    \
-      {root "common/btn_back.png", 40, 26, "返回", scheme, DrawButton4, 4},        \
-      {root "common/btn_roomtemp.png", 160, 200, "房间", scheme, DrawRoomIcon, 4}, \
-      {root "common/check.png", 18, 18, "", scheme, DrawCheck4x2, 4, 2},           \
-      {root "psd/bkg.png", 350, 170, "桌子密码", scheme, DrawPanel},               \
-      {root "psd/editbkg.png", 220, 22, "", scheme, DrawEdit1x3, 1, 3},            \
-      {root "psd/btn_ok.png", 90, 30, "确定", scheme, DrawButton4, 4},             \
-      {root "psd/btn_cancel.png", 90, 30, "取消", scheme, DrawButton4, 4},         \
-      {root "hotgamewnd/bkg.png", 200, 180, "热门游戏", scheme, DrawPanel},        \
-      {root "hotgamewnd/itembkg.png", 198, 34, "", scheme, DrawStripe},            \
-      {root "hotgamewnd/icon.png", 20, 20, "热", scheme, DrawBadges}, {            \
-    root "hotgamewnd/btn_quickjoin.png", 40, 24, "进入", scheme, DrawButton4, 4    \
+#define ROOM_SKIN(root, scheme)                                                     \
+  {root "room/bkg.png", 895, 700, "", scheme, DrawPanel},                           \
+      {root "room/bkg_room.png", 895, 700, "", scheme, DrawClassPage},              \
+      {root "room/bkg_room_small.png", 710, 520, "", scheme, DrawClassPage},        \
+      {root "gamepics/tablesample.png", 140, 140, "比大小", scheme, DrawRoomIcon},  \
+      {root "gamepics/exesample.png", 140, 140, "示例程序", scheme, DrawRoomIcon},  \
+      {root "gamepics/zelpo.png", 140, 140, "录像", scheme, DrawRoomIcon},          \
+      {root "gamepics/bigwheel.png", 140, 140, "幸运轮盘", scheme, DrawRoomIcon},   \
+      {root "gamepics/match.png", 140, 140, "比赛", scheme, DrawRoomIcon},          \
+      {root "room/btn_set.png", 72, 26, "设置", scheme, DrawButton4, 4},            \
+      {root "room/btn_join.png", 86, 26, "快速加入", scheme, DrawButton4, 4},       \
+      {root "room/btn_rule.png", 52, 26, "规则", scheme, DrawButton4, 4},           \
+      {root "room/btn_back.png", 52, 26, "返回", scheme, DrawButton4, 4},           \
+      {root "room/btn_cmbx.png", 20, 20, "▼", scheme, DrawButton4, 4},              \
+      {root "room/btn_indexback.png", 40, 80, "<", scheme, DrawButton4, 4},         \
+      {root "room/btn_indexnext.png", 40, 80, ">", scheme, DrawButton4, 4},         \
+      {root "room/btn_ok.png", 100, 32, "确定", scheme, DrawButton4, 4},            \
+      {root "room/btn_cancel.png", 100, 32, "取消", scheme, DrawButton4, 4},        \
+      {root "room/vip.png", 22, 14, "VIP", scheme, DrawBadges},                     \
+      {root "room/setdlg.png", 520, 330, "桌子设置", scheme, DrawTableSettingsDlg}, \
+      {root "room/editbkg.png", 70, 22, "", scheme, DrawEdit1x3, 1, 3},             \
+      {root "room/editbkg_a.png", 90, 22, "", scheme, DrawEdit1x3, 1, 3},           \
+      {root "room/class_type.png", 150, 150, "开发中|热门", scheme, DrawMarks, 2},  \
+      {root "room/box.png", 150, 150, "", scheme, DrawTileFrame},                   \
+      {root "room/nodown.png", 150, 150, "未下载", scheme, DrawMarks},              \
+      {root "room/point.png", 16, 16, "", scheme, DrawDots, 2},                     \
+      {root "common/btn_back.png", 40, 26, "返回", scheme, DrawButton4, 4},         \
+      {root "common/btn_roomtemp.png", 160, 200, "房间", scheme, DrawRoomIcon, 4},  \
+      {root "common/check.png", 18, 18, "", scheme, DrawCheck4x2, 4, 2},            \
+      {root "psd/bkg.png", 350, 170, "桌子密码", scheme, DrawPanel},                \
+      {root "psd/editbkg.png", 220, 22, "", scheme, DrawEdit1x3, 1, 3},             \
+      {root "psd/btn_ok.png", 90, 30, "确定", scheme, DrawButton4, 4},              \
+      {root "psd/btn_cancel.png", 90, 30, "取消", scheme, DrawButton4, 4},          \
+      {root "hotgamewnd/bkg.png", 200, 180, "热门游戏", scheme, DrawPanel},         \
+      {root "hotgamewnd/itembkg.png", 198, 34, "", scheme, DrawStripe},             \
+      {root "hotgamewnd/icon.png", 20, 20, "热", scheme, DrawBadges}, {             \
+    root "hotgamewnd/btn_quickjoin.png", 40, 24, "进入", scheme, DrawButton4, 4     \
   }
 
 // The room folder of a game that plays at tables of three; `first` names its first room.
@@ -1103,7 +1210,7 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
   {game "room/table.png", 90, 70, "", &kBlue, DrawTables, 3},               \
       {game "room/chair.png", 48, 48, "", &kBlue, DrawChairs, 3, 2},        \
       {game "room/status.png", 28, 16, "准备", &kBlue, DrawMarks},          \
-      {game "room/lock.png", 30, 18, "锁", &kBlue, DrawMarks},              \
+      {game "room/lock.png", 90, 70, "", &kBlue, DrawTableLock},            \
       {game "room/btn_join.png", 60, 26, "加入", &kBlue, DrawButton4, 4},   \
       {game "room/show.png", 60, 60, "", &kBlue, DrawSpinner, 12},          \
       {game "room/room_0.png", 160, 200, first, &kBlue, DrawRoomIcon, 4}, { \
@@ -1121,17 +1228,17 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
 const Row kRoomPictures[] = {
     ROOM_SKIN("resource/", &kBlue),
     ROOM_SKIN("res/", &kRed),
-    {"head/1.png", 80, 80, "1", &kBlue, DrawNumberedHead},
-    {"head/2.png", 80, 80, "2", &kBlue, DrawNumberedHead},
-    {"head/3.png", 80, 80, "3", &kBlue, DrawNumberedHead},
-    {"head/4.png", 80, 80, "4", &kBlue, DrawNumberedHead},
-    {"head/5.png", 80, 80, "5", &kBlue, DrawNumberedHead},
-    {"head/6.png", 80, 80, "6", &kBlue, DrawNumberedHead},
-    {"head/7.png", 80, 80, "7", &kBlue, DrawNumberedHead},
-    {"head/8.png", 80, 80, "8", &kBlue, DrawNumberedHead},
-    {"head/9.png", 80, 80, "9", &kBlue, DrawNumberedHead},
-    {"head/10.png", 80, 80, "10", &kBlue, DrawNumberedHead},
-    {"head/11.png", 80, 80, "11", &kBlue, DrawNumberedHead},
+    {"head/1.png", 60, 60, "1", &kBlue, DrawNumberedHead},
+    {"head/2.png", 60, 60, "2", &kBlue, DrawNumberedHead},
+    {"head/3.png", 60, 60, "3", &kBlue, DrawNumberedHead},
+    {"head/4.png", 60, 60, "4", &kBlue, DrawNumberedHead},
+    {"head/5.png", 60, 60, "5", &kBlue, DrawNumberedHead},
+    {"head/6.png", 60, 60, "6", &kBlue, DrawNumberedHead},
+    {"head/7.png", 60, 60, "7", &kBlue, DrawNumberedHead},
+    {"head/8.png", 60, 60, "8", &kBlue, DrawNumberedHead},
+    {"head/9.png", 60, 60, "9", &kBlue, DrawNumberedHead},
+    {"head/10.png", 60, 60, "10", &kBlue, DrawNumberedHead},
+    {"head/11.png", 60, 60, "11", &kBlue, DrawNumberedHead},
     // The demo games' room folders: three seats a table (left, top, right).
     GAME_ROOM_SKIN("games/tablesample/", "新手场"),
     GAME_ROOM_SKIN("games/zelpo/", "录像场"),
@@ -1142,17 +1249,17 @@ const Row kRoomPictures[] = {
 // The room side panel (player list, chat and its buttons), in both skins, and what the red
 // skin needs besides for chat: its faces, the horn dialog and the chat's scroll bars.
 
-#define CHAT_SKIN(root, scheme)                                                \
-  {root "roomright/bkg.png", 256, 740, "", scheme, DrawPanel},                 \
-      {root "roomright/bkg_small.png", 228, 560, "", scheme, DrawPanel},       \
-      {root "roomright/bkg_brnn.png", 256, 740, "", scheme, DrawPanel},        \
-      {root "roomright/bkg_brnn_small.png", 228, 560, "", scheme, DrawPanel},  \
-      {root "roomright/btn_more.png", 60, 22, "更多", scheme, DrawButton4, 4}, \
-      {root "common/btn_say.png", 46, 24, "发言", scheme, DrawButton4, 4},     \
-      {root "common/btn_bighorn.png", 46, 24, "喇叭", scheme, DrawButton4, 4}, \
-      {root "common/btn_face.png", 46, 24, "表情", scheme, DrawButton4, 4},    \
-      {root "common/btn_clear.png", 46, 24, "清屏", scheme, DrawButton4, 4}, { \
-    root "common/btn_gm.png", 40, 22, "管理", scheme, DrawButton4, 4           \
+#define CHAT_SKIN(root, scheme)                                                       \
+  {root "roomright/bkg.png", 256, 740, "", scheme, DrawPanel},                        \
+      {root "roomright/bkg_small.png", 228, 560, "", scheme, DrawPanel},              \
+      {root "roomright/bkg_brnn.png", 256, 740, "", scheme, DrawPanel},               \
+      {root "roomright/bkg_brnn_small.png", 228, 560, "", scheme, DrawPanel},         \
+      {root "roomright/btn_more.png", 60, 11, "更多 >>", scheme, DrawSlimButton4, 4}, \
+      {root "common/btn_say.png", 46, 24, "发言", scheme, DrawButton4, 4},            \
+      {root "common/btn_bighorn.png", 46, 24, "喇叭", scheme, DrawButton4, 4},        \
+      {root "common/btn_face.png", 46, 24, "表情", scheme, DrawButton4, 4},           \
+      {root "common/btn_clear.png", 46, 24, "清屏", scheme, DrawButton4, 4}, {        \
+    root "common/btn_gm.png", 40, 22, "管理", scheme, DrawButton4, 4                  \
   }
 
 const Row kChatPictures[] = {
@@ -1161,7 +1268,7 @@ const Row kChatPictures[] = {
     {"res/roomright/title.png", 280, 24, "|昵称|金币", &kRed, DrawListHeader},
     {"res/common/icon.png", 16, 16, "1|2|3|4|5|6", &kRed, DrawKindIcons, 6},
     {"res/common/vip.png", 40, 20, "VIP|VIP|VIP", &kRed, DrawBadges, 3},
-    {"res/speaker/bkg.png", 359, 289, "小喇叭", &kRed, DrawPanel},
+    {"res/speaker/bkg.png", 359, 289, "小喇叭", &kRed, DrawSpeakerPanel},
     {"res/speaker/channel.png", 96, 24, "频道|喇叭", &kRed, DrawBadges, 2},
     {"res/speaker/btn_send.png", 80, 30, "发送", &kRed, DrawButton4, 4},
 };

@@ -106,6 +106,9 @@ void CLobbyDlg::OnBtnClick(int id) {
       break;
     case LobbyAction::kShowSettings:
       ShowContentPanel(settings_.Page());
+      // In the small layout the page rises over the ticker: it must not stay under it.
+      if (settings_.Page())
+        settings_.Page()->BringToTop();
       break;
     case LobbyAction::kShowGetLow:
       ShowSubWnd(SubWindow::kGetLow);

@@ -1,5 +1,7 @@
 #include "lobby/main_window/lobby_buttons.h"
 
+#include <algorithm>
+
 namespace lobby {
 
 namespace {
@@ -64,14 +66,20 @@ LobbyButtonPlace Place(const FixedButton& b, int width) {
 
 }  // namespace
 
-LobbyButtonLayout MakeLobbyButtonLayout(int width, bool smallLayout, const LobbyConfig& config) {
+LobbyButtonLayout MakeLobbyButtonLayout(int width, int height, bool smallLayout,
+                                        const LobbyConfig& config) {
   LobbyButtonLayout layout;
   for (const FixedButton& b : kTopButtons)
     layout.buttons.push_back(Place(b, width));
   if (config.quvo)
     layout.buttons.push_back(Place(kWagesButton, width));
   const int start = smallLayout ? 140 : 189;
-  const int step = smallLayout ? 80 : 95;
+  int step = smallLayout ? 80 : 95;
+  int shown = 0;
+  for (const LeftButton& b : kLeftColumn)
+    shown += config.*b.flag ? 1 : 0;
+  if (shown > 0 && start + shown * step > height)
+    step = std::max(0, height - start) / shown;
   int n = 0;
   for (const LeftButton& b : kLeftColumn) {
     if (!(config.*b.flag))

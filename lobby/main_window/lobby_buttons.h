@@ -64,8 +64,11 @@ struct LobbyButtonLayout {
   std::vector<platform::Point> leftItemPoints;  // behind each left-column button
 };
 
-// Every button of the lobby for a window `width` wide.
-LobbyButtonLayout MakeLobbyButtonLayout(int width, bool smallLayout, const LobbyConfig& config);
+// Every button of the lobby for a window `width` x `height`. The left column keeps its step
+// while all its slots fit above the bottom edge; a longer column (all eight buttons in either
+// layout) closes up evenly so that its last button stays inside the window.
+LobbyButtonLayout MakeLobbyButtonLayout(int width, int height, bool smallLayout,
+                                        const LobbyConfig& config);
 
 // The picture of a button id (empty for ids without one): the skin switch sets them again.
 std::string LobbyButtonPicture(int id);

@@ -53,8 +53,8 @@ void CLobbyDlg::LoadCatalogues() {
 void CLobbyDlg::CreateLobbyButtons() {
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, &buttonCallback_, 0xFFFFFF, false);
-  const LobbyButtonLayout layout =
-      MakeLobbyButtonLayout(layout_.width, layout_.smallLayout, core_.store.Config());
+  const LobbyButtonLayout layout = MakeLobbyButtonLayout(layout_.width, layout_.height,
+                                                         layout_.smallLayout, core_.store.Config());
   for (const LobbyButtonPlace& b : layout.buttons) {
     if (b.badge)
       buttons_->AddBadgeBtn(b.id, skinRoot_ + b.picture, skinRoot_ + kBadgePicture, b.at.x, b.at.y,

@@ -32,7 +32,12 @@ void CUserSettingsHost::BuildPage() {
     page_.reset();
     return;
   }
-  page_->SetPosition(kPagePlace);
+  // The page is as tall as its picture, and its OK and Cancel lie near its bottom: in the
+  // small layout, where it would reach past the window's bottom edge, it rises until its
+  // bottom edge is the window's, so that they can be pressed.
+  platform::Point at = kPagePlace;
+  at.y = std::max(0, std::min(at.y, lobby_.Layout().height - page_->ClientRect().Height()));
+  page_->SetPosition(at);
 }
 
 void CUserSettingsHost::InitUserConfig() {
@@ -93,9 +98,9 @@ bool CUserSettingsHost::RedSkin() const {
 }
 
 void CUserSettingsHost::ShowRoomWindow() {
-  // The room window takes the page's place.
-  if (page_)
-    page_->Show(platform::ShowMode::kHide);
+  // The room window takes the page's place (showing it hides every other content panel,
+  // the page among them).
+  lobby_.ShowSubWnd(SubWindow::kRoom);
 }
 
 void CUserSettingsHost::ApplyTableSettings() {

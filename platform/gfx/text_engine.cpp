@@ -116,6 +116,34 @@ Engine& Get() {
 
 std::atomic<uint64_t> nextSerial{1};
 
+// The em size per cell height (ascent + descent) of the Windows faces the skins name, from
+// those faces' own metrics. They are seldom installed here, and the face standing in for one
+// has other metrics (WenQuanYi Micro Hei's cell is 1.18 em, Microsoft YaHei's 1.32 em, SimSun's
+// 1.0 em): sized by its own cell, a text would be wider or narrower than the box made for it
+// and wrap elsewhere. So a named face's height gives the named face's em, whatever face
+// draws it, and its lines keep the named face's cell height. Faces are GBK, as created.
+struct NamedFace {
+  const char* gbkFace;
+  double emPerCell;
+};
+const NamedFace kNamedFaces[] = {
+    {"微软雅黑", 2048.0 / 2703.0},
+    {"Microsoft YaHei", 2048.0 / 2703.0},
+    {"宋体", 1.0},
+    {"SimSun", 1.0},
+    {"新宋体", 1.0},
+    {"NSimSun", 1.0},
+    {"黑体", 1.0},
+    {"SimHei", 1.0},
+};
+
+const NamedFace* FindNamedFace(const std::string& gbkFace) {
+  for (const NamedFace& f : kNamedFaces)
+    if (gbkFace == f.gbkFace)
+      return &f;
+  return nullptr;
+}
+
 // Em size / cell height of a face, measured once.
 double CellRatio(Engine& e, const std::string& family) {
   auto it = e.cellRatio.find(family);
@@ -210,12 +238,19 @@ void Describe(FontImpl& font) {
   // The requested face first; when it is not installed fontconfig falls through to ours.
   const std::string families =
       family.empty() ? std::string(kFallbackFamily) : family + "," + kFallbackFamily;
-  if (font.height < 0)
+  font.lineHeight = 0;
+  if (font.height < 0) {
     font.pixelSize = -double(font.height);
-  else if (font.height > 0)
-    font.pixelSize = font.height * CellRatio(e, families);
-  else
+  } else if (font.height > 0) {
+    if (const NamedFace* named = FindNamedFace(font.face)) {
+      font.pixelSize = font.height * named->emPerCell;
+      font.lineHeight = font.height;
+    } else {
+      font.pixelSize = font.height * CellRatio(e, families);
+    }
+  } else {
     font.pixelSize = 12;
+  }
   font.description = pango_font_description_new();
   pango_font_description_set_family(font.description, families.c_str());
   pango_font_description_set_absolute_size(font.description, font.pixelSize * PANGO_SCALE);
@@ -268,6 +303,9 @@ PangoLayout* GetLayout(const LayoutRequest& r) {
     PangoAttribute* a = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
     pango_attr_list_insert(attrs, a);  // whole text
   }
+  if (r.font && r.font->lineHeight > 0)
+    pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute(
+                                      int(std::lround(r.font->lineHeight * PANGO_SCALE))));
   pango_layout_set_text(layout, text.c_str(), int(text.size()));
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);

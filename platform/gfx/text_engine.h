@@ -24,6 +24,7 @@ struct FontImpl {
   bool italic = false;
   bool underline = false;
   double pixelSize = 12;
+  double lineHeight = 0;                        // pixels a line takes; 0: the drawing face's own
   PangoFontDescription* description = nullptr;  // owned
   uint64_t serial = 0;                          // unique per font, keys the layout cache
   ~FontImpl();

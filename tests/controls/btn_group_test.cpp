@@ -245,10 +245,11 @@ TEST_F(BtnGroupTest, BadgeShowsItsNumber) {
     }
     return columns;
   };
+  // Two wide digits ink clearly more columns than one (a "1" inks only one or two).
   const int zero = inkColumns(0);
-  const int twelve = inkColumns(12);
+  const int eightyEight = inkColumns(88);
   EXPECT_GT(zero, 0);
-  EXPECT_GE(twelve, zero + 4);
+  EXPECT_GE(eightyEight, zero + 4);
 }
 
 TEST_F(BtnGroupTest, SaveManagerBuildReportsDisabledButtonsAndHitTestsForHover) {

@@ -125,8 +125,8 @@ TEST_F(GoldPagesRoadTest, TheBrnnDetailsCloseBringsTheRoomWindowBack) {
   right->SetGame(0, kWebFormGameId);
   right->Show(platform::ShowMode::kShow);
   ASSERT_TRUE(right->Buttons()->IsBtnVisible(kRightBtnMore));
-  // Pressed where the player sees it: the link page below covers the button's lower rows
-  // (from y 625), so the press goes to its top strip.
+  // Pressed where the player sees it: in the strip between the ranking page (to y 615) and
+  // the link page (from y 625), which cover whatever of it lies under them.
   const platform::Rect more = right->Buttons()->GetBtnRect(kRightBtnMore);
   ASSERT_FALSE(more.IsEmpty());
   const platform::Point press{(more.left + more.right) / 2, more.top + 4};

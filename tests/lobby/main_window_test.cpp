@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/account/set_wnd.h"
 #include "lobby/core/caches.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/catalogues.h"
@@ -109,15 +110,16 @@ const LobbyButtonPlace* Find(const LobbyButtonLayout& layout, int id) {
 
 TEST(LobbyButtonLayout, LeftColumnFollowsTheFlags) {
   LobbyConfig flags = NoFlags();
-  EXPECT_TRUE(MakeLobbyButtonLayout(1227, false, flags).leftItemPoints.empty());
-  EXPECT_EQ(Find(MakeLobbyButtonLayout(1227, false, flags), kBtnWages), nullptr);
+  EXPECT_TRUE(MakeLobbyButtonLayout(1227, 909, false, flags).leftItemPoints.empty());
+  EXPECT_EQ(Find(MakeLobbyButtonLayout(1227, 909, false, flags), kBtnWages), nullptr);
   flags.bag = flags.mall = true;
   struct Case {
     bool small;
     int bagY, mailY;
   };
   for (const Case& c : {Case{false, 189, 284}, Case{true, 140, 220}}) {
-    const LobbyButtonLayout layout = MakeLobbyButtonLayout(c.small ? 1024 : 1227, c.small, flags);
+    const LobbyButtonLayout layout =
+        MakeLobbyButtonLayout(c.small ? 1024 : 1227, c.small ? 728 : 909, c.small, flags);
     ASSERT_NE(Find(layout, kBtnBag), nullptr);
     EXPECT_EQ(Find(layout, kBtnBag)->at, (platform::Point{5, c.bagY}));
     EXPECT_EQ(Find(layout, kBtnMail)->at, (platform::Point{5, c.mailY}));
@@ -136,7 +138,8 @@ TEST(LobbyButtonLayout, BottomRowAndTopRightFollowTheLayout) {
   };
   for (const Case& c : {Case{true, 1024, {490, 580, 670, 760, 850}},
                         Case{false, 1227, {520, 640, 760, 880, 1000}}}) {
-    const LobbyButtonLayout layout = MakeLobbyButtonLayout(c.width, c.small, LobbyConfig{});
+    const LobbyButtonLayout layout =
+        MakeLobbyButtonLayout(c.width, c.small ? 728 : 909, c.small, LobbyConfig{});
     const int ids[] = {kBtnGameList, kBtnRecharge, kBtnStore, kBtnBank, kBtnService};
     for (size_t i = 0; i < 5; ++i)
       EXPECT_EQ(Find(layout, ids[i])->at, (platform::Point{c.xs[i], 41})) << ids[i];
@@ -460,6 +463,34 @@ TEST_F(MainWindowTest, PanelsAreBuiltOnceAndTheSkinSwitchReskinsThem) {
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "res/getlow/");
   dlg_->SwitchSkin();
   EXPECT_EQ(getLow->SkinFolder(), scratch_.Program() + "resource/getlow/");
+}
+
+TEST_F(MainWindowTest, TheSettingsPageGivesItsPlaceBackToTheRoomWindow) {
+  // Back, OK and Cancel each show the room window where the page was, not an empty area.
+  platform::SetScreen({1366, 768}, platform::Rect{0, 0, 1366, 728});
+  Open("");
+  dlg_->Build();
+  dlg_->Settings().BuildPage();
+  CSetWnd* page = dlg_->Settings().Page();
+  controls::CSkinWnd* room = dlg_->SubWnd(SubWindow::kRoom);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(room, nullptr);
+  // Its buttons (OK and Cancel near its bottom) lie inside the main window, whose small
+  // layout is shorter than the page's place and size.
+  ASSERT_EQ(dlg_->Layout().height, 728);
+  const platform::Rect placed =
+      page->WindowRect().Translated(-dlg_->WindowRect().left, -dlg_->WindowRect().top);
+  EXPECT_LE(placed.bottom, 728);
+  EXPECT_GE(placed.top, 0);
+  for (int button : {kSetBtnBack, kSetBtnOk, kSetBtnCancel}) {
+    dlg_->OnBtnClick(kBtnSettings);
+    ASSERT_TRUE(page->IsShown()) << button;
+    ASSERT_FALSE(room->IsShown()) << button;
+    page->OnBtnClick(button);
+    Pump();
+    EXPECT_FALSE(page->IsShown()) << button;
+    EXPECT_TRUE(room->IsShown()) << button;
+  }
 }
 
 // The pages nothing reaches before they show are made when first asked for: with the skin

@@ -53,9 +53,10 @@ TEST_F(SkinListViewsUiTest, ViewsDrawFromTheDefaultSkin) {
   heads.Show(platform::ShowMode::kShowNoActivate);
   owner.UpdateNow();
   const platform::Surface& s = owner.GetSurface();
-  // The kind icon of the room row (24 pixels, 5 from the indented left edge) and the status
-  // button (64 wide, 24 from the right) are drawn over the white rows.
-  EXPECT_NE(s.PixelAt(rooms.Indent() + 5 + 12, 45 + 22), 0xFFFFFFFFu);
+  // The kind icon of the room row (24 pixels, 5 from the indented left edge; sampled left of
+  // its white letter) and the status button (64 wide, 24 from the right) are drawn over the
+  // white rows.
+  EXPECT_NE(s.PixelAt(rooms.Indent() + 5 + 3, 45 + 22), 0xFFFFFFFFu);
   EXPECT_NE(s.PixelAt(873 - 24 - 32, 45 + 22), 0xFFFFFFFFu);
   EXPECT_EQ(heads.CellSize(), (platform::Size{95, 95}));
   EXPECT_EQ(heads.Columns(), 3);

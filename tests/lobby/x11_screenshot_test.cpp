@@ -160,8 +160,8 @@ TEST_F(ProgramsOnX11, SignedInMainWindowShowsItsButtonsAndLabelsInBothSkins) {
   const platform::Rect window = dlg->WindowRect();
   const lobby::MainWindowLayout& layout = dlg->Layout();
   ASSERT_EQ(window.GetSize(), (platform::Size{layout.width, layout.height}));
-  const lobby::LobbyButtonLayout buttons =
-      lobby::MakeLobbyButtonLayout(layout.width, layout.smallLayout, dlg->Core().store.Config());
+  const lobby::LobbyButtonLayout buttons = lobby::MakeLobbyButtonLayout(
+      layout.width, layout.height, layout.smallLayout, dlg->Core().store.Config());
   // The main window's own surface is what is checked: the room window it shows after
   // sign-in repaints on its own time and would cover most of it.
   if (dlg->RoomWnd())

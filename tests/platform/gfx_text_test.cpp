@@ -56,14 +56,14 @@ TEST(GfxText, ShippedFontsConfMatchesBuiltInCopy) {
 TEST(GfxText, CjkTextInksOnlyInsideItsRectangle) {
   Surface s(300, 80);
   DeviceContext dc(s);
-  const Font font = Font::Create("微软雅黑", 16);
+  const Font font = Font::Create("微软雅黑", 20);
   const Rect rect{10, 10, 290, 40};
   dc.DrawText(kChinese, font, rect, kTextLeft, MakeRgb(255, 0, 0));
   const Rect ink = InkBox(s);
   ASSERT_FALSE(ink.IsEmpty());
   EXPECT_TRUE(Inside(ink, rect)) << ink.left << "," << ink.top << "," << ink.right << ","
                                  << ink.bottom;
-  EXPECT_GT(ink.Width(), 13 * 12);  // thirteen full-width characters of about 14 pixels
+  EXPECT_GT(ink.Width(), 13 * 14);  // thirteen full-width characters of about 15 pixels
   EXPECT_GT(InkCount(s), 400);
   // Red text: every inked pixel is premultiplied pure red, many of them solid.
   int solidRed = 0;
@@ -132,6 +132,34 @@ TEST(GfxText, FontHeights) {
   EXPECT_GT(dc.MeasureText("中文", Font::Create("微软雅黑", 24)).width,
             dc.MeasureText("中文", Font::Create("微软雅黑", 12)).width);
   EXPECT_GT(Font::Create("宋体", 0).PixelSize(), 0);
+}
+
+TEST(GfxText, NamedFacesKeepTheirOwnAdvance) {
+  // A Windows face the skins name draws its ideographs one em of that face apart, whatever
+  // face stands in for it: 微软雅黑's em is 2048/2703 of its cell, 宋体's and 黑体's the whole
+  // cell. Ten ideographs are ten ems wide; lines keep the named face's cell height.
+  struct Case {
+    const char* face;
+    int height;
+    double em;
+  };
+  const Case cases[] = {{"微软雅黑", 20, 20 * 2048.0 / 2703.0},
+                        {"微软雅黑", 12, 12 * 2048.0 / 2703.0},
+                        {"宋体", 14, 14},
+                        {"宋体", 12, 12},
+                        {"黑体", 16, 16}};
+  Surface probe(1, 1);
+  DeviceContext dc(probe);
+  const std::string ten = "中文中文中文中文中文";
+  for (const Case& c : cases) {
+    const Font font = Font::Create(c.face, c.height);
+    EXPECT_NEAR(font.PixelSize(), c.em, 0.01) << c.face << c.height;
+    const Size line = dc.MeasureText(ten, font);
+    EXPECT_NEAR(line.width, 10 * c.em, 2) << c.face << c.height;
+    EXPECT_NEAR(line.height, c.height, 1) << c.face << c.height;
+    // Two lines are two cells high.
+    EXPECT_NEAR(dc.MeasureText("中\n文", font, 1000).height, 2 * c.height, 2) << c.face << c.height;
+  }
 }
 
 TEST(GfxText, WordBreakEllipsisAndCalcRect) {

@@ -62,9 +62,10 @@ TEST(DrawingText, ShadowTextIsBlackAtOneOneBelowTheText) {
   EXPECT_EQ(BoxOf(shadowed, Inked), ink.United(ink.Translated(1, 1)));
   auto red = [](uint32_t p) { return p == Argb(255, 255, 0, 0); };
   EXPECT_EQ(BoxOf(shadowed, red), BoxOf(plain, red));
-  // Pure shadow (no red in it) shows only where the moved copy sticks out.
+  // Pure shadow (no red in it, nearly opaque: the glyph's edges are anti-aliased) shows only
+  // where the moved copy sticks out.
   const Rect shadow = BoxOf(shadowed, [](uint32_t p) {
-    return platform::AlphaOf(p) == 255 && platform::RedOfArgb(p) == 0;
+    return platform::AlphaOf(p) >= 192 && platform::RedOfArgb(p) == 0;
   });
   EXPECT_FALSE(shadow.IsEmpty());
   EXPECT_EQ(shadow.United(ink.Translated(1, 1)), ink.Translated(1, 1));

@@ -338,7 +338,10 @@ WEB_PAGES = {
     "getpaid": ("领工资", "<h1>领工资</h1><p>每日在线满一小时即可领取工资。</p>"),
     "recharge": ("充值", "<h1>充值与绑定</h1><p>绑定微信，充值更方便。</p>"
                  "<button onclick='window.external.HtmlToLobbyMsg(2)'>打开银行</button>"),
-    "giftbag": ("礼包", "<h2>每日礼包</h2><p>今日礼包：500 金币</p>"),
+    # The gift bag's page is a strip of 277 x 76 pixels in its dialog.
+    "giftbag": ("礼包", "<style>h2{margin:0;font-size:14px}</style>"
+                "<div style='margin:-6px;font-size:14px;line-height:20px'>"
+                "<h2>每日礼包</h2>今日礼包：500 金币，明天再来领取。</div>"),
     "getlow": ("低保", "<h1>低保</h1><p>金币不足时可领取低保，每天有次数限制。</p>"),
     "register": ("注册", "<h1>注册帐号</h1><input id='a' value='player9'>"
                  "<button onclick='window.external.HtmlMsg(1, document.getElementById(\"a\").value)'>"

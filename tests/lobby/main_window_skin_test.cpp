@@ -1,0 +1,285 @@
+// The default skin where the windows place it: the main window's buttons stay inside the
+// window and clear of its labels and avatar, the room side panel's "more" button shows
+// between its two pages, a locked table's mark leaves the table's caption readable, a
+// class page's title stands on its header and the dialogs carry their controls' captions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lobby/main_window/lobby_buttons.h"
+#include "lobby/main_window/main_window_paint.h"
+#include "main_window_fixture.h"
+#include "platform/gfx/device_context.h"
+#include "platform/gfx/surface.h"
+#include "utility/draw/picture.h"
+
+namespace lobby {
+namespace {
+
+using platform::Rect;
+
+std::string Generated(const std::string& path) {
+  return (lobby_test::BinFolder() / path).string();
+}
+
+// Where a four-state button of `picture` (below `root`) is drawn at `at`.
+Rect ButtonRect(const std::string& root, const LobbyButtonPlace& b) {
+  Utility::PicturePtr p = Utility::LoadImageFile(Generated(root + b.picture));
+  if (!p)
+    return {};
+  return Rect::FromXYWH(b.at.x, b.at.y, p->Width() / 4, p->Height());
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+LobbyConfig EveryFlag() {
+  LobbyConfig c;
+  c.help = c.lsg = c.kscz = c.bag = c.mall = c.ldb = c.task = c.acitivity = c.quvo = true;
+  return c;
+}
+
+bool InLeftColumn(int id) {
+  for (int left : {kBtnHelp, kBtnGetPaid, kBtnQuickCharge, kBtnBag, kBtnMail, kBtnGetLow,
+                   kBtnNoviceCard, kBtnActivity})
+    if (id == left)
+      return true;
+  return false;
+}
+
+TEST(MainWindowSkinTest, TheLeftColumnStaysInsideTheWindowInBothLayouts) {
+  struct Case {
+    bool small;
+    int width, height;
+  };
+  for (const char* root : {"resource/", "res/"}) {
+    for (const Case& c : {Case{true, 1024, 728}, Case{false, 1227, 909}}) {
+      const LobbyButtonLayout layout =
+          MakeLobbyButtonLayout(c.width, c.height, c.small, EveryFlag());
+      std::vector<Rect> column;
+      for (const LobbyButtonPlace& b : layout.buttons)
+        if (InLeftColumn(b.id))
+          column.push_back(ButtonRect(root, b));
+      ASSERT_EQ(column.size(), 8u) << root << c.small;
+      for (size_t i = 0; i < column.size(); ++i) {
+        ASSERT_FALSE(column[i].IsEmpty()) << root << i;
+        EXPECT_TRUE(Inside(column[i], Rect{0, 0, c.width, c.height}))
+            << root << (c.small ? " small" : " big") << " button " << i << " ends at "
+            << column[i].bottom;
+        if (i > 0) {
+          EXPECT_GE(column[i].top, column[i - 1].bottom) << root << c.small << i;
+        }
+      }
+    }
+  }
+}
+
+using lobby_test::MainWindowTest;
+
+TEST_F(MainWindowTest, TheHeaderButtonsKeepClearOfTheLabelsAndTheAvatar) {
+  Open("[main]\nwindowtext=dromu\n");
+  const MainWindowPaint& paint = dlg_->PaintState();
+  const MainWindowLayout& window = dlg_->Layout();
+  const LobbyButtonLayout layout =
+      MakeLobbyButtonLayout(window.width, window.height, window.smallLayout, EveryFlag());
+  // What the header shows besides its buttons: the value labels (the wages' place is taken
+  // with the game list) and the avatar with the frame it gets under the pointer.
+  platform::Surface probe(1, 1);
+  platform::DeviceContext measure(probe);
+  struct Part {
+    const char* name;
+    Rect rect;
+  };
+  // The id's label is wide, its text short: the copy button stands after the longest id.
+  const Rect idText =
+      Rect::FromXYWH(paint.id.rect.left, paint.id.rect.top,
+                     measure.MeasureText("999999999", paint.id.font).width, paint.id.rect.Height());
+  Utility::PicturePtr head = Utility::LoadImageFile(Generated("head/1.png"));
+  Utility::PicturePtr frame = Utility::LoadImageFile(Generated("resource/lobby/headbox.png"));
+  ASSERT_NE(head, nullptr);
+  ASSERT_NE(frame, nullptr);
+  const Part parts[] = {
+      {"nickname", paint.nickname.rect},
+      {"id", idText},
+      {"ingots", paint.ingots.rect},
+      {"gold", paint.gold.rect},
+      {"tickets", paint.tickets.rect},
+      {"wages", Rect{290, 108, 410, 128}},
+      {"avatar", Rect::FromXYWH(kAvatarAt.x, kAvatarAt.y, head->Width(), head->Height())},
+      {"avatar frame",
+       Rect::FromXYWH(kAvatarFrameAt.x, kAvatarFrameAt.y, frame->Width(), frame->Height())},
+  };
+  int checked = 0;
+  for (const char* root : {"resource/", "res/"}) {
+    for (const LobbyButtonPlace& b : layout.buttons) {
+      const Rect r = ButtonRect(root, b);
+      // The header's buttons as they show at the start (the blinking safety button stands
+      // over the avatar on purpose, and the player data button beside the id only with it).
+      if (r.IsEmpty() || r.top >= 138 || InLeftColumn(b.id) || !b.visible)
+        continue;
+      ++checked;
+      for (const Part& p : parts) {
+        ASSERT_FALSE(p.rect.IsEmpty()) << p.name;
+        EXPECT_FALSE(r.Intersects(p.rect))
+            << root << b.picture << " at (" << r.left << ", " << r.top << ")-(" << r.right << ", "
+            << r.bottom << ") covers the " << p.name;
+      }
+    }
+  }
+  EXPECT_GE(checked, 2 * 10);
+}
+
+TEST(MainWindowSkinTest, TheSidePanelsMoreButtonShowsBetweenItsPages) {
+  // The ranking page ends and the link page begins where the panel's layouts put them; the
+  // page windows cover whatever of the button lies under them.
+  struct Case {
+    const char* layout;
+    int x, y;
+    int rankBottom, linkTop;
+  };
+  const Case cases[] = {{"normal", 186, 615, 615, 625}, {"small", 186, 463, 464, 474}};
+  for (const char* root : {"resource/", "res/"}) {
+    Utility::PicturePtr more =
+        Utility::LoadImageFile(Generated(std::string(root) + "roomright/btn_more.png"));
+    ASSERT_NE(more, nullptr) << root;
+    const int cellWidth = more->Width() / 4;
+    for (const Case& c : cases) {
+      int drawnRows = 0;
+      for (int y = 0; y < more->Height(); ++y) {
+        bool drawn = false;
+        for (int x = 0; x < cellWidth && !drawn; ++x)
+          drawn = platform::AlphaOf(more->surface.PixelAt(x, y)) != 0;
+        if (!drawn)
+          continue;
+        ++drawnRows;
+        EXPECT_GE(c.y + y, c.rankBottom) << root << c.layout << " row " << y;
+        EXPECT_LT(c.y + y, c.linkTop) << root << c.layout << " row " << y;
+      }
+      EXPECT_GE(drawnRows, 8) << root << c.layout;
+    }
+  }
+}
+
+TEST(MainWindowSkinTest, ALockedTablesMarkLeavesItsCaptionClear) {
+  // The lock and the caption ("3倍", 100 x 20) are both centred on the table.
+  Utility::PicturePtr table = Utility::LoadImageFile(Generated("games/tablesample/room/table.png"));
+  Utility::PicturePtr lock = Utility::LoadImageFile(Generated("games/tablesample/room/lock.png"));
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(lock, nullptr);
+  const int tableWidth = table->Width() / 3, tableHeight = table->Height();
+  const int cx = tableWidth / 2, cy = tableHeight / 2;
+  const Rect caption{cx - 50, cy - 10, cx + 50, cy + 10};
+  const int left = cx - lock->Width() / 2, top = cy - lock->Height() / 2;
+  int drawn = 0;
+  for (int y = 0; y < lock->Height(); ++y)
+    for (int x = 0; x < lock->Width(); ++x) {
+      if (platform::AlphaOf(lock->surface.PixelAt(x, y)) == 0)
+        continue;
+      ++drawn;
+      EXPECT_FALSE(caption.Contains({left + x, top + y})) << "lock pixel " << x << ", " << y;
+    }
+  EXPECT_GT(drawn, 50) << "the lock shows";
+}
+
+TEST(MainWindowSkinTest, AClassPagesTitleStandsOnItsHeader) {
+  // The class name is drawn in (315, 9)-(575, 39), on the header band of the page's picture.
+  const Rect caption{315, 9, 575, 39};
+  for (const char* root : {"resource/", "res/"})
+    for (const char* page : {"room/bkg_room.png", "room/bkg_room_small.png"}) {
+      Utility::PicturePtr p = Utility::LoadImageFile(Generated(std::string(root) + page));
+      ASSERT_NE(p, nullptr) << root << page;
+      const uint32_t header = p->surface.PixelAt(caption.left + 10, 2);
+      const uint32_t face = p->surface.PixelAt(p->Width() / 2, p->Height() / 2);
+      ASSERT_NE(header, face) << root << page << ": a header band of its own";
+      for (int y = caption.top; y < caption.bottom; ++y)
+        for (int x : {caption.left, (caption.left + caption.right) / 2, caption.right - 1})
+          EXPECT_EQ(p->surface.PixelAt(x, y), header) << root << page << " at " << x << ", " << y;
+    }
+}
+
+// How many pixels of `rect` differ from the colour at `ground`.
+int PixelsApart(const Utility::Picture& p, const Rect& rect, platform::Point ground) {
+  const uint32_t g = p.surface.PixelAt(ground.x, ground.y);
+  int n = 0;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x)
+      n += p.surface.PixelAt(x, y) != g ? 1 : 0;
+  return n;
+}
+
+int Luminance(uint32_t argb) {
+  return (299 * int((argb >> 16) & 0xFF) + 587 * int((argb >> 8) & 0xFF) + 114 * int(argb & 0xFF)) /
+         1000;
+}
+
+TEST(MainWindowSkinTest, DialogsCarryTheCaptionsAndGroundsTheirControlsNeed) {
+  for (const char* root : {"resource/", "res/"}) {
+    // The table settings' six boxes carry no text: their captions are in the picture,
+    // right of each box's square.
+    Utility::PicturePtr settings =
+        Utility::LoadImageFile(Generated(std::string(root) + "room/setdlg.png"));
+    ASSERT_NE(settings, nullptr) << root;
+    const Rect boxes[] = {{30, 76, 180, 96},    {220, 81, 320, 101}, {220, 123, 320, 143},
+                          {220, 161, 320, 181}, {32, 195, 192, 215}, {32, 222, 192, 242}};
+    for (const Rect& box : boxes)
+      EXPECT_GT(PixelsApart(*settings, Rect{box.left + 24, box.top, box.right, box.bottom},
+                            {box.right - 1, box.bottom - 1}),
+                40)
+          << root << " the caption of the box at " << box.left << ", " << box.top;
+
+    // The horn dialog writes its two counts in near-white below its title bar.
+    Utility::PicturePtr horn =
+        Utility::LoadImageFile(Generated(std::string(root) + "speaker/bkg.png"));
+    ASSERT_NE(horn, nullptr) << root;
+    const uint32_t titleBar = horn->surface.PixelAt(200, 10);
+    for (const Rect& count : {Rect{105, 29, 138, 49}, Rect{108, 50, 141, 70}})
+      for (int y = count.top; y < count.bottom; y += 4) {
+        const uint32_t ground = horn->surface.PixelAt(count.left + 10, y);
+        EXPECT_NE(ground, titleBar) << root << " count at y " << y << " on the title bar";
+        EXPECT_LT(Luminance(ground), 160) << root << " count at y " << y << " on a light ground";
+      }
+    EXPECT_GT(PixelsApart(*horn, Rect{8, 29, 103, 70}, {104, 69}), 40) << root << " its captions";
+  }
+
+  // The quit dialog's event banner (at (5, 29)) stands below the title bar and above the
+  // two buttons (at y 275) inside the dialog.
+  Utility::PicturePtr quit = Utility::LoadImageFile(Generated("resource/quitlobby/bkg.png"));
+  Utility::PicturePtr event = Utility::LoadImageFile(Generated("resource/quitlobby/btn_event.png"));
+  ASSERT_NE(quit, nullptr);
+  ASSERT_NE(event, nullptr);
+  EXPECT_NE(quit->surface.PixelAt(300, 5), quit->surface.PixelAt(300, 29)) << "a title bar";
+  EXPECT_EQ(quit->surface.PixelAt(300, 29), quit->surface.PixelAt(300, 200))
+      << "the title bar ends above the banner";
+  EXPECT_LE(29 + event->Height(), 275);
+  EXPECT_LE(5 + event->Width() / 4, quit->Width());
+  EXPECT_GE(event->Height(), 150) << "the banner fills the dialog";
+
+  // The settings page's volume slider draws only its channel over its whole window: an
+  // opaque channel leaves no earlier thumb behind.
+  Utility::PicturePtr channel = Utility::LoadImageFile(Generated("resource/set/channel.png"));
+  ASSERT_NE(channel, nullptr);
+  for (int y = 0; y < channel->Height(); ++y)
+    for (int x = 0; x < channel->Width(); ++x)
+      ASSERT_EQ(platform::AlphaOf(channel->surface.PixelAt(x, y)), 255) << x << ", " << y;
+
+  // The gift bag's shaped frame shows around its dialog (at (80, 65), 357 x 170), not a
+  // hollow outline.
+  Utility::PicturePtr wrap = Utility::LoadImageFile(Generated("resource/giftbag/pngbkg.png"));
+  ASSERT_NE(wrap, nullptr);
+  const Rect dialog = Rect::FromXYWH(80, 65, 357, 170);
+  int around = 0, shown = 0;
+  for (int y = 0; y < wrap->Height(); ++y)
+    for (int x = 0; x < wrap->Width(); ++x) {
+      if (dialog.Contains({x, y}))
+        continue;
+      ++around;
+      shown += platform::AlphaOf(wrap->surface.PixelAt(x, y)) != 0 ? 1 : 0;
+    }
+  EXPECT_GT(shown * 2, around) << shown << " of " << around;
+}
+
+}  // namespace
+}  // namespace lobby
