@@ -1433,23 +1433,26 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
 
 // ---- game windows -------------------------------------------------------------------
 // The game window of a module game ("games/<key>/dlg/"): the window with its title
-// buttons around the module's 640 x 480 place, the chat panel at its right with its tabs,
-// player list and chat box, and the chat input bar below the module.
+// buttons around the module's place, the chat panel at its right with its tabs, player
+// list and chat box, and the chat input bar below the module. The big layout's window
+// ("bkg_big.png", "config_big.ini") also holds the lobby's 895 x 700 shop, centred on it,
+// with the bar below the shop and the panel beside it.
 
 #define GAME_DLG_SKIN(dlg, title)                                               \
   {dlg "bkg.png", 900, 570, title, &kBlue, DrawPanel},                          \
+      {dlg "bkg_big.png", 1223, 799, title, &kBlue, DrawPanel},                 \
       {dlg "btn_min.png", 26, 22, "-", &kBlue, DrawButton4, 4},                 \
       {dlg "btn_cut.png", 40, 22, "截图", &kBlue, DrawButton4, 4},              \
       {dlg "btn_set.png", 40, 22, "设置", &kBlue, DrawButton4, 4},              \
       {dlg "btn_cls.png", 26, 22, "X", &kBlue, DrawButton4, 4},                 \
-      {dlg "chatbkg.png", 240, 520, "", &kBlue, DrawPanel},                     \
+      {dlg "chatbkg.png", 156, 520, "", &kBlue, DrawPanel},                     \
       {dlg "btn_chat.png", 44, 28, "聊天", &kBlue, DrawButton4, 4},             \
       {dlg "btn_playerlist.png", 44, 28, "玩家", &kBlue, DrawButton4, 4},       \
       {dlg "btn_match.png", 44, 28, "比赛", &kBlue, DrawButton4, 4},            \
       {dlg "btn_rank.png", 44, 28, "排名", &kBlue, DrawButton4, 4},             \
       {dlg "btn_info.png", 44, 28, "信息", &kBlue, DrawButton4, 4},             \
-      {dlg "title.png", 210, 22, "", &kBlue, DrawStripe},                       \
-      {dlg "matchtitle.png", 210, 22, "", &kBlue, DrawStripe},                  \
+      {dlg "title.png", 140, 22, "", &kBlue, DrawStripe},                       \
+      {dlg "matchtitle.png", 140, 22, "", &kBlue, DrawStripe},                  \
       {dlg "playerlistscrollbar.png", 14, 14, "", &kBlue, DrawScrollBar, 7, 3}, \
       {dlg "btnbkg.png", 640, 36, "", &kBlue, DrawStripe},                      \
       {dlg "editbkg.png", 400, 26, "", &kBlue, DrawEdit1x3, 1, 3},              \
@@ -1460,57 +1463,64 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
       {dlg "btn_close.png", 26, 26, ">", &kBlue, DrawButton4, 4}, GAME_SET_DLG_SKIN(dlg)
 
 // Its layout: points x,y; "rc" and "rect" values x,y,width,height; "gamewndrc" left, top,
-// right, bottom; colours r,g,b.
-#define GAME_DLG_INI(dlg)                                               \
-  {dlg "config.ini", "config", "btnminpt", "752,4"},                    \
-      {dlg "config.ini", "config", "btncutpt", "782,4"},                \
-      {dlg "config.ini", "config", "btnsetpt", "826,4"},                \
-      {dlg "config.ini", "config", "btnclspt", "870,4"},                \
-      {dlg "config.ini", "config", "gamewndrc", "10,40,650,520"},       \
-      {dlg "config.ini", "config", "titlefont", "微软雅黑,16,1"},       \
-      {dlg "config.ini", "config", "titlecolor", "255,255,255"},        \
-      {dlg "config.ini", "config", "titlemode", "36"},                  \
-      {dlg "config.ini", "config", "titlerect", "250,4,300,22"},        \
-      {dlg "config.ini", "tipdlg", "bkgcolor", "27,50,68"},             \
-      {dlg "config.ini", "tipdlg", "shadowcolor", "0,87,161"},          \
-      {dlg "config.ini", "tipdlg", "textfont", "微软雅黑,18,0"},        \
-      {dlg "config.ini", "tipdlg", "linefont", "微软雅黑,18,0,1"},      \
-      {dlg "config.ini", "btndlg", "btndlgpt", "10,526"},               \
-      {dlg "config.ini", "btndlg", "editrc", "6,5,390,26"},             \
-      {dlg "config.ini", "btndlg", "btnpunpt", "404,5"},                \
-      {dlg "config.ini", "btndlg", "btnsendpt", "460,5"},               \
-      {dlg "config.ini", "btndlg", "btnclearpt", "516,5"},              \
-      {dlg "config.ini", "btndlg", "btnopenpt", "610,5"},               \
-      {dlg "config.ini", "btndlg", "btnclosept", "610,5"},              \
-      {dlg "config.ini", "chatdlg", "chatdlgpt", "654,40"},             \
-      {dlg "config.ini", "chatdlg", "btnchatpt", "4,40"},               \
-      {dlg "config.ini", "chatdlg", "btnlistpt", "48,40"},              \
-      {dlg "config.ini", "chatdlg", "btnmatchpt", "92,40"},             \
-      {dlg "config.ini", "chatdlg", "btnrankpt", "136,40"},             \
-      {dlg "config.ini", "chatdlg", "btninfopt", "180,40"},             \
-      {dlg "config.ini", "chatdlg", "canmove", "0"},                    \
-      {dlg "config.ini", "playerlist", "listrect", "8,72,224,200"},     \
-      {dlg "config.ini", "playerlist", "bkgcolor", "236,242,250"},      \
-      {dlg "config.ini", "playerlist", "onbkgcolor", "200,220,245"},    \
-      {dlg "config.ini", "playerlist", "optcolor", "160,195,240"},      \
-      {dlg "config.ini", "playerlist", "textcolor", "30,40,60"},        \
-      {dlg "config.ini", "playerlist", "viptextcolor", "200,60,40"},    \
-      {dlg "config.ini", "playerlist", "textfont", "微软雅黑,16,0"},    \
-      {dlg "config.ini", "playerlist", "itemwidth", "24,110,90"},       \
-      {dlg "config.ini", "playerlist", "matchitemwidth", "24,110,90"},  \
-      {dlg "config.ini", "richedit", "richeditrc", "8,280,224,230"},    \
-      {dlg "config.ini", "richedit", "bkgcolor", "250,252,255"},        \
-      {dlg "config.ini", "matchwnd", "matchwndrc", "4,72,232,100"},     \
-      {dlg "config.ini", "matchwnd", "bkgcolor", "236,242,250"},        \
-      {dlg "config.ini", "matchwnd", "titlefont", "微软雅黑,18,1"},     \
-      {dlg "config.ini", "matchwnd", "titlecolor", "20,60,120"},        \
-      {dlg "config.ini", "matchwnd", "textfont", "微软雅黑,16,0"},      \
-      {dlg "config.ini", "matchwnd", "textcolor", "30,40,60"},          \
-      {dlg "config.ini", "cartoonlistdlg", "bkgcolor", "27,50,68"},     \
-      {dlg "config.ini", "cartoonlistdlg", "shadowcolor", "0,87,161"},  \
-      {dlg "config.ini", "cartoonlistdlg", "oncolor", "54,106,145"},    \
-      {dlg "config.ini", "cartoonlistdlg", "textcolor", "214,241,241"}, \
-      {dlg "config.ini", "cartoonlistdlg", "textfont", "微软雅黑,16,0"}, GAME_SET_DLG_INI(dlg)
+// right, bottom; colours r,g,b. What both layouts share, then where each places its parts.
+#define GAME_DLG_COMMON_INI(ini)                                                                  \
+  {ini, "config", "titlefont", "微软雅黑,16,1"}, {ini, "config", "titlecolor", "255,255,255"},    \
+      {ini, "config", "titlemode", "36"}, {ini, "tipdlg", "bkgcolor", "27,50,68"},                \
+      {ini, "tipdlg", "shadowcolor", "0,87,161"}, {ini, "tipdlg", "textfont", "微软雅黑,18,0"},   \
+      {ini, "tipdlg", "linefont", "微软雅黑,18,0,1"}, {ini, "btndlg", "editrc", "6,5,390,26"},    \
+      {ini, "btndlg", "btnpunpt", "404,5"}, {ini, "btndlg", "btnsendpt", "460,5"},                \
+      {ini, "btndlg", "btnclearpt", "516,5"}, {ini, "btndlg", "btnopenpt", "610,5"},              \
+      {ini, "btndlg", "btnclosept", "610,5"}, {ini, "chatdlg", "btnchatpt", "4,40"},              \
+      {ini, "chatdlg", "btnlistpt", "52,40"}, {ini, "chatdlg", "btnmatchpt", "4,40"},             \
+      {ini, "chatdlg", "btnrankpt", "52,40"}, {ini, "chatdlg", "btninfopt", "100,40"},            \
+      {ini, "chatdlg", "canmove", "0"}, {ini, "playerlist", "listrect", "8,72,140,200"},          \
+      {ini, "playerlist", "bkgcolor", "236,242,250"},                                             \
+      {ini, "playerlist", "onbkgcolor", "200,220,245"},                                           \
+      {ini, "playerlist", "optcolor", "160,195,240"},                                             \
+      {ini, "playerlist", "textcolor", "30,40,60"},                                               \
+      {ini, "playerlist", "viptextcolor", "200,60,40"},                                           \
+      {ini, "playerlist", "textfont", "微软雅黑,16,0"},                                           \
+      {ini, "playerlist", "itemwidth", "20,46,74"},                                               \
+      {ini, "playerlist", "matchitemwidth", "20,46,74"},                                          \
+      {ini, "richedit", "richeditrc", "8,280,140,230"},                                           \
+      {ini, "richedit", "bkgcolor", "250,252,255"},                                               \
+      {ini, "matchwnd", "matchwndrc", "4,72,148,100"},                                            \
+      {ini, "matchwnd", "bkgcolor", "236,242,250"},                                               \
+      {ini, "matchwnd", "titlefont", "微软雅黑,18,1"},                                            \
+      {ini, "matchwnd", "titlecolor", "20,60,120"},                                               \
+      {ini, "matchwnd", "textfont", "微软雅黑,16,0"}, {ini, "matchwnd", "textcolor", "30,40,60"}, \
+      {ini, "cartoonlistdlg", "bkgcolor", "27,50,68"},                                            \
+      {ini, "cartoonlistdlg", "shadowcolor", "0,87,161"},                                         \
+      {ini, "cartoonlistdlg", "oncolor", "54,106,145"},                                           \
+      {ini, "cartoonlistdlg", "textcolor", "214,241,241"}, {                                      \
+    ini, "cartoonlistdlg", "textfont", "微软雅黑,16,0"                                        \
+  }
+
+// The window of 901 x 571: the module at the left, the panel beside it, the bar below.
+#define GAME_DLG_INI(dlg)                                                                   \
+  GAME_DLG_COMMON_INI(dlg "config.ini"), {dlg "config.ini", "config", "btnminpt", "752,4"}, \
+      {dlg "config.ini", "config", "btncutpt", "782,4"},                                    \
+      {dlg "config.ini", "config", "btnsetpt", "826,4"},                                    \
+      {dlg "config.ini", "config", "btnclspt", "870,4"},                                    \
+      {dlg "config.ini", "config", "gamewndrc", "10,40,724,520"},                           \
+      {dlg "config.ini", "config", "titlerect", "250,4,300,22"},                            \
+      {dlg "config.ini", "btndlg", "btndlgpt", "10,526"},                                   \
+      {dlg "config.ini", "chatdlg", "chatdlgpt", "734,40"}, GAME_SET_DLG_INI(dlg)
+
+// The window of 1224 x 800: the shop, centred, takes (164, 50) to (1059, 750); the bar
+// lies below it and the panel at its right.
+#define GAME_DLG_BIG_INI(dlg)                                          \
+  GAME_DLG_COMMON_INI(dlg "config_big.ini"),                           \
+      {dlg "config_big.ini", "config", "btnminpt", "1075,4"},          \
+      {dlg "config_big.ini", "config", "btncutpt", "1105,4"},          \
+      {dlg "config_big.ini", "config", "btnsetpt", "1149,4"},          \
+      {dlg "config_big.ini", "config", "btnclspt", "1193,4"},          \
+      {dlg "config_big.ini", "config", "gamewndrc", "10,40,1058,752"}, \
+      {dlg "config_big.ini", "config", "titlerect", "412,4,400,22"},   \
+      {dlg "config_big.ini", "btndlg", "btndlgpt", "10,756"}, {        \
+    dlg "config_big.ini", "chatdlg", "chatdlgpt", "1064,40"            \
+  }
 
 const Row kGameDlgPictures[] = {GAME_DLG_SKIN("games/tablesample/dlg/", "比大小"),
                                 GAME_DLG_SKIN("games/zelpo/dlg/", "录像比大小")};
@@ -1552,6 +1562,8 @@ const Row kOutMatchPictures[] = {
 const IniRow kGameDlgIniValues[] = {
     GAME_DLG_INI("games/tablesample/dlg/"),
     GAME_DLG_INI("games/zelpo/dlg/"),
+    GAME_DLG_BIG_INI("games/tablesample/dlg/"),
+    GAME_DLG_BIG_INI("games/zelpo/dlg/"),
     {"games/tablesample/pun.ini", "pun", "punnum", "3"},
     {"games/tablesample/pun.ini", "pun", "pun0", "快点吧，我等得花儿都谢了"},
     {"games/tablesample/pun.ini", "pun", "pun1", "大家好，很高兴见到各位"},
@@ -1561,6 +1573,8 @@ const IniRow kGameDlgIniValues[] = {
 };
 #undef GAME_DLG_SKIN
 #undef GAME_DLG_INI
+#undef GAME_DLG_BIG_INI
+#undef GAME_DLG_COMMON_INI
 #undef GAME_SET_DLG_SKIN
 #undef GAME_SET_DLG_INI
 #undef GAME_BANK_DLG_SKIN
@@ -1995,13 +2009,15 @@ void DrawGoodsCards(DeviceContext& dc, const Row& row) {
 
 // A goods card whose labels are dark: the shop draws "价  格 :" and "折扣价:" from x 24 at y
 // 166 and 189 in a dark colour in the blue skin, and the prices after them in bright ones
-// (until a skin reload darkens them too). The labels get a light plate of their own; the
-// prices keep the card's dark face.
+// (until a skin reload darkens them too). Each label gets a light plate up to where its
+// price begins (x 73 and 74): the "折扣价:" rectangle runs on to x 84, under the discounted
+// price, which must keep the card's dark face to be read.
 void DrawGoodsCardsLightLabels(DeviceContext& dc, const Row& row) {
   DrawGoodsCards(dc, row);
   for (int i = 0; i < 2; ++i) {
     const int left = i * row.cellWidth;
-    Rounded(dc, Rect{left + 20, 164, left + 72, 211}, 6, row.scheme->face, row.scheme->line);
+    Rounded(dc, Rect{left + 20, 164, left + 72, 187}, 5, row.scheme->face, row.scheme->line);
+    Rounded(dc, Rect{left + 20, 188, left + 73, 211}, 5, row.scheme->face, row.scheme->line);
   }
 }
 
@@ -2217,16 +2233,20 @@ bool WriteIniFiles(const fs::path& root) {
   for (const IniRow& row : kGameBankIniValues)
     add(row);
   for (const std::string& file : order) {
-    std::string text;
-    std::string section;
+    // A section is written once, with every row a table gives it, wherever the row stands:
+    // a reader takes only the first of two sections of one name.
+    std::vector<std::string> sections;
+    std::map<std::string, std::string> body;
     for (const IniRow* row : files[file]) {
-      if (row->section != section) {
-        if (!section.empty())
-          text += "\r\n";
-        section = row->section;
-        text += "[" + section + "]\r\n";
-      }
-      text += std::string(row->key) + "=" + row->value + "\r\n";
+      if (!body.count(row->section))
+        sections.push_back(row->section);
+      body[row->section] += std::string(row->key) + "=" + row->value + "\r\n";
+    }
+    std::string text;
+    for (const std::string& section : sections) {
+      if (!text.empty())
+        text += "\r\n";
+      text += "[" + section + "]\r\n" + body[section];
     }
     fs::create_directories((root / file).parent_path());
     std::ofstream out(root / file, std::ios::binary | std::ios::trunc);

@@ -142,10 +142,9 @@ void CLobbyDlg::OnBtnClick(int id) {
       ShowSubWnd(SubWindow::kTask);
       break;
     case LobbyAction::kShowBag:
-      if (controls::CSkinWnd* bag = SubWnd(SubWindow::kBag)) {
+      if (SubWnd(SubWindow::kBag)) {
         const controls::CSkinWnd* rooms = SubWnd(SubWindow::kRoom);
         propHost_->ShowBagOver(rooms ? rooms->WindowRect() : WindowRect());
-        bag->BringToTop();
       }
       break;
     case LobbyAction::kShowShopOrBank:

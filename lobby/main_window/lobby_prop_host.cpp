@@ -86,6 +86,9 @@ void CLobbyPropHost::ShowBagOver(const platform::Rect& over) {
   bag->SetPosition(
       {over.left + (over.Width() - size.width) / 2, over.top + (over.Height() - size.height) / 2});
   bag->Show(platform::ShowMode::kShowNoActivate);
+  // Over whatever asked for it: the lobby's room window or a game window, which is a
+  // top-level window of its own and stands above the main window's.
+  bag->BringToTop();
 }
 
 void CLobbyPropHost::ShowRoomWindow() {

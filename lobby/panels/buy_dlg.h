@@ -51,6 +51,7 @@ class CBuyDlg : public controls::CSkinWnd, public controls::IBtnGroupCallback {
   const GoodsInfo& Goods() const { return goods_; }
   int32_t Quantity() const { return quantity_; }
   controls::CMyEdit* QuantityEdit() const { return edit_.get(); }
+  controls::IBtnGroup* BtnGroup() const { return buttons_.get(); }
   std::string PriceLine() const;
   std::string AmountLine() const;
 

@@ -122,7 +122,9 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
 }
 
 bool CGameDlg::ShowShop() {
-  if (!shop_)
+  // A game window the player has left standing up is hidden: a shop inside it would never
+  // reach him, so the caller opens the lobby's instead.
+  if (!shop_ || !IsShown())
     return false;
   shop_->CenterOn(this);
   // Over the game's own area, which the module made after the shop.

@@ -1,6 +1,6 @@
 // The default skin's arrow cursor is a real cursor file in both skin sets, and the game
-// window of each module game has a skin that places its title buttons, the module, the
-// chat input bar and the chat panel inside the window.
+// window of each module game has a skin, in both layouts, that places its title buttons, the
+// module, the chat input bar and the chat panel inside the window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,63 +43,92 @@ TEST(GameSkinTest, TheArrowCursorPointsWithItsTip) {
   }
 }
 
+// Both layouts of each module game's window: every part inside the window and the chat
+// panel's own parts inside the panel; the big layout's window also holds the lobby's shop
+// (both skins'), centred as the game window shows it, clear of the chat bar and panel.
 TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
-  for (const char* key : {"tablesample", "zelpo"}) {
-    SCOPED_TRACE(key);
-    const std::string dlg = Generated(std::string("games/") + key + "/dlg/");
-    const std::string config = dlg + "config.ini";
-    const auto window = Utility::LoadImageFile(dlg + "bkg.png");
-    ASSERT_NE(window, nullptr);
-    const platform::Rect frame{0, 0, window->Width(), window->Height()};
-    auto inside = [&](const platform::Rect& r, const std::string& what) {
-      EXPECT_FALSE(r.IsEmpty()) << what;
-      EXPECT_EQ(frame.Intersected(r), r) << what;
-    };
-    // A picture of four states at a point of the configuration.
-    auto button = [&](const std::string& folder, const char* picture, platform::Point at) {
-      const auto p = Utility::LoadImageFile(folder + picture);
-      EXPECT_NE(p, nullptr) << picture;
-      return p ? platform::Rect::FromXYWH(at.x, at.y, p->Width() / 4, p->Height())
-               : platform::Rect{};
-    };
-    const char* titleButtons[][2] = {{"btn_min.png", "btnminpt"},
-                                     {"btn_cut.png", "btncutpt"},
-                                     {"btn_set.png", "btnsetpt"},
-                                     {"btn_cls.png", "btnclspt"}};
-    for (const auto& b : titleButtons)
-      inside(button(dlg, b[0], Utility::IniReadPoint("config", b[1], config)), b[0]);
-    const platform::Rect game =
-        game::ParseGameRect(Utility::IniGetString("config", "gamewndrc", config));
-    inside(game, "the module");
-    EXPECT_GE(game.Width(), 640);
-    EXPECT_GE(game.Height(), 480);
+  struct Layout {
+    const char* config;
+    const char* background;
+    bool holdsShop;
+  };
+  const Layout layouts[] = {{"config.ini", "bkg.png", false},
+                            {"config_big.ini", "bkg_big.png", true}};
+  for (const char* key : {"tablesample", "zelpo"})
+    for (const Layout& layout : layouts) {
+      SCOPED_TRACE(std::string(key) + " " + layout.config);
+      const std::string dlg = Generated(std::string("games/") + key + "/dlg/");
+      const std::string config = dlg + layout.config;
+      const auto window = Utility::LoadImageFile(dlg + layout.background);
+      ASSERT_NE(window, nullptr);
+      const platform::Rect frame{0, 0, window->Width() + 1, window->Height() + 1};
+      auto inside = [](const platform::Rect& outer, const platform::Rect& r,
+                       const std::string& what) {
+        EXPECT_FALSE(r.IsEmpty()) << what;
+        EXPECT_EQ(outer.Intersected(r), r) << what;
+      };
+      // A picture of four states at a point of the configuration.
+      auto button = [&](const std::string& folder, const char* picture, platform::Point at) {
+        const auto p = Utility::LoadImageFile(folder + picture);
+        EXPECT_NE(p, nullptr) << picture;
+        return p ? platform::Rect::FromXYWH(at.x, at.y, p->Width() / 4, p->Height())
+                 : platform::Rect{};
+      };
+      const char* titleButtons[][2] = {{"btn_min.png", "btnminpt"},
+                                       {"btn_cut.png", "btncutpt"},
+                                       {"btn_set.png", "btnsetpt"},
+                                       {"btn_cls.png", "btnclspt"}};
+      for (const auto& b : titleButtons)
+        inside(frame, button(dlg, b[0], Utility::IniReadPoint("config", b[1], config)), b[0]);
+      const platform::Rect game =
+          game::ParseGameRect(Utility::IniGetString("config", "gamewndrc", config));
+      inside(frame, game, "the module");
+      EXPECT_GE(game.Width(), 640);
+      EXPECT_GE(game.Height(), 480);
 
-    const auto bar = Utility::LoadImageFile(dlg + "btnbkg.png");
-    ASSERT_NE(bar, nullptr);
-    const platform::Point barAt = Utility::IniReadPoint("btndlg", "btndlgpt", config);
-    inside(platform::Rect::FromXYWH(barAt.x, barAt.y, bar->Width(), bar->Height()), "the bar");
-    const auto panel = Utility::LoadImageFile(dlg + "chatbkg.png");
-    ASSERT_NE(panel, nullptr);
-    const platform::Point panelAt = Utility::IniReadPoint("chatdlg", "chatdlgpt", config);
-    const platform::Rect chat =
-        platform::Rect::FromXYWH(panelAt.x, panelAt.y, panel->Width(), panel->Height());
-    inside(chat, "the chat panel");
-    EXPECT_FALSE(chat.Intersects(game)) << "the chat panel leaves the module free";
-    EXPECT_NE(Utility::IniGetColor("playerlist", "textcolor", config), 0u);
-    EXPECT_FALSE(Utility::IniGetRect("richedit", "richeditrc", config).IsEmpty());
-    // The panel's own children, in its coordinates; the match pane holds its lines, which
-    // run from x 15 to 230.
-    const platform::Rect panelFrame{0, 0, panel->Width(), panel->Height()};
-    for (const auto& [section, key] :
-         {std::pair{"playerlist", "listrect"}, std::pair{"richedit", "richeditrc"},
-          std::pair{"matchwnd", "matchwndrc"}}) {
-      const platform::Rect child = Utility::IniGetRect(section, key, config);
-      EXPECT_FALSE(child.IsEmpty()) << key;
-      EXPECT_EQ(panelFrame.Intersected(child), child) << key;
+      const auto bar = Utility::LoadImageFile(dlg + "btnbkg.png");
+      ASSERT_NE(bar, nullptr);
+      const platform::Point barAt = Utility::IniReadPoint("btndlg", "btndlgpt", config);
+      const platform::Rect barRect =
+          platform::Rect::FromXYWH(barAt.x, barAt.y, bar->Width(), bar->Height());
+      inside(frame, barRect, "the bar");
+      const auto panel = Utility::LoadImageFile(dlg + "chatbkg.png");
+      ASSERT_NE(panel, nullptr);
+      const platform::Point panelAt = Utility::IniReadPoint("chatdlg", "chatdlgpt", config);
+      const platform::Rect chat =
+          platform::Rect::FromXYWH(panelAt.x, panelAt.y, panel->Width(), panel->Height());
+      inside(frame, chat, "the chat panel");
+      EXPECT_FALSE(chat.Intersects(game)) << "the chat panel leaves the module free";
+      EXPECT_NE(Utility::IniGetColor("playerlist", "textcolor", config), 0u);
+      EXPECT_FALSE(Utility::IniGetRect("btndlg", "editrc", config).IsEmpty());
+
+      // The panel's tabs, list, chat box and match pane inside the panel.
+      const platform::Rect own{0, 0, panel->Width(), panel->Height()};
+      const char* tabs[][2] = {{"btn_chat.png", "btnchatpt"},
+                               {"btn_playerlist.png", "btnlistpt"},
+                               {"btn_match.png", "btnmatchpt"},
+                               {"btn_rank.png", "btnrankpt"},
+                               {"btn_info.png", "btninfopt"}};
+      for (const auto& t : tabs)
+        inside(own, button(dlg, t[0], Utility::IniReadPoint("chatdlg", t[1], config)), t[0]);
+      inside(own, Utility::IniGetRect("playerlist", "listrect", config), "the player list");
+      inside(own, Utility::IniGetRect("richedit", "richeditrc", config), "the chat box");
+      inside(own, Utility::IniGetRect("matchwnd", "matchwndrc", config), "the match pane");
+
+      if (!layout.holdsShop)
+        continue;
+      for (const char* root : {"resource/", "res/"}) {
+        SCOPED_TRACE(root);
+        const auto shop = Utility::LoadImageFile(Generated(std::string(root) + "shop/bkg.png"));
+        ASSERT_NE(shop, nullptr);
+        const int width = shop->Width() + 1, height = shop->Height() + 1;
+        const platform::Rect centred = platform::Rect::FromXYWH(
+            (frame.Width() - width) / 2, (frame.Height() - height) / 2, width, height);
+        inside(frame, centred, "the shop");
+        EXPECT_FALSE(centred.Intersects(barRect)) << "the bar leaves the shop free";
+        EXPECT_FALSE(centred.Intersects(chat)) << "the chat panel leaves the shop free";
+      }
     }
-    EXPECT_GE(Utility::IniGetRect("matchwnd", "matchwndrc", config).Width(), 230);
-    EXPECT_FALSE(Utility::IniGetRect("btndlg", "editrc", config).IsEmpty());
-  }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The shop of a game window, reached through the running lobby against the test centre: a
 // right click on another player in the sample game offers the interaction props; one the bag
 // lacks asks the player to buy it, and the box's buy button opens the game window's own shop
-// (not the lobby's) over the game. Its card buys on the lobby link, the centre's answer is
-// shown, and the bag's new count reaches the game window's prop list.
+// (not the lobby's) over the game, whole inside the game window and clear of its chat bar and
+// panel. Every step is a click of the pointer: the card buys on the lobby link, the centre's
+// answer is shown, the bag's new count reaches the game window's prop list, the shop's bag
+// button brings the bag up above the game, and its back button closes the shop. A box answered
+// after the player stood up opens the lobby's shop instead.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "games/cards/card_table.h"
@@ -14,6 +18,7 @@
 #include "lobby/room/game_dlg.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/room/centre_room_fixture.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 namespace {
@@ -22,6 +27,7 @@ using lobby_test::kFreeSeat;
 using lobby_test::PumpUntil;
 
 constexpr int32_t kFlower = 1;       // an interaction prop
+constexpr int32_t kEgg = 2;          // another one, never bought here
 constexpr int32_t kFlowerGoods = 5;  // the centre's goods of one flower, 50 gold
 constexpr int kDemoSeat = 0;         // a demo player sits there
 constexpr int kSeats = 3;            // the sample room's tables
@@ -39,24 +45,81 @@ class GameShopRoadTest : public lobby_test::CentreRoomTest {
         platform::Point{plate.left + plate.Width() / 2, plate.top + plate.Height() / 2});
     platform::Input::MouseMove(at);
     // The module seats the demo player when the room tells it: until then the plate is
-    // empty and the click offers nothing.
+    // empty and the click offers nothing. The day's gift bag may come only now; closing it
+    // brings the main window forward, over the game, which the player then brings back.
     ASSERT_TRUE(PumpUntil([&] {
+      if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
+        giftBag->Show(platform::ShowMode::kHide);
+      const platform::Window* under = platform::WindowFromPoint(at);
+      if (!under || under->TopLevel() != &game)
+        game.Activate();
       platform::Input::Click(at, platform::MouseButton::kRight);
       platform::MessageQueue::Current().PumpPending();
       return game.PropList().IsShown();
-    }));
+    })) << "under the pointer: "
+        << Describe(platform::WindowFromPoint(at));
   }
-  const game::CartoonItem* FlowerRow(game::CGameDlg& game) {
+  static std::string Describe(const platform::Window* w) {
+    return w ? w->TopLevel()->ClassName() + " / " + w->ClassName() : "nothing";
+  }
+  const game::CartoonItem* PropRow(game::CGameDlg& game, int32_t propId) {
     for (const auto& [index, item] : game.PropList().Items())
-      if (item.id == kFlower)
+      if (item.id == propId)
         return &item;
     return nullptr;
+  }
+  // The prop box that the prop list raised for the room, once it shows.
+  CMsgbox* BuyBox() {
+    CMsgbox* found = nullptr;
+    PumpUntil([&] {
+      for (const auto& box : dlg_->MsgBoxPool())
+        if (box->IsShown() && box->Request().kind == 17)
+          found = box.get();
+      return found != nullptr;
+    });
+    return found;
+  }
+  // A click on a button of `wnd`'s group where the player sees it: the point must belong to
+  // `wnd` (or a window inside it), not to a window that covers it.
+  static void Press(platform::Window& wnd, const controls::IBtnGroup& group, int id) {
+    const platform::Rect r = group.GetBtnRect(id);
+    ASSERT_FALSE(r.IsEmpty()) << id;
+    const platform::Point at = wnd.ClientToScreen(r.TopLeft()) + platform::Point{4, 4};
+    const platform::Window* under = platform::WindowFromPoint(at);
+    ASSERT_NE(under, nullptr) << id;
+    EXPECT_EQ(under->TopLevel(), wnd.TopLevel()) << "button " << id << " is covered";
+    platform::Input::MouseMove(at);
+    platform::Input::Click(at);
+    platform::MessageQueue::Current().PumpPending();
+  }
+  // The card's picture square shows the prop's own picture of the program folder.
+  static bool ShowsPropPicture(CShopDlg& shop, const ShopGoodsCard& card,
+                               const Utility::Picture& prop) {
+    shop.UpdateNow();
+    platform::Window& game = *shop.TopLevel();
+    const platform::Surface& s = game.GetSurface();
+    const platform::Point at = game.ScreenToClient(shop.ClientToScreen(card.picture.TopLeft()));
+    int opaque = 0, same = 0;
+    for (int y = 0; y < prop.Height(); ++y)
+      for (int x = 0; x < prop.Width(); ++x) {
+        const uint32_t want = prop.surface.PixelAt(x, y);
+        if ((want >> 24) != 0xFF)
+          continue;
+        ++opaque;
+        same += (s.PixelAt(at.x + x, at.y + y) & 0xFFFFFF) == (want & 0xFFFFFF);
+      }
+    return opaque > 1000 && same * 10 >= opaque * 9;
   }
   CBagDlg* Bag() const { return static_cast<CBagDlg*>(dlg_->SubWnd(SubWindow::kBag)); }
   int32_t Gold() const { return dlg_->Session().values.value[PlayerValue::kGold]; }
 };
 
 TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
+  // The props' pictures of the program folder, which the cards show.
+  const std::filesystem::path props = lobby_test::BinFolder() / "prop";
+  std::filesystem::copy(props, scratch_.Program() + "prop");
+  const Utility::PicturePtr flowerPicture = Utility::LoadImageFile((props / "1.png").string());
+  ASSERT_NE(flowerPicture, nullptr);
   ASSERT_NO_FATAL_FAILURE(SignIn());
   ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
   game::CGameDlg* game = SitDownInSampleGame();
@@ -73,7 +136,7 @@ TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
   // The demo player's plate offers the props with the bag's counts; the flower, not held,
   // asks to be bought with the room's id on the box.
   ASSERT_NO_FATAL_FAILURE(RightClickDemoPlayer(*game));
-  const game::CartoonItem* row = FlowerRow(*game);
+  const game::CartoonItem* row = PropRow(*game, kFlower);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->text, "赠送鲜花(0)");
   lobby_test::ClickIn(game->PropList(), row->rect);
@@ -82,31 +145,43 @@ TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
   EXPECT_EQ(box->Request().kind, 17);
   EXPECT_EQ(box->Request().param, lobby_test::kSampleRoom);
 
-  // Its buy button opens the game window's shop, centred on the game, on all goods.
-  box->OnBtnClick(kMsgIdBuy);
+  // Its buy button opens the game window's shop, centred on the game, on all goods: the
+  // whole shop lies inside the game window, and the chat bar and panel beside it leave it
+  // free.
+  ASSERT_NO_FATAL_FAILURE(Press(*box, *box->BtnGroup(), kMsgIdBuy));
   ASSERT_TRUE(PumpUntil([&] { return shop->IsVisible(); }));
   EXPECT_FALSE(lobbyShop->IsShown()) << "the lobby's shop stays where it was";
   const platform::Rect over = shop->WindowRect(), under = game->WindowRect();
   EXPECT_NEAR(over.left + over.Width() / 2, under.left + under.Width() / 2, 1);
   EXPECT_NEAR(over.top + over.Height() / 2, under.top + under.Height() / 2, 1);
+  EXPECT_EQ(under.Intersected(over), over) << "the shop lies inside the game window";
+  EXPECT_FALSE(over.Intersects(game->Bar().WindowRect())) << "the chat bar";
+  EXPECT_FALSE(over.Intersects(game->Panel().WindowRect())) << "the chat panel";
   EXPECT_EQ(shop->Category(), kShopAll);
+  EXPECT_EQ(shop->PageText(), "1/1");
 
-  // Among the goods priced in gold, the flower's card buys two on the lobby link.
-  lobby_test::ClickIn(*shop, shop->BtnGroup()->GetBtnRect(kShopGold));
+  // Among the goods priced in gold, the flower's card shows its picture and buys two on the
+  // lobby link. The centre's five goods make one page: the next page button stays on it.
+  ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopGold));
   ASSERT_EQ(shop->Category(), kShopGold);
+  ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopNext));
+  EXPECT_EQ(shop->Page(), 0);
+  EXPECT_EQ(shop->PageText(), "1/1");
   const ShopGoodsCard* card = nullptr;
   for (const ShopGoodsCard& c : shop->Visible())
     if (c.goods.id == kFlowerGoods)
       card = &c;
   ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(ShowsPropPicture(*shop, *card, *flowerPicture));
   const platform::Point buy =
       shop->ClientToScreen(platform::Point{card->buy.left + 5, card->buy.top + 5});
+  EXPECT_EQ(platform::WindowFromPoint(buy), shop) << "the card's buy button is covered";
   platform::Input::MouseMove(buy);
   platform::Input::Click(buy);
   ASSERT_TRUE(PumpUntil([&] { return shop->Buy().IsShown(); }));
   ASSERT_EQ(shop->Buy().Goods().id, kFlowerGoods);
   shop->Buy().QuantityEdit()->SetText("2");
-  shop->Buy().OnBtnClick(kBuyOk);
+  ASSERT_NO_FATAL_FAILURE(Press(shop->Buy(), *shop->Buy().BtnGroup(), kBuyOk));
   EXPECT_FALSE(shop->Buy().IsShown());
   EXPECT_EQ(Line("BUY " + me_), "BUY " + me_ + " 5 2 0");
   EXPECT_NE(lobby_test::BoxShowing(*dlg_, "购买成功，请在背包查收"), nullptr);
@@ -114,18 +189,42 @@ TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
   EXPECT_TRUE(PumpUntil([&] { return Gold() == gold - 100; }));
   lobby_test::AnswerBoxes(*dlg_);
 
-  // Back from the shop, the prop list counts them.
-  shop->OnBtnClick(kShopBack);
+  // The bag button brings the bag up centred on the shop, above the game window.
+  ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopBag));
+  ASSERT_TRUE(PumpUntil([&] { return Bag()->IsVisible(); }));
+  const platform::Rect bag = Bag()->WindowRect();
+  EXPECT_NEAR(bag.left + bag.Width() / 2, over.left + over.Width() / 2, 1);
+  EXPECT_NEAR(bag.top + bag.Height() / 2, over.top + over.Height() / 2, 1);
+  const platform::Window* top =
+      platform::WindowFromPoint({bag.left + bag.Width() / 2, bag.top + bag.Height() / 2});
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->TopLevel(), Bag()) << "the bag shows above the game window";
+  Bag()->Show(platform::ShowMode::kHide);
+
+  // The back button closes the shop; the prop list counts the flowers.
+  ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopBack));
   EXPECT_FALSE(shop->IsShown());
   ASSERT_NO_FATAL_FAILURE(RightClickDemoPlayer(*game));
-  row = FlowerRow(*game);
+  row = PropRow(*game, kFlower);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->text, "赠送鲜花(2)");
-  // Hiding the game window hides its shop.
+
+  // A prop still lacking asks again; the player stands up (his game window hidden, and its
+  // shop with it) before he answers: the buy button opens the lobby's shop, where he sees it.
+  row = PropRow(*game, kEgg);
+  ASSERT_NE(row, nullptr);
+  lobby_test::ClickIn(game->PropList(), row->rect);
+  box = BuyBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Request().param, lobby_test::kSampleRoom);
   ASSERT_TRUE(game->ShowShop());
   EXPECT_TRUE(shop->IsShown());
   game->Hide();
+  EXPECT_FALSE(shop->IsShown()) << "hiding the game window hides its shop";
+  ASSERT_NO_FATAL_FAILURE(Press(*box, *box->BtnGroup(), kMsgIdBuy));
+  ASSERT_TRUE(PumpUntil([&] { return lobbyShop->IsVisible(); }));
   EXPECT_FALSE(shop->IsShown());
+  EXPECT_FALSE(game->ShowShop()) << "a hidden game window shows no shop";
 }
 
 }  // namespace
