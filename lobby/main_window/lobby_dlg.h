@@ -274,8 +274,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // The shop's, the bag's, the prop dialogs' and the ticket exchange's host (null before the
   // panels are built).
   CLobbyPropHost* PropHost() const { return propHost_.get(); }
-  // The player data window (null while it does not exist).
-  CPlayerDataWnd* PlayerDataWnd() const;
+  // The player data window, made when first asked for (null before the lobby is entered).
+  CPlayerDataWnd* PlayerDataWnd();
   // The reward reminder (null while it does not exist).
   CCompleteDlg* CompleteDlg() const;
   CRoomRoad& RoomRoad() { return roomRoad_; }
