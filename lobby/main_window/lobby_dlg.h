@@ -205,7 +205,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void ShowUpdateNotes() override;
   CUpdateDlg* UpdateNotes() const { return updateNotes_.get(); }
   // A tab of the bank panel pressed as the player would; nothing without the panel.
-  void PressBankTab(int id);
+  void PressBankTab(int id) override;
   // The skin switch between the blue ("resource/") and the red ("res/") skin.
   void SwitchSkin();
   const std::vector<int32_t>& GoodsIds() const { return goodsIds_; }

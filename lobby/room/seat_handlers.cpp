@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "games/sdk/game_module.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/game_chat.h"
+#include "games/sdk/game_module.h"
 #include "lobby/room/player_act.h"
 #include "utility/text/text_format.h"
 
@@ -164,9 +164,8 @@ void OnPlayerAct(IRoomPlayers& rooms, int32_t roomId, const MsgPlayerAct& msg) {
       const int answer = rooms.RunGameMsgBox(
           roomId, outcome.offerBank ? kButtonsOkCancel : kButtonsRechargeAllowance, outcome.text);
       if (outcome.offerBank && answer == kAnswerOk) {
-        // The bank is shown first: it may be made only then.
-        rooms.PressLobbyButton(kLobbyBtnBank);
         rooms.PressBankTab(kBankTabWithdraw);
+        rooms.PressLobbyButton(kLobbyBtnBank);
       } else if (!outcome.offerBank && answer == kAnswerRecharge) {
         rooms.PressLobbyButton(kLobbyBtnRecharge);
       } else if (!outcome.offerBank && answer == kAnswerAllowance) {
