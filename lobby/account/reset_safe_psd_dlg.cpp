@@ -114,6 +114,8 @@ void CResetSafePsdDlg::Open(const platform::Window* over) {
   if (over)
     CenterOn(over);
   Show(platform::ShowMode::kShow);
+  // Over every pop-up, those made after the bank too.
+  BringToTop();
   Activate();
 }
 

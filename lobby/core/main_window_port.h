@@ -39,6 +39,8 @@ class IMainWindow {
   virtual void ShowLobbyBtn(int id, bool show) = 0;
   // A lobby button, pressed as the player would.
   virtual void PressLobbyButton(int id) = 0;
+  // A tab of the bank panel, pressed as the player would (the panel is made if need be).
+  virtual void PressBankTab(int id) = 0;
   // User id, nickname, VIP display, head picture.
   virtual void RefreshPlayerLabels() = 0;
   // The level picture of the session's online minutes.

@@ -180,6 +180,7 @@ void CLobbyDlg::OnBtnClick(int id) {
 }
 
 void CLobbyDlg::PressBankTab(int id) {
+  SubWnd(SubWindow::kBank);  // made when first needed
   if (IBankView* bank = Core().views.bank)
     bank->PressTab(id);
 }

@@ -205,7 +205,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void ShowUpdateNotes() override;
   CUpdateDlg* UpdateNotes() const { return updateNotes_.get(); }
   // A tab of the bank panel pressed as the player would; nothing without the panel.
-  void PressBankTab(int id);
+  void PressBankTab(int id) override;
   // The skin switch between the blue ("resource/") and the red ("res/") skin.
   void SwitchSkin();
   const std::vector<int32_t>& GoodsIds() const { return goodsIds_; }
@@ -274,8 +274,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // The shop's, the bag's, the prop dialogs' and the ticket exchange's host (null before the
   // panels are built).
   CLobbyPropHost* PropHost() const { return propHost_.get(); }
-  // The player data window (null while it does not exist).
-  CPlayerDataWnd* PlayerDataWnd() const;
+  // The player data window, made when first asked for (null before the lobby is entered).
+  CPlayerDataWnd* PlayerDataWnd();
   // The reward reminder (null while it does not exist).
   CCompleteDlg* CompleteDlg() const;
   CRoomRoad& RoomRoad() { return roomRoad_; }

@@ -88,8 +88,8 @@ bool CLobbyPanelHost::HasShieldedWords(const std::string& text) {
 
 void CLobbyPanelHost::OpenSafePassword() {
   // The bank shows its safe-password page: the change, or the first setting.
-  if (CPlayerDataWnd* data = lobby_.PlayerDataWnd())
-    data->ShowWindow(false);
+  if (controls::CSkinWnd* data = lobby_.BuiltSubWnd(SubWindow::kPlayerData))
+    static_cast<CPlayerDataWnd*>(data)->ShowWindow(false);
   lobby_.ShowSubWnd(SubWindow::kBank);
   lobby_.PressBankTab(lobby_.Core().session.hasSafePassword ? kBankTabChangeSafePassword
                                                             : kBankTabSetSafePassword);

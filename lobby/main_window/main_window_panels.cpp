@@ -194,8 +194,8 @@ CMailWnd* CLobbyDlg::MailWnd() const {
   return static_cast<CMailWnd*>(BuiltSubWnd(SubWindow::kMail));
 }
 
-CPlayerDataWnd* CLobbyDlg::PlayerDataWnd() const {
-  return static_cast<CPlayerDataWnd*>(BuiltSubWnd(SubWindow::kPlayerData));
+CPlayerDataWnd* CLobbyDlg::PlayerDataWnd() {
+  return static_cast<CPlayerDataWnd*>(SubWnd(SubWindow::kPlayerData));
 }
 
 CCompleteDlg* CLobbyDlg::CompleteDlg() const {

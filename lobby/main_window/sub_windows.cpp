@@ -326,6 +326,10 @@ bool BuiltWhenFirstAsked(SubWindow id) {
     case SubWindow::kQuickCharge:
     // The shop with the catalogue's goods.
     case SubWindow::kShop:
+    // The bank with its pages, and the player data window: the session holds what they
+    // show (values, transfer settings, the safe password, the base data) until they come.
+    case SubWindow::kBank:
+    case SubWindow::kPlayerData:
       return true;
     default:
       return false;

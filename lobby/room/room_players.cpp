@@ -95,8 +95,8 @@ void CRoomPlayers::PressLobbyButton(int id) {
 }
 
 void CRoomPlayers::PressBankTab(int id) {
-  if (views_.bank)
-    views_.bank->PressTab(id);
+  if (views_.main)
+    views_.main->PressBankTab(id);
 }
 
 void CRoomPlayers::LeaveRoom(int32_t roomId) {

@@ -19,33 +19,6 @@ namespace platform {
 
 using namespace decoders;
 
-// ---- PNG -----------------------------------------------------------------------------
-
-bool decoders::DecodePng(const uint8_t* data, size_t size, DecodedPicture* out) {
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size))
-    return false;
-  if (!SizeOk(image.width, image.height)) {
-    png_image_free(&image);
-    return false;
-  }
-  const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-  // BGRA bytes in memory are 0xAARRGGBB as a little-endian uint32_t. 8-bit output keeps
-  // straight alpha.
-  image.format = PNG_FORMAT_BGRA;
-  // The decoder writes every pixel of every row.
-  Surface pixels = Surface::Unfilled(int(image.width), int(image.height));
-  if (!png_image_finish_read(&image, nullptr, pixels.Pixels(), pixels.Stride(), nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
-  out->pixels = std::move(pixels);
-  out->bitsPerPixel = alpha ? 32 : 24;
-  return true;
-}
-
 namespace {
 
 // ---- JPEG ----------------------------------------------------------------------------
@@ -277,9 +250,21 @@ bool DecodeDibRows(const Dib& dib, const uint8_t* rows, const uint8_t* end, Deco
 void PremultiplyAlpha(Surface& pixels) {
   for (int y = 0; y < pixels.Height(); ++y) {
     for (uint32_t& p : std::span<uint32_t>(pixels.Row(y), size_t(pixels.Width()))) {
+      // Most pixels of a picture are opaque or clear: they need no arithmetic.
       const uint32_t a = p >> 24;
-      p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) |
-          ((((p >> 8) & 0xFF) * a / 255) << 8) | ((p & 0xFF) * a / 255);
+      if (a == 255)
+        continue;
+      if (a == 0) {
+        p = 0;
+        continue;
+      }
+      // Red and blue side by side in 16-bit lanes, green alone; each product is at most
+      // 255 * 255, and (x + 1 + (x >> 8)) >> 8 is x / 255 (truncated) for every such x.
+      uint32_t rb = (p & 0x00FF00FFu) * a;
+      uint32_t g = ((p >> 8) & 0xFFu) * a;
+      rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+      g = ((g + 1 + (g >> 8)) >> 8) & 0xFFu;
+      p = (a << 24) | rb | (g << 8);
     }
   }
 }

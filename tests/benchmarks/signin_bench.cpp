@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,6 +32,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 15;
+
+// The sign-ins of each kind: kRuns, or SIGNIN_BENCH_RUNS (1 for a profile of one sign-in).
+int Runs() {
+  const char* runs = std::getenv("SIGNIN_BENCH_RUNS");
+  const int n = runs ? std::atoi(runs) : 0;
+  return n > 0 ? n : kRuns;
+}
 
 fs::path BinFolder() {
   char buf[4096];
@@ -154,7 +162,7 @@ void BM_SignIn(benchmark::State& state) {
   std::vector<double> lobby, lobbyCpu, baseline;
   size_t waitScreens = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0, runs = Runs(); i < runs; ++i) {
       minimal.Command("go");
       const std::string done = minimal.WaitFor("DONE");
       if (done.empty()) {

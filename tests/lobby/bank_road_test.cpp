@@ -116,12 +116,18 @@ class BankRoad : public lobby_test::CentreTest {
   void AnswerBoxes() { lobby_test::AnswerBoxes(*dlg_); }
   int32_t Value(int index) const { return dlg_->Session().values.value[index]; }
 
-  // Shows the main window and closes the day's gift bag, which the sign-in opened over the
-  // screen, so that clicks reach the bank.
+  // Shows the main window and closes the day's gift bag, which the sign-in opens over the
+  // screen half a second after it (the day's first sign-in of the account, as every test's
+  // own centre sees it), so that clicks and keys reach the bank: a bag that showed later
+  // would take them.
   void ReadyForClicks() {
     dlg_->Show(platform::ShowMode::kShow);
-    if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
-      giftBag->Show(platform::ShowMode::kHide);
+    controls::CSkinWnd* giftBag = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+      giftBag = dlg_->BuiltSubWnd(SubWindow::kGiftBag);
+      return giftBag && giftBag->IsShown();
+    }));
+    giftBag->Show(platform::ShowMode::kHide);
   }
 
   std::unique_ptr<LinkNotingLobbyDlg> dlg_;

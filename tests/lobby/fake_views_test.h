@@ -61,6 +61,7 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   void SaveAccounts(const std::string&, const std::string&) override {}
   void ShowLobbyBtn(int, bool) override {}
   void PressLobbyButton(int) override {}
+  void PressBankTab(int id) override { PressTab(id); }
   void RefreshPlayerLabels() override {}
   void RefreshLevelPicture() override {}
   void RefreshWealthLabels(const PlayerValue&) override {}

@@ -48,6 +48,27 @@ TEST_F(DrawingPicture, PremultiplyTruncates) {
   PremultiplyAlpha(&empty);
 }
 
+// Every colour value at every alpha: each channel becomes colour * alpha / 255, truncated,
+// and no channel spills into its neighbour.
+TEST_F(DrawingPicture, PremultiplyAlphaIsExactForEveryColourAndAlpha) {
+  Picture p;
+  p.surface.Resize(256, 256);
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 256; ++c)
+      p.surface.SetPixel(c, a, Argb(a, c, 255 - c, (c * 7) & 0xFF));
+  PremultiplyAlpha(&p);
+  int wrong = 0;
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 256; ++c) {
+      const uint32_t expected =
+          Argb(a, c * a / 255, (255 - c) * a / 255, ((c * 7) & 0xFF) * a / 255);
+      if (p.surface.PixelAt(c, a) != expected && ++wrong <= 5)
+        ADD_FAILURE() << "colour " << c << " alpha " << a << ": " << std::hex
+                      << p.surface.PixelAt(c, a) << " instead of " << expected;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(DrawingPicture, ASharedPictureIsDecodedOnceForEveryHolderOfTheSameBytes) {
   const std::vector<gfx_test::Rgba> red = {{255, 0, 0, 255}, {255, 0, 0, 128}};
   const std::vector<gfx_test::Rgba> blue = {{0, 0, 255, 255}, {0, 0, 255, 128}};
