@@ -73,12 +73,12 @@ PictureSeen SeenOnScreen(const Shot& shot, const Utility::Picture& picture,
 
 class PlayerPanelsOnX11 : public lobby_test::X11CentreTest {
  protected:
-  // player1 signed in, the main window shown; the day's first login pops the gift bag up,
-  // and the player closes it. Call with ASSERT_NO_FATAL_FAILURE.
-  void SignIn() {
+  // A demo account (player1 unless named) signed in, the main window shown; the day's first
+  // login pops the gift bag up, and the player closes it. Call with ASSERT_NO_FATAL_FAILURE.
+  void SignIn(const std::string& account = "player1", const std::string& password = "123456") {
     dlg_ = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
     ASSERT_TRUE(dlg_->CreateDialog());
-    ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg_));
+    ASSERT_TRUE(lobby_test::SignInAs(*dlg_, account, password));
     dlg_->Show(platform::ShowMode::kShow);
     ASSERT_TRUE(Serve([&] {
       controls::CSkinWnd* bag = dlg_->SubWnd(SubWindow::kGiftBag);
@@ -255,7 +255,8 @@ TEST_F(PlayerPanelsOnX11, TheTaskWindowShowsATaskUnderWayAndThenDone) {
 }
 
 TEST_F(PlayerPanelsOnX11, TheDataWindowShowsTheValuesAvatarVipBadgeAndPasswordPage) {
-  ASSERT_NO_FATAL_FAILURE(SignIn());
+  // The centre's VIP of the second level, until a day after it started.
+  ASSERT_NO_FATAL_FAILURE(SignIn("vipper", "vip888"));
   dlg_->OnBtnClick(kBtnPlayerData);
   auto* data = static_cast<CPlayerDataWnd*>(dlg_->SubWnd(SubWindow::kPlayerData));
   ASSERT_NE(data, nullptr);
@@ -263,8 +264,6 @@ TEST_F(PlayerPanelsOnX11, TheDataWindowShowsTheValuesAvatarVipBadgeAndPasswordPa
   CPlayerBaseDataWnd& page = *data->BasePage();
   ASSERT_TRUE(page.IsShown());
   ASSERT_FALSE(page.LabelText(CPlayerBaseDataWnd::kNickname).empty());
-  // A VIP of level 2 until tomorrow, as the server's VIP check tells the page.
-  page.RefreshVip(2, false);
   const Utility::Picture* background = page.Skin("basedata.png");
   const Utility::Picture* vip = page.VipPicture();
   ASSERT_NE(background, nullptr);
