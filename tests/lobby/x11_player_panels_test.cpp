@@ -171,15 +171,20 @@ TEST_F(PlayerPanelsOnX11, TheMailWindowShowsTheOpenBodyAndTheUnreadCount) {
     return CountColour(shot, sender, senderColour) > 10 &&
            CountPixels(shot, sender, darkBand) > sender.Width() * sender.Height() / 2;
   };
+  // The gift's ten horns: the scratch program folder has no prop picture, the amount shows
+  // in the slot all the same, in the blue skin's first amount colour.
+  const platform::Rect slot = mail->SlotRect(0).Translated(mailAt.left, mailAt.top);
+  const uint32_t amountColour = ScreenRgb(0xFF8833);
   const Shot open = ShotUntil("mail-open.png", [&](const Shot& shot) {
     return CountColour(shot, reader, body) > area / 2 && CountPixels(shot, reader, dark) > 40 &&
-           senderRead(shot) &&
+           senderRead(shot) && CountColour(shot, slot, amountColour) > 5 &&
            SeenOnScreen(shot, *badge, badgeEdge, badgeAt).shown ==
                SeenOnScreen(shot, *badge, badgeEdge, badgeAt).opaque;
   });
   EXPECT_GT(CountColour(open, reader, body), area / 2) << "the body's page fills the reader";
   EXPECT_GT(CountPixels(open, reader, dark), 40) << "the body's text is drawn on it";
   EXPECT_TRUE(senderRead(open)) << "the sender's light label on a dark ground";
+  EXPECT_GT(CountColour(open, slot, amountColour), 5) << "the attachment's amount";
   const PictureSeen shown = SeenOnScreen(open, *badge, badgeEdge, badgeAt);
   EXPECT_GT(shown.opaque, 20);
   EXPECT_EQ(shown.shown, shown.opaque) << "the unread badge on the mail button";
