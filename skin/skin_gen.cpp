@@ -1304,9 +1304,23 @@ void DrawMailSlots(DeviceContext& dc, const Row& row) {
   }
 }
 
+// The window's background: on a light panel, a dark band under the open mail's title,
+// sender and time, whose labels are light (the blue skin's first sender colour is nearly
+// white); a dark panel carries them as it is.
+void DrawMailPanel(DeviceContext& dc, const Row& row) {
+  DrawPanel(dc, row);
+  const Scheme& s = *row.scheme;
+  const int light = platform::RedOf(s.face) + platform::GreenOf(s.face) + platform::BlueOf(s.face);
+  if (light < 3 * 128)
+    return;
+  const bool large = row.cellWidth >= 892;
+  const Rect band = large ? Rect{370, 76, 883, 146} : Rect{251, 66, 764, 142};
+  Rounded(dc, band, 6, s.press, s.line);
+}
+
 #define MAIL_SKIN(root, scheme)                                               \
-  {root "mail/bkg.png", 892, 697, "邮件", scheme, DrawPanel},                 \
-      {root "mail/bkg_small.png", 780, 520, "邮件", scheme, DrawPanel},       \
+  {root "mail/bkg.png", 892, 697, "邮件", scheme, DrawMailPanel},             \
+      {root "mail/bkg_small.png", 780, 520, "邮件", scheme, DrawMailPanel},   \
       {root "mail/mailbkg.png", 362, 82, "", scheme, DrawMailRows, 4},        \
       {root "mail/mailbkg_small.png", 245, 60, "", scheme, DrawMailRows, 4},  \
       {root "mail/icon.png", 32, 32, "新|阅", scheme, DrawBadges, 2},         \

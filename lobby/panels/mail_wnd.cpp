@@ -647,9 +647,15 @@ void CMailWnd::PaintReader(platform::DeviceContext& dc) {
   for (int i = 0; i < shown; ++i) {
     const Rect slot = SlotRect(i);
     DrawCell(dc, Skin("atbkg.png"), 2, 1, i == hoveredSlot_ ? 1 : 0, 0, {slot.left, slot.top});
+    const std::string amount = std::to_string(reader_.attachments[i][1]);
     const Utility::Picture* prop = GetPropImage(reader_.attachments[i][0]);
-    if (!prop)
+    if (!prop) {
+      // Without its picture the slot still says how many the mail gives, in its lower right.
+      Utility::DrawOutlinedText(
+          dc, controls::GetFont(kRowFont), platform::kTextRight, amount, c.amount, kWhite,
+          {slot.right - 159, slot.bottom - 24, slot.right - 4, slot.bottom - 4});
       continue;
+    }
     const platform::Size size = SizeOf(prop);
     const Rect picture =
         Rect::FromXYWH(slot.left + (slot.Width() - size.width) / 2,
@@ -657,8 +663,7 @@ void CMailWnd::PaintReader(platform::DeviceContext& dc) {
     dc.DrawSurface(prop->surface, Rect::FromXYWH(0, 0, size.width, size.height),
                    Point{picture.left, picture.top});
     Utility::DrawOutlinedText(
-        dc, controls::GetFont(kRowFont), platform::kTextRight,
-        std::to_string(reader_.attachments[i][1]), c.amount, kWhite,
+        dc, controls::GetFont(kRowFont), platform::kTextRight, amount, c.amount, kWhite,
         {picture.right - 139, picture.bottom - 4, picture.right + 16, picture.bottom + 16});
   }
 }

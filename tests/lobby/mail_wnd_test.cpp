@@ -15,6 +15,8 @@
 #include "lobby/core/game_store.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/tip_card_dlg.h"
+#include "platform/gfx/device_context.h"
+#include "platform/gfx/surface.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "utility/files/ini_profile.h"
 
@@ -61,12 +63,24 @@ MailRecord Mail(int32_t id, int32_t attachments = 0) {
   return r;
 }
 
+// The window's own painting, into a surface of its size.
+class PaintedMailWnd : public CMailWnd {
+ public:
+  using CMailWnd::CMailWnd;
+  platform::Surface Paint() {
+    platform::Surface surface(GetSize().width, GetSize().height);
+    platform::DeviceContext dc(surface);
+    OnPaintContent(dc);
+    return surface;
+  }
+};
+
 class MailWndTest : public lobby_test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
     ASSERT_TRUE(lobby_test::CreateStandInMain(main_));
-    wnd_ = std::make_unique<CMailWnd>(&host_, views_, false, false);
+    wnd_ = std::make_unique<PaintedMailWnd>(&host_, views_, false, false);
     ASSERT_TRUE(wnd_->Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
     ASSERT_TRUE(wnd_->LoadMails(scratch_.Program() + "mail/", "player1"));
     EXPECT_EQ(views_.mail, wnd_.get());
@@ -89,7 +103,7 @@ class MailWndTest : public lobby_test::WindowTest {
   platform::Window main_;
   FakeMailHost host_;
   LobbyViews views_;
-  std::unique_ptr<CMailWnd> wnd_;
+  std::unique_ptr<PaintedMailWnd> wnd_;
 };
 
 TEST_F(MailWndTest, NineMailsMakeTwoPagesAndTheCountAndBadgeFollow) {
@@ -175,6 +189,31 @@ TEST_F(MailWndTest, TakingAttachmentsAsksOutsideAGameAndTheAnswerClearsThem) {
   // A repeated mail brings its attachments back (the server still owns them).
   wnd_->Add(Mail(5, 1));
   EXPECT_EQ(wnd_->Reader().attachmentCount, 1);
+}
+
+TEST_F(MailWndTest, AnAttachmentWithoutItsPictureStillShowsItsAmount) {
+  // No prop picture in the program folder for this id: the slot is drawn bare.
+  MailRecord m = Mail(5, 1);
+  m.attachments[0][0] = 987654;
+  auto slotPixels = [&](int32_t amount) {
+    m.attachments[0][1] = amount;
+    wnd_->Add(m);
+    wnd_->ShowPanel();
+    EXPECT_EQ(wnd_->Reader().attachments[0][1], amount);
+    const platform::Surface painted = wnd_->Paint();
+    const platform::Rect slot = wnd_->SlotRect(0);
+    std::vector<uint32_t> pixels;
+    for (int y = slot.top; y < slot.bottom; ++y)
+      for (int x = slot.left; x < slot.right; ++x)
+        pixels.push_back(painted.PixelAt(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> one = slotPixels(1), many = slotPixels(88888);
+  ASSERT_EQ(one.size(), many.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < one.size(); ++i)
+    differ += one[i] != many[i];
+  EXPECT_GT(differ, 20u) << "the amount is drawn in the slot";
 }
 
 TEST_F(MailWndTest, DeletingNeedsACheckAndRemovesTheFiles) {
@@ -269,7 +308,7 @@ TEST_F(MailWndTest, TheStoredMailsListAgainInANewWindow) {
   Arrive(Mail(2, 1));
   wnd_->ShowPanel();  // 2 read
   wnd_.reset();
-  wnd_ = std::make_unique<CMailWnd>(&host_, views_, false, false);
+  wnd_ = std::make_unique<PaintedMailWnd>(&host_, views_, false, false);
   ASSERT_TRUE(wnd_->Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
   ASSERT_TRUE(wnd_->LoadMails(scratch_.Program() + "mail/", "player1"));
   EXPECT_EQ(wnd_->List().Ids(), (std::vector<int32_t>{1, 2})) << "unread first";

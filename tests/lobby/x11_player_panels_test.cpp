@@ -52,6 +52,15 @@ int CountColour(const Shot& shot, const platform::Rect& r, uint32_t rgb) {
   return CountPixels(shot, r, [&](uint32_t c) { return c == rgb; });
 }
 
+// The pixels of the screen's rectangle `r` that differ between two screenshots.
+int CountChanged(const Shot& before, const Shot& after, const platform::Rect& r) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      n += before.At(x, y) != after.At(x, y);
+  return n;
+}
+
 // Of the opaque pixels of `picture` drawn unscaled with its top left at `at` on the screen:
 // how many there are, and how many the screen shows unchanged.
 struct PictureSeen {
@@ -73,12 +82,12 @@ PictureSeen SeenOnScreen(const Shot& shot, const Utility::Picture& picture,
 
 class PlayerPanelsOnX11 : public lobby_test::X11CentreTest {
  protected:
-  // player1 signed in, the main window shown; the day's first login pops the gift bag up,
-  // and the player closes it. Call with ASSERT_NO_FATAL_FAILURE.
-  void SignIn() {
+  // A demo account (player1 unless named) signed in, the main window shown; the day's first
+  // login pops the gift bag up, and the player closes it. Call with ASSERT_NO_FATAL_FAILURE.
+  void SignIn(const std::string& account = "player1", const std::string& password = "123456") {
     dlg_ = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
     ASSERT_TRUE(dlg_->CreateDialog());
-    ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg_));
+    ASSERT_TRUE(lobby_test::SignInAs(*dlg_, account, password));
     dlg_->Show(platform::ShowMode::kShow);
     ASSERT_TRUE(Serve([&] {
       controls::CSkinWnd* bag = dlg_->SubWnd(SubWindow::kGiftBag);
@@ -149,13 +158,33 @@ TEST_F(PlayerPanelsOnX11, TheMailWindowShowsTheOpenBodyAndTheUnreadCount) {
     return ((c >> 16) & 0xFF) < 0x50 && ((c >> 8) & 0xFF) < 0x50 && (c & 0xFF) < 0x50;
   };
   const int area = reader.Width() * reader.Height();
+  // The sender's label: its first, nearly white colour on the picture's dark band.
+  const platform::Rect mailAt = mail->WindowRect();
+  const platform::Rect sender = (mail->GetSize().width >= 892 ? platform::Rect{384, 120, 524, 140}
+                                                              : platform::Rect{315, 120, 455, 140})
+                                    .Translated(mailAt.left, mailAt.top);
+  const uint32_t senderColour = ScreenRgb(0xFBFBFF);
+  auto darkBand = [](uint32_t c) {
+    return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 384;
+  };
+  auto senderRead = [&](const Shot& shot) {
+    return CountColour(shot, sender, senderColour) > 10 &&
+           CountPixels(shot, sender, darkBand) > sender.Width() * sender.Height() / 2;
+  };
+  // The gift's ten horns: the scratch program folder has no prop picture, the amount shows
+  // in the slot all the same, in the blue skin's first amount colour.
+  const platform::Rect slot = mail->SlotRect(0).Translated(mailAt.left, mailAt.top);
+  const uint32_t amountColour = ScreenRgb(0xFF8833);
   const Shot open = ShotUntil("mail-open.png", [&](const Shot& shot) {
     return CountColour(shot, reader, body) > area / 2 && CountPixels(shot, reader, dark) > 40 &&
+           senderRead(shot) && CountColour(shot, slot, amountColour) > 5 &&
            SeenOnScreen(shot, *badge, badgeEdge, badgeAt).shown ==
                SeenOnScreen(shot, *badge, badgeEdge, badgeAt).opaque;
   });
   EXPECT_GT(CountColour(open, reader, body), area / 2) << "the body's page fills the reader";
   EXPECT_GT(CountPixels(open, reader, dark), 40) << "the body's text is drawn on it";
+  EXPECT_TRUE(senderRead(open)) << "the sender's light label on a dark ground";
+  EXPECT_GT(CountColour(open, slot, amountColour), 5) << "the attachment's amount";
   const PictureSeen shown = SeenOnScreen(open, *badge, badgeEdge, badgeAt);
   EXPECT_GT(shown.opaque, 20);
   EXPECT_EQ(shown.shown, shown.opaque) << "the unread badge on the mail button";
@@ -171,13 +200,24 @@ TEST_F(PlayerPanelsOnX11, TheMailWindowShowsTheOpenBodyAndTheUnreadCount) {
   // The welcome, the last unread: the badge goes, the mail button's own picture shows again.
   mail->OnBtnClick(CMailWnd::kBtnNextMail);
   ASSERT_EQ(dlg_->LobbyButtons()->GetBtnBadge(kBtnMail), 0);
+  // The reader and the title above it show the welcome now, not the gift.
+  const platform::Rect title = (mail->GetSize().width >= 892 ? platform::Rect{374, 80, 879, 102}
+                                                             : platform::Rect{255, 70, 760, 92})
+                                   .Translated(mailAt.left, mailAt.top);
+  auto welcomeShown = [&](const Shot& shot) {
+    return CountPixels(shot, reader, dark) > 40 && CountChanged(open, shot, reader) > 40 &&
+           CountChanged(open, shot, title) > 20;
+  };
   const Shot read = ShotUntil("mail-all-read.png", [&](const Shot& shot) {
     return SeenOnScreen(shot, *badge, badgeEdge, badgeAt).shown <
-           SeenOnScreen(shot, *badge, badgeEdge, badgeAt).opaque / 2;
+               SeenOnScreen(shot, *badge, badgeEdge, badgeAt).opaque / 2 &&
+           welcomeShown(shot);
   });
   EXPECT_LT(SeenOnScreen(read, *badge, badgeEdge, badgeAt).shown, shown.opaque / 2)
       << "no badge once every mail is read";
   EXPECT_GT(CountPixels(read, reader, dark), 40) << "the welcome's text";
+  EXPECT_GT(CountChanged(open, read, reader), 40) << "the reader no longer shows the gift's body";
+  EXPECT_GT(CountChanged(open, read, title), 20) << "the welcome's title";
 }
 
 TEST_F(PlayerPanelsOnX11, TheTaskWindowShowsATaskUnderWayAndThenDone) {
@@ -255,7 +295,8 @@ TEST_F(PlayerPanelsOnX11, TheTaskWindowShowsATaskUnderWayAndThenDone) {
 }
 
 TEST_F(PlayerPanelsOnX11, TheDataWindowShowsTheValuesAvatarVipBadgeAndPasswordPage) {
-  ASSERT_NO_FATAL_FAILURE(SignIn());
+  // The centre's VIP of the second level, until a day after it started.
+  ASSERT_NO_FATAL_FAILURE(SignIn("vipper", "vip888"));
   dlg_->OnBtnClick(kBtnPlayerData);
   auto* data = static_cast<CPlayerDataWnd*>(dlg_->SubWnd(SubWindow::kPlayerData));
   ASSERT_NE(data, nullptr);
@@ -263,8 +304,6 @@ TEST_F(PlayerPanelsOnX11, TheDataWindowShowsTheValuesAvatarVipBadgeAndPasswordPa
   CPlayerBaseDataWnd& page = *data->BasePage();
   ASSERT_TRUE(page.IsShown());
   ASSERT_FALSE(page.LabelText(CPlayerBaseDataWnd::kNickname).empty());
-  // A VIP of level 2 until tomorrow, as the server's VIP check tells the page.
-  page.RefreshVip(2, false);
   const Utility::Picture* background = page.Skin("basedata.png");
   const Utility::Picture* vip = page.VipPicture();
   ASSERT_NE(background, nullptr);

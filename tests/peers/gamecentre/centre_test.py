@@ -6,6 +6,7 @@ python3 -m unittest gamecentre.centre_test"""
 import re
 import socket
 import struct
+import time
 import unittest
 
 from . import centre as centre_module
@@ -64,6 +65,21 @@ class CentreTest(unittest.TestCase):
         self.assertEqual(len(online), 8 + 8 * n)
         self.assertEqual(total, sum(pairs.values()))
         self.assertGreater(pairs[101], 0)
+
+    def test_a_vip_account_carries_its_level_and_end_in_the_base_data(self):
+        a = self.h.centre.ledger.named(b"vipper")
+        reason, uid, token = self.h.centre.sessions.authenticate(b"vipper", a.digest.decode())
+        self.assertEqual(reason, 0)
+        lobby = self.h.connect("lobby")
+        lobby.send(11001, {"account": b"vipper", "areaId": 1, "userId": uid, "value": 0,
+                           "passwordHash": a.digest, "machineCode": b"m", "token": token})
+        base = lobby.wait_raw(21)
+        values = struct.unpack_from("<8i", base, len(base) - 32)
+        # The fourth int32 the VIP level, the fifth its end: a day ahead of the centre's start.
+        self.assertEqual(values[3], 2)
+        now = int(time.time())
+        self.assertGreater(values[4], now + ledger.VIP_DAY - 600)
+        self.assertLessEqual(values[4], now + ledger.VIP_DAY)
 
     def test_every_server_socket_sends_without_delay(self):
         self.h.sign_in("player1")

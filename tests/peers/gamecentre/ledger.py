@@ -12,7 +12,8 @@ The accounts file (UTF-8) holds one account a line: account, password and user i
 optional settings "safe=<safe password>", "rights=<n>" (not 0: an administrator) and
 "contact=0" (no contact data bound, so the lobby reminds the player to complete it) and
 "tickets=<n>" (the lottery tickets the account starts with) and "wins=<n>" (rounds won, from
-which the game windows reckon the player's level).
+which the game windows reckon the player's level) and "vip=<level>" (a VIP of that level
+until a day after the centre started).
 """
 
 import hashlib
@@ -22,6 +23,7 @@ import threading
 import time
 
 INT32_MAX = 2 ** 31 - 1
+VIP_DAY = 24 * 60 * 60  # how long a demo account's VIP runs after the centre starts
 
 OK = 0
 DATA_ERROR = 100001
@@ -114,6 +116,8 @@ class Account:
             self.values[TICKETS] = int(settings["tickets"])
         # Rounds won in every game: the game windows reckon the player's level from them.
         self.wins = int(settings.get("wins", 0))
+        self.vip = int(settings.get("vip", 0))
+        self.vip_end = 0  # seconds since 1970; the ledger sets it from its clock
         self.props = {}
         self.mails = []  # dicts: id, sender, title, body, attachments, taken
         self.next_mail = 1
@@ -129,7 +133,7 @@ class Account:
     def base_values(self):
         """The eight int32 of the base data: head, second head, 0, VIP level, VIP end,
         0, experience, flags."""
-        return [self.head, self.head, 0, 0, 0, 0, 0, self.flags()]
+        return [self.head, self.head, 0, self.vip, self.vip_end, 0, 0, self.flags()]
 
 
 def _fits(value):
@@ -144,6 +148,8 @@ class Ledger:
         self.by_name = {}
         for account, password, uid, settings in accounts:
             a = Account(account, password, uid, settings)
+            if a.vip:
+                a.vip_end = int(clock()) + VIP_DAY
             self.by_uid[uid] = a
             self.by_name[account] = a
 

@@ -14,6 +14,15 @@ def make(clock=None):
     return ledger.Ledger(accounts, clock=clock or (lambda: 1000.0))
 
 
+class VipTest(unittest.TestCase):
+    def test_the_base_data_carries_the_vip_level_and_end(self):
+        book = ledger.Ledger([(b"v", b"1", 7, {"vip": "3"}), (b"p", b"1", 8, {})],
+                             clock=lambda: 5000.5)
+        # head, second head, 0, VIP level, VIP end, 0, experience, flags
+        self.assertEqual(book.get(7).base_values()[3:5], [3, 5000 + ledger.VIP_DAY])
+        self.assertEqual(book.get(8).base_values()[3:5], [0, 0])
+
+
 class BankTest(unittest.TestCase):
     def test_deposits_and_withdrawals(self):
         # (kind, amount, safe digest, code, gold after, bank after); p1 starts 3 and 5.
