@@ -78,6 +78,10 @@ class MatchGameRoadTest : public lobby_test::CentreRoomTest {
     ClickIn(*card, card->BtnGroup()->GetBtnRect(kSignUpSign));
     EXPECT_EQ(Line("MATCHIO " + me_), "MATCHIO " + me_ + " " + room_ + " 1 0");
     ASSERT_TRUE(PumpUntil([&] { return dlg_->Core().store.GetRoomInfo(matchRoom_).bsignup; }));
+    // The centre's status update brings the new count: the row counts the player in.
+    EXPECT_TRUE(PumpUntil([&] {
+      return list->MatchRows()[0].text.find("#1人") != std::string::npos;
+    })) << list->MatchRows()[0].text;
 
     ASSERT_TRUE(centre_.Order("match start"));
     EXPECT_TRUE(centre_.Saw("MATCHSTART " + room_ + " 1"));
