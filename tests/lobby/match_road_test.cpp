@@ -85,10 +85,14 @@ TEST_F(MatchRoad, TheListShowsTheMatchAndItsCardSignsUpAndWithdraws) {
   EXPECT_EQ(CentreLine("MATCHIO "), "MATCHIO " + uid + " " + room + " 1 0");
   ASSERT_TRUE(PumpUntil([&] { return dlg->Core().store.GetRoomInfo(row.roomId).bsignup; }));
   EXPECT_EQ(list->MatchRows()[0].state, 3);
-  // The sign-up number comes to every lobby; the row's count text is built again (with the
-  // count the status entries give).
+  // The centre tells every lobby the instance's status with its new count, then the sign-up
+  // number; the row's count text is built again with the status entry's count.
+  const std::string nobody = "#0人";
+  ASSERT_TRUE(row.text.ends_with(nobody)) << row.text;
+  const std::string one = row.text.substr(0, row.text.size() - nobody.size()) + "#1人";
   ASSERT_TRUE(PumpUntil([&] { return dlg->Core().store.GetRoomInfo(row.roomId).number == 1; }));
-  EXPECT_EQ(list->MatchRows()[0].text, row.text);
+  EXPECT_TRUE(PumpUntil([&] { return list->MatchRows()[0].text == one; }))
+      << list->MatchRows()[0].text;
 
   // Shown again, the card offers the withdrawal, which takes the player off.
   list->ShowSignUpCard(row.roomId);
@@ -99,6 +103,8 @@ TEST_F(MatchRoad, TheListShowsTheMatchAndItsCardSignsUpAndWithdraws) {
             "MATCHIO " + uid + " " + room + " 0 0");
   ASSERT_TRUE(PumpUntil([&] { return !dlg->Core().store.GetRoomInfo(row.roomId).bsignup; }));
   EXPECT_EQ(list->MatchRows()[0].state, 1);
+  EXPECT_TRUE(PumpUntil([&] { return list->MatchRows()[0].text == row.text; }))
+      << list->MatchRows()[0].text;
 }
 
 }  // namespace

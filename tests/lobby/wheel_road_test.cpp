@@ -160,11 +160,13 @@ TEST_F(WheelSwitchedOffRoad, TheWheelClassLeavesTheRoomWindowShown) {
   ASSERT_NE(rooms, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return rooms->IsVisible(); }));
 
+  // The wheel is built at sign-in whatever the switch: only the switch keeps it hidden.
+  controls::CSkinWnd* wheel = dlg_->SubWnd(SubWindow::kWheel);
+  ASSERT_NE(wheel, nullptr);
   platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, kLuckyWheelClassId, 0);
   platform::MessageQueue::Current().PumpPending();
   EXPECT_TRUE(rooms->IsVisible());
-  controls::CSkinWnd* wheel = dlg_->SubWnd(SubWindow::kWheel);
-  EXPECT_TRUE(wheel == nullptr || !wheel->IsVisible());
+  EXPECT_FALSE(wheel->IsVisible());
 }
 
 }  // namespace

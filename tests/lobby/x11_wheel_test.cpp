@@ -3,7 +3,8 @@
 // standing up from the wheel's centre; the rules dialog shows its OK button over its picture,
 // centred on the main window; the ticket exchange opens over the wheel; a spin turns the
 // pointer away from its place on the screen and brings up the prize box. Each screenshot is
-// kept in the test's scratch folder. Skipped when Xvfb, xdotool or import is missing.
+// written into the test's scratch folder, which lasts only while the test runs. Skipped when
+// Xvfb, xdotool or import is missing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -107,10 +108,12 @@ TEST_F(WheelOnX11, ThePanelItsDialogsAndASpinShowOnTheScreen) {
   ASSERT_TRUE(background);
 
   // Idle: the ticket text in its green where the picture has none, and the pointer standing
-  // up from the centre over the picture.
+  // up from the centre over the picture. The start button (the hub, from y 180 down) covers
+  // the pointer's lower part: only its head shows, between its tip and the hub's top.
   const platform::Rect ticket = CBigWheelWnd::kTicketRect;
-  const platform::Rect pointerUp{int(CBigWheelWnd::kCentreX) - 4, 170,
-                                 int(CBigWheelWnd::kCentreX) + 4, int(CBigWheelWnd::kCentreY)};
+  const int pointerTip = int(CBigWheelWnd::kCentreY) - 102;  // the pointer picture's height
+  const platform::Rect pointerUp{int(CBigWheelWnd::kCentreX) - 16, pointerTip,
+                                 int(CBigWheelWnd::kCentreX) + 16, 178};
   int green = 0, pointer = 0;
   platform::Point at;
   const x11_test::Shot idle = ShotUntil([&](const x11_test::Shot& shot) {
@@ -121,10 +124,10 @@ TEST_F(WheelOnX11, ThePanelItsDialogsAndASpinShowOnTheScreen) {
         green += shot.At(at.x + x, at.y + y) == kTicketGreen &&
                  (background->surface.PixelAt(x, y) & 0xFFFFFF) != kTicketGreen;
     pointer = Differing(shot, *background, at, pointerUp);
-    return green > 30 && pointer > 100;
+    return green > 30 && pointer > 150;
   });
   EXPECT_GT(green, 30) << wheel->TicketText();
-  EXPECT_GT(pointer, 100) << "the pointer drawn upright";
+  EXPECT_GT(pointer, 150) << "the pointer drawn upright";
   Keep(idle, wheel->WindowRect(), "wheel-idle.png");
 
   // The rules: its OK button over its picture, centred on the main window.
@@ -168,18 +171,22 @@ TEST_F(WheelOnX11, ThePanelItsDialogsAndASpinShowOnTheScreen) {
   exchange->OnBtnClick(kTicketClose);
   ASSERT_TRUE(Serve([&] { return !exchange->IsVisible(); }));
 
-  // A spin: the pointer leaves its upright place on the screen while it turns, and the
-  // prize box comes when it rests.
+  // A spin: the pointer's head leaves its upright place on the screen while it turns (the
+  // hub, which changes to the stop button, lies outside that place), and the prize box comes
+  // when it rests.
   lobby_test::ClickIn(*wheel, wheel->Buttons()->GetBtnRect(CBigWheelWnd::kBtnStart));
   ASSERT_TRUE(Serve([&] { return wheel->Spin().State() != SpinIdle; }));
   const platform::Rect pointerOnScreen = platform::Rect::FromXYWH(
       at.x + pointerUp.left, at.y + pointerUp.top, pointerUp.Width(), pointerUp.Height());
   int moved = 0;
   const x11_test::Shot spinning = ShotUntil([&](const x11_test::Shot& shot) {
+    // A shot of the pointer at rest may hold the prize box over it: only turning ones count.
+    if (wheel->Spin().State() == SpinIdle)
+      return true;
     moved = Changed(shot, idle, pointerOnScreen);
-    return moved > 100 || wheel->Spin().State() == SpinIdle;
+    return moved > 150;
   });
-  EXPECT_GT(moved, 100) << "the pointer turned away";
+  EXPECT_GT(moved, 150) << "the pointer turned away";
   Keep(spinning, wheel->WindowRect(), "wheel-spinning.png");
   ASSERT_TRUE(Serve([&] { return wheel->Spin().State() == SpinIdle; }, std::chrono::minutes(3)));
   CMsgbox* prize = nullptr;

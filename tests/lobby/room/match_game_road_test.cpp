@@ -78,6 +78,10 @@ class MatchGameRoadTest : public lobby_test::CentreRoomTest {
     ClickIn(*card, card->BtnGroup()->GetBtnRect(kSignUpSign));
     EXPECT_EQ(Line("MATCHIO " + me_), "MATCHIO " + me_ + " " + room_ + " 1 0");
     ASSERT_TRUE(PumpUntil([&] { return dlg_->Core().store.GetRoomInfo(matchRoom_).bsignup; }));
+    // The centre's status update brings the new count: the row counts the player in.
+    EXPECT_TRUE(PumpUntil([&] {
+      return list->MatchRows()[0].text.find("#1人") != std::string::npos;
+    })) << list->MatchRows()[0].text;
 
     ASSERT_TRUE(centre_.Order("match start"));
     EXPECT_TRUE(centre_.Saw("MATCHSTART " + room_ + " 1"));
@@ -157,7 +161,8 @@ TEST_F(MatchGameRoadTest, ASignedUpPlayerPlaysTheStartedMatchToHisAward) {
 }
 
 // The leave question's OK while the match runs: the started match (sign-up status 2) tells the
-// game server the player leaves the room, and the game window goes.
+// game server the player leaves the room (his own action, not only his link closing), the game
+// window goes, and the sign-up server hears no quit.
 TEST_F(MatchGameRoadTest, TheLeaveQuestionsOkLeavesTheRunningMatch) {
   ASSERT_NO_FATAL_FAILURE(PlayStartedMatch());
   ASSERT_EQ(dlg_->Core().store.GetRoomInfo(matchRoom_).status, 2);
@@ -168,8 +173,16 @@ TEST_F(MatchGameRoadTest, TheLeaveQuestionsOkLeavesTheRunningMatch) {
   question.OnBtnClick(kOutMatchOk);
   EXPECT_FALSE(question.IsShown());
 
+  EXPECT_EQ(Line("PLAYERACT " + me_), "PLAYERACT " + me_ + " " + room_ + " 0");
   EXPECT_EQ(Line("GAMELEAVE " + me_), "GAMELEAVE " + me_ + " " + room_);
   EXPECT_TRUE(PumpUntil([&] { return dlg_->Core().store.FindGameDlg(matchRoom_) == nullptr; }));
+
+  // A match list asked afterwards on the same sign-up link marks the end: a quit sent by the
+  // leave would have been logged before its answer.
+  ASSERT_TRUE(
+      dlg_->Core().requests.RequestMatchList(1, dlg_->RoomWnd()->RoomList()->MatchItemIds()));
+  EXPECT_EQ(Line("MATCHLIST " + me_), "MATCHLIST " + me_ + " 1");
+  EXPECT_FALSE(centre_.Saw("MATCHIO " + me_ + " " + room_ + " 0 "));
 }
 
 }  // namespace

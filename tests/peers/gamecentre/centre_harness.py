@@ -41,6 +41,11 @@ class Client:
         self.got.put((None, b""))
 
     def close(self):
+        # The reading thread still holds the socket: only a shutdown makes the peer see it close.
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
         self.sock.close()
 
     def send(self, msg_id, value):

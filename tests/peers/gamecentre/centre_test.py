@@ -453,6 +453,28 @@ class GameAndMatchTest(unittest.TestCase):
         self.assertIsNone(self.h.centre.game.leave_demo(101))
         self.assertIsNone(self.h.centre.game.join(999))
 
+    def test_the_log_tells_a_players_own_leave_from_his_link_closing(self):
+        lobby, uid, token, digest = self.h.sign_in("player1")
+        game = self.h.enter(101, uid, token, digest)
+        self.assertEqual(game.result(13010)["code"], 0)
+        game.close()
+        self.assertTrue(self.h.saw("GAMELEAVE %d 101" % uid))
+        self.assertFalse(any(line.startswith("PLAYERACT") for line in list(self.h.lines)))
+        game = self.h.enter(101, uid, token, digest)
+        self.assertEqual(game.result(13010)["code"], 0)
+        game.send(13110, {"roomId": 101, "action": 0, "areaId": 1, "userId": uid,
+                          "value": [0, 0, 0]})
+        self.assertEqual(game.wait(13110)["userId"], uid)
+        self.assertTrue(self.h.saw("PLAYERACT %d 101 0" % uid))
+        # The action comes first, then the leave it makes.
+        end = time.monotonic() + 60
+        while sum(line.startswith("GAMELEAVE") for line in list(self.h.lines)) < 2:
+            self.assertLess(time.monotonic(), end, "the second leave")
+            time.sleep(0.01)
+        told = [line for line in list(self.h.lines) if line.startswith(("GAMELEAVE", "PLAYERACT"))]
+        self.assertEqual(told, ["GAMELEAVE %d 101" % uid, "PLAYERACT %d 101 0" % uid,
+                                "GAMELEAVE %d 101" % uid])
+
     def test_a_quick_phrase_is_said_to_the_room_with_its_number(self):
         lobby, uid, token, digest = self.h.sign_in("player1")
         game = self.h.enter(101, uid, token, digest)
@@ -513,6 +535,7 @@ class GameAndMatchTest(unittest.TestCase):
         game.send(13110, {"roomId": instance, "action": 0, "areaId": 1, "userId": uid,
                           "value": [0, 0, 0]})
         self.assertEqual(game.wait(13110)["userId"], uid)
+        self.assertTrue(self.h.saw("PLAYERACT %d %d 0" % (uid, instance)))
         award = signup.wait(12060)
         # Seat 1 won; of the two equal losers the first seat ranks first.
         self.assertEqual(award["award"]["value"], [2, 0, -10])
@@ -540,10 +563,19 @@ class GameAndMatchTest(unittest.TestCase):
             signup.send(12040, {"matchItemId": 501, "roomId": instance, "value": value})
             return signup.wait_raw(12041)
 
+        def counts():
+            """The sign-up number and the count shown of the instance's next status."""
+            entry = signup.wait(12010, lambda v: v["entries"][0]["field1"] == instance)
+            return entry["entries"][0]["field3"], entry["entries"][0]["field4"]
+
         self.assertEqual(match_io(1), ints(0, instance, 1, 0, 0, 0))
         self.assertEqual(signup.wait_raw(12035), struct.pack("<h", 1) + ints(501, instance, 1))
+        # The status carries the count the lists and the card show; it came first.
+        self.assertEqual([t for t, _ in signup.kept], [12010])
+        self.assertEqual(counts(), (1, 1))
         self.assertEqual(match_io(1), ints(0, instance, 1, 112101, 0, 0))
         self.assertEqual(match_io(0), ints(0, instance, 0, 0, 0, 0))
+        self.assertEqual(counts(), (0, 0))
         self.assertEqual(match_io(0), ints(0, instance, 0, 112111, 0, 0))
         self.assertEqual(match_io(1), ints(0, instance, 1, 0, 0, 0))
 
@@ -576,7 +608,8 @@ class GameAndMatchTest(unittest.TestCase):
                            v["entries"][0]["field2"] == 3)
         self.assertIsNotNone(over)
         # The next instance of the item opens for sign-up.
-        following = signup.wait(12010, lambda v: v["entries"][0]["field2"] == 1)
+        following = signup.wait(12010, lambda v: v["entries"][0]["field2"] == 1 and
+                                v["entries"][0]["field1"] != instance)
         self.assertEqual(following["entries"][0]["field0"], 501)
         self.assertGreater(following["entries"][0]["field1"], instance)
 

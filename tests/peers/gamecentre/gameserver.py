@@ -15,7 +15,9 @@ players sitting at them, and the answers a room needs (Python 3 standard library
                             room                           "SIT <user id> <table> <seat> <code>"
                             table -1, seat -1: the player stands up
                                                            "STAND <user id> <table> <seat>"
-  MSGPLAYERACT (13110)      action 0 from the player himself: he leaves the room; every
+  MSGPLAYERACT (13110)      told as it came from a player of a room, before anything else
+                                              "PLAYERACT <user id> <room id> <action>"
+                            action 0 from the player himself: he leaves the room; every
                             player, he too, gets MSGPLAYERACT action 0
                                                            "GAMELEAVE <user id> <room id>"
   MSGTABLEOPER (13090)      operation 3 from a seated player: he is ready (samplegame.py)
@@ -373,7 +375,11 @@ class GameServer:
 
     def player_act(self, link, value):
         game = self.entered(link)
-        if not game or value["action"] != 0 or value["userId"] != game[1].uid:
+        if not game:
+            return
+        # Tells a player's own leave from his link closing, which leaves the room too.
+        self.centre.emit("PLAYERACT %d %d %d" % (game[1].uid, game[0].id, value["action"]))
+        if value["action"] != 0 or value["userId"] != game[1].uid:
             return
         self.leave(link, *game, tell_self=True)
 

@@ -16,7 +16,8 @@ texts: rank, champion, reward; values: rank, gold, the round's gain}, the winner
                              the listing flag       "MATCHLIST <user id> <count>"
   MSGSSMATCHIO (12040)       value 1 signs up, 0 quits: MSGSSRESMATCHIO {0, room id,
                              value, code, 0, 0}; a change tells every signed-in lobby the
-                             sign-up number (MSGSSSIGNUPNUMBER)
+                             instance's status with its new count (MSGSSMATCHSTATUS), then
+                             the sign-up number (MSGSSSIGNUPNUMBER)
                                               "MATCHIO <user id> <room id> <value> <code>"
   MSGNETTYPE (12)            noted, no answer
 Statuses (MSGSSMATCHSTATUS to every signed-in lobby): 1 sign-up open, 2 started, 3 over,
@@ -226,6 +227,9 @@ class SignUpServer:
                     instance.players.remove(uid)
             self.send(link, MSGSSRESMATCHIO, {"value": [0, room_id, value["value"], code, 0, 0]})
             if code == 0:
+                # The lists and the sign-up card show the count of the status entry; the
+                # sign-up number alone leaves it as it was.
+                self.tell_all(MSGSSMATCHSTATUS, self.status_value([instance]))
                 self.tell_all(MSGSSSIGNUPNUMBER, {"count": 1, "entries": [
                     {"value": [instance.item, room_id, len(instance.players)]}]})
         self.centre.emit("MATCHIO %d %d %d %d" % (uid, room_id, value["value"], code))
