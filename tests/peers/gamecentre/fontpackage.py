@@ -72,7 +72,7 @@ def catalogue_zip(gamelist_text, font_checksum):
     version = version.group(1) if version else ""
     lines = ['<?xml version="1.0" encoding="GBK"?>', "<modules>"]
     for key, name in games_of(gamelist_text):
-        lines += module_xml(key, name, "1", "games\\%s\\" % key, "", version, "")
+        lines += module_xml(key, name, "1", "games\\", "", version, "")
     lines += module_xml(FONT_KEY, FONT_NAME, FONT_KEY, "Font\\", FONT_NETPATH, FONT_VERSION,
                         font_checksum)
     lines.append("</modules>")

@@ -60,7 +60,7 @@ class WebCentreTest(unittest.TestCase):
         modules = {m.get("key"): m for m in root.findall("module")}
         self.assertEqual(sorted(modules), ["exesample", "res", "tablesample", "zelpo"])
         for key in ("exesample", "tablesample", "zelpo"):
-            self.assertEqual(modules[key].get("localpath"), "games\\%s\\" % key)
+            self.assertEqual(modules[key].get("localpath"), "games\\")
             self.assertEqual(modules[key].find("versions").get("checksum"), "")
         font = modules["res"]
         self.assertEqual((font.get("name"), font.get("type"), font.get("localpath")),
