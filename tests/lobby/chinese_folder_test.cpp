@@ -179,12 +179,12 @@ TEST_F(ChineseFolderTest, AModuleUpdateTheLobbyStartsIsInstalledAndRecorded) {
   ASSERT_GT(lobby, 0);
   EXPECT_EQ(centre_.WaitFor("LOBBYLOGIN player1", std::chrono::minutes(1)), "LOBBYLOGIN player1 0");
   const fs::path versions = home_ / "config" / "versions.dat";
-  EXPECT_TRUE(WaitUntil([&] { return OnDisk(versions).find("res=") != std::string::npos; }))
+  // The checksum is written before the version: wait for the version itself.
+  EXPECT_TRUE(WaitUntil([&] { return OnDisk(versions).find("res=1.0.0.1") != std::string::npos; }))
       << OnDisk(versions) << "the updater's log:\n"
       << OnDisk(home_ / "novate.log") << "the centre's web:\n"
       << WebLines() << "the lobby's log:\n"
       << LobbyLog();
-  EXPECT_NE(OnDisk(versions).find("res=1.0.0.1"), std::string::npos) << OnDisk(versions);
   EXPECT_EQ(OnDisk(home_ / "Font" / "res" / "Font"),
             OnDisk(fs::path(TEST_SOURCE_DIR) / "tests/fixtures/centre/font/Font"));
   EXPECT_TRUE(platform::TerminateOurProcess(lobby, home_.string() + "/"));
