@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "lobby/sign_in/saved_accounts.h"
 #include "lobby_test_support.h"
 #include "platform/encoding.h"
+#include "platform/gfx/installed_fonts.h"
 #include "platform/process.h"
 #include "signin_centre.h"
 #include "utility/crypto/md5.h"
@@ -34,6 +36,10 @@ namespace fs = std::filesystem;
 // Beside the program folder in the scratch folder: the files of the lobby's new version,
 // which the centre serves.
 constexpr char kUpdateFolder[] = "lobby-update";
+// The font package's data: the fontconfig alias its installer puts in the user's settings.
+constexpr char kFontAlias[] = "60-weiruanyahei.conf";
+// The family the skins name (GBK, as the lobby asks for it).
+constexpr char kSkinFont[] = "微软雅黑";
 
 // Every file name the tests look at is the one on disk (UTF-8); the lobby works with GBK.
 std::string OnDisk(const fs::path& path) {
@@ -65,6 +71,12 @@ class ChineseFolderTest : public lobby_test::ProgramsOnXvfbTest {
                         MD5HexString("123456"));
   }
   void TearDown() override {
+    if (fontconfigIsolated_) {
+      if (oldFontconfig_)
+        setenv("FONTCONFIG_FILE", oldFontconfig_->c_str(), 1);
+      else
+        unsetenv("FONTCONFIG_FILE");
+    }
     // What the lobby started (the updater, a lobby restarted by it) ends with the test.
     for (const char* program : {"Lobby", "Novate", "SelfUpgrade"})
       if (!home_.empty())
@@ -94,10 +106,25 @@ class ChineseFolderTest : public lobby_test::ProgramsOnXvfbTest {
   // Makes the skins' font known to fontconfig for the scratch user, as its package's
   // installer does: the lobby then asks for no font package at sign-in.
   void InstallTheSkinsFont() {
-    const pid_t pid = platform::StartProcess(
-        (fs::path(TEST_SOURCE_DIR) / "tests/fixtures/centre/font/Font").string(), {});
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(platform::WaitProcess(pid, 60000), std::optional<int>(0));
+    const fs::path folder = scratch_.Root() / "config" / "fontconfig" / "conf.d";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(TEST_SOURCE_DIR) / "tests/fixtures/centre/font/res" / kFontAlias,
+                  folder / kFontAlias, fs::copy_options::overwrite_existing);
+  }
+  // Fontconfig for this test and the programs it starts: the system's fonts, but of the
+  // settings only the scratch user's, so that no alias of the machine's makes the skins'
+  // font known.
+  void IsolateFontconfig() {
+    const fs::path file = scratch_.Root() / "config" / "fonts-of-the-test.conf";
+    std::ofstream(file) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                           "  <dir>/usr/share/fonts</dir>\n"
+                           "  <cachedir>/var/cache/fontconfig</cachedir>\n"
+                           "  <include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/conf.d"
+                           "</include>\n</fontconfig>\n";
+    if (const char* old = std::getenv("FONTCONFIG_FILE"))
+      oldFontconfig_ = old;
+    setenv("FONTCONFIG_FILE", file.c_str(), 1);
+    fontconfigIsolated_ = true;
   }
   // Starts the lobby from the folder; once its login panel shows, the player clicks the
   // login button (its picture's top-left corner is at 416,322).
@@ -155,6 +182,8 @@ class ChineseFolderTest : public lobby_test::ProgramsOnXvfbTest {
   lobby_test::ScratchFolder scratch_;
   signintest::GameCentre centre_;
   fs::path home_;
+  bool fontconfigIsolated_ = false;
+  std::optional<std::string> oldFontconfig_;
 };
 
 TEST_F(ChineseFolderTest, TheLobbyShowsItsLoginPanelAndSignsIn) {
@@ -169,24 +198,46 @@ TEST_F(ChineseFolderTest, TheLobbyShowsItsLoginPanelAndSignsIn) {
   ExpectNothingBeside();
 }
 
-// A module update the lobby starts: without the skins' font, the sign-in asks the update
-// client for the font package; the updater started from the folder fetches it from the
-// centre's net folder (the catalogue's folder and the key) and installs it into the local
-// folder made the same way, and the lobby records its version.
-TEST_F(ChineseFolderTest, AModuleUpdateTheLobbyStartsIsInstalledAndRecorded) {
+// The font package's road: without the skins' font, the sign-in asks the update client for
+// the package; the updater started from the folder fetches its two parts from the centre's
+// net folders (the catalogue's folder and each part's key) and installs them into the local
+// folders made the same way, and the lobby records their versions. The installer is not
+// started for that result; at the next start the package is current while the font is still
+// unknown, and the lobby starts the installer, which makes the font known.
+TEST_F(ChineseFolderTest, AModuleUpdateTheLobbyStartsIsInstalledAndItsInstallerRunsNextTime) {
+  IsolateFontconfig();
+  ASSERT_FALSE(platform::FontFamilyInstalled(kSkinFont)) << "the test's fontconfig knows it";
   WriteVersions("1.0.0.1");
-  const pid_t lobby = StartAndSignIn();
+  pid_t lobby = StartAndSignIn();
   ASSERT_GT(lobby, 0);
   EXPECT_EQ(centre_.WaitFor("LOBBYLOGIN player1", std::chrono::minutes(1)), "LOBBYLOGIN player1 0");
   const fs::path versions = home_ / "config" / "versions.dat";
-  EXPECT_TRUE(WaitUntil([&] { return OnDisk(versions).find("res=") != std::string::npos; }))
-      << OnDisk(versions) << "the updater's log:\n"
+  // The checksum is written before the version: wait for the versions themselves (the
+  // file keeps its keys in lower case).
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string text = OnDisk(versions);
+    return text.find("res=1.0.0.1") != std::string::npos &&
+           text.find("font=1.0.0.1") != std::string::npos;
+  })) << OnDisk(versions)
+      << "the updater's log:\n"
       << OnDisk(home_ / "novate.log") << "the centre's web:\n"
       << WebLines() << "the lobby's log:\n"
       << LobbyLog();
-  EXPECT_NE(OnDisk(versions).find("res=1.0.0.1"), std::string::npos) << OnDisk(versions);
-  EXPECT_EQ(OnDisk(home_ / "Font" / "res" / "Font"),
-            OnDisk(fs::path(TEST_SOURCE_DIR) / "tests/fixtures/centre/font/Font"));
+  const fs::path fixture = fs::path(TEST_SOURCE_DIR) / "tests/fixtures/centre/font";
+  EXPECT_EQ(OnDisk(home_ / "Font" / "res" / kFontAlias), OnDisk(fixture / "res" / kFontAlias));
+  EXPECT_EQ(OnDisk(home_ / "Font" / "Font"), OnDisk(fixture / "Font" / "Font"));
+  EXPECT_FALSE(platform::FontFamilyInstalled(kSkinFont));
+  EXPECT_TRUE(platform::TerminateOurProcess(lobby, home_.string() + "/"));
+  EXPECT_EQ(platform::WaitProcess(lobby, 60000), std::optional<int>(0));
+  Forget(lobby);
+
+  lobby = StartAndSignIn();
+  ASSERT_GT(lobby, 0);
+  EXPECT_TRUE(WaitUntil([] { return platform::FontFamilyInstalled(kSkinFont); }))
+      << "the lobby's log:\n"
+      << LobbyLog();
+  EXPECT_EQ(OnDisk(scratch_.Root() / "config" / "fontconfig" / "conf.d" / kFontAlias),
+            OnDisk(fixture / "res" / kFontAlias));
   EXPECT_TRUE(platform::TerminateOurProcess(lobby, home_.string() + "/"));
   EXPECT_EQ(platform::WaitProcess(lobby, 60000), std::optional<int>(0));
   Forget(lobby);

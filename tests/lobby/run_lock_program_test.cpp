@@ -94,6 +94,9 @@ TEST_F(RunLockProgramTest, AMessageBoxSaysWhyAndTheLobbyEndsOnOk) {
   EXPECT_EQ(platform::WaitProcess(click, 60000), std::optional<int>(0));
   EXPECT_EQ(platform::WaitProcess(lobby, 60000), std::optional<int>(0));
   Forget(lobby);
+  // The box was the lock's: the lobby ended before its main window, which starts the
+  // program folder's log, ever came up.
+  EXPECT_FALSE(fs::exists(fs::path(scratch_.Program()) / "log"));
   EXPECT_TRUE(UntilShot([](const x11_test::Shot& s) { return Find(s, kCaption).IsEmpty(); }));
   fs::remove(scratch_.Run() / "gamecentre");
 }

@@ -4,13 +4,16 @@ font package "微软雅黑字体包" (key "res"), so that the lobby's font check
 Python 3 standard library only.
 
 The catalogue lists the game list's classes as modules (key, class name, type "1", the
-games' folder, no checksum: installed with the lobby, they are current) and the font
-package: key "res", installed into "Font\\res\\" (the catalogue's folders are parents: the updater
-adds the key to each), its update list at "update/" + key + "/" below the
-package link the web login hands out, its checksum the MD5 of that list. A lobby whose
-"config/versions.dat" has not recorded that checksum for "res" asks the updater for it; the
-updater downloads "update/res/res.xml.zip" and the program "Font" from the web service
-(webcentre.py) and installs it as "Font/res/Font".
+games' folder "games\\", no checksum: installed with the lobby, they are current) and the font
+package: key "res" with one required part, key "Font". The lobby's update client makes each
+part's folders from the catalogue's folders followed by the part's key, so "res" (localpath
+"Font\\") installs its data, a fontconfig alias, into "Font\\res\\", and "Font" (localpath "")
+its installer into "Font\\", where the lobby starts "Font\\Font.exe". Each part's update list
+lies at netpath "update/" + key + "/" below the package link the web login hands out, and
+its checksum is the MD5 of that list. A lobby whose "config/versions.dat" has not recorded
+those checksums asks the updater for the package; the updater downloads
+"update/res/res.xml.zip" and "update/Font/Font.xml.zip" with their files from the web
+service (webcentre.py).
 """
 
 import hashlib
@@ -27,6 +30,7 @@ else:
     from . import updateserver
 
 FONT_KEY = "res"
+INSTALLER_KEY = "Font"
 FONT_NAME = "微软雅黑字体包"
 FONT_NETPATH = "update/"
 FONT_VERSION = "1.0.0.1"
@@ -34,15 +38,21 @@ TEMP_PATH = "Update\\Temp\\"
 
 
 def build_update(fixtures, out):
-    """Writes the font package's update (list and zips) into the folder `out`; returns the
-    MD5 of the list's zip, the catalogue's checksum of the package."""
-    args = Namespace(src=os.path.join(fixtures, "font"), out=out, key=FONT_KEY,
-                     version=FONT_VERSION, package=None, wrong_md5=None, upper_md5=None,
-                     upper_zip_md5=None, hostile_name=None, hostile_folder=None,
-                     hostile_entry=None, executable=["Font"])
-    updateserver.build(args, out=io.StringIO())
-    with open(os.path.join(out, FONT_KEY + ".xml.zip"), "rb") as f:
-        return hashlib.md5(f.read()).hexdigest()
+    """Writes the font package's updates into the folder `out`, one folder per part (its
+    key): list and zips. Returns {key: MD5 of the part's list zip}, the catalogue's
+    checksums."""
+    checksums = {}
+    for key, executable in ((FONT_KEY, []), (INSTALLER_KEY, ["Font"])):
+        folder = os.path.join(out, key)
+        os.makedirs(folder)
+        args = Namespace(src=os.path.join(fixtures, "font", key), out=folder, key=key,
+                         version=FONT_VERSION, package=None, wrong_md5=None, upper_md5=None,
+                         upper_zip_md5=None, hostile_name=None, hostile_folder=None,
+                         hostile_entry=None, executable=executable)
+        updateserver.build(args, out=io.StringIO())
+        with open(os.path.join(folder, key + ".xml.zip"), "rb") as f:
+            checksums[key] = hashlib.md5(f.read()).hexdigest()
+    return checksums
 
 
 def games_of(gamelist_text):
@@ -57,24 +67,34 @@ def games_of(gamelist_text):
     return out
 
 
-def module_xml(key, name, kind, localpath, netpath, version, checksum):
+def module_xml(key, name, kind, localpath, netpath, version, checksum, required=(),
+               indent="  "):
     attributes = {"key": key, "name": name, "type": kind, "desc": "",
                   "localpath": localpath, "netpath": netpath, "temppath": TEMP_PATH}
     text = " ".join("%s=%s" % (k, quoteattr(v)) for k, v in attributes.items())
-    return ["  <module %s>" % text,
-            "    <versions version=%s checksum=%s/>" % (quoteattr(version), quoteattr(checksum)),
-            "  </module>"]
+    lines = ["%s<module %s>" % (indent, text),
+             "%s  <versions version=%s checksum=%s/>" % (indent, quoteattr(version),
+                                                        quoteattr(checksum))]
+    if required:
+        lines.append(indent + "  <reqmodules>")
+        for part in required:
+            lines += module_xml(*part, indent=indent + "    ")
+        lines.append(indent + "  </reqmodules>")
+    return lines + [indent + "</module>"]
 
 
-def catalogue_zip(gamelist_text, font_checksum):
+def catalogue_zip(gamelist_text, font_checksums=None):
     """versioncombine.zip as bytes."""
     version = re.search(r'^version\s*=\s*"([^"]*)"', gamelist_text, re.M)
     version = version.group(1) if version else ""
     lines = ['<?xml version="1.0" encoding="GBK"?>', "<modules>"]
     for key, name in games_of(gamelist_text):
-        lines += module_xml(key, name, "1", "games\\%s\\" % key, "", version, "")
+        lines += module_xml(key, name, "1", "games\\", "", version, "")
+    checksums = font_checksums or {}
+    installer = (INSTALLER_KEY, FONT_NAME, FONT_KEY, "", FONT_NETPATH, FONT_VERSION,
+                 checksums.get(INSTALLER_KEY, ""))
     lines += module_xml(FONT_KEY, FONT_NAME, FONT_KEY, "Font\\", FONT_NETPATH, FONT_VERSION,
-                        font_checksum)
+                        checksums.get(FONT_KEY, ""), [installer])
     lines.append("</modules>")
     xml = ("\r\n".join(lines) + "\r\n").encode("gbk")
     out = io.BytesIO()

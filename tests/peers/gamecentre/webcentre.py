@@ -37,8 +37,8 @@ Scripted answers for the worker's failure paths: GET /script/<mode>[/<arg>]?t=..
 Package: GET /package/<user id>/updates.zip answers the zip built at start from the
 templates in tests/fixtures/centre/ (see its README) with the module catalogue
 versioncombine.zip, or HTTP 503 while it has none. The updater downloads below the same
-link: GET /package/<user id>/update/res/res.xml.zip and .../Font.zip answer the font
-package "微软雅黑字体包" (fontpackage.py); once the centre's "lobbyupdate" command has set
+link: GET /package/<user id>/update/res/res.xml.zip, update/Font/Font.xml.zip and their
+files answer the font package "微软雅黑字体包" (fontpackage.py); once the centre's "lobbyupdate" command has set
 one, GET /package/<user id>/Update/Lobby/... answer the lobby's own update. Pages: GET /page/... answer a small
 HTML page. GET /web/<name> answers the game centre's web pages that the lobby shows inside
 its windows or opens in the browser (advert, activity, getpaid, recharge, giftbag, getlow,
@@ -141,14 +141,17 @@ def load_accounts(path):
 
 def build_updates(fixtures):
     """{path below the package link: bytes} of the updates the service offers (the font
-    package, fontpackage.py) and the checksum of the font package's list."""
+    package, fontpackage.py) and the checksums of its parts' lists ({key: checksum})."""
     with tempfile.TemporaryDirectory(prefix="gamecentre-updates-") as out:
-        checksum = fontpackage.build_update(fixtures, out)
+        checksums = fontpackage.build_update(fixtures, out)
         files = {}
-        for name in os.listdir(out):
-            with open(os.path.join(out, name), "rb") as f:
-                files[fontpackage.FONT_NETPATH + fontpackage.FONT_KEY + "/" + name] = f.read()
-    return files, checksum
+        for where, _, names in os.walk(out):
+            for name in names:
+                path = os.path.join(where, name)
+                with open(path, "rb") as f:
+                    below = os.path.relpath(path, out).replace(os.sep, "/")
+                    files[fontpackage.FONT_NETPATH + below] = f.read()
+    return files, checksums
 
 
 def build_lobby_update(folder, version):
@@ -170,7 +173,7 @@ def build_lobby_update(folder, version):
     return files
 
 
-def build_package(fixtures, values, font_checksum=""):
+def build_package(fixtures, values, font_checksums=None):
     """updates.zip as bytes: the templates filled in and converted to GBK, and the module
     catalogue versioncombine.zip (fontpackage.py)."""
     buffer = io.BytesIO()
@@ -185,7 +188,7 @@ def build_package(fixtures, values, font_checksum=""):
             info.compress_type = zipfile.ZIP_DEFLATED
             z.writestr(info, text.encode("gbk"))
         info = zipfile.ZipInfo("versioncombine.zip", date_time=(2024, 1, 2, 3, 4, 6))
-        z.writestr(info, fontpackage.catalogue_zip(gamelist, font_checksum))
+        z.writestr(info, fontpackage.catalogue_zip(gamelist, font_checksums))
     return buffer.getvalue()
 
 
@@ -405,9 +408,9 @@ def start(port=0, key=DEFAULT_KEY, fixtures=None, server_ports=None, areaid=1):
         "areaid": areaid,
     }
     key_bytes = key.encode("latin-1") if isinstance(key, str) else bytes(key)
-    updates, font_checksum = build_updates(fixtures)
+    updates, font_checksums = build_updates(fixtures)
     centre = Centre(key_bytes, load_accounts(os.path.join(fixtures, "accounts.txt")),
-                    build_package(fixtures, values, font_checksum), updates)
+                    build_package(fixtures, values, font_checksums), updates)
     centre.port = web_port
     server.centre = centre
     threading.Thread(target=server.serve_forever, daemon=True).start()

@@ -60,27 +60,37 @@ class WebCentreTest(unittest.TestCase):
         modules = {m.get("key"): m for m in root.findall("module")}
         self.assertEqual(sorted(modules), ["exesample", "res", "tablesample", "zelpo"])
         for key in ("exesample", "tablesample", "zelpo"):
-            self.assertEqual(modules[key].get("localpath"), "games\\%s\\" % key)
+            self.assertEqual(modules[key].get("localpath"), "games\\")
             self.assertEqual(modules[key].find("versions").get("checksum"), "")
         font = modules["res"]
         self.assertEqual((font.get("name"), font.get("type"), font.get("localpath")),
                          ("微软雅黑字体包", "res", "Font\\"))
-        # The updater asks below the web login's package link, in the net folder netpath +
-        # key + "/": there the list, key + ".xml.zip".
-        base = self.centre.package_link(10001) + font.get("netpath") + "res/"
-        status, listing = self.get(base + "res.xml.zip")
-        self.assertEqual(status, 200)
-        self.assertEqual(hashlib.md5(listing).hexdigest(), font.find("versions").get("checksum"))
-        update = ET.fromstring(zipfile.ZipFile(io.BytesIO(listing)).read("res.xml")
-                               .decode("gbk").split("\n", 1)[1])
-        entry = update.find("Directory/File")
-        status, program = self.get(base + entry.get("Name") + ".zip")
-        self.assertEqual(hashlib.md5(program).hexdigest(), entry.get("ZipMD5"))
-        info = zipfile.ZipFile(io.BytesIO(program)).getinfo("Font")
+        # Its installer is a required part whose local folder (localpath + key) is "Font\",
+        # where the lobby starts "Font\Font.exe".
+        installer = font.findall("reqmodules/module")
+        self.assertEqual([(m.get("key"), m.get("localpath")) for m in installer], [("Font", "")])
+        # The updater asks below the web login's package link, in each part's net folder
+        # netpath + key + "/": there the list, key + ".xml.zip", and its files.
+        found = {}
+        for part in (font, installer[0]):
+            key = part.get("key")
+            base = self.centre.package_link(10001) + part.get("netpath") + key + "/"
+            status, listing = self.get(base + key + ".xml.zip")
+            self.assertEqual(status, 200, key)
+            self.assertEqual(hashlib.md5(listing).hexdigest(),
+                             part.find("versions").get("checksum"), key)
+            update = ET.fromstring(zipfile.ZipFile(io.BytesIO(listing)).read(key + ".xml")
+                                   .decode("gbk").split("\n", 1)[1])
+            for entry in update.iter("File"):
+                status, body = self.get(base + entry.get("Name") + ".zip")
+                self.assertEqual(hashlib.md5(body).hexdigest(), entry.get("ZipMD5"))
+                found[key + "/" + entry.get("Name")] = zipfile.ZipFile(io.BytesIO(body))
+        self.assertEqual(sorted(found), ["Font/Font", "res/60-weiruanyahei.conf"])
+        info = found["Font/Font"].getinfo("Font")
         self.assertEqual(info.external_attr >> 16 & 0o777, 0o755)  # installed runnable
         with self.assertRaises(urllib.error.HTTPError):
             self.get(base + "other.zip")
-        self.assertIn("GET /package/10001/update/res/Font.zip", self.lines)
+        self.assertIn("GET /package/10001/update/Font/Font.zip", self.lines)
 
     def test_the_lobbys_own_update_is_served_once_set(self):
         base = self.centre.package_link(10001) + "Update/Lobby/"
