@@ -1358,7 +1358,8 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
       {dlg "config.ini", "tipdlg", "textfont", "微软雅黑,18,0"},        \
       {dlg "config.ini", "tipdlg", "linefont", "微软雅黑,18,0,1"},      \
       {dlg "config.ini", "btndlg", "btndlgpt", "10,526"},               \
-      {dlg "config.ini", "btndlg", "editrc", "6,5,390,26"},             \
+      {dlg "config.ini", "btndlg", "editpt", "4,5"},                    \
+      {dlg "config.ini", "btndlg", "editrc", "6,4,388,18"},             \
       {dlg "config.ini", "btndlg", "btnpunpt", "404,5"},                \
       {dlg "config.ini", "btndlg", "btnsendpt", "460,5"},               \
       {dlg "config.ini", "btndlg", "btnclearpt", "516,5"},              \
