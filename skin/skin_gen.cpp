@@ -1379,8 +1379,6 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
       {dlg "config.ini", "playerlist", "textcolor", "30,40,60"},        \
       {dlg "config.ini", "playerlist", "viptextcolor", "200,60,40"},    \
       {dlg "config.ini", "playerlist", "textfont", "微软雅黑,16,0"},    \
-      {dlg "config.ini", "playerlist", "itemwidth", "24,110,76"},       \
-      {dlg "config.ini", "playerlist", "matchitemwidth", "24,110,76"},  \
       {dlg "config.ini", "richedit", "richeditrc", "8,280,210,230"},    \
       {dlg "config.ini", "richedit", "bkgcolor", "250,252,255"},        \
       {dlg "config.ini", "matchwnd", "matchwndrc", "4,72,218,100"},     \
@@ -1394,6 +1392,14 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
       {dlg "config.ini", "cartoonlistdlg", "oncolor", "54,106,145"},    \
       {dlg "config.ini", "cartoonlistdlg", "textcolor", "214,241,241"}, \
       {dlg "config.ini", "cartoonlistdlg", "textfont", "微软雅黑,16,0"}, GAME_SET_DLG_INI(dlg)
+
+// The player list's columns, one width per text of a row: the VIP badge, the level, the
+// nickname and the gold in table rooms; the badge, two match values, the nickname and a third
+// in match rooms. Each set fills the 210-pixel list less its scroll bar.
+#define GAME_PLAYER_COLUMNS_INI(dlg)                                   \
+  {dlg "config.ini", "playerlist", "itemwidth", "24,44,82,46"}, {      \
+    dlg "config.ini", "playerlist", "matchitemwidth", "24,34,34,70,34" \
+  }
 
 const Row kGameDlgPictures[] = {GAME_DLG_SKIN("games/tablesample/dlg/", "比大小"),
                                 GAME_DLG_SKIN("games/zelpo/dlg/", "录像比大小")};
@@ -1435,6 +1441,8 @@ const Row kOutMatchPictures[] = {
 const IniRow kGameDlgIniValues[] = {
     GAME_DLG_INI("games/tablesample/dlg/"),
     GAME_DLG_INI("games/zelpo/dlg/"),
+    GAME_PLAYER_COLUMNS_INI("games/tablesample/dlg/"),
+    GAME_PLAYER_COLUMNS_INI("games/zelpo/dlg/"),
     {"games/tablesample/pun.ini", "pun", "punnum", "3"},
     {"games/tablesample/pun.ini", "pun", "pun0", "快点吧，我等得花儿都谢了"},
     {"games/tablesample/pun.ini", "pun", "pun1", "大家好，很高兴见到各位"},
@@ -1444,6 +1452,7 @@ const IniRow kGameDlgIniValues[] = {
 };
 #undef GAME_DLG_SKIN
 #undef GAME_DLG_INI
+#undef GAME_PLAYER_COLUMNS_INI
 #undef GAME_SET_DLG_SKIN
 #undef GAME_SET_DLG_INI
 #undef GAME_BANK_DLG_SKIN
@@ -2100,16 +2109,20 @@ bool WriteIniFiles(const fs::path& root) {
   for (const IniRow& row : kGameBankIniValues)
     add(row);
   for (const std::string& file : order) {
-    std::string text;
-    std::string section;
+    // A section's rows may come from several tables: each is written once, with all its
+    // keys, where it first appears (a reader stops at the first section of a name).
+    std::vector<std::string> sections;
+    std::map<std::string, std::string> keys;
     for (const IniRow* row : files[file]) {
-      if (row->section != section) {
-        if (!section.empty())
-          text += "\r\n";
-        section = row->section;
-        text += "[" + section + "]\r\n";
-      }
-      text += std::string(row->key) + "=" + row->value + "\r\n";
+      if (!keys.count(row->section))
+        sections.push_back(row->section);
+      keys[row->section] += std::string(row->key) + "=" + row->value + "\r\n";
+    }
+    std::string text;
+    for (const std::string& section : sections) {
+      if (!text.empty())
+        text += "\r\n";
+      text += "[" + section + "]\r\n" + keys[section];
     }
     fs::create_directories((root / file).parent_path());
     std::ofstream out(root / file, std::ios::binary | std::ios::trunc);
