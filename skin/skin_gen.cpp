@@ -1482,21 +1482,20 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
   {ini, "config", "titlefont", "微软雅黑,16,1"}, {ini, "config", "titlecolor", "255,255,255"},    \
       {ini, "config", "titlemode", "36"}, {ini, "tipdlg", "bkgcolor", "27,50,68"},                \
       {ini, "tipdlg", "shadowcolor", "0,87,161"}, {ini, "tipdlg", "textfont", "微软雅黑,18,0"},   \
-      {ini, "tipdlg", "linefont", "微软雅黑,18,0,1"}, {ini, "btndlg", "editrc", "6,5,390,26"},    \
-      {ini, "btndlg", "btnpunpt", "404,5"}, {ini, "btndlg", "btnsendpt", "460,5"},                \
-      {ini, "btndlg", "btnclearpt", "516,5"}, {ini, "btndlg", "btnopenpt", "610,5"},              \
-      {ini, "btndlg", "btnclosept", "610,5"}, {ini, "chatdlg", "btnchatpt", "4,40"},              \
-      {ini, "chatdlg", "btnlistpt", "52,40"}, {ini, "chatdlg", "btnmatchpt", "4,40"},             \
-      {ini, "chatdlg", "btnrankpt", "52,40"}, {ini, "chatdlg", "btninfopt", "100,40"},            \
-      {ini, "chatdlg", "canmove", "0"}, {ini, "playerlist", "listrect", "8,72,140,200"},          \
+      {ini, "tipdlg", "linefont", "微软雅黑,18,0,1"}, {ini, "btndlg", "editpt", "4,5"},           \
+      {ini, "btndlg", "editrc", "6,4,388,18"}, {ini, "btndlg", "btnpunpt", "404,5"},              \
+      {ini, "btndlg", "btnsendpt", "460,5"}, {ini, "btndlg", "btnclearpt", "516,5"},              \
+      {ini, "btndlg", "btnopenpt", "610,5"}, {ini, "btndlg", "btnclosept", "610,5"},              \
+      {ini, "chatdlg", "btnchatpt", "4,40"}, {ini, "chatdlg", "btnlistpt", "52,40"},              \
+      {ini, "chatdlg", "btnmatchpt", "4,40"}, {ini, "chatdlg", "btnrankpt", "52,40"},             \
+      {ini, "chatdlg", "btninfopt", "100,40"}, {ini, "chatdlg", "canmove", "0"},                  \
+      {ini, "playerlist", "listrect", "8,72,140,200"},                                            \
       {ini, "playerlist", "bkgcolor", "236,242,250"},                                             \
       {ini, "playerlist", "onbkgcolor", "200,220,245"},                                           \
       {ini, "playerlist", "optcolor", "160,195,240"},                                             \
       {ini, "playerlist", "textcolor", "30,40,60"},                                               \
       {ini, "playerlist", "viptextcolor", "200,60,40"},                                           \
       {ini, "playerlist", "textfont", "微软雅黑,16,0"},                                           \
-      {ini, "playerlist", "itemwidth", "20,46,74"},                                               \
-      {ini, "playerlist", "matchitemwidth", "20,46,74"},                                          \
       {ini, "richedit", "richeditrc", "8,280,140,230"},                                           \
       {ini, "richedit", "bkgcolor", "250,252,255"},                                               \
       {ini, "matchwnd", "matchwndrc", "4,72,148,100"},                                            \
@@ -1534,6 +1533,14 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
       {dlg "config_big.ini", "config", "titlerect", "412,4,400,22"},   \
       {dlg "config_big.ini", "btndlg", "btndlgpt", "10,756"}, {        \
     dlg "config_big.ini", "chatdlg", "chatdlgpt", "1064,40"            \
+  }
+
+// The player list's columns, one width per text of a row: the VIP badge, the level, the
+// nickname and the gold in table rooms; the badge, two match values, the nickname and a third
+// in match rooms. Each set fills the 140-pixel list less its scroll bar.
+#define GAME_PLAYER_COLUMNS_INI(ini)                      \
+  {ini, "playerlist", "itemwidth", "20,30,46,30"}, {      \
+    ini, "playerlist", "matchitemwidth", "20,20,20,46,20" \
   }
 
 const Row kGameDlgPictures[] = {GAME_DLG_SKIN("games/tablesample/dlg/", "比大小"),
@@ -1578,6 +1585,10 @@ const IniRow kGameDlgIniValues[] = {
     GAME_DLG_INI("games/zelpo/dlg/"),
     GAME_DLG_BIG_INI("games/tablesample/dlg/"),
     GAME_DLG_BIG_INI("games/zelpo/dlg/"),
+    GAME_PLAYER_COLUMNS_INI("games/tablesample/dlg/config.ini"),
+    GAME_PLAYER_COLUMNS_INI("games/zelpo/dlg/config.ini"),
+    GAME_PLAYER_COLUMNS_INI("games/tablesample/dlg/config_big.ini"),
+    GAME_PLAYER_COLUMNS_INI("games/zelpo/dlg/config_big.ini"),
     {"games/tablesample/pun.ini", "pun", "punnum", "3"},
     {"games/tablesample/pun.ini", "pun", "pun0", "快点吧，我等得花儿都谢了"},
     {"games/tablesample/pun.ini", "pun", "pun1", "大家好，很高兴见到各位"},
@@ -1589,6 +1600,7 @@ const IniRow kGameDlgIniValues[] = {
 #undef GAME_DLG_INI
 #undef GAME_DLG_BIG_INI
 #undef GAME_DLG_COMMON_INI
+#undef GAME_PLAYER_COLUMNS_INI
 #undef GAME_SET_DLG_SKIN
 #undef GAME_SET_DLG_INI
 #undef GAME_BANK_DLG_SKIN

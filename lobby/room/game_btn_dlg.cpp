@@ -64,8 +64,11 @@ bool CBtnDlg::Init(platform::Window* owner, const std::string& skinFolder) {
   style.prompt = "输入聊天信息";
   style.promptColor = 0x7D7D7D;
   style.promptFont = Utility::CreateFontFromSpec("微软雅黑,20,0");
-  if (edit_->CreateWnd(this))
-    edit_->Create(style);
+  // The field keeps the size its picture gives it and sits at its own point of the bar.
+  if (edit_->CreateWnd(this) && edit_->Create(style)) {
+    edit_->SetPosition(IniReadPoint("btndlg", "editpt", config));
+    edit_->Show(platform::ShowMode::kShowNoActivate);
+  }
   return true;
 }
 

@@ -6,11 +6,14 @@
 #include <string>
 #include <utility>
 
+#include "controls/player_list_wnd.h"
+#include "lobby/room/game_chat.h"
 #include "lobby/room/game_host.h"
 #include "platform/gfx/cursor_file.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "utility/draw/picture.h"
 #include "utility/files/ini_profile.h"
+#include "utility/text/text_format.h"
 
 namespace lobby {
 namespace {
@@ -129,6 +132,34 @@ TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
         EXPECT_FALSE(centred.Intersects(chat)) << "the chat panel leaves the shop free";
       }
     }
+}
+
+// The player list draws a row only with one text per column, and an update replaces the
+// texts as they come: each layout needs exactly one width per text of its rows, and the
+// widths fit the list beside its scroll bar.
+TEST(GameSkinTest, ThePlayerListHasAColumnForEveryTextOfItsRows) {
+  for (const char* key : {"tablesample", "zelpo"}) {
+    SCOPED_TRACE(key);
+    const std::string config = Generated(std::string("games/") + key + "/dlg/config.ini");
+    const int listWidth = Utility::IniGetRect("playerlist", "listrect", config).Width();
+    ASSERT_GT(listWidth, 0);
+    const struct {
+      const char* key;
+      int32_t roomType;
+    } layouts[] = {{"itemwidth", 2}, {"matchitemwidth", 0}};
+    for (const auto& layout : layouts) {
+      SCOPED_TRACE(layout.key);
+      const std::vector<std::string> widths =
+          SplitString(Utility::IniGetString("playerlist", layout.key, config), ',');
+      EXPECT_EQ(widths.size(), game::PlayerRowTexts(UserInfo{}, layout.roomType).size());
+      int total = 0;
+      for (const std::string& w : widths) {
+        EXPECT_GT(std::atoi(w.c_str()), 0) << w;
+        total += std::atoi(w.c_str());
+      }
+      EXPECT_LE(total, listWidth - controls::CPlayerListWnd::kBarWidth);
+    }
+  }
 }
 
 }  // namespace

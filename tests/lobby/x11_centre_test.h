@@ -8,9 +8,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/process.h"
 #include "platform/web/helper_program.h"
 #include "platform/x11/display.h"
 #include "tests/lobby/centre_sign_in.h"
@@ -48,6 +50,17 @@ class X11CentreTest : public CentreTest {
           return done();
         },
         timeout);
+  }
+
+  // xdotool types UTF-8 text into the focus window (a spare key remapped per character that
+  // the keyboard lacks: the delay lets a loaded machine read each key before the next).
+  bool Type(const std::string& utf8, const std::function<bool()>& done) {
+    const pid_t pid = platform::StartProcess(
+        "/usr/bin/env", {"DISPLAY=" + xvfb_.Name(), kXdotool, "type", "--delay", "200", utf8});
+    if (pid <= 0)
+      return false;
+    const bool ok = Serve(done);
+    return platform::WaitProcess(pid, 60000).has_value() && ok;
   }
 
   x11_test::Xvfb xvfb_;

@@ -38,7 +38,6 @@
 namespace lobby {
 namespace {
 
-using lobby_test::kXdotool;
 // The fill colours (0xRRGGBB) of the default skin's faces [:2] and [:5].
 constexpr uint32_t kFaceTwoFill = 0xFAA03C;
 constexpr uint32_t kFaceFiveFill = 0xF07896;
@@ -75,16 +74,6 @@ class LobbyChatOnX11 : public lobby_test::X11CentreTest {
     });
     XCloseDisplay(other);
     return focused;
-  }
-  // xdotool types UTF-8 text into the focus window (a spare key remapped per character that
-  // the keyboard lacks: the delay lets a loaded machine read each key before the next).
-  bool Type(const std::string& utf8, const std::function<bool()>& done) {
-    const pid_t pid = platform::StartProcess(
-        "/usr/bin/env", {"DISPLAY=" + xvfb_.Name(), kXdotool, "type", "--delay", "200", utf8});
-    if (pid <= 0)
-      return false;
-    const bool ok = Serve(done);
-    return platform::WaitProcess(pid, 60000).has_value() && ok;
   }
   void SaveScreenshot(const std::string& name) {
     platform::MessageQueue::Current().PumpPending();

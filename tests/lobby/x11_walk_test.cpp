@@ -37,6 +37,7 @@
 #include "lobby/room/table_wnd.h"
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
+#include "tests/lobby/centre_tokens.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/x11_centre_test.h"
 
@@ -275,6 +276,7 @@ struct Press {
   Expect expect;
   std::function<bool()> answered;
   std::function<void()> prepare = [] {};  // run before the press (a text to send, a line)
+  bool mayBeHidden = false;  // shown only to some players: skipped when it does not show
 };
 
 class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
@@ -299,16 +301,19 @@ class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
     centre.Drain(std::chrono::milliseconds(5));
     return centre.CountSeen(prefix) > 0;
   }
-  // Presses the buttons of `group` (of window `owner`) in the order of `presses`, skipping
-  // those that do not show at their turn, and checks each; then every button of the group
-  // between `first` and `last` that shows must have been pressed.
+  // Presses the buttons of `group` (of window `owner`) in the order of `presses` and checks
+  // each; a listed button must show at its turn unless it may be hidden (then it is skipped).
+  // Then every button of the group between `first` and `last` that shows must have been
+  // pressed.
   void Walk(const char* where, platform::Window& owner, controls::IBtnGroup& group, int first,
             int last, const std::vector<Press>& presses, const std::function<void()>& settle) {
     std::set<int> pressed;
     for (const Press& p : presses) {
-      if (!group.IsBtnVisible(p.id))
-        continue;
       SCOPED_TRACE(std::string(where) + " button " + std::to_string(p.id));
+      if (!group.IsBtnVisible(p.id)) {
+        EXPECT_TRUE(p.mayBeHidden) << "does not show at its turn";
+        continue;
+      }
       settle();
       p.prepare();
       const platform::Rect button = group.GetBtnRect(p.id);
@@ -392,7 +397,7 @@ TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswe
         [&] { return chat.FacePicker() && chat.FacePicker()->IsVisible(); }},
        {kRightBtnClear, Expect::kAnswers, [&] { return right->Chat()->GetTextWithFaces().empty(); },
         [&] { right->AddChatMsg("欢迎", 0xFFFFFF); }},
-       {kRightBtnAdmin, Expect::kSilent, silent}},
+       {kRightBtnAdmin, Expect::kSilent, silent, [] {}, true}},
       [&] {
         hideNotices();
         if (chat.Speaker())
@@ -430,9 +435,11 @@ TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswe
 
   // The game window's chat bar: the chat panel closes and opens again from the same spot
   // (the two buttons swap there, so the second press follows the first at once), closes
-  // once more, the quick phrases list, a line is sent, the chat cleared.
+  // once more, the quick phrases list, a line typed into the chat field is sent, the chat
+  // cleared.
   game::CBtnDlg& bar = game->Bar();
   ASSERT_TRUE(Serve([&] { return bar.IsVisible(); }));
+  const std::string kTyped = "good game";
   auto gameChat = [&] { return game->Panel().ChatText()->GetTextWithFaces(); };
   auto settleGame = [&] {
     hideNotices();
@@ -451,8 +458,16 @@ TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswe
         {game::kBarCloseChat, Expect::kAnswers, [&] { return !game->Panel().IsVisible(); }},
         {game::kBarPhrases, Expect::kAnswers,
          [&] { return game->TipCard() && game->TipCard()->IsVisible(); }},
-        {game::kBarSend, Expect::kAnswers, [&] { return Logged("CHAT " + me + " 101"); },
-         [&] { bar.Edit()->SetText("大家好"); }},
+        {game::kBarSend, Expect::kAnswers,
+         [&] { return Logged("CHAT " + me + " 101 6 " + webtest::Hex(kTyped)); },
+         [&] {
+           // The player clicks the field (its prompt gives way to the caret) and types.
+           ASSERT_TRUE(bar.Edit()->IsVisible());
+           const platform::Rect field = bar.Edit()->WindowRect();
+           ASSERT_TRUE(Click(platform::Point{field.left + 40, (field.top + field.bottom) / 2}));
+           EXPECT_TRUE(Serve([&] { return !bar.Edit()->ShowsPrompt(); }));
+           EXPECT_TRUE(Type(kTyped, [&] { return bar.Edit()->GetText() == kTyped; }));
+         }},
         {game::kBarClear, Expect::kAnswers, [&] { return gameChat().empty(); },
          [&] { game->AddChatText("一行", 0x00FFFF); }}},
        settleGame);

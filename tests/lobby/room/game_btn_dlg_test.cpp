@@ -43,7 +43,7 @@ class BtnDlgTest : public ::testing::Test {
     ASSERT_TRUE(platform::WriteWholeFile(folder_ + "config.ini",
                                          "[btndlg]\nbtnpunpt=210,10\nbtnsendpt=250,10\n"
                                          "btnclearpt=290,10\nbtnopenpt=330,10\n"
-                                         "btnclosept=330,10\neditrc=4,4,196,20\n"));
+                                         "btnclosept=330,10\neditpt=6,8\neditrc=4,2,192,20\n"));
     platform::Window::CreateParams params;
     params.className = "GameDlg";
     params.rect = {0, 0, 800, 600};
@@ -86,6 +86,25 @@ TEST_F(BtnDlgTest, ClicksArePostedToTheGameWindowAndTheChatPairSwaps) {
                                                            kBarOpenChat, kBarCloseChat}));
   ASSERT_NE(bar_.Edit(), nullptr);
   EXPECT_EQ(bar_.Edit()->Prompt().text, "输入聊天信息");
+}
+
+// The chat field shows at its point of the bar with the size of its picture's state; a
+// press there takes the keyboard, typed text lands in it, and Enter sends it.
+TEST_F(BtnDlgTest, TheChatFieldShowsAtItsPointAndEnterSendsWhatWasTyped) {
+  controls::CMyEdit* edit = bar_.Edit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->IsVisible());
+  EXPECT_EQ(edit->RectInParent(), platform::Rect::FromXYWH(6, 8, 200, 24));
+  EXPECT_TRUE(edit->ShowsPrompt());
+  platform::Input::Click({100 + 6 + 50, 500 + 8 + 12});
+  platform::MessageQueue::Current().PumpPending();
+  EXPECT_FALSE(edit->ShowsPrompt());
+  platform::Input::Char("hello");
+  platform::Input::KeyDown(platform::kKeyEnter);
+  platform::Input::KeyUp(platform::kKeyEnter);
+  platform::MessageQueue::Current().PumpPending();
+  EXPECT_EQ(edit->GetText(), "hello");
+  EXPECT_EQ(game_.commands, (std::vector<platform::WParam>{kBarSend}));
 }
 
 }  // namespace

@@ -6,13 +6,16 @@
 #include "controls/control_messages.h"
 #include "controls/skin_scroll_bar.h"
 #include "lobby/core/open_link.h"
+#include "lobby/room/game_chat.h"
 #include "lobby/room/game_chat_dlg.h"
 #include "platform/files.h"
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/gif_animation.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/ui/message_queue.h"
+#include "tests/lobby/lobby_test_support.h"
 #include "tests/support/dated_files.h"
+#include "utility/text/text_format.h"
 
 namespace lobby::game {
 namespace {
@@ -280,6 +283,62 @@ TEST_F(GameChatDlgTest, TheMatchPaneTakesItsSkinAndDrawsOnlyTheLinesThatHaveText
     EXPECT_EQ(inked(rects[1]), 0) << "an empty line draws nothing";
     EXPECT_EQ(inked(rects[2]) > 0, c.text != c.background) << "the third line";
     EXPECT_EQ(inked(rects[3]), 0);
+  }
+}
+
+// With the shipped game skin, a row of the game's player list keeps drawing its nickname
+// after an update replaces its texts (the gold of a player at the table changing), in
+// table rooms and in match rooms.
+TEST_F(GameChatDlgTest, TheShippedSkinsRowsStillShowTheirNamesAfterAnUpdate) {
+  const std::string skin = (lobby_test::BinFolder() / "games/tablesample/dlg/").string();
+  const std::string images = (lobby_test::BinFolder() / "resource/").string();
+  struct Case {
+    int32_t roomType;
+    int playersTab;
+    size_t nameColumn;
+  };
+  for (const Case& c : {Case{2, kTabPlayers, 2}, Case{0, kTabRank, 3}}) {
+    SCOPED_TRACE(c.roomType);
+    CGameChatDlg panel;
+    ASSERT_TRUE(panel.Init(&game_, skin, c.roomType, true, images));
+    panel.Show(platform::ShowMode::kShowNoActivate);
+    panel.OnBtnClick(c.playersTab);
+    controls::CPlayerListWnd* list = panel.PlayerList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->IsVisible());
+    UserInfo player;
+    player.areaId = 1;
+    player.userId = 10001;
+    std::snprintf(player.nickname, sizeof player.nickname, "%s", "WWWWWWWW");
+    player.value[UserInfo::kGold] = 100;
+    const controls::PlayerKey key = controls::MakePlayerKey(player.areaId, player.userId);
+    list->AddPlayer(key, PlayerRowValue(player, c.roomType), true,
+                    PlayerRowTexts(player, c.roomType));
+    player.value[UserInfo::kGold] = 2500;
+    list->UpdatePlayer(key, true, PlayerRowTexts(player, c.roomType));
+    EXPECT_EQ(list->GetTexts(key), PlayerRowTexts(player, c.roomType));
+    panel.UpdateNow();
+
+    // The nickname's column, from the skin's widths.
+    const std::vector<std::string> widths = SplitString(list->Skin().columnWidths, ',');
+    ASSERT_GT(widths.size(), c.nameColumn);
+    int left = 0;
+    for (size_t i = 0; i < c.nameColumn; ++i)
+      left += std::atoi(widths[i].c_str());
+    const int right = left + std::atoi(widths[c.nameColumn].c_str());
+    // The row's own pixels that are not its fill (taken at the list's right edge).
+    const platform::Rect at = list->RectInParent();
+    int drawn = 0, rowLines = 0;
+    for (int y = 0; y < at.Height(); ++y) {
+      if (list->HitTest({left + 1, y}) != key)
+        continue;
+      ++rowLines;
+      const uint32_t fill = panel.GetSurface().PixelAt(at.left + at.Width() - 2, at.top + y);
+      for (int x = left; x < right; ++x)
+        drawn += panel.GetSurface().PixelAt(at.left + x, at.top + y) != fill ? 1 : 0;
+    }
+    EXPECT_GT(rowLines, 0) << "the row is laid out";
+    EXPECT_GT(drawn, 20) << "the nickname is drawn";
   }
 }
 
