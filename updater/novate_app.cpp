@@ -42,23 +42,28 @@ void CNovateApp::SelfDelete() {
     NOVATE_LOG(WARNING) << "无法删除程序文件 " << executablePath_;
 }
 
-int CNovateApp::Run(const std::vector<std::string>& args) {
-  platform::ExitZeroOnTerminate();
-  InstallCrashFilter();
+void CNovateApp::StartLog() {
   // Beside the program: it is started from another program's working folder.
   InitLogging(programFolder_ + "novate.log");
   SetLogHeaderItems(true, true, true, true);
   SetLogThresholdFromConfig(programFolder_ + "Config.ini");
+}
+
+int CNovateApp::Run(const std::vector<std::string>& args) {
+  platform::ExitZeroOnTerminate();
+  InstallCrashFilter();
   ParseInstallSwitch(args);
 
-  // A second updater ends without a window or a line; one that cannot have the lock for
-  // another reason says why.
+  // A second updater ends without a window or a line, and leaves the running one's log
+  // alone; one that cannot have the lock for another reason says why.
   switch (instanceLock_.TryAcquire(kInstanceName)) {
     case platform::SingleInstanceLock::Result::kAcquired:
+      StartLog();
       break;
     case platform::SingleInstanceLock::Result::kHeldElsewhere:
       return 0;
     case platform::SingleInstanceLock::Result::kUnavailable:
+      StartLog();
       NOVATE_LOG(ERROR) << "无法创建更新程序的运行锁: " << instanceLock_.FailureReason();
       std::fprintf(stderr, "Novate: cannot take its instance lock: %s\n",
                    instanceLock_.FailureReason().c_str());

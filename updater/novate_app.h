@@ -33,6 +33,8 @@ class CNovateApp {
   void ReleaseInstanceLock() { instanceLock_.Release(); }
   // Removes the copy's own program file; the process runs on from memory.
   void SelfDelete();
+  // Starts a fresh novate.log beside the program, with its header items and threshold.
+  void StartLog();
 
   int installFlag = 0;
   int lowerCaseKeys = 0;

@@ -66,7 +66,9 @@ void InitLogging(std::string_view fileName) {
     std::fclose(state.file);
     state.file = nullptr;
   }
-  state.fileName = std::string(fileName.substr(0, 259));
+  // A name that does not fit is refused, not cut: a cut name could be another file's, which
+  // the fresh start below would delete.
+  state.fileName = fileName.size() <= kMaxLogPath ? std::string(fileName) : std::string();
   if (!state.fileName.empty())
     platform::RemoveFile(state.fileName);
 }

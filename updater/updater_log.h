@@ -13,8 +13,12 @@
 
 enum LogSeverity { LOG_INFO = 0, LOG_WARNING = 1, LOG_ERROR = 2, LOG_FATAL = 3 };
 
+// The longest log file name taken, in bytes.
+inline constexpr size_t kMaxLogPath = 259;
+
 // Closes an open log file, takes `fileName` (relative names lie in the current directory)
 // and deletes an existing file of that name. The file is opened at the first written line.
+// A name longer than kMaxLogPath is refused: no file is deleted and no line is written.
 void InitLogging(std::string_view fileName);
 // Which header items the lines carry (only the time stamp until this is called).
 void SetLogHeaderItems(bool processId, bool threadId, bool timeStamp, bool tickCount);

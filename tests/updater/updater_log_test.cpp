@@ -126,6 +126,24 @@ TEST_F(UpdaterLogTest, LinesOfTwoThreadsNeverInterleave) {
   }
 }
 
+// A name longer than the limit is refused whole: cutting it could name another file, which
+// the fresh start would delete.
+TEST_F(UpdaterLogTest, ANameTooLongIsRefusedAndTheFileItWouldBeCutToIsKept) {
+  SetLogThreshold(0);
+  std::string name = folder_ / "";
+  name += std::string(kMaxLogPath - name.size(), 'x');
+  ASSERT_EQ(name.size(), kMaxLogPath);
+  WriteFile(name, "someone else's");
+  InitLogging(name + "y.log");
+  NOVATE_LOG(ERROR) << "dropped";
+  EXPECT_FALSE(OpenLogFile());
+  EXPECT_EQ(ReadFile(name), "someone else's");
+
+  InitLogging(name);  // exactly the limit: taken
+  NOVATE_LOG(ERROR) << "kept";
+  EXPECT_NE(ReadFile(name).find("kept"), std::string::npos);
+}
+
 TEST_F(UpdaterLogTest, UnwritableFolderDropsLinesSilently) {
   SetLogThreshold(0);
   InitLogging(folder_ / "missing-folder/novate.log");
