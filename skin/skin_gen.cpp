@@ -203,7 +203,6 @@ void DrawBadges(DeviceContext& dc, const Row& row) {
   }
 }
 
-// A window background: a panel with a title bar that carries the label.
 // A panel with a title bar `bar` pixels high that carries the row's label.
 void DrawTitledPanel(DeviceContext& dc, const Row& row, int bar) {
   const Scheme& s = *row.scheme;
@@ -217,6 +216,7 @@ void DrawTitledPanel(DeviceContext& dc, const Row& row, int bar) {
   }
 }
 
+// A window background: a panel with a title bar that carries the label.
 void DrawPanel(DeviceContext& dc, const Row& row) {
   DrawTitledPanel(dc, row, row.cellHeight >= 600 ? 30 : 36);
 }
@@ -406,8 +406,6 @@ void DrawScrollBar(DeviceContext& dc, const Row& row) {
 
 // ---- the table ----------------------------------------------------------------------
 
-// Every picture of the default skin. cellWidth x cellHeight is one cell; the picture is
-// columns x rows cells.
 // The gift bag's shaped frame: a wrapped gift with its ribbon and bow, around the dialog
 // that stands on it at (80, 65)-(437, 235); its corners stay clear (the window's shape).
 void DrawGiftWrap(DeviceContext& dc, const Row& row) {
@@ -440,6 +438,8 @@ void DrawGiftWrap(DeviceContext& dc, const Row& row) {
     root "getgold/btn_go.png", 80, 32, "前往", scheme, DrawButton4, 4             \
   }
 
+// Every picture of the default skin. cellWidth x cellHeight is one cell; the picture is
+// columns x rows cells.
 const Row kPictures[] = {
     // The wait screen (program folder + "otherres/").
     {"otherres/bkg_wait.png", 440, 72, "", &kBlue, DrawWaitBar},
@@ -575,8 +575,9 @@ const SkinPicture kMainWindowSkin[] = {
     {"quitlobby/bkg.png", 600, 340, "确定要退出游戏中心吗？", DrawQuitPanel, 1},
     {"quitlobby/btn_chgact.png", 150, 44, "切换帐号", DrawButton4, 4},
     {"quitlobby/btn_quit.png", 150, 44, "退出大厅", DrawButton4, 4},
-    // The event page's banner fills the dialog between its title bar and its two buttons.
-    {"quitlobby/btn_event.png", 590, 240, "精彩活动  点击进入活动页面", DrawButton4, 4},
+    // The banner fills the dialog between its title bar and its two buttons; pressing it
+    // closes the dialog and opens the wages window, so it names that and nothing else.
+    {"quitlobby/btn_event.png", 590, 240, "领工资  点击打开工资页面", DrawButton4, 4},
 };
 
 struct SkinRoot {
@@ -1249,17 +1250,17 @@ const Row kRoomPictures[] = {
 // The room side panel (player list, chat and its buttons), in both skins, and what the red
 // skin needs besides for chat: its faces, the horn dialog and the chat's scroll bars.
 
-#define CHAT_SKIN(root, scheme)                                                       \
-  {root "roomright/bkg.png", 256, 740, "", scheme, DrawPanel},                        \
-      {root "roomright/bkg_small.png", 228, 560, "", scheme, DrawPanel},              \
-      {root "roomright/bkg_brnn.png", 256, 740, "", scheme, DrawPanel},               \
-      {root "roomright/bkg_brnn_small.png", 228, 560, "", scheme, DrawPanel},         \
-      {root "roomright/btn_more.png", 60, 11, "更多 >>", scheme, DrawSlimButton4, 4}, \
-      {root "common/btn_say.png", 46, 24, "发言", scheme, DrawButton4, 4},            \
-      {root "common/btn_bighorn.png", 46, 24, "喇叭", scheme, DrawButton4, 4},        \
-      {root "common/btn_face.png", 46, 24, "表情", scheme, DrawButton4, 4},           \
-      {root "common/btn_clear.png", 46, 24, "清屏", scheme, DrawButton4, 4}, {        \
-    root "common/btn_gm.png", 40, 22, "管理", scheme, DrawButton4, 4                  \
+#define CHAT_SKIN(root, scheme)                                                      \
+  {root "roomright/bkg.png", 256, 740, "", scheme, DrawPanel},                       \
+      {root "roomright/bkg_small.png", 228, 560, "", scheme, DrawPanel},             \
+      {root "roomright/bkg_brnn.png", 256, 740, "", scheme, DrawPanel},              \
+      {root "roomright/bkg_brnn_small.png", 228, 560, "", scheme, DrawPanel},        \
+      {root "roomright/btn_more.png", 40, 11, "更多>>", scheme, DrawSlimButton4, 4}, \
+      {root "common/btn_say.png", 46, 24, "发言", scheme, DrawButton4, 4},           \
+      {root "common/btn_bighorn.png", 46, 24, "喇叭", scheme, DrawButton4, 4},       \
+      {root "common/btn_face.png", 46, 24, "表情", scheme, DrawButton4, 4},          \
+      {root "common/btn_clear.png", 46, 24, "清屏", scheme, DrawButton4, 4}, {       \
+    root "common/btn_gm.png", 40, 22, "管理", scheme, DrawButton4, 4                 \
   }
 
 const Row kChatPictures[] = {

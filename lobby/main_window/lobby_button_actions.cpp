@@ -61,7 +61,7 @@ void CLobbyDlg::OnQuitDialogResult(int result) {
     case kQuitIdChangeAccount:
       RestartLobby();
       break;
-    case kQuitIdEvent:
+    case kQuitIdWages:
       OnBtnClick(kWagesButton);
       break;
     default:

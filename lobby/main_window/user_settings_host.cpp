@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/log_thread.h"
+#include "controls/btn_group.h"
 #include "controls/check_group.h"
 #include "controls/slider.h"
 #include "lobby/account/user_settings.h"
@@ -32,11 +33,15 @@ void CUserSettingsHost::BuildPage() {
     page_.reset();
     return;
   }
-  // The page is as tall as its picture, and its OK and Cancel lie near its bottom: in the
-  // small layout, where it would reach past the window's bottom edge, it rises until its
-  // bottom edge is the window's, so that they can be pressed.
+  // The page's OK and Cancel lie near its bottom: in the small layout, where they would lie
+  // past the window's bottom edge, it rises only until their bottom edge is the window's, so
+  // that they can be pressed and it hides as little of the header as it can.
+  int needed = page_->ClientRect().Height();
+  if (const controls::IBtnGroup* buttons = page_->Buttons())
+    needed =
+        std::max(buttons->GetBtnRect(kSetBtnOk).bottom, buttons->GetBtnRect(kSetBtnCancel).bottom);
   platform::Point at = kPagePlace;
-  at.y = std::max(0, std::min(at.y, lobby_.Layout().height - page_->ClientRect().Height()));
+  at.y = std::max(0, std::min(at.y, lobby_.Layout().height - needed));
   page_->SetPosition(at);
 }
 

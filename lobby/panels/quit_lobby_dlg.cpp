@@ -15,7 +15,7 @@ const QuitButton kButtons[] = {
     {kQuitIdClose, "../common/btn_cls.png", {560, 4}},
     {kQuitIdChangeAccount, "btn_chgact.png", {113, 275}},
     {kQuitIdQuit, "btn_quit.png", {334, 275}},
-    {kQuitIdEvent, "btn_event.png", {5, 29}},
+    {kQuitIdWages, "btn_event.png", {5, 29}},
 };
 
 }  // namespace

@@ -19,7 +19,7 @@ enum QuitLobbyButton : int {
   kQuitIdClose = 1000,
   kQuitIdChangeAccount = 1002,
   kQuitIdQuit = 1003,
-  kQuitIdEvent = 1004,
+  kQuitIdWages = 1004,
 };
 
 class CQuitLobbyDlg : public controls::CSkinWnd, public controls::IBtnGroupCallback {

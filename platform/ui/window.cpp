@@ -781,6 +781,25 @@ void Window::Invalidate(const Rect& rect, bool erase) {
   if (area.IsEmpty())
     return;
   AddInvalid(Region::FromRect(area), erase);
+  // Siblings stacked above this window (or above one of its parents) that overlap the area
+  // are painted again after it: a child that repaints itself (a ticker on its timer) never
+  // draws across a window that stands over it.
+  Region above = Region::FromRect(area.Translated(rect_.left, rect_.top));
+  for (Window* w = this; w->parent_; w = w->parent_) {
+    const std::vector<Window*>& siblings = w->parent_->children_;
+    auto it = std::find(siblings.begin(), siblings.end(), w);
+    if (it != siblings.end())
+      for (++it; it != siblings.end(); ++it) {
+        Window* s = *it;
+        Region covered = s->shown_ ? above.Intersect(s->rect_) : Region();
+        if (!covered.IsEmpty())
+          s->AddInvalid(covered.Translated(-s->rect_.left, -s->rect_.top), true);
+      }
+    if (!w->parent_->parent_)
+      break;
+    above = above.Intersect(w->parent_->ClientRect())
+                .Translated(w->parent_->rect_.left, w->parent_->rect_.top);
+  }
   MarkPaint();
 }
 

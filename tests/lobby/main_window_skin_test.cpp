@@ -134,19 +134,26 @@ TEST_F(MainWindowTest, TheHeaderButtonsKeepClearOfTheLabelsAndTheAvatar) {
 
 TEST(MainWindowSkinTest, TheSidePanelsMoreButtonShowsBetweenItsPages) {
   // The ranking page ends and the link page begins where the panel's layouts put them; the
-  // page windows cover whatever of the button lies under them.
+  // page windows cover whatever of the button lies under them. Across, the button stands
+  // whole inside the panel's background in both layouts.
   struct Case {
     const char* layout;
+    const char* background;
     int x, y;
     int rankBottom, linkTop;
   };
-  const Case cases[] = {{"normal", 186, 615, 615, 625}, {"small", 186, 463, 464, 474}};
+  const Case cases[] = {{"normal", "roomright/bkg.png", 186, 615, 615, 625},
+                        {"small", "roomright/bkg_small.png", 186, 463, 464, 474}};
   for (const char* root : {"resource/", "res/"}) {
     Utility::PicturePtr more =
         Utility::LoadImageFile(Generated(std::string(root) + "roomright/btn_more.png"));
     ASSERT_NE(more, nullptr) << root;
     const int cellWidth = more->Width() / 4;
     for (const Case& c : cases) {
+      Utility::PicturePtr panel =
+          Utility::LoadImageFile(Generated(std::string(root) + c.background));
+      ASSERT_NE(panel, nullptr) << root << c.background;
+      EXPECT_LE(c.x + cellWidth, panel->Width()) << root << c.layout;
       int drawnRows = 0;
       for (int y = 0; y < more->Height(); ++y) {
         bool drawn = false;

@@ -291,7 +291,7 @@ TEST_F(MainWindowTest, QuitDialogAnswers) {
       {kQuitIdChangeAccount, {0}, {"Lobby.exe"}, {kBtnClose}},
       {kQuitIdClose, {}, {}, {kBtnClose}},
       // The event button shows the wages page.
-      {kQuitIdEvent, {}, {}, {kBtnClose, kBtnGetPaid}},
+      {kQuitIdWages, {}, {}, {kBtnClose, kBtnGetPaid}},
   };
   for (const Case& c : cases) {
     dlg_->endedWith.clear();
@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, QuitDialogAnswers) {
     EXPECT_EQ(dlg_->endedWith, c.ended) << c.answer;
     EXPECT_EQ(dlg_->started, c.started) << c.answer;
     EXPECT_EQ(dlg_->clicks, c.clicks) << c.answer;
-    EXPECT_EQ(wages->IsShown(), c.answer == kQuitIdEvent) << c.answer;
+    EXPECT_EQ(wages->IsShown(), c.answer == kQuitIdWages) << c.answer;
   }
 }
 
@@ -480,8 +480,12 @@ TEST_F(MainWindowTest, TheSettingsPageGivesItsPlaceBackToTheRoomWindow) {
   ASSERT_EQ(dlg_->Layout().height, 728);
   const platform::Rect placed =
       page->WindowRect().Translated(-dlg_->WindowRect().left, -dlg_->WindowRect().top);
-  EXPECT_LE(placed.bottom, 728);
   EXPECT_GE(placed.top, 0);
+  // It rises only as far as its OK and Cancel need: their bottom edge is the window's.
+  const platform::Rect ok = page->Buttons()->GetBtnRect(kSetBtnOk);
+  const platform::Rect cancel = page->Buttons()->GetBtnRect(kSetBtnCancel);
+  EXPECT_EQ(placed.top + std::max(ok.bottom, cancel.bottom), 728);
+  EXPECT_LT(placed.top, 185);
   for (int button : {kSetBtnBack, kSetBtnOk, kSetBtnCancel}) {
     dlg_->OnBtnClick(kBtnSettings);
     ASSERT_TRUE(page->IsShown()) << button;
@@ -490,6 +494,33 @@ TEST_F(MainWindowTest, TheSettingsPageGivesItsPlaceBackToTheRoomWindow) {
     Pump();
     EXPECT_FALSE(page->IsShown()) << button;
     EXPECT_TRUE(room->IsShown()) << button;
+  }
+}
+
+TEST_F(MainWindowTest, TheRisenSettingsPageStandsAboveTheTicker) {
+  // In the small layout the page rises across the ticker's row: shown, it must be drawn
+  // over the ticker, not under it, however often it is shown again.
+  platform::SetScreen({1366, 768}, platform::Rect{0, 0, 1366, 728});
+  Open("");
+  dlg_->Build();
+  dlg_->Settings().BuildPage();
+  CSetWnd* page = dlg_->Settings().Page();
+  controls::CSkinWnd* ticker = dlg_->SubWnd(SubWindow::kHealthSlogan);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(ticker, nullptr);
+  ASSERT_TRUE(page->WindowRect().Intersects(ticker->WindowRect()));
+  const auto place = [&](const platform::Window* w) {
+    const auto& children = dlg_->Children();
+    return std::find(children.begin(), children.end(), w) - children.begin();
+  };
+  for (int round = 0; round < 2; ++round) {
+    ticker->BringToTop();
+    dlg_->OnBtnClick(kBtnSettings);
+    ASSERT_TRUE(page->IsShown()) << round;
+    ASSERT_TRUE(ticker->IsShown()) << round;
+    EXPECT_GT(place(page), place(ticker)) << round;
+    page->OnBtnClick(kSetBtnCancel);
+    Pump();
   }
 }
 
@@ -711,7 +742,7 @@ TEST_F(MainWindowTest, WealthLabelsShowTheSessionValues) {
 class QuitDialogTest : public lobby_test::WindowTest {};
 
 TEST_F(QuitDialogTest, EndsWithTheClickedButtonAndIgnoresEnterAndEscape) {
-  for (int id : {kQuitIdQuit, kQuitIdChangeAccount, kQuitIdEvent, kQuitIdClose}) {
+  for (int id : {kQuitIdQuit, kQuitIdChangeAccount, kQuitIdWages, kQuitIdClose}) {
     CQuitLobbyDlg dlg(nullptr);
     dlg.SetSkinDir(scratch_.Program() + "resource/quitlobby/");
     ASSERT_TRUE(dlg.Create());

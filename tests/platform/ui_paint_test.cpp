@@ -116,6 +116,58 @@ TEST_F(PaintTest, ChildrenPaintAfterTheirParentAtTheirOffsetAndInsideThemselves)
   EXPECT_EQ(parent.paints, parentPaints);
 }
 
+TEST_F(PaintTest, AChildRepaintingItselfStaysUnderTheSiblingsAboveIt) {
+  // A ticker scrolling under a page that stands over part of it, inside a panel: each of
+  // its repaints is painted over again by the page (and only where the two overlap), and a
+  // page inside another parent stacked above the ticker's parent counts too.
+  Filler top, panel, ticker, page, cover;
+  Window::CreateParams p;
+  p.rect = {0, 0, 200, 100};
+  p.visible = true;
+  ASSERT_TRUE(top.Create(p));
+  top.area = top.ClientRect();
+  top.color = kGrey;
+  p.parent = &top;
+  p.rect = {0, 0, 100, 100};
+  ASSERT_TRUE(panel.Create(p));
+  p.rect = {85, 0, 200, 15};
+  ASSERT_TRUE(cover.Create(p));  // above the panel, over the ticker's corner (85-90, 10-15)
+  p.parent = &panel;
+  p.rect = {10, 10, 90, 30};
+  ASSERT_TRUE(ticker.Create(p));
+  p.rect = {50, 20, 100, 60};
+  ASSERT_TRUE(page.Create(p));
+  for (Filler* f : {&panel, &ticker, &page, &cover}) {
+    f->area = {-100, -100, 300, 300};
+    f->color = f == &ticker ? kRed : f == &cover ? kGrey : kBlue;
+  }
+  Pump();
+  const Surface& s = top.GetSurface();
+  ASSERT_EQ(s.PixelAt(60, 25), Opaque(kBlue));
+  ASSERT_EQ(s.PixelAt(20, 25), Opaque(kRed));
+  const int pagePaints = page.paints;
+  for (int round = 0; round < 3; ++round) {
+    ticker.InvalidateAll(false);
+    EXPECT_EQ(page.InvalidRegion(), Region::FromRect({0, 0, 40, 10})) << round;
+    EXPECT_EQ(cover.InvalidRegion(), Region::FromRect({0, 10, 5, 15})) << round;
+    Pump();
+    EXPECT_EQ(s.PixelAt(60, 25), Opaque(kBlue)) << round;  // the page, over the ticker
+    EXPECT_EQ(s.PixelAt(89, 20), Opaque(kBlue)) << round;
+    EXPECT_EQ(s.PixelAt(49, 25), Opaque(kRed)) << round;   // the ticker beside the page
+    EXPECT_EQ(s.PixelAt(87, 12), Opaque(kGrey)) << round;  // the cover, over the ticker
+    EXPECT_EQ(s.PixelAt(84, 12), Opaque(kRed)) << round;
+  }
+  EXPECT_EQ(page.paints, pagePaints + 3);
+  // A hidden page is not painted again, and the ticker shows where it stood.
+  page.Show(ShowMode::kHide);
+  Pump();
+  const int hiddenPaints = page.paints;
+  ticker.InvalidateAll(false);
+  Pump();
+  EXPECT_EQ(page.paints, hiddenPaints);
+  EXPECT_EQ(s.PixelAt(60, 25), Opaque(kRed));
+}
+
 TEST_F(PaintTest, MovingAChildRepaintsWhereItWasAndWhereItGoes) {
   LogWindow parent("p", &log), child("c", &log);
   parent.Make({0, 0, 300, 100});
