@@ -11,8 +11,8 @@
 // game window). Shown at a table, it asks the host for the chat bar and the chat panel on
 // its player list; in a match room, on its match pane.
 //
-// The bank hides again once the player gets ready or a round starts: no gold moves while a
-// round waits for him or runs.
+// The bank hides once the player gets ready or a round starts, so that it does not cover the
+// table; its button opens it again at any time.
 //
 // In a match the server seats the player and gets him ready: the match's start and its step
 // (the step's second text follows the caption), the round's score (gain and rank) and the

@@ -1,11 +1,11 @@
 // The bank on a real X server (Xvfb), signed in against the local game centre: lobby button
-// 11 shows the panel with its values drawn, each tab's page shows on the screen with its
-// edits and buttons over its picture; the reset dialog draws its own captions, edits and
-// buttons on both steps, the gold receipt its labels after a transfer, the log and
-// information tabs their web pages, and a game window's bank its gold and edits. Each check
-// compares the screen with the window's own background picture where the window draws its
-// content. Every screenshot is kept in the test's scratch folder. Skipped when Xvfb (or,
-// for the fixture's tests, xdotool or ImageMagick's import) is not installed.
+// 11 shows the panel with its bank gold drawn over its picture, and each tab's page shows on
+// the screen (not blank); the reset dialog draws its own captions, edits and buttons on both
+// steps, the gold receipt its labels after a transfer, the log and information tabs their web
+// pages, and a game window's bank its gold and edits, each checked against the window's own
+// background picture where the window draws its content. Every screenshot is kept in the
+// test's scratch folder. Skipped when Xvfb (or, for the fixture's tests, xdotool or
+// ImageMagick's import) is not installed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
