@@ -1448,26 +1448,27 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
 
 // ---- game windows -------------------------------------------------------------------
 // The game window of a module game ("games/<key>/dlg/"): the window with its title
-// buttons around the module's place, the chat panel at its right with its tabs, player
-// list and chat box, and the chat input bar below the module. The big layout's window
-// ("bkg_big.png", "config_big.ini") also holds the lobby's 895 x 700 shop, centred on it,
-// with the bar below the shop and the panel beside it.
+// buttons around the module's place, the chat panel at its lower left with its tabs, player
+// list, match pane and chat box, the module and the chat input bar to its right. Each
+// layout's window also holds the lobby's shop of that layout, centred on it: the panel
+// then covers only the shop's left frame and part of the first column's labels, never a
+// button or a price, and the bar lies below the shop.
 
 #define GAME_DLG_SKIN(dlg, title)                                               \
-  {dlg "bkg.png", 900, 570, title, &kBlue, DrawPanel},                          \
+  {dlg "bkg.png", 1022, 763, title, &kBlue, DrawPanel},                         \
       {dlg "bkg_big.png", 1223, 799, title, &kBlue, DrawPanel},                 \
       {dlg "btn_min.png", 26, 22, "-", &kBlue, DrawButton4, 4},                 \
       {dlg "btn_cut.png", 40, 22, "截图", &kBlue, DrawButton4, 4},              \
       {dlg "btn_set.png", 40, 22, "设置", &kBlue, DrawButton4, 4},              \
       {dlg "btn_cls.png", 26, 22, "X", &kBlue, DrawButton4, 4},                 \
-      {dlg "chatbkg.png", 156, 520, "", &kBlue, DrawPanel},                     \
+      {dlg "chatbkg.png", 240, 520, "", &kBlue, DrawPanel},                     \
       {dlg "btn_chat.png", 44, 28, "聊天", &kBlue, DrawButton4, 4},             \
       {dlg "btn_playerlist.png", 44, 28, "玩家", &kBlue, DrawButton4, 4},       \
       {dlg "btn_match.png", 44, 28, "比赛", &kBlue, DrawButton4, 4},            \
       {dlg "btn_rank.png", 44, 28, "排名", &kBlue, DrawButton4, 4},             \
       {dlg "btn_info.png", 44, 28, "信息", &kBlue, DrawButton4, 4},             \
-      {dlg "title.png", 140, 22, "", &kBlue, DrawStripe},                       \
-      {dlg "matchtitle.png", 140, 22, "", &kBlue, DrawStripe},                  \
+      {dlg "title.png", 224, 22, "", &kBlue, DrawStripe},                       \
+      {dlg "matchtitle.png", 224, 22, "", &kBlue, DrawStripe},                  \
       {dlg "playerlistscrollbar.png", 14, 14, "", &kBlue, DrawScrollBar, 7, 3}, \
       {dlg "btnbkg.png", 640, 36, "", &kBlue, DrawStripe},                      \
       {dlg "editbkg.png", 400, 26, "", &kBlue, DrawEdit1x3, 1, 3},              \
@@ -1490,16 +1491,16 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
       {ini, "chatdlg", "btnchatpt", "4,40"}, {ini, "chatdlg", "btnlistpt", "52,40"},              \
       {ini, "chatdlg", "btnmatchpt", "4,40"}, {ini, "chatdlg", "btnrankpt", "52,40"},             \
       {ini, "chatdlg", "btninfopt", "100,40"}, {ini, "chatdlg", "canmove", "0"},                  \
-      {ini, "playerlist", "listrect", "8,72,140,200"},                                            \
+      {ini, "playerlist", "listrect", "8,72,224,200"},                                            \
       {ini, "playerlist", "bkgcolor", "236,242,250"},                                             \
       {ini, "playerlist", "onbkgcolor", "200,220,245"},                                           \
       {ini, "playerlist", "optcolor", "160,195,240"},                                             \
       {ini, "playerlist", "textcolor", "30,40,60"},                                               \
       {ini, "playerlist", "viptextcolor", "200,60,40"},                                           \
       {ini, "playerlist", "textfont", "微软雅黑,16,0"},                                           \
-      {ini, "richedit", "richeditrc", "8,280,140,230"},                                           \
+      {ini, "richedit", "richeditrc", "8,280,224,230"},                                           \
       {ini, "richedit", "bkgcolor", "250,252,255"},                                               \
-      {ini, "matchwnd", "matchwndrc", "4,72,148,100"},                                            \
+      {ini, "matchwnd", "matchwndrc", "4,72,232,100"},                                            \
       {ini, "matchwnd", "bkgcolor", "236,242,250"},                                               \
       {ini, "matchwnd", "titlefont", "微软雅黑,18,1"},                                            \
       {ini, "matchwnd", "titlecolor", "20,60,120"},                                               \
@@ -1511,37 +1512,37 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
     ini, "cartoonlistdlg", "textfont", "微软雅黑,16,0"                                        \
   }
 
-// The window of 901 x 571: the module at the left, the panel beside it, the bar below.
+// The window of 1023 x 764 (for screens of 1024 x 768): the small shop, centred, takes
+// (156, 122) to (866, 642), its category buttons ending above the panel.
 #define GAME_DLG_INI(dlg)                                                                   \
-  GAME_DLG_COMMON_INI(dlg "config.ini"), {dlg "config.ini", "config", "btnminpt", "752,4"}, \
-      {dlg "config.ini", "config", "btncutpt", "782,4"},                                    \
-      {dlg "config.ini", "config", "btnsetpt", "826,4"},                                    \
-      {dlg "config.ini", "config", "btnclspt", "870,4"},                                    \
-      {dlg "config.ini", "config", "gamewndrc", "10,40,724,520"},                           \
-      {dlg "config.ini", "config", "titlerect", "250,4,300,22"},                            \
-      {dlg "config.ini", "btndlg", "btndlgpt", "10,526"},                                   \
-      {dlg "config.ini", "chatdlg", "chatdlgpt", "734,40"}, GAME_SET_DLG_INI(dlg)
+  GAME_DLG_COMMON_INI(dlg "config.ini"), {dlg "config.ini", "config", "btnminpt", "874,4"}, \
+      {dlg "config.ini", "config", "btncutpt", "904,4"},                                    \
+      {dlg "config.ini", "config", "btnsetpt", "948,4"},                                    \
+      {dlg "config.ini", "config", "btnclspt", "992,4"},                                    \
+      {dlg "config.ini", "config", "gamewndrc", "250,40,1016,720"},                         \
+      {dlg "config.ini", "config", "titlerect", "361,4,300,22"},                            \
+      {dlg "config.ini", "btndlg", "btndlgpt", "250,724"},                                  \
+      {dlg "config.ini", "chatdlg", "chatdlgpt", "4,242"}, GAME_SET_DLG_INI(dlg)
 
-// The window of 1224 x 800: the shop, centred, takes (164, 50) to (1059, 750); the bar
-// lies below it and the panel at its right.
-#define GAME_DLG_BIG_INI(dlg)                                          \
-  GAME_DLG_COMMON_INI(dlg "config_big.ini"),                           \
-      {dlg "config_big.ini", "config", "btnminpt", "1075,4"},          \
-      {dlg "config_big.ini", "config", "btncutpt", "1105,4"},          \
-      {dlg "config_big.ini", "config", "btnsetpt", "1149,4"},          \
-      {dlg "config_big.ini", "config", "btnclspt", "1193,4"},          \
-      {dlg "config_big.ini", "config", "gamewndrc", "10,40,1058,752"}, \
-      {dlg "config_big.ini", "config", "titlerect", "412,4,400,22"},   \
-      {dlg "config_big.ini", "btndlg", "btndlgpt", "10,756"}, {        \
-    dlg "config_big.ini", "chatdlg", "chatdlgpt", "1064,40"            \
+// The window of 1224 x 800: the shop, centred, takes (164, 50) to (1059, 750).
+#define GAME_DLG_BIG_INI(dlg)                                           \
+  GAME_DLG_COMMON_INI(dlg "config_big.ini"),                            \
+      {dlg "config_big.ini", "config", "btnminpt", "1075,4"},           \
+      {dlg "config_big.ini", "config", "btncutpt", "1105,4"},           \
+      {dlg "config_big.ini", "config", "btnsetpt", "1149,4"},           \
+      {dlg "config_big.ini", "config", "btnclspt", "1193,4"},           \
+      {dlg "config_big.ini", "config", "gamewndrc", "250,40,1214,752"}, \
+      {dlg "config_big.ini", "config", "titlerect", "412,4,400,22"},    \
+      {dlg "config_big.ini", "btndlg", "btndlgpt", "250,760"}, {        \
+    dlg "config_big.ini", "chatdlg", "chatdlgpt", "4,236"               \
   }
 
 // The player list's columns, one width per text of a row: the VIP badge, the level, the
 // nickname and the gold in table rooms; the badge, two match values, the nickname and a third
-// in match rooms. Each set fills the 140-pixel list less its scroll bar.
+// in match rooms. Each set fills the 224-pixel list less its scroll bar.
 #define GAME_PLAYER_COLUMNS_INI(ini)                      \
-  {ini, "playerlist", "itemwidth", "20,30,46,30"}, {      \
-    ini, "playerlist", "matchitemwidth", "20,20,20,46,20" \
+  {ini, "playerlist", "itemwidth", "24,40,90,56"}, {      \
+    ini, "playerlist", "matchitemwidth", "24,34,34,84,34" \
   }
 
 const Row kGameDlgPictures[] = {GAME_DLG_SKIN("games/tablesample/dlg/", "比大小"),

@@ -504,6 +504,34 @@ void Window::Minimize() {
   ForgetHiddenState();
 }
 
+namespace {
+
+// The top-level window that takes the activation when `gone` goes from view.
+Window* NextToActivate(const Window* gone) {
+  std::vector<WindowHandle> order;
+  {
+    auto& d = GetDesktop();
+    std::lock_guard<std::mutex> guard(d.mutex);
+    order = d.zOrder;
+  }
+  // Windows it owns go with it.
+  auto ownedByGone = [gone](const Window* w) {
+    for (; w; w = w->Owner())
+      if (w == gone)
+        return true;
+    return false;
+  };
+  for (WindowHandle h : order) {
+    Window* w = LookupWindow(h);
+    if (w && w->IsVisible() && !w->IsMinimized() && w->IsEnabled() && !w->IsNoActivate() &&
+        !ownedByGone(w))
+      return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void Window::ForgetHiddenState() {
   auto& d = GetDesktop();
   WindowHandle focus, capture, active;
@@ -527,8 +555,14 @@ void Window::ForgetHiddenState() {
       d.active = kNoWindow;
     }
     OnActivate(false);
-    if (owner_ && owner_->IsVisible()) {
-      owner_->Activate();
+    // The activation goes to the window the player sees next: the one below in the stacking
+    // order (a box opened over the game hands it back to the game, not to the lobby that
+    // owns the box), or else to the owner.
+    Window* next = NextToActivate(this);
+    if (!next && owner_ && owner_->IsVisible())
+      next = owner_;
+    if (next) {
+      next->Activate();
     } else if (focus != kNoWindow && inside(focus)) {
       {
         std::lock_guard<std::mutex> guard(d.mutex);

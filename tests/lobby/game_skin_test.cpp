@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "controls/player_list_wnd.h"
+#include "lobby/panels/shop_dlg.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_host.h"
 #include "platform/gfx/cursor_file.h"
@@ -46,17 +47,31 @@ TEST(GameSkinTest, TheArrowCursorPointsWithItsTip) {
   }
 }
 
+// Where the shop puts its buttons, in the big and the small layout.
+struct ShopButton {
+  const char* picture;  // in the skin's root
+  platform::Point big, small;
+};
+constexpr ShopButton kShopButtons[] = {
+    {"common/btn_back.png", {834, 4}, {620, 4}},    {"shop/btn_left.png", {353, 650}, {270, 460}},
+    {"shop/btn_right.png", {470, 650}, {390, 460}}, {"shop/btn_bag.png", {790, 46}, {550, 46}},
+    {"shop/btn_all.png", {40, 73}, {40, 88}},       {"shop/btn_gold.png", {165, 73}, {165, 88}},
+    {"shop/btn_ingot.png", {292, 73}, {292, 88}},
+};
+
 // Both layouts of each module game's window: every part inside the window and the chat
-// panel's own parts inside the panel; the big layout's window also holds the lobby's shop
-// (both skins'), centred as the game window shows it, clear of the chat bar and panel.
+// panel's own parts inside the panel, the match pane wide enough for its lines. Each layout
+// holds the lobby's shop of that layout (both skins'), centred as the game window shows it:
+// the chat panel and bar may cover its frame and labels, never a button, a buy button or a
+// price.
 TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
   struct Layout {
     const char* config;
     const char* background;
-    bool holdsShop;
+    bool small;
   };
-  const Layout layouts[] = {{"config.ini", "bkg.png", false},
-                            {"config_big.ini", "bkg_big.png", true}};
+  const Layout layouts[] = {{"config.ini", "bkg.png", true},
+                            {"config_big.ini", "bkg_big.png", false}};
   for (const char* key : {"tablesample", "zelpo"})
     for (const Layout& layout : layouts) {
       SCOPED_TRACE(std::string(key) + " " + layout.config);
@@ -116,20 +131,47 @@ TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
         inside(own, button(dlg, t[0], Utility::IniReadPoint("chatdlg", t[1], config)), t[0]);
       inside(own, Utility::IniGetRect("playerlist", "listrect", config), "the player list");
       inside(own, Utility::IniGetRect("richedit", "richeditrc", config), "the chat box");
-      inside(own, Utility::IniGetRect("matchwnd", "matchwndrc", config), "the match pane");
+      const platform::Rect pane = Utility::IniGetRect("matchwnd", "matchwndrc", config);
+      inside(own, pane, "the match pane");
+      EXPECT_GE(pane.Width(), 230) << "the match pane's lines run to x 230";
+      const platform::Rect list = Utility::IniGetRect("playerlist", "listrect", config);
+      EXPECT_GE(list.Width(), 220) << "the player list takes the panel's width";
 
-      if (!layout.holdsShop)
-        continue;
       for (const char* root : {"resource/", "res/"}) {
         SCOPED_TRACE(root);
-        const auto shop = Utility::LoadImageFile(Generated(std::string(root) + "shop/bkg.png"));
+        const std::string skin = Generated(root);
+        const auto shop =
+            Utility::LoadImageFile(skin + (layout.small ? "shop/bkg_small.png" : "shop/bkg.png"));
         ASSERT_NE(shop, nullptr);
         const int width = shop->Width() + 1, height = shop->Height() + 1;
         const platform::Rect centred = platform::Rect::FromXYWH(
             (frame.Width() - width) / 2, (frame.Height() - height) / 2, width, height);
         inside(frame, centred, "the shop");
         EXPECT_FALSE(centred.Intersects(barRect)) << "the bar leaves the shop free";
-        EXPECT_FALSE(centred.Intersects(chat)) << "the chat panel leaves the shop free";
+        const platform::Point origin = centred.TopLeft();
+        auto clear = [&](platform::Rect r, const std::string& what) {
+          r = r.Translated(origin);
+          inside(centred, r, what);
+          EXPECT_FALSE(r.Intersects(chat)) << what << " under the chat panel";
+          EXPECT_FALSE(r.Intersects(barRect)) << what << " under the bar";
+        };
+        for (const ShopButton& b : kShopButtons)
+          clear(button(skin, b.picture, layout.small ? b.small : b.big), b.picture);
+        const auto card = Utility::LoadImageFile(skin + "shop/goodsbkg.png");
+        const auto buy = Utility::LoadImageFile(skin + "shop/btn_buy.png");
+        ASSERT_TRUE(card && buy);
+        // A full page of goods: every column and row of cards.
+        const int perPage = layout.small ? 4 : 10;
+        const std::vector<ShopGoodsCard> cards =
+            LayoutShopCards(std::vector<GoodsInfo>(size_t(perPage)), perPage, layout.small,
+                            {card->Width() / 2, card->Height()}, {buy->Width() / 4, buy->Height()});
+        ASSERT_EQ(cards.size(), size_t(perPage));
+        for (size_t i = 0; i < cards.size(); ++i) {
+          const platform::Rect& c = cards[i].rect;
+          clear(cards[i].buy, "buy button " + std::to_string(i));
+          clear({c.left + 73, c.top + 166, c.left + 164, c.top + 209},
+                "prices " + std::to_string(i));
+        }
       }
     }
 }
@@ -138,28 +180,29 @@ TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
 // texts as they come: each layout needs exactly one width per text of its rows, and the
 // widths fit the list beside its scroll bar.
 TEST(GameSkinTest, ThePlayerListHasAColumnForEveryTextOfItsRows) {
-  for (const char* key : {"tablesample", "zelpo"}) {
-    SCOPED_TRACE(key);
-    const std::string config = Generated(std::string("games/") + key + "/dlg/config.ini");
-    const int listWidth = Utility::IniGetRect("playerlist", "listrect", config).Width();
-    ASSERT_GT(listWidth, 0);
-    const struct {
-      const char* key;
-      int32_t roomType;
-    } layouts[] = {{"itemwidth", 2}, {"matchitemwidth", 0}};
-    for (const auto& layout : layouts) {
-      SCOPED_TRACE(layout.key);
-      const std::vector<std::string> widths =
-          SplitString(Utility::IniGetString("playerlist", layout.key, config), ',');
-      EXPECT_EQ(widths.size(), game::PlayerRowTexts(UserInfo{}, layout.roomType).size());
-      int total = 0;
-      for (const std::string& w : widths) {
-        EXPECT_GT(std::atoi(w.c_str()), 0) << w;
-        total += std::atoi(w.c_str());
+  for (const char* key : {"tablesample", "zelpo"})
+    for (const char* file : {"config.ini", "config_big.ini"}) {
+      SCOPED_TRACE(std::string(key) + " " + file);
+      const std::string config = Generated(std::string("games/") + key + "/dlg/" + file);
+      const int listWidth = Utility::IniGetRect("playerlist", "listrect", config).Width();
+      ASSERT_GT(listWidth, 0);
+      const struct {
+        const char* key;
+        int32_t roomType;
+      } layouts[] = {{"itemwidth", 2}, {"matchitemwidth", 0}};
+      for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.key);
+        const std::vector<std::string> widths =
+            SplitString(Utility::IniGetString("playerlist", layout.key, config), ',');
+        EXPECT_EQ(widths.size(), game::PlayerRowTexts(UserInfo{}, layout.roomType).size());
+        int total = 0;
+        for (const std::string& w : widths) {
+          EXPECT_GT(std::atoi(w.c_str()), 0) << w;
+          total += std::atoi(w.c_str());
+        }
+        EXPECT_LE(total, listWidth - controls::CPlayerListWnd::kBarWidth);
       }
-      EXPECT_LE(total, listWidth - controls::CPlayerListWnd::kBarWidth);
     }
-  }
 }
 
 }  // namespace

@@ -355,6 +355,35 @@ TEST_F(InputTest, HidingOrDestroyingTheFocusWindowMovesTheKeyboardAway) {
   EXPECT_EQ(GetFocus(), kNoWindow);
 }
 
+// A window of the lobby's (owned by the main window) opened over a game window of its own:
+// hiding it hands the activation to the window below it, the game, not to its owner; a window
+// that never activates is passed over.
+TEST_F(InputTest, HidingTheActiveWindowActivatesTheWindowBelowIt) {
+  LogWindow main("main", &log), game("game", &log), bag("bag", &log), tool("tool", &log);
+  main.Make({0, 0, 300, 300});
+  game.Make({20, 20, 280, 280});
+  Window::CreateParams p;
+  p.rect = {100, 100, 200, 200};
+  p.noActivate = true;
+  p.visible = true;
+  ASSERT_TRUE(tool.Create(p));
+  p = {};
+  p.owner = &main;
+  p.rect = {50, 50, 150, 150};
+  p.visible = true;
+  ASSERT_TRUE(bag.Create(p));
+  ASSERT_TRUE(bag.IsActive());
+  bag.Show(ShowMode::kHide);
+  EXPECT_TRUE(game.IsActive());
+  EXPECT_EQ(GetFocus(), game.Handle());
+  EXPECT_EQ(WindowFromPoint({60, 60}), &game);
+  // Shown again and hidden with the game minimised: the owner is next.
+  bag.Show(ShowMode::kShow);
+  game.Show(ShowMode::kMinimize);
+  bag.Show(ShowMode::kHide);
+  EXPECT_TRUE(main.IsActive());
+}
+
 TEST_F(InputTest, WindowsOwnedByAWindowWhoseObjectEndsAreDestroyedAndTold) {
   LogWindow popup("popup", &log);
   {

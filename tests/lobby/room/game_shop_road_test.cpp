@@ -1,11 +1,13 @@
 // The shop of a game window, reached through the running lobby against the test centre: a
 // right click on another player in the sample game offers the interaction props; one the bag
 // lacks asks the player to buy it, and the box's buy button opens the game window's own shop
-// (not the lobby's) over the game, whole inside the game window and clear of its chat bar and
-// panel. Every step is a click of the pointer: the card buys on the lobby link, the centre's
-// answer is shown, the bag's new count reaches the game window's prop list, the shop's bag
-// button brings the bag up above the game, and its back button closes the shop. A box answered
-// after the player stood up opens the lobby's shop instead.
+// (not the lobby's) over the game, whole inside the game window, clear of its chat bar, with
+// every button clear of its chat panel. Every step is a click of the pointer: the card buys
+// on the lobby link, the centre's answer is shown, the bag's new count reaches the game
+// window's prop list, the shop's bag button brings the bag up above the game, its close
+// button gives the screen back to the game, and its back button closes the shop. A box
+// answered after the player stood up opens the lobby's shop instead. On a small screen the
+// small layout's shop is reached and closed the same way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,7 +89,8 @@ class GameShopRoadTest : public lobby_test::CentreRoomTest {
     const platform::Point at = wnd.ClientToScreen(r.TopLeft()) + platform::Point{4, 4};
     const platform::Window* under = platform::WindowFromPoint(at);
     ASSERT_NE(under, nullptr) << id;
-    EXPECT_EQ(under->TopLevel(), wnd.TopLevel()) << "button " << id << " is covered";
+    EXPECT_TRUE(under == &wnd || under->IsDescendantOf(&wnd))
+        << "button " << id << " is covered by " << Describe(under);
     platform::Input::MouseMove(at);
     platform::Input::Click(at);
     platform::MessageQueue::Current().PumpPending();
@@ -109,6 +112,21 @@ class GameShopRoadTest : public lobby_test::CentreRoomTest {
         same += (s.PixelAt(at.x + x, at.y + y) & 0xFFFFFF) == (want & 0xFFFFFF);
       }
     return opaque > 1000 && same * 10 >= opaque * 9;
+  }
+  // The game's shop opened the way the player opens it: the buy button of the box that a
+  // lacking prop raises.
+  CShopDlg* OpenShopFromProps(game::CGameDlg& game) {
+    RightClickDemoPlayer(game);
+    const game::CartoonItem* row = PropRow(game, kFlower);
+    if (!row)
+      return nullptr;
+    lobby_test::ClickIn(game.PropList(), row->rect);
+    CMsgbox* box = lobby_test::BoxShowing(*dlg_, "您的鲜花不足，快去购买吧");
+    if (!box)
+      return nullptr;
+    Press(*box, *box->BtnGroup(), kMsgIdBuy);
+    CShopDlg* shop = game.Shop();
+    return shop && PumpUntil([&] { return shop->IsVisible(); }) ? shop : nullptr;
   }
   CBagDlg* Bag() const { return static_cast<CBagDlg*>(dlg_->SubWnd(SubWindow::kBag)); }
   int32_t Gold() const { return dlg_->Session().values.value[PlayerValue::kGold]; }
@@ -156,7 +174,10 @@ TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
   EXPECT_NEAR(over.top + over.Height() / 2, under.top + under.Height() / 2, 1);
   EXPECT_EQ(under.Intersected(over), over) << "the shop lies inside the game window";
   EXPECT_FALSE(over.Intersects(game->Bar().WindowRect())) << "the chat bar";
-  EXPECT_FALSE(over.Intersects(game->Panel().WindowRect())) << "the chat panel";
+  // The chat panel may cover the shop's left frame, never a card's buy button.
+  for (const ShopGoodsCard& c : shop->Visible())
+    EXPECT_FALSE(shop->ClientToScreen(c.buy).Intersects(game->Panel().WindowRect()))
+        << "the chat panel covers the buy button of goods " << c.goods.id;
   EXPECT_EQ(shop->Category(), kShopAll);
   EXPECT_EQ(shop->PageText(), "1/1");
 
@@ -199,7 +220,16 @@ TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
       platform::WindowFromPoint({bag.left + bag.Width() / 2, bag.top + bag.Height() / 2});
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->TopLevel(), Bag()) << "the bag shows above the game window";
-  Bag()->Show(platform::ShowMode::kHide);
+  // Its close button hands the screen back to the game, not to the lobby that owns the bag.
+  ASSERT_NO_FATAL_FAILURE(Press(*Bag(), *Bag()->BtnGroup(), kBagClose));
+  ASSERT_TRUE(PumpUntil([&] { return !Bag()->IsShown(); }));
+  // The window below the bag is the game's or one of its pop-ups (the chat panel, the bar).
+  EXPECT_TRUE(game->IsActive() || game->Panel().IsActive() || game->Bar().IsActive())
+      << "the activation went past the game window";
+  const platform::Point centre{over.left + over.Width() / 2, over.top + over.Height() / 2};
+  EXPECT_EQ(platform::WindowFromPoint(centre), shop)
+      << "the game window and its shop stay in front, not "
+      << Describe(platform::WindowFromPoint(centre));
 
   // The back button closes the shop; the prop list counts the flowers.
   ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopBack));
@@ -225,6 +255,40 @@ TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
   ASSERT_TRUE(PumpUntil([&] { return lobbyShop->IsVisible(); }));
   EXPECT_FALSE(shop->IsShown());
   EXPECT_FALSE(game->ShowShop()) << "a hidden game window shows no shop";
+}
+
+// On a screen below the big layout's the game window takes its small layout, whose shop
+// lies whole inside it: every button is reached by the pointer, and the back button hides it.
+TEST_F(GameShopRoadTest, TheSmallLayoutsShopIsWholeInsideTheGameWindow) {
+  platform::SetScreen({1366, 768}, platform::Rect{0, 0, 1366, 768});
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  game::CGameDlg* game = SitDownInSampleGame();
+  ASSERT_NE(game, nullptr);
+  CShopDlg* shop = OpenShopFromProps(*game);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->WindowRect().Width(), 710) << "the small layout's shop";
+  const platform::Rect over = shop->WindowRect(), under = game->WindowRect();
+  EXPECT_EQ(under.Intersected(over), over) << "the shop lies inside the game window";
+  EXPECT_LE(under.Width(), 1366);
+  EXPECT_LE(under.Height(), 768);
+  EXPECT_FALSE(over.Intersects(game->Bar().WindowRect())) << "the chat bar";
+  for (int id : {kShopGold, kShopGoldBars, kShopAll})
+    ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), id));
+  // The centre's five goods take two pages of four here.
+  EXPECT_EQ(shop->Category(), kShopAll);
+  ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopNext));
+  EXPECT_EQ(shop->PageText(), "2/2");
+  ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopPrevious));
+  EXPECT_EQ(shop->PageText(), "1/2");
+  for (const ShopGoodsCard& card : shop->Visible()) {
+    const platform::Point buy =
+        shop->ClientToScreen(platform::Point{card.buy.left + 5, card.buy.top + 5});
+    EXPECT_EQ(platform::WindowFromPoint(buy), shop) << "buy of goods " << card.goods.id;
+  }
+  ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopBack));
+  EXPECT_FALSE(shop->IsShown());
+  EXPECT_TRUE(game->IsVisible());
 }
 
 }  // namespace
