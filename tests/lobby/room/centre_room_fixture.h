@@ -81,6 +81,13 @@ class CentreRoomTest : public ::testing::Test {
     ASSERT_TRUE(dlg_->CreateDialog());
     ASSERT_TRUE(SignInAs(*dlg_, account, password));
     me_ = std::to_string(dlg_->Session().userId);
+    // A fresh centre makes every sign-in the day's first: its gift bag pops up half a second
+    // later, over whatever the test looks at then. The player closes it first.
+    ASSERT_TRUE(PumpUntil([&] {
+      controls::CSkinWnd* giftBag = dlg_->SubWnd(lobby::SubWindow::kGiftBag);
+      return giftBag && giftBag->IsVisible();
+    }));
+    dlg_->SubWnd(lobby::SubWindow::kGiftBag)->Show(platform::ShowMode::kHide);
   }
   // From the game classes into the first room of the sample game: its tables listed, the demo
   // players seated. Call with ASSERT_NO_FATAL_FAILURE.

@@ -284,7 +284,9 @@ TEST_F(GameShopRoadTest, TheSmallLayoutsShopIsWholeInsideTheGameWindow) {
   for (const ShopGoodsCard& card : shop->Visible()) {
     const platform::Point buy =
         shop->ClientToScreen(platform::Point{card.buy.left + 5, card.buy.top + 5});
-    EXPECT_EQ(platform::WindowFromPoint(buy), shop) << "buy of goods " << card.goods.id;
+    EXPECT_EQ(platform::WindowFromPoint(buy), shop)
+        << "buy of goods " << card.goods.id << " is covered by "
+        << Describe(platform::WindowFromPoint(buy));
   }
   ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopBack));
   EXPECT_FALSE(shop->IsShown());
