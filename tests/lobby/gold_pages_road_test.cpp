@@ -33,6 +33,17 @@ constexpr int32_t kCentreAllowance = 1000;
 
 class GoldPagesRoadTest : public lobby_test::SignedInTest {
  protected:
+  // Every press here goes through the pointer: the day's gift bag, which pops up half a
+  // second after the sign-in (later on a loaded machine), is closed first so that it cannot
+  // come up over a button between a press and the next.
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
+    ASSERT_TRUE(PumpUntil([&] {
+      controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag);
+      return giftBag && giftBag->IsVisible();
+    }));
+    dlg_->SubWnd(SubWindow::kGiftBag)->Show(platform::ShowMode::kHide);
+  }
   CWebPageWnd* Page(SubWindow id) { return dynamic_cast<CWebPageWnd*>(dlg_->SubWnd(id)); }
   // Presses button `id` of `page` where the player sees it.
   void Press(CWebPageWnd& page, int id) {
