@@ -506,7 +506,16 @@ void Window::Minimize() {
 
 namespace {
 
-// The top-level window that takes the activation when `gone` goes from view.
+bool CanTakeActivation(const Window& w) {
+  return w.IsVisible() && !w.IsMinimized() && w.IsEnabled() && !w.IsNoActivate();
+}
+
+// The top-level window that takes the activation when `gone` goes from view: the window group
+// the player sees below it. Owned windows stand above their owner, so the first window below
+// is often a pop-up of the window the player means (the game's chat bar over the game, a
+// pop-up over the main window): the activation climbs its owners to the group's own window.
+// It stops at the hidden window's own owner (a box gives it back to the dialog it was opened
+// from) and below an owner that cannot take it (a modal box keeps it from its disabled owner).
 Window* NextToActivate(const Window* gone) {
   std::vector<WindowHandle> order;
   {
@@ -523,9 +532,11 @@ Window* NextToActivate(const Window* gone) {
   };
   for (WindowHandle h : order) {
     Window* w = LookupWindow(h);
-    if (w && w->IsVisible() && !w->IsMinimized() && w->IsEnabled() && !w->IsNoActivate() &&
-        !ownedByGone(w))
-      return w;
+    if (!w || !CanTakeActivation(*w) || ownedByGone(w))
+      continue;
+    while (w != gone->Owner() && w->Owner() && CanTakeActivation(*w->Owner()))
+      w = w->Owner();
+    return w;
   }
   return nullptr;
 }
@@ -555,15 +566,24 @@ void Window::ForgetHiddenState() {
       d.active = kNoWindow;
     }
     OnActivate(false);
-    // The activation goes to the window the player sees next: the one below in the stacking
-    // order (a box opened over the game hands it back to the game, not to the lobby that
-    // owns the box), or else to the owner.
+    // The activation goes to the window group the player sees next (a box opened over the
+    // game hands it back to the game, not to the lobby that owns the box), or else to the
+    // owner.
+    WindowHandle self = handle_;
     Window* next = NextToActivate(this);
     if (!next && owner_ && owner_->IsVisible())
       next = owner_;
-    if (next) {
+    if (next)
       next->Activate();
-    } else if (focus != kNoWindow && inside(focus)) {
+    // The keyboard never stays in a hidden window, also when the window that was to take
+    // it could not (a minimised owner becomes active only when it is restored).
+    if (!IsWindow(self))
+      return;
+    {
+      std::lock_guard<std::mutex> guard(d.mutex);
+      focus = d.focus;
+    }
+    if (focus != kNoWindow && inside(focus)) {
       {
         std::lock_guard<std::mutex> guard(d.mutex);
         d.focus = kNoWindow;

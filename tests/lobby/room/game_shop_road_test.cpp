@@ -14,10 +14,12 @@
 #include <string>
 
 #include "games/cards/card_table.h"
+#include "lobby/account/set_dlg.h"
 #include "lobby/panels/bag_dlg.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/shop_dlg.h"
 #include "lobby/room/game_dlg.h"
+#include "platform/ui/input.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/room/centre_room_fixture.h"
 #include "utility/draw/picture.h"
@@ -223,9 +225,8 @@ TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
   // Its close button hands the screen back to the game, not to the lobby that owns the bag.
   ASSERT_NO_FATAL_FAILURE(Press(*Bag(), *Bag()->BtnGroup(), kBagClose));
   ASSERT_TRUE(PumpUntil([&] { return !Bag()->IsShown(); }));
-  // The window below the bag is the game's or one of its pop-ups (the chat panel, the bar).
-  EXPECT_TRUE(game->IsActive() || game->Panel().IsActive() || game->Bar().IsActive())
-      << "the activation went past the game window";
+  // The game window itself takes the keyboard, not the chat panel or bar above it.
+  EXPECT_TRUE(game->IsActive()) << "the activation went past the game window";
   const platform::Point centre{over.left + over.Width() / 2, over.top + over.Height() / 2};
   EXPECT_EQ(platform::WindowFromPoint(centre), shop)
       << "the game window and its shop stay in front, not "
@@ -234,6 +235,16 @@ TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
   // The back button closes the shop; the prop list counts the flowers.
   ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopBack));
   EXPECT_FALSE(shop->IsShown());
+  // The game's own settings dialog gives the activation back to the game when it closes,
+  // past the chat bar and panel that stand between them.
+  ASSERT_NO_FATAL_FAILURE(Press(*game, *game->Buttons(), game::kGameSettings));
+  CSetDlg* settings = game->SettingsDlg();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return settings->IsVisible(); }));
+  EXPECT_TRUE(settings->IsActive());
+  ASSERT_NO_FATAL_FAILURE(Press(*settings, *settings->Buttons(), kSetDlgBtnCancel));
+  EXPECT_FALSE(settings->IsShown());
+  EXPECT_TRUE(game->IsActive()) << "the activation went past the game window";
   ASSERT_NO_FATAL_FAILURE(RightClickDemoPlayer(*game));
   row = PropRow(*game, kFlower);
   ASSERT_NE(row, nullptr);
@@ -255,6 +266,26 @@ TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
   ASSERT_TRUE(PumpUntil([&] { return lobbyShop->IsVisible(); }));
   EXPECT_FALSE(shop->IsShown());
   EXPECT_FALSE(game->ShowShop()) << "a hidden game window shows no shop";
+}
+
+// Escape after the bag closed over the game reaches the game window, which takes it as its
+// close button: the player, not in a round, stands up.
+TEST_F(GameShopRoadTest, EscapeAfterTheBagClosesReachesTheGameWindow) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  game::CGameDlg* game = SitDownInSampleGame();
+  ASSERT_NE(game, nullptr);
+  CShopDlg* shop = OpenShopFromProps(*game);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopBag));
+  ASSERT_TRUE(PumpUntil([&] { return Bag()->IsVisible(); }));
+  ASSERT_NO_FATAL_FAILURE(Press(*Bag(), *Bag()->BtnGroup(), kBagClose));
+  ASSERT_TRUE(PumpUntil([&] { return !Bag()->IsShown(); }));
+  ASSERT_TRUE(game->IsActive());
+  platform::Input::KeyDown(platform::kKeyEscape);
+  platform::Input::KeyUp(platform::kKeyEscape);
+  EXPECT_EQ(Line("STAND " + me_ + " "), "STAND " + me_ + " 0 2");
+  EXPECT_TRUE(PumpUntil([&] { return !game->IsVisible(); }));
 }
 
 // On a screen below the big layout's the game window takes its small layout, whose shop
