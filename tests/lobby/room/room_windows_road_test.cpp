@@ -4,8 +4,9 @@
 // over the tables, the game window's settings button opens its settings dialog, whose fee
 // box the game module reads, and the player's turn makes the game window ask for his
 // attention; at the table the game window's quick phrases reach the game server and its
-// player list shows a player's card; an administrator's side panel opens the console, which
-// lists the room's balance scores and sets one.
+// player list shows a player's card over the game, on a large screen and on a 1024 x 768 one
+// with a task bar; an administrator's side panel opens the console, which lists the room's
+// balance scores and sets one.
 #include <gtest/gtest.h>
 
 #include <optional>
