@@ -1448,20 +1448,21 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
 
 // ---- game windows -------------------------------------------------------------------
 // The game window of a module game ("games/<key>/dlg/"): the window with its title
-// buttons around the module's place, the chat panel at its lower left with its tabs, player
-// list, match pane and chat box, the module and the chat input bar to its right. Each
-// layout's window also holds the lobby's shop of that layout, centred on it: the panel
-// then covers only the shop's left frame and part of the first column's labels, never a
-// button or a price, and the bar lies below the shop.
+// buttons around the module's place, the chat panel on its right with its tabs, player
+// list, match pane and chat box, the module to its left and the chat input bar below the
+// module. The player card opens at the panel's left edge, so with the panel on the right it
+// lies over the game, on the screen however small. Each layout's window also holds the
+// lobby's shop of that layout, centred on it: the panel then covers only the shop's right
+// margin and frame below its bag button, never a card, and the bar lies below the shop.
 
 #define GAME_DLG_SKIN(dlg, title)                                               \
-  {dlg "bkg.png", 1022, 763, title, &kBlue, DrawPanel},                         \
+  {dlg "bkg.png", 1022, 727, title, &kBlue, DrawPanel},                         \
       {dlg "bkg_big.png", 1223, 799, title, &kBlue, DrawPanel},                 \
       {dlg "btn_min.png", 26, 22, "-", &kBlue, DrawButton4, 4},                 \
       {dlg "btn_cut.png", 40, 22, "截图", &kBlue, DrawButton4, 4},              \
       {dlg "btn_set.png", 40, 22, "设置", &kBlue, DrawButton4, 4},              \
       {dlg "btn_cls.png", 26, 22, "X", &kBlue, DrawButton4, 4},                 \
-      {dlg "chatbkg.png", 240, 520, "", &kBlue, DrawPanel},                     \
+      {dlg "chatbkg.png", 240, 480, "", &kBlue, DrawPanel},                     \
       {dlg "btn_chat.png", 44, 28, "聊天", &kBlue, DrawButton4, 4},             \
       {dlg "btn_playerlist.png", 44, 28, "玩家", &kBlue, DrawButton4, 4},       \
       {dlg "btn_match.png", 44, 28, "比赛", &kBlue, DrawButton4, 4},            \
@@ -1498,7 +1499,7 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
       {ini, "playerlist", "textcolor", "30,40,60"},                                               \
       {ini, "playerlist", "viptextcolor", "200,60,40"},                                           \
       {ini, "playerlist", "textfont", "微软雅黑,16,0"},                                           \
-      {ini, "richedit", "richeditrc", "8,280,224,230"},                                           \
+      {ini, "richedit", "richeditrc", "8,280,224,190"},                                           \
       {ini, "richedit", "bkgcolor", "250,252,255"},                                               \
       {ini, "matchwnd", "matchwndrc", "4,72,232,100"},                                            \
       {ini, "matchwnd", "bkgcolor", "236,242,250"},                                               \
@@ -1512,29 +1513,31 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
     ini, "cartoonlistdlg", "textfont", "微软雅黑,16,0"                                        \
   }
 
-// The window of 1023 x 764 (for screens of 1024 x 768): the small shop, centred, takes
-// (156, 122) to (866, 642), its category buttons ending above the panel.
+// The window of 1023 x 728 (for screens of 1024 x 768, above a 40-pixel task bar): the
+// small shop, centred, takes (156, 104) to (866, 624); the panel (779, 200)-(1020, 681)
+// starts below its bag button, right of its fourth card.
 #define GAME_DLG_INI(dlg)                                                                   \
   GAME_DLG_COMMON_INI(dlg "config.ini"), {dlg "config.ini", "config", "btnminpt", "874,4"}, \
       {dlg "config.ini", "config", "btncutpt", "904,4"},                                    \
       {dlg "config.ini", "config", "btnsetpt", "948,4"},                                    \
       {dlg "config.ini", "config", "btnclspt", "992,4"},                                    \
-      {dlg "config.ini", "config", "gamewndrc", "250,40,1016,720"},                         \
+      {dlg "config.ini", "config", "gamewndrc", "8,40,772,682"},                            \
       {dlg "config.ini", "config", "titlerect", "361,4,300,22"},                            \
-      {dlg "config.ini", "btndlg", "btndlgpt", "250,724"},                                  \
-      {dlg "config.ini", "chatdlg", "chatdlgpt", "4,242"}, GAME_SET_DLG_INI(dlg)
+      {dlg "config.ini", "btndlg", "btndlgpt", "250,686"},                                  \
+      {dlg "config.ini", "chatdlg", "chatdlgpt", "779,200"}, GAME_SET_DLG_INI(dlg)
 
-// The window of 1224 x 800: the shop, centred, takes (164, 50) to (1059, 750).
-#define GAME_DLG_BIG_INI(dlg)                                           \
-  GAME_DLG_COMMON_INI(dlg "config_big.ini"),                            \
-      {dlg "config_big.ini", "config", "btnminpt", "1075,4"},           \
-      {dlg "config_big.ini", "config", "btncutpt", "1105,4"},           \
-      {dlg "config_big.ini", "config", "btnsetpt", "1149,4"},           \
-      {dlg "config_big.ini", "config", "btnclspt", "1193,4"},           \
-      {dlg "config_big.ini", "config", "gamewndrc", "250,40,1214,752"}, \
-      {dlg "config_big.ini", "config", "titlerect", "412,4,400,22"},    \
-      {dlg "config_big.ini", "btndlg", "btndlgpt", "250,760"}, {        \
-    dlg "config_big.ini", "chatdlg", "chatdlgpt", "4,236"               \
+// The window of 1224 x 800: the shop, centred, takes (164, 50) to (1059, 750); the panel
+// (979, 236)-(1220, 717) starts below its bag button, right of its fifth column.
+#define GAME_DLG_BIG_INI(dlg)                                        \
+  GAME_DLG_COMMON_INI(dlg "config_big.ini"),                         \
+      {dlg "config_big.ini", "config", "btnminpt", "1075,4"},        \
+      {dlg "config_big.ini", "config", "btncutpt", "1105,4"},        \
+      {dlg "config_big.ini", "config", "btnsetpt", "1149,4"},        \
+      {dlg "config_big.ini", "config", "btnclspt", "1193,4"},        \
+      {dlg "config_big.ini", "config", "gamewndrc", "8,40,972,752"}, \
+      {dlg "config_big.ini", "config", "titlerect", "412,4,400,22"}, \
+      {dlg "config_big.ini", "btndlg", "btndlgpt", "250,760"}, {     \
+    dlg "config_big.ini", "chatdlg", "chatdlgpt", "979,236"          \
   }
 
 // The player list's columns, one width per text of a row: the VIP badge, the level, the
@@ -2024,7 +2027,8 @@ bool WriteWheelConfig(const fs::path& root) {
 // ---- the shop, the bag and the prop dialogs ---------------------------------------------
 
 // A goods card: normal and hover side by side, a name band on top and a frame round the
-// picture area.
+// picture area. 136 wide: the prices of the last column (from x 73, 90 wide) then end left
+// of a game window's chat panel, which stands over the right of the centred shop.
 void DrawGoodsCards(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   for (int i = 0; i < 2; ++i) {
@@ -2075,7 +2079,7 @@ void DrawPropIcon(DeviceContext& dc, const Row& row) {
 #define SHOP_SKIN(root, scheme, cards)                                              \
   {root "shop/bkg.png", 894, 699, "道具商城", scheme, DrawPanel},                   \
       {root "shop/bkg_small.png", 709, 519, "道具商城", scheme, DrawPanel},         \
-      {root "shop/goodsbkg.png", 160, 260, "", scheme, cards, 2},                   \
+      {root "shop/goodsbkg.png", 136, 260, "", scheme, cards, 2},                   \
       {root "shop/btn_buy.png", 72, 30, "购买", scheme, DrawButton4, 4},            \
       {root "shop/btn_left.png", 40, 26, "<", scheme, DrawButton4, 4},              \
       {root "shop/btn_right.png", 40, 26, ">", scheme, DrawButton4, 4},             \

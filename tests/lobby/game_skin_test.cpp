@@ -10,6 +10,7 @@
 #include "lobby/panels/shop_dlg.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_host.h"
+#include "lobby/room/player_card.h"
 #include "platform/gfx/cursor_file.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "utility/draw/picture.h"
@@ -60,10 +61,13 @@ constexpr ShopButton kShopButtons[] = {
 };
 
 // Both layouts of each module game's window: every part inside the window and the chat
-// panel's own parts inside the panel, the match pane wide enough for its lines. Each layout
+// panel's own parts inside the panel, the match pane wide enough for its lines; the small
+// window no higher than the small main window, so that a 768-high screen keeps its task bar;
+// the player card, which opens at the panel's left edge, inside the window. Each layout
 // holds the lobby's shop of that layout (both skins'), centred as the game window shows it:
-// the chat panel and bar may cover its frame and labels, never a button, a buy button or a
-// price.
+// the chat panel and bar may cover its frame, never a button, a card, its buy button, its
+// labels or its prices. The bar and the panel are measured as the windows are: their
+// pictures and one pixel more.
 TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
   struct Layout {
     const char* config;
@@ -80,6 +84,9 @@ TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
       const auto window = Utility::LoadImageFile(dlg + layout.background);
       ASSERT_NE(window, nullptr);
       const platform::Rect frame{0, 0, window->Width() + 1, window->Height() + 1};
+      if (layout.small) {
+        EXPECT_LE(frame.Height(), 728) << "the small main window's height";
+      }
       auto inside = [](const platform::Rect& outer, const platform::Rect& r,
                        const std::string& what) {
         EXPECT_FALSE(r.IsEmpty()) << what;
@@ -108,15 +115,22 @@ TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
       ASSERT_NE(bar, nullptr);
       const platform::Point barAt = Utility::IniReadPoint("btndlg", "btndlgpt", config);
       const platform::Rect barRect =
-          platform::Rect::FromXYWH(barAt.x, barAt.y, bar->Width(), bar->Height());
+          platform::Rect::FromXYWH(barAt.x, barAt.y, bar->Width() + 1, bar->Height() + 1);
       inside(frame, barRect, "the bar");
+      EXPECT_FALSE(barRect.Intersects(game)) << "the bar leaves the module free";
       const auto panel = Utility::LoadImageFile(dlg + "chatbkg.png");
       ASSERT_NE(panel, nullptr);
       const platform::Point panelAt = Utility::IniReadPoint("chatdlg", "chatdlgpt", config);
       const platform::Rect chat =
-          platform::Rect::FromXYWH(panelAt.x, panelAt.y, panel->Width(), panel->Height());
+          platform::Rect::FromXYWH(panelAt.x, panelAt.y, panel->Width() + 1, panel->Height() + 1);
       inside(frame, chat, "the chat panel");
       EXPECT_FALSE(chat.Intersects(game)) << "the chat panel leaves the module free";
+      EXPECT_FALSE(chat.Intersects(barRect)) << "the chat panel leaves the bar free";
+      const platform::Size cardSize = MakePlayerCard(UserInfo{}, kGameCardHead).size;
+      inside(frame,
+             platform::Rect::FromXYWH(chat.left - cardSize.width, chat.top + 25, cardSize.width,
+                                      cardSize.height),
+             "the player card");
       EXPECT_NE(Utility::IniGetColor("playerlist", "textcolor", config), 0u);
       EXPECT_FALSE(Utility::IniGetRect("btndlg", "editrc", config).IsEmpty());
 
@@ -168,9 +182,11 @@ TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
         ASSERT_EQ(cards.size(), size_t(perPage));
         for (size_t i = 0; i < cards.size(); ++i) {
           const platform::Rect& c = cards[i].rect;
-          clear(cards[i].buy, "buy button " + std::to_string(i));
-          clear({c.left + 73, c.top + 166, c.left + 164, c.top + 209},
-                "prices " + std::to_string(i));
+          const std::string n = std::to_string(i);
+          clear(c, "card " + n);
+          clear(cards[i].buy, "buy button " + n);
+          clear({c.left + 24, c.top + 166, c.left + 84, c.top + 209}, "labels " + n);
+          clear({c.left + 73, c.top + 166, c.left + 164, c.top + 209}, "prices " + n);
         }
       }
     }

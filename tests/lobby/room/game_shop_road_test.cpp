@@ -176,7 +176,7 @@ TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
   EXPECT_NEAR(over.top + over.Height() / 2, under.top + under.Height() / 2, 1);
   EXPECT_EQ(under.Intersected(over), over) << "the shop lies inside the game window";
   EXPECT_FALSE(over.Intersects(game->Bar().WindowRect())) << "the chat bar";
-  // The chat panel may cover the shop's left frame, never a card's buy button.
+  // The chat panel may cover the shop's right frame, never a card's buy button.
   for (const ShopGoodsCard& c : shop->Visible())
     EXPECT_FALSE(shop->ClientToScreen(c.buy).Intersects(game->Panel().WindowRect()))
         << "the chat panel covers the buy button of goods " << c.goods.id;
@@ -290,8 +290,11 @@ TEST_F(GameShopRoadTest, EscapeAfterTheBagClosesReachesTheGameWindow) {
 
 // On a screen below the big layout's the game window takes its small layout, whose shop
 // lies whole inside it: every button is reached by the pointer, and the back button hides it.
+// The screen keeps a 40-pixel task bar: the game window, its chat bar and its chat panel lie
+// above it.
 TEST_F(GameShopRoadTest, TheSmallLayoutsShopIsWholeInsideTheGameWindow) {
-  platform::SetScreen({1366, 768}, platform::Rect{0, 0, 1366, 768});
+  const platform::Rect workArea{0, 0, 1366, 728};
+  platform::SetScreen({1366, 768}, workArea);
   ASSERT_NO_FATAL_FAILURE(SignIn());
   ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
   game::CGameDlg* game = SitDownInSampleGame();
@@ -301,8 +304,12 @@ TEST_F(GameShopRoadTest, TheSmallLayoutsShopIsWholeInsideTheGameWindow) {
   EXPECT_EQ(shop->WindowRect().Width(), 710) << "the small layout's shop";
   const platform::Rect over = shop->WindowRect(), under = game->WindowRect();
   EXPECT_EQ(under.Intersected(over), over) << "the shop lies inside the game window";
-  EXPECT_LE(under.Width(), 1366);
-  EXPECT_LE(under.Height(), 768);
+  for (const platform::Window* w : {static_cast<const platform::Window*>(game),
+                                    static_cast<const platform::Window*>(&game->Bar()),
+                                    static_cast<const platform::Window*>(&game->Panel())})
+    EXPECT_EQ(workArea.Intersected(w->WindowRect()), w->WindowRect())
+        << w->ClassName() << " reaches under the task bar";
+  EXPECT_TRUE(game->Bar().IsVisible() && game->Panel().IsVisible());
   EXPECT_FALSE(over.Intersects(game->Bar().WindowRect())) << "the chat bar";
   for (int id : {kShopGold, kShopGoldBars, kShopAll})
     ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), id));

@@ -4,8 +4,9 @@
 // over the tables, the game window's settings button opens its settings dialog, whose fee
 // box the game module reads, and the player's turn makes the game window ask for his
 // attention; at the table the game window's quick phrases reach the game server and its
-// player list shows a player's card; an administrator's side panel opens the console, which
-// lists the room's balance scores and sets one.
+// player list shows a player's card over the game, on a large screen and on a 1024 x 768 one
+// with a task bar; an administrator's side panel opens the console, which lists the room's
+// balance scores and sets one.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -43,7 +44,75 @@ using lobby_test::kFreeSeat;
 using lobby_test::kSampleRoom;
 using lobby_test::PumpUntil;
 
-using RoomWindowsRoadTest = lobby_test::CentreRoomTest;
+class RoomWindowsRoadTest : public lobby_test::CentreRoomTest {
+ protected:
+  static bool Inside(const platform::Rect& outer, const platform::Rect& r) {
+    return !r.IsEmpty() && outer.Intersected(r) == r;
+  }
+  // Sits down at the sample game: its bar's phrase list says a phrase at the table, and the
+  // pointer resting on a demo player's row of its chat panel opens his card.
+  void SayAPhraseAndShowACard() {
+    CRoomWnd2D& view = *dlg_->RoomWnd()->Tables()->View2D();
+    const SeatInfo& seat = view.Model().Tables()[kDemoTable].seats[kFreeSeat];
+    ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
+    EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101");
+    auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kSampleRoom));
+    ASSERT_NE(game, nullptr);
+    // The sample game shows the chat bar and the chat panel's player list with itself.
+    ASSERT_TRUE(PumpUntil([&] { return game->IsVisible() && game->Bar().IsVisible(); }));
+    if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
+      giftBag->Show(platform::ShowMode::kHide);
+    const platform::Rect workArea = platform::WorkArea(), window = game->WindowRect();
+    EXPECT_TRUE(Inside(workArea, window)) << "the game window stands above the task bar";
+    EXPECT_TRUE(Inside(workArea, game->Bar().WindowRect())) << "the chat bar";
+    EXPECT_TRUE(Inside(workArea, game->Panel().WindowRect())) << "the chat panel";
+
+    // The bar's phrase button lists the game's phrases on the tip card; a chosen line is said
+    // at the table with its number (player1 is a man: the index + 100).
+    CTipDlg* card = game->TipCard();
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(game->Phrases().size(), 3u) << "games/tablesample/pun.ini";
+    ClickIn(game->Bar(), game->Bar().Buttons()->GetBtnRect(game::kBarPhrases));
+    ASSERT_TRUE(card->IsShown());
+    EXPECT_TRUE(Inside(window, card->WindowRect())) << "the phrases open over the game";
+    const controls::EditPrompt* second = nullptr;
+    for (const auto& [id, item] : card->TextItems())
+      if (item.text2 == "1")
+        second = &item;
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text, game->Phrases().at(1));
+    platform::Input::MouseMove(
+        card->ClientToScreen(platform::Point{second->rect.left + 3, second->rect.top + 3}));
+    platform::MessageQueue::Current().PumpPending();
+    ClickAt(*card, {second->rect.left + 3, second->rect.top + 3});
+    EXPECT_EQ(Line("PHRASE " + me_ + " "), "PHRASE " + me_ + " 101 101");
+    EXPECT_FALSE(card->IsShown());
+
+    // The pointer resting on a demo player's row of the chat panel's list opens his card.
+    controls::CPlayerListWnd* list = game->Panel().PlayerList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return list->RowCount() >= 3; })) << list->RowCount();
+    const controls::PlayerKey own = controls::PlayerKey(dlg_->Session().Key());
+    std::optional<platform::Point> onOther;
+    for (int y = 2; y < list->GetSize().height && !onOther; y += 4) {
+      const controls::PlayerKey key = list->HitTest({40, y});
+      if (key != 0 && key != own)
+        onOther = platform::Point{40, y};
+    }
+    ASSERT_TRUE(onOther.has_value()) << "a demo player's row";
+    const std::string nickname = list->GetTexts(list->HitTest(*onOther)).at(2);
+    platform::Input::MouseMove(list->ClientToScreen(*onOther));
+    ASSERT_TRUE(PumpUntil([&] { return card->IsShown(); }))
+        << "the card opens on a resting pointer";
+    EXPECT_EQ(card->TextItems().begin()->second.text, "昵称: " + nickname);
+    const platform::Rect shown = card->WindowRect();
+    EXPECT_EQ(shown.right, game->Panel().WindowRect().left);
+    EXPECT_TRUE(Inside(window, shown)) << "the card opens over the game";
+    const platform::Window* top =
+        platform::WindowFromPoint({shown.left + shown.Width() / 2, shown.top + shown.Height() / 2});
+    EXPECT_TRUE(top && top->TopLevel() == card) << "the card shows above the game";
+  }
+};
 
 // The nicknames of the room's seated players at `table`, as the table view shows them.
 std::vector<std::string> SeatedNicknames(const CTableModel& model, int32_t table) {
@@ -316,57 +385,21 @@ TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurn
   EXPECT_FALSE(game->TopLevel()->DemandsAttention());
 }
 
+// At the table the game window's quick phrases reach the game server, and a player's row of
+// its chat panel shows his card over the game: both open whole inside the game window, which
+// stands with its chat bar and panel inside the screen's work area.
 TEST_F(RoomWindowsRoadTest, AtTheTableTheQuickPhrasesReachTheServerAndThePlayersShowTheirCard) {
   ASSERT_NO_FATAL_FAILURE(SignIn());
   ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
-  CRoomWnd2D& view = *dlg_->RoomWnd()->Tables()->View2D();
-  const SeatInfo& seat = view.Model().Tables()[kDemoTable].seats[kFreeSeat];
-  ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
-  EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101");
-  auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kSampleRoom));
-  ASSERT_NE(game, nullptr);
-  // The sample game shows the chat bar and the chat panel's player list with itself.
-  ASSERT_TRUE(PumpUntil([&] { return game->IsVisible() && game->Bar().IsVisible(); }));
-  if (controls::CSkinWnd* giftBag = dlg_->SubWnd(SubWindow::kGiftBag))
-    giftBag->Show(platform::ShowMode::kHide);
+  ASSERT_NO_FATAL_FAILURE(SayAPhraseAndShowACard());
+}
 
-  // The bar's phrase button lists the game's phrases on the tip card; a chosen line is said
-  // at the table with its number (player1 is a man: the index + 100).
-  CTipDlg* card = game->TipCard();
-  ASSERT_NE(card, nullptr);
-  ASSERT_EQ(game->Phrases().size(), 3u) << "games/tablesample/pun.ini";
-  ClickIn(game->Bar(), game->Bar().Buttons()->GetBtnRect(game::kBarPhrases));
-  ASSERT_TRUE(card->IsShown());
-  const controls::EditPrompt* second = nullptr;
-  for (const auto& [id, item] : card->TextItems())
-    if (item.text2 == "1")
-      second = &item;
-  ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->text, game->Phrases().at(1));
-  platform::Input::MouseMove(
-      card->ClientToScreen(platform::Point{second->rect.left + 3, second->rect.top + 3}));
-  platform::MessageQueue::Current().PumpPending();
-  ClickAt(*card, {second->rect.left + 3, second->rect.top + 3});
-  EXPECT_EQ(Line("PHRASE " + me_ + " "), "PHRASE " + me_ + " 101 101");
-  EXPECT_FALSE(card->IsShown());
-
-  // The pointer resting on a demo player's row of the chat panel's list opens his card.
-  controls::CPlayerListWnd* list = game->Panel().PlayerList();
-  ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return list->RowCount() >= 3; })) << list->RowCount();
-  const controls::PlayerKey own = controls::PlayerKey(dlg_->Session().Key());
-  std::optional<platform::Point> onOther;
-  for (int y = 2; y < list->GetSize().height && !onOther; y += 4) {
-    const controls::PlayerKey key = list->HitTest({40, y});
-    if (key != 0 && key != own)
-      onOther = platform::Point{40, y};
-  }
-  ASSERT_TRUE(onOther.has_value()) << "a demo player's row";
-  const std::string nickname = list->GetTexts(list->HitTest(*onOther)).at(2);
-  platform::Input::MouseMove(list->ClientToScreen(*onOther));
-  ASSERT_TRUE(PumpUntil([&] { return card->IsShown(); })) << "the card opens on a resting pointer";
-  EXPECT_EQ(card->TextItems().begin()->second.text, "昵称: " + nickname);
-  EXPECT_EQ(card->WindowRect().right, game->Panel().WindowRect().left);
+// The same on the smallest screen of the small layout, above a 40-pixel task bar.
+TEST_F(RoomWindowsRoadTest, OnASmallScreenThePhrasesAndThePlayersCardOpenOverTheGame) {
+  platform::SetScreen({1024, 768}, platform::Rect{0, 0, 1024, 728});
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  ASSERT_NO_FATAL_FAILURE(SayAPhraseAndShowACard());
 }
 
 TEST_F(RoomWindowsRoadTest, AnAdministratorsSidePanelOpensTheConsoleWhichListsAndSetsScores) {
