@@ -22,6 +22,9 @@ struct Desktop {
   WindowHandle capture = kNoWindow;
   WindowHandle focus = kNoWindow;
   WindowHandle active = kNoWindow;
+  // Top-level windows in the order they were last active, the latest last: where the
+  // activation goes back to when the active window leaves the screen.
+  std::vector<WindowHandle> activated;
   Cursor cursorShape;
   struct Drag {
     WindowHandle window = kNoWindow;

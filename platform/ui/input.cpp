@@ -426,6 +426,7 @@ void Reset() {
   d.capture = kNoWindow;
   d.focus = kNoWindow;
   d.active = kNoWindow;
+  d.activated.clear();
   d.drag = {};
   d.cursorShape = Cursor();
 }

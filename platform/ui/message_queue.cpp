@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/clock.h"
+#include "platform/ui/input.h"
 #include "platform/ui/queue_state.h"
 #include "platform/ui/window.h"
 
@@ -350,15 +351,17 @@ int MessageQueue::RunModal(Window& window) {
       Wait();
   }
   --state_->modalDepth;
-  // The owner comes back before the dialog goes away, so activation returns to it.
-  if (disabledOwner && IsWindow(ownerHandle)) {
+  // The owner comes back before the dialog goes away, so that the activation can return to
+  // the window the player used before the dialog (the owner, or a window over it such as the
+  // bag over the game); the owner takes it when no window did.
+  if (disabledOwner && IsWindow(ownerHandle))
     owner->Enable(true);
-    owner->Activate();
-  }
   if (IsWindow(handle)) {
     detail::ResetModal(window);
     window.Show(ShowMode::kHide);
   }
+  if (disabledOwner && IsWindow(ownerHandle) && GetActiveWindow() == kNoWindow)
+    owner->Activate();
   return code;
 }
 

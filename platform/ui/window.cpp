@@ -175,6 +175,18 @@ void WindowFriend::RestartHover(Window& w, Point screen) {
 
 }  // namespace detail
 
+namespace {
+
+// Moves `h` to the end of the activation history; the desktop's lock is held.
+void NoteActivated(detail::Desktop& d, WindowHandle h) {
+  std::erase(d.activated, h);
+  d.activated.push_back(h);
+}
+
+Window* NextToActivate(const Window* gone);
+
+}  // namespace
+
 using detail::GetDesktop;
 using detail::LookupWindow;
 using detail::WindowFriend;
@@ -276,11 +288,12 @@ void Window::DestroyWindow(bool callHandlers) {
   for (Window* c : std::vector<Window*>(children_))
     c->DestroyWindow(true);
 
-  Window* activateNext = nullptr;
+  bool wasActive = false;
   {
     auto& d = GetDesktop();
     std::lock_guard<std::mutex> guard(d.mutex);
     d.zOrder.erase(std::remove(d.zOrder.begin(), d.zOrder.end(), self), d.zOrder.end());
+    d.activated.erase(std::remove(d.activated.begin(), d.activated.end(), self), d.activated.end());
     if (d.focus == self)
       d.focus = kNoWindow;
     if (d.capture == self)
@@ -291,10 +304,13 @@ void Window::DestroyWindow(bool callHandlers) {
       d.drag = {};
     if (d.active == self) {
       d.active = kNoWindow;
-      if (owner_ && owner_->IsVisible())
-        activateNext = owner_;
+      wasActive = true;
     }
   }
+  // The activation goes where hiding the window would send it.
+  Window* activateNext = wasActive ? NextToActivate(this) : nullptr;
+  if (wasActive && !activateNext && owner_ && owner_->IsVisible())
+    activateNext = owner_;
   for (auto it = queue_->timers.begin(); it != queue_->timers.end();)
     it = it->first.first == self ? queue_->timers.erase(it) : std::next(it);
   queue_->hovers.erase(self);
@@ -507,29 +523,39 @@ void Window::Minimize() {
 namespace {
 
 bool CanTakeActivation(const Window& w) {
-  return w.IsVisible() && !w.IsMinimized() && w.IsEnabled() && !w.IsNoActivate();
+  return w.IsVisible() && !w.IsMinimized() && w.IsEnabled() && !w.IsNoActivate() &&
+         !w.IsBeingDestroyed();
 }
 
-// The top-level window that takes the activation when `gone` goes from view: the window group
-// the player sees below it. Owned windows stand above their owner, so the first window below
-// is often a pop-up of the window the player means (the game's chat bar over the game, a
-// pop-up over the main window): the activation climbs its owners to the group's own window.
-// It stops at the hidden window's own owner (a box gives it back to the dialog it was opened
-// from) and below an owner that cannot take it (a modal box keeps it from its disabled owner).
+// The top-level window that takes the activation when `gone` goes from view. First the window
+// the player used last before it that can still take it: a box hands the activation back to
+// the dialog it was answered over, the bag closed over the game to the game (not to the main
+// window that owns the bag, which would bury the game), a dialog of the game to the game (not
+// to its chat bar or panel, which stand above it but were not used). Windows it owns go with
+// it.
+// Else, for windows never active, the window group the player sees below it: owned windows
+// stand above their owner, so the first window below is often a pop-up of the window the
+// player means, and the activation climbs its owners to the group's own window (it stops at
+// the hidden window's own owner, and below an owner that cannot take it).
 Window* NextToActivate(const Window* gone) {
-  std::vector<WindowHandle> order;
+  std::vector<WindowHandle> used, order;
   {
     auto& d = GetDesktop();
     std::lock_guard<std::mutex> guard(d.mutex);
+    used = d.activated;
     order = d.zOrder;
   }
-  // Windows it owns go with it.
   auto ownedByGone = [gone](const Window* w) {
     for (; w; w = w->Owner())
       if (w == gone)
         return true;
     return false;
   };
+  for (auto it = used.rbegin(); it != used.rend(); ++it) {
+    Window* w = LookupWindow(*it);
+    if (w && CanTakeActivation(*w) && !ownedByGone(w))
+      return w;
+  }
   for (WindowHandle h : order) {
     Window* w = LookupWindow(h);
     if (!w || !CanTakeActivation(*w) || ownedByGone(w))
@@ -667,6 +693,7 @@ void Window::Activate() {
     previous = d.active;
     focus = d.focus;
     d.active = topHandle;
+    NoteActivated(d, topHandle);
   }
   top->BringToTop();
   if (previous == topHandle)
@@ -722,6 +749,7 @@ void Window::SetFocus() {
     {
       std::lock_guard<std::mutex> guard(d.mutex);
       d.active = top->handle_;
+      NoteActivated(d, top->handle_);
     }
     top->BringToTop();
     detail::Notify(active, [](Window& w) { w.OnActivate(false); });

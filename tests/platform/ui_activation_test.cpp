@@ -152,5 +152,44 @@ TEST_F(ActivationTest, TheOwnerIsLastAndTheKeyboardNeverStaysInAHiddenWindow) {
   EXPECT_EQ(GetFocus(), main.Handle());
 }
 
+// The lobby's message box has no owner; the bag is the main window's. Opened over the game,
+// the box answered gives the activation back to the bag the player was using, and the bag
+// closed gives it to the game, which stays in front of the main window.
+TEST_F(ActivationTest, AnUnownedBoxAnsweredOverTheBagGivesTheActivationBackToTheBag) {
+  LogWindow main("main", &log), game("game", &log), bag("bag", &log), box("box", &log);
+  main.Make({0, 0, 1000, 800});
+  game.Make({100, 0, 1100, 800});
+  ASSERT_NO_FATAL_FAILURE(MakeOwned(bag, main, {300, 100, 900, 700}));
+  box.Make({400, 300, 800, 450});
+  ASSERT_TRUE(box.IsActive());
+  box.Show(ShowMode::kHide);
+  EXPECT_TRUE(bag.IsActive()) << "not the main window at the top of the bag's owners";
+  EXPECT_EQ(WindowFromPoint({1050, 400}), &game) << "the main window stays behind the game";
+  bag.Show(ShowMode::kHide);
+  EXPECT_TRUE(game.IsActive());
+  EXPECT_EQ(WindowFromPoint({500, 400}), &game);
+  // Destroyed rather than hidden, a window hands the activation on the same way.
+  bag.Show(ShowMode::kShow);
+  box.Show(ShowMode::kShow);
+  box.Destroy();
+  EXPECT_TRUE(bag.IsActive());
+}
+
+// A dialog of the main window run modally while the bag stands over the game (the receipt of
+// a prop given from the bag) gives the activation back to the bag, not to its owner, which
+// would come up over the game.
+TEST_F(ActivationTest, AModalDialogOfTheMainWindowEndsWithTheWindowUsedBeforeIt) {
+  LogWindow main("main", &log), game("game", &log), bag("bag", &log), receipt("receipt", &log);
+  main.Make({0, 0, 1000, 800});
+  game.Make({100, 0, 1100, 800});
+  ASSERT_NO_FATAL_FAILURE(MakeOwned(bag, main, {300, 100, 900, 700}));
+  ASSERT_NO_FATAL_FAILURE(MakeOwned(receipt, main, {400, 200, 800, 500}, false));
+  MessageQueue::Current().PostTask([&] { MessageQueue::EndModal(receipt, 2); });
+  EXPECT_EQ(MessageQueue::Current().RunModal(receipt), 2);
+  EXPECT_TRUE(main.IsEnabled());
+  EXPECT_TRUE(bag.IsActive());
+  EXPECT_EQ(WindowFromPoint({1050, 400}), &game);
+}
+
 }  // namespace
 }  // namespace platform::testing
