@@ -377,6 +377,9 @@ void CShopDlg::ShowGoodsTip(platform::Point p) {
     tip_.Move(Rect::FromXYWH(shop.left + card.picture.right + 10, shop.top + card.picture.top - 15,
                              right + 10, bottom + 10));
     tip_.Show(platform::ShowMode::kShowNoActivate);
+    // The last column's tip opens over the game's chat panel, which a click may have raised
+    // above the game window's other pop-ups: the tip comes to the top without the activation.
+    tip_.BringToTop();
     tip_.InvalidateAll(false);
     return;
   }

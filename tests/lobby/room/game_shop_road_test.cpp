@@ -183,6 +183,27 @@ TEST_F(GameShopRoadTest, APropTheBagLacksIsBoughtInTheGameWindowsOwnShop) {
   EXPECT_EQ(shop->Category(), kShopAll);
   EXPECT_EQ(shop->PageText(), "1/1");
 
+  // The last card's tip opens over the chat panel, and above it also after a click in the
+  // panel has raised the panel over the game window's other pop-ups.
+  {
+    const platform::Rect panel = game->Panel().WindowRect();
+    platform::Input::Click({panel.left + panel.Width() / 2, panel.top + 4});
+    platform::MessageQueue::Current().PumpPending();
+    ASSERT_FALSE(shop->Visible().empty());
+    const platform::Rect picture = shop->Visible().back().picture;
+    platform::Input::MouseMove(shop->ClientToScreen(
+        platform::Point{picture.left + picture.Width() / 2, picture.top + picture.Height() / 2}));
+    ASSERT_TRUE(PumpUntil([&] { return shop->Tip().IsVisible(); }));
+    const platform::Rect tip = shop->Tip().WindowRect();
+    const platform::Point middle{tip.left + tip.Width() / 2, tip.top + tip.Height() / 2};
+    ASSERT_TRUE(panel.Contains(middle)) << "the tip lies over the panel";
+    const platform::Window* top = platform::WindowFromPoint(middle);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->TopLevel(), &shop->Tip()) << "under " << Describe(top);
+    shop->Tip().Show(platform::ShowMode::kHide);
+    game->Activate();
+  }
+
   // Among the goods priced in gold, the flower's card shows its picture and buys two on the
   // lobby link. The centre's five goods make one page: the next page button stays on it.
   ASSERT_NO_FATAL_FAILURE(Press(*shop, *shop->BtnGroup(), kShopGold));
