@@ -61,6 +61,8 @@ struct WindowFriend {
     w.modalEnded_ = ended;
     w.modalCode_ = code;
   }
+  // Between the start and the end of DestroyWindow.
+  static bool Destroying(const Window& w) { return w.destroying_; }
   static bool ModalEnded(Window& w, int* code) {
     if (w.modalEnded_)
       *code = w.modalCode_;

@@ -524,7 +524,7 @@ namespace {
 
 bool CanTakeActivation(const Window& w) {
   return w.IsVisible() && !w.IsMinimized() && w.IsEnabled() && !w.IsNoActivate() &&
-         !w.IsBeingDestroyed();
+         !WindowFriend::Destroying(w);
 }
 
 // The top-level window that takes the activation when `gone` goes from view. First the window

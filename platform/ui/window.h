@@ -149,8 +149,6 @@ class Window {
   bool IsTabStop() const { return tabStop_; }
   void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
   bool IsNoActivate() const { return noActivate_; }
-  // Between the start and the end of DestroyWindow.
-  bool IsBeingDestroyed() const { return destroying_; }
   bool IsToolWindow() const { return toolWindow_; }
   bool AcceptsDoubleClicks() const { return doubleClicks_; }
 
