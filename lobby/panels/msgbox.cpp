@@ -175,11 +175,20 @@ bool CMsgbox::Create(const std::string& skinFolder) {
     if (!Window::Create(params))
       return false;
   }
-  loaded_ = LoadPictures(skinFolder);
-  if (const Utility::Picture* background = Background())
-    SetSize({background->Width() + 1, background->Height() + 1});
+  SetSkinFolder(skinFolder);
   ChooseTextColor();
   textRect_ = kModelessTextRect;
+  // A box built before takes the new folder's pictures now; a new one waits for its first
+  // message.
+  if (group_)
+    Build();
+  return true;
+}
+
+void CMsgbox::Build() {
+  loaded_ = LoadPictures(SkinFolder());
+  if (const Utility::Picture* background = Background())
+    SetSize({background->Width() + 1, background->Height() + 1});
   MakeGroup(kMsgIdClose, {{kMsgIdOk, kPlaceD},
                           {kMsgIdRecharge, kPlaceD},
                           {kMsgIdCancel, kPlaceE},
@@ -189,7 +198,6 @@ bool CMsgbox::Create(const std::string& skinFolder) {
                           {kMsgIdChangeAccount, kPlaceB}});
   for (int id = kMsgIdClose; id <= kMsgIdChangeAccount; ++id)
     loaded_ += group_->GetBtnSize(id).width > 0;
-  return true;
 }
 
 void CMsgbox::OnReloadSkin() {
@@ -212,7 +220,7 @@ void CMsgbox::ShowMsg(const MsgBoxContent& content) {
   request_ = content.request;
   face_ = content.face;
   if (!group_)
-    return;
+    Build();
   for (const FlagButton& b : kFlagButtons)
     group_->ShowBtn(b.modelessId, false);
   const auto layout = MsgBoxLayout(content.buttons, false);

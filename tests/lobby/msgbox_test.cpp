@@ -98,13 +98,15 @@ class MsgBoxTest : public controls::testing::UiFixture {
 TEST_F(MsgBoxTest, CreatesHiddenAndShowsTheFlaggedButtons) {
   CMsgbox box(&main);
   ASSERT_TRUE(box.Create(skin));
-  EXPECT_EQ(box.LoadedPictures(), 10);
+  EXPECT_EQ(box.LoadedPictures(), 0) << "nothing is read before the first message";
+  EXPECT_EQ(box.BtnGroup(), nullptr);
   EXPECT_FALSE(box.IsShown());
   EXPECT_TRUE(box.IsTopMost());
-  EXPECT_EQ(box.GetSize(), (platform::Size{361, 201}));
   EXPECT_EQ(box.TextColor(), 0xFFFFFFu) << "blue skin";
-  EXPECT_EQ(box.FaceRect(), (platform::Rect{25, 38, 73, 86}));
   box.ShowMsg(Content(3, 0x81, "确定吗？"));
+  EXPECT_EQ(box.LoadedPictures(), 10);
+  EXPECT_EQ(box.GetSize(), (platform::Size{361, 201}));
+  EXPECT_EQ(box.FaceRect(), (platform::Rect{25, 38, 73, 86}));
   EXPECT_TRUE(box.IsShown());
   EXPECT_FALSE(box.IsActive()) << "shown without activation";
   EXPECT_EQ(box.BtnGroup()->GetBtnRect(1002).TopLeft(), (Point{60, 120}));
