@@ -208,9 +208,9 @@ void CLobbyDlg::InitTexts() {
   // 2.-3.
   StyleTexts();
   paint_.title.text = title;
-  // 4.-6.
-  LoadSkinPictures("common/vip.png");
-  paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
+  // 4.-6. The avatar frame, the left item background, the VIP strip and the first avatar
+  // show only in the lobby: they are decoded when it is entered (LoadLobbyPictures).
+  vipStrip_ = "common/vip.png";
 }
 
 void CLobbyDlg::StyleTexts() {
@@ -225,13 +225,13 @@ void CLobbyDlg::StyleTexts() {
   }
 }
 
-void CLobbyDlg::LoadSkinPictures(const char* vipStrip) {
+void CLobbyDlg::LoadSkinPictures() {
   avatarFrame_ = Utility::LoadImageFile(skinRoot_ + "lobby/headbox.png");
   paint_.avatarFrame = PlaceAt(avatarFrame_.get(), kAvatarFrameAt);
   leftItemBackground_ = Utility::LoadImageFile(skinRoot_ + "lobby/LeftItembk.png");
   paint_.leftItemBackground = leftItemBackground_.get();
-  vipStrip_ = Utility::LoadImageFile(skinRoot_ + vipStrip);
-  paint_.vip = PlaceVipStrip(vipStrip_.get());
+  vipStripPicture_ = Utility::LoadImageFile(skinRoot_ + vipStrip_);
+  paint_.vip = PlaceVipStrip(vipStripPicture_.get());
 }
 
 void CLobbyDlg::ReadGameCatalogue() {
@@ -252,6 +252,10 @@ void CLobbyDlg::LoadLobbyPictures() {
   background_ = Utility::LoadImageFile(
       skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
   paint_.background = background_.get();
+  LoadSkinPictures();
+  // The player's own avatar when the base data came first, the first one otherwise.
+  if (!paint_.avatar.picture)
+    paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
   core_.store.ReloadClassPictures(skinRoot_);
   InvalidateAll();
 }

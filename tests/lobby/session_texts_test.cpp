@@ -69,7 +69,15 @@ TEST_F(SessionTextsTest, ChatColoursAndPictures) {
   for (const Case& c : cases)
     EXPECT_EQ(GetChatColor(c.key), c.colour) << c.key;
   const MainWindowPaint& p = dlg_->PaintState();
-  // The default skin has the avatar frame, the left item background and the VIP strip.
+  // Only the lobby shows the main window's pictures: none is decoded at the opening.
+  EXPECT_EQ(p.avatarFrame.picture, nullptr);
+  EXPECT_EQ(p.leftItemBackground, nullptr);
+  EXPECT_EQ(p.vip.picture, nullptr);
+  EXPECT_EQ(p.avatar.picture, nullptr);
+  // Entered, the default skin has the avatar frame, the left item background, the VIP strip
+  // and the first avatar.
+  dlg_->LoadLobbyPictures();
+  EXPECT_NE(p.avatar.picture, nullptr);
   ASSERT_NE(p.avatarFrame.picture, nullptr);
   EXPECT_EQ(p.avatarFrame.rect.TopLeft(), kAvatarFrameAt);
   EXPECT_EQ(p.avatarFrame.rect.Width(), p.avatarFrame.picture->Width());
