@@ -210,7 +210,6 @@ void CLobbyDlg::InitTexts() {
   paint_.title.text = title;
   // 4.-6. The avatar frame, the left item background, the VIP strip and the first avatar
   // show only in the lobby: they are decoded when it is entered (LoadLobbyPictures).
-  vipStrip_ = "common/vip.png";
 }
 
 void CLobbyDlg::StyleTexts() {
@@ -230,8 +229,8 @@ void CLobbyDlg::LoadSkinPictures() {
   paint_.avatarFrame = PlaceAt(avatarFrame_.get(), kAvatarFrameAt);
   leftItemBackground_ = Utility::LoadImageFile(skinRoot_ + "lobby/LeftItembk.png");
   paint_.leftItemBackground = leftItemBackground_.get();
-  vipStripPicture_ = Utility::LoadImageFile(skinRoot_ + vipStrip_);
-  paint_.vip = PlaceVipStrip(vipStripPicture_.get());
+  vipStrip_ = Utility::LoadImageFile(skinRoot_ + vipStripFile_);
+  paint_.vip = PlaceVipStrip(vipStrip_.get());
 }
 
 void CLobbyDlg::ReadGameCatalogue() {
@@ -253,8 +252,9 @@ void CLobbyDlg::LoadLobbyPictures() {
       skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
   paint_.background = background_.get();
   LoadSkinPictures();
-  // The player's own avatar when the base data came first, the first one otherwise.
-  if (!paint_.avatar.picture)
+  // The player's own avatar when the base data came first (placed even when its picture
+  // is missing), the first one otherwise.
+  if (!avatarKnown_)
     paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
   core_.store.ReloadClassPictures(skinRoot_);
   InvalidateAll();
@@ -495,6 +495,7 @@ void CLobbyDlg::OnDestroy() {
   // 10. The game windows, then the caches that they and the panels drew from.
   core_.store.DestroyGameDlgs();
   paint_.avatar = {};
+  avatarKnown_ = false;
   FreeHeadImages();
   FreePropImages();
   FreeGameDlls();

@@ -359,7 +359,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void ReadResPath();
   // The text items' fonts, places and colours of the skin, with the chat colours.
   void StyleTexts();
-  // The skin's avatar frame, left item background and VIP strip (`vipStrip_`).
+  // The skin's avatar frame, left item background and VIP strip (`vipStripFile_`).
   void LoadSkinPictures();
   void CreateLobbyButtons();
   void CreateRightTopWeb();
@@ -400,8 +400,13 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   MainWindowPaint paint_;
   Utility::PicturePtr avatarFrame_;
   Utility::PicturePtr leftItemBackground_;
-  std::string vipStrip_;  // below the skin root
-  Utility::PicturePtr vipStripPicture_;
+  // The VIP strip's file below the skin root (the skin switch takes the other one), and
+  // the strip itself once the lobby is entered.
+  std::string vipStripFile_ = "common/vip.png";
+  Utility::PicturePtr vipStrip_;
+  // The player's avatar has been set from the base data: entering the lobby keeps it, even
+  // when its picture did not load.
+  bool avatarKnown_ = false;
   Utility::PicturePtr background_;
   Utility::PicturePtr logo_;  // logo and girl: the skin switch brings them
   Utility::PicturePtr girl_;

@@ -60,6 +60,7 @@ void CLobbyDlg::RefreshPlayerLabels() {
   SetIdText(s.userId);
   SetNickname(s.Nickname());
   paint_.avatar = PlaceAt(GetHeadImage(s.baseInfo.value[PlayerBaseInfo::kHead]), kAvatarAt);
+  avatarKnown_ = true;
   Invalidate(paint_.avatar.rect);
   UpdateVip();
 }
