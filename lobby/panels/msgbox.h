@@ -102,7 +102,8 @@ class CMsgbox : public CMsgBoxFrame {
 
   // Creates the hidden, top-most box for `skinFolder` (ends with '/'). Its pictures and
   // buttons are read when it first shows a message (most runs show none), or at once when
-  // it was built before. A skin change later goes through ReloadSkin.
+  // it was built before. A skin change later goes through ReloadSkin; one before the first
+  // message is applied then, so the box ends as if it had been built at Create.
   bool Create(const std::string& skinFolder);
   // Shows a message (the pool's ShowMsgBox calls it).
   void ShowMsg(const MsgBoxContent& content);
@@ -129,6 +130,8 @@ class CMsgbox : public CMsgBoxFrame {
   platform::Window* owner_;
   MsgBoxRequest request_;
   int loaded_ = 0;
+  // Until the box is built: the folder of Create, then each skin switched to since.
+  std::vector<std::string> skinsBeforeBuild_;
 };
 
 class CModelMsgBoxDlg : public CMsgBoxFrame {
