@@ -99,9 +99,9 @@ TEST_F(SessionTextsTest, EnteringTheLobbyKeepsTheAvatarTheBaseDataSet) {
   for (const char* name : {"0.png", "5.png"})
     lobby_test::fs::copy_file(lobby_test::BinFolder() / "head" / name, heads / name);
   struct Case {
-    int head;   // -1: no base data before the entry
+    int head;   // -1: no base data before the entry; the heads are numbered mod 12
     int shown;  // -1: no avatar
-  } cases[] = {{-1, 0}, {5, 5}, {7, -1}};
+  } cases[] = {{-1, 0}, {5, 5}, {7, -1}, {17, 5}, {24, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
     Open("resource\\");
