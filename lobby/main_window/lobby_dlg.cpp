@@ -208,9 +208,8 @@ void CLobbyDlg::InitTexts() {
   // 2.-3.
   StyleTexts();
   paint_.title.text = title;
-  // 4.-6.
-  LoadSkinPictures("common/vip.png");
-  paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
+  // 4.-6. The avatar frame, the left item background, the VIP strip and the first avatar
+  // show only in the lobby: they are decoded when it is entered (LoadLobbyPictures).
 }
 
 void CLobbyDlg::StyleTexts() {
@@ -225,12 +224,12 @@ void CLobbyDlg::StyleTexts() {
   }
 }
 
-void CLobbyDlg::LoadSkinPictures(const char* vipStrip) {
+void CLobbyDlg::LoadSkinPictures() {
   avatarFrame_ = Utility::LoadImageFile(skinRoot_ + "lobby/headbox.png");
   paint_.avatarFrame = PlaceAt(avatarFrame_.get(), kAvatarFrameAt);
   leftItemBackground_ = Utility::LoadImageFile(skinRoot_ + "lobby/LeftItembk.png");
   paint_.leftItemBackground = leftItemBackground_.get();
-  vipStrip_ = Utility::LoadImageFile(skinRoot_ + vipStrip);
+  vipStrip_ = Utility::LoadImageFile(skinRoot_ + vipStripFile_);
   paint_.vip = PlaceVipStrip(vipStrip_.get());
 }
 
@@ -252,6 +251,11 @@ void CLobbyDlg::LoadLobbyPictures() {
   background_ = Utility::LoadImageFile(
       skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
   paint_.background = background_.get();
+  LoadSkinPictures();
+  // The player's own avatar when the base data came first (placed even when its picture
+  // is missing), the first one otherwise.
+  if (!avatarKnown_)
+    paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
   core_.store.ReloadClassPictures(skinRoot_);
   InvalidateAll();
 }
@@ -491,6 +495,7 @@ void CLobbyDlg::OnDestroy() {
   // 10. The game windows, then the caches that they and the panels drew from.
   core_.store.DestroyGameDlgs();
   paint_.avatar = {};
+  avatarKnown_ = false;
   FreeHeadImages();
   FreePropImages();
   FreeGameDlls();

@@ -148,8 +148,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void QueueDelayedClose(int roomId, int ticks = 2);
   const std::vector<std::pair<int, int>>& DelayedCloseList() const { return delayedClose_; }
 
-  // The window text, the seven text items, the chat colours and the pictures of the main
-  // window (opening step 6).
+  // The window text, the seven text items and the chat colours (opening step 6); the main
+  // window's pictures wait for the lobby (LoadLobbyPictures).
   void InitTexts();
   // The shielded words of shieldingtext.sec, as UTF-8, into the store (opening step 6).
   void LoadShieldedWords();
@@ -157,8 +157,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // list into the store (one reading of gamelist.lua), the list's version added to the
   // title item and the wages item reset.
   void ReadGameCatalogue();
-  // When the lobby is entered: the layout's lobby background and the game list's pictures,
-  // which only the lobby shows (decoding them earlier would hold up the sign-in's links).
+  // When the lobby is entered: the layout's lobby background, the avatar frame, left item
+  // background, VIP strip and first avatar, and the game list's pictures, which only the
+  // lobby shows (decoding them earlier would hold up the start and the sign-in's links).
   void LoadLobbyPictures();
   // Once per run, when the update client exists: the font the skins are drawn with, when it
   // is not installed, comes with its package from the update server (font_package.cpp).
@@ -358,9 +359,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void ReadResPath();
   // The text items' fonts, places and colours of the skin, with the chat colours.
   void StyleTexts();
-  // The skin's avatar frame, left item background and VIP strip (`vipStrip` below the skin
-  // root).
-  void LoadSkinPictures(const char* vipStrip);
+  // The skin's avatar frame, left item background and VIP strip (`vipStripFile_`).
+  void LoadSkinPictures();
   void CreateLobbyButtons();
   void CreateRightTopWeb();
   std::string RightTopLink() const;
@@ -400,7 +400,13 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   MainWindowPaint paint_;
   Utility::PicturePtr avatarFrame_;
   Utility::PicturePtr leftItemBackground_;
+  // The VIP strip's file below the skin root (the skin switch takes the other one), and
+  // the strip itself once the lobby is entered.
+  std::string vipStripFile_ = "common/vip.png";
   Utility::PicturePtr vipStrip_;
+  // The player's avatar has been set from the base data: entering the lobby keeps it, even
+  // when its picture did not load.
+  bool avatarKnown_ = false;
   Utility::PicturePtr background_;
   Utility::PicturePtr logo_;  // logo and girl: the skin switch brings them
   Utility::PicturePtr girl_;

@@ -59,7 +59,9 @@ void CLobbyDlg::RefreshPlayerLabels() {
   const CSession& s = core_.session;
   SetIdText(s.userId);
   SetNickname(s.Nickname());
-  paint_.avatar = PlaceAt(GetHeadImage(s.baseInfo.value[PlayerBaseInfo::kHead]), kAvatarAt);
+  const int32_t head = s.baseInfo.value[PlayerBaseInfo::kHead];
+  paint_.avatar = PlaceAt(GetHeadImage((head % 12 + 12) % 12), kAvatarAt);  // twelve heads
+  avatarKnown_ = true;
   Invalidate(paint_.avatar.rect);
   UpdateVip();
 }

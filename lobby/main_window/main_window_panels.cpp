@@ -267,7 +267,8 @@ void CLobbyDlg::SwitchSkin() {
   }
   // The layout's background (the small layout's own, not the big one cut); the left item
   // background changes with the rest.
-  LoadSkinPictures("common/vipa.png");
+  vipStripFile_ = "common/vipa.png";
+  LoadSkinPictures();
   background_ = Utility::LoadImageFile(
       skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
   paint_.background = background_.get();

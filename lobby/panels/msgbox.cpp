@@ -175,11 +175,28 @@ bool CMsgbox::Create(const std::string& skinFolder) {
     if (!Window::Create(params))
       return false;
   }
-  loaded_ = LoadPictures(skinFolder);
-  if (const Utility::Picture* background = Background())
-    SetSize({background->Width() + 1, background->Height() + 1});
+  SetSkinFolder(skinFolder);
   ChooseTextColor();
   textRect_ = kModelessTextRect;
+  skinsBeforeBuild_ = {skinFolder};
+  // A box built before takes the new folder's pictures now; a new one waits for its first
+  // message.
+  if (group_)
+    Build();
+  return true;
+}
+
+void CMsgbox::Build() {
+  // Built as Create would have built it, from the folder it was given; the skins switched to
+  // since then are applied in turn as they are to a built box: its size and face rectangle
+  // stay, and a picture that was missing stays missing.
+  std::vector<std::string> skins;
+  skins.swap(skinsBeforeBuild_);
+  if (skins.empty())
+    skins.push_back(SkinFolder());
+  loaded_ = LoadPictures(skins.front());
+  if (const Utility::Picture* background = Background())
+    SetSize({background->Width() + 1, background->Height() + 1});
   MakeGroup(kMsgIdClose, {{kMsgIdOk, kPlaceD},
                           {kMsgIdRecharge, kPlaceD},
                           {kMsgIdCancel, kPlaceE},
@@ -189,16 +206,19 @@ bool CMsgbox::Create(const std::string& skinFolder) {
                           {kMsgIdChangeAccount, kPlaceB}});
   for (int id = kMsgIdClose; id <= kMsgIdChangeAccount; ++id)
     loaded_ += group_->GetBtnSize(id).width > 0;
-  return true;
+  for (size_t i = 1; i < skins.size(); ++i)
+    ReloadSkin(skins[i]);
 }
 
 void CMsgbox::OnReloadSkin() {
   ChooseTextColor();
-  if (group_) {
-    group_->SetBtnImage(kMsgIdClose, ButtonPicture(0));
-    for (const FlagButton& b : kFlagButtons)
-      group_->SetBtnImage(b.modelessId, ButtonPicture(b.flag));
+  if (!group_) {
+    skinsBeforeBuild_.push_back(SkinFolder());
+    return;
   }
+  group_->SetBtnImage(kMsgIdClose, ButtonPicture(0));
+  for (const FlagButton& b : kFlagButtons)
+    group_->SetBtnImage(b.modelessId, ButtonPicture(b.flag));
 }
 
 void CMsgbox::ShowMsg(const MsgBoxContent& content) {
@@ -211,8 +231,10 @@ void CMsgbox::ShowMsg(const MsgBoxContent& content) {
   }
   request_ = content.request;
   face_ = content.face;
-  if (!group_)
+  if (!IsCreated())
     return;
+  if (!group_)
+    Build();
   for (const FlagButton& b : kFlagButtons)
     group_->ShowBtn(b.modelessId, false);
   const auto layout = MsgBoxLayout(content.buttons, false);

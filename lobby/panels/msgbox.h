@@ -100,8 +100,10 @@ class CMsgbox : public CMsgBoxFrame {
   explicit CMsgbox(platform::Window* owner);
   ~CMsgbox() override;
 
-  // Creates the hidden, top-most box and builds it from `skinFolder` (ends with '/'). A skin
-  // change later goes through ReloadSkin.
+  // Creates the hidden, top-most box for `skinFolder` (ends with '/'). Its pictures and
+  // buttons are read when it first shows a message (most runs show none), or at once when
+  // it was built before. A skin change later goes through ReloadSkin; one before the first
+  // message is applied then, so the box ends as if it had been built at Create.
   bool Create(const std::string& skinFolder);
   // Shows a message (the pool's ShowMsgBox calls it).
   void ShowMsg(const MsgBoxContent& content);
@@ -109,7 +111,8 @@ class CMsgbox : public CMsgBoxFrame {
   void OnBtnClick(int id) override;
 
   const MsgBoxRequest& Request() const { return request_; }
-  // How many of the box's ten pictures (background, faces, eight buttons) loaded.
+  // How many of the box's ten pictures (background, faces, eight buttons) loaded; 0 until
+  // the box is built.
   int LoadedPictures() const { return loaded_; }
 
  protected:
@@ -120,10 +123,15 @@ class CMsgbox : public CMsgBoxFrame {
 
  private:
   void ChooseTextColor();
+  // Reads the pictures of the skin folder, takes the background's size and makes the
+  // buttons.
+  void Build();
 
   platform::Window* owner_;
   MsgBoxRequest request_;
   int loaded_ = 0;
+  // Until the box is built: the folder of Create, then each skin switched to since.
+  std::vector<std::string> skinsBeforeBuild_;
 };
 
 class CModelMsgBoxDlg : public CMsgBoxFrame {

@@ -368,29 +368,7 @@ struct Display::Impl {
     int eventBase = 0, errorBase = 0;
     hasShape = shapeApi.Load() && shapeApi.queryExtension(dpy, &eventBase, &errorBase);
     useShm = sharedMemory && directPixels && shmApi.Load() && shmApi.queryExtension(dpy);
-    auto atom = [this](const char* n) { return XInternAtom(dpy, n, False); };
-    wmProtocols = atom("WM_PROTOCOLS");
-    wmDeleteWindow = atom("WM_DELETE_WINDOW");
-    motifHints = atom("_MOTIF_WM_HINTS");
-    netWmState = atom("_NET_WM_STATE");
-    netWmStateAbove = atom("_NET_WM_STATE_ABOVE");
-    netWmStateSkipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
-    netWmWindowType = atom("_NET_WM_WINDOW_TYPE");
-    netWmWindowTypeUtility = atom("_NET_WM_WINDOW_TYPE_UTILITY");
-    netWmName = atom("_NET_WM_NAME");
-    netWmIconName = atom("_NET_WM_ICON_NAME");
-    netWmIcon = atom("_NET_WM_ICON");
-    utf8String = atom("UTF8_STRING");
-    netWmOpacity = atom("_NET_WM_WINDOW_OPACITY");
-    netWmUserTime = atom("_NET_WM_USER_TIME");
-    netWorkArea = atom("_NET_WORKAREA");
-    wmState = atom("WM_STATE");
-    wmManager = atom(("WM_S" + std::to_string(screen)).c_str());
-    netActiveWindow = atom("_NET_ACTIVE_WINDOW");
-    trayOpcode = atom("_NET_SYSTEM_TRAY_OPCODE");
-    traySelection = atom(("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str());
-    managerAtom = atom("MANAGER");
-    xembedInfo = atom("_XEMBED_INFO");
+    InternAtoms();
     // A tray manager that starts later announces itself on the root window.
     XSelectInput(dpy, root, StructureNotifyMask);
 
@@ -415,6 +393,44 @@ struct Display::Impl {
     SetNativeDisplay(DisplayString(dpy));
     XFlush(dpy);
     return true;
+  }
+
+  // Every atom the backend uses, asked for in one round trip rather than one per name.
+  void InternAtoms() {
+    const std::string manager = "WM_S" + std::to_string(screen);
+    const std::string tray = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
+    const std::pair<const char*, Atom*> table[] = {
+        {"WM_PROTOCOLS", &wmProtocols},
+        {"WM_DELETE_WINDOW", &wmDeleteWindow},
+        {"_MOTIF_WM_HINTS", &motifHints},
+        {"_NET_WM_STATE", &netWmState},
+        {"_NET_WM_STATE_ABOVE", &netWmStateAbove},
+        {"_NET_WM_STATE_SKIP_TASKBAR", &netWmStateSkipTaskbar},
+        {"_NET_WM_WINDOW_TYPE", &netWmWindowType},
+        {"_NET_WM_WINDOW_TYPE_UTILITY", &netWmWindowTypeUtility},
+        {"_NET_WM_NAME", &netWmName},
+        {"_NET_WM_ICON_NAME", &netWmIconName},
+        {"_NET_WM_ICON", &netWmIcon},
+        {"UTF8_STRING", &utf8String},
+        {"_NET_WM_WINDOW_OPACITY", &netWmOpacity},
+        {"_NET_WM_USER_TIME", &netWmUserTime},
+        {"_NET_WORKAREA", &netWorkArea},
+        {"WM_STATE", &wmState},
+        {manager.c_str(), &wmManager},
+        {"_NET_ACTIVE_WINDOW", &netActiveWindow},
+        {"_NET_SYSTEM_TRAY_OPCODE", &trayOpcode},
+        {tray.c_str(), &traySelection},
+        {"MANAGER", &managerAtom},
+        {"_XEMBED_INFO", &xembedInfo},
+    };
+    constexpr int kCount = int(std::size(table));
+    char* names[kCount];
+    Atom atoms[kCount] = {};
+    for (int i = 0; i < kCount; ++i)
+      names[i] = const_cast<char*>(table[i].first);
+    XInternAtoms(dpy, names, kCount, False, atoms);
+    for (int i = 0; i < kCount; ++i)
+      *table[i].second = atoms[i];
   }
 
   Rect ReadWorkArea(Size screenSize) {

@@ -195,7 +195,7 @@ TEST_F(LobbyDlgTest, OpeningLeavesTheWindowUnplacedAndTheLoginPanelCentred) {
   EXPECT_EQ(dlg.TextTip()->Color(1), 0xCCFFFFu);
   ASSERT_EQ(dlg.MsgBoxPool().size(), 1u);
   EXPECT_FALSE(dlg.MsgBoxPool()[0]->IsShown());
-  EXPECT_EQ(dlg.MsgBoxPool()[0]->LoadedPictures(), 10);
+  EXPECT_EQ(dlg.MsgBoxPool()[0]->LoadedPictures(), 0) << "read when it first shows a message";
 
   // The login panel shows its skin: the background's pixels away from the buttons.
   Pump();

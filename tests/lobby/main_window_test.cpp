@@ -609,6 +609,7 @@ TEST_F(MainWindowTest, SkinSwitchRecoloursButKeepsTextsAndTheAvatar) {
   Open("[main]\nwindowtext=游戏中心 1.0\n");
   dlg_->Move(platform::Rect::FromXYWH(0, 0, dlg_->Layout().width, dlg_->Layout().height));
   dlg_->Show(platform::ShowMode::kShow);
+  dlg_->LoadLobbyPictures();
   dlg_->Build();
   dlg_->Session().userId = 10001;
   dlg_->Session().baseInfo.value[PlayerBaseInfo::kHead] = 0;

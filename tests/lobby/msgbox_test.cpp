@@ -98,13 +98,15 @@ class MsgBoxTest : public controls::testing::UiFixture {
 TEST_F(MsgBoxTest, CreatesHiddenAndShowsTheFlaggedButtons) {
   CMsgbox box(&main);
   ASSERT_TRUE(box.Create(skin));
-  EXPECT_EQ(box.LoadedPictures(), 10);
+  EXPECT_EQ(box.LoadedPictures(), 0) << "nothing is read before the first message";
+  EXPECT_EQ(box.BtnGroup(), nullptr);
   EXPECT_FALSE(box.IsShown());
   EXPECT_TRUE(box.IsTopMost());
-  EXPECT_EQ(box.GetSize(), (platform::Size{361, 201}));
   EXPECT_EQ(box.TextColor(), 0xFFFFFFu) << "blue skin";
-  EXPECT_EQ(box.FaceRect(), (platform::Rect{25, 38, 73, 86}));
   box.ShowMsg(Content(3, 0x81, "确定吗？"));
+  EXPECT_EQ(box.LoadedPictures(), 10);
+  EXPECT_EQ(box.GetSize(), (platform::Size{361, 201}));
+  EXPECT_EQ(box.FaceRect(), (platform::Rect{25, 38, 73, 86}));
   EXPECT_TRUE(box.IsShown());
   EXPECT_FALSE(box.IsActive()) << "shown without activation";
   EXPECT_EQ(box.BtnGroup()->GetBtnRect(1002).TopLeft(), (Point{60, 120}));
@@ -125,6 +127,65 @@ TEST_F(MsgBoxTest, CreatesHiddenAndShowsTheFlaggedButtons) {
   ASSERT_TRUE(orphan.Create(skin));
   EXPECT_EQ(red.TextColor(), 0x00FFFFu);
   EXPECT_EQ(orphan.TextColor(), 0x00FFFFu);
+}
+
+// A skin switch keeps the size and the face rectangle the box took at Create, and a picture
+// missing then stays missing, whether or not the box has shown a message yet; a second
+// Create builds the box anew from its own folder.
+TEST_F(MsgBoxTest, SkinSwitchKeepsWhatCreateTookBeforeAndAfterTheFirstMessage) {
+  std::filesystem::remove(skin + "face.png");
+  const std::string red = MakeSkin(dir, "res");
+  WriteGrid(red + "msgbox.png", 400, 240, 1, 1, 5);
+  WriteGrid(red + "face.png", 60, 60, 3, 1, 4);
+  enum Step { kReloadRed, kCreateRed, kShow };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    platform::Size size;
+    platform::Rect face;
+    int loaded;
+  } cases[] = {
+      {"switch, then message", {kReloadRed, kShow}, {361, 201}, {}, 9},
+      {"switch twice, then message", {kReloadRed, kReloadRed, kShow}, {361, 201}, {}, 9},
+      {"message, then switch", {kShow, kReloadRed}, {361, 201}, {}, 9},
+      {"created again, then message", {kCreateRed, kShow}, {401, 241}, {25, 38, 85, 98}, 10},
+      {"message, then created again", {kShow, kCreateRed}, {401, 241}, {25, 38, 85, 98}, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMsgbox box(&main);
+    ASSERT_TRUE(box.Create(skin));
+    for (Step step : c.steps) {
+      if (step == kReloadRed)
+        box.ReloadSkin(red);
+      else if (step == kCreateRed)
+        ASSERT_TRUE(box.Create(red));
+      else
+        box.ShowMsg(Content(3, 0x01, "x"));
+    }
+    EXPECT_TRUE(box.IsShown());
+    EXPECT_EQ(box.TextColor(), 0x00FFFFu) << "red skin";
+    EXPECT_EQ(box.LoadedPictures(), c.loaded);
+    EXPECT_EQ(box.GetSize(), c.size);
+    EXPECT_EQ(box.FaceRect(), c.face);
+    EXPECT_EQ(box.Skin("face.png") != nullptr, c.loaded == 10);
+    // The background painted is the red skin's.
+    ASSERT_NE(box.Background(), nullptr);
+    EXPECT_EQ(box.Background()->surface.PixelAt(10, 10), controls::testing::CellColor(5));
+  }
+}
+
+// A box whose window was never made (its Create failed) stays as it is: no pictures are
+// read for a message it cannot show.
+TEST_F(MsgBoxTest, ABoxWithoutWindowReadsNothingForAMessage) {
+  CMsgbox box(&main);
+  for (int i = 0; i < 2; ++i) {
+    box.ShowMsg(Content(3, 0x01, "x"));
+    EXPECT_FALSE(box.IsShown());
+    EXPECT_EQ(box.BtnGroup(), nullptr);
+    EXPECT_EQ(box.LoadedPictures(), 0);
+    EXPECT_EQ(box.Request().kind, 3) << "the request is kept, as before";
+  }
 }
 
 TEST_F(MsgBoxTest, AnswersKeysAndReplacement) {

@@ -69,13 +69,59 @@ TEST_F(SessionTextsTest, ChatColoursAndPictures) {
   for (const Case& c : cases)
     EXPECT_EQ(GetChatColor(c.key), c.colour) << c.key;
   const MainWindowPaint& p = dlg_->PaintState();
-  // The default skin has the avatar frame, the left item background and the VIP strip.
+  // Only the lobby shows the main window's pictures: none is decoded at the opening.
+  EXPECT_EQ(p.avatarFrame.picture, nullptr);
+  EXPECT_EQ(p.leftItemBackground, nullptr);
+  EXPECT_EQ(p.vip.picture, nullptr);
+  EXPECT_EQ(p.avatar.picture, nullptr);
+  // Entered, the default skin has the avatar frame, the left item background, the VIP strip
+  // and the first avatar.
+  dlg_->LoadLobbyPictures();
+  ASSERT_NE(p.avatar.picture, nullptr);
+  EXPECT_EQ(p.avatar.picture, GetHeadImage(0));
+  EXPECT_EQ(p.avatar.rect.TopLeft(), kAvatarAt);
   ASSERT_NE(p.avatarFrame.picture, nullptr);
   EXPECT_EQ(p.avatarFrame.rect.TopLeft(), kAvatarFrameAt);
   EXPECT_EQ(p.avatarFrame.rect.Width(), p.avatarFrame.picture->Width());
   EXPECT_NE(p.leftItemBackground, nullptr);
   ASSERT_NE(p.vip.picture, nullptr);
   EXPECT_EQ(p.vip.rect.Width(), p.vip.picture->Width() / 3);
+}
+
+// The base data may come before the lobby login's answer: entering the lobby then keeps the
+// player's avatar, also one whose picture is missing, and shows the first avatar only while
+// none is known.
+TEST_F(SessionTextsTest, EnteringTheLobbyKeepsTheAvatarTheBaseDataSet) {
+  // A head folder of the test's own, without head 7.
+  const lobby_test::fs::path heads = scratch_.Root() / "prog" / "head";
+  lobby_test::fs::remove(heads);
+  lobby_test::fs::create_directory(heads);
+  for (const char* name : {"0.png", "5.png"})
+    lobby_test::fs::copy_file(lobby_test::BinFolder() / "head" / name, heads / name);
+  struct Case {
+    int head;   // -1: no base data before the entry; the heads are numbered mod 12
+    int shown;  // -1: no avatar
+  } cases[] = {{-1, 0}, {5, 5}, {7, -1}, {17, 5}, {24, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    Open("resource\\");
+    FreeHeadImages();  // the numbers other tests read from the program's own folder
+    if (c.head >= 0) {
+      dlg_->Session().baseInfo.value[PlayerBaseInfo::kHead] = c.head;
+      dlg_->RefreshPlayerLabels();
+    }
+    dlg_->LoadLobbyPictures();
+    const PlacedPicture& avatar = dlg_->PaintState().avatar;
+    if (c.shown < 0) {
+      EXPECT_EQ(avatar.picture, nullptr);
+      EXPECT_TRUE(avatar.rect.IsEmpty());
+    } else {
+      ASSERT_NE(avatar.picture, nullptr);
+      EXPECT_EQ(avatar.picture, GetHeadImage(c.shown));
+      EXPECT_EQ(avatar.rect.TopLeft(), kAvatarAt);
+    }
+    dlg_.reset();
+  }
 }
 
 TEST_F(SessionTextsTest, ShieldedWordsAreReadAsUtf8) {

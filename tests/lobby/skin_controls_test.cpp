@@ -225,10 +225,10 @@ TEST_F(SkinMsgBoxTest, BothSkinsBuildAWholeMessageBox) {
     SCOPED_TRACE(c.root);
     CMsgbox box(&main);
     ASSERT_TRUE(box.Create(Generated(std::string(c.root) + "msgbox/")));
-    EXPECT_EQ(box.LoadedPictures(), 10);
     EXPECT_EQ(box.TextColor(), c.text);
-    EXPECT_FALSE(box.BtnGroup()->GetBtnRect(kMsgIdClose).IsEmpty());
     box.ShowMsg({{3, 0, 0, "", ""}, 0, kMsgBtnOk | kMsgBtnCancel, "确定吗？"});
+    EXPECT_EQ(box.LoadedPictures(), 10);
+    EXPECT_FALSE(box.BtnGroup()->GetBtnRect(kMsgIdClose).IsEmpty());
     EXPECT_TRUE(box.BtnGroup()->IsBtnVisible(kMsgIdOk));
     EXPECT_TRUE(box.BtnGroup()->IsBtnVisible(kMsgIdCancel));
     EXPECT_FALSE(box.BtnGroup()->GetBtnRect(kMsgIdCancel).IsEmpty());
