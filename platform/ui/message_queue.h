@@ -42,7 +42,8 @@ class MessageQueue {
   int Run();
   // Shows `window` (activated) and serves messages until EndModal(window, code), the
   // window's destruction (-1) or a quit (the quit code). While it runs the window's owner is
-  // disabled; afterwards the owner is enabled and activated again and `window` is hidden.
+  // disabled; afterwards the owner is enabled and `window` hidden, which hands the activation
+  // back to the window used before it (the owner when no window takes it).
   // Runs nest. Owning thread only.
   int RunModal(Window& window);
   // Ends the modal run of `window` after the message being handled; works also when called

@@ -309,7 +309,8 @@ void Window::DestroyWindow(bool callHandlers) {
   }
   // The activation goes where hiding the window would send it.
   Window* activateNext = wasActive ? NextToActivate(this) : nullptr;
-  if (wasActive && !activateNext && owner_ && owner_->IsVisible())
+  if (wasActive && !activateNext && owner_ && owner_->IsVisible() &&
+      !WindowFriend::Destroying(*owner_))
     activateNext = owner_;
   for (auto it = queue_->timers.begin(); it != queue_->timers.end();)
     it = it->first.first == self ? queue_->timers.erase(it) : std::next(it);
@@ -577,6 +578,10 @@ void Window::ForgetHiddenState() {
     focus = d.focus;
     capture = d.capture;
     active = d.active;
+    // Shown again, a window takes its place in the history only when it is used again: a box
+    // shown anew and left unanswered is not where the activation goes back to.
+    if (!parent_)
+      std::erase(d.activated, handle_);
   }
   auto inside = [&](WindowHandle h) {
     Window* w = LookupWindow(h);
@@ -597,7 +602,7 @@ void Window::ForgetHiddenState() {
     // owner.
     WindowHandle self = handle_;
     Window* next = NextToActivate(this);
-    if (!next && owner_ && owner_->IsVisible())
+    if (!next && owner_ && owner_->IsVisible() && !WindowFriend::Destroying(*owner_))
       next = owner_;
     if (next)
       next->Activate();

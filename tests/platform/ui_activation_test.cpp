@@ -164,7 +164,7 @@ TEST_F(ActivationTest, AnUnownedBoxAnsweredOverTheBagGivesTheActivationBackToThe
   ASSERT_TRUE(box.IsActive());
   box.Show(ShowMode::kHide);
   EXPECT_TRUE(bag.IsActive()) << "not the main window at the top of the bag's owners";
-  EXPECT_EQ(WindowFromPoint({1050, 400}), &game) << "the main window stays behind the game";
+  EXPECT_EQ(WindowFromPoint({950, 400}), &game) << "the main window stays behind the game";
   bag.Show(ShowMode::kHide);
   EXPECT_TRUE(game.IsActive());
   EXPECT_EQ(WindowFromPoint({500, 400}), &game);
@@ -173,6 +173,14 @@ TEST_F(ActivationTest, AnUnownedBoxAnsweredOverTheBagGivesTheActivationBackToThe
   box.Show(ShowMode::kShow);
   box.Destroy();
   EXPECT_TRUE(bag.IsActive());
+  // A box shown again without being used is not where the activation goes back to.
+  LogWindow again("again", &log);
+  again.Make({400, 300, 800, 450});
+  again.Show(ShowMode::kHide);
+  ASSERT_TRUE(bag.IsActive());
+  again.Show(ShowMode::kShowNoActivate);
+  bag.Show(ShowMode::kHide);
+  EXPECT_TRUE(game.IsActive()) << "not the box left unanswered";
 }
 
 // A dialog of the main window run modally while the bag stands over the game (the receipt of
@@ -188,7 +196,7 @@ TEST_F(ActivationTest, AModalDialogOfTheMainWindowEndsWithTheWindowUsedBeforeIt)
   EXPECT_EQ(MessageQueue::Current().RunModal(receipt), 2);
   EXPECT_TRUE(main.IsEnabled());
   EXPECT_TRUE(bag.IsActive());
-  EXPECT_EQ(WindowFromPoint({1050, 400}), &game);
+  EXPECT_EQ(WindowFromPoint({950, 400}), &game);
 }
 
 }  // namespace
