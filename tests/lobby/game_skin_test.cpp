@@ -111,18 +111,20 @@ TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
       EXPECT_GE(game.Width(), 640);
       EXPECT_GE(game.Height(), 480);
 
-      const auto bar = Utility::LoadImageFile(dlg + "btnbkg.png");
-      ASSERT_NE(bar, nullptr);
-      const platform::Point barAt = Utility::IniReadPoint("btndlg", "btndlgpt", config);
-      const platform::Rect barRect =
-          platform::Rect::FromXYWH(barAt.x, barAt.y, bar->Width() + 1, bar->Height() + 1);
+      // A pop-up of the game window: its picture + 1, where the config places it.
+      auto popup = [&](const std::string& picture, const char* section, const char* key) {
+        const auto image = Utility::LoadImageFile(dlg + picture);
+        EXPECT_NE(image, nullptr) << picture;
+        const platform::Point at = Utility::IniReadPoint(section, key, config);
+        return image ? platform::Rect::FromXYWH(at.x, at.y, image->Width() + 1, image->Height() + 1)
+                     : platform::Rect{};
+      };
+      const platform::Rect barRect = popup("btnbkg.png", "btndlg", "btndlgpt");
+      ASSERT_FALSE(barRect.IsEmpty());
       inside(frame, barRect, "the bar");
       EXPECT_FALSE(barRect.Intersects(game)) << "the bar leaves the module free";
-      const auto panel = Utility::LoadImageFile(dlg + "chatbkg.png");
-      ASSERT_NE(panel, nullptr);
-      const platform::Point panelAt = Utility::IniReadPoint("chatdlg", "chatdlgpt", config);
-      const platform::Rect chat =
-          platform::Rect::FromXYWH(panelAt.x, panelAt.y, panel->Width() + 1, panel->Height() + 1);
+      const platform::Rect chat = popup("chatbkg.png", "chatdlg", "chatdlgpt");
+      ASSERT_FALSE(chat.IsEmpty());
       inside(frame, chat, "the chat panel");
       EXPECT_FALSE(chat.Intersects(game)) << "the chat panel leaves the module free";
       EXPECT_FALSE(chat.Intersects(barRect)) << "the chat panel leaves the bar free";
@@ -135,7 +137,7 @@ TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
       EXPECT_FALSE(Utility::IniGetRect("btndlg", "editrc", config).IsEmpty());
 
       // The panel's tabs, list, chat box and match pane inside the panel.
-      const platform::Rect own{0, 0, panel->Width(), panel->Height()};
+      const platform::Rect own{0, 0, chat.Width() - 1, chat.Height() - 1};  // the picture
       const char* tabs[][2] = {{"btn_chat.png", "btnchatpt"},
                                {"btn_playerlist.png", "btnlistpt"},
                                {"btn_match.png", "btnmatchpt"},
