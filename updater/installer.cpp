@@ -28,9 +28,9 @@ std::string InstallError(const std::string& path) {
 
 // The permission bits the new file gets: those of the file it replaces, else those the
 // archive recorded, else plain read-write.
-mode_t ModeFor(const std::string& target, const UnzipEntryInfo& info) {
+mode_t ModeFor(const std::string& diskTarget, const UnzipEntryInfo& info) {
   struct stat existing {};
-  if (stat(platform::ResolvePath(target).c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+  if (stat(diskTarget.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
     return existing.st_mode & 0777;
   mode_t recorded = mode_t(info.externalAttributes >> 16) & 0777;
   if ((info.versionMadeBy >> 8) == kUnixHost && recorded != 0)
@@ -120,12 +120,16 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
   if (!zip.OpenCurrentFile())
     return fail("无法打开(" + entry + "在" + zipPath + "压缩包文件中.");
 
-  // Written beside the target under a name of its own, checked, then renamed over it.
-  const std::string temp = target + ".novate-new";
-  const std::string diskTemp = platform::ResolvePath(temp);
+  // Written beside the target under a name of its own, checked, then renamed over it. The
+  // target is looked up once (an existing file of another letter case is the one
+  // replaced); the temporary name is ours, spelled as the target is found on disk.
+  const std::string diskTarget = platform::ResolvePath(target);
+  if (diskTarget.empty())
+    return fail("打开本地文件(" + target + ")出错");
+  const std::string diskTemp = diskTarget + ".novate-new";
   unlink(diskTemp.c_str());
   int fd = open(diskTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                ModeFor(target, info));
+                ModeFor(diskTarget, info));
   if (fd < 0)
     return fail("打开本地文件(" + target + ")出错");
   bool ok = true;
@@ -159,7 +163,7 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
     task_->PostStatus(kTaskFailed, text);
     return false;
   }
-  if (platform::RenamePath(temp, target) != 0) {
+  if (::rename(diskTemp.c_str(), diskTarget.c_str()) != 0) {
     unlink(diskTemp.c_str());
     return fail("打开本地文件(" + target + ")出错");
   }

@@ -19,6 +19,7 @@ extern "C" {
 #include "base/log_thread.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "utility/files/zip_file_io.h"
 #include "utility/text/gbk_text.h"
 
 namespace {
@@ -265,7 +266,9 @@ bool CUnzipper::OpenZip(const std::string& path) {
   if (path.empty())
     return false;
   std::string absolute = AbsolutePath(path);
-  unzFile archive = unzOpen64(DiskName(absolute).c_str());
+  zlib_filefunc64_def io;
+  Utility::FillWindowedZipFileIo(&io);
+  unzFile archive = unzOpen2_64(DiskName(absolute).c_str(), &io);
   if (!archive)
     return false;
   archive_ = archive;
