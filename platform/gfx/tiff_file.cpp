@@ -1,6 +1,7 @@
 // TIFF pictures through libtiff: the first page, read from memory, in any of the layouts
 // libtiff turns into RGBA (strips or tiles, grey, palette, RGB, CMYK, YCbCr, any
-// compression it knows).
+// compression it knows). libtiff itself is opened by the first TIFF picture
+// (tiff_library.h).
 #include <tiffio.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/picture_decoders.h"
+#include "platform/gfx/tiff_library.h"
 
 namespace platform::decoders {
 namespace {
@@ -77,15 +79,15 @@ int Silence(TIFF*, void*, const char*, const char*, va_list) {
 // Alpha "not associated" is straight alpha, what the picture means. libtiff would multiply
 // it into the colour; told it is associated, it hands the samples over as they stand.
 // True when the page's alpha is straight.
-bool KeepStraightAlpha(TIFF* tif) {
+bool KeepStraightAlpha(const TiffLibrary& lib, TIFF* tif) {
   uint16_t count = 0;
   uint16_t* kinds = nullptr;
-  if (!TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) || count == 0 ||
+  if (!lib.getField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) || count == 0 ||
       kinds[0] != EXTRASAMPLE_UNASSALPHA)
     return false;
   std::vector<uint16_t> associated(kinds, kinds + count);
   associated[0] = EXTRASAMPLE_ASSOCALPHA;
-  return TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, count, associated.data()) == 1;
+  return lib.setField(tif, TIFFTAG_EXTRASAMPLES, count, associated.data()) == 1;
 }
 
 // Premultiplied colour back to straight, rounded up, so that premultiplying it again
@@ -94,11 +96,11 @@ int Straighten(int colour, int alpha) {
   return alpha == 0 ? 0 : std::min(255, (colour * 255 + alpha - 1) / alpha);
 }
 
-bool DecodeFirstPage(TIFF* tif, DecodedPicture* out) {
-  const bool straight = KeepStraightAlpha(tif);
+bool DecodeFirstPage(const TiffLibrary& lib, TIFF* tif, DecodedPicture* out) {
+  const bool straight = KeepStraightAlpha(lib, tif);
   char message[1024];
   TIFFRGBAImage image;
-  if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 1, message))
+  if (!lib.rgbaImageOk(tif, message) || !lib.rgbaImageBegin(&image, tif, 1, message))
     return false;
   const uint32_t width = image.width, height = image.height;
   bool ok = SizeOk(width, height);
@@ -106,10 +108,10 @@ bool DecodeFirstPage(TIFF* tif, DecodedPicture* out) {
   if (ok) {
     pixels.Resize(int(width), int(height));
     image.req_orientation = ORIENTATION_TOPLEFT;
-    ok = TIFFRGBAImageGet(&image, pixels.Pixels(), width, height) == 1;
+    ok = lib.rgbaImageGet(&image, pixels.Pixels(), width, height) == 1;
   }
   const bool alpha = image.alpha != 0;
-  TIFFRGBAImageEnd(&image);
+  lib.rgbaImageEnd(&image);
   if (!ok)
     return false;
   // libtiff packs each pixel as A B G R from the high byte down.
@@ -128,19 +130,22 @@ bool DecodeFirstPage(TIFF* tif, DecodedPicture* out) {
 }  // namespace
 
 bool DecodeTiff(const uint8_t* data, size_t size, DecodedPicture* out) {
+  const TiffLibrary* lib = LoadTiffLibrary();
+  if (!lib)
+    return false;
   MemoryFile file{data, size};
-  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptions* options = lib->openOptionsAlloc();
   if (!options)
     return false;
-  TIFFOpenOptionsSetErrorHandlerExtR(options, Silence, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, Silence, nullptr);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxTiffAllocation);
-  TIFF* tif = TIFFClientOpenExt("picture", "r", &file, Read, Write, Seek, Close, SizeOf, Map, Unmap,
-                                options);
-  const bool ok = tif && DecodeFirstPage(tif, out);
+  lib->setErrorHandler(options, Silence, nullptr);
+  lib->setWarningHandler(options, Silence, nullptr);
+  lib->setMaxSingleMemAlloc(options, kMaxTiffAllocation);
+  TIFF* tif =
+      lib->clientOpen("picture", "r", &file, Read, Write, Seek, Close, SizeOf, Map, Unmap, options);
+  const bool ok = tif && DecodeFirstPage(*lib, tif, out);
   if (tif)
-    TIFFClose(tif);
-  TIFFOpenOptionsFree(options);
+    lib->close(tif);
+  lib->openOptionsFree(options);
   return ok;
 }
 

@@ -364,7 +364,7 @@ struct Display::Impl {
                    visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF &&
                    (depth == 24 || depth == 32);
     gc = XCreateGC(dpy, root, 0, nullptr);
-    ime.Open(dpy);
+    ime.Attach(dpy);
     int eventBase = 0, errorBase = 0;
     hasShape = shapeApi.Load() && shapeApi.queryExtension(dpy, &eventBase, &errorBase);
     useShm = sharedMemory && directPixels && shmApi.Load() && shmApi.queryExtension(dpy);
@@ -1631,6 +1631,10 @@ void Display::SyncNow() {
 
 bool Display::PresentsThroughSharedMemory() const {
   return impl_->useShm;
+}
+
+bool Display::InputMethodOpened() const {
+  return impl_->ime.IsOpen();
 }
 
 uint64_t Display::WakeCount() const {

@@ -48,6 +48,9 @@ class Display {
 
   // True while pixels go to the server through shared memory.
   bool PresentsThroughSharedMemory() const;
+  // Whether the input method has been opened: at the first keyboard focus or key of one of
+  // the windows, not with the connection.
+  bool InputMethodOpened() const;
   // How many times the watcher has woken the user-interface thread so far (any thread).
   uint64_t WakeCount() const;
 

@@ -9,15 +9,22 @@ InputMethod::~InputMethod() {
   Close();
 }
 
-bool InputMethod::Open(::Display* dpy) {
+void InputMethod::Attach(::Display* dpy) {
   Close();
   dpy_ = dpy;
+  tried_ = false;
+}
+
+bool InputMethod::EnsureOpen() {
+  if (tried_ || !dpy_)
+    return im_ != nullptr;
+  tried_ = true;
   // The server named by XMODIFIERS first; when it is not running, Xlib's own method, which
   // still turns every keysym (Unicode ones included) into text.
   if (XSetLocaleModifiers(""))
-    im_ = XOpenIM(dpy, nullptr, nullptr, nullptr);
+    im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
   if (!im_ && XSetLocaleModifiers("@im=none"))
-    im_ = XOpenIM(dpy, nullptr, nullptr, nullptr);
+    im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
   return im_ != nullptr;
 }
 
@@ -31,7 +38,7 @@ void InputMethod::Close() {
 }
 
 XIC InputMethod::ContextOf(::Window xwin) {
-  if (!im_)
+  if (!EnsureOpen())
     return nullptr;
   auto it = contexts_.find(xwin);
   if (it != contexts_.end())
@@ -53,7 +60,8 @@ XIC InputMethod::ContextOf(::Window xwin) {
 }
 
 bool InputMethod::Filter(XEvent& e) {
-  if (!im_)
+  const bool keyboard = e.type == FocusIn || e.type == KeyPress || e.type == KeyRelease;
+  if (keyboard ? !EnsureOpen() : !im_)
     return false;
   return XFilterEvent(&e, None) == True;
 }

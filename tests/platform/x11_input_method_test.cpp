@@ -1,12 +1,15 @@
 // Typed text through the X input method under Xvfb: Chinese typed with xdotool reaches the
 // focus window as GBK (characters outside GBK as GB18030), a plain edit limited in GBK
-// bytes keeps whole characters, and a rich text input takes Chinese text with face codes.
+// bytes keeps whole characters, a rich text input takes Chinese text with face codes, and
+// the input method, opened only when the keyboard first reaches a window, composes text.
 // Skipped when Xvfb or xdotool is not installed.
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,10 @@ class X11InputMethodTest : public ::testing::Test {
     edit_.SetLimitText(5);
     RichTextControl::Style richStyle;
     ASSERT_TRUE(rich_.CreateRichText(&window_, Rect::FromXYWH(10, 50, 300, 100), 2, richStyle));
+    if (!activateAtStart_) {
+      window_.Show(ShowMode::kShowNoActivate);
+      return;
+    }
     window_.Show(ShowMode::kShow);
     window_.Activate();
   }
@@ -85,10 +92,17 @@ class X11InputMethodTest : public ::testing::Test {
   // lacks by remapping a spare key for it; the generous delay lets a loaded machine read
   // each key before the next remapping.
   bool Type(const std::string& utf8, const std::function<bool()>& done) {
+    return Xdotool({"type", "--delay", "200", utf8}, done);
+  }
+
+  // Runs xdotool with `command` against our window once it has the focus, and serves the
+  // events until `done` holds (a minute at most).
+  bool Xdotool(const std::vector<std::string>& command, const std::function<bool()>& done) {
     if (!UntilFocused())
       return false;
-    pid_t pid = StartProcess("/usr/bin/env",
-                             {"DISPLAY=" + xvfb_.Name(), kXdotool, "type", "--delay", "200", utf8});
+    std::vector<std::string> args = {"DISPLAY=" + xvfb_.Name(), kXdotool};
+    args.insert(args.end(), command.begin(), command.end());
+    pid_t pid = StartProcess("/usr/bin/env", args);
     if (pid <= 0)
       return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -137,6 +151,41 @@ class X11InputMethodTest : public ::testing::Test {
     return focused;
   }
 
+  // Serves the layer until the server shows our window (a minute at most).
+  bool UntilViewable() {
+    ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
+    if (!other)
+      return false;
+    bool viewable = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!viewable && std::chrono::steady_clock::now() < deadline) {
+      display_->SyncNow();
+      MessageQueue::Current().PumpPending();
+      ::Window rootRet = 0, parent = 0, *children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(other, DefaultRootWindow(other), &rootRet, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !viewable; ++i) {
+          XClassHint hint{};
+          XWindowAttributes attrs{};
+          if (XGetClassHint(other, children[i], &hint)) {
+            viewable = hint.res_name && std::string(hint.res_name) == "ImeTest" &&
+                       XGetWindowAttributes(other, children[i], &attrs) &&
+                       attrs.map_state == IsViewable;
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+          }
+        }
+        if (children)
+          XFree(children);
+      }
+      if (!viewable)
+        usleep(10 * 1000);
+    }
+    XCloseDisplay(other);
+    return viewable;
+  }
+
+  bool activateAtStart_ = true;
   x11_test::Xvfb xvfb_;
   std::unique_ptr<x11::Display> display_;
   Typist window_;
@@ -172,6 +221,25 @@ TEST_F(X11InputMethodTest, RichInputTakesChineseWithFaceCodes) {
       Type(U8(u8"你好[:3]世界"), [&] { return rich_.GetText().size() >= expected.size(); }));
   EXPECT_EQ(rich_.GetText(), expected);
   EXPECT_EQ(rich_.Length(), 8u);  // characters, not bytes
+}
+
+// The window shows without the keyboard first: no input method yet.
+class X11LateInputMethodTest : public X11InputMethodTest {
+ protected:
+  X11LateInputMethodTest() { activateAtStart_ = false; }
+};
+
+TEST_F(X11LateInputMethodTest, OpensWhenTheKeyboardArrivesAndComposes) {
+  ASSERT_TRUE(UntilViewable());
+  EXPECT_FALSE(display_->InputMethodOpened());
+  window_.Activate();
+  window_.SetFocus();
+  // The compose key, then ' and e: the input method's table makes them one é (GBK A8 A6).
+  const std::string expected = "\xA8\xA6";
+  ASSERT_TRUE(Xdotool({"key", "--delay", "200", "Multi_key", "apostrophe", "e"},
+                      [&] { return !window_.typed.empty(); }));
+  EXPECT_EQ(window_.typed, expected);
+  EXPECT_TRUE(display_->InputMethodOpened());
 }
 
 }  // namespace
