@@ -435,3 +435,65 @@ TEST_F(UnzipperTest, ManyEntriesUnpackInTimeLinearInTheirNumber) {
 }
 
 }  // namespace
+
+// The reader keeps one 64 KB window of the archive in memory: archives whose entries, central
+// directory or trailing comment straddle that window, and one in the zip64 form (whose
+// locator the reader looks for before the plain directory), unpack to the very bytes
+// Python's zipfile wrote.
+TEST_F(UnzipperTest, ArchivesLargerThanTheReadWindowUnpackWhole) {
+  struct Case {
+    const char* name;
+    const char* build;  // Python lines that fill the open ZipFile `z` through put(name, data)
+    const char* options = "";
+  };
+  const Case cases[] = {
+      {"big_entries",
+       "put('stored.bin', rnd(200000), zipfile.ZIP_STORED)\n"
+       "put('deflated.bin', rnd(150000) + b'x' * 150000)\n"
+       "put('small.txt', b'small')\n"},
+      {"big_directory",
+       "for i in range(1500): put('folder/%04d_' % i + 'n' * 40 + '.txt', rnd(20))\n"},
+      {"long_comment", "put('a.bin', rnd(70000))\nz.comment = rnd(65000)\n"},
+      {"zip64", "put('a.bin', rnd(90000))\nput('b.bin', rnd(10))\n", ", allowZip64=True"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path zip = root_ / (std::string(c.name) + ".zip");
+    const fs::path expected = root_ / (std::string(c.name) + "_expected");
+    std::string py = std::string(R"(
+import os, random, zipfile
+r = random.Random(7)
+def rnd(n): return bytes(r.getrandbits(8) for _ in range(n))
+z = zipfile.ZipFile(')") +
+                     zip.string() + "', 'w', zipfile.ZIP_DEFLATED" + c.options + R"()
+def put(name, data, method=zipfile.ZIP_DEFLATED):
+    info = zipfile.ZipInfo(name, (2024, 5, 7, 21, 3, 10))
+    info.compress_type = method
+    with z.open(info, 'w', force_zip64=')" +
+                     (std::string(c.name) == "zip64" ? "1" : "") + R"(' != '') as f: f.write(data)
+    path = os.path.join(')" +
+                     expected.string() + R"(', name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    open(path, 'wb').write(data)
+)" + c.build + "z.close()\n";
+    ASSERT_EQ(RunPython(py), 0);
+
+    const fs::path out = root_ / "out" / c.name;
+    ASSERT_TRUE(CUnzipper::UnzipArchive(zip.string(), out.string(), false));
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(expected)) {
+      if (!entry.is_regular_file())
+        continue;
+      ++files;
+      const fs::path unpacked = out / fs::relative(entry.path(), expected);
+      ASSERT_EQ(ReadFile(unpacked), ReadFile(entry.path())) << unpacked;
+    }
+    EXPECT_GT(files, 0u);
+
+    // The same archive cut short loses its directory and is refused.
+    const fs::path cut = root_ / (std::string(c.name) + "_cut.zip");
+    fs::copy_file(zip, cut);
+    fs::resize_file(cut, fs::file_size(zip) / 2);
+    EXPECT_FALSE(CUnzipper::UnzipArchive(cut.string(), (root_ / "cut_out").string(), false));
+  }
+}
