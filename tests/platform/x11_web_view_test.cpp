@@ -407,7 +407,9 @@ TEST_F(X11WebViewTest, AFailedEmbedIsReportedAndTheViewRecoversInANewWindow) {
   std::vector<std::string> log;
   SetWebViewLog([&](const std::string& line) { log.push_back(line); });
   ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
-  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
+  // Another view keeps the program: it outlives the first view's failure.
+  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
   const pid_t browser = OurBrowser();
 
   // A window the server does not know: reported for that view alone.
@@ -441,8 +443,9 @@ TEST_F(X11WebViewTest, AFailedEmbedIsReportedAndTheViewRecoversInANewWindow) {
   EXPECT_NE(log.back().find("embed"), std::string::npos);
 
   // Asked for a page, it gets a new window and shows it; the program never ended.
+  EXPECT_TRUE(second->HasBrowser());
   ASSERT_TRUE(view_->Navigate(Url("bridge")));
-  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 3; }));
   EXPECT_TRUE(view_->HasBrowser());
   EXPECT_EQ(OurBrowser(), browser);
   EXPECT_TRUE(Until(
