@@ -342,18 +342,6 @@ gboolean OnCommand(gint fd, GIOCondition condition, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-XErrorHandler gdkErrorHandler = nullptr;
-
-// A view's window may go at any time (its lobby window closed) while its plug still draws
-// in it: the server's complaint about that window must not end the program that every other
-// view lives in, as the handler GDK leaves in place would. The rest goes on to GDK's, and
-// GDK's error traps still use their own.
-int OnXError(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow || error->error_code == BadDrawable)
-    return 0;
-  return gdkErrorHandler ? gdkErrorHandler(display, error) : 0;
-}
-
 // The chooser of --choose: a modal GTK dialog of its own.
 int RunChooser(bool folder, const std::string& title, const std::string& start) {
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
@@ -416,7 +404,11 @@ int main(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv))
     return 1;
 
-  gdkErrorHandler = XSetErrorHandler(OnXError);
+  // A view's window may go at any time (its lobby window closed) while its plug still draws
+  // in it, and GDK ends the program on an X error no trap of its own expects: one view's
+  // window would end every view. This trap, never popped, takes every such error (GDK's own
+  // traps still take theirs first); a failed embedding is found by its own check.
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
 
   Helper helper;
   helper.fd = fd;
