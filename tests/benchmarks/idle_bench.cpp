@@ -6,7 +6,8 @@
 // from /proc over each period: a count that the machine's load does not change. The
 // baseline in the same run is `xmessage`, an X client at rest under the same server. The
 // lobby's resident memory after each rest is given too (the bench's own share of it is small:
-// the game centre runs in a process of its own).
+// the game centre runs in a process of its own), and the proportional set size of the lobby's
+// tree: the lobby, its web views' browser program and WebKit's processes under it.
 //   build/bin/idle_bench
 // The threads that woke are printed to the standard error stream, most first.
 #include <benchmark/benchmark.h>
@@ -105,6 +106,61 @@ double ResidentMb() {
     if (line.rfind("VmRSS:", 0) == 0)
       return std::stod(line.substr(6)) / 1024;
   return 0;
+}
+
+// The proportional set size of the lobby's tree: the lobby, its web views' browser programs
+// and all their descendants (WebKit's processes), in megabytes, with the number of browser
+// programs and of WebKit processes. The bench's other children (the game centre, xmessage)
+// are left out.
+struct TreeMemory {
+  double pssMb = 0;
+  int helpers = 0;
+  int webkit = 0;
+};
+
+double PssMb(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  for (std::string line; std::getline(rollup, line);)
+    if (line.rfind("Pss:", 0) == 0)
+      return std::stod(line.substr(4)) / 1024;
+  return 0;
+}
+
+TreeMemory LobbyTree() {
+  std::map<pid_t, std::vector<std::pair<pid_t, std::string>>> children;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line))
+      continue;
+    const size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos)
+      continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (state != 'Z')
+      children[parent].push_back(
+          {pid_t(std::stoi(line.substr(0, open))), line.substr(open + 1, close - open - 1)});
+  }
+  TreeMemory tree;
+  tree.pssMb = PssMb(getpid());
+  std::vector<pid_t> below;
+  for (const auto& [pid, name] : children[getpid()])
+    if (name == "webview-helper") {
+      below.push_back(pid);
+      ++tree.helpers;
+    }
+  for (size_t i = 0; i < below.size(); ++i) {
+    tree.pssMb += PssMb(below[i]);
+    for (const auto& [pid, name] : children[below[i]]) {
+      below.push_back(pid);
+      tree.webkit += name.rfind("WebKit", 0) == 0;
+    }
+  }
+  return tree;
 }
 
 double Sum(const std::map<std::string, double>& rates) {
@@ -261,10 +317,12 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
 
   Period lobbyRest, roomRest, roomTicker;
   double lobbyMb = 0, roomMb = 0;
+  TreeMemory lobbyTree, roomTree;
   for (auto _ : state) {
     RunAndCount(kSettleSeconds, bench, xmessage);
     lobbyRest = RunAndCount(kMeasureSeconds, bench, xmessage);
     lobbyMb = ResidentMb();
+    lobbyTree = LobbyTree();
 
     // Into room 101 of the sample game, as the player goes: its class, then its room icon.
     lobby::CRoomWnd* rooms = dlg->RoomWnd();
@@ -285,6 +343,7 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
     RunAndCount(kSettleSeconds, bench, xmessage);
     roomRest = RunAndCount(kMeasureSeconds, bench, xmessage);
     roomMb = ResidentMb();
+    roomTree = LobbyTree();
     ticker->Show(platform::ShowMode::kShowNoActivate);
     RunAndCount(kSettleSeconds, bench, xmessage);
     roomTicker = RunAndCount(kMeasureSeconds, bench, xmessage);
@@ -298,6 +357,12 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
   state.counters["xmessage_per_s"] = roomRest.other;
   state.counters["lobby_rss_mb"] = lobbyMb;
   state.counters["room_rss_mb"] = roomMb;
+  state.counters["lobby_tree_pss_mb"] = lobbyTree.pssMb;
+  state.counters["room_tree_pss_mb"] = roomTree.pssMb;
+  state.counters["lobby_helpers"] = lobbyTree.helpers;
+  state.counters["room_helpers"] = roomTree.helpers;
+  state.counters["lobby_webkit"] = lobbyTree.webkit;
+  state.counters["room_webkit"] = roomTree.webkit;
   state.counters["pictures_held"] = double(Utility::SharedPictureCount());
 
   dlg->Destroy();
