@@ -10,6 +10,7 @@
 //   build/bin/idle_bench
 // The threads that woke are printed to the standard error stream, most first.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -105,6 +107,22 @@ double ResidentMb() {
     if (line.rfind("VmRSS:", 0) == 0)
       return std::stod(line.substr(6)) / 1024;
   return 0;
+}
+
+// With IDLE_BENCH_MAPS=<prefix>, the process's memory map and malloc's own account of its
+// arenas are copied to <prefix>.<when>.smaps and <prefix>.<when>.malloc, to see where the
+// resident memory lies (scripts or by hand); nothing is written otherwise.
+void SaveMemoryMap(const char* when) {
+  const char* prefix = std::getenv("IDLE_BENCH_MAPS");
+  if (!prefix || !*prefix)
+    return;
+  const std::string base = std::string(prefix) + "." + when;
+  std::ifstream maps("/proc/self/smaps");
+  std::ofstream(base + ".smaps") << maps.rdbuf();
+  if (FILE* out = std::fopen((base + ".malloc").c_str(), "w")) {
+    malloc_info(0, out);
+    std::fclose(out);
+  }
 }
 
 double Sum(const std::map<std::string, double>& rates) {
@@ -265,6 +283,7 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
     RunAndCount(kSettleSeconds, bench, xmessage);
     lobbyRest = RunAndCount(kMeasureSeconds, bench, xmessage);
     lobbyMb = ResidentMb();
+    SaveMemoryMap("lobby");
 
     // Into room 101 of the sample game, as the player goes: its class, then its room icon.
     lobby::CRoomWnd* rooms = dlg->RoomWnd();
@@ -285,6 +304,7 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
     RunAndCount(kSettleSeconds, bench, xmessage);
     roomRest = RunAndCount(kMeasureSeconds, bench, xmessage);
     roomMb = ResidentMb();
+    SaveMemoryMap("room");
     ticker->Show(platform::ShowMode::kShowNoActivate);
     RunAndCount(kSettleSeconds, bench, xmessage);
     roomTicker = RunAndCount(kMeasureSeconds, bench, xmessage);
