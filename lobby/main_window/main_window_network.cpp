@@ -9,6 +9,7 @@
 #include "lobby/sign_in/session_chain.h"
 #include "net/client_pool.h"
 #include "net/clients.h"
+#include "platform/process_memory.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
@@ -63,6 +64,9 @@ void CLobbyDlg::EnterLobby() {
   settings_.InitSound();
   PlaceAndFillClasses();
   ConnectSignUpAndStart();
+  // The sign-in's downloads, unpacking and decoding are over, on this thread and the
+  // workers': what they freed goes back instead of staying with the allocator for good.
+  platform::ReturnFreeMemory();
 }
 
 void CLobbyDlg::PlaceAndFillClasses() {

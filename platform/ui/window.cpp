@@ -229,7 +229,6 @@ bool Window::Create(const CreateParams& params) {
   } else {
     if (owner_)
       owner_->owned_.push_back(this);
-    surface_.Resize(rect_.Width(), rect_.Height());
     auto& desktop = GetDesktop();
     std::lock_guard<std::mutex> guard(desktop.mutex);
     detail::PlaceOnTop(desktop.zOrder, handle_, topMost_);
@@ -406,7 +405,7 @@ void Window::Move(const Rect& requested) {
   if (parent_ && IsVisible())
     parent_->Invalidate(old);
   rect_ = rect;
-  if (!parent_ && sized)
+  if (!parent_ && sized && shown_)
     surface_.Resize(rect.Width(), rect.Height());
   if (moved)
     OnMove(rect.TopLeft());
@@ -492,6 +491,8 @@ void Window::Show(ShowMode mode) {
     return;
   }
   shown_ = show;
+  if (!parent_ && show)
+    surface_.Resize(rect_.Width(), rect_.Height());
   OnShow(show);
   if (!IsWindow(self))
     return;
@@ -503,6 +504,8 @@ void Window::Show(ShowMode mode) {
   } else {
     if (parent_)
       parent_->Invalidate(rect_);
+    else
+      surface_ = Surface();  // painted afresh when shown again: no need to hold it meanwhile
     ForgetHiddenState();
   }
 }

@@ -837,6 +837,8 @@ struct Display::Impl {
           s.mapped = false;
           s.iconic = false;
         }
+        // Its surface is let go while it is hidden, and so is the image that mirrors it.
+        ReleaseShm(s);
         w->TakeDamage();
         continue;
       }

@@ -11,6 +11,7 @@
 //   build/bin/idle_bench
 // The threads that woke are printed to the standard error stream, most first.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -161,6 +163,22 @@ TreeMemory LobbyTree() {
     }
   }
   return tree;
+}
+
+// With IDLE_BENCH_MAPS=<prefix>, the process's memory map and malloc's own account of its
+// arenas are copied to <prefix>.<when>.smaps and <prefix>.<when>.malloc, to see where the
+// resident memory lies (scripts or by hand); nothing is written otherwise.
+void SaveMemoryMap(const char* when) {
+  const char* prefix = std::getenv("IDLE_BENCH_MAPS");
+  if (!prefix || !*prefix)
+    return;
+  const std::string base = std::string(prefix) + "." + when;
+  std::ifstream maps("/proc/self/smaps");
+  std::ofstream(base + ".smaps") << maps.rdbuf();
+  if (FILE* out = std::fopen((base + ".malloc").c_str(), "w")) {
+    malloc_info(0, out);
+    std::fclose(out);
+  }
 }
 
 double Sum(const std::map<std::string, double>& rates) {
@@ -323,6 +341,7 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
     lobbyRest = RunAndCount(kMeasureSeconds, bench, xmessage);
     lobbyMb = ResidentMb();
     lobbyTree = LobbyTree();
+    SaveMemoryMap("lobby");
 
     // Into room 101 of the sample game, as the player goes: its class, then its room icon.
     lobby::CRoomWnd* rooms = dlg->RoomWnd();
@@ -344,6 +363,7 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
     roomRest = RunAndCount(kMeasureSeconds, bench, xmessage);
     roomMb = ResidentMb();
     roomTree = LobbyTree();
+    SaveMemoryMap("room");
     ticker->Show(platform::ShowMode::kShowNoActivate);
     RunAndCount(kSettleSeconds, bench, xmessage);
     roomTicker = RunAndCount(kMeasureSeconds, bench, xmessage);

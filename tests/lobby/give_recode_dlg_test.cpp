@@ -157,7 +157,14 @@ TEST_F(ReceiptDlgTest, CopySavesTheDialogAsItShowsInTheCutFolderAndEndsIt) {
   dlg.SetReceipt(Folder(), Sample(kGoldItem, 1234567));
   dlg.SetCutPath(cut);
   const std::time_t before = std::time(nullptr);
-  EXPECT_EQ(Run(dlg, [&] { ClickButton(dlg, kReceiptCopy); }), kReceiptCopy);
+  // What the dialog shows when the copy is taken (a window that closed holds no picture).
+  platform::Surface shown;
+  EXPECT_EQ(Run(dlg,
+                [&] {
+                  ClickButton(dlg, kReceiptCopy);
+                  shown = dlg.GetSurface();
+                }),
+            kReceiptCopy);
   const std::time_t after = std::time(nullptr);
   // Named by the time of the copy.
   bool named = false;
@@ -171,7 +178,7 @@ TEST_F(ReceiptDlgTest, CopySavesTheDialogAsItShowsInTheCutFolderAndEndsIt) {
   EXPECT_TRUE(named) << dlg.SavedPath();
   platform::DecodedPicture saved;
   ASSERT_TRUE(platform::ReadPictureFile(platform::ResolvePath(dlg.SavedPath()), &saved));
-  const platform::Surface& shown = dlg.GetSurface();
+  ASSERT_FALSE(shown.IsEmpty());
   ASSERT_EQ(saved.pixels.GetSize(), shown.GetSize());
   // The picture holds the drawn labels: the amount's line differs from the bare background.
   Utility::PicturePtr background = Utility::LoadImageFile(Folder() + "bkggold.png");

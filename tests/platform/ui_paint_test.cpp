@@ -1,5 +1,7 @@
 // Invalidation, the paint pass into the top-level surface, clipping of children,
 // erasing, per-pixel layered windows and the damage the display is told about.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -286,6 +288,58 @@ TEST_F(PaintTest, TheDisplayHearsOfEachPaintPassThatChangedPixels) {
   MessageQueue::SetPresentHook(nullptr);
   EXPECT_THAT(presented, ElementsAre(std::make_pair(w.Handle(), Rect{0, 0, 50, 50}),
                                      std::make_pair(w.Handle(), Rect{2, 2, 4, 4})));
+}
+
+// A hidden top-level window holds no picture of itself: the memory of the windows built
+// hidden or closed since is not kept. Shown again, it is painted whole (its children too, and
+// at the size it took while hidden) and looks as before.
+TEST_F(PaintTest, AHiddenWindowHoldsNoPictureAndIsPaintedWholeWhenShownAgain) {
+  Filler top, child;
+  Window::CreateParams p;
+  p.rect = {0, 0, 40, 30};
+  ASSERT_TRUE(top.Create(p));
+  top.area = {0, 0, 40, 30};
+  top.color = kRed;
+  EXPECT_TRUE(top.GetSurface().IsEmpty());  // built hidden: nothing held
+  p.rect = {10, 5, 30, 25};
+  p.parent = &top;
+  p.visible = true;
+  ASSERT_TRUE(child.Create(p));
+  child.area = {0, 0, 20, 20};
+  child.color = kBlue;
+  child.alpha = 128;  // blended over the parent: a parent left unpainted would show
+  top.SetLayered(LayeredMode::kPerPixelAlpha);
+  Pump();
+  EXPECT_TRUE(top.GetSurface().IsEmpty());
+
+  top.Show(ShowMode::kShow);
+  Pump();
+  const Surface first = top.GetSurface();
+  ASSERT_EQ(first.GetSize(), (Size{40, 30}));
+  EXPECT_EQ(first.PixelAt(0, 0), Opaque(kRed));
+  EXPECT_NE(first.PixelAt(15, 10), Opaque(kRed));
+
+  top.Show(ShowMode::kHide);
+  EXPECT_TRUE(top.GetSurface().IsEmpty());
+  top.Show(ShowMode::kShow);
+  Pump();
+  ASSERT_EQ(top.GetSurface().GetSize(), first.GetSize());
+  EXPECT_TRUE(std::equal(first.Pixels(), first.Pixels() + 40 * 30, top.GetSurface().Pixels()));
+
+  // Sized while hidden: shown at its new size, every pixel painted.
+  top.Show(ShowMode::kHide);
+  top.SetSize({50, 35});
+  top.area = {0, 0, 50, 35};
+  EXPECT_TRUE(top.GetSurface().IsEmpty());
+  top.Show(ShowMode::kShowNoActivate);
+  Pump();
+  ASSERT_EQ(top.GetSurface().GetSize(), (Size{50, 35}));
+  EXPECT_EQ(top.GetSurface().PixelAt(49, 34), Opaque(kRed));
+  EXPECT_EQ(top.GetSurface().PixelAt(15, 10), first.PixelAt(15, 10));
+
+  // Minimised, it keeps its picture (the display shows it again when it is restored).
+  top.Show(ShowMode::kMinimize);
+  EXPECT_EQ(top.GetSurface().PixelAt(49, 34), Opaque(kRed));
 }
 
 TEST_F(PaintTest, UpdateNowPaintsAtOnceAndResizingRepaintsEverything) {

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -471,6 +473,45 @@ TEST_F(X11DisplayTest, SharedMemoryAndTheConnectionPresentTheSamePixels) {
   }
   EXPECT_EQ(seen[0], seen[1]);
   XCloseDisplay(keepAlive);
+}
+
+// How many shared memory segments this process has attached (the windows' shared images).
+int AttachedSegments() {
+  std::ifstream maps("/proc/self/maps");
+  int count = 0;
+  for (std::string line; std::getline(maps, line);)
+    count += line.find("/SYSV") != std::string::npos;
+  return count;
+}
+
+TEST_F(X11DisplayTest, AHiddenWindowLetsItsSharedImageGoAndShowsTheSamePixelsAgain) {
+  ASSERT_TRUE(display_->PresentsThroughSharedMemory());
+  const Rect where = Rect::FromXYWH(30, 20, 420, 320);  // presented through the shared image
+  const int before = AttachedSegments();
+  Gradient w;
+  platform::Window::CreateParams p;
+  p.rect = where;
+  ASSERT_TRUE(w.Create(p));
+  // A pixel of the gradient below the text, as the screen shows it.
+  const uint32_t expected = (150 * 7 & 0xFF) << 16 | (100 * 5 & 0xFF) << 8 | (150 ^ 100);
+  auto gradientShows = [&](const Shot& s) {
+    return s.At(where.left + 150, where.top + 100) == expected;
+  };
+  w.Show(ShowMode::kShow);
+  std::vector<uint32_t> first;
+  ASSERT_TRUE(Until([&](const Shot& s) {
+    first = ScreenWords(s, where);
+    return gradientShows(s) && AttachedSegments() == before + 1;
+  }));
+
+  w.Show(ShowMode::kHide);
+  ASSERT_TRUE(
+      Until([&](const Shot& s) { return !gradientShows(s) && AttachedSegments() == before; }));
+  EXPECT_TRUE(w.GetSurface().IsEmpty());
+
+  w.Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([&](const Shot& s) { return ScreenWords(s, where) == first; }));
+  EXPECT_EQ(AttachedSegments(), before + 1);
 }
 
 // A window that takes the next of its colours on every tick of a 20 ms timer and ends the
