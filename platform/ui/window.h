@@ -191,7 +191,8 @@ class Window {
   void UpdateNow();
   // The fill of the default OnEraseBackground (opaque; default light grey).
   void SetBackgroundColor(ColorRef color) { background_ = color; }
-  // A top-level window's picture (empty for a child window).
+  // A top-level window's picture while it shows (empty for a child window, and for a top-level
+  // window while it is hidden: it is made when the window shows and painted whole then).
   const Surface& GetSurface() const { return surface_; }
   // The area of the surface painted since the last call, for the display (top-level).
   Region TakeDamage();
