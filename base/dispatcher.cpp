@@ -74,10 +74,12 @@ void CDispatcher::ForgetPendingFlush(CConnect* connection) {
 void CDispatcher::FlushPending() {
   if (pendingFlush_.empty())
     return;
-  std::vector<CConnect*> flush;
-  flush.swap(pendingFlush_);
-  for (CConnect* connection : flush)
+  // Both lists keep their room: this runs after every read, and a fresh list each time was
+  // an allocation per read.
+  flushing_.swap(pendingFlush_);
+  for (CConnect* connection : flushing_)
     connection->FlushFromDispatcher();
+  flushing_.clear();
 }
 
 void CDispatcher::AddBlockedIP(const std::string& ip) {

@@ -71,6 +71,7 @@ class CDispatcher final : public CThread {
   uint64_t lastSecond_ = 0;
   std::atomic<std::thread::id> threadId_{};
   std::vector<CConnect*> pendingFlush_;
+  std::vector<CConnect*> flushing_;  // the list FlushPending is working through
 
   CCritSec blockedLock_;
   std::set<std::string> blocked_;

@@ -177,15 +177,16 @@ TEST(XorBufferTest, RepeatsTheKeyAndRoundTrips) {
   EXPECT_EQ(python, expectedHex);
 }
 
-// Every length around the vector width and the key's turn, short and long keys, through the
-// test centre's own scrambler; in place and copied alike. One interpreter answers every case
-// (a line "key-hex input-hex" each), so a loaded machine does not start forty-eight of them.
+// Every length around the vector and word widths and the key's turn, short and long keys, through
+// the test centre's own scrambler; in place and copied alike. One interpreter answers every case (a
+// line "key-hex input-hex" each), so a loaded machine does not start sixty of them.
 TEST(XorBufferTest, MatchesTheTestCentreForLengthsAndKeys) {
   const std::string keys[] = {SCRAMBLE_KEY, "k", "0123456789abcdefg", std::string(300, 'q') + "z"};
   std::string cases;
   std::vector<std::string> expected;
   for (const std::string& key : keys) {
-    for (size_t n : {1u, 15u, 16u, 17u, 21u, 22u, 23u, 31u, 33u, 301u, 1023u, 10200u}) {
+    for (size_t n :
+         {1u, 15u, 16u, 17u, 21u, 22u, 23u, 31u, 33u, 64u, 127u, 135u, 301u, 1023u, 10200u}) {
       SCOPED_TRACE(::testing::Message() << "key of " << key.size() << ", " << n << " bytes");
       const std::string input = RandomBytes(n, uint32_t(n + key.size()));
       std::string out(n, '\0');

@@ -131,6 +131,20 @@ void XorBuffer(size_t length, void* output, const void* input, std::string_view 
   // writing in one pass is also correct when both are the same buffer.
   size_t i = xorVectors(out, in, length, stream);
   const uint8_t* keyBytes = stream.Bytes();
-  for (size_t at = i % stream.Period(); i < length; ++i, ++at)
+  const size_t period = stream.Period();
+  size_t at = i % period;
+  // What the wide loop leaves (all of a small body) in words, not bytes: link messages are
+  // mostly shorter than one wide step. The stream runs a step past its period, so a word of
+  // key can be read at any offset below it.
+  for (; i + sizeof(uint64_t) <= length; i += sizeof(uint64_t)) {
+    uint64_t a, b;
+    std::memcpy(&a, in + i, sizeof a);
+    std::memcpy(&b, keyBytes + at, sizeof b);
+    a ^= b;
+    std::memcpy(out + i, &a, sizeof a);
+    at += sizeof(uint64_t);
+    at = at >= period ? at - period : at;
+  }
+  for (; i < length; ++i, ++at)
     out[i] = in[i] ^ keyBytes[at];
 }
