@@ -616,8 +616,9 @@ class GameServer:
             for i in range(players):
                 table, seat = divmod(i, seats)
                 uid = CROWD_FIRST_UID + i
-                p = Player(self.centre.sessions.areaid, uid, ("人群玩家%d" % (i + 1)).encode("gbk"),
-                           vip=1 if i % 7 == 0 else 0, head=uid % 12)
+                nickname = ("人群玩家%d" % (i + 1)).encode("gbk")
+                p = Player(self.centre.sessions.areaid, uid, nickname, vip=1 if i % 7 == 0 else 0,
+                           head=uid % 12)
                 room.players[uid] = p
                 room.seat(p, table, seat, STATE_PLAYING if table % 3 == 1 else STATE_SEATED)
         self.centre.emit("CROWD %d %d %d" % (room_id, tables, players))
