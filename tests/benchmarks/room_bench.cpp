@@ -8,7 +8,9 @@
 // game's demo room (20 tables, 7 seated demo players) and the same room crowded by the
 // centre to 100 tables with 300 seated players.
 //   build/bin/room_bench
-// Counters: the medians in milliseconds and their ratio (lobby / minimal).
+// Counters: the medians in milliseconds and their ratio (lobby / minimal). ROOM_BENCH_RUNS=1
+// makes one entry of each kind (for a profile of one entry: the lobby's timed part is
+// Bench::Enter, e.g. valgrind --tool=callgrind --toggle-collect='*Bench::Enter*').
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -47,6 +49,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 7;
+
+// The entries of each kind: kRuns, or ROOM_BENCH_RUNS.
+int Runs() {
+  const char* runs = std::getenv("ROOM_BENCH_RUNS");
+  const int n = runs ? std::atoi(runs) : 0;
+  return n > 0 ? n : kRuns;
+}
 constexpr int32_t kRoom = 101;  // the sample game's first room: 20 tables of 3 seats
 constexpr auto kDeadline = std::chrono::minutes(1);
 
@@ -240,6 +249,13 @@ class Bench {
   // One entry of the lobby, from the click on the room's icon to the first paint of the table
   // view that shows the room complete, and the way out again (untimed); -1 when it failed.
   double Lobby(size_t tables, int seated) {
+    const double ms = Enter(tables, seated);
+    return ms >= 0 && Leave() ? ms : -1;
+  }
+
+ private:
+  // The timed part of Lobby.
+  __attribute__((noinline)) double Enter(size_t tables, int seated) {
     lobby::CRoomWnd* rooms = dlg_->RoomWnd();
     lobby::CRoomWnd2D* view = rooms->Tables()->View2D();
     CompletePaint paint(*view);
@@ -267,20 +283,23 @@ class Bench {
     view->SetFrameHook(nullptr);
     if (!paint.Seen())
       return -1;
-    const double ms = std::chrono::duration<double, std::milli>(paint.At() - start).count();
-    // Out again by the table view's back button: the room list shows, the game link ends and
-    // the centre has let the player go.
-    rooms->Tables()->OnBtnClick(lobby::kTableBtnBack);
-    if (!ServeUntil([&] {
-          return rooms->ViewMode() == 1 &&
-                 dlg_->Network().Registry()->GetGameClient(kRoom) == nullptr &&
-                 !centre_.WaitFor("GAMELEAVE " + me_ + " ", std::chrono::milliseconds(1)).empty();
-        }))
-      return -1;
-    return ms;
+    return std::chrono::duration<double, std::milli>(paint.At() - start).count();
   }
 
- private:
+  // Out again by the table view's back button: the room list shows, the game link ends and
+  // the centre has let the player go.
+  bool Leave() {
+    lobby::CRoomWnd* rooms = dlg_->RoomWnd();
+    rooms->Tables()->OnBtnClick(lobby::kTableBtnBack);
+    bool left = false;
+    return ServeUntil([&] {
+      left =
+          left || !centre_.WaitFor("GAMELEAVE " + me_ + " ", std::chrono::milliseconds(1)).empty();
+      return left && rooms->ViewMode() == 1 &&
+             dlg_->Network().Registry()->GetGameClient(kRoom) == nullptr;
+    });
+  }
+
   x11_test::Xvfb xvfb_;
   signintest::GameCentre centre_;
   testsupport::PythonPeer minimal_;
@@ -302,7 +321,7 @@ void BM_RoomEntry(benchmark::State& state) {
   size_t tables = 0;
   int seated = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0, runs = Runs(); i < runs; ++i) {
       double ms = 0;
       if (!bench.Minimal(&ms, &tables, &seated)) {
         state.SkipWithError("the minimal client did not enter");
