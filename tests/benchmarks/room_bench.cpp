@@ -39,6 +39,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/x11/display.h"
+#include "tests/benchmarks/lobby_bench_support.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/signin_centre.h"
 #include "tests/platform/x11_test_support.h"
@@ -47,79 +48,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using lobby_bench::Median;
+using lobby_bench::ProgramFolder;
+using lobby_bench::QuietLobbyDlg;
+using lobby_bench::ServeUntil;
 
-constexpr int kRuns = 7;
-
-// The entries of each kind: kRuns, or ROOM_BENCH_RUNS.
+// The entries of each kind: 7, or ROOM_BENCH_RUNS.
 int Runs() {
-  const char* runs = std::getenv("ROOM_BENCH_RUNS");
-  const int n = runs ? std::atoi(runs) : 0;
-  return n > 0 ? n : kRuns;
+  return lobby_bench::RunsOr("ROOM_BENCH_RUNS", 7);
 }
+
 constexpr int32_t kRoom = 101;  // the sample game's first room: 20 tables of 3 seats
 constexpr auto kDeadline = std::chrono::minutes(1);
-
-fs::path BinFolder() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return fs::path(std::string(buf, n > 0 ? size_t(n) : 0)).parent_path();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v[v.size() / 2];
-}
-
-// Serves the user-interface thread's messages until `done` holds (a minute at most); for the
-// untimed steps.
-template <class P>
-bool ServeUntil(P done) {
-  const auto end = Clock::now() + kDeadline;
-  while (!done()) {
-    if (Clock::now() > end)
-      return false;
-    platform::MessageQueue::Current().PumpPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-// A main window that starts no wait screen and does not end the process.
-class QuietLobbyDlg : public lobby::CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
-
- protected:
-  void EndProcess(int) override {}
-};
-
-// A program folder as the lobby finds it: the built skins and games, an installed lobby of
-// the centre's version, config.ini with the web-login link.
-class ProgramFolder {
- public:
-  ProgramFolder(const fs::path& root, const std::string& link) : root_(root) {
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "prog" / "config");
-    fs::create_directories(root_ / "run");
-    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-    std::ofstream(root_ / "prog" / "config" / "versions.dat") << "[VERSIONS]\r\nlobby=1.0.0.1\r\n";
-    for (const char* folder : {"resource", "otherres", "head", "games"})
-      fs::create_directory_symlink(BinFolder() / folder, root_ / "prog" / folder);
-    std::ofstream(root_ / "prog" / "config.ini")
-        << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nlinknum=1\nlink0=" << link
-        << "\n";
-    setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
-  }
-  ~ProgramFolder() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  std::string Program() const { return (root_ / "prog").string() + "/"; }
-
- private:
-  fs::path root_;
-};
 
 // Sees the table view's paints: the first one that shows the room complete (its tables
 // listed, as many of them as the minimal client got, and every seated player in them) ends

@@ -18,13 +18,13 @@ is closed after each entry, which leaves the room. It ends when its input closes
 
 import argparse
 import os
-import socket
 import struct
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peers"))
-from gamecentre import link, records, webcentre  # noqa: E402
+from gamecentre import records, webcentre  # noqa: E402
+import signin_minimal  # noqa: E402  (beside this file)
 
 MSGRESULT = 10
 MSGGSCLIENTENTER = 13010
@@ -32,28 +32,23 @@ MSGGSGETDATA = 13020
 MSGTABLELIST = 13050
 MSGPLAYERLIST = 13060
 HOST = "127.0.0.1"
-DEADLINE = 60.0  # seconds; reached only on failure
 
 
 class Failed(Exception):
     pass
 
 
-class Link:
-    """One blocking link without delay: the version handshake, then messages."""
+class Link(signin_minimal.Link):
+    """The sign-in's blocking link to the game server, which tells the lists apart."""
 
     def __init__(self, port, key):
-        self.key = key
-        self.sock = socket.create_connection((HOST, port), timeout=DEADLINE)
-        self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        self.framer = link.Framer(key)
-        self.pending = []
-        self.sock.sendall(link.version_packet(key))
-        self.next(link.LINK_VERSION)
+        try:
+            super().__init__((HOST, port), key)
+        except signin_minimal.Failed as e:
+            raise Failed(str(e))
 
     def send(self, msg_id, value):
-        body = records.encode(records.SENT[msg_id][1], value)
-        self.sock.sendall(link.packet(msg_id, body, self.key))
+        super().send(msg_id, records.SENT[msg_id][1], value)
 
     def next(self, *msg_ids):
         """(type, body) of the next message of one of the types; others are dropped."""
@@ -66,9 +61,6 @@ class Link:
             if not data:
                 raise Failed("closed")
             self.pending += self.framer.feed(data)
-
-    def close(self):
-        self.sock.close()
 
 
 def enter(args, key):
