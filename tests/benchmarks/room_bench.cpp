@@ -198,6 +198,9 @@ class Bench {
   __attribute__((noinline)) double Enter(size_t tables, int seated) {
     lobby::CRoomWnd* rooms = dlg_->RoomWnd();
     lobby::CRoomWnd2D* view = rooms->Tables()->View2D();
+    // The view has no hook of its own (no frame scroll bars) that this one would take over.
+    if (view->GetFrameHook())
+      return -1;
     CompletePaint paint(*view);
     paint.Expect(tables, seated);
     view->SetFrameHook(&paint);

@@ -347,6 +347,7 @@ TEST_F(RoomRoadTest, AGameWindowThatCannotBeBuiltLeavesNothingBehind) {
 TEST_F(RoomRoadTest, TheGameWindowIsBuiltAfterTheListedTablesArePaintedInAStepOfItsOwn) {
   FakeLink& game = Add<CGameClient>(kTableRoom);
   dlg_->Show(platform::ShowMode::kShow);
+  dlg_->RoomWnd()->Show(platform::ShowMode::kShow);
   CRoomWnd2D* view = dlg_->RoomWnd()->Tables()->View2D();
   paints_.view = view;
   view->SetFrameHook(&paints_);
