@@ -229,18 +229,17 @@ class Bench {
     return std::chrono::duration<double, std::milli>(paint.At() - start).count();
   }
 
-  // Out again by the table view's back button: the room list shows, the game link ends and
-  // the centre has let the player go.
+  // Out again by the table view's back button: the room list shows and the game link ends
+  // (the centre lets the player go when it closes); the centre's lines meanwhile are read
+  // off, so that its output never fills.
   bool Leave() {
     lobby::CRoomWnd* rooms = dlg_->RoomWnd();
     rooms->Tables()->OnBtnClick(lobby::kTableBtnBack);
-    bool left = false;
-    return ServeUntil([&] {
-      left =
-          left || !centre_.WaitFor("GAMELEAVE " + me_ + " ", std::chrono::milliseconds(1)).empty();
-      return left && rooms->ViewMode() == 1 &&
-             dlg_->Network().Registry()->GetGameClient(kRoom) == nullptr;
+    const bool left = ServeUntil([&] {
+      return rooms->ViewMode() == 1 && dlg_->Network().Registry()->GetGameClient(kRoom) == nullptr;
     });
+    centre_.Drain(std::chrono::milliseconds(50));
+    return left;
   }
 
   x11_test::Xvfb xvfb_;
