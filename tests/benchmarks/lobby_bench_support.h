@@ -19,11 +19,20 @@
 
 namespace lobby_bench {
 
-// The folder of this program (the build's bin/, beside the skins and the games).
+// The folder of this program.
 inline std::filesystem::path BinFolder() {
   char buf[4096];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   return std::filesystem::path(std::string(buf, n > 0 ? size_t(n) : 0)).parent_path();
+}
+
+// The build's program folder, with the skins and the games: bin/ beside tests/ for a bench
+// built into tests/bin, else the bench's own folder.
+inline std::filesystem::path ProgramsFolder() {
+  const std::filesystem::path own = BinFolder();
+  if (own.filename() == "bin" && own.parent_path().filename() == "tests")
+    return own.parent_path().parent_path() / "bin";
+  return own;
 }
 
 // How many runs of each kind: the number in the environment variable `variable` when it is
@@ -77,7 +86,7 @@ class ProgramFolder {
     fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
     std::ofstream(root_ / "prog" / "config" / "versions.dat") << "[VERSIONS]\r\nlobby=1.0.0.1\r\n";
     for (const char* folder : {"resource", "otherres", "head", "games"})
-      fs::create_directory_symlink(BinFolder() / folder, root_ / "prog" / folder);
+      fs::create_directory_symlink(ProgramsFolder() / folder, root_ / "prog" / folder);
     std::ofstream(root_ / "prog" / "config.ini")
         << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nlinknum=1\nlink0=" << link
         << "\n";
