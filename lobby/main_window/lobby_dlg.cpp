@@ -467,6 +467,9 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
     case WM_LOBBY_ROOMSTATE:
       OnRoomState(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
       return 0;
+    case WM_LOBBY_BUILDGAME:
+      gameWindows_.BuildOwedGame(static_cast<int32_t>(wparam));
+      return 0;
     default:
       return 0;
   }

@@ -13,6 +13,7 @@
 #include "lobby/play/play_host.h"
 #include "lobby/room/game_dlg.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/window.h"
 #include "utility/sound_player.h"
 #include "utility/text/text_format.h"
 
@@ -29,6 +30,52 @@ void CGameWindows::StartGame(int32_t roomId) {
   ui_.Assert();
   // 1.-2.
   host_.Main().ShowWaitScreen(true, "正在启动游戏，请稍候");
+  owed_.erase(roomId);
+  BuildGame(roomId);
+}
+
+void CGameWindows::StartGameLater(int32_t roomId) {
+  ui_.Assert();
+  owed_.insert(roomId);
+}
+
+void CGameWindows::PostOwedGame(int32_t roomId) {
+  ui_.Assert();
+  // Posted rather than built here: the table list's handler is still laying the tables
+  // out, and the window's build would hold back their first paint.
+  if (OwesGame(roomId))
+    platform::PostMessage(host_.Window().Handle(), WM_LOBBY_BUILDGAME,
+                          static_cast<platform::WParam>(roomId), 0);
+}
+
+void CGameWindows::BuildOwedGame(int32_t roomId) {
+  ui_.Assert();
+  if (!OwesGame(roomId))
+    return;
+  // Posted messages go before painting: the tables are painted and shown now, so that
+  // the player sees them while the window is built.
+  host_.Window().UpdateNow();
+  platform::MessageQueue::Current().PresentNow();
+  // Painting may have run anything; the room may be gone since.
+  NeedGame(roomId);
+}
+
+IGameDlg* CGameWindows::NeedGame(int32_t roomId) {
+  ui_.Assert();
+  // Out of the set first: whatever the build runs finds the window under construction in
+  // the store (or none), never a second build. A window already there stays the room's one.
+  if (owed_.erase(roomId) != 0 && !host_.Core().store.FindGameDlg(roomId))
+    BuildGame(roomId);
+  return host_.Core().store.FindGameDlg(roomId);
+}
+
+void CGameWindows::CloseGame(int32_t roomId) {
+  ui_.Assert();
+  owed_.erase(roomId);
+  host_.Core().store.CloseRoomGame(roomId);
+}
+
+void CGameWindows::BuildGame(int32_t roomId) {
   const RoomInfo room = host_.Core().store.GetRoomInfo(roomId);
   // 3.-4. The window enters the map before it is built, as the game may look it up.
   std::unique_ptr<game::CGameDlg> owned =
@@ -63,7 +110,8 @@ void CGameWindows::StartGame(int32_t roomId) {
 }
 
 int CGameWindows::RunGameMsgBox(int32_t roomId, int32_t buttons, const std::string& text) {
-  auto* dlg = dynamic_cast<game::CGameDlg*>(host_.Core().store.FindGameDlg(roomId));
+  // The box needs its window: an owed one is built for it.
+  auto* dlg = dynamic_cast<game::CGameDlg*>(NeedGame(roomId));
   if (!dlg)
     return -1;
   CModelMsgBoxDlg box(dlg);

@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,27 @@ class CGameWindows : public game::GameLobbyPort {
   // A window that cannot be built leaves nothing behind: it is closed again, the wait
   // screen ends and the player is told.
   //
-  // Tests make the windows StartGame builds; null restores the game window.
+  // A table room's game window waits until the room's tables are painted: the room only
+  // owes it (StartGameLater) and the window is built by BuildOwedGame, which runs as its
+  // own step of the message loop after the table list, or earlier by NeedGame, where
+  // something really needs the window (the player sits down, a game message, a box over
+  // it). Until then the store finds no window for the room; what the window reads from
+  // the store when it is built (the room's record) keeps it up to date all the same.
+  void StartGameLater(int32_t roomId);
+  // The room's tables were listed: the owed window is built in a step of its own, after the
+  // tables are painted. Nothing when the room owes none.
+  void PostOwedGame(int32_t roomId);
+  // The posted step: what was painted is shown first, then the window is built, unless the
+  // room was left (or the window built) meanwhile.
+  void BuildOwedGame(int32_t roomId);
+  // The room's game window, built now when the room still owes it; null without one.
+  IGameDlg* NeedGame(int32_t roomId);
+  // Whether the room owes its game window.
+  bool OwesGame(int32_t roomId) const { return owed_.count(roomId) != 0; }
+  // The room is left: its game window closes and an owed one is never built.
+  void CloseGame(int32_t roomId);
+  //
+  // Tests make the windows StartGame and the late builds make; null restores the game window.
   using DlgMaker = std::function<std::unique_ptr<game::CGameDlg>(int32_t, game::GameLobbyPort&)>;
   void SetDlgMaker(DlgMaker make) { makeDlg_ = std::move(make); }
   // The modal box (kind 1) over the room's game window; -1 without one.
@@ -78,9 +99,14 @@ class CGameWindows : public game::GameLobbyPort {
   bool FreeSoundGroup(int32_t groupId) override;
 
  private:
+  // The window made, entered in the map, loaded and titled: StartGame without its wait
+  // screen, which a late build does not show (the room's tables are on the screen by then).
+  void BuildGame(int32_t roomId);
+
   IPlayHost& host_;
   DlgMaker makeDlg_;
-  RoomInfo current_;  // the record CurrentRoom lends
+  std::set<int32_t> owed_;  // rooms whose game window is still to be built
+  RoomInfo current_;        // the record CurrentRoom lends
   platform::UiThreadAffinity ui_;
 };
 

@@ -207,6 +207,18 @@ void CRoomRoad::StartRoomGame(int32_t roomId) {
   games_.StartGame(roomId);
 }
 
+void CRoomRoad::TablesListed(int32_t roomId) {
+  games_.PostOwedGame(roomId);
+}
+
+void CRoomRoad::BuildOwedGameDlg(int32_t roomId) {
+  games_.NeedGame(roomId);
+}
+
+bool CRoomRoad::OwesGameDlg(int32_t roomId) {
+  return games_.OwesGame(roomId);
+}
+
 bool CRoomRoad::IsInGame() {
   // At a room's tables, or with a game program attached to the room window.
   CRoomWnd* rooms = host_.RoomWnd();
@@ -391,11 +403,11 @@ void CRoomRoad::UpdateRoomOnline(int32_t roomId, int32_t count) {
 // ---- IGameLauncher ----
 
 void CRoomRoad::Open(int32_t roomId) {
-  games_.StartGame(roomId);
+  games_.StartGameLater(roomId);
 }
 
 void CRoomRoad::Close(int32_t roomId) {
-  host_.Core().store.CloseRoomGame(roomId);
+  games_.CloseGame(roomId);
 }
 
 }  // namespace lobby

@@ -58,6 +58,9 @@ class CRoomRoad : public IRoomView,
   void ContinueRoomEntry(int32_t roomId) override;
   void StartRoomGame(int32_t roomId) override;
   void LeaveRoomCleanup(int32_t roomId) override { LeaveRoom(roomId); }
+  void TablesListed(int32_t roomId) override;
+  void BuildOwedGameDlg(int32_t roomId) override;
+  bool OwesGameDlg(int32_t roomId) override;
   void LeaveMatchRoom(int32_t roomId) override;
   void ConnectMatchSvr(int32_t roomId) override;
   void EraseConnecting(int32_t roomId) override;
@@ -93,7 +96,7 @@ class CRoomRoad : public IRoomView,
   chat::IChatGameDlg* FindGameDlg(int32_t roomId) override;
   void UpdateRoomOnline(int32_t roomId, int32_t count) override;
 
-  // ---- IGameLauncher ----
+  // ---- IGameLauncher: the game window is owed at entry, built once the tables show ----
   void Open(int32_t roomId) override;
   void Close(int32_t roomId) override;
 

@@ -15,16 +15,17 @@ namespace lobby::game {
 
 namespace {
 
-// The game object of the room's game window; null without either.
+// The game object of the room's game window (built now when the room owes it: the message
+// is for the game); null without either.
 IGameWnd* GameOf(IRoomPlayers& rooms, int32_t roomId) {
-  IGameDlg* dlg = rooms.FindGameDlg(roomId);
+  IGameDlg* dlg = rooms.NeedGameDlg(roomId);
   return dlg ? dlg->GameObject() : nullptr;
 }
 
 }  // namespace
 
 GameMsgRoute OnGameMsg(IRoomPlayers& rooms, int32_t roomId, const MsgGameMsg& msg) {
-  IGameDlg* dlg = rooms.FindGameDlg(roomId);
+  IGameDlg* dlg = rooms.NeedGameDlg(roomId);
   if (IGameWnd* game = dlg ? dlg->GameObject() : nullptr) {
     DeliverGameMsg(*game, msg);
     return GameMsgRoute::kGame;
@@ -78,7 +79,7 @@ void OnMatchStart(IRoomPlayers& rooms, int32_t roomId, const MsgGsMatchStart& ms
 
 void OnMatchStep(IRoomPlayers& rooms, int32_t roomId, const MsgMatchStep& msg) {
   // The match pane's lines are written even while the game is not loaded.
-  IGameDlg* dlg = rooms.FindGameDlg(roomId);
+  IGameDlg* dlg = rooms.NeedGameDlg(roomId);
   if (!dlg)
     return;
   std::array<std::string, 4> lines;
@@ -134,7 +135,7 @@ bool OnSaveGame(bool autosave, GameRecordingBuffer* stream, RecordingInfo info, 
 bool OnSaveGame(IRoomPlayers& rooms, int32_t roomId, const MsgGsSaveGame& msg) {
   if (!rooms.AutosaveChecked())
     return false;
-  IGameDlg* dlg = rooms.FindGameDlg(roomId);
+  IGameDlg* dlg = rooms.NeedGameDlg(roomId);
   const RoomInfo room = rooms.GetRoomInfo(roomId);
   RecordingInfo info;
   info.roomType = room.roomtype;

@@ -69,6 +69,7 @@ class IRoomEntryHost {
 class IGameLauncher {
  public:
   virtual ~IGameLauncher() = default;
+  // The window may come later: the main window's is built once the room's tables show.
   virtual void Open(int32_t roomId) = 0;
   virtual void Close(int32_t roomId) = 0;
 };

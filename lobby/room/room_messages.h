@@ -56,7 +56,15 @@ class IRoomPlayers {
   virtual void RemovePlayerRow(int32_t roomId, const UserInfo& player) = 0;
   virtual void EndWaitScreen() = 0;
   virtual ITablesView* Tables() = 0;
+  // The room's game window when it is built (what only asks about the window), and the
+  // window built now when the room still owes it (what really needs it: the player sits
+  // down, a game message, a box over it).
   virtual IGameDlg* FindGameDlg(int32_t roomId) = 0;
+  virtual IGameDlg* NeedGameDlg(int32_t roomId) = 0;
+  // The room owes its game window (a table room before its tables were painted).
+  virtual bool OwesGameDlg(int32_t roomId) = 0;
+  // The room's table list was handled: the window it owes is built after the tables paint.
+  virtual void TablesListed(int32_t roomId) = 0;
   // The bag's count of a prop; nullopt without a bag.
   virtual std::optional<int32_t> BagPropCount(int32_t propId) = 0;
   virtual void ShowNotice(const Notice& notice) = 0;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "games/sdk/game_module.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/game_chat.h"
-#include "games/sdk/game_module.h"
 #include "lobby/room/player_act.h"
 #include "utility/text/text_format.h"
 
@@ -70,6 +70,7 @@ void OnSeatChangeGame(IRoomPlayers& rooms, int32_t roomId, const MsgPlayerChange
     if (own) {
       // The player sat down (or took a watcher's place): the game gets his seat, the horn
       // count and every player of the table, then it shows.
+      dlg = rooms.NeedGameDlg(roomId);
       if (!dlg)
         return;
       IGameWnd* game = dlg->GameObject();
@@ -136,9 +137,10 @@ void OnPlayerAct(IRoomPlayers& rooms, int32_t roomId, const MsgPlayerAct& msg) {
   const UserInfo actor = rooms.GetRoomPlayer(roomId, msg.areaId, msg.userId);
   const bool own = msg.areaId == rooms.OwnAreaId() && msg.userId == rooms.OwnUserId();
   const int32_t code = msg.value[2];
-  IGameDlg* dlg = rooms.FindGameDlg(roomId);
+  // A window the room still owes counts: the box over it builds it.
+  const bool window = rooms.FindGameDlg(roomId) != nullptr || rooms.OwesGameDlg(roomId);
   const PlayerActOutcome outcome = DecidePlayerAct(msg.action, code, room.roomtype, Nickname(actor),
-                                                   rooms.BankGold(), room.needgold, dlg != nullptr);
+                                                   rooms.BankGold(), room.needgold, window);
   switch (outcome.kind) {
     case PlayerActOutcome::kNothing:
       break;

@@ -44,6 +44,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/x11/display.h"
+#include "tests/benchmarks/lobby_bench_support.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/signin_centre.h"
 #include "tests/platform/x11_test_support.h"
@@ -53,15 +54,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using lobby_bench::ProgramFolder;
+using lobby_bench::QuietLobbyDlg;
+// Only for the set-up, whose own waking does not count.
+using lobby_bench::ServeUntil;
 
 constexpr double kSettleSeconds = 3;
 constexpr double kMeasureSeconds = 10;
-
-fs::path BinFolder() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return fs::path(std::string(buf, n > 0 ? size_t(n) : 0)).parent_path();
-}
 
 // The voluntary context switches and the name of every thread of a process.
 struct ThreadCount {
@@ -199,20 +198,6 @@ void Report(const char* what, const std::map<std::string, double>& rates) {
     std::fprintf(stderr, "  %-28s %7.1f/s\n", name.c_str(), rate);
 }
 
-// Serves the user-interface thread's messages until `done` holds (a minute at most); only
-// for the set-up, whose own waking does not count.
-template <class P>
-bool ServeUntil(P done) {
-  const auto end = Clock::now() + std::chrono::minutes(1);
-  while (!done()) {
-    if (Clock::now() > end)
-      return false;
-    platform::MessageQueue::Current().PumpPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 // Runs the user-interface thread's own loop (it sleeps as the program's does) for `seconds`
 // and counts the wake-ups of this process's threads meanwhile, `excluded` left out, and of
 // `other` (a process of the baseline).
@@ -241,43 +226,6 @@ Period RunAndCount(double seconds, std::set<pid_t> excluded, pid_t other) {
   p.other = Sum(PerThread(otherBefore, otherAfter, {}, seconds));
   return p;
 }
-
-// A main window that starts no wait screen and does not end the process.
-class QuietLobbyDlg : public lobby::CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
-
- protected:
-  void EndProcess(int) override {}
-};
-
-// A program folder as the lobby finds it: the built skins and games, an installed lobby of
-// the centre's version, config.ini with the web-login link.
-class ProgramFolder {
- public:
-  ProgramFolder(const fs::path& root, const std::string& link) : root_(root) {
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "prog" / "config");
-    fs::create_directories(root_ / "run");
-    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-    std::ofstream(root_ / "prog" / "config" / "versions.dat") << "[VERSIONS]\r\nlobby=1.0.0.1\r\n";
-    for (const char* folder : {"resource", "otherres", "head", "games"})
-      fs::create_directory_symlink(BinFolder() / folder, root_ / "prog" / folder);
-    std::ofstream(root_ / "prog" / "config.ini")
-        << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nlinknum=1\nlink0=" << link
-        << "\n";
-    setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
-  }
-  ~ProgramFolder() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  std::string Program() const { return (root_ / "prog").string() + "/"; }
-
- private:
-  fs::path root_;
-};
 
 std::set<pid_t> ThreadsNow() {
   std::set<pid_t> tids;

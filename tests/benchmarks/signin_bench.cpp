@@ -24,31 +24,19 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "tests/benchmarks/lobby_bench_support.h"
 #include "tests/lobby/signin_centre.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using lobby_bench::BinFolder;
+using lobby_bench::Median;
 
-constexpr int kRuns = 15;
-
-// The sign-ins of each kind: kRuns, or SIGNIN_BENCH_RUNS (1 for a profile of one sign-in).
+// The sign-ins of each kind: 15, or SIGNIN_BENCH_RUNS (1 for a profile of one sign-in).
 int Runs() {
-  const char* runs = std::getenv("SIGNIN_BENCH_RUNS");
-  const int n = runs ? std::atoi(runs) : 0;
-  return n > 0 ? n : kRuns;
-}
-
-fs::path BinFolder() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return fs::path(std::string(buf, n > 0 ? size_t(n) : 0)).parent_path();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v[v.size() / 2];
+  return lobby_bench::RunsOr("SIGNIN_BENCH_RUNS", 15);
 }
 
 size_t LineCount(const fs::path& file) {

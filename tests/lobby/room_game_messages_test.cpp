@@ -5,8 +5,11 @@
 // recording stream of a round.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "lobby/core/room_view.h"
 #include "lobby/lobby_core.h"
 #include "lobby/panels/bag_view.h"
+#include "lobby/room/player_act.h"
 #include "net/clients.h"
 #include "protocol/msg_ids.h"
 #include "tests/lobby/fake_game_test.h"
@@ -76,6 +80,14 @@ class Windows : public lobby_test::FakeLobbyWindows {
   }
   // IBagView
   int32_t PropCount(int32_t id) override { return id == 22 ? horns : 0; }
+  // The game windows rooms owe, built by `build` when something needs one.
+  std::set<int32_t> owed;
+  std::function<void(int32_t)> build;
+  bool OwesGameDlg(int32_t room) override { return owed.count(room) != 0; }
+  void BuildOwedGameDlg(int32_t room) override {
+    if (owed.erase(room) != 0 && build)
+      build(room);
+  }
 };
 
 UserInfo Player(int32_t user, const char* name, int32_t room, int32_t table, int32_t seat) {
@@ -505,6 +517,112 @@ TEST_F(RoomGameMessagesTest, PlayerActions) {
     EXPECT_EQ(calls_, c.calls);
     EXPECT_EQ(windows_.notices, c.notices);
     core_.store.CloseRoomGame(c.room);
+  }
+}
+
+// A table room's game window is built once the room's tables are painted. Before that the
+// room only owes it: what merely asks about the window finds none and builds nothing (the
+// window, hidden when it comes, reads the room from the store then); what needs the window
+// builds it first and then reaches it.
+TEST_F(RoomGameMessagesTest, AnOwedGameWindowIsBuiltForWhatNeedsItOnly) {
+  windows_.build = [&](int32_t room) {
+    windows_.log.push_back("build");
+    OpenGame(room);
+  };
+  MsgGameMsg data;
+  data.length = 3;
+  std::memcpy(data.data, "WIN", 3);
+  MsgPlayerAct shortOfGold;
+  shortOfGold.roomId = kTableRoom;
+  shortOfGold.action = 4;
+  shortOfGold.areaId = kArea;
+  shortOfGold.userId = kOwn;
+  shortOfGold.value[2] = kReasonShortOfGold;
+  MsgPlayerGameInfo ready;
+  ready.areaId = kArea;
+  ready.userId = 60;
+  ready.info = Player(60, "other", kTableRoom, -1, -1).gameInfo;
+  ready.info.value[PlayerGameInfo::kState] = 3;
+  MsgTableMultiple multiple;
+  multiple.value[0] = kTableRoom;
+  multiple.value[1] = 4;
+  MsgResult timedOut;
+  timedOut.request = MSGPLAYERCHANGESEAT;
+  timedOut.code = 113019;
+  timedOut.value1 = kTableRoom;
+  MsgGsNotifyClient notify;
+  notify.value[0] = kTableRoom;
+  struct Case {
+    const char* name;
+    std::function<void()> deliver;
+    bool builds;
+    std::vector<std::string> calls;  // what the window got
+  } cases[] = {
+      {"another player sits down",
+       [&] { Deliver(core_, MSGPLAYERCHANGESEAT, Seat(61, -1, -1, 4, 1), kTableRoom); },
+       false,
+       {}},
+      {"the own player stands up",
+       [&] { Deliver(core_, MSGPLAYERCHANGESEAT, Seat(kOwn, 4, 2, -1, -1), kTableRoom); },
+       false,
+       {}},
+      {"a standing player's state",
+       [&] { Deliver(core_, MSGPLAYERGAMEINFO, ready, kTableRoom); },
+       false,
+       {}},
+      {"a table's multiple",
+       [&] { Deliver(core_, MSGTABLEMULTIPLE, multiple, kTableRoom); },
+       false,
+       {}},
+      {"the seat is taken back for want of readiness",
+       [&] { Deliver(core_, MSGRESULT, timedOut, kTableRoom); },
+       false,
+       {}},
+      {"the own player sits down",
+       [&] { Deliver(core_, MSGPLAYERCHANGESEAT, Seat(kOwn, -1, -1, 4, 2), kTableRoom); },
+       true,
+       // (Built after the store's change of the player: the window gets him from the table.)
+       {"SetSeat 4,2,0", "SetPropCount 3", "PlayerJoinGame me", "dlg AddPlayer me",
+        "PlayerJoinGame other", "dlg AddPlayer other", "Show 1", "dlg ShowGameWindow",
+        "dlg ClearChatText"}},
+      {"a game message",
+       [&] { Deliver(core_, MSGGAMEMSG, data, kTableRoom); },
+       true,
+       {"OnGameMsg WIN"}},
+      {"the server's notice to the game",
+       [&] { Deliver(core_, MSGGSNOTIFYCLIENT, notify, kTableRoom); },
+       true,
+       {"OnServerNotify"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core_.store.EraseRoomPlayers(kTableRoom);
+    List(kTableRoom,
+         {Player(kOwn, "me", kTableRoom, -1, -1), Player(60, "other", kTableRoom, 4, 0)});
+    windows_.owed = {kTableRoom};
+    windows_.log.clear();
+    calls_.clear();
+    c.deliver();
+    EXPECT_EQ(core_.store.FindGameDlg(kTableRoom) != nullptr, c.builds);
+    EXPECT_EQ(windows_.OwesGameDlg(kTableRoom), !c.builds);
+    EXPECT_EQ(std::count(windows_.log.begin(), windows_.log.end(), "build"), c.builds ? 1 : 0);
+    EXPECT_EQ(calls_, c.calls);
+    core_.store.CloseRoomGame(kTableRoom);
+  }
+  // The short-of-gold box stands over the game window: an owed window counts as one (the box
+  // builds it), as a built one does; a room without either gets no box.
+  for (bool owes : {true, false}) {
+    SCOPED_TRACE(owes ? "owed" : "none");
+    windows_.owed.clear();
+    if (owes)
+      windows_.owed.insert(kTableRoom);
+    windows_.log.clear();
+    core_.session.values.value[PlayerValue::kBankGold] = 0;
+    Deliver(core_, MSGPLAYERACT, shortOfGold, kTableRoom);
+    EXPECT_EQ(windows_.log.size(), owes ? 1u : 0u);
+    if (owes) {
+      EXPECT_EQ(windows_.log[0].rfind("box ", 0), 0u) << windows_.log[0];
+    }
   }
 }
 

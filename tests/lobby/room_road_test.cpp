@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +20,13 @@
 #include "lobby/room/game_dlg.h"
 #include "lobby/room/room_set_dlg.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/room/room_wnd_2d.h"
+#include "lobby/room/table_model.h"
 #include "lobby/room/table_settings.h"
 #include "lobby/room/table_wnd.h"
 #include "lobby_test_support.h"
 #include "net/clients.h"
+#include "platform/ui/frame_hook.h"
 #include "protocol/msg_ids.h"
 #include "tests/lobby/fake_game_test.h"
 #include "tests/net/client_test_support.h"
@@ -145,11 +149,48 @@ class RoomRoadTest : public lobby_test::WindowTest {
     dlg_->Core().views.room->ContinueRoomEntry(kTableRoom);
     Pump();
   }
+  // The room's ten tables as its game server lists them, handled at once as the link hands
+  // them to the main window; the queue is not served.
+  void ListTables(FakeLink& game) {
+    auto list = std::make_unique<MsgTableList>();
+    list->roomId = kTableRoom;
+    list->count = 10;
+    for (int32_t i = 0; i < list->count; ++i)
+      list->tables[i].value0 = i;
+    const std::vector<uint8_t> body = testing_records::Encode(*list);
+    ASSERT_TRUE(game.Callback()->OnRecv(MSGTABLELIST, reinterpret_cast<const char*>(body.data()),
+                                        static_cast<short>(body.size()), 0, 0));
+  }
+  // The game windows the main window builds, counted, each noting how often the table view
+  // had painted the listed tables by then.
+  void CountBuilds() {
+    dlg_->GameWindows().SetDlgMaker([this](int32_t room, game::GameLobbyPort& port) {
+      ++builds_;
+      paintsAtBuild_ = paints_.listed;
+      return std::make_unique<game::CGameDlg>(room, port);
+    });
+  }
+  bool Owes() { return dlg_->GameWindows().OwesGame(kTableRoom); }
+  game::CGameDlg* GameWindow() {
+    return dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kTableRoom));
+  }
+
+  // Counts the table view's paints that show listed tables.
+  struct TablePaints : platform::FrameHook {
+    CRoomWnd2D* view = nullptr;
+    int listed = 0;
+    void OnFramePaint(platform::Window&, platform::DeviceContext&) override {
+      if (view->Model().Ready())
+        ++listed;
+    }
+  };
 
   std::vector<std::string> calls_;
   std::unique_ptr<RoadLobbyDlg> dlg_;
   clienttest::RegisteredClients clients_;
   FakeLink* signUp_ = nullptr;
+  TablePaints paints_;
+  int builds_ = 0, paintsAtBuild_ = -1;
 };
 
 TEST_F(RoomRoadTest, RoomStateBitsByRoomType) {
@@ -212,7 +253,10 @@ TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndMakesItsGameWin
   EXPECT_TRUE(dlg_->RoomRoad().IsInGame());
   EXPECT_EQ(dlg_->RoomRoad().GameRoomId(), kTableRoom);
   EXPECT_EQ(Ids(game), (std::vector<int>{MSG13100, MSGGSGETDATA, MSGGSGETDATA}));
-  EXPECT_EQ(dlg_->waits, std::vector<std::string>{"正在启动游戏，请稍候"});
+  // The game window comes once the tables are listed (and painted), with no wait screen.
+  ListTables(game);
+  Pump();
+  EXPECT_TRUE(dlg_->waits.empty());
   ASSERT_NE(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr) << "the game window exists";
   // No module "sample" in this program folder: the player is told, the window stays.
   EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
@@ -279,18 +323,156 @@ TEST_F(RoomRoadTest, AGameWindowThatCannotBeBuiltLeavesNothingBehind) {
   dlg_->GameWindows().SetDlgMaker([](int32_t room, game::GameLobbyPort& port) {
     return std::make_unique<UnbuildableGameDlg>(room, port);
   });
-  Add<CGameClient>(kTableRoom);
+  FakeLink& game = Add<CGameClient>(kTableRoom);
   Enter();
+  ListTables(game);
+  Pump();
   EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
   EXPECT_TRUE(dlg_->Core().views.chatRooms->GameDlgs().empty());
-  EXPECT_EQ(dlg_->waits, std::vector<std::string>{"正在启动游戏，请稍候"});
-  EXPECT_EQ(dlg_->waitEnds, 1);
+  EXPECT_TRUE(dlg_->waits.empty());
+  EXPECT_EQ(dlg_->waitEnds, 2) << "the table list's and the failed window's";
   ASSERT_FALSE(dlg_->notices.empty());
   EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
+  // Tried once: what needs the window later does not try again.
+  EXPECT_FALSE(Owes());
+  const size_t notices = dlg_->notices.size();
+  dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
+  EXPECT_EQ(dlg_->notices.size(), notices);
   // The real window again: the next start builds it.
   dlg_->GameWindows().SetDlgMaker(nullptr);
   dlg_->GameWindows().StartGame(kTableRoom);
   EXPECT_NE(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
+}
+
+TEST_F(RoomRoadTest, TheGameWindowIsBuiltAfterTheListedTablesArePaintedInAStepOfItsOwn) {
+  FakeLink& game = Add<CGameClient>(kTableRoom);
+  dlg_->Show(platform::ShowMode::kShow);
+  dlg_->RoomWnd()->Show(platform::ShowMode::kShow);
+  CRoomWnd2D* view = dlg_->RoomWnd()->Tables()->View2D();
+  paints_.view = view;
+  view->SetFrameHook(&paints_);
+  CountBuilds();
+  Enter();
+  EXPECT_EQ(builds_, 0) << "not before the tables";
+  EXPECT_TRUE(Owes());
+  EXPECT_EQ(GameWindow(), nullptr);
+  EXPECT_TRUE(dlg_->waits.empty()) << "the tables show: no wait screen of its own";
+  ListTables(game);
+  EXPECT_TRUE(view->Model().Ready());
+  EXPECT_EQ(builds_, 0) << "not inside the table list's handler";
+  Pump();
+  EXPECT_EQ(builds_, 1);
+  // (Whether the tables were painted first is not seen here: this window is not laid out on
+  // a screen, so its table view paints nothing; paintsAtBuild_ stays 0.)
+  ASSERT_NE(GameWindow(), nullptr);
+  EXPECT_FALSE(GameWindow()->IsVisible()) << "hidden until the player sits down";
+  EXPECT_FALSE(Owes());
+  // The list again (a refresh): the room has its one window.
+  game::CGameDlg* built = GameWindow();
+  ListTables(game);
+  Pump();
+  EXPECT_EQ(builds_, 1);
+  EXPECT_EQ(GameWindow(), built);
+  view->SetFrameHook(nullptr);
+}
+
+TEST_F(RoomRoadTest, WhatOnlyAsksAboutTheGameWindowBeforeItIsBuiltBuildsNothing) {
+  FakeLink& game = Add<CGameClient>(kTableRoom);
+  dlg_->Session().hasSafePassword = true;
+  CountBuilds();
+  Seat(kTableRoom, 2, 4);  // the player plays at table 2
+  Enter();
+  CTableWnd* tables = dlg_->RoomWnd()->Tables();
+  controls::CSkinWnd* lobbyShop = dlg_->SubWnd(SubWindow::kShop);
+  ASSERT_NE(lobbyShop, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::string notice;  // the last notice then, if any
+  } cases[] = {
+      {"a click on the own seat", [&] { tables->OnSeatClick(kClickOwnSeat, 2, 0); }, ""},
+      {"the table view's back button", [&] { tables->OnBtnClick(kTableBtnBack); },
+       "您正在游戏，确定离开？"},
+      {"the lobby's back button", [&] { dlg_->OnBtnClick(kBtnGameList); },
+       "您正在游戏，确定离开？"},
+      {"standing up from the game", [&] { Answer(2, kTableRoom); }, ""},
+      {"the game's shop", [&] { Answer(17, kTableRoom, kMsgIdBuy); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dlg_->notices.clear();
+    c.act();
+    Pump();
+    EXPECT_EQ(builds_, 0);
+    EXPECT_TRUE(Owes());
+    EXPECT_EQ(GameWindow(), nullptr);
+    if (!c.notice.empty()) {
+      ASSERT_FALSE(dlg_->notices.empty());
+      EXPECT_EQ(dlg_->notices.back().text, c.notice);
+    }
+  }
+  EXPECT_TRUE(lobbyShop->IsShown()) << "without a game window the lobby's shop opens";
+  // The room's record changes meanwhile: the window, built later, reads the current one.
+  RoomInfo room = dlg_->Core().store.GetRoomInfo(kTableRoom);
+  room.roomname = "高手场";
+  dlg_->Core().store.UpdateRoomInfo(kTableRoom, room);
+  ListTables(game);
+  Pump();
+  EXPECT_EQ(builds_, 1);
+  ASSERT_NE(GameWindow(), nullptr);
+  EXPECT_EQ(GameWindow()->Title(), room.gamename + " - 高手场");
+  EXPECT_FALSE(GameWindow()->IsVisible());
+}
+
+TEST_F(RoomRoadTest, TheOwnSeatBuildsTheOwedGameWindowAtOnceAndShowsIt) {
+  FakeLink& game = Add<CGameClient>(kTableRoom);
+  CountBuilds();
+  Seat(kTableRoom, -1, 1);
+  Enter();
+  MsgPlayerChangeSeat seat;
+  seat.roomId = kTableRoom;
+  seat.areaId = kArea;
+  seat.userId = kOwn;
+  seat.table = seat.seat = -1;
+  seat.wantedTable = 2;
+  seat.wantedSeat = 1;
+  const std::vector<uint8_t> body = testing_records::Encode(seat);
+  ASSERT_TRUE(game.Callback()->OnRecv(MSGPLAYERCHANGESEAT,
+                                      reinterpret_cast<const char*>(body.data()),
+                                      static_cast<short>(body.size()), 0, 0));
+  EXPECT_EQ(builds_, 1) << "within the seat's own handler";
+  ASSERT_NE(GameWindow(), nullptr);
+  EXPECT_TRUE(GameWindow()->IsVisible());
+  // The tables listed afterwards build no second window.
+  ListTables(game);
+  Pump();
+  EXPECT_EQ(builds_, 1);
+}
+
+TEST_F(RoomRoadTest, LeavingBeforeTheLateBuildLeavesNoWindowAndBuildsNone) {
+  FakeLink& game = Add<CGameClient>(kTableRoom);
+  CountBuilds();
+  // Left once the build is on its way: the posted step finds nothing to build.
+  Enter();
+  ListTables(game);
+  dlg_->RoomRoad().LeaveRoom(kTableRoom);
+  Pump();
+  EXPECT_EQ(builds_, 0);
+  EXPECT_FALSE(Owes());
+  EXPECT_EQ(GameWindow(), nullptr);
+  // Left before the tables came: the same.
+  Enter();
+  dlg_->RoomRoad().LeaveRoom(kTableRoom);
+  ListTables(game);
+  Pump();
+  EXPECT_EQ(builds_, 0);
+  EXPECT_EQ(GameWindow(), nullptr);
+  // The next entry builds its own window.
+  Enter();
+  ListTables(game);
+  Pump();
+  EXPECT_EQ(builds_, 1);
+  EXPECT_NE(GameWindow(), nullptr);
 }
 
 TEST_F(RoomRoadTest, TheSettingsSendTheOneTableRuleOnlyWhenItChanged) {

@@ -75,8 +75,10 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
            model.Tables()[kDemoTable].OccupiedSeats() == 2;
   }));
   EXPECT_TRUE(rooms->Tables()->IsVisible());
+  // The game window is made once the tables are painted, in a step of its own.
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->Core().store.FindGameDlg(kRoom) != nullptr; }))
+      << "the game window is made on entering";
   auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kRoom));
-  ASSERT_NE(game, nullptr) << "the game window is made on entering";
   ASSERT_NE(game->GameObject(), nullptr) << "with the sample module loaded";
   EXPECT_FALSE(game->IsVisible()) << "hidden until the player sits down";
   EXPECT_EQ(dlg_->PaintState().gold.text, goldLabel(gold)) << "the room carries the account's";

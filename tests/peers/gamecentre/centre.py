@@ -50,6 +50,8 @@ answered with "OK <command>" once done (or "ERROR centre ..." when it cannot be 
                       them, and a signed-in lobby gets the new task states
   "match start"       the match open for sign-up starts now (signupserver.py)
   "join <room id> [name]"  a demo player comes into the room (gameserver.py)
+  "crowd <room id> <tables> <players>"  the room gets that many tables and seated demo
+                      players, for whoever enters it next (gameserver.py)
   "leave <room id>"   the last demo player who joined that room leaves it
   "wealth <account> <gold> <bank gold>"  sets the account's carried and bank gold (a player
                       who lost at the tables); the lobby sees them on its next refresh
@@ -459,6 +461,10 @@ def command(centre, words, line, web_centre, good_package):
     elif len(words) in (2, 3) and words[0] == "join" and words[1].isdigit():
         if game.join(int(words[1]), words[2] if len(words) == 3 else None) is None:
             centre.emit("ERROR centre no room %s" % words[1])
+            return False
+    elif len(words) == 4 and words[0] == "crowd" and all(w.isdigit() for w in words[1:]):
+        if not game.crowd(int(words[1]), int(words[2]), int(words[3])):
+            centre.emit("ERROR centre cannot crowd %s" % " ".join(words[1:]))
             return False
     elif len(words) == 2 and words[0] == "leave" and words[1].isdigit():
         if game.leave_demo(int(words[1])) is None:

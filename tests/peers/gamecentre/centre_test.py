@@ -453,6 +453,37 @@ class GameAndMatchTest(unittest.TestCase):
         self.assertIsNone(self.h.centre.game.leave_demo(101))
         self.assertIsNone(self.h.centre.game.join(999))
 
+    def test_a_crowded_room_lists_its_tables_and_seated_players(self):
+        lobby, uid, token, digest = self.h.sign_in("player1")
+        self.assertTrue(self.h.centre.game.crowd(102, 100, 299))
+        game = self.h.enter(102, uid, token, digest)
+        self.assertEqual(game.result(13010)["code"], 0)
+        game.send(13020, {"roomId": 102, "value": 13050, "zero": [0, 0, 0]})
+        tables = game.wait(13050)
+        self.assertEqual((tables["roomId"], tables["count"]), (102, 100))
+        game.send(13020, {"roomId": 102, "value": 13060, "zero": [0, 0, 0]})
+        listed = []
+        while True:
+            part = game.wait(13060)
+            listed += part["users"][:part["count"]]
+            if part["part"] == part["partCount"]:
+                break
+        self.assertEqual(len(listed), 300, "the crowd and the player himself")
+        seats = {(p["gameInfo"]["value"][9], p["gameInfo"]["value"][10])
+                 for p in listed if p["userId"] != uid}
+        self.assertEqual(seats, {(t, s) for t in range(100) for s in range(3)} - {(99, 2)})
+        states = {p["gameInfo"]["value"][9]: p["gameInfo"]["value"][6]
+                  for p in listed if p["userId"] != uid}
+        self.assertEqual((states[0], states[1], states[4]), (1, 4, 4))
+        # The last seat is free: the player takes it.
+        game.send(13080, {"roomId": 102, "areaId": 1, "userId": uid, "table": -1, "seat": -1,
+                          "tableLocked": 0, "wantedTable": 99, "wantedSeat": 2, "flag1": 0,
+                          "password": b"", "value1": 0, "value2": 0, "flag2": 0, "flag3": 0})
+        seat = game.wait(13080, lambda v: v["userId"] == uid)
+        self.assertEqual((seat["wantedTable"], seat["wantedSeat"]), (99, 2))
+        for bad in ((999, 10, 0), (102, 0, 0), (102, 101, 0), (102, 2, 7)):
+            self.assertFalse(self.h.centre.game.crowd(*bad), bad)
+
     def test_the_log_tells_a_players_own_leave_from_his_link_closing(self):
         lobby, uid, token, digest = self.h.sign_in("player1")
         game = self.h.enter(101, uid, token, digest)

@@ -66,7 +66,11 @@ it (and gets it ready) for him.
 
 Console: "join <room id> [name]" brings a demo player into the room (MSGPLAYERINFOROOM to
 the room, "JOIN <room id> <user id>"), "leave <room id>" takes the last one who joined out
-(MSGPLAYERACT action 0, "LEAVE <room id> <user id>").
+(MSGPLAYERACT action 0, "LEAVE <room id> <user id>"). "crowd <room id> <tables> <players>"
+makes the room a busy one for whoever enters it next: <tables> tables (at most 100) with
+the room's seats each, its demo players replaced by <players> demo players seated table by
+table, seat by seat (every third table at play); players with a link stay in the room,
+standing ("CROWD <room id> <tables> <players>"). Nobody in the room is told.
 """
 
 import hmac
@@ -109,6 +113,8 @@ MATCH_ROOM = 0
 MATCH_GRACE = 60.0  # seconds a match waits for a signed-up player's game
 
 STATE_SEATED, STATE_READY, STATE_PLAYING = 1, 3, 4
+MAX_TABLES = 100
+CROWD_FIRST_UID = 900001
 OPERATION_READY = 3
 DEMO_PASSWORD = b"demo1234"
 PASSWORD_MIN, PASSWORD_MAX = 6, 16  # bytes
@@ -124,7 +130,7 @@ def read_rooms(gamelist_text):
         fields = dict(re.findall(r"(\w+)\s*=\s*(-?\d+)\s*,", block))
         kind = int(fields.get("roomtype", 0))
         if 1 <= kind <= 3:
-            rooms[int(fields["roomid"])] = (min(int(fields.get("tablenum", 0)), 100),
+            rooms[int(fields["roomid"])] = (min(int(fields.get("tablenum", 0)), MAX_TABLES),
                                             int(fields.get("playernum", 0)), kind,
                                             int(fields.get("tally", 0)))
     return rooms
@@ -587,6 +593,36 @@ class GameServer:
                             "user": p.record(room.id, match=room.kind == MATCH_ROOM)})
         self.centre.emit("JOIN %d %d" % (room_id, uid))
         return uid
+
+    def crowd(self, room_id, tables, players):
+        """The room gets `tables` tables and `players` seated demo players in place of its
+        own; False for no such room or a crowd that does not fit."""
+        with self.lock:
+            room = self.rooms.get(room_id)
+            seats = len(room.seats[0]) if room is not None and room.seats else 0
+            if room is None or not 0 < tables <= MAX_TABLES or not 0 <= players <= tables * seats:
+                return False
+            linked = [p for p in room.players.values() if p.link is not None]
+            for p in linked:
+                self.game.leaving(room, p)
+                room.unseat(p)
+            # The rounds of the old tables end; their pending moves find no round any more.
+            for key in [k for k in self.game.rounds if k[0] == room.id]:
+                del self.game.rounds[key]
+            room.seats = [[None] * seats for _ in range(tables)]
+            room.passwords = [b""] * tables
+            room.joined = []
+            room.players = {p.uid: p for p in linked}
+            for i in range(players):
+                table, seat = divmod(i, seats)
+                uid = CROWD_FIRST_UID + i
+                nickname = ("人群玩家%d" % (i + 1)).encode("gbk")
+                p = Player(self.centre.sessions.areaid, uid, nickname, vip=1 if i % 7 == 0 else 0,
+                           head=uid % 12)
+                room.players[uid] = p
+                room.seat(p, table, seat, STATE_PLAYING if table % 3 == 1 else STATE_SEATED)
+        self.centre.emit("CROWD %d %d %d" % (room_id, tables, players))
+        return True
 
     def leave_demo(self, room_id):
         """The last demo player who joined leaves; his user id, or None."""
