@@ -352,8 +352,13 @@ TEST_F(MailWndTest, AWindowMadeAfterTheMailsCameShowsWhatTheBoxHolds) {
   EXPECT_EQ(wnd_->PageText(), "1/2");
   EXPECT_EQ(wnd_->Reader().id, 0);
   EXPECT_TRUE(host_.marks.empty()) << "making the window reads nothing";
+  // The first of the list opens: the mail read by its take keeps its place until the next
+  // merge, as in a window made at once.
   wnd_->ShowPanel();
-  EXPECT_EQ(wnd_->List().OpenId(), 8) << "the newest unread mail opens";
+  EXPECT_EQ(wnd_->List().OpenId(), 9);
+  EXPECT_TRUE(host_.marks.empty()) << "it was read already";
+  wnd_->OnBtnClick(CMailWnd::kBtnNextMail);
+  EXPECT_EQ(wnd_->List().OpenId(), 8);
   EXPECT_EQ(host_.marks, (std::vector<std::pair<int32_t, int16_t>>{{8, 2}}));
   EXPECT_EQ(host_.badge, 7);
   // What the window deletes leaves the disk too.
