@@ -43,7 +43,13 @@ void CTaskListWnd::InitSkin(const TaskListSkin& skin) {
     buttonSize_ = {buttonPicture_->Width() / kButtonColumns,
                    buttonPicture_->Height() / kButtonRows};
   CreateBar(skin.background, skin.folder + "../common/scrollbar.png", 50);
-  SetTimer(kMinuteTimer, kMinuteMs);
+  if (counts_)
+    SetTimer(kMinuteTimer, kMinuteMs);
+}
+
+void CTaskListWnd::LeaveCountingToOwner() {
+  counts_ = false;
+  KillTimer(kMinuteTimer);
 }
 
 void CTaskListWnd::ReloadSkin(const TaskListSkin& skin) {
@@ -247,7 +253,7 @@ bool CTaskListWnd::OnSetCursor(platform::Point) {
 }
 
 void CTaskListWnd::OnTimer(uint32_t id) {
-  if (id != kMinuteTimer)
+  if (id != kMinuteTimer || !counts_)
     return;
   for (auto& [taskId, task] : tasks_) {
     if (!task.showLeftTime || task.state != 1)

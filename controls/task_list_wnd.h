@@ -86,6 +86,9 @@ class CTaskListWnd : public ScrolledView {
   void InitSkin(const TaskListSkin& skin);
   void ReloadSkin(const TaskListSkin& skin);
   void SetItemPictureSource(ItemPictureSource source) { itemPictures_ = std::move(source); }
+  // The owner keeps the time left and sets it with SetTask: the view's minute timer stops
+  // for good and no time-out is posted.
+  void LeaveCountingToOwner();
 
   void SetTaskConfigs(const std::map<int32_t, TaskConfig>& configs);
   // The definition with the id, or an empty one (id -1).
@@ -126,6 +129,7 @@ class CTaskListWnd : public ScrolledView {
   std::map<int32_t, TaskItem> tasks_;
   std::map<int32_t, TaskConfig> configs_;
   ItemPictureSource itemPictures_;
+  bool counts_ = true;
 };
 
 }  // namespace controls

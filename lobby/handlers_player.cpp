@@ -271,7 +271,7 @@ void CPlayerDataHandler::OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo& msg) {
     const MailInfo& mail = msg.mails[i];
     PendingMail pending{MakeMailRecord(mail),
                         std::string(mail.body, strnlen(mail.body, sizeof mail.body))};
-    // A mail that comes before its window is kept rather than lost.
+    // A mail that comes before its box is opened is kept rather than lost.
     if (views_.mail) {
       StoreMail(pending);
       views_.mail->SaveIndex();
@@ -284,7 +284,7 @@ void CPlayerDataHandler::OnMSGPLAYERMAILINFO(const MsgPlayerMailInfo& msg) {
 void CPlayerDataHandler::KeepPendingMail(PendingMail mail) {
   if (pending_.size() >= kMaxPendingMails) {
     // The newest are kept: the oldest gives way.
-    CLogThread::Writef(CLogThread::kError, "mail %d dropped: %zu mails wait for the mail window",
+    CLogThread::Writef(CLogThread::kError, "mail %d dropped: %zu mails wait for the mail box",
                        pending_.front().record.id, pending_.size());
     pending_.pop_front();
   }

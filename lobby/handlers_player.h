@@ -3,9 +3,9 @@
 // settings. They keep the values in the session, push them into the lobby's views and
 // hand what concerns a room to the store and the game windows.
 //
-// Mails that arrive before the mail window exists are kept (with their bodies) and handed
-// over by DeliverPendingMails once it does: the newest kMaxPendingMails of them, the
-// oldest dropped with a log line.
+// Mails that arrive before the mail box is opened for the account are kept (with their
+// bodies) and handed over by DeliverPendingMails once it is: the newest kMaxPendingMails of
+// them, the oldest dropped with a log line.
 //
 // User-interface thread only.
 #pragma once
@@ -29,7 +29,7 @@ namespace lobby {
 class CGameStore;
 struct CSession;
 
-// The most mails kept for the mail window before it exists: the store's index lists at
+// The most mails kept for the mail box before it is opened: the store's index lists at
 // most 512 ids (1023 characters of the list are read), so more could never be shown after
 // a restart. About 600 bytes each.
 inline constexpr size_t kMaxPendingMails = 512;
@@ -38,7 +38,7 @@ inline constexpr size_t kMaxPendingMails = 512;
 // at most three attachment pairs).
 MailRecord MakeMailRecord(const MailInfo& mail);
 
-// What the task window gets of one task entry, at `nowSeconds`.
+// What the task book gets of one task entry, at `nowSeconds`.
 struct TaskUpdate {
   int32_t taskId = 0;
   int32_t type = 0;
@@ -69,8 +69,8 @@ class CPlayerDataHandler {
 
   // Pushes the session's values to every view.
   void UpdateWealthViews();
-  // Hands the mails kept while the mail window did not exist to it; false when it still
-  // does not exist.
+  // Hands the mails kept while the mail box was not open to it; false when it still is
+  // not.
   bool DeliverPendingMails();
   const std::deque<PendingMail>& PendingMails() const { return pending_; }
 

@@ -36,6 +36,8 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
       requests(session, store, views, links),
       results(session, store, views),
       players(session, store, views),
+      mails(views),
+      tasks(views),
       chatView(session, store, views),
       roomPlayers(session, store, views),
       matches(store, views, links),

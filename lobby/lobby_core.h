@@ -1,9 +1,9 @@
 // The lobby's data and the conversation around it, held together for the main window: the
 // session, the store of games, rooms and matches, the requests, the handlers of result
 // messages, player data and the sign-up server's answers, and the router that hands every server
-// message to its handler. Constructing a core registers the handlers of every feature; the main
-// window adds its own (the authentication answer, the gift-bag timer) and routes message 1025 to
-// `router`.
+// message to its handler, and the player's mails and tasks. Constructing a core registers the
+// handlers of every feature; the main window adds its own (the authentication answer, the gift-bag
+// timer) and routes message 1025 to `router`.
 //
 // User-interface thread only.
 #pragma once
@@ -14,7 +14,9 @@
 #include "lobby/core_chat_view.h"
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
+#include "lobby/panels/mail_box.h"
 #include "lobby/panels/match_answers.h"
+#include "lobby/panels/task_book.h"
 #include "lobby/requests.h"
 #include "lobby/room/room_players.h"
 #include "net/message_router.h"
@@ -43,6 +45,9 @@ struct LobbyCore {
   CLobbyRequests requests;
   CResultHandler results;
   CPlayerDataHandler players;
+  // The player's mails and tasks, shown by their windows when these exist.
+  MailBox mails;
+  TaskBook tasks;
   chat::CoreChatView chatView;
   CRoomPlayers roomPlayers;
   CMatchAnswers matches;

@@ -33,8 +33,8 @@ struct LobbyViews {
   IBankView* bank = nullptr;
   IResetSafePsdView* resetSafePsd = nullptr;  // the bank's reset dialog
   // lobby/panels/
-  IMailView* mail = nullptr;
-  ITaskView* task = nullptr;
+  IMailView* mail = nullptr;  // the core's mail box, once opened for the account
+  ITaskView* task = nullptr;  // the core's task book, once it has its catalogue
   IWheelView* wheel = nullptr;
   IPlayerBaseView* playerBase = nullptr;
   IBagView* bag = nullptr;

@@ -389,6 +389,9 @@ void CLobbyDlg::OnTimer(uint32_t id) {
     case kTimerLoginTimeout:
       signIn_.OnLoginTimeout();
       break;
+    case kTimerTaskMinute:
+      core_.tasks.OnMinute();
+      break;
     case kTimerDelayedClose:
       for (size_t i = 0; i < delayedClose_.size();) {
         if (--delayedClose_[i].second <= 0) {
@@ -482,7 +485,7 @@ void CLobbyDlg::OnDestroy() {
   for (uint32_t timer : std::initializer_list<uint32_t>{
            kTimerSession1001, kTimerSession1002, kTimerSession1003, kTimerShowAdvert,
            kTimerDelayedClose, kTimerLoginTimeout, kTimerRefresh, kTimerGiftBag, kTimerVipCheck,
-           kTimerHornReminder})
+           kTimerHornReminder, kTimerTaskMinute})
     KillTimer(timer);
   // 2.-4. The workers and the network go before the windows they report to.
   signIn_.Stop();

@@ -80,6 +80,7 @@ class CRoomWnd;
 enum LobbyTimer : uint32_t {
   kTimerShowAdvert = 1004,    // once, 200 ms after opening: the login panel's advertisement
   kTimerDelayedClose = 1012,  // every 500 ms while the delayed-close list holds a room
+  kTimerTaskMinute = 1015,    // every minute while a taken task's time counts down
 };
 
 // Timers the login chain starts once the lobby is entered (with the right-top web view's
@@ -270,8 +271,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   CRoomWnd* RoomWnd() const;
   CHotGameWnd* HotGameWnd() const;
   CPsdDlg* PsdDlg() const;
-  // The mail window (null while it does not exist).
-  CMailWnd* MailWnd() const;
+  // The mail window, made when first asked for (null before the lobby is entered).
+  CMailWnd* MailWnd();
   // The shop's, the bag's, the prop dialogs' and the ticket exchange's host (null before the
   // panels are built).
   CLobbyPropHost* PropHost() const { return propHost_.get(); }
@@ -427,6 +428,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::vector<controls::TaskConfig> tasks_;
   LobbyWebRefresh webRefresh_;
   bool panelsBuilt_ = false;
+  bool reskinned_ = false;  // the skin was switched since the panels were built
   bool fontPackageChecked_ = false;
   std::string hornText_;  // what the horn reminder sends
 

@@ -55,6 +55,13 @@ void CLobbyPanelHost::SetTaskBadge(int waiting) {
     buttons->SetBtnBadge(kBtnTask, waiting);
 }
 
+void CLobbyPanelHost::RunTaskClock(bool run) {
+  if (run)
+    lobby_.SetTimer(kTimerTaskMinute, kTaskMinuteMs);
+  else
+    lobby_.KillTimer(kTimerTaskMinute);
+}
+
 void CLobbyPanelHost::ShowRoomPanel() {
   lobby_.ShowSubWnd(SubWindow::kRoom);
 }

@@ -1,6 +1,7 @@
 // The main window as the mail, task and player data windows see it: their requests go to
 // the lobby server, notices to the main window's boxes, their counts to the mail and task
-// buttons' badges, and their back buttons show the room window.
+// buttons' badges, and their back buttons show the room window. It keeps the task book's
+// minute clock as a timer of the main window.
 //
 // User-interface thread only.
 #pragma once
@@ -8,6 +9,7 @@
 #include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/mail_host.h"
 #include "lobby/panels/player_data_host.h"
+#include "lobby/panels/task_book.h"
 #include "lobby/panels/task_host.h"
 
 namespace lobby {
@@ -16,6 +18,7 @@ class CLobbyDlg;
 
 class CLobbyPanelHost : public IMailHost,
                         public ITaskHost,
+                        public ITaskClock,
                         public IPlayerDataHost,
                         public IRewardReminderHost {
  public:
@@ -31,6 +34,8 @@ class CLobbyPanelHost : public IMailHost,
   void RequestTaskAct(int32_t taskId, int32_t action) override;
   void ShowTaskNotice(int32_t face, const std::string& text) override;
   void SetTaskBadge(int waiting) override;
+  // ITaskClock
+  void RunTaskClock(bool run) override;
   // Both
   void ShowRoomPanel() override;
   // IPlayerDataHost

@@ -5,7 +5,6 @@
 #include "base/log_thread.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/mail_wnd.h"
 #include "lobby/sign_in/session_chain.h"
 #include "net/client_pool.h"
 #include "net/clients.h"
@@ -83,9 +82,8 @@ void CLobbyDlg::PlaceAndFillClasses() {
 }
 
 void CLobbyDlg::ConnectSignUpAndStart() {
-  // 1. The player's mails, and those that arrived before their window.
-  if (CMailWnd* mail = MailWnd())
-    mail->LoadMails(programFolder_ + "mail/", core_.session.account);
+  // 1. The player's mails, and those that arrived before the mail box was opened.
+  core_.mails.Open(programFolder_ + "mail/", core_.session.account);
   core_.players.DeliverPendingMails();
   // 2.
   CLogThread::Write(CLogThread::kInfo, "连接报名服务");

@@ -48,6 +48,7 @@ void CLobbyDlg::LoadCatalogues() {
     goodsIds_.push_back(goods.id);
   }
   tasks_ = LoadTaskCatalogue(programFolder_ + "config.lua");
+  core_.tasks.Open(tasks_);
 }
 
 void CLobbyDlg::CreateLobbyButtons() {
@@ -111,6 +112,8 @@ void CLobbyDlg::BuildPanels() {
   // The chat windows' host comes before the windows it hosts.
   chat_ = std::make_unique<CLobbyChatWindows>(*this);
   panelHost_ = std::make_unique<CLobbyPanelHost>(*this);
+  core_.mails.SetHost(panelHost_.get());
+  core_.tasks.SetHost(panelHost_.get(), panelHost_.get());
   wheelHost_ = std::make_unique<CLobbyWheelHost>(*this);
   const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories())
@@ -132,6 +135,7 @@ SubWindowContext CLobbyDlg::PanelContext() {
   context.core = &core_;
   context.layout = layout_;
   context.redSkin = skinFlag_ != 0;
+  context.reskinned = reskinned_;
   context.oldWindows = oldWindows_;
   context.programFolder = programFolder_;
   context.speakerHost = chat_.get();
@@ -143,7 +147,6 @@ SubWindowContext CLobbyDlg::PanelContext() {
   context.taskHost = panelHost_.get();
   context.playerDataHost = panelHost_.get();
   context.rewardHost = panelHost_.get();
-  context.tasks = &tasks_;
   context.wheelHost = wheelHost_.get();
   context.tickets = propHost_.get();
   return context;
@@ -190,8 +193,8 @@ CHotGameWnd* CLobbyDlg::HotGameWnd() const {
   return static_cast<CHotGameWnd*>(BuiltSubWnd(SubWindow::kHotGames));
 }
 
-CMailWnd* CLobbyDlg::MailWnd() const {
-  return static_cast<CMailWnd*>(BuiltSubWnd(SubWindow::kMail));
+CMailWnd* CLobbyDlg::MailWnd() {
+  return static_cast<CMailWnd*>(SubWnd(SubWindow::kMail));
 }
 
 CPlayerDataWnd* CLobbyDlg::PlayerDataWnd() {
@@ -255,6 +258,7 @@ void CLobbyDlg::ShowLobbyBtn(int id, bool show) {
 void CLobbyDlg::SwitchSkin() {
   // 1.
   skinFlag_ = skinFlag_ == 0 ? 1 : 0;
+  reskinned_ = reskinned_ || panelsBuilt_;
   resPath_ = skinFlag_ == 0 ? "resource\\" : "res\\";
   skinRoot_ = programFolder_ + (skinFlag_ == 0 ? "resource/" : "res/");
   // 2.-3. The chat colours, the texts' colours (their texts and the avatar stay), the text
@@ -330,6 +334,12 @@ void CLobbyDlg::DestroySubWindows() {
   // none is made again after.
   subWindows_.clear();
   panelsBuilt_ = false;
+  reskinned_ = false;
+  // The mails and tasks go with the lobby, and the book's clock with them.
+  core_.mails.Close();
+  core_.mails.SetHost(nullptr);
+  core_.tasks.Close();
+  core_.tasks.SetHost(nullptr, nullptr);
   panelHost_.reset();
   wheelHost_.reset();
   chat_.reset();

@@ -1,7 +1,6 @@
 #include "lobby/main_window/sub_windows.h"
 
 #include <cassert>
-#include <map>
 
 #include "lobby/account/account_pages.h"
 #include "lobby/account/bank_wnd.h"
@@ -151,10 +150,12 @@ void ReskinBankWnd(controls::CSkinWnd& wnd, const SubWindowContext&, const std::
   static_cast<CBankWnd&>(wnd).Reload(folder);
 }
 
-// The mail window, at its own size beside the left column.
+// The mail window, at its own size beside the left column, showing the core's mail box.
 std::unique_ptr<controls::CSkinWnd> MakeMailWnd(const SubWindowContext& c,
                                                 const std::string& folder) {
-  auto wnd = std::make_unique<CMailWnd>(c.mailHost, Views(c), c.layout.smallLayout, c.redSkin);
+  assert(c.core);
+  auto wnd = std::make_unique<CMailWnd>(c.mailHost, c.core->mails, c.layout.smallLayout, c.redSkin,
+                                        c.reskinned);
   if (!wnd->Create(c.main, folder))
     return nullptr;
   PlaceChild(*wnd, {76, 185});
@@ -165,15 +166,12 @@ void ReskinMailWnd(controls::CSkinWnd& wnd, const SubWindowContext& c, const std
   static_cast<CMailWnd&>(wnd).Reskin(folder, c.redSkin);
 }
 
-// The task window with the catalogue of config.lua.
+// The task window, showing the core's task book.
 std::unique_ptr<controls::CSkinWnd> MakeTaskWnd(const SubWindowContext& c,
                                                 const std::string& folder) {
-  std::map<int32_t, controls::TaskConfig> catalogue;
-  if (c.tasks)
-    for (const controls::TaskConfig& task : *c.tasks)
-      catalogue[task.id] = task;
-  auto wnd = std::make_unique<CTaskWnd>(c.taskHost, Views(c), c.redSkin);
-  if (!wnd->Create(c.main, folder, catalogue))
+  assert(c.core);
+  auto wnd = std::make_unique<CTaskWnd>(c.taskHost, c.core->tasks, c.redSkin);
+  if (!wnd->Create(c.main, folder))
     return nullptr;
   PlaceChild(*wnd, {250, 205});
   return wnd;
@@ -330,6 +328,10 @@ bool BuiltWhenFirstAsked(SubWindow id) {
     // show (values, transfer settings, the safe password, the base data) until they come.
     case SubWindow::kBank:
     case SubWindow::kPlayerData:
+    // The mail and task windows: the core's mail box and task book hold the mails and the
+    // task states (and count the tasks' time down) until they come.
+    case SubWindow::kMail:
+    case SubWindow::kTask:
       return true;
     default:
       return false;

@@ -67,6 +67,7 @@ struct SubWindowContext {
   LobbyCore* core = nullptr;
   MainWindowLayout layout;
   bool redSkin = false;
+  bool reskinned = false;   // the skin was switched since the lobby was entered
   bool oldWindows = false;  // Windows older than 8 (it picks web links)
   std::string programFolder;
   ISpeakerHost* speakerHost = nullptr;
@@ -80,7 +81,6 @@ struct SubWindowContext {
   ITaskHost* taskHost = nullptr;
   IPlayerDataHost* playerDataHost = nullptr;
   IRewardReminderHost* rewardHost = nullptr;
-  const std::vector<controls::TaskConfig>* tasks = nullptr;  // the task catalogue
   IPropHost* props = nullptr;                   // the shop's, the bag's and the prop dialogs' host
   const std::vector<int32_t>* goods = nullptr;  // the shop's goods ids, in catalogue order
   IWheelHost* wheelHost = nullptr;

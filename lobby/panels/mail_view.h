@@ -1,5 +1,5 @@
-// The mail window as the lobby's handlers see it, and the mail store's record. The window
-// sets its port in LobbyViews while it exists.
+// The player's mails as the lobby's handlers see them, and the mail store's record. The
+// mail box sets this port in LobbyViews once it is opened for the account.
 //
 // User-interface thread only.
 #pragma once

@@ -131,10 +131,18 @@ int TextHeight(const std::string& text, size_t oneLine, size_t twoLines) {
 
 }  // namespace
 
-CMailWnd::CMailWnd(IMailHost* host, LobbyViews& views, bool smallLayout, bool redSkin)
-    : host_(host), port_(views.mail, this), small_(smallLayout), red_(redSkin) {}
+CMailWnd::CMailWnd(IMailHost* host, MailBox& box, bool smallLayout, bool redSkin, bool reskinned)
+    : host_(host),
+      box_(box),
+      list_(box.List()),
+      small_(smallLayout),
+      red_(redSkin),
+      reloaded_(reskinned) {
+  box_.SetView(this);
+}
 
 CMailWnd::~CMailWnd() {
+  box_.SetView(nullptr);
   SetParts({});
   tip_.reset();
   view_.reset();
@@ -177,7 +185,12 @@ bool CMailWnd::Create(platform::Window* main, const std::string& skinFolder) {
     ShowEmptyPage();
   else
     view_.reset();
-  // No page label until a mail comes, a page changes or a mail is deleted.
+  // What the box holds already: the open mail (read already), and the page label once a
+  // mail was listed (none until a mail comes, a page changes or a mail is deleted).
+  if (list_.OpenId() != 0)
+    OpenMail(list_.OpenId());
+  if (box_.HasListed())
+    Relayout();
   UpdateCountText();
   return true;
 }
@@ -207,22 +220,6 @@ void CMailWnd::OnReloadSkin() {
   InvalidateAll();
 }
 
-bool CMailWnd::LoadMails(const std::string& mailRoot, const std::string& account) {
-  if (!store_.Open(mailRoot, account))
-    return false;
-  // The page the reader shows while no mail is open is the program's own "mail/0.html".
-  emptyPage_ = mailRoot + (mailRoot.empty() || mailRoot.back() == '/' ? "" : "/") + "0.html";
-  if (reader_.id == 0)
-    ShowEmptyPage();
-  const std::vector<MailRecord> stored = store_.Load();
-  for (const MailRecord& record : stored)
-    list_.Add(record);
-  if (!stored.empty())
-    Relayout();
-  UpdateCountText();
-  return true;
-}
-
 void CMailWnd::ShowPanel() {
   if (list_.OpenId() == 0 && reader_.id == 0 && list_.Count() > 0) {
     OpenMail(list_.Items().front().record.id);
@@ -231,53 +228,25 @@ void CMailWnd::ShowPanel() {
   Show(platform::ShowMode::kShow);
 }
 
-// ---- the handlers' port ----
+// ---- what the box tells ----
 
-void CMailWnd::Add(const MailRecord& record) {
-  list_.Add(record);
-  if (record.id == list_.OpenId()) {
+void CMailWnd::OnMailArrived(bool openCameAgain) {
+  if (openCameAgain) {
     // The open mail came again: the reader shows it, with the attachments it brought.
-    reader_ = list_.Find(record.id)->record;
+    reader_ = list_.Find(list_.OpenId())->record;
     buttons_->ShowBtn(kBtnTake, reader_.attachmentCount > 0);
   }
   Relayout();
   UpdateCountText();
 }
 
-void CMailWnd::SaveBody(int32_t mailId, const std::string& body) {
-  if (list_.Find(mailId))
-    store_.SaveBody(mailId, body);
-}
-
-void CMailWnd::SaveRecord(const MailRecord& record) {
-  store_.SaveRecord(record);
-}
-
-void CMailWnd::SaveIndex() {
-  std::vector<int32_t> dropped;
-  store_.SaveIndex(list_.Ids(), &dropped);
-  if (dropped.empty())
-    return;
-  // The index had no room for them and their files are gone: they leave the list as a
-  // delete takes them, so the window never shows a mail the disk no longer holds. The
-  // player deleted nothing, so no other mail opens (and is marked read) in place of an open
-  // one that went: the reader closes.
-  const bool openDropped = list_.OpenId() != 0 && std::find(dropped.begin(), dropped.end(),
-                                                            list_.OpenId()) != dropped.end();
-  list_.DeleteMails(dropped);
-  AfterDelete(openDropped ? 0 : -1);
+void CMailWnd::OnMailsDropped(bool openGone) {
+  AfterDelete(openGone ? 0 : -1);
 }
 
 void CMailWnd::OnAttachmentTaken(int32_t mailId) {
-  MailItem* item = list_.Find(mailId);
-  if (!item)
-    return;
-  item->record.attachmentCount = 0;
-  std::fill(&item->record.attachments[0][0], &item->record.attachments[0][0] + 6, 0);
-  item->record.value4 = 1;
-  store_.SaveRecord(item->record);
   if (mailId == list_.OpenId()) {
-    reader_ = item->record;
+    reader_ = list_.Find(mailId)->record;
     buttons_->ShowBtn(kBtnTake, false);
     hoveredSlot_ = -1;
   }
@@ -288,16 +257,11 @@ void CMailWnd::OnAttachmentTaken(int32_t mailId) {
 // ---- opening and counting ----
 
 void CMailWnd::OpenMail(int32_t mailId) {
-  if (!list_.Find(mailId))
+  if (!box_.OpenMail(mailId))
     return;
-  if (list_.Open(mailId)) {
-    store_.SaveRecord(list_.Find(mailId)->record);
-    if (host_)
-      host_->RequestMarkMail(mailId, 2);
-  }
   reader_ = list_.Find(mailId)->record;
   std::string page;
-  const std::string path = store_.BodyPath(mailId);
+  const std::string path = box_.Store().BodyPath(mailId);
   if (view_) {
     if (path.empty() || !platform::ReadWholeFile(path, &page, kMaxPageBytes))
       page.clear();
@@ -308,7 +272,7 @@ void CMailWnd::OpenMail(int32_t mailId) {
 }
 
 void CMailWnd::CloseReader() {
-  list_.Close();
+  box_.CloseMail();
   reader_ = MailRecord{};
   buttons_->ShowBtn(kBtnTake, false);
   ShowEmptyPage();
@@ -319,7 +283,8 @@ void CMailWnd::ShowEmptyPage() {
     return;
   // Shown as text, as the bodies are: the reader opens no file address.
   std::string page;
-  if (emptyPage_.empty() || !platform::ReadWholeFile(emptyPage_, &page, kMaxPageBytes))
+  const std::string& empty = box_.EmptyPage();
+  if (empty.empty() || !platform::ReadWholeFile(empty, &page, kMaxPageBytes))
     page.clear();
   view_->LoadHtml(page);
 }
@@ -330,8 +295,6 @@ void CMailWnd::UpdateCountText() {
                 list_.UnreadCount());
   countText_ = text;
   InvalidateAll();
-  if (host_)
-    host_->SetMailBadge(list_.UnreadCount());
 }
 
 void CMailWnd::Relayout() {
@@ -372,27 +335,23 @@ void CMailWnd::OnBtnClick(int id) {
           host_->ShowMailNotice(1, "请您先选择邮件");
         break;
       }
-      for (int32_t mail : ids)
-        store_.Delete(mail);
       const int32_t before = list_.OpenId();
-      const int32_t next = list_.DeleteMails(ids);
+      const int32_t next = box_.DeleteMails(ids);
       AfterDelete(next == before ? -1 : next);
       break;
     }
     case kBtnDeleteOpen: {
       int32_t deleted = 0;
-      const int32_t next = list_.DeleteOpen(&deleted);
-      if (!deleted)
-        break;
-      store_.Delete(deleted);
-      AfterDelete(next);
+      const int32_t next = box_.DeleteOpen(&deleted);
+      if (deleted)
+        AfterDelete(next);
       break;
     }
     case kBtnTake:
       if (host_ && host_->IsInGame())
         host_->ShowMailNotice(0, "该功能退出房间才能用");
-      else if (host_ && reader_.id != 0 && reader_.attachmentCount > 0)
-        host_->RequestMarkMail(reader_.id, 3);
+      else if (reader_.id != 0)
+        box_.TakeAttachments(reader_.id);
       break;
     default:
       break;
@@ -407,7 +366,6 @@ void CMailWnd::AfterDelete(int32_t next) {
     OpenMail(next);
   UpdateCountText();
   checks_->SetCheck(kCheckAll, list_.PageAllChecked());
-  SaveIndex();
   Relayout();
 }
 

@@ -1,8 +1,8 @@
 // The mail window: the player's mails as a paged list (seven rows, each with a check box)
 // beside a reader with the open mail's title, sender, time, body and up to three
 // attachments; buttons page the list, step from mail to mail, delete the checked or the
-// open mail and take the open mail's attachments. The mails live in the account's mail
-// store; the window is the mail port of the lobby's handlers while it exists.
+// open mail and take the open mail's attachments. The window is a view over the mail box,
+// which holds the mails and saves them; it is filled from the box when made.
 //
 // User-interface thread only.
 #pragma once
@@ -14,11 +14,8 @@
 #include "controls/btn_group.h"
 #include "controls/check_group.h"
 #include "controls/skin_window.h"
-#include "lobby/core/lobby_views.h"
+#include "lobby/panels/mail_box.h"
 #include "lobby/panels/mail_host.h"
-#include "lobby/panels/mail_list.h"
-#include "lobby/panels/mail_store.h"
-#include "lobby/panels/mail_view.h"
 #include "platform/web/html_view.h"
 
 namespace lobby {
@@ -26,7 +23,7 @@ namespace lobby {
 class CTipDlg;
 
 class CMailWnd : public controls::CSkinWnd,
-                 public IMailView,
+                 public IMailBoxView,
                  public controls::IBtnGroupCallback,
                  public controls::ICheckGroupCallback {
  public:
@@ -45,32 +42,30 @@ class CMailWnd : public controls::CSkinWnd,
   static constexpr int kCheckAll = 500;
   static constexpr int kSlots = 3;
 
-  CMailWnd(IMailHost* host, LobbyViews& views, bool smallLayout, bool redSkin);
+  // `reskinned`: the skin was switched since the lobby was entered (the palette that a
+  // switch leaves).
+  CMailWnd(IMailHost* host, MailBox& box, bool smallLayout, bool redSkin, bool reskinned = false);
   ~CMailWnd() override;
 
-  // Builds the hidden child of `main` from `skinFolder` (the main skin folder + "mail/").
+  // Builds the hidden child of `main` from `skinFolder` (the main skin folder + "mail/"),
+  // showing what the box holds.
   bool Create(platform::Window* main, const std::string& skinFolder);
   // After a skin switch: the new folder and palette.
   void Reskin(const std::string& skinFolder, bool redSkin);
-  // Opens the account's store below `mailRoot` and lists its mails; false when the store
-  // cannot be opened (the window then keeps mails in memory only).
-  bool LoadMails(const std::string& mailRoot, const std::string& account);
   // Opens the first mail when none is open, then shows the window.
   void ShowPanel();
 
-  // IMailView
+  // IMailBoxView
+  void OnMailArrived(bool openCameAgain) override;
+  void OnMailsDropped(bool openGone) override;
   void OnAttachmentTaken(int32_t mailId) override;
-  void Add(const MailRecord& record) override;
-  void SaveBody(int32_t mailId, const std::string& body) override;
-  void SaveRecord(const MailRecord& record) override;
-  void SaveIndex() override;
 
   void OnBtnClick(int id) override;
   void OnCheckClick(int id, bool checked) override;
 
   // What the window shows.
-  const MailList& List() const { return list_; }
-  const CMailStore& MailStore() const { return store_; }
+  const MailList& List() const { return box_.List(); }
+  const CMailStore& MailStore() const { return box_.Store(); }
   // The open mail as the reader draws it (id 0: none).
   const MailRecord& Reader() const { return reader_; }
   platform::web::WebView* ReaderView() const { return view_.get(); }
@@ -117,14 +112,12 @@ class CMailWnd : public controls::CSkinWnd,
   void ResetHoverChecks(int keep);
 
   IMailHost* host_;
-  ScopedView<IMailView> port_;
+  MailBox& box_;
+  MailList& list_;  // the box's: the view pages it and keeps its check marks there
   bool small_;
   bool red_;
-  bool reloaded_ = false;  // the palette's reload values apply after the first skin switch
-  MailList list_;
-  CMailStore store_;
+  bool reloaded_;  // the palette's reload values apply after the first skin switch
   MailRecord reader_;
-  std::string emptyPage_;  // the empty page's file, known once the store is open
   int32_t hovered_ = 0;
   int hoveredSlot_ = -1;
   std::string countText_;

@@ -20,9 +20,13 @@ TaskRowChange TaskStates::Apply(const TaskState& task, TaskTab selected) {
   auto it = tasks_.find(task.id);
   const int32_t before = it == tasks_.end() ? task.state : it->second.state;
   tasks_[task.id] = task;
-  if (Shows(selected, task.state))
+  return RowChange(selected, before, task.state);
+}
+
+TaskRowChange TaskStates::RowChange(TaskTab tab, int32_t before, int32_t after) {
+  if (Shows(tab, after))
     return TaskRowChange::kSet;
-  return Shows(selected, before) ? TaskRowChange::kRemove : TaskRowChange::kNone;
+  return Shows(tab, before) ? TaskRowChange::kRemove : TaskRowChange::kNone;
 }
 
 std::vector<TaskState> TaskStates::InTab(TaskTab tab) const {

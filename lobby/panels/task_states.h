@@ -39,6 +39,9 @@ class TaskStates {
   const TaskState* Find(int32_t id) const;
 
   static bool Shows(TaskTab tab, int32_t state);
+  // What the list of `tab` does with a task's row when its state goes from `before` to
+  // `after`.
+  static TaskRowChange RowChange(TaskTab tab, int32_t before, int32_t after);
 
  private:
   std::map<int32_t, TaskState> tasks_;

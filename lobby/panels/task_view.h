@@ -1,5 +1,5 @@
-// The task window as the lobby's handlers see it. It sets its port in LobbyViews while it
-// exists.
+// The player's tasks as the lobby's handlers see them. The task book sets this port in
+// LobbyViews once it has its catalogue.
 //
 // User-interface thread only.
 #pragma once

@@ -1,7 +1,5 @@
 #include "lobby/panels/task_wnd.h"
 
-#include <cstdio>
-
 #include "controls/control_messages.h"
 #include "lobby/core/caches.h"
 
@@ -30,10 +28,13 @@ constexpr platform::Rect kListRect{25, 95, 525, 515};
 
 }  // namespace
 
-CTaskWnd::CTaskWnd(ITaskHost* host, LobbyViews& views, bool redSkin)
-    : host_(host), port_(views.task, this), red_(redSkin) {}
+CTaskWnd::CTaskWnd(ITaskHost* host, TaskBook& book, bool redSkin)
+    : host_(host), book_(book), red_(redSkin) {
+  book_.SetView(this);
+}
 
 CTaskWnd::~CTaskWnd() {
+  book_.SetView(nullptr);
   SetParts({});
   list_.reset();
   Destroy();
@@ -60,8 +61,7 @@ controls::TaskListSkin CTaskWnd::ListSkin() const {
   return skin;
 }
 
-bool CTaskWnd::Create(platform::Window* main, const std::string& skinFolder,
-                      const std::map<int32_t, controls::TaskConfig>& catalogue) {
+bool CTaskWnd::Create(platform::Window* main, const std::string& skinFolder) {
   if (!IsCreated() && !CreateChild(main, {0, 0, 0, 0}, kChildId, "CTaskWnd"))
     return false;
   SetSkinFolder(skinFolder);
@@ -82,8 +82,10 @@ bool CTaskWnd::Create(platform::Window* main, const std::string& skinFolder,
   if (list_->Create(this)) {
     list_->Move(kListRect);
     list_->InitSkin(ListSkin());
+    // The book counts the time left down and times the tasks out, window or not.
+    list_->LeaveCountingToOwner();
     list_->SetItemPictureSource([](int item) { return GetPropImage(item); });
-    list_->SetTaskConfigs(catalogue);
+    list_->SetTaskConfigs(book_.Catalogue());
     list_->Show(platform::ShowMode::kShow);
   } else {
     list_.reset();
@@ -106,29 +108,24 @@ void CTaskWnd::OnReloadSkin() {
     list_->ReloadSkin(ListSkin());
 }
 
-std::optional<std::string> CTaskWnd::TaskName(int32_t taskId) {
-  if (!list_)
-    return std::nullopt;
-  const controls::TaskConfig config = list_->GetTaskConfig(taskId);
-  if (config.id == -1)
-    return std::nullopt;
-  return config.name;
-}
-
-void CTaskWnd::Update(int32_t taskId, int32_t state, int32_t progress, int32_t minutesLeft) {
-  if (!TaskName(taskId))
-    return;  // not in the catalogue
-  switch (states_.Apply({taskId, state, progress, minutesLeft}, tab_)) {
-    case TaskRowChange::kSet:
-      list_->SetTask(taskId, state, progress, minutesLeft);
-      break;
-    case TaskRowChange::kRemove:
-      list_->RemoveTask(taskId);
-      break;
-    case TaskRowChange::kNone:
-      break;
+void CTaskWnd::OnTaskChanged(const TaskState& task, int32_t stateBefore) {
+  if (list_) {
+    switch (TaskStates::RowChange(tab_, stateBefore, task.state)) {
+      case TaskRowChange::kSet:
+        list_->SetTask(task.id, task.state, task.progress, task.minutesLeft);
+        break;
+      case TaskRowChange::kRemove:
+        list_->RemoveTask(task.id);
+        break;
+      case TaskRowChange::kNone:
+        break;
+    }
   }
   UpdateBadges();
+}
+
+void CTaskWnd::OnTasksSettled() {
+  Relayout();
 }
 
 void CTaskWnd::Relayout() {
@@ -140,9 +137,7 @@ void CTaskWnd::Relayout() {
 
 void CTaskWnd::UpdateBadges() {
   for (const TabButton& t : kTabs)
-    buttons_->SetBtnBadge(t.id, states_.Count(t.tab));
-  if (host_)
-    host_->SetTaskBadge(states_.Count(TaskTab::kWait));
+    buttons_->SetBtnBadge(t.id, book_.States().Count(t.tab));
 }
 
 void CTaskWnd::SelectTab(TaskTab tab) {
@@ -152,7 +147,7 @@ void CTaskWnd::SelectTab(TaskTab tab) {
   if (!list_)
     return;
   list_->ClearTasks();
-  for (const TaskState& s : states_.InTab(tab))
+  for (const TaskState& s : book_.States().InTab(tab))
     list_->SetTask(s.id, s.state, s.progress, s.minutesLeft);
   Relayout();
 }
@@ -179,15 +174,9 @@ platform::LResult CTaskWnd::OnMessage(uint32_t id, platform::WParam wparam,
 }
 
 void CTaskWnd::OnListAction(int32_t taskId, int32_t action) {
-  if (!host_)
-    return;
-  host_->RequestTaskAct(taskId, action);
-  if (action == controls::kTaskTimedOut) {
-    char text[160];
-    std::snprintf(text, sizeof text, "很抱歉，任务：%s 已超时",
-                  TaskName(taskId).value_or("").c_str());
-    host_->ShowTaskNotice(1, text);
-  }
+  // The list's buttons; time-outs are the book's.
+  if (host_ && action != controls::kTaskTimedOut)
+    host_->RequestTaskAct(taskId, action);
 }
 
 }  // namespace lobby

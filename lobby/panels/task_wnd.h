@@ -1,7 +1,7 @@
 // The task window: the player's tasks in four tabs (all, waiting, taken, finished), each
-// tab button with its count, drawn by the task list view, which counts the time left down
-// and reports its buttons and time-outs. The window is the task port of the lobby's
-// handlers while it exists.
+// tab button with its count, drawn by the task list view, which reports its buttons. The
+// window is a view over the task book, which holds the states and counts the time left
+// down; it is filled from the book when made.
 //
 // User-interface thread only.
 #pragma once
@@ -15,14 +15,15 @@
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
 #include "controls/task_list_wnd.h"
-#include "lobby/core/lobby_views.h"
+#include "lobby/panels/task_book.h"
 #include "lobby/panels/task_host.h"
 #include "lobby/panels/task_states.h"
-#include "lobby/panels/task_view.h"
 
 namespace lobby {
 
-class CTaskWnd : public controls::CSkinWnd, public ITaskView, public controls::IBtnGroupCallback {
+class CTaskWnd : public controls::CSkinWnd,
+                 public ITaskBookView,
+                 public controls::IBtnGroupCallback {
  public:
   static constexpr int kChildId = 1002;
   enum Button : int {
@@ -33,24 +34,22 @@ class CTaskWnd : public controls::CSkinWnd, public ITaskView, public controls::I
     kBtnFinish = 1005,
   };
 
-  CTaskWnd(ITaskHost* host, LobbyViews& views, bool redSkin);
+  CTaskWnd(ITaskHost* host, TaskBook& book, bool redSkin);
   ~CTaskWnd() override;
 
   // Builds the hidden child of `main` from `skinFolder` (the main skin folder + "task/")
-  // with the task catalogue.
-  bool Create(platform::Window* main, const std::string& skinFolder,
-              const std::map<int32_t, controls::TaskConfig>& catalogue);
+  // with the book's catalogue and states.
+  bool Create(platform::Window* main, const std::string& skinFolder);
   void Reskin(const std::string& skinFolder, bool redSkin);
 
-  // ITaskView
-  std::optional<std::string> TaskName(int32_t taskId) override;
-  void Update(int32_t taskId, int32_t state, int32_t progress, int32_t minutesLeft) override;
-  void Relayout() override;
+  // ITaskBookView
+  void OnTaskChanged(const TaskState& task, int32_t stateBefore) override;
+  void OnTasksSettled() override;
 
   void OnBtnClick(int id) override;
 
   TaskTab SelectedTab() const { return tab_; }
-  const TaskStates& States() const { return states_; }
+  const TaskStates& States() const { return book_.States(); }
   controls::IBtnGroup* Buttons() const { return buttons_.get(); }
   controls::CTaskListWnd* List() const { return list_.get(); }
 
@@ -62,14 +61,14 @@ class CTaskWnd : public controls::CSkinWnd, public ITaskView, public controls::I
  private:
   controls::TaskListSkin ListSkin() const;
   void SelectTab(TaskTab tab);
+  void Relayout();
   void UpdateBadges();
   void OnListAction(int32_t taskId, int32_t action);
 
   ITaskHost* host_;
-  ScopedView<ITaskView> port_;
+  TaskBook& book_;
   bool red_;
   TaskTab tab_ = TaskTab::kAll;
-  TaskStates states_;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<controls::CTaskListWnd> list_;
 };

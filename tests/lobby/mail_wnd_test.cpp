@@ -1,6 +1,7 @@
-// The mail window against a fake main window: pages and counts, marking read once, the
-// notices of an empty delete and of a take in a game, the take's answer, and deleting the
-// open mail with its files.
+// The mail window over a mail box, against a fake main window: pages and counts, marking
+// read once, the notices of an empty delete and of a take in a game, the take's answer,
+// deleting the open mail with its files, a window made after the mails came, and one made
+// after a skin switch.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,29 +81,38 @@ class MailWndTest : public lobby_test::WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     ASSERT_TRUE(lobby_test::CreateStandInMain(main_));
-    wnd_ = std::make_unique<PaintedMailWnd>(&host_, views_, false, false);
+    box_.SetHost(&host_);
+    wnd_ = std::make_unique<PaintedMailWnd>(&host_, box_, false, false);
     ASSERT_TRUE(wnd_->Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
-    ASSERT_TRUE(wnd_->LoadMails(scratch_.Program() + "mail/", "player1"));
-    EXPECT_EQ(views_.mail, wnd_.get());
+    ASSERT_TRUE(box_.Open(scratch_.Program() + "mail/", "player1"));
+    EXPECT_EQ(views_.mail, &box_);
   }
   void TearDown() override {
     wnd_.reset();
-    EXPECT_EQ(views_.mail, nullptr) << "the port goes with the window";
+    box_.Close();
+    EXPECT_EQ(views_.mail, nullptr) << "the port goes with the lobby";
     main_.Destroy();
     WindowTest::TearDown();
   }
   // A mail as the handlers store it.
   void Arrive(const MailRecord& m, const std::string& body = "<p>hi</p>") {
-    wnd_->Add(m);
-    wnd_->SaveBody(m.id, body);
-    wnd_->SaveRecord(m);
-    wnd_->SaveIndex();
+    views_.mail->Add(m);
+    views_.mail->SaveBody(m.id, body);
+    views_.mail->SaveRecord(m);
+    views_.mail->SaveIndex();
+  }
+  std::unique_ptr<PaintedMailWnd> MakeWindow(bool red, bool reskinned) {
+    auto wnd = std::make_unique<PaintedMailWnd>(&host_, box_, false, red, reskinned);
+    const char* skin = red ? "res/mail/" : "resource/mail/";
+    EXPECT_TRUE(wnd->Create(&main_, (lobby_test::BinFolder() / skin).string()));
+    return wnd;
   }
   std::string Folder() const { return scratch_.Program() + "mail/player1/"; }
 
   platform::Window main_;
   FakeMailHost host_;
   LobbyViews views_;
+  MailBox box_{views_};
   std::unique_ptr<PaintedMailWnd> wnd_;
 };
 
@@ -183,11 +193,11 @@ TEST_F(MailWndTest, TakingAttachmentsAsksOutsideAGameAndTheAnswerClearsThem) {
   ASSERT_EQ(host_.marks.size(), 1u);
   EXPECT_EQ(host_.marks[0], (std::pair<int32_t, int16_t>{5, 3}));
   EXPECT_EQ(wnd_->Reader().attachmentCount, 1) << "nothing changes before the answer";
-  wnd_->OnAttachmentTaken(5);
+  views_.mail->OnAttachmentTaken(5);
   EXPECT_EQ(wnd_->Reader().attachmentCount, 0);
   EXPECT_FALSE(wnd_->Buttons()->IsBtnVisible(CMailWnd::kBtnTake));
   // A repeated mail brings its attachments back (the server still owns them).
-  wnd_->Add(Mail(5, 1));
+  views_.mail->Add(Mail(5, 1));
   EXPECT_EQ(wnd_->Reader().attachmentCount, 1);
 }
 
@@ -197,7 +207,7 @@ TEST_F(MailWndTest, AnAttachmentWithoutItsPictureStillShowsItsAmount) {
   m.attachments[0][0] = 987654;
   auto slotPixels = [&](int32_t amount) {
     m.attachments[0][1] = amount;
-    wnd_->Add(m);
+    views_.mail->Add(m);
     wnd_->ShowPanel();
     EXPECT_EQ(wnd_->Reader().attachments[0][1], amount);
     const platform::Surface painted = wnd_->Paint();
@@ -291,7 +301,8 @@ TEST_F(MailWndTest, TheTipCardTakesItsTwoColoursAsFrameAndFill) {
   };
   for (const Case& c : {Case{false, 0x604114, 0x9D9C1A}, Case{true, 0x002F35, 0x079487}}) {
     LobbyViews views;
-    CMailWnd wnd(&host_, views, false, c.red);
+    MailBox box(views);
+    CMailWnd wnd(&host_, box, false, c.red);
     ASSERT_TRUE(wnd.Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
     ASSERT_NE(wnd.Tip(), nullptr);
     EXPECT_EQ(wnd.Tip()->FrameColor(), c.frame) << c.red;
@@ -308,13 +319,85 @@ TEST_F(MailWndTest, TheStoredMailsListAgainInANewWindow) {
   Arrive(Mail(2, 1));
   wnd_->ShowPanel();  // 2 read
   wnd_.reset();
-  wnd_ = std::make_unique<PaintedMailWnd>(&host_, views_, false, false);
+  box_.Close();
+  EXPECT_EQ(box_.List().Count(), 0);
+  wnd_ = std::make_unique<PaintedMailWnd>(&host_, box_, false, false);
   ASSERT_TRUE(wnd_->Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
-  ASSERT_TRUE(wnd_->LoadMails(scratch_.Program() + "mail/", "player1"));
+  ASSERT_TRUE(box_.Open(scratch_.Program() + "mail/", "player1"));
   EXPECT_EQ(wnd_->List().Ids(), (std::vector<int32_t>{1, 2})) << "unread first";
   EXPECT_EQ(wnd_->List().Find(2)->record.value4, 1);
   EXPECT_EQ(wnd_->List().Find(2)->record.attachmentCount, 0);
   EXPECT_EQ(host_.badge, 1);
+}
+
+// Mails that come, are read and lose their attachments while no window exists are saved
+// and counted as with one; a window made then shows them as one made at once would.
+TEST_F(MailWndTest, AWindowMadeAfterTheMailsCameShowsWhatTheBoxHolds) {
+  wnd_.reset();
+  for (int32_t id = 1; id <= 9; ++id)
+    Arrive(Mail(id, id == 9 ? 1 : 0));
+  EXPECT_EQ(host_.badge, 9);
+  views_.mail->OnAttachmentTaken(9);
+  EXPECT_EQ(host_.badge, 8) << "taken, the mail is read";
+  {
+    std::ifstream in(Folder() + "9.mail", std::ios::binary);
+    const std::optional<MailRecord> stored =
+        DecodeMailRecord(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value4, 1) << "the read mark reached the disk without a window";
+  }
+  wnd_ = MakeWindow(false, false);
+  EXPECT_EQ(wnd_->List().Count(), 9);
+  EXPECT_EQ(wnd_->CountText(), "邮件: 9 封 （8 封 未读）");
+  EXPECT_EQ(wnd_->PageText(), "1/2");
+  EXPECT_EQ(wnd_->Reader().id, 0);
+  EXPECT_TRUE(host_.marks.empty()) << "making the window reads nothing";
+  // The first of the list opens: the mail read by its take keeps its place until the next
+  // merge, as in a window made at once.
+  wnd_->ShowPanel();
+  EXPECT_EQ(wnd_->List().OpenId(), 9);
+  EXPECT_TRUE(host_.marks.empty()) << "it was read already";
+  wnd_->OnBtnClick(CMailWnd::kBtnNextMail);
+  EXPECT_EQ(wnd_->List().OpenId(), 8);
+  EXPECT_EQ(host_.marks, (std::vector<std::pair<int32_t, int16_t>>{{8, 2}}));
+  EXPECT_EQ(host_.badge, 7);
+  // What the window deletes leaves the disk too.
+  wnd_->OnBtnClick(CMailWnd::kBtnDeleteOpen);
+  EXPECT_FALSE(fs::exists(Folder() + "8.mail"));
+  EXPECT_EQ(ParseMailIndex(IniGetString("mail", "mails", Folder() + "mail.ini")),
+            box_.List().Ids());
+  EXPECT_EQ(box_.List().Count(), 8);
+}
+
+// A window made after a skin switch paints as one made before it and switched with it, and
+// unlike one that never saw a switch.
+TEST_F(MailWndTest, AWindowMadeAfterASkinSwitchPaintsAsOneThatWasSwitched) {
+  if (!fs::exists(lobby_test::BinFolder() / "res/mail/"))
+    GTEST_SKIP() << "no red skin beside the tests";
+  Arrive(Mail(1, 1));
+  Arrive(Mail(2));
+  wnd_->ShowPanel();
+  ASSERT_EQ(wnd_->List().OpenId(), 2);
+  wnd_->Reskin((lobby_test::BinFolder() / "res/mail/").string(), true);
+  const platform::Surface switched = wnd_->Paint();
+  wnd_.reset();
+  wnd_ = MakeWindow(true, true);
+  ASSERT_EQ(wnd_->Reader().id, 2) << "the open mail stays open";
+  const platform::Surface late = wnd_->Paint();
+  wnd_.reset();
+  wnd_ = MakeWindow(true, false);
+  const platform::Surface unswitched = wnd_->Paint();
+  auto same = [](const platform::Surface& a, const platform::Surface& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+      return false;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        if (a.PixelAt(x, y) != b.PixelAt(x, y))
+          return false;
+    return true;
+  };
+  EXPECT_TRUE(same(switched, late));
+  EXPECT_FALSE(same(unswitched, late)) << "the palette after a switch is not the first one";
 }
 
 }  // namespace

@@ -535,7 +535,7 @@ TEST_F(MainWindowTest, HiddenPagesAreMadeWhenFirstAskedFor) {
   dlg_->Build();
   for (const SubWindowFactory& f : SubWindowFactories())
     EXPECT_EQ(dlg_->BuiltSubWnd(f.id) != nullptr, !BuiltWhenFirstAsked(f.id)) << int(f.id);
-  ASSERT_NE(dlg_->BuiltSubWnd(SubWindow::kMail), nullptr);
+  ASSERT_NE(dlg_->BuiltSubWnd(SubWindow::kHotGames), nullptr);
   ASSERT_NE(dlg_->BuiltSubWnd(SubWindow::kRoom), nullptr);
 
   dlg_->SwitchSkin();
@@ -546,6 +546,10 @@ TEST_F(MainWindowTest, HiddenPagesAreMadeWhenFirstAskedFor) {
   ASSERT_NE(shop, nullptr);
   // Made once: asking again gives the same window.
   EXPECT_EQ(dlg_->SubWnd(SubWindow::kShop), shop);
+  // The mail window, made after the shop that stands above it in the table.
+  controls::CSkinWnd* mail = dlg_->SubWnd(SubWindow::kMail);
+  ASSERT_NE(mail, nullptr);
+  EXPECT_EQ(mail->SkinFolder(), scratch_.Program() + "res/mail/");
 
   // The main window's children in the table's order, whichever was made first.
   std::vector<const platform::Window*> rows;
@@ -561,7 +565,8 @@ TEST_F(MainWindowTest, HiddenPagesAreMadeWhenFirstAskedFor) {
     return std::find(stacked.begin(), stacked.end(), w) - stacked.begin();
   };
   EXPECT_LT(at(getLow), at(dlg_->BuiltSubWnd(SubWindow::kRoom)));
-  EXPECT_LT(at(dlg_->BuiltSubWnd(SubWindow::kMail)), at(shop));
+  EXPECT_LT(at(dlg_->BuiltSubWnd(SubWindow::kHotGames)), at(mail));
+  EXPECT_LT(at(mail), at(shop));
   EXPECT_LT(at(shop), at(dlg_->BuiltSubWnd(SubWindow::kPlayerData)));
 }
 
