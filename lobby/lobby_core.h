@@ -3,7 +3,8 @@
 // messages, player data and the sign-up server's answers, and the router that hands every server
 // message to its handler. Constructing a core registers the handlers of every feature; the main
 // window adds its own (the authentication answer, the gift-bag timer) and routes message 1025 to
-// `router`.
+// `router`. The core's models hold what their windows show, for windows made when first
+// shown.
 //
 // User-interface thread only.
 #pragma once
@@ -14,6 +15,7 @@
 #include "lobby/core_chat_view.h"
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
+#include "lobby/panels/bag_model.h"
 #include "lobby/panels/match_answers.h"
 #include "lobby/requests.h"
 #include "lobby/room/room_players.h"
@@ -40,6 +42,8 @@ struct LobbyCore {
   ReliefConfig relief;
   CPoolLinks links;
   CGameStore store;
+  // The player's props, the bag port (views.bag) whether or not the bag window exists.
+  BagModel bag;
   CLobbyRequests requests;
   CResultHandler results;
   CPlayerDataHandler players;

@@ -203,11 +203,12 @@ void ReskinShopDlg(controls::CSkinWnd& wnd, const SubWindowContext&, const std::
   static_cast<CShopDlg&>(wnd).Reload(folder);
 }
 
-// The bag, a pop-up that the lobby's bag button and the shop place when they show it.
+// The bag, a pop-up that the lobby's bag button and the shop place when they show it; it
+// draws the core's bag model.
 std::unique_ptr<controls::CSkinWnd> MakeBagDlg(const SubWindowContext& c,
                                                const std::string& folder) {
   assert(c.core && c.props);
-  auto wnd = std::make_unique<CBagDlg>(*c.props, c.core->views);
+  auto wnd = std::make_unique<CBagDlg>(*c.props, c.core->bag);
   if (!wnd->Create(c.main, folder))
     return nullptr;
   return wnd;
@@ -234,7 +235,7 @@ void ReskinPlayerDataWnd(controls::CSkinWnd& wnd, const SubWindowContext& c,
 // The reward reminder, which places itself against the main window when it shows.
 std::unique_ptr<controls::CSkinWnd> MakeCompleteDlg(const SubWindowContext& c,
                                                     const std::string& folder) {
-  auto wnd = std::make_unique<CCompleteDlg>(c.rewardHost, Views(c));
+  auto wnd = std::make_unique<CCompleteDlg>(c.rewardHost);
   if (!wnd->Create(c.main, folder))
     return nullptr;
   return wnd;
@@ -330,6 +331,10 @@ bool BuiltWhenFirstAsked(SubWindow id) {
     // show (values, transfer settings, the safe password, the base data) until they come.
     case SubWindow::kBank:
     case SubWindow::kPlayerData:
+    // The bag, whose props the core's bag model holds, and the reward reminder, which the
+    // base data show through the main window's reminder port.
+    case SubWindow::kBag:
+    case SubWindow::kComplete:
       return true;
     default:
       return false;
