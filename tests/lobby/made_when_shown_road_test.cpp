@@ -14,6 +14,7 @@
 #include "lobby/account/set_wnd.h"
 #include "lobby/core/room_view.h"
 #include "lobby/main_window/lobby_buttons.h"
+#include "lobby/main_window/lobby_prop_host.h"
 #include "lobby/panels/bag_dlg.h"
 #include "lobby/play/game_windows.h"
 #include "platform/files.h"
@@ -72,7 +73,7 @@ TEST_F(MadeWhenShownRoad, PropsThatCameBeforeTheBagShowWhenItIsMade) {
   dlg_->OnBtnClick(kBtnBag);
   CBagDlg* bag = BuiltBag();
   ASSERT_NE(bag, nullptr);
-  EXPECT_TRUE(bag->IsVisible());
+  EXPECT_TRUE(bag->IsShown());
   EXPECT_EQ(bag->Props().Ids(), (std::vector<int32_t>{kHorn, kCounter}));
   EXPECT_EQ(bag->GetPropCount(kHorn), 2);
   EXPECT_EQ(bag->GetPropCount(kCounter), 1);
@@ -100,7 +101,7 @@ TEST_F(MadeWhenShownRoad, TheSettingsTheRoomsReadHoldWithoutThePage) {
   dlg_->OnBtnClick(kBtnSettings);
   CSetWnd* page = dlg_->Settings().Page();
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(page->IsVisible());
+  EXPECT_TRUE(page->IsShown());
   EXPECT_TRUE(page->Boxes()->IsChecked(kSetCheckWatch));
   EXPECT_TRUE(page->Boxes()->IsChecked(kSetCheckAutosave));
   EXPECT_TRUE(page->Boxes()->IsChecked(kSetCheckSound));
