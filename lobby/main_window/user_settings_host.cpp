@@ -66,8 +66,12 @@ void CUserSettingsHost::InitUserConfig() {
                             "user settings: a damaged file was kept as .bak, defaults written");
   applied_ = true;
   // 3.
+  // The page's load makes the default folders and writes them; without a page that is
+  // done here, as the receipts and recordings read them from the file.
   if (page_)
     page_->LoadSettings();
+  else
+    UserSettings::LoadFolders(ProgramFolder(), Account());
   const UserSettings::SetOptions choices = Choices();
   if (soundRuns_) {
     Sound_SetEffectsOn(choices.sound);
