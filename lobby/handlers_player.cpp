@@ -237,14 +237,8 @@ void CPlayerDataHandler::OnMSGPLAYERITEMINFO(const MsgPlayerItemInfo& msg) {
     if (item.value1 > 0)
       bag->SetPropCount(prop, item.value1);
     bag->RefreshPageText();
-    if (prop == kGameProp) {
-      const int32_t count = bag->PropCount(kGameProp);
-      for (IGameDlg* dlg : store_.GetGameDlgs()) {
-        IGameWnd* game = dlg->GameObject();
-        if (dlg->HasSettingsDlg() && game)
-          game->SetPropCount(count);
-      }
-    }
+    if (prop == kGameProp)
+      store_.SetGamePropCount(bag->PropCount(kGameProp));
   }
 }
 

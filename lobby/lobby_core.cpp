@@ -33,6 +33,8 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
     : pool(p),
       links(p),
       store(session, views),
+      bag([this] { return store.Config().SpeItem; },
+          [this](int32_t count) { store.SetGamePropCount(count); }),
       requests(session, store, views, links),
       results(session, store, views),
       players(session, store, views),
@@ -42,6 +44,7 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
       roomPlayers(session, store, views),
       matches(store, views, links),
       router(std::move(log)) {
+  views.bag = &bag;
   results.SetCloseServiceLinks([this] { CloseServiceLinks(pool); });
   results.SetRelief(&relief);
   RegisterPlayerMessages(router, players);

@@ -3,7 +3,8 @@
 // messages, player data and the sign-up server's answers, and the router that hands every server
 // message to its handler, and the player's mails and tasks. Constructing a core registers the
 // handlers of every feature; the main window adds its own (the authentication answer, the gift-bag
-// timer) and routes message 1025 to `router`.
+// timer) and routes message 1025 to `router`. The core's models hold what their windows show,
+// for windows made when first shown.
 //
 // User-interface thread only.
 #pragma once
@@ -15,6 +16,7 @@
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
 #include "lobby/panels/mail_box.h"
+#include "lobby/panels/bag_model.h"
 #include "lobby/panels/match_answers.h"
 #include "lobby/panels/task_book.h"
 #include "lobby/requests.h"
@@ -42,6 +44,8 @@ struct LobbyCore {
   ReliefConfig relief;
   CPoolLinks links;
   CGameStore store;
+  // The player's props, the bag port (views.bag) whether or not the bag window exists.
+  BagModel bag;
   CLobbyRequests requests;
   CResultHandler results;
   CPlayerDataHandler players;

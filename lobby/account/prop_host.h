@@ -59,8 +59,6 @@ class IPropHost {
   virtual void RequestBuyItem(int32_t goodsId, int16_t count) = 0;
   // MSGLSGIVEPROP to the player whose numeric ID is `receiverId`.
   virtual void RequestGiveProp(int32_t propId, int32_t count, int32_t receiverId) = 0;
-  // The bag's count of the game prop (22) changed: every set-up game window hears it.
-  virtual void ForwardGamePropCount(int32_t count) = 0;
   // The bag, centred over `screenRect` and shown.
   virtual void ShowBagOver(const platform::Rect& screenRect) = 0;
   // The room window shown again (the shop's back button has hidden the shop).

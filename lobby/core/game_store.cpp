@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/log_thread.h"
+#include "games/sdk/game_module.h"
 #include "lobby/core/game_list_view.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/room_view.h"
@@ -540,6 +541,14 @@ std::vector<IGameDlg*> CGameStore::GetGameDlgs() const {
   for (const auto& [room, dlg] : gameDlgs_)
     out.push_back(dlg.get());
   return out;
+}
+
+void CGameStore::SetGamePropCount(int32_t count) const {
+  for (const auto& [room, dlg] : gameDlgs_) {
+    IGameWnd* game = dlg->GameObject();
+    if (dlg->HasSettingsDlg() && game)
+      game->SetPropCount(count);
+  }
 }
 
 void CGameStore::CloseRoomGame(int32_t roomId) {

@@ -168,6 +168,8 @@ class CGameStore {
   void AddGameDlg(int32_t roomId, std::unique_ptr<IGameDlg> dlg);
   IGameDlg* FindGameDlg(int32_t roomId) const;
   std::vector<IGameDlg*> GetGameDlgs() const;
+  // The game prop's (22) count to every game window whose settings dialog is made.
+  void SetGamePropCount(int32_t count) const;
   // Hides the room's game (the game object's Show(false)) and closes its window; a room
   // without one tells its game program to leave (operation 5).
   void CloseRoomGame(int32_t roomId);

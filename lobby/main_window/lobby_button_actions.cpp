@@ -105,6 +105,7 @@ void CLobbyDlg::OnBtnClick(int id) {
       SetTimer(kTimerRefresh, static_cast<uint32_t>(signIn_.RefreshSpacing()));
       break;
     case LobbyAction::kShowSettings:
+      settings_.BuildPage();  // made when first shown
       ShowContentPanel(settings_.Page());
       // In the small layout the page rises over the ticker: it must not stay under it.
       if (settings_.Page())

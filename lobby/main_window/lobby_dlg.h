@@ -172,6 +172,10 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   const std::string& ProgramFolder() const { return programFolder_; }
   const std::string& SkinRoot() const { return skinRoot_; }
   int SkinFlag() const { return skinFlag_; }
+  // The skin the lobby was entered with, and whether it has been switched since: a window
+  // made later is made with that skin and then switched, as the windows made then were.
+  std::string SkinRootAtEntry() const { return SkinRootOf(skinFlagAtEntry_); }
+  bool SkinSwitchedSinceEntry() const { return skinSwitchedSinceEntry_; }
   CLoginDlg* LoginDlg() const { return login_.get(); }
   CTextTipDlg* TextTip() const { return textTip_.get(); }
   const std::vector<std::unique_ptr<CMsgbox>>& MsgBoxPool() const { return msgBoxPool_.Boxes(); }
@@ -369,11 +373,22 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void OpenConfiguredLink(const char* section, const char* key, bool token);
   void RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& request);
   void DestroySubWindows();
-  // What the sub-window factories are given, for the current skin.
+  // What the sub-window factories are given, for the current skin or the given one.
   SubWindowContext PanelContext();
-  // Makes the window of `factory` (null when it cannot be made, and then not tried again),
-  // in the table's stacking order among the main window's children.
-  controls::CSkinWnd* MakeSubWnd(const SubWindowFactory& factory, const SubWindowContext& context);
+  SubWindowContext PanelContext(bool redSkin);
+  // The skin root of a skin flag (0: "resource/", else "res/").
+  std::string SkinRootOf(int skinFlag) const;
+  // Makes the window of `factory` from the skin root's folder (null when it cannot be made,
+  // and then not tried again), in the table's stacking order among the main window's
+  // children.
+  controls::CSkinWnd* MakeSubWnd(const SubWindowFactory& factory, const SubWindowContext& context,
+                                 const std::string& skinRoot);
+  // A row first asked for after the entry: made as the entry would have made it, and
+  // switched to the current skin when the skin has changed since.
+  controls::CSkinWnd* MakeLateSubWnd(const SubWindowFactory& factory);
+  // The skin switch of one window: to the current skin root's folder of its row.
+  void ReskinSubWnd(const SubWindowFactory& factory, controls::CSkinWnd& wnd,
+                    const SubWindowContext& context);
   void SetPointerOverAvatar(bool over);
   void OnHornReminder();
   void ShowGiftBag();
@@ -390,6 +405,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::function<void()> releaseInstanceLock_;
   MainWindowLayout layout_;
   int skinFlag_ = 0;
+  int skinFlagAtEntry_ = 0;
+  bool skinSwitchedSinceEntry_ = false;
   std::string resPath_;
   std::string skinRoot_;
   std::unique_ptr<CLoginDlg> login_;
@@ -428,7 +445,6 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::vector<controls::TaskConfig> tasks_;
   LobbyWebRefresh webRefresh_;
   bool panelsBuilt_ = false;
-  bool reskinned_ = false;  // the skin was switched since the panels were built
   bool fontPackageChecked_ = false;
   std::string hornText_;  // what the horn reminder sends
 

@@ -17,6 +17,9 @@ constexpr int kBankTabSetSafePassword = 10023;
 
 }  // namespace
 
+CLobbyPanelHost::CLobbyPanelHost(CLobbyDlg& lobby)
+    : lobby_(lobby), reminderPort_(lobby.Core().views.rewardReminder, this) {}
+
 void CLobbyPanelHost::RequestMarkMail(int32_t mailId, int16_t operation) {
   lobby_.Core().requests.RequestMarkMail(mailId, operation);
 }
@@ -119,6 +122,11 @@ std::string CLobbyPanelHost::UserSettingsFile() {
   if (!Utility::IsPlainPathComponent(account))
     return {};
   return lobby_.ProgramFolder() + "UserConfig/" + account + ".ini";
+}
+
+void CLobbyPanelHost::ShowReminder() {
+  if (auto* reminder = static_cast<CCompleteDlg*>(lobby_.SubWnd(SubWindow::kComplete)))
+    reminder->ShowReminder();
 }
 
 void CLobbyPanelHost::ShowNotice(int32_t face, const std::string& text) {

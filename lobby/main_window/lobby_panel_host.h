@@ -1,15 +1,18 @@
 // The main window as the mail, task and player data windows see it: their requests go to
 // the lobby server, notices to the main window's boxes, their counts to the mail and task
 // buttons' badges, and their back buttons show the room window. It keeps the task book's
-// minute clock as a timer of the main window.
+// minute clock as a timer of the main window, and is the lobby's reward reminder port while
+// it lives: the reminder is made when it is first shown.
 //
 // User-interface thread only.
 #pragma once
 
+#include "lobby/core/lobby_views.h"
 #include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/mail_host.h"
 #include "lobby/panels/player_data_host.h"
 #include "lobby/panels/task_book.h"
+#include "lobby/panels/reward_reminder_view.h"
 #include "lobby/panels/task_host.h"
 
 namespace lobby {
@@ -20,9 +23,10 @@ class CLobbyPanelHost : public IMailHost,
                         public ITaskHost,
                         public ITaskClock,
                         public IPlayerDataHost,
-                        public IRewardReminderHost {
+                        public IRewardReminderHost,
+                        public IRewardReminderView {
  public:
-  explicit CLobbyPanelHost(CLobbyDlg& lobby) : lobby_(lobby) {}
+  explicit CLobbyPanelHost(CLobbyDlg& lobby);
 
   // IMailHost
   void RequestMarkMail(int32_t mailId, int16_t operation) override;
@@ -52,11 +56,14 @@ class CLobbyPanelHost : public IMailHost,
   void OpenRewardPage() override;
   void HideRewardButton() override;
   std::string UserSettingsFile() override;
+  // IRewardReminderView
+  void ShowReminder() override;
 
  private:
   void ShowNotice(int32_t face, const std::string& text);
 
   CLobbyDlg& lobby_;
+  ScopedView<IRewardReminderView> reminderPort_;
 };
 
 }  // namespace lobby

@@ -87,8 +87,7 @@ void CLobbyPlayHost::KeepTablePassword(const std::string& password) {
 }
 
 bool CLobbyPlayHost::AutosaveChecked() const {
-  CSetWnd* page = lobby_.Settings().Page();
-  return page && page->Boxes()->IsChecked(kSetCheckAutosave);
+  return lobby_.Settings().Choices().autosave;
 }
 
 bool CLobbyPlayHost::VipExpired() const {

@@ -70,14 +70,6 @@ void CLobbyPropHost::RequestGiveProp(int32_t propId, int32_t count, int32_t rece
   lobby_.Core().requests.RequestGiveProp(propId, count, lobby_.Core().session.areaId, receiverId);
 }
 
-void CLobbyPropHost::ForwardGamePropCount(int32_t count) {
-  for (IGameDlg* dlg : lobby_.Core().store.GetGameDlgs()) {
-    IGameWnd* game = dlg->GameObject();
-    if (dlg->HasSettingsDlg() && game)
-      game->SetPropCount(count);
-  }
-}
-
 void CLobbyPropHost::ShowBagOver(const platform::Rect& over) {
   controls::CSkinWnd* bag = lobby_.SubWnd(SubWindow::kBag);
   if (!bag)

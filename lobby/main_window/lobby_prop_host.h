@@ -30,7 +30,6 @@ class CLobbyPropHost : public IPropHost, public ITicketHost {
   void UseProp(int32_t propId, int32_t count) override;
   void RequestBuyItem(int32_t goodsId, int16_t count) override;
   void RequestGiveProp(int32_t propId, int32_t count, int32_t receiverId) override;
-  void ForwardGamePropCount(int32_t count) override;
   void ShowBagOver(const platform::Rect& screenRect) override;
   void ShowRoomWindow() override;
   bool ConfirmExchange(platform::Window* parent, const std::string& text) override;

@@ -59,7 +59,6 @@ void CLobbyDlg::EnterLobby() {
     login_->Show(platform::ShowMode::kHide);
   LoadLobbyPictures();
   BuildPanels();
-  settings_.BuildPage();
   settings_.InitSound();
   PlaceAndFillClasses();
   ConnectSignUpAndStart();

@@ -115,10 +115,12 @@ void CLobbyDlg::BuildPanels() {
   core_.mails.SetHost(panelHost_.get());
   core_.tasks.SetHost(panelHost_.get(), panelHost_.get());
   wheelHost_ = std::make_unique<CLobbyWheelHost>(*this);
+  skinFlagAtEntry_ = skinFlag_;
+  skinSwitchedSinceEntry_ = false;
   const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories())
     if (!BuiltWhenFirstAsked(factory.id))
-      MakeSubWnd(factory, context);
+      MakeSubWnd(factory, context, skinRoot_);
   // The room messages reach the room window's table view while it lives.
   if (CRoomWnd* rooms = RoomWnd())
     core_.views.tables = rooms->Tables();
@@ -126,6 +128,14 @@ void CLobbyDlg::BuildPanels() {
 }
 
 SubWindowContext CLobbyDlg::PanelContext() {
+  return PanelContext(skinFlag_ != 0);
+}
+
+std::string CLobbyDlg::SkinRootOf(int skinFlag) const {
+  return programFolder_ + (skinFlag == 0 ? "resource/" : "res/");
+}
+
+SubWindowContext CLobbyDlg::PanelContext(bool redSkin) {
   SubWindowContext context;
   context.main = this;
   context.pages = pageHost_.get();
@@ -134,8 +144,7 @@ SubWindowContext CLobbyDlg::PanelContext() {
   context.goods = &goodsIds_;
   context.core = &core_;
   context.layout = layout_;
-  context.redSkin = skinFlag_ != 0;
-  context.reskinned = reskinned_;
+  context.redSkin = redSkin;
   context.oldWindows = oldWindows_;
   context.programFolder = programFolder_;
   context.speakerHost = chat_.get();
@@ -153,8 +162,9 @@ SubWindowContext CLobbyDlg::PanelContext() {
 }
 
 controls::CSkinWnd* CLobbyDlg::MakeSubWnd(const SubWindowFactory& factory,
-                                          const SubWindowContext& context) {
-  std::unique_ptr<controls::CSkinWnd> wnd = factory.make(context, skinRoot_ + factory.folder);
+                                          const SubWindowContext& context,
+                                          const std::string& skinRoot) {
+  std::unique_ptr<controls::CSkinWnd> wnd = factory.make(context, skinRoot + factory.folder);
   controls::CSkinWnd* made = wnd.get();
   subWindows_[factory.id] = std::move(wnd);
   if (!made)
@@ -177,7 +187,27 @@ controls::CSkinWnd* CLobbyDlg::SubWnd(SubWindow id) {
   if (!panelsBuilt_ || subWindows_.count(id) || !BuiltWhenFirstAsked(id))
     return BuiltSubWnd(id);
   const SubWindowFactory* factory = FindSubWindowFactory(id);
-  return factory ? MakeSubWnd(*factory, PanelContext()) : nullptr;
+  return factory ? MakeLateSubWnd(*factory) : nullptr;
+}
+
+controls::CSkinWnd* CLobbyDlg::MakeLateSubWnd(const SubWindowFactory& factory) {
+  if (!skinSwitchedSinceEntry_)
+    return MakeSubWnd(factory, PanelContext(), skinRoot_);
+  // A switch leaves some of a window as it was made (a bag's grid and prop panel): the
+  // late window takes those from the entry's skin too, and the rest from the switch.
+  controls::CSkinWnd* made =
+      MakeSubWnd(factory, PanelContext(skinFlagAtEntry_ != 0), SkinRootAtEntry());
+  if (made)
+    ReskinSubWnd(factory, *made, PanelContext());
+  return made;
+}
+
+void CLobbyDlg::ReskinSubWnd(const SubWindowFactory& factory, controls::CSkinWnd& wnd,
+                             const SubWindowContext& context) {
+  if (factory.reskin)
+    factory.reskin(wnd, context, skinRoot_ + factory.folder);
+  else
+    wnd.ReloadSkin(skinRoot_ + factory.folder);
 }
 
 controls::CSkinWnd* CLobbyDlg::BuiltSubWnd(SubWindow id) const {
@@ -258,9 +288,10 @@ void CLobbyDlg::ShowLobbyBtn(int id, bool show) {
 void CLobbyDlg::SwitchSkin() {
   // 1.
   skinFlag_ = skinFlag_ == 0 ? 1 : 0;
-  reskinned_ = reskinned_ || panelsBuilt_;
   resPath_ = skinFlag_ == 0 ? "resource\\" : "res\\";
-  skinRoot_ = programFolder_ + (skinFlag_ == 0 ? "resource/" : "res/");
+  skinRoot_ = SkinRootOf(skinFlag_);
+  if (panelsBuilt_)
+    skinSwitchedSinceEntry_ = true;
   // 2.-3. The chat colours, the texts' colours (their texts and the avatar stay), the text
   // tip's colours and the main window's pictures.
   StyleTexts();
@@ -307,13 +338,9 @@ void CLobbyDlg::SwitchSkin() {
   // The game list's pictures before the room windows that show them.
   core_.store.ReloadClassPictures(skinRoot_);
   const SubWindowContext context = PanelContext();
-  for (const SubWindowFactory& factory : SubWindowFactories()) {
-    controls::CSkinWnd* wnd = BuiltSubWnd(factory.id);
-    if (wnd && factory.reskin)
-      factory.reskin(*wnd, context, skinRoot_ + factory.folder);
-    else if (wnd)
-      wnd->ReloadSkin(skinRoot_ + factory.folder);
-  }
+  for (const SubWindowFactory& factory : SubWindowFactories())
+    if (controls::CSkinWnd* wnd = BuiltSubWnd(factory.id))
+      ReskinSubWnd(factory, *wnd, context);
   // The carousel, re-skinned above, shows the classes with their new pictures.
   roomWndHost_.FillCarousel();
   if (menu_)
@@ -334,7 +361,6 @@ void CLobbyDlg::DestroySubWindows() {
   // none is made again after.
   subWindows_.clear();
   panelsBuilt_ = false;
-  reskinned_ = false;
   // The mails and tasks go with the lobby, and the book's clock with them.
   core_.mails.Close();
   core_.mails.SetHost(nullptr);

@@ -154,8 +154,7 @@ void ReskinBankWnd(controls::CSkinWnd& wnd, const SubWindowContext&, const std::
 std::unique_ptr<controls::CSkinWnd> MakeMailWnd(const SubWindowContext& c,
                                                 const std::string& folder) {
   assert(c.core);
-  auto wnd = std::make_unique<CMailWnd>(c.mailHost, c.core->mails, c.layout.smallLayout, c.redSkin,
-                                        c.reskinned);
+  auto wnd = std::make_unique<CMailWnd>(c.mailHost, c.core->mails, c.layout.smallLayout, c.redSkin);
   if (!wnd->Create(c.main, folder))
     return nullptr;
   PlaceChild(*wnd, {76, 185});
@@ -201,11 +200,12 @@ void ReskinShopDlg(controls::CSkinWnd& wnd, const SubWindowContext&, const std::
   static_cast<CShopDlg&>(wnd).Reload(folder);
 }
 
-// The bag, a pop-up that the lobby's bag button and the shop place when they show it.
+// The bag, a pop-up that the lobby's bag button and the shop place when they show it; it
+// draws the core's bag model.
 std::unique_ptr<controls::CSkinWnd> MakeBagDlg(const SubWindowContext& c,
                                                const std::string& folder) {
   assert(c.core && c.props);
-  auto wnd = std::make_unique<CBagDlg>(*c.props, c.core->views);
+  auto wnd = std::make_unique<CBagDlg>(*c.props, c.core->bag);
   if (!wnd->Create(c.main, folder))
     return nullptr;
   return wnd;
@@ -232,7 +232,7 @@ void ReskinPlayerDataWnd(controls::CSkinWnd& wnd, const SubWindowContext& c,
 // The reward reminder, which places itself against the main window when it shows.
 std::unique_ptr<controls::CSkinWnd> MakeCompleteDlg(const SubWindowContext& c,
                                                     const std::string& folder) {
-  auto wnd = std::make_unique<CCompleteDlg>(c.rewardHost, Views(c));
+  auto wnd = std::make_unique<CCompleteDlg>(c.rewardHost);
   if (!wnd->Create(c.main, folder))
     return nullptr;
   return wnd;
@@ -329,9 +329,13 @@ bool BuiltWhenFirstAsked(SubWindow id) {
     case SubWindow::kBank:
     case SubWindow::kPlayerData:
     // The mail and task windows: the core's mail box and task book hold the mails and the
-    // task states (and count the tasks' time down) until they come.
+    // task states (and count the tasks' time down) until they come. The bag, whose props the
+    // core's bag model holds, and the reward reminder, which the base data show through the
+    // main window's reminder port.
     case SubWindow::kMail:
     case SubWindow::kTask:
+    case SubWindow::kBag:
+    case SubWindow::kComplete:
       return true;
     default:
       return false;

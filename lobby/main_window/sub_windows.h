@@ -67,7 +67,6 @@ struct SubWindowContext {
   LobbyCore* core = nullptr;
   MainWindowLayout layout;
   bool redSkin = false;
-  bool reskinned = false;   // the skin was switched since the lobby was entered
   bool oldWindows = false;  // Windows older than 8 (it picks web links)
   std::string programFolder;
   ISpeakerHost* speakerHost = nullptr;

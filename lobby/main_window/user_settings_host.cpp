@@ -29,10 +29,16 @@ void CUserSettingsHost::BuildPage() {
   if (page_)
     return;
   page_ = std::make_unique<CSetWnd>(this);
-  if (!page_->Create(&lobby_) || !page_->Init(lobby_.SkinRoot() + "set/")) {
+  // A switch leaves some of the page as it was made (the boxes take the shared picture of
+  // the new skin only then): made after one, it is made from the entry's skin and switched.
+  const bool switched = lobby_.SkinSwitchedSinceEntry();
+  const std::string root = switched ? lobby_.SkinRootAtEntry() : lobby_.SkinRoot();
+  if (!page_->Create(&lobby_) || !page_->Init(root + "set/")) {
     page_.reset();
     return;
   }
+  if (switched)
+    page_->ReloadSkin(lobby_.SkinRoot() + "set/");
   // The page's OK and Cancel lie near its bottom: in the small layout, where they would lie
   // past the window's bottom edge, it rises only until their bottom edge is the window's, so
   // that they can be pressed and it hides as little of the header as it can.
@@ -43,6 +49,10 @@ void CUserSettingsHost::BuildPage() {
   platform::Point at = kPagePlace;
   at.y = std::max(0, std::min(at.y, lobby_.Layout().height - needed));
   page_->SetPosition(at);
+  // Loaded before the file is prepared, the page would write its default folders into a
+  // file that does not exist yet.
+  if (applied_)
+    page_->LoadSettings();
 }
 
 void CUserSettingsHost::InitUserConfig() {
@@ -54,16 +64,21 @@ void CUserSettingsHost::InitUserConfig() {
   if (prepared == UserSettings::Prepared::kRecovered)
     Base::CLogThread::Write(Base::CLogThread::kWarning,
                             "user settings: a damaged file was kept as .bak, defaults written");
+  applied_ = true;
   // 3.
-  if (page_) {
+  // The page's load makes the default folders and writes them; without a page that is
+  // done here, as the receipts and recordings read them from the file.
+  if (page_)
     page_->LoadSettings();
-    if (soundRuns_) {
-      Sound_SetEffectsOn(page_->Boxes()->IsChecked(kSetCheckSound));
-      Sound_SetMusicOn(page_->Boxes()->IsChecked(kSetCheckMusic));
-      Sound_SetVolume(page_->Slider()->GetPos());  // outside 0..100 changes nothing
-    }
-    rule_.option[0] = PageWatch() ? 1 : 0;
+  else
+    UserSettings::LoadFolders(ProgramFolder(), Account());
+  const UserSettings::SetOptions choices = Choices();
+  if (soundRuns_) {
+    Sound_SetEffectsOn(choices.sound);
+    Sound_SetMusicOn(choices.music);
+    Sound_SetVolume(choices.volume);
   }
+  rule_.option[0] = choices.watch ? 1 : 0;
   // 4.
   if (CRoomSetDlg* dialog = TableDialog()) {
     dialog->LoadSettings();
@@ -82,8 +97,25 @@ CRoomSetDlg* CUserSettingsHost::TableDialog() const {
   return rooms && rooms->Tables() ? rooms->Tables()->SettingsDlg() : nullptr;
 }
 
-bool CUserSettingsHost::PageWatch() const {
-  return page_ && page_->Boxes()->IsChecked(kSetCheckWatch);
+UserSettings::SetOptions CUserSettingsHost::Choices() const {
+  ui_.Assert();
+  UserSettings::SetOptions choices;
+  if (page_) {
+    const controls::ICheckGroup& boxes = *page_->Boxes();
+    choices.music = boxes.IsChecked(kSetCheckMusic);
+    choices.sound = boxes.IsChecked(kSetCheckSound);
+    choices.watch = boxes.IsChecked(kSetCheckWatch);
+    choices.fee = boxes.IsChecked(kSetCheckFee);
+    choices.autosave = boxes.IsChecked(kSetCheckAutosave);
+    choices.volume = page_->Slider()->GetPos();
+    return choices;
+  }
+  if (!applied_)
+    return choices;
+  choices = UserSettings::ReadSetOptions(UserSettings::FilePath(ProgramFolder(), Account()));
+  // As the page's slider would hold it.
+  choices.volume = std::clamp(choices.volume, 0, 100);
+  return choices;
 }
 
 std::string CUserSettingsHost::ProgramFolder() const {
@@ -113,7 +145,7 @@ void CUserSettingsHost::ApplyTableSettings() {
   // Sent to every room (room 0) only when it changed.
   const CRoomSetDlg* dialog = TableDialog();
   const TableSettingsForm form = dialog ? dialog->Form() : TableSettingsForm{};
-  const TableRule next = NextTableRule(rule_, dialog ? &form : nullptr, PageWatch());
+  const TableRule next = NextTableRule(rule_, dialog ? &form : nullptr, Choices().watch);
   if (SameTableRule(next, rule_))
     return;
   rule_ = next;

@@ -1,9 +1,11 @@
 // The main window's side of the player's settings: the sound player it starts when the
-// lobby is entered, the lobby settings page it owns, the per-user file it prepares and
-// applies once the player's base data arrive, and what the settings windows ask of it
-// (ISettingsHost): the reload after a save, the table settings sent when they changed, the
-// notices. It keeps the player's one table rule: the settings page's watch option and the
+// lobby is entered, the lobby settings page it owns (made when first shown), the per-user
+// file it prepares and applies once the player's base data arrive, and what the settings
+// windows ask of it (ISettingsHost): the reload after a save, the table settings sent when
+// they changed, the notices. It keeps the player's one table rule: the watch choice and the
 // table-settings dialog's password, conditions and invitation, sent with every room entry.
+// The choices the rooms read (sound, music, volume, watch, autosave) are the page's while it
+// exists and the file's otherwise.
 //
 // User-interface thread only (asserted in debug builds).
 #pragma once
@@ -30,7 +32,8 @@ class CUserSettingsHost : public ISettingsHost {
 
   // Starts the sound player once (its switches start off); true while it runs.
   bool InitSound();
-  // Builds the hidden settings page from the main window's skin ("set/").
+  // Builds the hidden settings page from the main window's skin ("set/"), as the entry would
+  // have built it and switched since, filled from the file once the settings are applied.
   void BuildPage();
   // The page goes with the main window.
   void DestroyPage() { page_.reset(); }
@@ -40,6 +43,9 @@ class CUserSettingsHost : public ISettingsHost {
   void InitUserConfig();
 
   CSetWnd* Page() const { return page_.get(); }
+  // The player's choices as the rooms read them: the page's boxes and slider while the page
+  // exists, the file's once the settings are applied, and all off before.
+  UserSettings::SetOptions Choices() const;
   const TableRule& StoredRule() const { return rule_; }
   // The table password the rule carries (the dialog's, for a running VIP only).
   void KeepTablePassword(const std::string& password);
@@ -56,14 +62,14 @@ class CUserSettingsHost : public ISettingsHost {
   void ShowNotice(const std::string& text) override;
 
  private:
-  bool PageWatch() const;
   // The room window's table-settings dialog; null while it does not exist.
   CRoomSetDlg* TableDialog() const;
 
   CLobbyDlg& lobby_;
   std::unique_ptr<CSetWnd> page_;
   bool soundRuns_ = false;
-  TableRule rule_;  // zeroed until the settings are applied
+  bool applied_ = false;  // the file was prepared after the base data
+  TableRule rule_;        // zeroed until the settings are applied
   platform::UiThreadAffinity ui_;
 };
 

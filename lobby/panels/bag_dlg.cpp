@@ -17,7 +17,6 @@ using platform::Rect;
 
 namespace {
 
-constexpr int32_t kGameProp = 22;
 constexpr int kCaptionRows = 36;  // a press drags the bag with y at most 35
 constexpr char kFont[] = "微软雅黑,20,0";
 constexpr char kCountFont[] = "微软雅黑,20,1";
@@ -50,8 +49,8 @@ std::vector<Rect> ReadBagGrid(const std::string& iniPath) {
   return grid;
 }
 
-CBagDlg::CBagDlg(IPropHost& host, LobbyViews& views)
-    : host_(host), port_(views.bag, this), props_(host.SpecialItems()), tip_(host) {
+CBagDlg::CBagDlg(IPropHost& host, BagModel& model) : host_(host), model_(model), tip_(host) {
+  model_.Attach(this);
   SetBackground("bkg.png");
   SetCaption(TopRows(kCaptionRows));
   SetRoundCorners(5, 5);
@@ -59,6 +58,7 @@ CBagDlg::CBagDlg(IPropHost& host, LobbyViews& views)
 }
 
 CBagDlg::~CBagDlg() {
+  model_.Detach(this);
   tip_.Destroy();
   Destroy();
 }
@@ -84,6 +84,8 @@ bool CBagDlg::Create(platform::Window* main, const std::string& skinFolder) {
   buttons_->AddBtn(kBagNext, SkinFolder() + "btn_right.png", 377, 453, true, 0, false);
   SetParts({buttons_.get()});
   grid_ = ReadBagGrid(SkinFolder() + "config.ini");
+  if (const std::optional<int> labelled = model_.LabelledItems())
+    SetPageText(*labelled);
   return true;
 }
 
@@ -95,64 +97,29 @@ void CBagDlg::OnReloadSkin() {
   buttons_->SetBtnImage(kBagNext, SkinFolder() + "btn_right.png");
 }
 
-// ---- counts ----
+// ---- the model's changes ----
 
-void CBagDlg::AddProp(int32_t propId, int32_t count) {
-  if (!props_.AddProp(propId, count))
-    return;
-  if (propId == kGameProp)
-    ForwardGameProp();
+void CBagDlg::OnPropsChanged() {
   InvalidateAll(false);
 }
 
-void CBagDlg::SubProp(int32_t propId, int32_t count) {
-  // A prop the bag does not list is only logged; a listed game prop's count is handed on
-  // even when the subtraction was refused.
-  const bool listed =
-      std::find(props_.Ids().begin(), props_.Ids().end(), propId) != props_.Ids().end();
-  props_.SubProp(propId, count);
-  if (listed && propId == kGameProp)
-    ForwardGameProp();
-  InvalidateAll(false);
+void CBagDlg::OnPageTextRefreshed() {
+  SetPageText(int(Props().Ids().size()));
 }
 
-void CBagDlg::SetPropCount(int32_t propId, int32_t count) {
-  if (props_.SetPropCount(propId, count))
-    InvalidateAll(false);
-}
-
-void CBagDlg::SetPropEntry(int32_t propId, int32_t count, int64_t expiry) {
-  if (!props_.SetPropEntry(propId, count, expiry))
-    return;
-  InvalidateAll(false);
-  RefreshPageText();
-  if (propId == kGameProp)
-    ForwardGameProp();
-}
-
-void CBagDlg::SetExpiry(int32_t propId, const std::string& text) {
-  if (!props_.Filtered(propId))
-    props_.SetValidity(propId, text);
-}
-
-void CBagDlg::RefreshPageText() {
-  SetPageText();
-}
-
-void CBagDlg::ForwardGameProp() {
-  host_.ForwardGamePropCount(props_.GetPropCount(kGameProp));
-}
-
-int CBagDlg::Pages() const {
+int CBagDlg::PagesOf(int items) const {
   const int cells = Cells();
   if (cells == 0)
     return 1;  // a skin without cells shows one empty page
-  const int items = int(props_.Ids().size());
   return (items + cells - 1) / cells;
 }
 
-void CBagDlg::SetPageText() {
-  pageText_.text = FormatString("%d/%d", page_ + 1, Pages());
+int CBagDlg::Pages() const {
+  return PagesOf(int(Props().Ids().size()));
+}
+
+void CBagDlg::SetPageText(int items) {
+  pageText_.text = FormatString("%d/%d", page_ + 1, PagesOf(items));
   if (IsCreated())
     Invalidate(pageText_.rect, false);
 }
@@ -168,14 +135,14 @@ void CBagDlg::OnBtnClick(int id) {
     case kBagPrevious:
       if (page_ > 0) {
         --page_;
-        SetPageText();
+        SetPageText(int(Props().Ids().size()));
         InvalidateAll(false);
       }
       break;
     case kBagNext:
       if (page_ < Pages() - 1) {
         ++page_;
-        SetPageText();
+        SetPageText(int(Props().Ids().size()));
         InvalidateAll(false);
       }
       break;
@@ -196,7 +163,7 @@ int CBagDlg::ItemAt(platform::Point p) const {
   if (cell < 0)
     return -1;
   const int item = page_ * Cells() + cell;
-  return item < int(props_.Ids().size()) ? item : -1;
+  return item < int(Props().Ids().size()) ? item : -1;
 }
 
 Rect CBagDlg::CellHighlightRect(int item) const {
@@ -224,7 +191,7 @@ void CBagDlg::OnMouseMove(const platform::MouseEvent& e) {
     return;
   }
   const int item = page_ * Cells() + cell;
-  if (item < int(props_.Ids().size()) && item != hover_) {
+  if (item < int(Props().Ids().size()) && item != hover_) {
     InvalidateItem(hover_);
     InvalidateItem(item);
     hover_ = item;
@@ -239,15 +206,15 @@ void CBagDlg::OnLButtonUp(const platform::MouseEvent& e) {
   InvalidateItem(selected_);
   InvalidateItem(item);
   selected_ = item;
-  const int32_t propId = props_.Ids()[size_t(item)];
-  tip_.ShowProp(propId, props_.Validity(propId));
+  const int32_t propId = Props().Ids()[size_t(item)];
+  tip_.ShowProp(propId, Props().Validity(propId));
   PlaceTip();
 }
 
 void CBagDlg::OnLButtonDblClk(const platform::MouseEvent& e) {
   const int item = ItemAt(e.point);
   if (item >= 0)
-    OnItemDoubleClick(props_.Ids()[size_t(item)]);
+    OnItemDoubleClick(Props().Ids()[size_t(item)]);
 }
 
 void CBagDlg::PlaceTip() {
@@ -312,14 +279,14 @@ void CBagDlg::OnPaintContent(platform::DeviceContext& dc) {
   Utility::DrawOutlinedText(dc, pageText_.font, pageText_.format, pageText_.text, pageText_.color,
                             0x000000, pageText_.rect);
   const int cells = Cells();
-  const int items = int(props_.Ids().size());
+  const int items = int(Props().Ids().size());
   const Utility::Picture* on = Skin("onbkg.png");
   const platform::Font font = controls::GetFont(kFont);
   const platform::Font countFont = controls::GetFont(kCountFont);
   for (int item = page_ * cells; item < std::min((page_ + 1) * cells, items); ++item) {
     const Rect& cell = grid_[size_t(item - page_ * cells)];
-    const int32_t propId = props_.Ids()[size_t(item)];
-    const int32_t count = props_.GetPropCount(propId);
+    const int32_t propId = Props().Ids()[size_t(item)];
+    const int32_t count = Props().GetPropCount(propId);
     if (on && (item == hover_ || item == selected_))
       dc.DrawSurface(on->surface, on->Bounds(), CentredIn(cell, on->surface.GetSize()).TopLeft(),
                      item == hover_ ? kHoverAlpha : 255);

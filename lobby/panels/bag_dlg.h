@@ -1,7 +1,8 @@
 // The bag: the player's props as a grid of cells (picture, name, count) several pages deep,
-// with its prop panel docked at its right edge. It keeps the player's prop counts for the
-// whole lobby (its port IBagView): the handlers fill and change them from the server's
-// messages, the horn dialog, the wheel and the game windows read them. A double click, or
+// with its prop panel docked at its right edge. It shows the player's props as the core's
+// bag model holds them (the handlers fill and change the model whether or not the bag
+// exists), and listens to the model while it lives: a bag made late shows what arrived
+// before it, with the page label the model's last refresh gives. A double click, or
 // the panel's use button, sells a prop that turns into gold (the sale dialog) and uses any
 // other (WM_LOBBY_USEPROP to the main window); the panel's give button runs the gift dialog
 // for the props that can be given.
@@ -22,10 +23,8 @@
 #include "controls/edit_prompt.h"
 #include "controls/skin_window.h"
 #include "lobby/account/prop_host.h"
-#include "lobby/core/lobby_views.h"
-#include "lobby/panels/bag_props.h"
+#include "lobby/panels/bag_model.h"
 #include "lobby/panels/bag_tip_info.h"
-#include "lobby/panels/bag_view.h"
 
 namespace lobby {
 
@@ -34,26 +33,20 @@ enum BagButton : int { kBagClose = 1001, kBagPrevious = 1002, kBagNext = 1003 };
 // The cells of a bag skin's "config.ini"; a missing corner keeps the one before it.
 std::vector<platform::Rect> ReadBagGrid(const std::string& iniPath);
 
-class CBagDlg : public controls::CSkinWnd, public IBagView, public controls::IBtnGroupCallback {
+class CBagDlg : public controls::CSkinWnd, public IBagListener, public controls::IBtnGroupCallback {
  public:
-  CBagDlg(IPropHost& host, LobbyViews& views);
+  CBagDlg(IPropHost& host, BagModel& model);
   ~CBagDlg() override;
 
-  // Creates the hidden bag (owned by `main`) and its panel from the skin folder.
+  // Creates the hidden bag (owned by `main`) and its panel from the skin folder, with the
+  // page label as the model's last refresh left it.
   bool Create(platform::Window* main, const std::string& skinFolder);
 
-  // ---- the counts ----
-  void AddProp(int32_t propId, int32_t count) override;
-  void SubProp(int32_t propId, int32_t count) override;
-  void SetPropCount(int32_t propId, int32_t count) override;
-  // The server's prop list entry: expiry in seconds since 1970 (0: none).
-  void SetPropEntry(int32_t propId, int32_t count, int64_t expiry);
-  int32_t GetPropCount(int32_t propId) const { return props_.GetPropCount(propId); }
+  int32_t GetPropCount(int32_t propId) const { return model_.Props().GetPropCount(propId); }
 
-  // ---- IBagView ----
-  int32_t PropCount(int32_t propId) override { return GetPropCount(propId); }
-  void SetExpiry(int32_t propId, const std::string& text) override;
-  void RefreshPageText() override;
+  // ---- IBagListener ----
+  void OnPropsChanged() override;
+  void OnPageTextRefreshed() override;
 
   void OnBtnClick(int id) override;
   // Sells, uses or gives the prop, as the panel's buttons (kBagTipUse, kBagTipGive) ask.
@@ -66,7 +59,7 @@ class CBagDlg : public controls::CSkinWnd, public IBagView, public controls::IBt
   int HitCell(platform::Point p) const;
   // "onbkg.png"'s size centred in the item's cell; empty off the current page.
   platform::Rect CellHighlightRect(int item) const;
-  const BagProps& Props() const { return props_; }
+  const BagProps& Props() const { return model_.Props(); }
   const std::string& PageText() const { return pageText_.text; }
   int Page() const { return page_; }
   int HoverIndex() const { return hover_; }
@@ -86,10 +79,11 @@ class CBagDlg : public controls::CSkinWnd, public IBagView, public controls::IBt
   void OnCancel() override { OnBtnClick(kBagClose); }
 
  private:
+  // The pages `items` props fill.
+  int PagesOf(int items) const;
   int Pages() const;
-  void SetPageText();
-  // Prop 22's count to the game windows.
-  void ForwardGameProp();
+  // "page/pages" for `items` props, repainted.
+  void SetPageText(int items);
   void PlaceTip();
   void InvalidateItem(int item);
   int ItemAt(platform::Point p) const;
@@ -97,8 +91,7 @@ class CBagDlg : public controls::CSkinWnd, public IBagView, public controls::IBt
   void Give(int32_t propId);
 
   IPropHost& host_;
-  ScopedView<IBagView> port_;
-  BagProps props_;
+  BagModel& model_;
   std::vector<platform::Rect> grid_;
   int page_ = 0;
   int hover_ = -1;

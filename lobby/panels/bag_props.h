@@ -17,6 +17,9 @@ class BagProps {
  public:
   explicit BagProps(bool specialItems) : specialItems_(specialItems) {}
 
+  // The special-items switch as the configuration now gives it.
+  void SetSpecialItems(bool on) { specialItems_ = on; }
+
   // Each returns false when it did nothing (a special prop with the switch off).
   // Adds `count` to the prop's entry (made when absent) and lists it when new.
   bool AddProp(int32_t id, int32_t count);

@@ -90,8 +90,7 @@ void CCompltDlg::OnBtnClick(int id) {
   }
 }
 
-CCompleteDlg::CCompleteDlg(IRewardReminderHost* host, LobbyViews& views)
-    : host_(host), port_(views.rewardReminder, this) {}
+CCompleteDlg::CCompleteDlg(IRewardReminderHost* host) : host_(host) {}
 
 CCompleteDlg::~CCompleteDlg() {
   claim_.reset();

@@ -2,7 +2,8 @@
 // translucent by its picture's alpha, inviting the player to complete the account's data;
 // over it the claim dialog with a "get" button, a close button and a box that puts the
 // reminder off for a week (the time is kept as [config] remind of the per-user settings
-// file). The pop-up is the lobby's reminder port while it exists.
+// file). The main window is the lobby's reminder port: it makes the pop-up when the reminder
+// is first shown.
 //
 // User-interface thread only.
 #pragma once
@@ -14,8 +15,6 @@
 #include "controls/btn_group.h"
 #include "controls/check_group.h"
 #include "controls/skin_window.h"
-#include "lobby/core/lobby_views.h"
-#include "lobby/panels/reward_reminder_view.h"
 
 namespace lobby {
 
@@ -64,7 +63,7 @@ class CCompltDlg : public controls::CSkinWnd,
   std::unique_ptr<controls::ICheckGroup> checks_;
 };
 
-class CCompleteDlg : public controls::CSkinWnd, public IRewardReminderView {
+class CCompleteDlg : public controls::CSkinWnd {
  public:
   // The claim dialog's place in the pop-up.
   static constexpr platform::Rect kClaimRect{6, 27, 194, 219};
@@ -73,7 +72,7 @@ class CCompleteDlg : public controls::CSkinWnd, public IRewardReminderView {
   // A week: a put-off reminder comes back after it.
   static constexpr int64_t kPutOffSeconds = 604800;
 
-  CCompleteDlg(IRewardReminderHost* host, LobbyViews& views);
+  explicit CCompleteDlg(IRewardReminderHost* host);
   ~CCompleteDlg() override;
 
   // A hidden pop-up above `main` from `skinFolder` (the skin root + "complete/").
@@ -87,8 +86,8 @@ class CCompleteDlg : public controls::CSkinWnd, public IRewardReminderView {
   // Keeps the pop-up at its place against the main window (which has moved).
   void FollowMainWindow();
 
-  // IRewardReminderView
-  void ShowReminder() override;
+  // Shows the reminder at its place against the main window.
+  void ShowReminder();
 
   CCompltDlg* Claim() const { return claim_.get(); }
 
@@ -96,7 +95,6 @@ class CCompleteDlg : public controls::CSkinWnd, public IRewardReminderView {
   void SavePutOff();
 
   IRewardReminderHost* host_;
-  ScopedView<IRewardReminderView> port_;
   platform::Window* main_ = nullptr;
   std::unique_ptr<CCompltDlg> claim_;
 };

@@ -1,9 +1,12 @@
 // The bag: its counts (adding, setting, the server's list entries, taking away, the special
-// props' switch), its pages and their text, hover and selection over its grid, the prop
-// panel's contents and buttons, and what a double click or the panel does with a prop.
+// props' switch) in the model that holds them with or without the window, its pages and
+// their text (also for a window made after the props came), hover and selection over its
+// grid, the prop panel's contents and buttons, and what a double click or the panel does
+// with a prop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,7 +110,10 @@ class BagDlgTest : public lobby_test::WindowTest {
     p.rect = {0, 0, 1200, 900};
     p.className = "BagTestMain";
     ASSERT_TRUE(main_.Create(p));
-    bag_ = std::make_unique<CBagDlg>(host_, views_);
+    MakeBag();
+  }
+  void MakeBag() {
+    bag_ = std::make_unique<CBagDlg>(host_, model_);
     ASSERT_TRUE(bag_->Create(&main_, scratch_.Program() + "resource/bag/"));
   }
   void TearDown() override {
@@ -121,37 +127,110 @@ class BagDlgTest : public lobby_test::WindowTest {
   }
 
   FakePropHost host_;
-  LobbyViews views_;
+  BagModel model_{[this] { return host_.specialItems; },
+                  [this](int32_t count) { host_.forwarded.push_back(count); }};
   platform::Window main_;
   std::unique_ptr<CBagDlg> bag_;
 };
 
-TEST_F(BagDlgTest, ItIsTheBagPortWhileItLivesAndReadsItsGridFromTheSkin) {
-  EXPECT_EQ(views_.bag, bag_.get());
+TEST_F(BagDlgTest, ItListensToTheModelWhileItLivesAndReadsItsGridFromTheSkin) {
+  EXPECT_EQ(model_.Listener(), bag_.get());
   EXPECT_EQ(bag_->Cells(), 12);
   EXPECT_EQ(bag_->HitCell({25, 50}), 0);
   EXPECT_EQ(bag_->HitCell({535, 320}), 11);
   EXPECT_EQ(bag_->HitCell({5, 5}), -1);
   bag_.reset();
-  EXPECT_EQ(views_.bag, nullptr);
+  EXPECT_EQ(model_.Listener(), nullptr);
+  // The model keeps counting without a window.
+  model_.AddProp(22, 2);
+  model_.SetPropEntry(5, 1, 0);
+  EXPECT_EQ(model_.PropCount(22), 2);
+  EXPECT_EQ(model_.Props().Ids(), (std::vector<int32_t>{22, 5}));
 }
 
-TEST_F(BagDlgTest, TheGamePropsCountGoesToTheGameWindows) {
-  bag_->AddProp(22, 3);
-  bag_->SubProp(22, 1);
-  bag_->SubProp(22, 5);  // refused: the count stays and is handed on again
-  bag_->SubProp(22, 2);
-  bag_->SubProp(22, 1);       // not listed any more: only logged
-  bag_->SetPropCount(22, 4);  // setting does not hand it on
-  bag_->AddProp(5, 1);
-  EXPECT_EQ(host_.forwarded, (std::vector<int32_t>{3, 2, 2, 0}));
+TEST_F(BagDlgTest, TheGamePropsCountGoesToTheGameWindowsWithOrWithoutTheBag) {
+  for (const bool withBag : {true, false}) {
+    SCOPED_TRACE(withBag ? "with the bag" : "without the bag");
+    if (!withBag)
+      bag_.reset();
+    host_.forwarded.clear();
+    model_.SubProp(22, model_.PropCount(22));
+    host_.forwarded.clear();
+    model_.AddProp(22, 3);
+    model_.SubProp(22, 1);
+    model_.SubProp(22, 5);  // refused: the count stays and is handed on again
+    model_.SubProp(22, 2);
+    model_.SubProp(22, 1);       // not listed any more: only logged
+    model_.SetPropCount(22, 4);  // setting does not hand it on
+    model_.AddProp(5, 1);
+    EXPECT_EQ(host_.forwarded, (std::vector<int32_t>{3, 2, 2, 0}));
+  }
+}
+
+TEST_F(BagDlgTest, TheSpecialPropsFollowTheSwitchAsItIsAtEachChange) {
+  // The configuration comes after the model is made: the switch is read when a prop comes.
+  model_.AddProp(1202, 1);
+  EXPECT_EQ(model_.PropCount(1202), 0);
+  host_.specialItems = true;
+  model_.AddProp(1202, 1);
+  model_.SetExpiry(1206, "2030-01-01 00:00:00");
+  model_.SetPropEntry(1206, 2, 0);
+  EXPECT_EQ(model_.PropCount(1202), 1);
+  EXPECT_EQ(model_.Props().Ids(), (std::vector<int32_t>{1202, 1206}));
+  EXPECT_EQ(model_.Props().Validity(1206), "2030-01-01 00:00:00");
+}
+
+TEST_F(BagDlgTest, ABagMadeAfterThePropsCameShowsThemWithTheLabelABuiltOneWouldShow) {
+  // What a bag made before the props shows, then the same props before a bag is made.
+  struct Step {
+    const char* name;
+    std::function<void(BagModel&)> run;
+  };
+  const std::vector<Step> steps = {
+      {"no props yet", [](BagModel&) {}},
+      {"a list without counts", [](BagModel& m) { m.SetPropEntry(3, 0, 0); }},
+      {"thirteen list entries",
+       [](BagModel& m) {
+         for (int32_t id = 100; id < 113; ++id)
+           m.SetPropEntry(id, 1, 1700000000);
+       }},
+      {"props added after the list's refresh",
+       [](BagModel& m) {
+         for (int32_t id = 100; id < 112; ++id)
+           m.SetPropEntry(id, 1, 0);
+         for (int32_t id = 200; id < 214; ++id)
+           m.AddProp(id, 2);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    BagModel early([] { return false; }, [](int32_t) {});
+    CBagDlg built(host_, early);
+    ASSERT_TRUE(built.Create(&main_, scratch_.Program() + "resource/bag/"));
+    step.run(early);
+
+    BagModel late([] { return false; }, [](int32_t) {});
+    step.run(late);
+    CBagDlg made(host_, late);
+    ASSERT_TRUE(made.Create(&main_, scratch_.Program() + "resource/bag/"));
+
+    EXPECT_EQ(made.PageText(), built.PageText());
+    EXPECT_EQ(made.Props().Ids(), built.Props().Ids());
+    for (int32_t id : built.Props().Ids()) {
+      EXPECT_EQ(made.GetPropCount(id), built.GetPropCount(id)) << id;
+      EXPECT_EQ(made.Props().Validity(id), built.Props().Validity(id)) << id;
+    }
+    EXPECT_EQ(made.Page(), 0);
+    EXPECT_EQ(made.SelectedIndex(), -1);
+    EXPECT_EQ(made.HoverIndex(), -1);
+  }
 }
 
 TEST_F(BagDlgTest, OnlyListEntriesAndPageButtonsRewriteThePageText) {
   for (int32_t id = 100; id < 112; ++id)
-    bag_->SetPropEntry(id, 1, 0);
+    model_.SetPropEntry(id, 1, 0);
   EXPECT_EQ(bag_->PageText(), "1/1");
-  bag_->AddProp(200, 1);  // a thirteenth prop opens a second page
+  model_.AddProp(200, 1);  // a thirteenth prop opens a second page
   EXPECT_EQ(bag_->PageText(), "1/1");
   bag_->OnBtnClick(kBagNext);
   EXPECT_EQ(bag_->PageText(), "2/2");
@@ -159,7 +238,7 @@ TEST_F(BagDlgTest, OnlyListEntriesAndPageButtonsRewriteThePageText) {
   bag_->OnBtnClick(kBagNext);
   EXPECT_EQ(bag_->Page(), 1) << "no page after the last";
   // Removing the only item of the last page leaves the bag there, with its old text.
-  bag_->SubProp(200, 1);
+  model_.SubProp(200, 1);
   EXPECT_EQ(bag_->Page(), 1);
   EXPECT_EQ(bag_->PageText(), "2/2");
   bag_->OnBtnClick(kBagNext);
@@ -170,15 +249,15 @@ TEST_F(BagDlgTest, OnlyListEntriesAndPageButtonsRewriteThePageText) {
 }
 
 TEST_F(BagDlgTest, ListEntriesWithoutCountLeaveTheListEmpty) {
-  bag_->SetPropEntry(3, 0, 0);
-  bag_->SetPropEntry(4, 0, 0);
+  model_.SetPropEntry(3, 0, 0);
+  model_.SetPropEntry(4, 0, 0);
   EXPECT_TRUE(bag_->Props().Ids().empty());
   EXPECT_EQ(bag_->PageText(), "1/0");
 }
 
 TEST_F(BagDlgTest, HoverAndSelectionFollowTheMouseOverFilledCells) {
-  bag_->AddProp(22, 1);
-  bag_->AddProp(1201, 2);
+  model_.AddProp(22, 1);
+  model_.AddProp(1201, 2);
   bag_->Show(platform::ShowMode::kShowNoActivate);
   Pump();
   const platform::Point second = CellCentre(1);
@@ -259,8 +338,8 @@ TEST(BagTipItems, TheLinesStackByTheLengthOfTheirTexts) {
 }
 
 TEST_F(BagDlgTest, ADoubleClickSellsGoldPotsAndUsesTheRest) {
-  bag_->AddProp(1201, 12);
-  bag_->AddProp(5, 1);
+  model_.AddProp(1201, 12);
+  model_.AddProp(5, 1);
   bag_->Show(platform::ShowMode::kShowNoActivate);
   // Prop 5 is used at once, with the count 0.
   bag_->OnItemDoubleClick(5);
@@ -281,8 +360,8 @@ TEST_F(BagDlgTest, ADoubleClickSellsGoldPotsAndUsesTheRest) {
 }
 
 TEST_F(BagDlgTest, ThePanelsButtonsUseGiveOrRefuse) {
-  bag_->AddProp(22, 2);
-  bag_->AddProp(1200, 3);
+  model_.AddProp(22, 2);
+  model_.AddProp(1200, 3);
   // In a room the use waits.
   host_.inRoom = true;
   bag_->Tip().ShowProp(22, "");

@@ -35,14 +35,12 @@ class CompleteDlgTest : public lobby_test::WindowTest {
     WindowTest::SetUp();
     ASSERT_TRUE(lobby_test::CreateStandInMain(main_, platform::Rect::FromXYWH(100, 50, 1024, 728)));
     host_.file = scratch_.Program() + "UserConfig/player1.ini";
-    dlg_ = std::make_unique<CCompleteDlg>(&host_, views_);
+    dlg_ = std::make_unique<CCompleteDlg>(&host_);
     ASSERT_TRUE(dlg_->Create(&main_, (lobby_test::BinFolder() / "resource/complete/").string()));
-    EXPECT_EQ(views_.rewardReminder, dlg_.get());
     ASSERT_NE(dlg_->Claim(), nullptr);
   }
   void TearDown() override {
     dlg_.reset();
-    EXPECT_EQ(views_.rewardReminder, nullptr);
     main_.Destroy();
     WindowTest::TearDown();
   }
@@ -57,14 +55,13 @@ class CompleteDlgTest : public lobby_test::WindowTest {
   }
 
   platform::Window main_;
-  LobbyViews views_;
   FakeRewardHost host_;
   std::unique_ptr<CCompleteDlg> dlg_;
 };
 
 TEST_F(CompleteDlgTest, ShowsAtTheMainWindowsLeftEdgeAndFollowsItsMoves) {
   EXPECT_FALSE(dlg_->IsShown());
-  views_.rewardReminder->ShowReminder();
+  dlg_->ShowReminder();
   ASSERT_TRUE(dlg_->IsShown());
   EXPECT_TRUE(dlg_->Claim()->IsShown());
   EXPECT_EQ(dlg_->WindowRect().TopLeft(), (platform::Point{103, 104}));

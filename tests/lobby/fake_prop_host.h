@@ -63,7 +63,6 @@ class FakePropHost : public lobby::IPropHost {
   void RequestGiveProp(int32_t prop, int32_t count, int32_t receiver) override {
     given.push_back({prop, count, receiver});
   }
-  void ForwardGamePropCount(int32_t count) override { forwarded.push_back(count); }
   void ShowBagOver(const platform::Rect& r) override { bagShownOver.push_back(r); }
   void ShowRoomWindow() override { ++roomShown; }
 };

@@ -40,9 +40,9 @@ TEST_F(RewardReminderRoad, AnAccountWithoutContactDataIsRemindedUntilItPutsItOff
   auto dlg = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
   ASSERT_TRUE(dlg->CreateDialog());
   ASSERT_TRUE(SignIn(*dlg, "newbie", "newbie1"));
+  // Made when the base data first show it.
+  ASSERT_TRUE(PumpUntil([&] { return dlg->CompleteDlg() && dlg->CompleteDlg()->IsShown(); }));
   CCompleteDlg* reminder = dlg->CompleteDlg();
-  ASSERT_NE(reminder, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return reminder->IsShown(); }));
   EXPECT_TRUE(dlg->LobbyButtons()->IsBtnVisible(kBtnSafety));
   const platform::Rect main = dlg->WindowRect();
   EXPECT_EQ(reminder->WindowRect().TopLeft(), (platform::Point{main.left + 3, main.top + 54}));
@@ -78,12 +78,11 @@ TEST_F(RewardReminderRoad, AnAccountWithContactDataIsNeverReminded) {
   auto dlg = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
   ASSERT_TRUE(dlg->CreateDialog());
   ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
-  ASSERT_NE(dlg->CompleteDlg(), nullptr);
   // The base data, which decides, has been handled: the session holds its contact flag.
   ASSERT_TRUE(PumpUntil([&] {
     return (dlg->Session().baseInfo.value[PlayerBaseInfo::kFlags] & kContactDataFlag) != 0;
   }));
-  EXPECT_FALSE(dlg->CompleteDlg()->IsShown());
+  EXPECT_EQ(dlg->CompleteDlg(), nullptr) << "never shown, so never made";
   EXPECT_FALSE(dlg->LobbyButtons()->IsBtnVisible(kBtnSafety));
 }
 

@@ -182,7 +182,8 @@ TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
     for (const auto& box : dlg->MsgBoxPool())
       box->Show(platform::ShowMode::kHide);
     dlg->ShowContentPanel(nullptr);
-    if (controls::CSkinWnd* bag = dlg->SubWnd(SubWindow::kBag))
+    // Hidden only once made: the bag button makes it.
+    if (controls::CSkinWnd* bag = dlg->BuiltSubWnd(SubWindow::kBag))
       bag->Show(platform::ShowMode::kHide);
     // The player data window lies over the panels.
     if (controls::CSkinWnd* data = dlg->SubWnd(SubWindow::kPlayerData))

@@ -1,0 +1,168 @@
+// The bag, the reward reminder and the settings page through the real main window against
+// the test centre, which makes them when they are first shown: the sign-in makes none of
+// them; props bought before the bag exists are counted, answered to a game window, and
+// shown when the bag button first makes it; the settings the rooms read hold before the
+// page exists, and the page made later shows them; a bag and a page made after a skin switch
+// are what the switch would have made of windows built at the entry.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "controls/check_group.h"
+#include "controls/slider.h"
+#include "lobby/account/set_wnd.h"
+#include "lobby/core/room_view.h"
+#include "lobby/main_window/lobby_buttons.h"
+#include "lobby/main_window/lobby_prop_host.h"
+#include "lobby/panels/bag_dlg.h"
+#include "lobby/play/game_windows.h"
+#include "platform/files.h"
+#include "tests/lobby/centre_sign_in.h"
+
+namespace lobby {
+namespace {
+
+using lobby_test::PumpUntil;
+
+constexpr int32_t kHorn = 22, kCounter = 51;
+constexpr int32_t kHornGoods = 1, kCounterGoods = 2;
+
+class MadeWhenShownRoad : public lobby_test::CentreTest {
+ protected:
+  // Signs player1 in and waits for the sign-in's last message (the bank's transfer
+  // settings), after the player's data and the prop list.
+  void Open() {
+    dlg_ = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
+    ASSERT_TRUE(dlg_->CreateDialog());
+    ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg_));
+    ASSERT_TRUE(PumpUntil([&] { return dlg_->Session().bankTransferArrived; }));
+  }
+  void TearDown() override {
+    dlg_.reset();
+    CentreTest::TearDown();
+  }
+  CBagDlg* BuiltBag() const { return static_cast<CBagDlg*>(dlg_->BuiltSubWnd(SubWindow::kBag)); }
+
+  std::unique_ptr<lobby_test::QuietLobbyDlg> dlg_;
+};
+
+TEST_F(MadeWhenShownRoad, TheSignInMakesNoneOfThem) {
+  Open();
+  EXPECT_EQ(dlg_->BuiltSubWnd(SubWindow::kBag), nullptr);
+  EXPECT_EQ(dlg_->BuiltSubWnd(SubWindow::kComplete), nullptr);
+  EXPECT_EQ(dlg_->Settings().Page(), nullptr);
+  // The day's gift bag stays made at the entry.
+  EXPECT_NE(dlg_->BuiltSubWnd(SubWindow::kGiftBag), nullptr);
+  // The bag port is there all the same.
+  ASSERT_NE(dlg_->Core().views.bag, nullptr);
+  EXPECT_EQ(dlg_->Core().views.bag->PropCount(kHorn), 0);
+}
+
+TEST_F(MadeWhenShownRoad, PropsThatCameBeforeTheBagShowWhenItIsMade) {
+  Open();
+  dlg_->Core().requests.RequestBuyItem(kHornGoods, 2, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->Core().bag.PropCount(kHorn) == 2; }));
+  dlg_->Core().requests.RequestBuyItem(kCounterGoods, 1, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->Core().bag.PropCount(kCounter) == 1; }));
+  ASSERT_EQ(BuiltBag(), nullptr) << "buying makes no bag";
+  // A game window asks the count of a prop with no bag made.
+  EXPECT_EQ(dlg_->GameWindows().BagPropCount(kHorn), std::optional<int32_t>(2));
+  EXPECT_EQ(dlg_->GameWindows().BagPropCount(kCounter), std::optional<int32_t>(1));
+
+  dlg_->OnBtnClick(kBtnBag);
+  CBagDlg* bag = BuiltBag();
+  ASSERT_NE(bag, nullptr);
+  EXPECT_TRUE(bag->IsShown());
+  EXPECT_EQ(bag->Props().Ids(), (std::vector<int32_t>{kHorn, kCounter}));
+  EXPECT_EQ(bag->GetPropCount(kHorn), 2);
+  EXPECT_EQ(bag->GetPropCount(kCounter), 1);
+  EXPECT_EQ(bag->PageText(), "1/1");
+  // Made, it follows the counts as they change.
+  dlg_->Core().requests.RequestBuyItem(kHornGoods, 1, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return bag->GetPropCount(kHorn) == 3; }));
+}
+
+TEST_F(MadeWhenShownRoad, TheSettingsTheRoomsReadHoldWithoutThePage) {
+  // The player's file from an earlier sign-in: watch and automatic recording on.
+  platform::MakeDirectory(scratch.Program() + "UserConfig");
+  ASSERT_TRUE(platform::WriteWholeFile(
+      UserSettings::FilePath(scratch.Program(), "player1"),
+      "[set]\r\nsound=1\r\nmusic=0\r\nvolume=40\r\nwatch=1\r\nfee=0\r\nautosave=1\r\n"));
+  Open();
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->Settings().StoredRule().option[0] == 1; }))
+      << "the watch choice is kept for the table settings";
+  ASSERT_EQ(dlg_->Settings().Page(), nullptr);
+  IRoomView* rooms = dlg_->Core().views.room;
+  ASSERT_NE(rooms, nullptr);
+  EXPECT_TRUE(rooms->AutosaveChecked());
+
+  // The page made by its button shows the file's choices.
+  dlg_->OnBtnClick(kBtnSettings);
+  CSetWnd* page = dlg_->Settings().Page();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->IsShown());
+  EXPECT_TRUE(page->Boxes()->IsChecked(kSetCheckWatch));
+  EXPECT_TRUE(page->Boxes()->IsChecked(kSetCheckAutosave));
+  EXPECT_TRUE(page->Boxes()->IsChecked(kSetCheckSound));
+  EXPECT_FALSE(page->Boxes()->IsChecked(kSetCheckMusic));
+  EXPECT_EQ(page->Slider()->GetPos(), 40);
+  // A choice saved on the page is what the rooms read next.
+  page->Boxes()->SetCheck(kSetCheckAutosave, false);
+  page->OnCheckClick(kSetCheckAutosave, false);
+  page->OnBtnClick(kSetBtnOk);
+  EXPECT_FALSE(rooms->AutosaveChecked());
+}
+
+TEST_F(MadeWhenShownRoad, WindowsMadeAfterASkinSwitchAreWhatTheSwitchMakesOfBuiltOnes) {
+  Open();
+  const std::string entryRoot = dlg_->SkinRoot();
+  ASSERT_EQ(entryRoot, scratch.Program() + "resource/");
+  dlg_->SwitchSkin();
+  const std::string root = dlg_->SkinRoot();
+  ASSERT_EQ(root, scratch.Program() + "res/");
+
+  // A bag built at the entry and switched: the new pictures, but the grid and the prop
+  // panel of the skin it was made with (the switch does not reload them).
+  BagModel model([] { return false; }, [](int32_t) {});
+  CBagDlg built(*dlg_->PropHost(), model);
+  ASSERT_TRUE(built.Create(dlg_.get(), entryRoot + "bag/"));
+  built.ReloadSkin(root + "bag/");
+
+  dlg_->OnBtnClick(kBtnBag);
+  CBagDlg* bag = BuiltBag();
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(bag->SkinFolder(), built.SkinFolder());
+  EXPECT_EQ(bag->Tip().SkinFolder(), built.Tip().SkinFolder());
+  EXPECT_EQ(bag->Tip().SkinFolder(), entryRoot + "bag/");
+  EXPECT_EQ(bag->Cells(), built.Cells());
+  for (int cell = 0; cell < bag->Cells(); ++cell)
+    EXPECT_EQ(bag->CellHighlightRect(cell), built.CellHighlightRect(cell)) << cell;
+  // And it looks the same, pixel for pixel.
+  built.Show(platform::ShowMode::kShowNoActivate);
+  bag->UpdateNow();
+  built.UpdateNow();
+  const platform::Surface& made = bag->GetSurface();
+  const platform::Surface& expected = built.GetSurface();
+  ASSERT_EQ(made.GetSize(), expected.GetSize());
+  int differing = 0;
+  for (int y = 0; y < made.GetSize().height; ++y)
+    for (int x = 0; x < made.GetSize().width; ++x)
+      differing += made.PixelAt(x, y) != expected.PixelAt(x, y);
+  EXPECT_EQ(differing, 0);
+
+  // The settings page: made after the switch, from the new skin's folder, at the place and
+  // size of a page built at the entry and switched.
+  dlg_->OnBtnClick(kBtnSettings);
+  CSetWnd* page = dlg_->Settings().Page();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->SkinFolder(), root + "set/");
+  CSetWnd switched(&dlg_->Settings());
+  ASSERT_TRUE(switched.Create(dlg_.get()));
+  ASSERT_TRUE(switched.Init(entryRoot + "set/"));
+  switched.ReloadSkin(root + "set/");
+  EXPECT_EQ(page->ClientRect(), switched.ClientRect());
+}
+
+}  // namespace
+}  // namespace lobby
