@@ -1,5 +1,7 @@
 #include "base/dispatcher.h"
 
+#include <cassert>
+
 #include <algorithm>
 
 #include "base/connect.h"
@@ -75,7 +77,9 @@ void CDispatcher::FlushPending() {
   if (pendingFlush_.empty())
     return;
   // Both lists keep their room: this runs after every read, and a fresh list each time was
-  // an allocation per read.
+  // an allocation per read. Flushing a connection calls nothing back into the pool, so the
+  // list being worked through never grows or runs twice at once.
+  assert(flushing_.empty());
   flushing_.swap(pendingFlush_);
   for (CConnect* connection : flushing_)
     connection->FlushFromDispatcher();

@@ -186,7 +186,7 @@ TEST(XorBufferTest, MatchesTheTestCentreForLengthsAndKeys) {
   std::vector<std::string> expected;
   for (const std::string& key : keys) {
     for (size_t n :
-         {1u, 15u, 16u, 17u, 21u, 22u, 23u, 31u, 33u, 64u, 127u, 135u, 301u, 1023u, 10200u}) {
+         {1u, 15u, 16u, 17u, 21u, 22u, 23u, 31u, 33u, 64u, 127u, 135u, 301u, 911u, 1023u, 10200u}) {
       SCOPED_TRACE(::testing::Message() << "key of " << key.size() << ", " << n << " bytes");
       const std::string input = RandomBytes(n, uint32_t(n + key.size()));
       std::string out(n, '\0');
