@@ -15,6 +15,7 @@
 namespace {
 
 constexpr char kProbe[] = "TIFF_LOADING_PROBE";
+constexpr int kProbePassed = 42;
 
 bool Mapped(const std::string& library) {
   std::ifstream maps("/proc/self/maps");
@@ -25,8 +26,9 @@ bool Mapped(const std::string& library) {
 }
 
 // Run only in the fresh child that the test below starts: no picture was decoded there.
-// Exit code 0 when libtiff is not mapped before a PNG and a TIFF are decoded, still not after
-// the PNG, and is after the TIFF, whose pixels are right.
+// Exit code kProbePassed (not 0, which a run whose filter matches no test gives too) when libtiff
+// is not mapped before a PNG and a TIFF are decoded, still not after the PNG, and is after the
+// TIFF, whose pixels are right.
 TEST(TiffLoading, Probe) {
   if (!std::getenv(kProbe))
     GTEST_SKIP() << "runs in the child of NotLoadedUntilTheFirstTiffPicture";
@@ -42,7 +44,7 @@ TEST(TiffLoading, Probe) {
                        picture.pixels.Width() == 2 && picture.pixels.Height() == 1 &&
                        picture.pixels.Pixels()[1] == platform::Argb(255, 40, 50, 60);
   const bool afterTiff = Mapped("/libtiff.so");
-  std::exit(!atStart && pngDecoded && !afterPng && decoded && afterTiff ? 0 : 1);
+  std::exit(!atStart && pngDecoded && !afterPng && decoded && afterTiff ? kProbePassed : 1);
 }
 
 TEST(TiffLoading, NotLoadedUntilTheFirstTiffPicture) {
@@ -51,7 +53,7 @@ TEST(TiffLoading, NotLoadedUntilTheFirstTiffPicture) {
       platform::StartProcess(platform::ExecutablePath(), {"--gtest_filter=TiffLoading.Probe"});
   unsetenv(kProbe);
   ASSERT_GT(child, 0);
-  EXPECT_EQ(platform::WaitProcess(child, 60000), std::optional<int>(0));
+  EXPECT_EQ(platform::WaitProcess(child, 60000), std::optional<int>(kProbePassed));
 }
 
 }  // namespace
