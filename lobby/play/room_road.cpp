@@ -387,6 +387,9 @@ std::vector<chat::IChatGameDlg*> CRoomRoad::GameDlgs() {
 }
 
 chat::IChatGameDlg* CRoomRoad::FindGameDlg(int32_t roomId) {
+  // What the chat hands a game window (its chat lines, loot, activity records) is shown
+  // there and nowhere else: a room that still owes its window builds it now.
+  games_.NeedGame(roomId);
   return dynamic_cast<chat::IChatGameDlg*>(host_.Core().store.FindGameDlg(roomId));
 }
 

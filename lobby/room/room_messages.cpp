@@ -87,7 +87,9 @@ void RegisterRoomMessages(CMessageRouter& router, IRoomPlayers& rooms) {
   router.On<MsgTableMultiple>(MSGTABLEMULTIPLE, [&rooms](const MsgTableMultiple& m, int roomId) {
     if (ITablesView* tables = rooms.Tables())
       OnTableMultiple(m, rooms.RoomType(m.value[0]), *tables);
-    if (IGameDlg* dlg = rooms.FindGameDlg(roomId))
+    // The game keeps every table's multiple and is told no other way: a room that still
+    // owes its game window builds it now rather than lose the message.
+    if (IGameDlg* dlg = rooms.NeedGameDlg(roomId))
       if (IGameWnd* game = dlg->GameObject())
         game->SetTableMultiple(game::GameTableMultiple(m));
   });
