@@ -504,7 +504,7 @@ void Window::Show(ShowMode mode) {
   } else {
     if (parent_)
       parent_->Invalidate(rect_);
-    else
+    else if (!shown_)  // (its hide handler may have shown it again)
       surface_ = Surface();  // painted afresh when shown again: no need to hold it meanwhile
     ForgetHiddenState();
   }

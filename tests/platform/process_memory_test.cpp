@@ -39,6 +39,9 @@ TEST(ProcessMemory, ResidentBytesFollowTouchedMemory) {
 
 // Each case: where the memory was used (this thread's heap or another thread's arena).
 TEST(ProcessMemory, FreedMemoryOfAnyThreadGoesBackWhenAsked) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator keeps freed memory in quarantine";
+#endif
   for (bool otherThread : {false, true}) {
     SCOPED_TRACE(otherThread ? "another thread" : "this thread");
     ReturnFreeMemory();
