@@ -86,6 +86,8 @@ TEST_F(SignedInTest, ATakenTasksTimeOutPassesWithNoTaskWindow) {
       << ::testing::PrintToString(centre_.Seen());
   const std::string told = "很抱歉，任务：" + *core.tasks.TaskName(id) + " 已超时";
   EXPECT_TRUE(PumpUntil([&] { return dlg_->Noticed(told); }));
+  // Nothing counts down any more: the clock stops, and a second time-out never comes.
+  EXPECT_FALSE(dlg_->HasTimer(kTimerTaskMinute));
   int notices = 0;
   for (const Notice& n : dlg_->notices)
     notices += n.text == told ? 1 : 0;
