@@ -12,6 +12,7 @@
 #include "controls/check_group.h"
 #include "controls/slider.h"
 #include "lobby/account/set_wnd.h"
+#include "lobby/account/user_settings.h"
 #include "lobby/core/room_view.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_prop_host.h"
@@ -112,6 +113,9 @@ TEST_F(MadeWhenShownRoad, TheSettingsTheRoomsReadHoldWithoutThePage) {
   page->OnCheckClick(kSetCheckAutosave, false);
   page->OnBtnClick(kSetBtnOk);
   EXPECT_FALSE(rooms->AutosaveChecked());
+  EXPECT_FALSE(
+      UserSettings::ReadSetOptions(UserSettings::FilePath(scratch.Program(), "player1")).autosave)
+      << "the page's OK saves the choice in the player's file";
 }
 
 TEST_F(MadeWhenShownRoad, WindowsMadeAfterASkinSwitchAreWhatTheSwitchMakesOfBuiltOnes) {
