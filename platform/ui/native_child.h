@@ -28,6 +28,9 @@ class NativeChild {
 void RegisterNativeChild(NativeChild* child);
 void UnregisterNativeChild(NativeChild* child);
 const std::vector<NativeChild*>& NativeChildren();
+// A number that changes each time `child` is registered (0 when it is not): the backend
+// gives a child registered again a new native window, even within one turn.
+uint64_t NativeChildRegistration(const NativeChild* child);
 
 // Set by the display backend while it runs: the name of its display (":0"), empty when
 // there is none and no native children are given.

@@ -228,6 +228,7 @@ struct Display::Impl {
     ::Window parent = 0;  // the top-level X window it lies in
     Rect rect;            // in the top-level window's client coordinates
     bool mapped = false;
+    uint64_t registration = 0;  // the child's registration the window was made for
   };
 
   // A hidden window of the layer whose wake message runs the backend on the user-interface
@@ -1373,6 +1374,13 @@ struct Display::Impl {
       ::Window parent = topState == windows.end() ? 0 : topState->second.xwin;
       NativeState& s = natives[handle];
       wanted[handle] = true;
+      const uint64_t registration = NativeChildRegistration(child);
+      if (s.xwin && s.registration != registration) {
+        // Let go and registered again since the last turn (a page that failed in the old
+        // window): it gets a new window, as it would have had it been away for a turn.
+        XDestroyWindow(dpy, s.xwin);
+        s = NativeState{};
+      }
       if (s.xwin && s.parent != parent) {  // its top-level window went away
         s = NativeState{};
         child->OnNativeWindow(0);
@@ -1396,6 +1404,10 @@ struct Display::Impl {
                                CopyFromParent, CWBackPixel | CWEventMask, &attrs);
         s.parent = parent;
         s.rect = rect;
+        s.registration = registration;
+        // The window is on the server before another program is told its id: a program
+        // that embeds itself in a window the server has not made yet finds none.
+        XSync(dpy, False);
         child->OnNativeWindow(uint64_t(s.xwin));
       } else if (rect != s.rect && !rect.IsEmpty()) {
         XMoveResizeWindow(dpy, s.xwin, rect.left, rect.top, unsigned(rect.Width()),

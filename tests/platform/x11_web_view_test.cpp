@@ -1,6 +1,8 @@
 // The real browser under Xvfb: a web view embedded in a window of the layer shows a page of
 // the test centre, whose window.external calls reach the parent as 11043 (GBK text) and
-// 11044 ("A"), whose page never sees the right button, and which reloads on a resize.
+// 11044 ("A"), whose page never sees the right button, and which reloads on a resize. One
+// browser program serves every view; its ends, its web process's and its embedding's
+// failures are each met by the views.
 // Skipped when Xvfb or the browser program is missing.
 #include <signal.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include "platform/ui/window.h"
 #include "platform/web/helper_program.h"
 #include "platform/web/html_view.h"
+#include "platform/web/web_helper.h"
 #include "platform/x11/display.h"
 #include "tests/support/python_peer.h"
 #include "web_view_test_support.h"
@@ -37,9 +40,15 @@ namespace {
 
 using web_test::Parent;
 
-// The browser programs this test process started (other tests may run theirs meanwhile).
-std::vector<pid_t> OurBrowsers() {
-  std::vector<pid_t> found;
+struct Proc {
+  pid_t pid = 0;
+  pid_t parent = 0;
+  std::string name;
+  char state = 0;
+};
+
+std::vector<Proc> Processes() {
+  std::vector<Proc> found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
     std::string line;
@@ -49,19 +58,47 @@ std::vector<pid_t> OurBrowsers() {
     size_t open = line.find('('), close = line.rfind(')');
     if (open == std::string::npos || close == std::string::npos)
       continue;
+    Proc p;
     std::istringstream rest(line.substr(close + 2));
-    std::string state;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    if (parent == getpid() && line.substr(open + 1, close - open - 1) == "webview-helper")
-      found.push_back(pid_t(std::stoi(line.substr(0, open))));
+    rest >> p.state >> p.parent;
+    p.pid = pid_t(std::stoi(line.substr(0, open)));
+    p.name = line.substr(open + 1, close - open - 1);
+    found.push_back(p);
   }
+  return found;
+}
+
+// The browser programs this test process started (other tests may run theirs meanwhile),
+// reaped or not.
+std::vector<pid_t> OurBrowsers() {
+  std::vector<pid_t> found;
+  for (const Proc& p : Processes())
+    if (p.parent == getpid() && p.name == "webview-helper")
+      found.push_back(p.pid);
   return found;
 }
 
 pid_t OurBrowser() {
   const std::vector<pid_t> found = OurBrowsers();
-  return found.empty() ? 0 : found[0];
+  return found.size() == 1 ? found[0] : 0;
+}
+
+// WebKit's web processes below `browser` (a sandbox may stand between).
+std::vector<pid_t> WebProcesses(pid_t browser) {
+  const std::vector<Proc> all = Processes();
+  std::vector<pid_t> below{browser}, found;
+  for (size_t i = 0; i < below.size(); ++i)
+    for (const Proc& p : all)
+      if (p.parent == below[i] && p.state != 'Z') {
+        below.push_back(p.pid);
+        if (p.name.rfind("WebKitWebProces", 0) == 0)
+          found.push_back(p.pid);
+      }
+  return found;
+}
+
+bool Gone(pid_t pid) {
+  return access(("/proc/" + std::to_string(pid)).c_str(), F_OK) != 0;
 }
 
 class X11WebViewTest : public ::testing::Test {
@@ -130,6 +167,18 @@ class X11WebViewTest : public ::testing::Test {
     ASSERT_TRUE(view_->Create(parent_.get(), Rect{50, 50, 550, 350}, 1001, true));
     ASSERT_TRUE(
         view_->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/bridge"));
+  }
+
+  std::string Url(const std::string& page) const {
+    return "http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/" + page;
+  }
+
+  // A second shown view in the parent's top-left corner that opens `page`.
+  std::unique_ptr<HtmlViewCallBack> SecondView(const std::string& page) {
+    auto second = std::make_unique<HtmlViewCallBack>();
+    EXPECT_TRUE(second->Create(parent_.get(), Rect{0, 0, 50, 40}, 1002, true));
+    EXPECT_TRUE(second->Navigate(Url(page)));
+    return second;
   }
 
   void Click(Point at, unsigned int button) {
@@ -210,26 +259,197 @@ TEST_F(X11WebViewTest, APageGivenAsTextShowsWithoutItsScripts) {
   EXPECT_EQ(x11_test::Screenshot(xvfb_.Name()).At(100 + 300, 100 + 300), 0x048B9Cu);
 }
 
-TEST_F(X11WebViewTest, ACrashedBrowserLeavesAnEmptyViewAndALogLine) {
+// Every view's page is drawn by one browser program and one web process; the program
+// stays while a view shows a page, and goes (reaped) with the last.
+TEST_F(X11WebViewTest, OneBrowserProgramServesEveryViewAndEndsWithTheLast) {
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
+  std::unique_ptr<HtmlViewNoScroll> text = std::make_unique<HtmlViewNoScroll>();
+  ASSERT_TRUE(text->Create(parent_.get(), Rect{0, 350, 100, 400}, 1003, true));
+  text->LoadHtml("<body style=\"background:#048B9C;\">中文");
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  ASSERT_TRUE(Until(
+      [&] { return x11_test::Screenshot(xvfb_.Name()).At(100 + 50, 100 + 390) == 0x048B9C; }));
+  EXPECT_TRUE(view_->HasBrowser() && second->HasBrowser() && text->HasBrowser());
+  const pid_t browser = OurBrowser();
+  ASSERT_GT(browser, 0) << OurBrowsers().size() << " browser programs";
+  EXPECT_EQ(WebProcesses(browser).size(), 1u);
+
+  second.reset();
+  text.reset();
+  // The first view goes on, in the same program: a resize reloads its page.
+  view_->SetSize({400, 250});
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 3; }));
+  EXPECT_EQ(OurBrowsers(), std::vector<pid_t>{browser});
+
+  view_.reset();
+  EXPECT_TRUE(Until([&] { return OurBrowsers().empty(); })) << "ended and reaped";
+}
+
+// A browser program that ends is started again for the views that remain; one that keeps
+// ending leaves the view showing its failure until the view is shown again.
+TEST_F(X11WebViewTest, ABrowserThatEndsIsStartedAgainAndAFailedViewRecoversWhenShown) {
   std::vector<std::string> log;
   SetWebViewLog([&](const std::string& line) { log.push_back(line); });
   ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
   ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
 
-  pid_t browser = OurBrowser();
-  ASSERT_GT(browser, 0);
-  kill(browser, SIGKILL);
-  ASSERT_TRUE(Until([&] { return !view_->HasBrowser(); }));
-  ASSERT_EQ(log.size(), 1u);
+  const pid_t first = OurBrowser();
+  ASSERT_GT(first, 0);
+  kill(first, SIGKILL);
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  EXPECT_TRUE(view_->HasBrowser());
+  EXPECT_FALSE(view_->ShowsFailure());
+  ASSERT_FALSE(log.empty());
   EXPECT_NE(log[0].find("ended"), std::string::npos);
-  // The view says so in its own pixels instead of staying white.
-  EXPECT_TRUE(view_->ShowsFailure());
+  EXPECT_TRUE(Until([&] { return Gone(first); })) << "the ended program is reaped";
+
+  // Killed again and again, it is given up within a few restarts.
+  for (int i = 0; i <= WebHelper::kMaxEndsPerMinute && !view_->ShowsFailure(); ++i) {
+    const int loads = parent_->Count(WM_HTML_TOLOBBY, 3);
+    pid_t browser = 0;
+    ASSERT_TRUE(Until([&] { return (browser = OurBrowser()) > 0 && !Gone(browser); }));
+    kill(browser, SIGKILL);
+    ASSERT_TRUE(
+        Until([&] { return view_->ShowsFailure() || parent_->Count(WM_HTML_TOLOBBY, 3) > loads; }));
+  }
+  ASSERT_TRUE(view_->ShowsFailure());
+  EXPECT_FALSE(view_->HasBrowser());
   EXPECT_TRUE(Until([&] { return FailureShown(); }));
-  // The view and its parent go on: asked to open a page, the view only records it.
-  EXPECT_TRUE(
-      view_->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/advert"));
-  view_->SetSize({300, 200});
-  EXPECT_EQ(view_->Refreshes(), 1);
+  EXPECT_TRUE(Until([&] { return OurBrowsers().empty(); })) << "every program reaped";
+
+  // Shown again, the view starts a new program and opens its page.
+  const int loads = parent_->Count(WM_HTML_TOLOBBY, 3);
+  view_->Show(ShowMode::kHide);
+  view_->Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == loads + 1; }));
+  EXPECT_TRUE(view_->HasBrowser());
+  EXPECT_FALSE(view_->ShowsFailure());
+  SetWebViewLog(nullptr);
+}
+
+// One page crashing the web process the pages share blanks them all: each view opens its
+// page again, in the same browser program.
+TEST_F(X11WebViewTest, EveryViewOpensItsPageAgainWhenTheWebProcessEnds) {
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  const pid_t browser = OurBrowser();
+  ASSERT_GT(browser, 0);
+  std::vector<pid_t> web;
+  ASSERT_TRUE(Until([&] { return (web = WebProcesses(browser)).size() == 1; }));
+  kill(web[0], SIGKILL);
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) >= 4; }))
+      << parent_->Count(WM_HTML_TOLOBBY, 3) << " loads";
+  EXPECT_EQ(parent_->Count(WM_HTML_TOLOBBY, 3), 4) << "each page opened once again";
+  EXPECT_EQ(parent_->Count(WM_HTML_MSG, 7), 4);
+  EXPECT_TRUE(view_->HasBrowser() && second->HasBrowser());
+  EXPECT_EQ(OurBrowser(), browser);
+  // The page is drawn again, not left blank.
+  EXPECT_TRUE(Until(
+      [&] { return x11_test::Screenshot(xvfb_.Name()).At(100 + 300, 100 + 300) == 0xFFF8E8; }));
+}
+
+// A message too large for the channel, either way, costs that message: the page's later
+// calls arrive, and every view goes on.
+TEST_F(X11WebViewTest, AnOversizedMessageCostsOnlyThatMessage) {
+  std::vector<std::string> log;
+  SetWebViewLog([&](const std::string& line) { log.push_back(line); });
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  std::unique_ptr<HtmlViewCallBack> oversized = SecondView("oversized");
+  ASSERT_TRUE(Until([&] {
+    return parent_->Count(WM_HTML_TOLOBBY, 3) == 2 && parent_->Count(WM_HTML_MSG, 7) == 2;
+  }));
+  EXPECT_EQ(parent_->Count(WM_HTML_MSG, 8), 0);
+  bool after = false;
+  for (const auto& got : parent_->got)
+    after = after || (got.code == 7 && got.text == "after");
+  EXPECT_TRUE(after);
+
+  // The lobby's way: a page's text over the limit is refused with a log line.
+  oversized->LoadHtml(std::string(2 << 20, 'x'));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("too large"), std::string::npos);
+  view_->SetSize({400, 250});
+  oversized->Navigate(Url("bridge"));
+  EXPECT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 4; }));
+  EXPECT_TRUE(view_->HasBrowser() && oversized->HasBrowser());
+  SetWebViewLog(nullptr);
+}
+
+// The top-left X window of the given size under `top`'s children, 0 when none.
+::Window ChildOfSize(::Display* dpy, int width, int height) {
+  ::Window root = DefaultRootWindow(dpy), rootReturn, parentReturn, *tops = nullptr;
+  unsigned int topCount = 0;
+  ::Window found = 0;
+  XQueryTree(dpy, root, &rootReturn, &parentReturn, &tops, &topCount);
+  for (unsigned int i = 0; i < topCount && !found; ++i) {
+    ::Window* kids = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, tops[i], &rootReturn, &parentReturn, &kids, &count))
+      continue;
+    for (unsigned int k = 0; k < count && !found; ++k) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(dpy, kids[k], &a) && a.width == width && a.height == height)
+        found = kids[k];
+    }
+    if (kids)
+      XFree(kids);
+  }
+  if (tops)
+    XFree(tops);
+  return found;
+}
+
+// A page that cannot be embedded in its window, or loses it, is reported to the view, which
+// shows its failure and recovers in a new window when next asked for a page.
+TEST_F(X11WebViewTest, AFailedEmbedIsReportedAndTheViewRecoversInANewWindow) {
+  std::vector<std::string> log;
+  SetWebViewLog([&](const std::string& line) { log.push_back(line); });
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  // Another view keeps the program: it outlives the first view's failure.
+  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  const pid_t browser = OurBrowser();
+
+  // A window the server does not know: reported for that view alone.
+  WebHelper::Refusal why;
+  std::shared_ptr<WebHelper> helper =
+      WebHelper::Shared(HelperProgram(), NativeDisplay(), false, &why);
+  ASSERT_TRUE(helper);
+  EXPECT_EQ(helper->Pid(), browser);
+  const int32_t stray = helper->Open(parent_->Handle(), 0x1FFFFFF0, 0);
+  ASSERT_NE(stray, 0);
+  std::vector<Frame> frames;
+  ASSERT_TRUE(Until([&] {
+    for (Frame& f : helper->TakeFrames(stray))
+      frames.push_back(f);
+    return !frames.empty();
+  }));
+  EXPECT_EQ(frames[0].kind, FrameKind::kEmbedFailed);
+  EXPECT_EQ(frames[0].view, stray);
+  helper->Close(stray);
+  helper.reset();
+
+  // The view's own window destroyed under its page.
+  const ::Window native = ChildOfSize(input_, 500, 300);
+  ASSERT_NE(native, 0u);
+  XDestroyWindow(input_, native);
+  XFlush(input_);
+  ASSERT_TRUE(Until([&] { return view_->ShowsFailure(); }));
+  EXPECT_FALSE(view_->HasBrowser());
+  EXPECT_TRUE(Until([&] { return FailureShown(); }));
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("embed"), std::string::npos);
+
+  // Asked for a page, it gets a new window and shows it; the program never ended.
+  EXPECT_TRUE(second->HasBrowser());
+  ASSERT_TRUE(view_->Navigate(Url("bridge")));
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 3; }));
+  EXPECT_TRUE(view_->HasBrowser());
+  EXPECT_EQ(OurBrowser(), browser);
+  EXPECT_TRUE(Until(
+      [&] { return x11_test::Screenshot(xvfb_.Name()).At(100 + 300, 100 + 300) == 0xFFF8E8; }));
   SetWebViewLog(nullptr);
 }
 
@@ -252,6 +472,16 @@ TEST_F(X11WebViewTest, AMissingBrowserProgramShowsThePagesFailureAndIsLoggedOnce
   EXPECT_TRUE(
       view_->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/advert"));
   EXPECT_EQ(view_->Navigations().size(), 2u);
+  EXPECT_TRUE(view_->ShowsFailure());
+  // The program there again, a view asked for a page and a view shown again recover.
+  SetHelperProgramFolder(std::string(TEST_BINARY_DIR) + "/bin/");
+  ASSERT_TRUE(view_->Navigate(Url("bridge")));
+  second->Show(ShowMode::kHide);
+  second->Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
+  EXPECT_TRUE(Until([&] { return second->HasBrowser(); }));
+  EXPECT_FALSE(view_->ShowsFailure() || second->ShowsFailure());
+  EXPECT_EQ(OurBrowsers().size(), 1u);
   second.reset();
   SetWebViewLog(nullptr);
 }
@@ -271,7 +501,7 @@ TEST_F(X11WebViewTest, AShownViewStartsItsBrowserWhenGivenAPage) {
       blank->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/bridge"));
   ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
   EXPECT_TRUE(blank->HasBrowser());
-  EXPECT_EQ(OurBrowsers().size(), 2u);
+  EXPECT_EQ(OurBrowsers().size(), 1u) << "one program for both";
   blank.reset();
 }
 

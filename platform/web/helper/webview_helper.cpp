@@ -1,9 +1,10 @@
-// The browser program of the lobby's web views: one WebKit view in a GtkPlug embedded in
-// the native window the lobby gives it (XEmbed). It takes its orders from the socket the
-// lobby hands it as a descriptor and sends the page's window.external calls back the same
-// way (platform/web/web_channel.h).
+// The browser program of the lobby's web views: one process draws the pages of every view,
+// each a WebKit view in a GtkPlug embedded in the native window the lobby gives it (XEmbed).
+// It takes its orders from the socket the lobby hands it as a descriptor and sends the
+// pages' window.external calls back the same way, each frame naming its view
+// (platform/web/web_channel.h).
 //
-//   webview-helper --display NAME --fd N --embed XID [--bridge] [--no-scroll]
+//   webview-helper --display NAME --fd N
 //
 // It also shows the desktop's file and folder chooser for the lobby, on its own:
 //
@@ -12,13 +13,19 @@
 // which prints the chosen path (the on-disk name) and exits 0, or exits 1 when the player
 // cancels.
 //
+// The pages share one ephemeral web context and are related, so that WebKit draws them all
+// in one web process. When that process ends every view is told, and the lobby opens its
+// page again. A view whose window cannot be found (or goes away under it) is reported to the
+// lobby instead of being shown as a window of its own.
+//
 // Only http and https pages are opened; downloads, new windows and local files are
 // refused; the right button never reaches the page. A page's text handed over whole (a
 // mail's body) is shown with scripts off, without a base address, and loads nothing but
-// http and https pictures and styles. It ends when the lobby closes the
-// socket or says so, or when the window it lives in goes away.
+// http and https pictures and styles. A page's message too large for the channel is dropped
+// (the page's call still returns true). It ends when the lobby closes the socket or says so.
 //
 // Everything runs on GTK's main thread.
+#include <X11/Xlib.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkx.h>
@@ -27,7 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <map>
 #include <string>
 
 #include "platform/web/web_channel.h"
@@ -69,27 +76,51 @@ constexpr char kHtmlPolicy[] =
     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
     "img-src http: https: data:; style-src 'unsafe-inline' http: https:\">";
 
-struct Helper {
-  int fd = -1;
-  WebKitWebView* view = nullptr;
+struct Helper;
+
+// One view's page.
+struct Page {
+  Helper* helper = nullptr;
+  int32_t number = 0;
+  GtkWidget* plug = nullptr;
+  WebKitWebView* view = nullptr;                // held while the page lives
+  WebKitUserContentManager* content = nullptr;  // held while the page lives
   bool scripts = true;       // the view's own setting, off while it shows a page's text
   bool loadingText = false;  // the empty address of a page's text may be opened once
 };
 
-void SetScripts(Helper* h, bool on) {
-  if (h->scripts == on)
+struct Helper {
+  int fd = -1;
+  WebKitWebContext* context = nullptr;
+  std::map<int32_t, Page*> pages;
+};
+
+void SetScripts(Page* p, bool on) {
+  if (p->scripts == on)
     return;
-  h->scripts = on;
-  webkit_settings_set_enable_javascript(webkit_web_view_get_settings(h->view), on);
+  p->scripts = on;
+  webkit_settings_set_enable_javascript(webkit_web_view_get_settings(p->view), on);
 }
 
 void Send(Helper* h, const Frame& frame) {
+  if (!platform::web::FitsChannel(frame)) {
+    std::fprintf(stderr, "webview-helper: dropped a page's message too large to send\n");
+    return;
+  }
   if (!platform::web::WriteFrame(h->fd, frame))
     gtk_main_quit();
 }
 
+void SendAbout(Page* p, FrameKind kind, int32_t a = 0) {
+  Frame frame;
+  frame.kind = kind;
+  frame.view = p->number;
+  frame.a = a;
+  Send(p->helper, frame);
+}
+
 void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-  auto* h = static_cast<Helper*>(data);
+  auto* p = static_cast<Page*>(data);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_object(value))
     return;
@@ -97,6 +128,7 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
   JSCValue* code = jsc_value_object_get_property(value, "code");
   char* kindText = jsc_value_to_string(kind);
   Frame frame;
+  frame.view = p->number;
   frame.a = jsc_value_to_int32(code);
   if (std::strcmp(kindText, "msg") == 0) {
     JSCValue* text = jsc_value_object_get_property(value, "text");
@@ -105,10 +137,10 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     frame.text = utf8;
     g_free(utf8);
     g_object_unref(text);
-    Send(h, frame);
+    Send(p->helper, frame);
   } else if (std::strcmp(kindText, "lobby") == 0) {
     frame.kind = FrameKind::kToLobby;
-    Send(h, frame);
+    Send(p->helper, frame);
   }
   g_free(kindText);
   g_object_unref(kind);
@@ -117,14 +149,14 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
 
 gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                         WebKitPolicyDecisionType type, gpointer data) {
-  auto* h = static_cast<Helper*>(data);
+  auto* p = static_cast<Page*>(data);
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-      if (h->loadingText && uri && std::strcmp(uri, "about:blank") == 0) {
-        h->loadingText = false;
+      if (p->loadingText && uri && std::strcmp(uri, "about:blank") == 0) {
+        p->loadingText = false;
         return FALSE;
       }
       if (!uri || !platform::web::IsWebAddress(uri)) {
@@ -148,6 +180,12 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
   return FALSE;
 }
 
+// The web process of the pages ended: this page is blank until the lobby opens it again.
+void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                            gpointer data) {
+  SendAbout(static_cast<Page*>(data), FrameKind::kPageEnded, int32_t(reason));
+}
+
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
   webkit_download_cancel(download);
 }
@@ -162,41 +200,142 @@ gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer) {
   return event->button == GDK_BUTTON_SECONDARY ? TRUE : FALSE;
 }
 
+// The plug went: closed by the lobby, or its window destroyed under it (then the lobby is
+// told, as the page is no longer shown).
+void OnPlugDestroyed(GtkWidget*, gpointer data) {
+  auto* p = static_cast<Page*>(data);
+  auto it = p->helper->pages.find(p->number);
+  if (it != p->helper->pages.end() && it->second == p) {
+    p->helper->pages.erase(it);
+    SendAbout(p, FrameKind::kEmbedFailed);
+  }
+  g_signal_handlers_disconnect_by_data(p->content, p);
+  g_signal_handlers_disconnect_by_data(p->view, p);
+  g_object_unref(p->content);
+  g_object_unref(p->view);
+  delete p;
+}
+
+// A new view's page in the X window `embed`; null (the lobby told) when the window cannot
+// be found.
+Page* OpenPage(Helper* h, int32_t number, Window embed, int32_t flags) {
+  auto* p = new Page;
+  p->helper = h;
+  p->number = number;
+  p->content = webkit_user_content_manager_new();
+  if (flags & platform::web::kOpenBridge) {
+    g_signal_connect(p->content, (std::string("script-message-received::") + kHandlerName).c_str(),
+                     G_CALLBACK(OnScriptMessage), p);
+    webkit_user_content_manager_register_script_message_handler(p->content, kHandlerName);
+    WebKitUserScript* script =
+        webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(p->content, script);
+    webkit_user_script_unref(script);
+  }
+  if (flags & platform::web::kOpenNoScroll) {
+    WebKitUserStyleSheet* sheet =
+        webkit_user_style_sheet_new(kNoScrollSheet, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(p->content, sheet);
+    webkit_user_style_sheet_unref(sheet);
+  }
+
+  // Related to a page already open, the view shares its web process.
+  WebKitWebView* related = h->pages.empty() ? nullptr : h->pages.begin()->second->view;
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  p->view = WEBKIT_WEB_VIEW(
+      related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", settings,
+                             "user-content-manager", p->content, nullptr)
+              : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", h->context, "settings", settings,
+                             "user-content-manager", p->content, nullptr));
+  g_object_unref(settings);
+  g_object_ref_sink(p->view);
+  g_signal_connect(p->view, "decide-policy", G_CALLBACK(OnDecidePolicy), p);
+  g_signal_connect(p->view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
+  g_signal_connect(p->view, "button-press-event", G_CALLBACK(OnButton), nullptr);
+  g_signal_connect(p->view, "button-release-event", G_CALLBACK(OnButton), nullptr);
+  g_signal_connect(p->view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), p);
+
+  p->plug = gtk_plug_new(embed);
+  g_signal_connect(p->plug, "destroy", G_CALLBACK(OnPlugDestroyed), p);
+  gtk_container_add(GTK_CONTAINER(p->plug), GTK_WIDGET(p->view));
+  // A window the server does not know leaves the plug without one to live in: shown, it
+  // would be a window of its own on the desktop.
+  if (!gtk_plug_get_socket_window(GTK_PLUG(p->plug))) {
+    Frame failed;
+    failed.kind = FrameKind::kEmbedFailed;
+    failed.view = number;
+    gtk_widget_destroy(p->plug);  // frees the page
+    Send(h, failed);
+    return nullptr;
+  }
+  h->pages[number] = p;
+  gtk_widget_show_all(p->plug);
+  return p;
+}
+
+void ClosePage(Helper* h, int32_t number) {
+  auto it = h->pages.find(number);
+  if (it == h->pages.end())
+    return;
+  GtkWidget* plug = it->second->plug;
+  h->pages.erase(it);
+  gtk_widget_destroy(plug);  // frees the page
+}
+
 gboolean OnCommand(gint fd, GIOCondition condition, gpointer data) {
   auto* h = static_cast<Helper*>(data);
-  std::optional<Frame> frame;
+  Frame frame;
+  platform::web::ReadResult result = platform::web::ReadResult::kEnded;
   if (condition & G_IO_IN)
-    frame = platform::web::ReadFrame(fd);
-  if (!frame) {
+    result = platform::web::ReadFrame(fd, frame);
+  if (result == platform::web::ReadResult::kSkipped)
+    return G_SOURCE_CONTINUE;
+  if (result == platform::web::ReadResult::kEnded || frame.kind == FrameKind::kQuit) {
     gtk_main_quit();
     return G_SOURCE_REMOVE;
   }
-  switch (frame->kind) {
+  if (frame.kind == FrameKind::kOpen) {
+    if (h->pages.count(frame.view) == 0)
+      OpenPage(h, frame.view, Window(uint32_t(frame.a)), frame.b);
+    return G_SOURCE_CONTINUE;
+  }
+  if (frame.kind == FrameKind::kCloseView) {
+    ClosePage(h, frame.view);
+    return G_SOURCE_CONTINUE;
+  }
+  auto it = h->pages.find(frame.view);
+  if (it == h->pages.end())
+    return G_SOURCE_CONTINUE;  // a view closed or never embedded
+  Page* p = it->second;
+  switch (frame.kind) {
     case FrameKind::kNavigate:
-      if (platform::web::IsWebAddress(frame->text)) {
-        SetScripts(h, true);
-        webkit_web_view_load_uri(h->view, frame->text.c_str());
+      if (platform::web::IsWebAddress(frame.text)) {
+        SetScripts(p, true);
+        webkit_web_view_load_uri(p->view, frame.text.c_str());
       }
       break;
     case FrameKind::kLoadHtml: {
-      SetScripts(h, false);
-      h->loadingText = true;
-      const std::string page = kHtmlPolicy + frame->text;
-      webkit_web_view_load_html(h->view, page.c_str(), nullptr);
+      SetScripts(p, false);
+      p->loadingText = true;
+      const std::string page = kHtmlPolicy + frame.text;
+      webkit_web_view_load_html(p->view, page.c_str(), nullptr);
       break;
     }
     case FrameKind::kRefresh:
-      webkit_web_view_reload(h->view);
+      webkit_web_view_reload(p->view);
       break;
     case FrameKind::kSize:
-      if (frame->a > 0 && frame->b > 0) {
-        GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(h->view));
-        gtk_window_resize(GTK_WINDOW(top), frame->a, frame->b);
-      }
+      if (frame.a > 0 && frame.b > 0)
+        gtk_window_resize(GTK_WINDOW(p->plug), frame.a, frame.b);
       break;
-    case FrameKind::kClose:
-      gtk_main_quit();
-      return G_SOURCE_REMOVE;
     default:
       break;
   }
@@ -234,8 +373,6 @@ int RunChooser(bool folder, const std::string& title, const std::string& start) 
 
 int main(int argc, char** argv) {
   int fd = -1;
-  unsigned long embed = 0;
-  bool bridge = false, scroll = true;
   std::string choose, title, start;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -249,12 +386,6 @@ int main(int argc, char** argv) {
       setenv("DISPLAY", argv[++i], 1);  // the browser's own processes read it too
     else if (a == "--fd" && i + 1 < argc)
       fd = std::atoi(argv[++i]);
-    else if (a == "--embed" && i + 1 < argc)
-      embed = std::strtoul(argv[++i], nullptr, 10);
-    else if (a == "--bridge")
-      bridge = true;
-    else if (a == "--no-scroll")
-      scroll = false;
   }
   if (choose == "folder" || choose == "file") {
     gdk_set_allowed_backends("x11");
@@ -262,62 +393,27 @@ int main(int argc, char** argv) {
       return 1;
     return RunChooser(choose == "folder", title, start);
   }
-  if (fd < 0 || embed == 0) {
-    std::fprintf(
-        stderr,
-        "usage: webview-helper --display NAME --fd N --embed XID [--bridge] [--no-scroll]\n");
+  if (fd < 0) {
+    std::fprintf(stderr, "usage: webview-helper --display NAME --fd N\n");
     return 2;
   }
-  // The embedded view draws without GL: a plain X server (Xvfb) has none, and an embedded
+  // The embedded views draw without GL: a plain X server (Xvfb) has none, and an embedded
   // plug has no use for it.
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(&argc, &argv))
     return 1;
 
+  // A view's window may go at any time (its lobby window closed) while its plug still draws
+  // in it, and GDK ends the program on an X error no trap of its own expects: one view's
+  // window would end every view. This trap, never popped, takes every such error (GDK's own
+  // traps still take theirs first); a failed embedding is found by its own check.
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
+
   Helper helper;
   helper.fd = fd;
-
-  WebKitWebContext* context = webkit_web_context_new_ephemeral();
-  g_signal_connect(context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
-
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  if (bridge) {
-    g_signal_connect(content, (std::string("script-message-received::") + kHandlerName).c_str(),
-                     G_CALLBACK(OnScriptMessage), &helper);
-    webkit_user_content_manager_register_script_message_handler(content, kHandlerName);
-    WebKitUserScript* script =
-        webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
-  }
-  if (!scroll) {
-    WebKitUserStyleSheet* sheet =
-        webkit_user_style_sheet_new(kNoScrollSheet, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
-    webkit_user_content_manager_add_style_sheet(content, sheet);
-    webkit_user_style_sheet_unref(sheet);
-  }
-
-  helper.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                             "user-content-manager", content, nullptr));
-  WebKitSettings* settings = webkit_web_view_get_settings(helper.view);
-  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
-  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
-  webkit_settings_set_hardware_acceleration_policy(settings,
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  g_signal_connect(helper.view, "decide-policy", G_CALLBACK(OnDecidePolicy), &helper);
-  g_signal_connect(helper.view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
-  g_signal_connect(helper.view, "button-press-event", G_CALLBACK(OnButton), nullptr);
-  g_signal_connect(helper.view, "button-release-event", G_CALLBACK(OnButton), nullptr);
-
-  GtkWidget* plug = gtk_plug_new(Window(embed));
-  g_signal_connect(plug, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  gtk_container_add(GTK_CONTAINER(plug), GTK_WIDGET(helper.view));
-  gtk_widget_show_all(plug);
+  helper.context = webkit_web_context_new_ephemeral();
+  g_signal_connect(helper.context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
 
   g_unix_fd_add(fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), OnCommand, &helper);
   gtk_main();
