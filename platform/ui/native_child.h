@@ -23,6 +23,11 @@ class NativeChild {
   // The backend made the native window (`id`, an X window id), or lost it (0: its
   // top-level window went away).
   virtual void OnNativeWindow(uint64_t id) = 0;
+  // False while the child wants no native window (its own pixels show: a page that cannot
+  // be shown); the backend then takes away the one it has but goes on watching the child.
+  virtual bool WantsNativeWindow() const { return true; }
+  // A child that wants no native window became visible (itself or an ancestor shown).
+  virtual void OnNativeChildShown() {}
 };
 
 void RegisterNativeChild(NativeChild* child);

@@ -68,7 +68,9 @@ bool WebView::Navigate(const std::string& url) {
   location_ = url;
   html_.clear();
   navigations_.push_back(url);
-  Recover();
+  Recover(true);
+  if (!PageFits())
+    return false;
   if (HasBrowser())
     SendToBrowser(FrameKind::kNavigate, 0, 0, url);
   else
@@ -79,7 +81,9 @@ bool WebView::Navigate(const std::string& url) {
 void WebView::LoadHtml(const std::string& gbkHtml) {
   location_.clear();
   html_ = GbkToUtf8(gbkHtml);
-  Recover();
+  Recover(true);
+  if (!PageFits())
+    return;
   if (HasBrowser())
     SendToBrowser(FrameKind::kLoadHtml, 0, 0, html_);
   else
@@ -90,7 +94,9 @@ void WebView::Refresh() {
   if (location_.empty() && html_.empty())
     return;
   ++refreshes_;
-  Recover();
+  Recover(false);
+  if (failure_ == Failure::kTooLarge)
+    return;
   // A page's text has no address to reload from: it is handed over again.
   if (!html_.empty())
     SendToBrowser(FrameKind::kLoadHtml, 0, 0, html_);
@@ -105,7 +111,7 @@ void WebView::OnSize(Size size) {
 
 void WebView::OnShow(bool shown) {
   if (shown)
-    Recover();
+    Recover(false);
 }
 
 bool WebView::CallHtmlMsg(int32_t code, std::string_view utf8Text) {
@@ -180,6 +186,17 @@ void WebView::OpenPage(bool afterEnd) {
   SendPage();
 }
 
+bool WebView::PageFits() {
+  const Frame page = location_.empty() ? Frame{FrameKind::kLoadHtml, 0, 0, html_, page_}
+                                       : Frame{FrameKind::kNavigate, 0, 0, location_, page_};
+  if (FitsChannel(page))
+    return true;
+  Log("web view: refused a page too large for the browser program; it shows that it cannot "
+      "be shown");
+  Fail(Failure::kTooLarge);
+  return false;
+}
+
 void WebView::SendPage() {
   if (!location_.empty())
     SendToBrowser(FrameKind::kNavigate, 0, 0, location_);
@@ -198,14 +215,16 @@ void WebView::ClosePage() {
 void WebView::Fail(Failure failure) {
   ClosePage();
   failure_ = failure;
-  // Without a native window over it the view's own pixels show.
-  UnregisterNativeChild(this);
+  // Without a native window over it the view's own pixels show. It stays registered, so
+  // that the backend tells it when it is shown again (also by a parent's Show).
   nativeWindow_ = 0;
   InvalidateAll();
 }
 
-void WebView::Recover() {
+void WebView::Recover(bool newPage) {
   if (failure_ == Failure::kNone)
+    return;
+  if (failure_ == Failure::kTooLarge && !newPage)
     return;
   // A missing program is looked for again, but only a program now there is worth a window.
   if (failure_ == Failure::kMissing && access(HelperProgram().c_str(), X_OK) != 0)
@@ -213,8 +232,9 @@ void WebView::Recover() {
   failure_ = Failure::kNone;
   pageEnds_.clear();
   InvalidateAll();
-  // The backend gives the view a new native window (never the one the failed page was
-  // in) at its next turn, and the page opens in it.
+  // Registered afresh, the view gets a new native window from the backend at its next turn
+  // (never the one the failed page was in), and the page opens in it.
+  UnregisterNativeChild(this);
   RegisterNativeChild(this);
 }
 
@@ -225,6 +245,7 @@ void WebView::OnPaint(DeviceContext& dc) {
                        : failure_ == Failure::kNotStarted  ? "网页组件无法启动"
                        : failure_ == Failure::kNotEmbedded ? "网页组件无法嵌入窗口"
                        : failure_ == Failure::kCrashed     ? "网页反复崩溃"
+                       : failure_ == Failure::kTooLarge    ? "网页过大"
                                                            : "网页组件已退出";
   const Rect all = ClientRect();
   const int middle = all.Height() / 2;
@@ -260,7 +281,12 @@ void WebView::TakeBrowserFrames() {
   // wakes the view again.
   const bool ended = helper_->Ended();
   const WindowHandle self = Handle();
-  for (const Frame& frame : helper_->TakeFrames(page_)) {
+  // A parent's handler may run a nested loop in which the view opens its page anew: the
+  // rest of this batch then belongs to a page that is gone. Held, the old browser cannot
+  // be mistaken for a new one made at its address.
+  const std::shared_ptr<WebHelper> helper = helper_;
+  const int32_t page = page_;
+  for (const Frame& frame : helper->TakeFrames(page)) {
     switch (frame.kind) {
       case FrameKind::kHtmlMsg:
         CallHtmlMsg(frame.a, frame.text);
@@ -278,8 +304,8 @@ void WebView::TakeBrowserFrames() {
       default:
         break;
     }
-    // The parent's handler may have closed or destroyed the view.
-    if (!IsWindow(self) || !HasBrowser())
+    // The parent's handler may have closed, destroyed or reopened the view.
+    if (!IsWindow(self) || helper_ != helper || page_ != page)
       return;
   }
   if (ended)

@@ -101,7 +101,9 @@ class WebView : public Window, private NativeChild {
  private:
   WindowHandle NativeChildHost() const override { return Handle(); }
   void OnNativeWindow(uint64_t id) override;
-  enum class Failure { kNone, kMissing, kNotStarted, kEnded, kNotEmbedded, kCrashed };
+  bool WantsNativeWindow() const override { return failure_ == Failure::kNone; }
+  void OnNativeChildShown() override { Recover(false); }
+  enum class Failure { kNone, kMissing, kNotStarted, kEnded, kNotEmbedded, kCrashed, kTooLarge };
   // Opens the view's page in the browser once the view has both a page and a native window
   // to draw it in.
   void OpenPageWhenReady();
@@ -113,8 +115,12 @@ class WebView : public Window, private NativeChild {
   void ClosePage();
   // The page cannot be shown: the native window goes and the view paints the failure.
   void Fail(Failure failure);
-  // A failed view tries again: it asks the backend for a new native window.
-  void Recover();
+  // A failed view tries again (`newPage`: it was given another page): it asks the backend
+  // for a new native window. A page too large for the browser waits for another page.
+  void Recover(bool newPage);
+  // False (a log line, the failure shown) when the view's page does not fit the channel:
+  // the browser would go on showing the page before.
+  bool PageFits();
   void SendToBrowser(FrameKind kind, int32_t a = 0, int32_t b = 0, const std::string& text = {});
   void TakeBrowserFrames();
   // The browser ended with the page open: a new one is started.

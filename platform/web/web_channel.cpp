@@ -137,6 +137,8 @@ ReadResult ReadFrame(int fd, Frame& out) {
   if (!ipc::ReceiveAll(fd, head, 4))
     return ReadResult::kEnded;
   uint32_t length = GetU32(std::string_view(head, 4));
+  if (length > kMaxSkippedFrame)
+    return ReadResult::kEnded;
   if (length > kMaxFrameBody)
     return Skip(fd, length) ? ReadResult::kSkipped : ReadResult::kEnded;
   std::string bytes(head, 4);

@@ -46,6 +46,10 @@ inline constexpr int32_t kOpenNoScroll = 2;  // no scroll bars
 // come, the reader skips it: one page's oversized message costs that message, not the
 // channel every view shares.
 inline constexpr uint32_t kMaxFrameBody = 1 << 20;
+// No writer sends a frame over kMaxFrameBody, so a length beyond this one is not a large
+// message but a stream out of step (or a peer that does not speak the protocol): the
+// reader ends the channel instead of reading gigabytes past it.
+inline constexpr uint32_t kMaxSkippedFrame = 64u << 20;
 
 struct Frame {
   FrameKind kind = FrameKind::kQuit;
@@ -74,7 +78,7 @@ bool WriteFrame(int fd, const Frame& frame);
 enum class ReadResult {
   kFrame,    // `out` holds the next frame
   kSkipped,  // a frame too long or malformed was read past; the stream goes on
-  kEnded,    // the end of the stream
+  kEnded,    // the end of the stream, or a length no writer sends (kMaxSkippedFrame)
 };
 // Reads the next frame from `fd`, blocking.
 ReadResult ReadFrame(int fd, Frame& out);

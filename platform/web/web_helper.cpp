@@ -48,6 +48,10 @@ std::deque<Clock::time_point>& Restarts() {
 
 }  // namespace
 
+void WebHelper::ForgetRestartsForTest() {
+  Restarts().clear();
+}
+
 std::shared_ptr<WebHelper> WebHelper::Shared(const std::string& program, const std::string& display,
                                              bool afterEnd, Refusal* why) {
   *why = Refusal::kNone;

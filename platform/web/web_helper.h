@@ -37,6 +37,8 @@ class WebHelper {
   static std::shared_ptr<WebHelper> Shared(const std::string& program, const std::string& display,
                                            bool afterEnd, Refusal* why);
   static constexpr int kMaxEndsPerMinute = 3;
+  // Forgets the restarts counted so far: each test starts with the whole allowance.
+  static void ForgetRestartsForTest();
 
   ~WebHelper();
   WebHelper(const WebHelper&) = delete;

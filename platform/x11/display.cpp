@@ -229,6 +229,7 @@ struct Display::Impl {
     Rect rect;            // in the top-level window's client coordinates
     bool mapped = false;
     uint64_t registration = 0;  // the child's registration the window was made for
+    bool shown = false;         // the child was visible at the last turn
   };
 
   // A hidden window of the layer whose wake message runs the backend on the user-interface
@@ -1362,6 +1363,14 @@ struct Display::Impl {
       XFree(kids);
   }
 
+  // The child keeps its place in `natives` (and what it was last seen as) without a window.
+  void DropNativeWindow(NativeState& s) {
+    if (s.xwin)
+      XDestroyWindow(dpy, s.xwin);
+    s.xwin = 0;
+    s.mapped = false;
+  }
+
   void SyncNativeChildren() {
     std::map<WindowHandle, bool> wanted;
     for (NativeChild* child : std::vector<NativeChild*>(NativeChildren())) {
@@ -1392,6 +1401,15 @@ struct Display::Impl {
       Rect rect = Rect::FromXYWH(onScreen.left - topRect.left, onScreen.top - topRect.top,
                                  onScreen.Width(), onScreen.Height());
       bool visible = w->IsVisible() && !rect.IsEmpty();
+      const bool becameVisible = visible && !s.shown;
+      s.shown = visible;
+      if (!child->WantsNativeWindow()) {
+        // Its own pixels show; it hears when it is shown again (its window or a parent's).
+        DropNativeWindow(s);
+        if (becameVisible)
+          child->OnNativeChildShown();
+        continue;
+      }
       if (!s.xwin) {
         // Made when the child first shows, so a page that is never shown costs no browser.
         if (!visible)
@@ -1409,6 +1427,12 @@ struct Display::Impl {
         // that embeds itself in a window the server has not made yet finds none.
         XSync(dpy, False);
         child->OnNativeWindow(uint64_t(s.xwin));
+        if (!child->WantsNativeWindow()) {
+          // It failed at once (its browser cannot start): mapped, the window would hide
+          // the failure it paints until the next turn.
+          DropNativeWindow(s);
+          continue;
+        }
       } else if (rect != s.rect && !rect.IsEmpty()) {
         XMoveResizeWindow(dpy, s.xwin, rect.left, rect.top, unsigned(rect.Width()),
                           unsigned(rect.Height()));

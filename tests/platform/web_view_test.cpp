@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +118,30 @@ TEST(WebChannel, TheReaderSkipsOversizedAndMalformedFramesAndGoesOn) {
   EXPECT_EQ(got[1].a, 3);
 }
 
+// A length no writer sends means a stream out of step: the reader ends the channel at once
+// rather than reading up to 4 GiB (and the frames after it) as one frame's body.
+TEST(WebChannel, TheReaderEndsAtALengthNoWriterSends) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  const std::string head("\xFF\xFF\xFF\x7F", 4);
+  ASSERT_EQ(write(fds[0], head.data(), head.size()), 4);
+  ASSERT_TRUE(WriteFrame(fds[0], Frame{FrameKind::kToLobby, 3, 0, "", 2}));
+  // The writer's end stays open: a reader that tries to skip the length waits for ever.
+  std::promise<ReadResult> read;
+  std::future<ReadResult> result = read.get_future();
+  std::thread reader([&] {
+    Frame f;
+    read.set_value(ReadFrame(fds[1], f));
+  });
+  const bool done = result.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  shutdown(fds[0], SHUT_RDWR);  // frees a reader still waiting
+  reader.join();
+  close(fds[0]);
+  close(fds[1]);
+  ASSERT_TRUE(done) << "the reader went on reading";
+  EXPECT_EQ(result.get(), ReadResult::kEnded);
+}
+
 TEST(WebChannel, OnlyPrintableHttpAndHttpsAddressesAreWebAddresses) {
   struct Case {
     const char* url;
@@ -210,6 +237,47 @@ TEST_F(WebViewTest, APageGivenAsTextIsKeptInUtf8UntilAnAddressReplacesIt) {
   view.LoadHtml("<p>b</p>");
   EXPECT_TRUE(view.LocationUrl().empty());
   EXPECT_EQ(view.LoadedHtml(), "<p>b</p>");
+}
+
+// A page too large to hand to the browser is not the view's page on screen: the view shows
+// its failure (the browser would go on showing the page before) until it is given another
+// page; reloads, resizes and showing it again do not bring it back.
+TEST_F(WebViewTest, APageTooLargeForTheBrowserShowsTheFailureUntilTheNextPage) {
+  std::vector<std::string> log;
+  SetWebViewLog([&](const std::string& line) { log.push_back(line); });
+  HtmlViewNoScroll view;
+  ASSERT_TRUE(view.Create(&parent_, Rect{0, 0, 100, 100}, 1));
+  view.LoadHtml("<p>small</p>");
+  EXPECT_FALSE(view.ShowsFailure());
+  view.LoadHtml(std::string(kMaxFrameBody + 1, 'x'));
+  EXPECT_TRUE(view.ShowsFailure());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("too large"), std::string::npos);
+  view.Refresh();
+  view.SetSize({120, 100});
+  view.Show(ShowMode::kShow);
+  EXPECT_TRUE(view.ShowsFailure());
+  EXPECT_EQ(log.size(), 1u) << "nothing sent again";
+
+  const struct {
+    const char* what;
+    std::function<void()> give;
+    bool fails;
+  } pages[] = {
+      {"a small text", [&] { view.LoadHtml("<p>b</p>"); }, false},
+      {"an address too long", [&] { view.Navigate("http://a/" + std::string(kMaxFrameBody, 'a')); },
+       true},
+      {"an address", [&] { view.Navigate("http://127.0.0.1/a"); }, false},
+      {"a text one byte too long", [&] { view.LoadHtml(std::string(kMaxFrameBody - 4, 'y')); },
+       true},
+      {"the largest text that fits", [&] { view.LoadHtml(std::string(kMaxFrameBody - 5, 'y')); },
+       false},
+  };
+  for (const auto& page : pages) {
+    page.give();
+    EXPECT_EQ(view.ShowsFailure(), page.fails) << page.what;
+  }
+  SetWebViewLog(nullptr);
 }
 
 TEST_F(WebViewTest, EverySizeChangeAfterAPageReloadsIt) {

@@ -97,6 +97,13 @@ std::vector<pid_t> WebProcesses(pid_t browser) {
   return found;
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines)
+    all += line + "\n";
+  return all;
+}
+
 bool Gone(pid_t pid) {
   return access(("/proc/" + std::to_string(pid)).c_str(), F_OK) != 0;
 }
@@ -110,6 +117,8 @@ class X11WebViewTest : public ::testing::Test {
     SetHelperProgramFolder(std::string(TEST_BINARY_DIR) + "/bin/");
     if (access(HelperProgram().c_str(), X_OK) != 0)
       GTEST_SKIP() << "the browser program is not built";
+    // Each test has the whole allowance of restarts, whatever the tests before it spent.
+    WebHelper::ForgetRestartsForTest();
     ASSERT_TRUE(xvfb_.Start());
     ASSERT_TRUE(centre_.Start("tests/peers/gamecentre/webcentre.py", {}, true));
     MessageQueue::Current().ClearQuit();
@@ -119,6 +128,8 @@ class X11WebViewTest : public ::testing::Test {
     ASSERT_NE(input_, nullptr);
   }
   void TearDown() override {
+    // A test that stopped early leaves its log hook pointing at its own (gone) lines.
+    SetWebViewLog(nullptr);
     view_.reset();
     parent_.reset();
     SetHelperProgramFolder({});
@@ -127,6 +138,12 @@ class X11WebViewTest : public ::testing::Test {
     display_.reset();
     if (input_)
       XCloseDisplay(input_);
+    // The last view let the program go: it quits and is reaped (a reaped program leaves
+    // /proc), so the next test finds only its own.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!OurBrowsers().empty() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(OurBrowsers().empty()) << "a browser program was not reaped";
   }
 
   // Runs the layer and the backend until `done` holds; a minute is only reached on failure.
@@ -287,7 +304,8 @@ TEST_F(X11WebViewTest, OneBrowserProgramServesEveryViewAndEndsWithTheLast) {
 }
 
 // A browser program that ends is started again for the views that remain; one that keeps
-// ending leaves the view showing its failure until the view is shown again.
+// ending leaves the view showing its failure until the view is shown again, here by its
+// parent window (the view itself stays shown, as the lobby's views do).
 TEST_F(X11WebViewTest, ABrowserThatEndsIsStartedAgainAndAFailedViewRecoversWhenShown) {
   std::vector<std::string> log;
   SetWebViewLog([&](const std::string& line) { log.push_back(line); });
@@ -318,11 +336,14 @@ TEST_F(X11WebViewTest, ABrowserThatEndsIsStartedAgainAndAFailedViewRecoversWhenS
   EXPECT_TRUE(Until([&] { return FailureShown(); }));
   EXPECT_TRUE(Until([&] { return OurBrowsers().empty(); })) << "every program reaped";
 
-  // Shown again, the view starts a new program and opens its page.
+  // Its window hidden and shown again, the view starts a new program and opens its page.
   const int loads = parent_->Count(WM_HTML_TOLOBBY, 3);
-  view_->Show(ShowMode::kHide);
-  view_->Show(ShowMode::kShow);
-  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == loads + 1; }));
+  parent_->Show(ShowMode::kHide);
+  display_->SyncNow();  // the backend sees it hidden
+  EXPECT_TRUE(view_->ShowsFailure()) << "hidden, it does not try again";
+  parent_->Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == loads + 1; }))
+      << Joined(log);
   EXPECT_TRUE(view_->HasBrowser());
   EXPECT_FALSE(view_->ShowsFailure());
   SetWebViewLog(nullptr);
@@ -358,22 +379,36 @@ TEST_F(X11WebViewTest, AnOversizedMessageCostsOnlyThatMessage) {
   ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
   std::unique_ptr<HtmlViewCallBack> oversized = SecondView("oversized");
   ASSERT_TRUE(Until([&] {
-    return parent_->Count(WM_HTML_TOLOBBY, 3) == 2 && parent_->Count(WM_HTML_MSG, 7) == 2;
-  }));
+    return parent_->Count(WM_HTML_TOLOBBY, 3) >= 2 && parent_->Count(WM_HTML_MSG, 7) >= 2;
+  })) << Joined(log);
+  // Each page loaded once: nothing ended on the way.
+  EXPECT_EQ(parent_->Count(WM_HTML_TOLOBBY, 3), 2) << Joined(log);
+  EXPECT_EQ(parent_->Count(WM_HTML_MSG, 7), 2);
   EXPECT_EQ(parent_->Count(WM_HTML_MSG, 8), 0);
   bool after = false;
   for (const auto& got : parent_->got)
     after = after || (got.code == 7 && got.text == "after");
   EXPECT_TRUE(after);
+  EXPECT_TRUE(log.empty()) << Joined(log);
+  // The oversized page is on the screen, in the second view's corner.
+  ASSERT_TRUE(
+      Until([&] { return x11_test::Screenshot(xvfb_.Name()).At(100 + 2, 100 + 2) == 0xFFF8E8; }));
 
-  // The lobby's way: a page's text over the limit is refused with a log line.
+  // The lobby's way: a page's text over the limit is refused with a log line, and the page
+  // before does not stay on the screen as if it were the new one.
   oversized->LoadHtml(std::string(2 << 20, 'x'));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("too large"), std::string::npos);
+  EXPECT_TRUE(oversized->ShowsFailure());
+  EXPECT_TRUE(Until([&] {
+    return x11_test::Screenshot(xvfb_.Name()).At(100 + 2, 100 + 2) != 0xFFF8E8;
+  })) << "the page before is still shown";
   view_->SetSize({400, 250});
   oversized->Navigate(Url("bridge"));
-  EXPECT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 4; }));
+  EXPECT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) >= 4; })) << Joined(log);
+  EXPECT_EQ(parent_->Count(WM_HTML_TOLOBBY, 3), 4);
   EXPECT_TRUE(view_->HasBrowser() && oversized->HasBrowser());
+  EXPECT_FALSE(oversized->ShowsFailure());
   SetWebViewLog(nullptr);
 }
 

@@ -47,13 +47,17 @@ using platform::web::FrameKind;
 constexpr char kHandlerName[] = "gamecentre";
 
 // window.external for the page: both methods post to the lobby and return true, as the
-// page expects.
+// page expects. A text longer than MAX_TEXT characters is more than MAX_TEXT bytes, too
+// long for the channel whatever its characters: it is dropped here, before it costs the
+// web process a copy of it on its way to the helper (which checks the exact size).
 constexpr char kBridgeScript[] = R"JS(
 (function () {
   var post = function (m) { window.webkit.messageHandlers.gamecentre.postMessage(m); };
   var external = {
     HtmlMsg: function (code, text) {
-      post({kind: "msg", code: Number(code) | 0, text: String(text)});
+      text = String(text);
+      if (text.length <= MAX_TEXT)
+        post({kind: "msg", code: Number(code) | 0, text: text});
       return true;
     },
     HtmlToLobbyMsg: function (code) {
@@ -68,6 +72,14 @@ constexpr char kBridgeScript[] = R"JS(
   }
 })();
 )JS";
+
+std::string BridgeScript() {
+  std::string script = kBridgeScript;
+  const std::string limit = std::to_string(platform::web::kMaxFrameBody);
+  for (size_t at = script.find("MAX_TEXT"); at != std::string::npos; at = script.find("MAX_TEXT"))
+    script.replace(at, 8, limit);
+  return script;
+}
 
 constexpr char kNoScrollSheet[] = "html, body { overflow: hidden !important; }";
 
@@ -227,8 +239,9 @@ Page* OpenPage(Helper* h, int32_t number, Window embed, int32_t flags) {
     g_signal_connect(p->content, (std::string("script-message-received::") + kHandlerName).c_str(),
                      G_CALLBACK(OnScriptMessage), p);
     webkit_user_content_manager_register_script_message_handler(p->content, kHandlerName);
+    static const std::string bridge = BridgeScript();
     WebKitUserScript* script =
-        webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(p->content, script);
     webkit_user_script_unref(script);
@@ -277,7 +290,18 @@ Page* OpenPage(Helper* h, int32_t number, Window embed, int32_t flags) {
     return nullptr;
   }
   h->pages[number] = p;
+  // The window may still go between that look and the plug's own window being made in it:
+  // an error here is this view's failed embedding, and the lobby is told.
+  GdkDisplay* display = gtk_widget_get_display(p->plug);
+  gdk_x11_display_error_trap_push(display);
   gtk_widget_show_all(p->plug);
+  const gint error = gdk_x11_display_error_trap_pop(display);
+  if (error != 0) {
+    std::fprintf(stderr, "webview-helper: view %d could not be embedded (X error %d)\n", number,
+                 error);
+    gtk_widget_destroy(p->plug);  // tells the lobby and frees the page
+    return nullptr;
+  }
   return p;
 }
 
@@ -290,30 +314,30 @@ void ClosePage(Helper* h, int32_t number) {
   gtk_widget_destroy(plug);  // frees the page
 }
 
-gboolean OnCommand(gint fd, GIOCondition condition, gpointer data) {
-  auto* h = static_cast<Helper*>(data);
-  Frame frame;
-  platform::web::ReadResult result = platform::web::ReadResult::kEnded;
-  if (condition & G_IO_IN)
-    result = platform::web::ReadFrame(fd, frame);
-  if (result == platform::web::ReadResult::kSkipped)
-    return G_SOURCE_CONTINUE;
-  if (result == platform::web::ReadResult::kEnded || frame.kind == FrameKind::kQuit) {
-    gtk_main_quit();
-    return G_SOURCE_REMOVE;
-  }
+// The X errors the program-wide trap (see main) took since the last look are written to
+// standard error: taken quietly, a real fault would leave no trace.
+void LogTrappedXErrors(int32_t view) {
+  GdkDisplay* display = gdk_display_get_default();
+  const gint error = gdk_x11_display_error_trap_pop(display);
+  if (error != 0)
+    std::fprintf(stderr, "webview-helper: X error %d while serving an order for view %d\n", error,
+                 view);
+  gdk_x11_display_error_trap_push(display);
+}
+
+void Obey(Helper* h, const Frame& frame) {
   if (frame.kind == FrameKind::kOpen) {
     if (h->pages.count(frame.view) == 0)
       OpenPage(h, frame.view, Window(uint32_t(frame.a)), frame.b);
-    return G_SOURCE_CONTINUE;
+    return;
   }
   if (frame.kind == FrameKind::kCloseView) {
     ClosePage(h, frame.view);
-    return G_SOURCE_CONTINUE;
+    return;
   }
   auto it = h->pages.find(frame.view);
   if (it == h->pages.end())
-    return G_SOURCE_CONTINUE;  // a view closed or never embedded
+    return;  // a view closed or never embedded
   Page* p = it->second;
   switch (frame.kind) {
     case FrameKind::kNavigate:
@@ -339,6 +363,22 @@ gboolean OnCommand(gint fd, GIOCondition condition, gpointer data) {
     default:
       break;
   }
+}
+
+gboolean OnCommand(gint fd, GIOCondition condition, gpointer data) {
+  auto* h = static_cast<Helper*>(data);
+  Frame frame;
+  platform::web::ReadResult result = platform::web::ReadResult::kEnded;
+  if (condition & G_IO_IN)
+    result = platform::web::ReadFrame(fd, frame);
+  if (result == platform::web::ReadResult::kSkipped)
+    return G_SOURCE_CONTINUE;
+  if (result == platform::web::ReadResult::kEnded || frame.kind == FrameKind::kQuit) {
+    gtk_main_quit();
+    return G_SOURCE_REMOVE;
+  }
+  Obey(h, frame);
+  LogTrappedXErrors(frame.view);
   return G_SOURCE_CONTINUE;
 }
 
@@ -406,8 +446,9 @@ int main(int argc, char** argv) {
 
   // A view's window may go at any time (its lobby window closed) while its plug still draws
   // in it, and GDK ends the program on an X error no trap of its own expects: one view's
-  // window would end every view. This trap, never popped, takes every such error (GDK's own
-  // traps still take theirs first); a failed embedding is found by its own check.
+  // window would end every view. This trap takes every such error (GDK's own traps, and the
+  // one around each embedding, still take theirs first); it is emptied into the log after
+  // each order from the lobby.
   gdk_x11_display_error_trap_push(gdk_display_get_default());
 
   Helper helper;
