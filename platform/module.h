@@ -26,6 +26,9 @@ class Module {
   void* Handle() const { return handle_; }
   // The address of `name` in the module; null when absent or the module is empty.
   void* Symbol(const char* name) const;
+  // Gives the module up without closing it: it stays loaded for the life of the process.
+  // Its native handle (null when empty); this object is then empty.
+  void* Release();
 
  private:
   explicit Module(void* handle) : handle_(handle) {}

@@ -1,6 +1,6 @@
 #include "platform/gfx/tiff_library.h"
 
-#include "platform/module.h"
+#include "platform/lazy_library.h"
 
 namespace platform::decoders {
 namespace {
@@ -8,39 +8,25 @@ namespace {
 // The shared object of libtiff's current interface.
 constexpr char kTiff[] = "libtiff.so.6";
 
-template <class F>
-bool Find(const Module& module, const char* name, F& function) {
-  function = reinterpret_cast<F>(module.Symbol(name));
-  return function != nullptr;
-}
-
-bool FindAll(const Module& tiff, TiffLibrary& t) {
-  return Find(tiff, "TIFFOpenOptionsAlloc", t.openOptionsAlloc) &&
-         Find(tiff, "TIFFOpenOptionsFree", t.openOptionsFree) &&
-         Find(tiff, "TIFFOpenOptionsSetErrorHandlerExtR", t.setErrorHandler) &&
-         Find(tiff, "TIFFOpenOptionsSetWarningHandlerExtR", t.setWarningHandler) &&
-         Find(tiff, "TIFFOpenOptionsSetMaxSingleMemAlloc", t.setMaxSingleMemAlloc) &&
-         Find(tiff, "TIFFClientOpenExt", t.clientOpen) && Find(tiff, "TIFFClose", t.close) &&
-         Find(tiff, "TIFFGetField", t.getField) && Find(tiff, "TIFFSetField", t.setField) &&
-         Find(tiff, "TIFFRGBAImageOK", t.rgbaImageOk) &&
-         Find(tiff, "TIFFRGBAImageBegin", t.rgbaImageBegin) &&
-         Find(tiff, "TIFFRGBAImageGet", t.rgbaImageGet) &&
-         Find(tiff, "TIFFRGBAImageEnd", t.rgbaImageEnd);
+bool FindTiff(TiffLibrary& t) {
+  const SharedLibrary tiff(kTiff);
+  return tiff.Find("TIFFOpenOptionsAlloc", t.openOptionsAlloc) &&
+         tiff.Find("TIFFOpenOptionsFree", t.openOptionsFree) &&
+         tiff.Find("TIFFOpenOptionsSetErrorHandlerExtR", t.setErrorHandler) &&
+         tiff.Find("TIFFOpenOptionsSetWarningHandlerExtR", t.setWarningHandler) &&
+         tiff.Find("TIFFOpenOptionsSetMaxSingleMemAlloc", t.setMaxSingleMemAlloc) &&
+         tiff.Find("TIFFClientOpenExt", t.clientOpen) && tiff.Find("TIFFClose", t.close) &&
+         tiff.Find("TIFFGetField", t.getField) && tiff.Find("TIFFSetField", t.setField) &&
+         tiff.Find("TIFFRGBAImageOK", t.rgbaImageOk) &&
+         tiff.Find("TIFFRGBAImageBegin", t.rgbaImageBegin) &&
+         tiff.Find("TIFFRGBAImageGet", t.rgbaImageGet) &&
+         tiff.Find("TIFFRGBAImageEnd", t.rgbaImageEnd);
 }
 
 }  // namespace
 
 const TiffLibrary* LoadTiffLibrary() {
-  // Loaded once, under the static's own guard, and never unloaded: a picture may be decoded
-  // on any thread until the process ends.
-  static const TiffLibrary* loaded = []() -> const TiffLibrary* {
-    static const Module* const tiff = new Module(Module::Load(kTiff));
-    static TiffLibrary library;
-    if (!FindAll(*tiff, library))
-      return nullptr;
-    return &library;
-  }();
-  return loaded;
+  return LoadLibraryOnce<TiffLibrary, FindTiff>();
 }
 
 }  // namespace platform::decoders
