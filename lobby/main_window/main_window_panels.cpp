@@ -358,9 +358,9 @@ void CLobbyDlg::DestroySubWindows() {
   core_.store.DestroyGameDlgs();
   core_.views.tables = nullptr;
   // Pop-ups and children go before the view, the buttons and the host they may reach;
-  // none is made again after.
-  subWindows_.clear();
+  // none is made again after, nor while they go (one that asks for another gets none).
   panelsBuilt_ = false;
+  subWindows_.clear();
   // The mails and tasks go with the lobby, and the book's clock with them.
   core_.mails.Close();
   core_.mails.SetHost(nullptr);
