@@ -4,6 +4,7 @@
 // browser program serves every view; its ends, its web process's and its embedding's
 // failures are each met by the views.
 // Skipped when Xvfb or the browser program is missing.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -24,7 +26,9 @@
 #include "platform/web/helper_program.h"
 #include "platform/web/html_view.h"
 #include "platform/web/web_helper.h"
+#include "platform/web/web_helper_testing.h"
 #include "platform/x11/display.h"
+#include "tests/support/dated_files.h"
 #include "tests/support/python_peer.h"
 #include "web_view_test_support.h"
 #include "x11_test_support.h"
@@ -108,6 +112,55 @@ bool Gone(pid_t pid) {
   return access(("/proc/" + std::to_string(pid)).c_str(), F_OK) != 0;
 }
 
+// The browser program's standard error, which it takes from the test process when started:
+// while this object lives, the test's standard error goes to a file in a folder of its own.
+class HelperErrors {
+ public:
+  HelperErrors() : folder_("x11webview") {
+    if (folder_.Path().empty())
+      return;
+    const int file =
+        open((folder_.Path() + "/stderr").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (file < 0)
+      return;
+    saved_ = dup(2);
+    dup2(file, 2);
+    close(file);
+  }
+  ~HelperErrors() { Restore(); }
+  HelperErrors(const HelperErrors&) = delete;
+  HelperErrors& operator=(const HelperErrors&) = delete;
+  bool Capturing() const { return saved_ >= 0; }
+  // The standard error back where it was; the program goes on writing to the file.
+  void Restore() {
+    if (saved_ < 0)
+      return;
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+  }
+  std::string Text() const {
+    std::ifstream in(folder_.Path() + "/stderr");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The lines that contain every one of `parts`.
+  int Count(const std::vector<std::string>& parts) const {
+    std::istringstream lines(Text());
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+      bool all = true;
+      for (const std::string& part : parts)
+        all = all && line.find(part) != std::string::npos;
+      n += all;
+    }
+    return n;
+  }
+
+ private:
+  testsupport::ScratchFolder folder_;
+  int saved_ = -1;
+};
+
 class X11WebViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,8 +170,9 @@ class X11WebViewTest : public ::testing::Test {
     SetHelperProgramFolder(std::string(TEST_BINARY_DIR) + "/bin/");
     if (access(HelperProgram().c_str(), X_OK) != 0)
       GTEST_SKIP() << "the browser program is not built";
-    // Each test has the whole allowance of restarts, whatever the tests before it spent.
-    WebHelper::ForgetRestartsForTest();
+    // Each test has the whole allowance of restarts and its own missing-program line,
+    // whatever the tests before it spent.
+    platform::web::testing::ForgetHelperHistory();
     ASSERT_TRUE(xvfb_.Start());
     ASSERT_TRUE(centre_.Start("tests/peers/gamecentre/webcentre.py", {}, true));
     MessageQueue::Current().ClearQuit();
@@ -372,10 +426,14 @@ TEST_F(X11WebViewTest, EveryViewOpensItsPageAgainWhenTheWebProcessEnds) {
 }
 
 // A message too large for the channel, either way, costs that message: the page's later
-// calls arrive, and every view goes on.
+// calls arrive, and every view goes on. The page's two oversized texts are each dropped with
+// the browser program's line: one of more characters than the channel has bytes, one of
+// fewer characters but more bytes in UTF-8.
 TEST_F(X11WebViewTest, AnOversizedMessageCostsOnlyThatMessage) {
   std::vector<std::string> log;
   SetWebViewLog([&](const std::string& line) { log.push_back(line); });
+  HelperErrors errors;
+  ASSERT_TRUE(errors.Capturing());
   ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
   std::unique_ptr<HtmlViewCallBack> oversized = SecondView("oversized");
   ASSERT_TRUE(Until([&] {
@@ -390,6 +448,9 @@ TEST_F(X11WebViewTest, AnOversizedMessageCostsOnlyThatMessage) {
     after = after || (got.code == 7 && got.text == "after");
   EXPECT_TRUE(after);
   EXPECT_TRUE(log.empty()) << Joined(log);
+  const std::vector<std::string> dropped{"dropped a page's message too large", "code 8)"};
+  EXPECT_TRUE(Until([&] { return errors.Count(dropped) >= 2; })) << errors.Text();
+  EXPECT_EQ(errors.Count(dropped), 2) << errors.Text();
   // The oversized page is on the screen, in the second view's corner.
   ASSERT_TRUE(
       Until([&] { return x11_test::Screenshot(xvfb_.Name()).At(100 + 2, 100 + 2) == 0xFFF8E8; }));
@@ -441,6 +502,8 @@ TEST_F(X11WebViewTest, AnOversizedMessageCostsOnlyThatMessage) {
 TEST_F(X11WebViewTest, AFailedEmbedIsReportedAndTheViewRecoversInANewWindow) {
   std::vector<std::string> log;
   SetWebViewLog([&](const std::string& line) { log.push_back(line); });
+  HelperErrors errors;
+  ASSERT_TRUE(errors.Capturing());
   ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
   // Another view keeps the program: it outlives the first view's failure.
   std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
@@ -463,6 +526,9 @@ TEST_F(X11WebViewTest, AFailedEmbedIsReportedAndTheViewRecoversInANewWindow) {
   }));
   EXPECT_EQ(frames[0].kind, FrameKind::kEmbedFailed);
   EXPECT_EQ(frames[0].view, stray);
+  // The browser program says why: its plug would have lived on the root window, unseen.
+  EXPECT_EQ(errors.Count({"view " + std::to_string(stray) + " could not be embedded"}), 1)
+      << errors.Text();
   helper->Close(stray);
   helper.reset();
 
@@ -476,6 +542,11 @@ TEST_F(X11WebViewTest, AFailedEmbedIsReportedAndTheViewRecoversInANewWindow) {
   EXPECT_TRUE(Until([&] { return FailureShown(); }));
   ASSERT_FALSE(log.empty());
   EXPECT_NE(log.back().find("embed"), std::string::npos);
+  // GTK, letting the page's widgets go after their window went, meets X errors: the browser
+  // program takes them and logs them with the lobby's next order (here the view's close).
+  EXPECT_TRUE(Until([&] {
+    return errors.Count({"X error", "since the last order"}) >= 1;
+  })) << errors.Text();
 
   // Asked for a page, it gets a new window and shows it; the program never ended.
   EXPECT_TRUE(second->HasBrowser());
