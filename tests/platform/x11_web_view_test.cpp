@@ -6,6 +6,9 @@
 // Skipped when Xvfb or the browser program is missing.
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -590,6 +593,89 @@ TEST_F(X11WebViewTest, AMissingBrowserProgramShowsThePagesFailureAndIsLoggedOnce
   EXPECT_EQ(OurBrowsers().size(), 1u);
   second.reset();
   SetWebViewLog(nullptr);
+}
+
+// Whether process `pid` has a socket open beyond descriptor 3 (its X connection: before its
+// main it has only files, the libraries being loaded).
+bool HasSecondSocket(pid_t pid) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end;
+       !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == 1 && name[0] <= '3')
+      continue;
+    if (std::filesystem::read_symlink(it->path(), error).string().rfind("socket:", 0) == 0)
+      return true;
+  }
+  return false;
+}
+
+// Ended, or ended and not reaped yet by whichever process took it over.
+bool EndedOrZombie(pid_t pid) {
+  for (const Proc& p : Processes())
+    if (p.pid == pid)
+      return p.state == 'Z';
+  return true;
+}
+
+// A browser program that never reads the end of its socket (hung) still ends with the
+// process that started it. Here that process is a child of the test, killed once the
+// program is connected to the X server; the test itself holds the socket's other end open,
+// so only the parent's end can end the program.
+TEST_F(X11WebViewTest, TheBrowserProgramEndsWithTheProcessThatStartedIt) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  int report[2];
+  ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+  // Everything the child needs is made before the fork: it only spawns and waits.
+  const std::string program = HelperProgram(), display = xvfb_.Name();
+  std::vector<std::string> env = HelperEnvironment();
+  std::vector<char*> envp;
+  for (std::string& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string a0 = program, a1 = "--display", a2 = display, a3 = "--fd", a4 = "3";
+  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    pid_t browser = 0;
+    if (posix_spawn(&browser, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+      browser = 0;
+    (void)!write(report[1], &browser, sizeof browser);
+    for (;;)
+      pause();
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  close(report[1]);
+  pid_t browser = 0;
+  const bool reported = read(report[0], &browser, sizeof browser) == sizeof browser;
+  close(report[0]);
+  // Connected to the X server (it inherits no socket but the lobby's), it is past its first
+  // lines.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (reported && browser > 0 && !HasSecondSocket(browser) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const bool connected = reported && browser > 0 && HasSecondSocket(browser);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  bool ended = false;
+  if (connected) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(ended = EndedOrZombie(browser)) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (browser > 0 && !ended)
+    kill(browser, SIGKILL);  // ours, through the child
+  close(fds[0]);
+  ASSERT_TRUE(connected) << "the program did not start";
+  EXPECT_TRUE(ended) << "the program outlived the process that started it";
 }
 
 // A shown view that is given no page (an advertisement the configuration lacks) starts no
