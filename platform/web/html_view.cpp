@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 
 #include "platform/encoding.h"
@@ -152,15 +151,15 @@ void WebView::OpenPage(bool afterEnd) {
   std::shared_ptr<WebHelper> helper = WebHelper::Shared(program, NativeDisplay(), afterEnd, &why);
   if (!helper) {
     switch (why) {
-      case WebHelper::Refusal::kMissing: {
-        // Every view of the program meets the same missing file: one line says it.
-        static std::atomic<bool> told{false};
-        if (!told.exchange(true))
-          Log("web view: the browser program " + program +
-              " is missing; pages show that they cannot be shown");
+      case WebHelper::Refusal::kMissing:
+        // Every view meets the same missing file: the first one's line says it for all.
+        Log("web view: the browser program " + program +
+            " is missing; pages show that they cannot be shown");
         Fail(Failure::kMissing);
         break;
-      }
+      case WebHelper::Refusal::kStillMissing:
+        Fail(Failure::kMissing);
+        break;
       case WebHelper::Refusal::kEndingTooOften:
         Log("web view: the browser program keeps ending; the page shows that it cannot be "
             "shown");

@@ -18,10 +18,13 @@
 // empty page is) and ends when the last view showing a page goes. The views' pages share one
 // web process: when it ends (a page crashed it) each view opens its page again. A browser
 // that ends is started again for the views that remain. A view whose page cannot be shown
-// (the program missing: logged once per process; it cannot start, keeps ending, cannot embed
-// the page, or the page keeps crashing) writes a log line and shows that the page cannot be
-// shown, in its own pixels; it tries again when it is next shown or given a page, and the
-// program goes on meanwhile, the view recording what it is asked to open.
+// (the program missing: logged once for its path until it is found there again; it cannot
+// start, keeps ending, cannot embed the page, or the page keeps crashing) writes a log line
+// and shows that the page cannot be shown, in its own pixels; it tries again when it is next
+// shown or given a page, and the program goes on meanwhile, the view recording what it is
+// asked to open. A page too large for the browser fails the same way but waits for another
+// page, as showing it again would fail again; it still counts as the view's page
+// (LocationUrl, LoadedHtml, Navigations).
 //
 // User-interface thread only.
 #pragma once

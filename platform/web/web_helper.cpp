@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <deque>
+#include <set>
 #include <utility>
 
 #include "platform/spawn.h"
 #include "platform/ui/message_queue.h"
 #include "platform/web/helper_program.h"
+#include "platform/web/web_helper_testing.h"
 
 namespace platform::web {
 namespace {
@@ -40,17 +42,28 @@ std::weak_ptr<WebHelper>& Current() {
   return current;
 }
 
-// When browsers were started again after one ended, the last minute's.
-std::deque<Clock::time_point>& Restarts() {
-  static std::deque<Clock::time_point> restarts;
-  return restarts;
+// What the program remembers of its browsers across them (user-interface thread only).
+struct History {
+  // When browsers were started again after one ended, the last minute's.
+  std::deque<Clock::time_point> restarts;
+  // The program paths found missing and not found since.
+  std::set<std::string> missing;
+};
+
+History& Remembered() {
+  static History history;
+  return history;
 }
 
 }  // namespace
 
-void WebHelper::ForgetRestartsForTest() {
-  Restarts().clear();
+namespace testing {
+
+void ForgetHelperHistory() {
+  Remembered() = History{};
 }
+
+}  // namespace testing
 
 std::shared_ptr<WebHelper> WebHelper::Shared(const std::string& program, const std::string& display,
                                              bool afterEnd, Refusal* why) {
@@ -58,11 +71,13 @@ std::shared_ptr<WebHelper> WebHelper::Shared(const std::string& program, const s
   std::shared_ptr<WebHelper> running = Current().lock();
   if (running && !running->Ended() && running->program_ == program && running->display_ == display)
     return running;
+  History& history = Remembered();
   if (access(program.c_str(), X_OK) != 0) {
-    *why = Refusal::kMissing;
+    *why = history.missing.insert(program).second ? Refusal::kMissing : Refusal::kStillMissing;
     return nullptr;
   }
-  auto& restarts = Restarts();
+  history.missing.erase(program);
+  auto& restarts = history.restarts;
   const auto now = Clock::now();
   while (!restarts.empty() && now - restarts.front() > std::chrono::minutes(1))
     restarts.pop_front();

@@ -26,8 +26,9 @@ namespace platform::web {
 
 class WebHelper {
  public:
-  // Why Shared() gave no browser.
-  enum class Refusal { kNone, kMissing, kNotStarted, kEndingTooOften };
+  // Why Shared() gave no browser. kMissing is given once for a program path (until the
+  // program is found there again), kStillMissing after that: the caller says it once.
+  enum class Refusal { kNone, kMissing, kStillMissing, kNotStarted, kEndingTooOften };
 
   // The running browser of `program` on `display`, or a new one when there is none or it
   // ended. With `afterEnd` (a view restarting the browser on its own after it ended) no
@@ -37,8 +38,6 @@ class WebHelper {
   static std::shared_ptr<WebHelper> Shared(const std::string& program, const std::string& display,
                                            bool afterEnd, Refusal* why);
   static constexpr int kMaxEndsPerMinute = 3;
-  // Forgets the restarts counted so far: each test starts with the whole allowance.
-  static void ForgetRestartsForTest();
 
   ~WebHelper();
   WebHelper(const WebHelper&) = delete;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ipc/stream_io.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
 #include "platform/web/html_view.h"
@@ -88,6 +89,11 @@ TEST(WebChannel, TheReaderSkipsOversizedAndMalformedFramesAndGoesOn) {
   int fds[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
   std::thread writer([&] {
+    // The longest length still read past: a bad frame, not a stream out of step.
+    std::string longest(4 + size_t(kMaxSkippedFrame), 'z');
+    for (int i = 0; i < 4; ++i)
+      longest[size_t(i)] = char((kMaxSkippedFrame >> (8 * i)) & 0xFF);
+    (void)!ipc::SendAll(fds[0], longest.data(), longest.size());
     WriteFrame(fds[0], huge);  // the writer's own check is bypassed here on purpose
     const std::string unknown("\x05\0\0\0X\0\0\0\0", 9);
     (void)!write(fds[0], unknown.data(), unknown.size());
@@ -108,9 +114,9 @@ TEST(WebChannel, TheReaderSkipsOversizedAndMalformedFramesAndGoesOn) {
   }
   writer.join();
   close(fds[1]);
-  EXPECT_EQ(results,
-            (std::vector<ReadResult>{ReadResult::kSkipped, ReadResult::kSkipped, ReadResult::kFrame,
-                                     ReadResult::kFrame, ReadResult::kEnded}));
+  EXPECT_EQ(results, (std::vector<ReadResult>{ReadResult::kSkipped, ReadResult::kSkipped,
+                                              ReadResult::kSkipped, ReadResult::kFrame,
+                                              ReadResult::kFrame, ReadResult::kEnded}));
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].text, largest.text);
   EXPECT_EQ(got[1].kind, FrameKind::kToLobby);
@@ -121,25 +127,29 @@ TEST(WebChannel, TheReaderSkipsOversizedAndMalformedFramesAndGoesOn) {
 // A length no writer sends means a stream out of step: the reader ends the channel at once
 // rather than reading up to 4 GiB (and the frames after it) as one frame's body.
 TEST(WebChannel, TheReaderEndsAtALengthNoWriterSends) {
-  int fds[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-  const std::string head("\xFF\xFF\xFF\x7F", 4);
-  ASSERT_EQ(write(fds[0], head.data(), head.size()), 4);
-  ASSERT_TRUE(WriteFrame(fds[0], Frame{FrameKind::kToLobby, 3, 0, "", 2}));
-  // The writer's end stays open: a reader that tries to skip the length waits for ever.
-  std::promise<ReadResult> read;
-  std::future<ReadResult> result = read.get_future();
-  std::thread reader([&] {
-    Frame f;
-    read.set_value(ReadFrame(fds[1], f));
-  });
-  const bool done = result.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-  shutdown(fds[0], SHUT_RDWR);  // frees a reader still waiting
-  reader.join();
-  close(fds[0]);
-  close(fds[1]);
-  ASSERT_TRUE(done) << "the reader went on reading";
-  EXPECT_EQ(result.get(), ReadResult::kEnded);
+  for (const uint32_t length : {kMaxSkippedFrame + 1, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    std::string head(4, '\0');
+    for (int i = 0; i < 4; ++i)
+      head[size_t(i)] = char((length >> (8 * i)) & 0xFF);
+    ASSERT_EQ(write(fds[0], head.data(), head.size()), 4);
+    ASSERT_TRUE(WriteFrame(fds[0], Frame{FrameKind::kToLobby, 3, 0, "", 2}));
+    // The writer's end stays open: a reader that tries to skip the length waits for ever.
+    std::promise<ReadResult> read;
+    std::future<ReadResult> result = read.get_future();
+    std::thread reader([&] {
+      Frame f;
+      read.set_value(ReadFrame(fds[1], f));
+    });
+    const bool done = result.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    shutdown(fds[0], SHUT_RDWR);  // frees a reader still waiting
+    reader.join();
+    close(fds[0]);
+    close(fds[1]);
+    ASSERT_TRUE(done) << "the reader went on reading past " << length;
+    EXPECT_EQ(result.get(), ReadResult::kEnded) << length;
+  }
 }
 
 TEST(WebChannel, OnlyPrintableHttpAndHttpsAddressesAreWebAddresses) {

@@ -4,13 +4,18 @@
 // browser program serves every view; its ends, its web process's and its embedding's
 // failures are each met by the views.
 // Skipped when Xvfb or the browser program is missing.
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -24,7 +29,9 @@
 #include "platform/web/helper_program.h"
 #include "platform/web/html_view.h"
 #include "platform/web/web_helper.h"
+#include "platform/web/web_helper_testing.h"
 #include "platform/x11/display.h"
+#include "tests/support/dated_files.h"
 #include "tests/support/python_peer.h"
 #include "web_view_test_support.h"
 #include "x11_test_support.h"
@@ -108,6 +115,55 @@ bool Gone(pid_t pid) {
   return access(("/proc/" + std::to_string(pid)).c_str(), F_OK) != 0;
 }
 
+// The browser program's standard error, which it takes from the test process when started:
+// while this object lives, the test's standard error goes to a file in a folder of its own.
+class HelperErrors {
+ public:
+  HelperErrors() : folder_("x11webview") {
+    if (folder_.Path().empty())
+      return;
+    const int file =
+        open((folder_.Path() + "/stderr").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (file < 0)
+      return;
+    saved_ = dup(2);
+    dup2(file, 2);
+    close(file);
+  }
+  ~HelperErrors() { Restore(); }
+  HelperErrors(const HelperErrors&) = delete;
+  HelperErrors& operator=(const HelperErrors&) = delete;
+  bool Capturing() const { return saved_ >= 0; }
+  // The standard error back where it was; the program goes on writing to the file.
+  void Restore() {
+    if (saved_ < 0)
+      return;
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+  }
+  std::string Text() const {
+    std::ifstream in(folder_.Path() + "/stderr");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The lines that contain every one of `parts`.
+  int Count(const std::vector<std::string>& parts) const {
+    std::istringstream lines(Text());
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+      bool all = true;
+      for (const std::string& part : parts)
+        all = all && line.find(part) != std::string::npos;
+      n += all;
+    }
+    return n;
+  }
+
+ private:
+  testsupport::ScratchFolder folder_;
+  int saved_ = -1;
+};
+
 class X11WebViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,8 +173,9 @@ class X11WebViewTest : public ::testing::Test {
     SetHelperProgramFolder(std::string(TEST_BINARY_DIR) + "/bin/");
     if (access(HelperProgram().c_str(), X_OK) != 0)
       GTEST_SKIP() << "the browser program is not built";
-    // Each test has the whole allowance of restarts, whatever the tests before it spent.
-    WebHelper::ForgetRestartsForTest();
+    // Each test has the whole allowance of restarts and its own missing-program line,
+    // whatever the tests before it spent.
+    platform::web::testing::ForgetHelperHistory();
     ASSERT_TRUE(xvfb_.Start());
     ASSERT_TRUE(centre_.Start("tests/peers/gamecentre/webcentre.py", {}, true));
     MessageQueue::Current().ClearQuit();
@@ -372,10 +429,14 @@ TEST_F(X11WebViewTest, EveryViewOpensItsPageAgainWhenTheWebProcessEnds) {
 }
 
 // A message too large for the channel, either way, costs that message: the page's later
-// calls arrive, and every view goes on.
+// calls arrive, and every view goes on. The page's two oversized texts are each dropped with
+// the browser program's line: one of more characters than the channel has bytes, one of
+// fewer characters but more bytes in UTF-8.
 TEST_F(X11WebViewTest, AnOversizedMessageCostsOnlyThatMessage) {
   std::vector<std::string> log;
   SetWebViewLog([&](const std::string& line) { log.push_back(line); });
+  HelperErrors errors;
+  ASSERT_TRUE(errors.Capturing());
   ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
   std::unique_ptr<HtmlViewCallBack> oversized = SecondView("oversized");
   ASSERT_TRUE(Until([&] {
@@ -390,6 +451,9 @@ TEST_F(X11WebViewTest, AnOversizedMessageCostsOnlyThatMessage) {
     after = after || (got.code == 7 && got.text == "after");
   EXPECT_TRUE(after);
   EXPECT_TRUE(log.empty()) << Joined(log);
+  const std::vector<std::string> dropped{"dropped a page's message too large", "code 8)"};
+  EXPECT_TRUE(Until([&] { return errors.Count(dropped) >= 2; })) << errors.Text();
+  EXPECT_EQ(errors.Count(dropped), 2) << errors.Text();
   // The oversized page is on the screen, in the second view's corner.
   ASSERT_TRUE(
       Until([&] { return x11_test::Screenshot(xvfb_.Name()).At(100 + 2, 100 + 2) == 0xFFF8E8; }));
@@ -441,6 +505,8 @@ TEST_F(X11WebViewTest, AnOversizedMessageCostsOnlyThatMessage) {
 TEST_F(X11WebViewTest, AFailedEmbedIsReportedAndTheViewRecoversInANewWindow) {
   std::vector<std::string> log;
   SetWebViewLog([&](const std::string& line) { log.push_back(line); });
+  HelperErrors errors;
+  ASSERT_TRUE(errors.Capturing());
   ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
   // Another view keeps the program: it outlives the first view's failure.
   std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
@@ -463,6 +529,9 @@ TEST_F(X11WebViewTest, AFailedEmbedIsReportedAndTheViewRecoversInANewWindow) {
   }));
   EXPECT_EQ(frames[0].kind, FrameKind::kEmbedFailed);
   EXPECT_EQ(frames[0].view, stray);
+  // The browser program says why: its plug would have lived on the root window, unseen.
+  EXPECT_EQ(errors.Count({"view " + std::to_string(stray) + " could not be embedded"}), 1)
+      << errors.Text();
   helper->Close(stray);
   helper.reset();
 
@@ -476,6 +545,11 @@ TEST_F(X11WebViewTest, AFailedEmbedIsReportedAndTheViewRecoversInANewWindow) {
   EXPECT_TRUE(Until([&] { return FailureShown(); }));
   ASSERT_FALSE(log.empty());
   EXPECT_NE(log.back().find("embed"), std::string::npos);
+  // GTK, letting the page's widgets go after their window went, meets X errors: the browser
+  // program takes them and logs them with the lobby's next order (here the view's close).
+  EXPECT_TRUE(Until([&] {
+    return errors.Count({"X error", "since the last order"}) >= 1;
+  })) << errors.Text();
 
   // Asked for a page, it gets a new window and shows it; the program never ended.
   EXPECT_TRUE(second->HasBrowser());
@@ -519,6 +593,89 @@ TEST_F(X11WebViewTest, AMissingBrowserProgramShowsThePagesFailureAndIsLoggedOnce
   EXPECT_EQ(OurBrowsers().size(), 1u);
   second.reset();
   SetWebViewLog(nullptr);
+}
+
+// Whether process `pid` has a socket open beyond descriptor 3 (its X connection: before its
+// main it has only files, the libraries being loaded).
+bool HasSecondSocket(pid_t pid) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end;
+       !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == 1 && name[0] <= '3')
+      continue;
+    if (std::filesystem::read_symlink(it->path(), error).string().rfind("socket:", 0) == 0)
+      return true;
+  }
+  return false;
+}
+
+// Ended, or ended and not reaped yet by whichever process took it over.
+bool EndedOrZombie(pid_t pid) {
+  for (const Proc& p : Processes())
+    if (p.pid == pid)
+      return p.state == 'Z';
+  return true;
+}
+
+// A browser program that never reads the end of its socket (hung) still ends with the
+// process that started it. Here that process is a child of the test, killed once the
+// program is connected to the X server; the test itself holds the socket's other end open,
+// so only the parent's end can end the program.
+TEST_F(X11WebViewTest, TheBrowserProgramEndsWithTheProcessThatStartedIt) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  int report[2];
+  ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+  // Everything the child needs is made before the fork: it only spawns and waits.
+  const std::string program = HelperProgram(), display = xvfb_.Name();
+  std::vector<std::string> env = HelperEnvironment();
+  std::vector<char*> envp;
+  for (std::string& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string a0 = program, a1 = "--display", a2 = display, a3 = "--fd", a4 = "3";
+  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    pid_t browser = 0;
+    if (posix_spawn(&browser, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+      browser = 0;
+    (void)!write(report[1], &browser, sizeof browser);
+    for (;;)
+      pause();
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  close(report[1]);
+  pid_t browser = 0;
+  const bool reported = read(report[0], &browser, sizeof browser) == sizeof browser;
+  close(report[0]);
+  // Connected to the X server (it inherits no socket but the lobby's), it is past its first
+  // lines.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (reported && browser > 0 && !HasSecondSocket(browser) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const bool connected = reported && browser > 0 && HasSecondSocket(browser);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  bool ended = false;
+  if (connected) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(ended = EndedOrZombie(browser)) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (browser > 0 && !ended)
+    kill(browser, SIGKILL);  // ours, through the child
+  close(fds[0]);
+  ASSERT_TRUE(connected) << "the program did not start";
+  EXPECT_TRUE(ended) << "the program outlived the process that started it";
 }
 
 // A shown view that is given no page (an advertisement the configuration lacks) starts no

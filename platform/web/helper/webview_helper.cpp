@@ -16,19 +16,23 @@
 // The pages share one ephemeral web context and are related, so that WebKit draws them all
 // in one web process. When that process ends every view is told, and the lobby opens its
 // page again. A view whose window cannot be found (or goes away under it) is reported to the
-// lobby instead of being shown as a window of its own.
+// lobby instead of being shown as a window of its own, or as none.
 //
 // Only http and https pages are opened; downloads, new windows and local files are
 // refused; the right button never reaches the page. A page's text handed over whole (a
 // mail's body) is shown with scripts off, without a base address, and loads nothing but
 // http and https pictures and styles. A page's message too large for the channel is dropped
-// (the page's call still returns true). It ends when the lobby closes the socket or says so.
+// with a log line (the page's call still returns true). It ends when the lobby closes the
+// socket or says so, or when the lobby's process ends.
 //
 // Everything runs on GTK's main thread.
 #include <X11/Xlib.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkx.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -48,8 +52,9 @@ constexpr char kHandlerName[] = "gamecentre";
 
 // window.external for the page: both methods post to the lobby and return true, as the
 // page expects. A text longer than MAX_TEXT characters is more than MAX_TEXT bytes, too
-// long for the channel whatever its characters: it is dropped here, before it costs the
-// web process a copy of it on its way to the helper (which checks the exact size).
+// long for the channel whatever its characters: only a notice that it was dropped is posted,
+// before the text costs the web process a copy on its way to the helper (which checks the
+// exact size of the rest).
 constexpr char kBridgeScript[] = R"JS(
 (function () {
   var post = function (m) { window.webkit.messageHandlers.gamecentre.postMessage(m); };
@@ -58,6 +63,8 @@ constexpr char kBridgeScript[] = R"JS(
       text = String(text);
       if (text.length <= MAX_TEXT)
         post({kind: "msg", code: Number(code) | 0, text: text});
+      else
+        post({kind: "dropped", code: Number(code) | 0});
       return true;
     },
     HtmlToLobbyMsg: function (code) {
@@ -114,9 +121,15 @@ void SetScripts(Page* p, bool on) {
   webkit_settings_set_enable_javascript(webkit_web_view_get_settings(p->view), on);
 }
 
+void LogDropped(int32_t view, int32_t code) {
+  std::fprintf(stderr,
+               "webview-helper: dropped a page's message too large to send (view %d, code %d)\n",
+               view, code);
+}
+
 void Send(Helper* h, const Frame& frame) {
   if (!platform::web::FitsChannel(frame)) {
-    std::fprintf(stderr, "webview-helper: dropped a page's message too large to send\n");
+    LogDropped(frame.view, frame.a);
     return;
   }
   if (!platform::web::WriteFrame(h->fd, frame))
@@ -153,6 +166,8 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
   } else if (std::strcmp(kindText, "lobby") == 0) {
     frame.kind = FrameKind::kToLobby;
     Send(p->helper, frame);
+  } else if (std::strcmp(kindText, "dropped") == 0) {
+    LogDropped(frame.view, frame.a);
   }
   g_free(kindText);
   g_object_unref(kind);
@@ -228,8 +243,38 @@ void OnPlugDestroyed(GtkWidget*, gpointer data) {
   delete p;
 }
 
-// A new view's page in the X window `embed`; null (the lobby told) when the window cannot
-// be found.
+// Destroys a plug (its page freed, see OnPlugDestroyed). Its window may have gone with the
+// lobby's window it lived in, which is no fault: that error is the only one not logged.
+void DestroyPlug(GtkWidget* plug) {
+  GdkDisplay* display = gtk_widget_get_display(plug);
+  gdk_x11_display_error_trap_push(display);
+  gtk_widget_destroy(plug);
+  const gint error = gdk_x11_display_error_trap_pop(display);
+  if (error != 0 && error != BadWindow)
+    std::fprintf(stderr, "webview-helper: X error %d while closing a view\n", error);
+}
+
+// True when the server has the plug's own window inside `embed`. GDK cannot say: when the
+// window it would make in `embed` cannot be made, GtkPlug's own trap takes the error and
+// makes it on the root window instead, and GDK's idea of the parent is not the server's.
+bool PlugIsIn(GtkWidget* plug, Window embed) {
+  GdkWindow* window = gtk_widget_get_window(plug);
+  if (!window)
+    return false;
+  GdkDisplay* display = gtk_widget_get_display(plug);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  gdk_x11_display_error_trap_push(display);
+  const Status found = XQueryTree(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(window), &root,
+                                  &parent, &children, &count);
+  gdk_x11_display_error_trap_pop_ignored(display);
+  if (children)
+    XFree(children);
+  return found != 0 && parent == embed;
+}
+
+// A new view's page in the X window `embed`; null (the lobby told) when the page could not
+// be put in that window.
 Page* OpenPage(Helper* h, int32_t number, Window embed, int32_t flags) {
   auto* p = new Page;
   p->helper = h;
@@ -279,27 +324,19 @@ Page* OpenPage(Helper* h, int32_t number, Window embed, int32_t flags) {
   p->plug = gtk_plug_new(embed);
   g_signal_connect(p->plug, "destroy", G_CALLBACK(OnPlugDestroyed), p);
   gtk_container_add(GTK_CONTAINER(p->plug), GTK_WIDGET(p->view));
-  // A window the server does not know leaves the plug without one to live in: shown, it
-  // would be a window of its own on the desktop.
-  if (!gtk_plug_get_socket_window(GTK_PLUG(p->plug))) {
-    Frame failed;
-    failed.kind = FrameKind::kEmbedFailed;
-    failed.view = number;
-    gtk_widget_destroy(p->plug);  // frees the page
-    Send(h, failed);
-    return nullptr;
-  }
   h->pages[number] = p;
-  // The window may still go between that look and the plug's own window being made in it:
-  // an error here is this view's failed embedding, and the lobby is told.
+  // A window the server does not know, or one that goes before the plug's own window is
+  // made in it, leaves the plug on the root window, unmapped: a blank view. Only the server
+  // tells where the plug's window is.
   GdkDisplay* display = gtk_widget_get_display(p->plug);
   gdk_x11_display_error_trap_push(display);
   gtk_widget_show_all(p->plug);
   const gint error = gdk_x11_display_error_trap_pop(display);
-  if (error != 0) {
-    std::fprintf(stderr, "webview-helper: view %d could not be embedded (X error %d)\n", number,
-                 error);
-    gtk_widget_destroy(p->plug);  // tells the lobby and frees the page
+  if (error != 0 || !PlugIsIn(p->plug, embed)) {
+    std::fprintf(stderr,
+                 "webview-helper: view %d could not be embedded in window 0x%lx (X error %d)\n",
+                 number, static_cast<unsigned long>(embed), error);
+    DestroyPlug(p->plug);  // tells the lobby and frees the page
     return nullptr;
   }
   return p;
@@ -311,17 +348,18 @@ void ClosePage(Helper* h, int32_t number) {
     return;
   GtkWidget* plug = it->second->plug;
   h->pages.erase(it);
-  gtk_widget_destroy(plug);  // frees the page
+  DestroyPlug(plug);  // the lobby's window may have gone first
 }
 
 // The X errors the program-wide trap (see main) took since the last look are written to
-// standard error: taken quietly, a real fault would leave no trace.
+// standard error: taken quietly, a real fault would leave no trace. They may come from any
+// drawing since the last order, so the line names no view as their cause.
 void LogTrappedXErrors(int32_t view) {
   GdkDisplay* display = gdk_display_get_default();
   const gint error = gdk_x11_display_error_trap_pop(display);
   if (error != 0)
-    std::fprintf(stderr, "webview-helper: X error %d while serving an order for view %d\n", error,
-                 view);
+    std::fprintf(stderr, "webview-helper: X error %d since the last order (now for view %d)\n",
+                 error, view);
   gdk_x11_display_error_trap_push(display);
 }
 
@@ -412,6 +450,15 @@ int RunChooser(bool folder, const std::string& title, const std::string& start) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A helper that hangs would never read the end of the lobby's socket: it ends with the
+  // lobby instead (the lobby starts it from its user-interface thread, which lives as long
+  // as the lobby). A lobby that ended just before the signal was asked for is seen in the
+  // parent that changed; one gone earlier still left its socket closed, the usual end.
+  const pid_t lobby = getppid();
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != lobby)
+    return 1;
+
   int fd = -1;
   std::string choose, title, start;
   for (int i = 1; i < argc; ++i) {
