@@ -511,7 +511,7 @@ TEST_F(RoomRoadTest, ClosingEveryGameWindowLeavesNoneOwed) {
   Enter();
   ASSERT_TRUE(Owes());
   dlg_->Destroy();
-  EXPECT_FALSE(Owes());
+  ASSERT_FALSE(Owes());
   dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
   EXPECT_EQ(builds_, 0);
 }
