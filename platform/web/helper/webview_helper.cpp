@@ -15,11 +15,11 @@
 //
 // The pages share one ephemeral web context and are related, so that WebKit draws them all
 // in one web process. When that process ends every view is told, and the lobby opens its
-// page again. While no web process runs (at first, and after one ended) the first page asked
-// for starts one alone and the others' pages wait until it has committed its own: a second
-// page asked of a web process still starting may start loading and never get further. A view whose
-// window cannot be found (or goes away under it) is reported to the lobby instead of being shown as
-// a window of its own, or as none.
+// page again. While no web process runs (at first, and after one ended) the first page
+// asked for starts one alone and the others' pages wait until it has committed its own: a
+// second page asked of a web process still starting may start loading and never get
+// further. A view whose window cannot be found (or goes away under it) is reported to the
+// lobby instead of being shown as a window of its own, or as none.
 //
 // Only http and https pages are opened; downloads, new windows and local files are
 // refused; the right button never reaches the page. A page's text handed over whole (a
@@ -473,7 +473,7 @@ void StopStarting(Helper* h) {
       held.push_back(page);
   for (Page* page : held) {
     if (!page->held)
-      continue;  // opened by an earlier one's load (a nested main loop)
+      continue;  // asked for already, should an earlier one's load have ended at once
     const Frame frame = std::move(*page->held);
     page->held.reset();
     OpenWhenUp(page, frame);
