@@ -428,6 +428,27 @@ TEST_F(X11WebViewTest, EveryViewOpensItsPageAgainWhenTheWebProcessEnds) {
       [&] { return x11_test::Screenshot(xvfb_.Name()).At(100 + 300, 100 + 300) == 0xFFF8E8; }));
 }
 
+// A view opened just after the web process ended, related to pages whose process is gone
+// and asked for while the new one starts, loads its page too, and so does every view again.
+TEST_F(X11WebViewTest, AViewOpenedWhileTheWebProcessStartsAgainLoadsItsPage) {
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  const pid_t browser = OurBrowser();
+  ASSERT_GT(browser, 0);
+  std::vector<pid_t> web;
+  ASSERT_TRUE(Until([&] { return (web = WebProcesses(browser)).size() == 1; }));
+  kill(web[0], SIGKILL);
+  auto third = std::make_unique<HtmlViewCallBack>();
+  ASSERT_TRUE(third->Create(parent_.get(), Rect{0, 350, 100, 400}, 1003, true));
+  ASSERT_TRUE(third->Navigate(Url("bridge")));
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) >= 5; }))
+      << parent_->Count(WM_HTML_TOLOBBY, 3) << " loads";
+  EXPECT_EQ(parent_->Count(WM_HTML_MSG, 7), 5);
+  EXPECT_TRUE(view_->HasBrowser() && second->HasBrowser() && third->HasBrowser());
+  EXPECT_EQ(OurBrowser(), browser);
+}
+
 // A message too large for the channel, either way, costs that message: the page's later
 // calls arrive, and every view goes on. The page's two oversized texts are each dropped with
 // the browser program's line: one of more characters than the channel has bytes, one of

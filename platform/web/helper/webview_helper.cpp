@@ -15,7 +15,10 @@
 //
 // The pages share one ephemeral web context and are related, so that WebKit draws them all
 // in one web process. When that process ends every view is told, and the lobby opens its
-// page again. A view whose window cannot be found (or goes away under it) is reported to the
+// page again. While no web process runs (at first, and after one ended) the first page
+// asked for starts one alone and the others' pages wait until it has committed its own: a
+// second page asked of a web process still starting may start loading and never get
+// further. A view whose window cannot be found (or goes away under it) is reported to the
 // lobby instead of being shown as a window of its own, or as none.
 //
 // Only http and https pages are opened; downloads, new windows and local files are
@@ -39,7 +42,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/web/web_channel.h"
 
@@ -104,14 +109,25 @@ struct Page {
   GtkWidget* plug = nullptr;
   WebKitWebView* view = nullptr;                // held while the page lives
   WebKitUserContentManager* content = nullptr;  // held while the page lives
-  bool scripts = true;       // the view's own setting, off while it shows a page's text
-  bool loadingText = false;  // the empty address of a page's text may be opened once
+  bool scripts = true;        // the view's own setting, off while it shows a page's text
+  bool loadingText = false;   // the empty address of a page's text may be opened once
+  std::optional<Frame> held;  // its page, waiting for a web process to be up (see Helper)
 };
+
+// How long the page that starts a web process may take before the pages held behind it are
+// asked for anyway: a page that never loads must not keep the others blank.
+constexpr guint kStartingSeconds = 20;
 
 struct Helper {
   int fd = -1;
   WebKitWebContext* context = nullptr;
   std::map<int32_t, Page*> pages;
+  // A page has committed in the web process the pages share, which still runs.
+  bool processUp = false;
+  // Until then, the page whose load starts the web process; the other pages' orders are held
+  // until it has committed its page (or failed, closed or ended, or took too long).
+  Page* starting = nullptr;
+  guint startingTimer = 0;
 };
 
 void SetScripts(Page* p, bool on) {
@@ -207,10 +223,33 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
   return FALSE;
 }
 
+void StopStarting(Helper* h);
+
 // The web process of the pages ended: this page is blank until the lobby opens it again.
 void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                             gpointer data) {
-  SendAbout(static_cast<Page*>(data), FrameKind::kPageEnded, int32_t(reason));
+  auto* p = static_cast<Page*>(data);
+  p->helper->processUp = false;
+  if (p->helper->starting == p)
+    StopStarting(p->helper);
+  SendAbout(p, FrameKind::kPageEnded, int32_t(reason));
+}
+
+// A committed page is in a running web process: the pages held may be asked of it.
+void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* p = static_cast<Page*>(data);
+  if (event != WEBKIT_LOAD_COMMITTED)
+    return;
+  p->helper->processUp = true;
+  if (p->helper->starting)
+    StopStarting(p->helper);
+}
+
+gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
+  auto* p = static_cast<Page*>(data);
+  if (p->helper->starting == p)
+    StopStarting(p->helper);
+  return FALSE;
 }
 
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
@@ -231,11 +270,14 @@ gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer) {
 // told, as the page is no longer shown).
 void OnPlugDestroyed(GtkWidget*, gpointer data) {
   auto* p = static_cast<Page*>(data);
-  auto it = p->helper->pages.find(p->number);
-  if (it != p->helper->pages.end() && it->second == p) {
-    p->helper->pages.erase(it);
+  Helper* h = p->helper;
+  auto it = h->pages.find(p->number);
+  if (it != h->pages.end() && it->second == p) {
+    h->pages.erase(it);
     SendAbout(p, FrameKind::kEmbedFailed);
   }
+  if (h->starting == p)
+    StopStarting(h);
   g_signal_handlers_disconnect_by_data(p->content, p);
   g_signal_handlers_disconnect_by_data(p->view, p);
   g_object_unref(p->content);
@@ -320,6 +362,8 @@ Page* OpenPage(Helper* h, int32_t number, Window embed, int32_t flags) {
   g_signal_connect(p->view, "button-press-event", G_CALLBACK(OnButton), nullptr);
   g_signal_connect(p->view, "button-release-event", G_CALLBACK(OnButton), nullptr);
   g_signal_connect(p->view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), p);
+  g_signal_connect(p->view, "load-changed", G_CALLBACK(OnLoadChanged), p);
+  g_signal_connect(p->view, "load-failed", G_CALLBACK(OnLoadFailed), p);
 
   p->plug = gtk_plug_new(embed);
   g_signal_connect(p->plug, "destroy", G_CALLBACK(OnPlugDestroyed), p);
@@ -363,6 +407,79 @@ void LogTrappedXErrors(int32_t view) {
   gdk_x11_display_error_trap_push(display);
 }
 
+// A navigate, page's text or refresh order, carried out now; false when nothing loads.
+bool Load(Page* p, const Frame& frame) {
+  switch (frame.kind) {
+    case FrameKind::kNavigate:
+      if (!platform::web::IsWebAddress(frame.text))
+        return false;
+      SetScripts(p, true);
+      webkit_web_view_load_uri(p->view, frame.text.c_str());
+      return true;
+    case FrameKind::kLoadHtml: {
+      SetScripts(p, false);
+      p->loadingText = true;
+      const std::string page = kHtmlPolicy + frame.text;
+      webkit_web_view_load_html(p->view, page.c_str(), nullptr);
+      return true;
+    }
+    case FrameKind::kRefresh:
+      webkit_web_view_reload(p->view);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void StopStarting(Helper* h);
+
+gboolean OnStartingTooLong(gpointer data) {
+  auto* h = static_cast<Helper*>(data);
+  h->startingTimer = 0;
+  StopStarting(h);
+  return G_SOURCE_REMOVE;
+}
+
+// A page's order: while no web process runs, it is held if another page's load is starting
+// one, or starts one itself.
+void OpenWhenUp(Page* p, const Frame& frame) {
+  Helper* h = p->helper;
+  if (!h->processUp && h->starting && h->starting != p) {
+    // The lobby's latest page for it counts; a refresh of a page not loaded yet adds nothing.
+    if (frame.kind != FrameKind::kRefresh || !p->held)
+      p->held = frame;
+    return;
+  }
+  const bool starts = !h->processUp && !h->starting;
+  if (starts) {
+    h->starting = p;
+    h->startingTimer = g_timeout_add_seconds(kStartingSeconds, OnStartingTooLong, h);
+  }
+  if (!Load(p, frame) && starts)
+    StopStarting(h);
+}
+
+// A web process is up, or the page starting one went, failed or took too long: the held
+// pages are asked for, the first of them starting a web process if none runs yet.
+void StopStarting(Helper* h) {
+  h->starting = nullptr;
+  if (h->startingTimer) {
+    g_source_remove(h->startingTimer);
+    h->startingTimer = 0;
+  }
+  std::vector<Page*> held;
+  for (const auto& [number, page] : h->pages)
+    if (page->held)
+      held.push_back(page);
+  for (Page* page : held) {
+    if (!page->held)
+      continue;  // asked for already, should an earlier one's load have ended at once
+    const Frame frame = std::move(*page->held);
+    page->held.reset();
+    OpenWhenUp(page, frame);
+  }
+}
+
 void Obey(Helper* h, const Frame& frame) {
   if (frame.kind == FrameKind::kOpen) {
     if (h->pages.count(frame.view) == 0)
@@ -379,20 +496,9 @@ void Obey(Helper* h, const Frame& frame) {
   Page* p = it->second;
   switch (frame.kind) {
     case FrameKind::kNavigate:
-      if (platform::web::IsWebAddress(frame.text)) {
-        SetScripts(p, true);
-        webkit_web_view_load_uri(p->view, frame.text.c_str());
-      }
-      break;
-    case FrameKind::kLoadHtml: {
-      SetScripts(p, false);
-      p->loadingText = true;
-      const std::string page = kHtmlPolicy + frame.text;
-      webkit_web_view_load_html(p->view, page.c_str(), nullptr);
-      break;
-    }
+    case FrameKind::kLoadHtml:
     case FrameKind::kRefresh:
-      webkit_web_view_reload(p->view);
+      OpenWhenUp(p, frame);
       break;
     case FrameKind::kSize:
       if (frame.a > 0 && frame.b > 0)
