@@ -255,6 +255,19 @@ class X11WebViewTest : public ::testing::Test {
     return second;
   }
 
+  // Two views show the bridge page, then the web process they share is killed; `browser` is
+  // the browser program serving both.
+  void KillTheWebProcessOfTwoPages(std::unique_ptr<HtmlViewCallBack>* second, pid_t* browser) {
+    ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+    *second = SecondView("bridge");
+    ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+    *browser = OurBrowser();
+    ASSERT_GT(*browser, 0);
+    std::vector<pid_t> web;
+    ASSERT_TRUE(Until([&] { return (web = WebProcesses(*browser)).size() == 1; }));
+    kill(web[0], SIGKILL);
+  }
+
   void Click(Point at, unsigned int button) {
     XTestFakeMotionEvent(input_, -1, at.x, at.y, CurrentTime);
     XTestFakeButtonEvent(input_, button, True, CurrentTime);
@@ -409,14 +422,9 @@ TEST_F(X11WebViewTest, ABrowserThatEndsIsStartedAgainAndAFailedViewRecoversWhenS
 // One page crashing the web process the pages share blanks them all: each view opens its
 // page again, in the same browser program.
 TEST_F(X11WebViewTest, EveryViewOpensItsPageAgainWhenTheWebProcessEnds) {
-  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
-  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
-  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
-  const pid_t browser = OurBrowser();
-  ASSERT_GT(browser, 0);
-  std::vector<pid_t> web;
-  ASSERT_TRUE(Until([&] { return (web = WebProcesses(browser)).size() == 1; }));
-  kill(web[0], SIGKILL);
+  std::unique_ptr<HtmlViewCallBack> second;
+  pid_t browser = 0;
+  ASSERT_NO_FATAL_FAILURE(KillTheWebProcessOfTwoPages(&second, &browser));
   ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) >= 4; }))
       << parent_->Count(WM_HTML_TOLOBBY, 3) << " loads";
   EXPECT_EQ(parent_->Count(WM_HTML_TOLOBBY, 3), 4) << "each page opened once again";
@@ -431,14 +439,9 @@ TEST_F(X11WebViewTest, EveryViewOpensItsPageAgainWhenTheWebProcessEnds) {
 // A view opened just after the web process ended, related to pages whose process is gone
 // and asked for while the new one starts, loads its page too, and so does every view again.
 TEST_F(X11WebViewTest, AViewOpenedWhileTheWebProcessStartsAgainLoadsItsPage) {
-  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
-  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
-  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
-  const pid_t browser = OurBrowser();
-  ASSERT_GT(browser, 0);
-  std::vector<pid_t> web;
-  ASSERT_TRUE(Until([&] { return (web = WebProcesses(browser)).size() == 1; }));
-  kill(web[0], SIGKILL);
+  std::unique_ptr<HtmlViewCallBack> second;
+  pid_t browser = 0;
+  ASSERT_NO_FATAL_FAILURE(KillTheWebProcessOfTwoPages(&second, &browser));
   auto third = std::make_unique<HtmlViewCallBack>();
   ASSERT_TRUE(third->Create(parent_.get(), Rect{0, 350, 100, 400}, 1003, true));
   ASSERT_TRUE(third->Navigate(Url("bridge")));
