@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
@@ -439,14 +440,25 @@ TEST_F(X11WebViewTest, EveryViewOpensItsPageAgainWhenTheWebProcessEnds) {
 // A view opened just after the web process ended, related to pages whose process is gone
 // and asked for while the new one starts, loads its page too, and so does every view again.
 TEST_F(X11WebViewTest, AViewOpenedWhileTheWebProcessStartsAgainLoadsItsPage) {
+  std::vector<std::string> log;
+  SetWebViewLog([&](const std::string& line) { log.push_back(line); });
   std::unique_ptr<HtmlViewCallBack> second;
   pid_t browser = 0;
   ASSERT_NO_FATAL_FAILURE(KillTheWebProcessOfTwoPages(&second, &browser));
+  // Both views have heard that their process ended and asked for their pages again, so the
+  // first of them is starting the next process when the third view asks for its page.
+  const auto ended = [&] {
+    return std::count_if(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("web process ended") != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(Until([&] { return ended() == 2; })) << Joined(log);
   auto third = std::make_unique<HtmlViewCallBack>();
   ASSERT_TRUE(third->Create(parent_.get(), Rect{0, 350, 100, 400}, 1003, true));
   ASSERT_TRUE(third->Navigate(Url("bridge")));
   ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) >= 5; }))
       << parent_->Count(WM_HTML_TOLOBBY, 3) << " loads";
+  EXPECT_EQ(parent_->Count(WM_HTML_TOLOBBY, 3), 5) << "each page loaded once";
   EXPECT_EQ(parent_->Count(WM_HTML_MSG, 7), 5);
   EXPECT_TRUE(view_->HasBrowser() && second->HasBrowser() && third->HasBrowser());
   EXPECT_EQ(OurBrowser(), browser);

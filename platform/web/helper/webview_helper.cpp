@@ -223,7 +223,7 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
   return FALSE;
 }
 
-void StopStarting(Helper* h);
+void StopStarting(Helper* h, bool oneAtATime);
 
 // The web process of the pages ended: this page is blank until the lobby opens it again.
 void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
@@ -231,7 +231,7 @@ void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason re
   auto* p = static_cast<Page*>(data);
   p->helper->processUp = false;
   if (p->helper->starting == p)
-    StopStarting(p->helper);
+    StopStarting(p->helper, true);
   SendAbout(p, FrameKind::kPageEnded, int32_t(reason));
 }
 
@@ -242,13 +242,17 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     return;
   p->helper->processUp = true;
   if (p->helper->starting)
-    StopStarting(p->helper);
+    StopStarting(p->helper, false);
 }
 
-gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
+// The starting page's load failed: the web process answered, so the pages held may go. A
+// load cancelled by the page's own newer order is no failure: that order is loading now.
+gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
   auto* p = static_cast<Page*>(data);
+  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+    return FALSE;
   if (p->helper->starting == p)
-    StopStarting(p->helper);
+    StopStarting(p->helper, false);
   return FALSE;
 }
 
@@ -277,7 +281,7 @@ void OnPlugDestroyed(GtkWidget*, gpointer data) {
     SendAbout(p, FrameKind::kEmbedFailed);
   }
   if (h->starting == p)
-    StopStarting(h);
+    StopStarting(h, true);
   g_signal_handlers_disconnect_by_data(p->content, p);
   g_signal_handlers_disconnect_by_data(p->view, p);
   g_object_unref(p->content);
@@ -431,12 +435,12 @@ bool Load(Page* p, const Frame& frame) {
   }
 }
 
-void StopStarting(Helper* h);
+void StopStarting(Helper* h, bool oneAtATime);
 
 gboolean OnStartingTooLong(gpointer data) {
   auto* h = static_cast<Helper*>(data);
   h->startingTimer = 0;
-  StopStarting(h);
+  StopStarting(h, false);
   return G_SOURCE_REMOVE;
 }
 
@@ -456,12 +460,15 @@ void OpenWhenUp(Page* p, const Frame& frame) {
     h->startingTimer = g_timeout_add_seconds(kStartingSeconds, OnStartingTooLong, h);
   }
   if (!Load(p, frame) && starts)
-    StopStarting(h);
+    StopStarting(h, true);
 }
 
 // A web process is up, or the page starting one went, failed or took too long: the held
-// pages are asked for, the first of them starting a web process if none runs yet.
-void StopStarting(Helper* h) {
+// pages are asked for. When no process may run yet (the starting page's process ended, its
+// view went or its order loaded nothing) the first of them starts one and the others wait
+// for it again; otherwise they go together, so that a page that never answers holds the
+// others once, not once for each.
+void StopStarting(Helper* h, bool oneAtATime) {
   h->starting = nullptr;
   if (h->startingTimer) {
     g_source_remove(h->startingTimer);
@@ -476,7 +483,10 @@ void StopStarting(Helper* h) {
       continue;  // asked for already, should an earlier one's load have ended at once
     const Frame frame = std::move(*page->held);
     page->held.reset();
-    OpenWhenUp(page, frame);
+    if (oneAtATime)
+      OpenWhenUp(page, frame);
+    else
+      Load(page, frame);
   }
 }
 
