@@ -40,8 +40,10 @@ class IConnectCallback {
   virtual void OnOpen() = 0;
   virtual void OnClose(bool active) = 0;
   // Bytes received and not yet consumed, from the front. Returns how many were consumed;
-  // 0 or less consumes nothing and waits for more.
-  virtual int OnMsg(const char* data, int len) = 0;
+  // 0 or less consumes nothing and waits for more. The bytes it consumes are never shown
+  // again, so it may overwrite those (a link unscrambles bodies in place); the rest must stay
+  // as they are.
+  virtual int OnMsg(char* data, int len) = 0;
 };
 
 class IConnectPoolCallback;
