@@ -43,8 +43,8 @@ void CIndirClient::OnClose(bool active) {
 int CIndirClient::OnMsg(char* data, int len) {
   // Parsed and unscrambled in place in the socket's buffer: a packet's bytes are consumed
   // once it is handed on, so its body is the application's to read until OnRecv returns and
-  // nobody's afterwards. No copy of its own keeps the bytes in the cache the socket just
-  // filled.
+  // nobody's afterwards. Without a buffer of the link's own, the work stays in memory that
+  // the read has just brought into the cache.
   if (stopped_)
     return len;  // closing: what follows a fault is not read
   const CIndirPool::DeliveryScope delivering(pool_);
