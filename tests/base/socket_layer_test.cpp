@@ -296,7 +296,7 @@ TEST_F(SocketLayerTest, PartsOfMessagesWaitWithTheirOwnConnection) {
 // write) and keep their order with everything else sent on the connection.
 TEST_F(SocketLayerTest, SendsFromTheDispatcherKeepTheirOrder) {
   StartListening(8);
-  const std::string big = Pattern(3 << 20);  // more than the kernel takes at once
+  const std::string big = Pattern(3 << 20);
   struct Case {
     const char* name;
     int pairs;
@@ -322,6 +322,10 @@ TEST_F(SocketLayerTest, SendsFromTheDispatcherKeepTheirOrder) {
       {"more than the kernel takes",
        1,
        [&](const std::vector<Base::IConnect*>& in) {
+         // Loopback takes megabytes at once: a small kernel buffer makes the first send of
+         // the staged bytes a short one, so that its rest has to wait in front of the queue.
+         EXPECT_TRUE(platform::net::SetSendBufferSize(
+             static_cast<Base::CConnect*>(in[0])->SocketForTest(), 4096));
          for (size_t at = 0; at < big.size(); at += 10000)
            send(in[0], big.substr(at, 10000));
          std::thread([&] { send(in[0], "+"); }).join();
