@@ -222,7 +222,7 @@ void CConnect::FlushFromDispatcher() {
   CAutoLock guard(lock_);
   flushPending_ = false;
   if (finished_ || status_ == kClosed || writeWatched_) {
-    UnstageLocked();  // for a closing connection's Finish, or the next write-ready
+    UnstageLocked();  // for a closing connection's Finish
     return;
   }
   const std::string_view staged = staged_ ? dispatcher_->TakeStaged(this) : std::string_view();
@@ -394,7 +394,8 @@ CPacket* CConnect::Finish() {
   finished_ = true;
   UnstageLocked();
   if (fd_ != platform::net::kInvalidSocket) {
-    // What the kernel takes now is still sent; the rest of a closing connection is dropped.
+    // One send: what the kernel takes now still goes; the rest of a closing connection is
+    // dropped.
     if (closeKind_ == PT_CLOSE_ACTIVE)
       FlushLocked();
     manager_->Unwatch(fd_);
@@ -497,6 +498,9 @@ void CConnect::HandleSetCallback(IConnectCallback* callback) {
   SetReadPaused(false);
 }
 
+// Forgets the dispatcher's staging without telling it: whoever resets or frees a connection
+// makes the dispatcher drop that staging first (ForgetPendingFlush, or the dispatcher's
+// exit), or the next connection to use this object would send behind the old one's bytes.
 void CConnect::Reset() {
   CAutoLock guard(lock_);
   if (fd_ != platform::net::kInvalidSocket) {

@@ -40,7 +40,7 @@ void CIndirClient::OnClose(bool active) {
   pool_->OnClientClosed(this, active);
 }
 
-int CIndirClient::OnMsg(char* data, int len) {
+int CIndirClient::OnMsg(const char* data, int len) {
   // Parsed and unscrambled in place in the socket's buffer: a packet's bytes are consumed
   // once it is handed on, so its body is the application's to read until OnRecv returns and
   // nobody's afterwards. Without a buffer of the link's own, the work stays in memory that
@@ -66,7 +66,8 @@ int CIndirClient::OnMsg(char* data, int len) {
       return len;
     }
     const int bodyLength = header.length;
-    char* body = data + consumed + PacketHeader::kSize;
+    // Writable, and consumed below: see IConnectCallback::OnMsg.
+    char* body = const_cast<char*>(data) + consumed + PacketHeader::kSize;
     XorBuffer(size_t(bodyLength), body, body, key->key);
     consumed += PacketHeader::kSize + bodyLength;
     if (header.type == LINK_VERSION) {

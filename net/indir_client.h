@@ -50,7 +50,7 @@ class CIndirClient final : public Base::IConnectCallback,
   // Base::IConnectCallback, dispatcher thread.
   void OnOpen() override;
   void OnClose(bool active) override;
-  int OnMsg(char* data, int len) override;
+  int OnMsg(const char* data, int len) override;
 
   // Any thread. The key is read for every packet, so reading takes no lock: a key once set
   // stays (unchanged) for as long as the link, and a new one is only made when it differs.

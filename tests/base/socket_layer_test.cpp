@@ -41,7 +41,7 @@ class Recorder final : public Base::IConnectCallback {
  public:
   void OnOpen() override { Add("open"); }
   void OnClose(bool active) override { Add(active ? "close:1" : "close:0"); }
-  int OnMsg(char* data, int len) override {
+  int OnMsg(const char* data, int len) override {
     std::lock_guard<std::mutex> g(m);
     maxSeen = std::max(maxSeen, len);
     if (consume) {
@@ -89,7 +89,7 @@ class RecordReader final : public Base::IConnectCallback {
   explicit RecordReader(int size) : size_(size) {}
   void OnOpen() override {}
   void OnClose(bool) override {}
-  int OnMsg(char* data, int len) override {
+  int OnMsg(const char* data, int len) override {
     const int whole = len / size_ * size_;
     std::lock_guard<std::mutex> g(m);
     bytes.append(data, size_t(whole));
@@ -120,7 +120,7 @@ class ActOnFirstBytes final : public Base::IConnectCallback {
   explicit ActOnFirstBytes(std::function<void()> action) : action_(std::move(action)) {}
   void OnOpen() override { record.OnOpen(); }
   void OnClose(bool active) override { record.OnClose(active); }
-  int OnMsg(char*, int len) override {
+  int OnMsg(const char*, int len) override {
     if (action_)
       std::exchange(action_, nullptr)();
     return len;
