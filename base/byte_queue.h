@@ -35,6 +35,24 @@ class CByteQueue {
     return at;
   }
 
+  // Puts `len` bytes (from elsewhere) in front of what waits.
+  void Prepend(const char* data, size_t len) {
+    if (len == 0)
+      return;
+    if (head_ >= len) {
+      head_ -= len;
+      memcpy(bytes_.data() + head_, data, len);
+      return;
+    }
+    std::vector<char> joined(std::max(bytes_.size(), len + Size()));
+    memcpy(joined.data(), data, len);
+    if (!Empty())
+      memcpy(joined.data() + len, Data(), Size());
+    tail_ = len + Size();
+    head_ = 0;
+    bytes_.swap(joined);
+  }
+
   // Drops `n` bytes (at most Size()) from the front.
   void Consume(size_t n) {
     head_ += n;

@@ -177,7 +177,8 @@ bool CConnect::SendFilled(int len, FillFunction fill, void* context) {
     return false;
   }
   const bool onDispatcher = dispatcher_->IsDispatcherThread();
-  if (!onDispatcher && !writeWatched_ && sendQueue_.Empty()) {
+  char* staging = nullptr;
+  if (!onDispatcher && !writeWatched_ && !flushPending_ && sendQueue_.Empty()) {
     // Nothing in flight: hand the bytes to the kernel straight away.
     char local[kLocalFill];
     std::vector<char> large;
@@ -197,9 +198,15 @@ bool CConnect::SendFilled(int len, FillFunction fill, void* context) {
       return true;
     // The rest waits for the socket.
     sendQueue_.Append(bytes + done, size_t(len) - done);
+  } else if (onDispatcher && !writeWatched_ && sendQueue_.Empty() &&
+             (staging = dispatcher_->Stage(this, size_t(len))) != nullptr) {
+    // Sends made on the dispatcher are written after its current batch, so that the answers
+    // to one read leave in one write; with nothing queued before them they wait in the
+    // dispatcher's staging.
+    fill(staging, len, context);
+    staged_ = true;
   } else {
-    // Behind what is already queued, filled in place. Sends made on the dispatcher are
-    // written after its current batch, so that the answers to one read leave in one write.
+    // Behind what is already queued (or staged), filled in place.
     fill(sendQueue_.Extend(size_t(len)), len, context);
   }
   if (onDispatcher && !writeWatched_ && !flushPending_) {
@@ -214,14 +221,26 @@ bool CConnect::SendFilled(int len, FillFunction fill, void* context) {
 void CConnect::FlushFromDispatcher() {
   CAutoLock guard(lock_);
   flushPending_ = false;
-  if (finished_ || status_ == kClosed || writeWatched_)
+  if (finished_ || status_ == kClosed || writeWatched_) {
+    UnstageLocked();  // for a closing connection's Finish
     return;
-  if (!FlushLocked()) {
+  }
+  const std::string_view staged = staged_ ? dispatcher_->TakeStaged(this) : std::string_view();
+  staged_ = false;
+  if (!FlushLocked(staged)) {
     MarkClosedLocked(PT_CLOSE_PASSIVE);
     return;
   }
   if (!sendQueue_.Empty())
     WatchWriteLocked(true);
+}
+
+void CConnect::UnstageLocked() {
+  if (!staged_)
+    return;
+  staged_ = false;
+  const std::string_view staged = dispatcher_->TakeStaged(this);
+  sendQueue_.Prepend(staged.data(), staged.size());
 }
 
 void CConnect::WatchWriteLocked(bool write) {
@@ -246,20 +265,37 @@ void CConnect::SetReadPaused(bool paused) {
     manager_->Watch(this, fd_, !readPaused_, writeWatched_);
 }
 
-bool CConnect::FlushLocked() {
-  while (!sendQueue_.Empty()) {
-    int err = 0;
-    long n = platform::net::Send(fd_, sendQueue_.Data(), sendQueue_.Size(), &err);
-    if (n < 0) {
-      if (err == EAGAIN)
-        return true;  // the kernel is full: wait for the next write-ready
-      CLogThread::Writef(CLogThread::kError,
-                         "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d", err);
+bool CConnect::FlushLocked(std::string_view staged) {
+  // One send each: a short count means that the kernel's buffer is full, and the rest waits
+  // for write-ready without another send that would only say so.
+  if (!staged.empty()) {
+    const long n = SendLocked(staged.data(), staged.size());
+    if (n < 0)
       return false;
+    if (size_t(n) < staged.size()) {
+      sendQueue_.Prepend(staged.data() + n, staged.size() - size_t(n));
+      return true;
     }
-    sendQueue_.Consume(size_t(n));
   }
+  if (sendQueue_.Empty())
+    return true;
+  const long n = SendLocked(sendQueue_.Data(), sendQueue_.Size());
+  if (n < 0)
+    return false;
+  sendQueue_.Consume(size_t(n));
   return true;
+}
+
+long CConnect::SendLocked(const char* data, size_t size) {
+  int err = 0;
+  const long n = platform::net::Send(fd_, data, size, &err);
+  if (n >= 0)
+    return n;
+  if (err == EAGAIN)
+    return 0;
+  CLogThread::Writef(CLogThread::kError,
+                     "Error: CConnect::ModifySend WSASend出现异常2，错误代码 err = %d", err);
+  return -1;
 }
 
 void CConnect::OnWriteReady() {
@@ -280,6 +316,10 @@ void CConnect::OnReadReady() {
   const int status = status_.load(std::memory_order_acquire);
   if (finished_.load(std::memory_order_acquire) || status == kClosed || status == kListening)
     return;
+  if (MayDeliver() && callback_ && msgEnd_ - msgStart_ <= kBufferSize) {
+    ReadAndHandOver();
+    return;
+  }
   if (kReadSize - msgEnd_ < kBufferSize && msgStart_ > 0) {
     // Little room behind the unconsumed bytes: move them to the front.
     memmove(msgBuffer_, msgBuffer_ + msgStart_, size_t(msgEnd_ - msgStart_));
@@ -306,6 +346,31 @@ void CConnect::OnReadReady() {
   Deliver();
 }
 
+void CConnect::ReadAndHandOver() {
+  char* const buffer = manager_->ReadBuffer();
+  const int kept = msgEnd_ - msgStart_;
+  if (kept > 0)
+    memcpy(buffer, msgBuffer_ + msgStart_, size_t(kept));
+  int err = 0;
+  long n = platform::net::Receive(fd_, buffer + kept, size_t(kReadSize - kept), &err);
+  if (n < 0 && err == EAGAIN)
+    return;  // what was kept stays where it is
+  if (n <= 0) {
+    CAutoLock guard(lock_);
+    if (status_ != kClosed)
+      MarkClosedLocked(PT_CLOSE_PASSIVE);
+    return;
+  }
+  int start = 0;
+  const int end = kept + int(n);
+  HandOver(buffer, &start, end);
+  // The start of a message still arriving waits with the connection for the rest.
+  msgStart_ = 0;
+  msgEnd_ = end - start;
+  if (msgEnd_ > 0)
+    memcpy(msgBuffer_, buffer + start, size_t(msgEnd_));
+}
+
 bool CConnect::MayDeliver() const {
   return status_.load(std::memory_order_acquire) != kWaitingCallback &&
          pendingCallbacks_.load(std::memory_order_acquire) == 0;
@@ -327,8 +392,10 @@ CPacket* CConnect::Finish() {
   if (finished_)
     return nullptr;
   finished_ = true;
+  UnstageLocked();
   if (fd_ != platform::net::kInvalidSocket) {
-    // What the kernel takes now is still sent; the rest of a closing connection is dropped.
+    // One send: what the kernel takes now still goes; the rest of a closing connection is
+    // dropped.
     if (closeKind_ == PT_CLOSE_ACTIVE)
       FlushLocked();
     manager_->Unwatch(fd_);
@@ -389,26 +456,30 @@ uint32_t CConnect::GetPeerAddr() {
 }
 
 void CConnect::RunOnMsg() {
-  // The callback consumes from the front until it needs more; what is left stays in place
-  // and the next read appends behind it. It sees at most one reassembly buffer's worth at a
-  // time: a whole one that it cannot consume, with more behind it, cannot be followed and
-  // is thrown away.
-  while (msgStart_ < msgEnd_ && callback_) {
-    const int left = msgEnd_ - msgStart_;
+  // What is left stays in place and the next read appends behind it.
+  HandOver(msgBuffer_, &msgStart_, msgEnd_);
+  if (msgStart_ == msgEnd_)
+    msgStart_ = msgEnd_ = 0;
+}
+
+void CConnect::HandOver(char* buffer, int* start, int end) {
+  // The callback consumes from the front until it needs more. It sees at most one
+  // reassembly buffer's worth at a time: a whole one that it cannot consume, with more
+  // behind it, cannot be followed and is thrown away.
+  while (*start < end && callback_) {
+    const int left = end - *start;
     const int window = left < kBufferSize ? left : kBufferSize;
-    const int used = callback_->OnMsg(msgBuffer_ + msgStart_, window);
+    const int used = callback_->OnMsg(buffer + *start, window);
     if (used >= 1) {
-      msgStart_ += used < window ? used : window;
+      *start += used < window ? used : window;
       continue;
     }
     if (left <= kBufferSize)
       break;  // waits for more
     CLogThread::Writef(CLogThread::kError,
                        "Error: CConnect::OnMsg recv client errmsg, deal errmsglen=%d", window);
-    msgStart_ += window;
+    *start += window;
   }
-  if (msgStart_ == msgEnd_)
-    msgStart_ = msgEnd_ = 0;
 }
 
 void CConnect::HandleSetCallback(IConnectCallback* callback) {
@@ -427,6 +498,9 @@ void CConnect::HandleSetCallback(IConnectCallback* callback) {
   SetReadPaused(false);
 }
 
+// Forgets the dispatcher's staging without telling it: whoever resets or frees a connection
+// makes the dispatcher drop that staging first (ForgetPendingFlush, or the dispatcher's
+// exit), or the next connection to use this object would send behind the old one's bytes.
 void CConnect::Reset() {
   CAutoLock guard(lock_);
   if (fd_ != platform::net::kInvalidSocket) {
@@ -440,7 +514,7 @@ void CConnect::Reset() {
   status_ = kClosed;
   closeKind_ = -1;
   attention_ = finished_ = closeHandedOut_ = claimed_ = writeWatched_ = flushPending_ = false;
-  readPaused_ = false;
+  readPaused_ = staged_ = false;
   peerCached_ = false;
   peerText_.clear();
   peerAddr_ = 0;

@@ -5,16 +5,19 @@
 // are handled (HandleSetCallback, FlushFromDispatcher). One lock guards the socket, the
 // status, the send side and the close state.
 //
-// Received bytes are read straight into the connection's one reassembly buffer and handed
-// to the callback's OnMsg from there, on the dispatcher, as soon as they are read; only
-// while a callback change is still on its way through the dispatcher's queue (or none was
-// ever set) do they wait in the buffer, and they are handed over right after its OnOpen.
+// Received bytes are handed to the callback's OnMsg on the dispatcher as soon as they are
+// read. They are read into the dispatcher's one read buffer, behind what the callback left
+// of the last read (the start of a message still arriving), and what it leaves this time
+// is kept in the connection's own reassembly buffer. Only while a callback change is still
+// on its way through the dispatcher's queue (or none was ever set) are they read into the
+// connection's buffer and wait there; they are handed over right after its OnOpen.
 // Bytes to send wait in one growing queue behind what the kernel has taken.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/byte_queue.h"
 #include "base/connect_interfaces.h"
@@ -82,13 +85,25 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
 
  private:
   void MarkClosedLocked(int32_t closeKind);
-  bool FlushLocked();
+  // Sends `staged` (bytes that go before the queue) and then the queue, as far as the kernel
+  // takes them; the rest waits at the queue's front. False when a send failed.
+  bool FlushLocked(std::string_view staged = {});
+  // One send: the bytes the kernel took (0 when its buffer is full), or -1 after a failure
+  // (written to the log).
+  long SendLocked(const char* data, size_t size);
+  // Takes back what this connection staged with the dispatcher, in front of the queue.
+  void UnstageLocked();
   void WatchWriteLocked(bool write);
   void SetReadPaused(bool paused);
   // Dispatcher thread: hands the buffered bytes to the callback when it may have them.
   bool MayDeliver() const;
   void Deliver();
   void RunOnMsg();
+  // Hands buffer[*start, end) to the callback; *start moves past what it consumed (or threw
+  // away) and at most one reassembly buffer's worth is left.
+  void HandOver(char* buffer, int* start, int end);
+  // Reads through the dispatcher's buffer and hands the bytes over.
+  void ReadAndHandOver();
 
   CSocketManager* const manager_;
   CDispatcher* const dispatcher_;
@@ -106,6 +121,7 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   bool claimed_ = false;       // the owner called SetCallback or Close
   bool writeWatched_ = false;  // a send is in progress (waiting for the socket)
   bool flushPending_ = false;  // the dispatcher writes the buffer after its batch
+  bool staged_ = false;        // bytes wait in the dispatcher's staging, before the queue
   bool readPaused_ = false;    // the reassembly buffer is full and may not be handed over
   CByteQueue sendQueue_;
   bool peerCached_ = false;

@@ -40,7 +40,9 @@ class IConnectCallback {
   virtual void OnOpen() = 0;
   virtual void OnClose(bool active) = 0;
   // Bytes received and not yet consumed, from the front. Returns how many were consumed;
-  // 0 or less consumes nothing and waits for more.
+  // 0 or less consumes nothing and waits for more. They lie in the socket layer's own
+  // writable buffers, and the bytes a call consumes are never shown again: a callback may
+  // write over those (a link unscrambles bodies in place) but must leave the rest as they are.
   virtual int OnMsg(const char* data, int len) = 0;
 };
 

@@ -71,6 +71,24 @@ void CDispatcher::Push(PacketQueue& packets) {
 void CDispatcher::ForgetPendingFlush(CConnect* connection) {
   pendingFlush_.erase(std::remove(pendingFlush_.begin(), pendingFlush_.end(), connection),
                       pendingFlush_.end());
+  TakeStaged(connection);
+}
+
+char* CDispatcher::Stage(CConnect* connection, size_t len) {
+  if (stagedFor_ != nullptr && stagedFor_ != connection)
+    return nullptr;
+  stagedFor_ = connection;
+  return staged_.Extend(len);
+}
+
+std::string_view CDispatcher::TakeStaged(CConnect* connection) {
+  if (stagedFor_ != connection || connection == nullptr)
+    return {};
+  const std::string_view bytes(staged_.Data(), staged_.Size());
+  // Emptied but kept: the bytes stay readable until the next Stage writes over them.
+  staged_.Consume(staged_.Size());
+  stagedFor_ = nullptr;
+  return bytes;
 }
 
 void CDispatcher::FlushPending() {
@@ -84,6 +102,8 @@ void CDispatcher::FlushPending() {
   for (CConnect* connection : flushing_)
     connection->FlushFromDispatcher();
   flushing_.clear();
+  if (stagedFor_ == nullptr)
+    staged_.Clear();  // gives back a block grown far beyond the usual burst
 }
 
 void CDispatcher::AddBlockedIP(const std::string& ip) {
@@ -162,6 +182,7 @@ int CDispatcher::Run() {
   if (manual)
     manual->RemoveListener(listener);
   pendingFlush_.clear();
+  TakeStaged(stagedFor_);
   threadId_ = std::thread::id();
   CLogThread::Writef(CLogThread::kInfo, "Info: dispatcher thread exit");
   return 0;

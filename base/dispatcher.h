@@ -13,9 +13,11 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "base/byte_queue.h"
 #include "base/lock.h"
 #include "base/packet.h"
 #include "base/thread.h"
@@ -48,7 +50,15 @@ class CDispatcher final : public CThread {
   bool IsDispatcherThread() const { return std::this_thread::get_id() == threadId_.load(); }
   // Dispatcher thread only.
   void AddPendingFlush(CConnect* connection) { pendingFlush_.push_back(connection); }
+  // Drops the connection from the flush list and lets go of what it staged.
   void ForgetPendingFlush(CConnect* connection);
+  // Dispatcher thread only: `len` more bytes for `connection` to send at the flush, kept in
+  // the dispatcher's one staging buffer (which stays in the cache, where each connection's
+  // own queue would be cold again by its next turn) when no other connection holds it;
+  // null when one does. The bytes are the connection's until it takes them.
+  char* Stage(CConnect* connection, size_t len);
+  // The bytes `connection` staged (empty when it holds none); valid until the next Stage.
+  std::string_view TakeStaged(CConnect* connection);
   // Writes what the callbacks sent since the last flush.
   void FlushPending();
 
@@ -72,6 +82,8 @@ class CDispatcher final : public CThread {
   std::atomic<std::thread::id> threadId_{};
   std::vector<CConnect*> pendingFlush_;
   std::vector<CConnect*> flushing_;  // the list FlushPending is working through
+  CByteQueue staged_;                // what stagedFor_ sends at the flush
+  CConnect* stagedFor_ = nullptr;
 
   CCritSec blockedLock_;
   std::set<std::string> blocked_;

@@ -10,7 +10,8 @@
 
 namespace Base {
 
-CSocketManager::CSocketManager(CDispatcher* dispatcher) : dispatcher_(dispatcher) {}
+CSocketManager::CSocketManager(CDispatcher* dispatcher)
+    : dispatcher_(dispatcher), readBuffer_(new char[CConnect::kReadSize]) {}
 
 CSocketManager::~CSocketManager() {
   StopIo();

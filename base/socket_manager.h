@@ -60,6 +60,11 @@ class CSocketManager {
   bool Unwatch(int fd);
   bool IsBlocked(const std::string& ip);
 
+  // Dispatcher thread: where a connection that may hand its bytes over at once reads them
+  // (CConnect::kReadSize bytes). One buffer for every connection stays in the cache, where a
+  // buffer of each connection's own would be cold again by its next turn.
+  char* ReadBuffer() { return readBuffer_.get(); }
+
  private:
   void AcceptPending();
   void SetListenWatched(bool watched);
@@ -68,6 +73,7 @@ class CSocketManager {
   platform::net::Poller poller_;
   std::vector<platform::net::Poller::Event> events_;  // PollOnce only
   std::vector<CConnect*> finishing_;                  // PollOnce only
+  std::unique_ptr<char[]> readBuffer_;                // the dispatcher's reads
 
   CCritSec lock_;  // everything below
   bool open_ = false;

@@ -4,8 +4,8 @@
 //                            lParam -> the unscrambled body;
 //   1026 (WM_LOBBY_NETEVENT) every connect and close; wParam = the client kind,
 //                            lParam -> NetEventInfo.
-// Both records live on the sending thread's stack (the body in the link's receive buffer)
-// only for the duration of the call: the receiver copies what it keeps.
+// Both records live only for the duration of the call (on the sending thread's stack, the
+// body in the socket layer's read buffer): the receiver copies what it keeps.
 //
 // Threads: the ILinkCallback methods run on the link's thread (the socket dispatcher, at
 // times the reconnect worker or a thread that closes the link) and block it until the

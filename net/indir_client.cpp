@@ -41,10 +41,13 @@ void CIndirClient::OnClose(bool active) {
 }
 
 int CIndirClient::OnMsg(const char* data, int len) {
-  // Parsed in place from the socket's reassembly buffer; only the body is copied (and
-  // unscrambled on the way) into the receive buffer, which the next packet overwrites.
+  // Parsed and unscrambled in place in the socket's buffer: a packet's bytes are consumed
+  // once it is handed on, so its body is the application's to read until OnRecv returns and
+  // nobody's afterwards. Without a buffer of the link's own, the work stays in memory that
+  // the read has just brought into the cache.
   if (stopped_)
     return len;  // closing: what follows a fault is not read
+  const CIndirPool::DeliveryScope delivering(pool_);
   const LinkKey* key = Key();
   if (!key)
     return 0;
@@ -63,17 +66,18 @@ int CIndirClient::OnMsg(const char* data, int len) {
       return len;
     }
     const int bodyLength = header.length;
-    XorBuffer(size_t(bodyLength), recvBuffer_, data + consumed + PacketHeader::kSize, key->key);
+    // Writable, and consumed below: see IConnectCallback::OnMsg.
+    char* body = const_cast<char*>(data) + consumed + PacketHeader::kSize;
+    XorBuffer(size_t(bodyLength), body, body, key->key);
     consumed += PacketHeader::kSize + bodyLength;
     if (header.type == LINK_VERSION) {
-      OnRecvVersion(*key, bodyLength);
+      OnRecvVersion(*key, body, bodyLength);
     } else if (header.type == LINK_HEARTBEAT) {
-      OnRecvCheckAct(bodyLength);
+      OnRecvCheckAct(body, bodyLength);
     } else {
       ILinkCallback* callback = Callback();
       if (callback && IsHandshaken() &&
-          !callback->OnRecv(header.type, recvBuffer_, short(bodyLength), header.param1,
-                            header.param2)) {
+          !callback->OnRecv(header.type, body, short(bodyLength), header.param1, header.param2)) {
         Base::CLogThread::Writef(Base::CLogThread::kError,
                                  "m_callback->OnMsg return false, Close连接");
         stopped_ = true;
@@ -85,10 +89,10 @@ int CIndirClient::OnMsg(const char* data, int len) {
   return consumed;
 }
 
-void CIndirClient::OnRecvVersion(const LinkKey& key, int len) {
+void CIndirClient::OnRecvVersion(const LinkKey& key, const char* body, int len) {
   int32_t version = 0;
   try {
-    BinStream stream(recvBuffer_, size_t(len));
+    BinStream stream(body, size_t(len));
     version = stream.ReadInt32();
   } catch (...) {
     Base::CLogThread::Writef(Base::CLogThread::kError, "ERROR: CIndirClient::OnRecvVersion catch");
@@ -125,9 +129,9 @@ void CIndirClient::OnRecvVersion(const LinkKey& key, int len) {
     callback->OnConnect(true);
 }
 
-void CIndirClient::OnRecvCheckAct(int len) {
+void CIndirClient::OnRecvCheckAct(const char* body, int len) {
   try {
-    BinStream stream(recvBuffer_, size_t(len));
+    BinStream stream(body, size_t(len));
     (void)stream.ReadInt16();  // the value is not used
   } catch (...) {
     Base::CLogThread::Writef(Base::CLogThread::kError, "ERROR: CIndirClient::OnRecvCheckAct catch");

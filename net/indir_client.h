@@ -67,16 +67,19 @@ class CIndirClient final : public Base::IConnectCallback,
   friend class CIndirPool;
   friend class CLink;
 
-  void OnRecvVersion(const LinkKey& key, int len);
-  void OnRecvCheckAct(int len);
+  void OnRecvVersion(const LinkKey& key, const char* body, int len);
+  void OnRecvCheckAct(const char* body, int len);
 
   CIndirPool* const pool_;
   const bool accepted_;
   const int port_;
   char address_[kMaxAddressText + 1] = {};
 
-  CCritSec socketLock_;  // socket_ and reconnectCount_
-  Base::IConnect* socket_ = nullptr;
+  // socket_ and reconnectCount_. The socket is changed under it, and read under it except on
+  // the dispatcher while it delivers this pool's bytes: only the dispatcher drops a socket,
+  // and the reconnect worker only gives one to a link that has none.
+  CCritSec socketLock_;
+  std::atomic<Base::IConnect*> socket_{nullptr};
   int reconnectCount_ = 3;
 
   std::atomic<ILinkCallback*> callback_{nullptr};
@@ -94,7 +97,6 @@ class CIndirClient final : public Base::IConnectCallback,
 
   // Dispatcher thread only.
   bool stopped_ = false;  // this link stopped parsing (closing after a fault)
-  char recvBuffer_[PacketHeader::kMaxBody];
 };
 
 // One queued reconnect: the attempts left are counted here, not on the link.

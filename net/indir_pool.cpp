@@ -21,7 +21,18 @@ uint64_t NowSecond() {
 // Engines alive: the free lists of links are shared, so only the last one empties them.
 std::atomic<int> g_engines{0};
 
+// The engine whose dispatcher is delivering received bytes on this thread, if any.
+thread_local const CIndirPool* t_delivering = nullptr;
+
 }  // namespace
+
+CIndirPool::DeliveryScope::DeliveryScope(const CIndirPool* engine) : previous_(t_delivering) {
+  t_delivering = engine;
+}
+
+CIndirPool::DeliveryScope::~DeliveryScope() {
+  t_delivering = previous_;
+}
 
 CIndirPool::CIndirPool(Base::IConnectPool* socketPool)
     : CThread(std::string()), socketPool_(socketPool), lastPassSecond_(NowSecond()) {
@@ -129,10 +140,14 @@ bool CIndirPool::SendPacket(CIndirClient* client, short type, const void* body, 
   packet.header.param2 = param2;
   packet.body = body;
   packet.key = &key->key;
+  if (t_delivering == this) {
+    // This engine's dispatcher, which alone takes sockets away: the socket stays meanwhile.
+    Base::IConnect* socket = client->socket_.load(std::memory_order_acquire);
+    return socket && socket->SendFilled(PacketHeader::kSize + len, Packet::Fill, &packet);
+  }
   CAutoLock guard(client->socketLock_);
-  if (!client->socket_)
-    return false;
-  return client->socket_->SendFilled(PacketHeader::kSize + len, Packet::Fill, &packet);
+  Base::IConnect* socket = client->socket_.load(std::memory_order_relaxed);
+  return socket && socket->SendFilled(PacketHeader::kSize + len, Packet::Fill, &packet);
 }
 
 bool CIndirPool::SendVersion(CIndirClient* client) {
@@ -167,8 +182,8 @@ void CIndirPool::SetClientCallback(CIndirClient* client, ILinkCallback* callback
   client->callback_.store(callback, std::memory_order_release);
   client->SetKey(PROTOCOL_VERSION, SCRAMBLE_KEY);
   CAutoLock guard(client->socketLock_);
-  if (client->socket_)
-    client->socket_->SetCallback(client);
+  if (Base::IConnect* socket = client->socket_.load())
+    socket->SetCallback(client);
 }
 
 void CIndirPool::CloseClient(CIndirClient* client) {
@@ -177,8 +192,8 @@ void CIndirPool::CloseClient(CIndirClient* client) {
     std::lock_guard<std::mutex> reconnectGuard(reconnectLock_);
     {
       CAutoLock guard(client->socketLock_);
-      if (client->socket_) {
-        client->socket_->Close();  // the close event finishes the job
+      if (Base::IConnect* socket = client->socket_.load()) {
+        socket->Close();  // the close event finishes the job
         return;
       }
     }
@@ -313,8 +328,8 @@ void CIndirPool::CloseByTimerLocked(CIndirClient* client, std::vector<CIndirClie
   if (client->reconnect_ != CIndirClient::Reconnect::kNone)
     return;  // waiting or going
   CAutoLock guard(client->socketLock_);
-  if (client->socket_) {
-    client->socket_->Close();
+  if (Base::IConnect* socket = client->socket_.load()) {
+    socket->Close();
     return;
   }
   client->reconnect_ = CIndirClient::Reconnect::kRemoving;
@@ -380,7 +395,8 @@ void CIndirPool::OnTimer() {
       std::string ip;
       {
         CAutoLock socketGuard(client->socketLock_);
-        ip = client->socket_ ? client->socket_->GetPeerIP() : std::string("0.0.0.0");
+        Base::IConnect* socket = client->socket_.load();
+        ip = socket ? socket->GetPeerIP() : std::string("0.0.0.0");
       }
       Base::CLogThread::Writef(Base::CLogThread::kError, "心跳检测超时,Close连接, ip = %s",
                                ip.c_str());

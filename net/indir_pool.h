@@ -49,6 +49,20 @@ class CIndirPool final : public Base::IConnectPoolCallback, public Base::CThread
   // Any thread; blocks while the socket layer connects.
   CLink* Connect(const char* ip, int port, int reconnectCount);
 
+  // Marks this thread as the engine's dispatcher handing received bytes to its links, for
+  // as long as it lives: sends made from there (the answers to what arrived) read the
+  // link's socket without its lock, since only that thread ever takes a socket away.
+  class DeliveryScope {
+   public:
+    explicit DeliveryScope(const CIndirPool* engine);
+    ~DeliveryScope();
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+   private:
+    const CIndirPool* const previous_;
+  };
+
   // Operations of CLink, any thread.
   bool SendPacket(CIndirClient* client, short type, const void* body, int len, int64_t param1,
                   int64_t param2);

@@ -39,7 +39,9 @@ class ILinkCallback {
   // active: this side closed it. reconnect: a reconnect is queued and the link stays valid;
   // false: the link is being removed and must not be used after this call.
   virtual void OnClose(bool active, bool reconnect) = 0;
-  // One application message with its unscrambled body; false closes the link.
+  // One application message with its unscrambled body; false closes the link. The body is
+  // valid only for the call: it lies in the socket layer's read buffer, which the next read
+  // of any link of the pool writes over.
   virtual bool OnRecv(short type, const char* body, short len, int64_t param1, int64_t param2) = 0;
 };
 

@@ -22,12 +22,14 @@ bool CLink::SetCallback(ILinkCallback* callback) {
 
 std::string CLink::GetPeerIP() {
   CAutoLock guard(client_->socketLock_);
-  return client_->socket_ ? client_->socket_->GetPeerIP() : std::string();
+  Base::IConnect* socket = client_->socket_.load();
+  return socket ? socket->GetPeerIP() : std::string();
 }
 
 uint32_t CLink::GetPeerAddr() {
   CAutoLock guard(client_->socketLock_);
-  return client_->socket_ ? client_->socket_->GetPeerAddr() : 0;
+  Base::IConnect* socket = client_->socket_.load();
+  return socket ? socket->GetPeerAddr() : 0;
 }
 
 void CLink::SetReconnectCount(int count) {

@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/connect.h"
@@ -78,6 +81,55 @@ class Recorder final : public Base::IConnectCallback {
   std::vector<int> lengths;
   int maxSeen = 0;
   bool consume = true;
+};
+
+// Consumes whole records of `size` bytes only: the start of a record waits for the rest.
+class RecordReader final : public Base::IConnectCallback {
+ public:
+  explicit RecordReader(int size) : size_(size) {}
+  void OnOpen() override {}
+  void OnClose(bool) override {}
+  int OnMsg(const char* data, int len) override {
+    const int whole = len / size_ * size_;
+    std::lock_guard<std::mutex> g(m);
+    bytes.append(data, size_t(whole));
+    cv.notify_all();
+    return whole;
+  }
+  bool WaitBytes(size_t n) {
+    std::unique_lock<std::mutex> lock(m);
+    return cv.wait_for(lock, 60s, [&] { return bytes.size() >= n; });
+  }
+  std::string Bytes() {
+    std::lock_guard<std::mutex> g(m);
+    return bytes;
+  }
+
+  std::mutex m;
+  std::condition_variable cv;
+  std::string bytes;
+
+ private:
+  const int size_;
+};
+
+// Runs `action` on the dispatcher when the first bytes arrive; consumes everything and
+// records the open and close as a Recorder does.
+class ActOnFirstBytes final : public Base::IConnectCallback {
+ public:
+  explicit ActOnFirstBytes(std::function<void()> action) : action_(std::move(action)) {}
+  void OnOpen() override { record.OnOpen(); }
+  void OnClose(bool active) override { record.OnClose(active); }
+  int OnMsg(const char*, int len) override {
+    if (action_)
+      std::exchange(action_, nullptr)();
+    return len;
+  }
+
+  Recorder record;
+
+ private:
+  std::function<void()> action_;
 };
 
 class PoolEvents final : public Base::IConnectPoolCallback {
@@ -204,6 +256,140 @@ TEST_F(SocketLayerTest, LargeSendsArriveWholeAndInOrder) {
   EXPECT_TRUE(inCb.bytes == expected);
   EXPECT_FALSE(out->Send(nullptr, 5));
   EXPECT_FALSE(out->Send("x", 0));
+}
+
+// Each connection keeps the start of a message that is still arriving to itself, while
+// other connections' bytes are read in between.
+TEST_F(SocketLayerTest, PartsOfMessagesWaitWithTheirOwnConnection) {
+  StartListening();
+  constexpr int kRecord = 1000;
+  Base::IConnect *outA, *inA, *outB, *inB;
+  Pair(&outA, &inA);
+  Pair(&outB, &inB);
+  Recorder outACb, outBCb;
+  RecordReader readA(kRecord), readB(kRecord);
+  outA->SetCallback(&outACb);
+  outB->SetCallback(&outBCb);
+  inA->SetCallback(&readA);
+  inB->SetCallback(&readB);
+  const std::string a = Pattern(4 * kRecord), b = Pattern(4 * kRecord + 1).substr(1);
+  // A record and a half each, then the rest once the whole records have been read.
+  for (size_t cut : {size_t(kRecord + kRecord / 2), size_t(3 * kRecord + 10)}) {
+    ASSERT_TRUE(outA->Send(a.data(), int(cut)));
+    ASSERT_TRUE(outB->Send(b.data(), int(cut)));
+    ASSERT_TRUE(readA.WaitBytes(cut / kRecord * kRecord));
+    ASSERT_TRUE(readB.WaitBytes(cut / kRecord * kRecord));
+    const size_t rest = a.size() - cut;
+    ASSERT_TRUE(outA->Send(a.data() + cut, int(rest)));
+    ASSERT_TRUE(outB->Send(b.data() + cut, int(rest)));
+    ASSERT_TRUE(readA.WaitBytes(a.size()));
+    ASSERT_TRUE(readB.WaitBytes(b.size()));
+    EXPECT_TRUE(readA.Bytes() == a) << cut;
+    EXPECT_TRUE(readB.Bytes() == b) << cut;
+    std::lock_guard<std::mutex> ga(readA.m), gb(readB.m);
+    readA.bytes.clear();
+    readB.bytes.clear();
+  }
+}
+
+// Sends made on the dispatcher leave once its turn is over (the answers to one read in one
+// write) and keep their order with everything else sent on the connection.
+TEST_F(SocketLayerTest, SendsFromTheDispatcherKeepTheirOrder) {
+  StartListening(8);
+  const std::string big = Pattern(3 << 20);
+  struct Case {
+    const char* name;
+    int pairs;
+    // Runs on the dispatcher with the accepted ends.
+    std::function<void(const std::vector<Base::IConnect*>& in)> act;
+    // What each outgoing end receives.
+    std::vector<std::string> expected;
+    bool closes;
+  };
+  auto send = [](Base::IConnect* c, const std::string& s) {
+    EXPECT_TRUE(c->Send(s.data(), int(s.size())));
+  };
+  const std::vector<Case> cases = {
+      {"another thread in between",
+       1,
+       [&](const std::vector<Base::IConnect*>& in) {
+         send(in[0], "first ");
+         std::thread([&] { send(in[0], "second "); }).join();
+         send(in[0], "third");
+       },
+       {"first second third"},
+       false},
+      {"more than the kernel takes",
+       1,
+       [&](const std::vector<Base::IConnect*>& in) {
+         // Loopback takes megabytes at once: a small kernel buffer makes the first send of
+         // the staged bytes a short one, so that its rest has to wait in front of the queue.
+         EXPECT_TRUE(platform::net::SetSendBufferSize(
+             static_cast<Base::CConnect*>(in[0])->SocketForTest(), 4096));
+         for (size_t at = 0; at < big.size(); at += 10000)
+           send(in[0], big.substr(at, 10000));
+         std::thread([&] { send(in[0], "+"); }).join();
+         send(in[0], "end");
+       },
+       {big + "+end"},
+       false},
+      {"closed right after",
+       1,
+       [&](const std::vector<Base::IConnect*>& in) {
+         send(in[0], "last words");
+         in[0]->Close();
+       },
+       {"last words"},
+       true},
+      {"two connections in one turn",
+       2,
+       [&](const std::vector<Base::IConnect*>& in) {
+         send(in[1], "to the second ");
+         send(in[0], "to the first");
+         send(in[1], "again");
+       },
+       {"to the first", "to the second again"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t pairs = size_t(c.pairs);
+    std::vector<Base::IConnect*> outs(pairs), ins(pairs);
+    std::vector<std::unique_ptr<Recorder>> outCbs, inCbs;
+    for (size_t i = 0; i < pairs; ++i) {
+      Pair(&outs[i], &ins[i]);
+      outCbs.push_back(std::make_unique<Recorder>());
+      outs[i]->SetCallback(outCbs.back().get());
+    }
+    ActOnFirstBytes actor([&] { c.act(ins); });
+    ins[0]->SetCallback(&actor);
+    for (size_t i = 1; i < pairs; ++i) {
+      inCbs.push_back(std::make_unique<Recorder>());
+      ins[i]->SetCallback(inCbs.back().get());
+    }
+    send(outs[0], "go");
+    for (size_t i = 0; i < pairs; ++i) {
+      Recorder& got = *outCbs[i];
+      ASSERT_TRUE(got.WaitBytes(c.expected[i].size())) << i;
+      std::lock_guard<std::mutex> g(got.m);
+      EXPECT_EQ(got.bytes.size(), c.expected[i].size()) << i;
+      EXPECT_TRUE(got.bytes == c.expected[i]) << i;
+    }
+    if (c.closes) {
+      ASSERT_TRUE(outCbs[0]->WaitEvents(2));
+      EXPECT_EQ(outCbs[0]->Events(), (std::vector<std::string>{"open", "close:0"}));
+    } else {
+      outs[0]->Close();
+    }
+    for (size_t i = 1; i < pairs; ++i)
+      outs[i]->Close();
+    // Every end has had its close before its callback goes.
+    ASSERT_TRUE(actor.record.WaitEvents(2));
+    for (auto& cb : inCbs)
+      ASSERT_TRUE(cb->WaitEvents(2));
+    for (auto& cb : outCbs)
+      ASSERT_TRUE(cb->WaitEvents(2));
+  }
 }
 
 TEST_F(SocketLayerTest, OneCloseEventForEachEnd) {

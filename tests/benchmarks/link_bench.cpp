@@ -7,6 +7,8 @@
 // The two take turns in each cell; `ratio` is the link's rate over the raw echo's (messages a
 // second), the median of five rounds.
 //   build/bin/link_bench
+// LINK_BENCH_ONLY=raw or LINK_BENCH_ONLY=link runs that kind alone in every cell (no ratio),
+// so that a system-call count or a profile of the whole process is of one kind only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -311,34 +314,68 @@ double Median(std::vector<double> v) {
 // One cell: the raw echo and the links take turns, each moving the same number of messages
 // from a fresh start; `ratio` is the median of the rounds' link rate over the raw rate of
 // the same round (so a moment of load counts against both alike).
+// Which kinds LINK_BENCH_ONLY lets run: both when it is unset.
+struct Kinds {
+  bool raw = true;
+  bool link = true;
+  bool valid = true;
+};
+
+Kinds KindsToRun() {
+  Kinds kinds;
+  const char* only = std::getenv("LINK_BENCH_ONLY");
+  if (!only)
+    return kinds;
+  kinds.raw = strcmp(only, "raw") == 0;
+  kinds.link = strcmp(only, "link") == 0;
+  kinds.valid = kinds.raw || kinds.link;
+  return kinds;
+}
+
 void BM_Cell(benchmark::State& state) {
   const int links = int(state.range(0)), window = int(state.range(1)), body = int(state.range(2));
+  const Kinds kinds = KindsToRun();
+  if (!kinds.valid) {
+    state.SkipWithError("LINK_BENCH_ONLY is raw or link");
+    return;
+  }
   std::vector<double> raw, link, ratios, rawCpu, linkCpu;
   for (auto _ : state) {
-    double linkTotal = 0;
+    double timed = 0;
     for (int round = 0; round < kRounds; ++round) {
-      const Run r = RawRun(links, window, body, kMessages);
-      const Run l = LinkRun(links, window, body, kMessages);
-      if (r.seconds <= 0 || l.seconds <= 0) {
+      const Run r = kinds.raw ? RawRun(links, window, body, kMessages) : Run{};
+      const Run l = kinds.link ? LinkRun(links, window, body, kMessages) : Run{};
+      if ((kinds.raw && r.seconds <= 0) || (kinds.link && l.seconds <= 0)) {
         state.SkipWithError("a run failed");
         return;
       }
-      raw.push_back(double(kMessages) / r.seconds);
-      link.push_back(double(kMessages) / l.seconds);
-      ratios.push_back(r.seconds / l.seconds);
-      rawCpu.push_back(r.cpu * 1e6 / double(kMessages));
-      linkCpu.push_back(l.cpu * 1e6 / double(kMessages));
-      linkTotal += l.seconds;
+      if (kinds.raw) {
+        raw.push_back(double(kMessages) / r.seconds);
+        rawCpu.push_back(r.cpu * 1e6 / double(kMessages));
+      }
+      if (kinds.link) {
+        link.push_back(double(kMessages) / l.seconds);
+        linkCpu.push_back(l.cpu * 1e6 / double(kMessages));
+      }
+      if (kinds.raw && kinds.link)
+        ratios.push_back(r.seconds / l.seconds);
+      timed += kinds.link ? l.seconds : r.seconds;
     }
-    state.SetIterationTime(linkTotal);
+    state.SetIterationTime(timed);
   }
-  state.counters["raw_per_s"] = Median(raw);
-  state.counters["link_per_s"] = Median(link);
-  state.counters["ratio"] = Median(ratios);
-  state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
   // Processor time per message, both ends and every thread: what load does not stretch.
-  state.counters["raw_cpu_us"] = Median(rawCpu);
-  state.counters["link_cpu_us"] = Median(linkCpu);
+  if (kinds.raw) {
+    state.counters["raw_per_s"] = Median(raw);
+    state.counters["raw_cpu_us"] = Median(rawCpu);
+  }
+  if (kinds.link) {
+    state.counters["link_per_s"] = Median(link);
+    state.counters["link_cpu_us"] = Median(linkCpu);
+  }
+  if (!ratios.empty()) {
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+  }
 }
 
 void Cells(benchmark::internal::Benchmark* b) {

@@ -90,10 +90,15 @@ class RecordingLink final : public ILinkCallback {
     cv.notify_all();
   }
   bool OnRecv(short type, const char* body, short len, int64_t p1, int64_t p2) override {
+    // Nothing of this object is read once the waiter has been told: it may be gone.
+    ILink* answer = answerOn.load();
+    const bool keep = type != refuseType;
+    if (answer)
+      answer->Send(short(type + 1), body, len, p1, p2);
     std::lock_guard<std::mutex> g(m);
     received.push_back({type, std::string(body, size_t(len)), p1, p2});
     cv.notify_all();
-    return type != refuseType;
+    return keep;
   }
 
   bool WaitConnects(int n) {
@@ -125,6 +130,9 @@ class RecordingLink final : public ILinkCallback {
   std::vector<std::thread::id> closeThreads;
   std::vector<Received> received;
   short refuseType = -1;  // OnRecv answers false for this type
+  // When set, OnRecv answers every message on this link, with the next type and the same
+  // body and parameters.
+  std::atomic<ILink*> answerOn{nullptr};
 };
 
 // The pool's callback: counts timer seconds, gives every accepted link `acceptedCallback`.

@@ -185,6 +185,34 @@ TEST_F(LinkTest, HeadersAndBodiesSplitAcrossReads) {
   EXPECT_EQ(got[2].body, c);
 }
 
+// Answers made in the callback, on the dispatcher, are scrambled as the peer expects and
+// leave in the order of their messages, also when these arrive in one write of more than a
+// read's worth, with messages cut between reads.
+TEST_F(LinkTest, AnswersFromTheCallbackLeaveInOrder) {
+  ASSERT_TRUE(peer().Start({}));
+  StartPool();
+  RecordingLink cb;
+  ILink* link = Handshaken(cb);
+  ASSERT_NE(link, nullptr);
+  cb.answerOn = link;
+  std::vector<std::string> bodies;
+  for (size_t n : {10200u, 1u, 0u, 3000u, 10200u, 10200u, 64u, 10200u, 10200u, 10200u, 10200u, 11u})
+    bodies.push_back(Pattern(n, int(bodies.size()) + 20));
+  for (size_t i = 0; i < bodies.size(); ++i)
+    peer().Command("queue " + std::to_string(700 + 2 * i) + " " + Hex(bodies[i]));
+  peer().Command("flush");
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    EXPECT_EQ(peer().WaitFor("RECV "), "RECV " + std::to_string(701 + 2 * i) + " " +
+                                           std::to_string(bodies[i].size()) + " 0 0 " +
+                                           Hex(bodies[i]))
+        << i;
+  }
+  ASSERT_TRUE(cb.WaitReceived(bodies.size()));
+  const auto got = cb.Messages();
+  for (size_t i = 0; i < bodies.size(); ++i)
+    EXPECT_EQ(got[i].body, bodies[i]) << i;
+}
+
 TEST_F(LinkTest, BodyOfExactlyTheLargestSizeBothWays) {
   ASSERT_TRUE(peer().Start({"--answer", "500:501"}));
   StartPool();
