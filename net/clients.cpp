@@ -55,14 +55,20 @@ bool CServerClient::SendToLink(int32_t id, const char* body, int32_t len) {
   return link->Send(static_cast<short>(id), body, len, 0, 0);
 }
 
+void CServerClient::Report(const NetEventInfo& info) {
+  reporting_.store(&info, std::memory_order_release);
+  platform::SendMessage(window_, WM_LOBBY_NETEVENT, static_cast<platform::WParam>(kind_),
+                        reinterpret_cast<platform::LParam>(&info));
+  reporting_.store(nullptr, std::memory_order_release);
+}
+
 void CServerClient::OnConnect(bool) {
   connected_.store(1, std::memory_order_release);
   NetEventInfo info;
   info.connected = 1;
   info.roomId = roomId_;
   info.isConnected = 1;
-  platform::SendMessage(window_, WM_LOBBY_NETEVENT, static_cast<platform::WParam>(kind_),
-                        reinterpret_cast<platform::LParam>(&info));
+  Report(info);
 }
 
 void CServerClient::OnClose(bool active, bool reconnect) {
@@ -80,8 +86,7 @@ void CServerClient::OnClose(bool active, bool reconnect) {
   info.isConnected = 0;
   info.active = active ? 1 : 0;
   info.reconnect = reconnect ? 1 : 0;
-  platform::SendMessage(window_, WM_LOBBY_NETEVENT, static_cast<platform::WParam>(kind_),
-                        reinterpret_cast<platform::LParam>(&info));
+  Report(info);
   if (reconnect)
     return;
   if (registry_ != nullptr)

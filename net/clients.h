@@ -103,6 +103,12 @@ class CServerClient : public ILinkCallback {
   bool Connected() const { return connected_.load(std::memory_order_acquire) != 0; }
   // Closed for good: the final OnClose has begun. Any thread.
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
+  // True while `info` is this client's own report of a connect or close being handled: the
+  // registry is asked by kind and room, and a late report of an earlier link of the same
+  // room finds the client of the new one.
+  bool Reports(const NetEventInfo& info) const {
+    return reporting_.load(std::memory_order_acquire) == &info;
+  }
 
   // A link and a connected one.
   bool LinkUp() const;
@@ -129,6 +135,10 @@ class CServerClient : public ILinkCallback {
   std::shared_ptr<CServerClient> self_;  // set while the link may call the client
   std::atomic<uint8_t> connected_{0};
   std::atomic<bool> finished_{false};
+  std::atomic<const NetEventInfo*> reporting_{nullptr};  // the report being sent, if any
+
+  // Hands `info` to the window, marked as this client's report while it is handled.
+  void Report(const NetEventInfo& info);
 };
 
 // The authentication server's client. Messages made while its link is down wait in a queue

@@ -40,10 +40,10 @@ void CConnectionEvents::OnNetEvent(int kind, const NetEventInfo& info) {
   }
   if (!client)
     return;
-  // The registry is asked by kind and room: a link's final close that is reported only after
-  // its room (or its server) got a new link finds the new client, which is not finished.
-  // The report is the earlier link's and leaves the new one alone: no notice, no leave.
-  if (!info.connected && !info.reconnect && !client->Finished())
+  // The registry is asked by kind and room: a link's connect or final close that is reported
+  // only after its room (or its server) got a new link finds the new client. Such a report is
+  // the earlier link's and leaves the new one alone: no login, no notice, no leave.
+  if (!client->Reports(info))
     return;
 
   if (info.connected) {

@@ -4,6 +4,7 @@
 // underneath them), so the messages cross exactly as from the network.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +221,56 @@ TEST_F(SessionEventsTest, ARoomsEarlierLinkClosedLateLeavesTheRoomsNewLinkAlone)
     using Actions = std::vector<std::pair<int64_t, int64_t>>;
     EXPECT_EQ(dlg_->roomActions, (Actions{{7, 1}}));
   }
+}
+
+// Two links of one room end together: the earlier one closed by our leave, the new entry's
+// dropped by the server before the earlier close is handled. The drop is a real loss: its
+// own report shows it and leaves the room, whatever the earlier report found first.
+TEST_F(SessionEventsTest, ALateCloseOfAnEarlierLinkDoesNotTakeTheNewLinksDrop) {
+  Open();
+  CPool* pool = dlg_->Network().Registry();
+  CGameClient* earlier = Register<CGameClient>(7);
+  earlier->OnConnect(true);
+  pool->CloseGameClient(7);
+  CGameClient* later = Register<CGameClient>(7);
+  later->OnConnect(true);
+  // The drop's report waits for this thread; the client is finished by then.
+  std::atomic<bool> reported{false};
+  std::thread dropped([later, &reported] {
+    later->OnClose(false, false);
+    reported = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!later->Finished() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  ASSERT_TRUE(later->Finished());
+  earlier->OnClose(true, false);
+  EXPECT_TRUE(dlg_->boxes.empty()) << "the earlier link's close is no loss";
+  EXPECT_TRUE(dlg_->roomActions.empty());
+  while (!reported && std::chrono::steady_clock::now() < deadline)
+    Pump();
+  dropped.join();
+  Pump();
+  EXPECT_EQ(dlg_->boxes, std::vector<std::string>{"与服务器失去连接"});
+  using Actions = std::vector<std::pair<int64_t, int64_t>>;
+  EXPECT_EQ(dlg_->roomActions, (Actions{{7, 1}}));
+  EXPECT_EQ(pool->GetGameClient(7), nullptr);
+}
+
+// A connect reported only after the room got a new link logs nothing in on the new link.
+TEST_F(SessionEventsTest, ALateConnectOfAnEarlierLinkSendsNoSecondRoomLogin) {
+  Open();
+  CPool* pool = dlg_->Network().Registry();
+  CGameClient* earlier = Register<CGameClient>(7);
+  pool->CloseGameClient(7);
+  CGameClient* later = Register<CGameClient>(7);
+  FakeLink& link = LastLink();
+  later->OnConnect(true);
+  earlier->OnConnect(true);
+  ASSERT_EQ(link.Sent().size(), 1u);
+  EXPECT_EQ(link.Sent()[0].type, MSGGSCLIENTENTER);
+  earlier->OnClose(true, false);
+  later->OnClose(true, false);
 }
 
 TEST_F(SessionEventsTest, EventForAnUnregisteredRoomIsIgnored) {
