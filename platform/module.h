@@ -36,4 +36,11 @@ class Module {
 // absent or the handle is null.
 void* ModuleSymbol(void* handle, const char* name);
 
+// Sets `function` (a function pointer) to `name` in `module`; false when it is absent.
+template <class F>
+bool FindFunction(const Module& module, const char* name, F& function) {
+  function = reinterpret_cast<F>(module.Symbol(name));
+  return function != nullptr;
+}
+
 }  // namespace platform

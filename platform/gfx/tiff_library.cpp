@@ -8,24 +8,19 @@ namespace {
 // The shared object of libtiff's current interface.
 constexpr char kTiff[] = "libtiff.so.6";
 
-template <class F>
-bool Find(const Module& module, const char* name, F& function) {
-  function = reinterpret_cast<F>(module.Symbol(name));
-  return function != nullptr;
-}
-
 bool FindAll(const Module& tiff, TiffLibrary& t) {
-  return Find(tiff, "TIFFOpenOptionsAlloc", t.openOptionsAlloc) &&
-         Find(tiff, "TIFFOpenOptionsFree", t.openOptionsFree) &&
-         Find(tiff, "TIFFOpenOptionsSetErrorHandlerExtR", t.setErrorHandler) &&
-         Find(tiff, "TIFFOpenOptionsSetWarningHandlerExtR", t.setWarningHandler) &&
-         Find(tiff, "TIFFOpenOptionsSetMaxSingleMemAlloc", t.setMaxSingleMemAlloc) &&
-         Find(tiff, "TIFFClientOpenExt", t.clientOpen) && Find(tiff, "TIFFClose", t.close) &&
-         Find(tiff, "TIFFGetField", t.getField) && Find(tiff, "TIFFSetField", t.setField) &&
-         Find(tiff, "TIFFRGBAImageOK", t.rgbaImageOk) &&
-         Find(tiff, "TIFFRGBAImageBegin", t.rgbaImageBegin) &&
-         Find(tiff, "TIFFRGBAImageGet", t.rgbaImageGet) &&
-         Find(tiff, "TIFFRGBAImageEnd", t.rgbaImageEnd);
+  const auto Find = [&tiff](const char* name, auto& function) {
+    return FindFunction(tiff, name, function);
+  };
+  return Find("TIFFOpenOptionsAlloc", t.openOptionsAlloc) &&
+         Find("TIFFOpenOptionsFree", t.openOptionsFree) &&
+         Find("TIFFOpenOptionsSetErrorHandlerExtR", t.setErrorHandler) &&
+         Find("TIFFOpenOptionsSetWarningHandlerExtR", t.setWarningHandler) &&
+         Find("TIFFOpenOptionsSetMaxSingleMemAlloc", t.setMaxSingleMemAlloc) &&
+         Find("TIFFClientOpenExt", t.clientOpen) && Find("TIFFClose", t.close) &&
+         Find("TIFFGetField", t.getField) && Find("TIFFSetField", t.setField) &&
+         Find("TIFFRGBAImageOK", t.rgbaImageOk) && Find("TIFFRGBAImageBegin", t.rgbaImageBegin) &&
+         Find("TIFFRGBAImageGet", t.rgbaImageGet) && Find("TIFFRGBAImageEnd", t.rgbaImageEnd);
 }
 
 }  // namespace
