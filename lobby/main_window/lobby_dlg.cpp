@@ -32,6 +32,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "protocol/msg_ids.h"
+#include "utility/draw/picture_cache.h"
 #include "utility/files/file_system.h"
 #include "utility/files/ini_profile.h"
 #include "utility/guard_main.h"
@@ -109,6 +110,10 @@ bool CLobbyDlg::OnInitDialog() {
   OnOpeningStep(3);
   // 4. The skin folder.
   ReadResPath();
+  // The login panel's pictures are decoded beside the font setup of step 6, ready when the
+  // panel is built in step 7.
+  auto loginPictures =
+      std::make_unique<Utility::PictureReadAhead>(CLoginDlg::PicturePaths(skinRoot_ + "login/"));
   OnOpeningStep(4);
   // 5. Placed and sized when the lobby is entered.
   Move(platform::Rect{0, 0, 0, 0});
@@ -121,6 +126,7 @@ bool CLobbyDlg::OnInitDialog() {
   // 7. The login panel, the focus, the text tip and the message-box pool.
   login_ = std::make_unique<CLoginDlg>(this, &loginHost_);
   login_->Init(skinRoot_ + "login/");
+  loginPictures.reset();
   SetFocus();
   Activate();
   textTip_ = std::make_unique<CTextTipDlg>();

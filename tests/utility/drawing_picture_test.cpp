@@ -2,6 +2,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "../platform/gfx_test_picture_kinds.h"
 #include "../platform/gfx_test_png.h"
@@ -105,6 +108,63 @@ TEST_F(DrawingPicture, ASharedPictureIsDecodedOnceForEveryHolderOfTheSameBytes) 
   EXPECT_EQ(LoadSharedPicture(dir_ + "/noise.png"), nullptr);
   EXPECT_EQ(LoadSharedPicture(dir_ + "/missing.png"), nullptr);
   EXPECT_EQ(LoadSharedPicture(dir_), nullptr);
+}
+
+// A picture big enough that its decoding takes a while: threads asking for it at once meet
+// while it is being decoded.
+std::vector<uint8_t> LargePng(uint8_t seed) {
+  constexpr int kSide = 1024;
+  std::vector<gfx_test::Rgba> px(size_t(kSide) * kSide);
+  for (size_t i = 0; i < px.size(); ++i)
+    px[i] = {uint8_t(i * 7 + seed), uint8_t(i >> 8), seed, uint8_t(i % 251)};
+  return gfx_test::EncodePng(kSide, kSide, px, true);
+}
+
+TEST_F(DrawingPicture, ThreadsAskingForOnePictureAtOnceShareOneDecoding) {
+  gfx_test::WriteFile(dir_ + "/big.png", LargePng(1));
+  gfx_test::WriteFile(dir_ + "/copy.png", LargePng(1));
+  const size_t before = SharedPictureCount();
+  constexpr int kThreads = 6;
+  std::vector<SharedPicture> got(kThreads);
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      got[size_t(i)] = LoadSharedPicture(dir_ + (i % 2 ? "/copy.png" : "/big.png"));
+    });
+  for (std::thread& t : threads)
+    t.join();
+  ASSERT_NE(got[0], nullptr);
+  for (const SharedPicture& p : got)
+    EXPECT_EQ(p, got[0]);
+  EXPECT_EQ(SharedPictureCount(), before + 1);
+  EXPECT_EQ(got[0]->surface.PixelAt(5, 0), LoadImageFile(dir_ + "/big.png")->surface.PixelAt(5, 0));
+}
+
+TEST_F(DrawingPicture, PicturesReadAheadAreTheOnesLoadedAndLetGoWithTheReadAhead) {
+  gfx_test::WriteFile(dir_ + "/first.png", LargePng(2));
+  gfx_test::WriteFile(dir_ + "/second.png", LargePng(3));
+  gfx_test::WriteFile(dir_ + "/unused.png", LargePng(4));
+  const size_t before = SharedPictureCount();
+  auto ahead = std::make_unique<PictureReadAhead>(std::vector<std::string>{
+      dir_ + "/first.png", dir_ + "/missing.png", dir_ + "/second.png", dir_ + "/unused.png"});
+  // Asked for while the read-ahead may still be decoding them: one picture each, the one
+  // the read-ahead holds, whichever thread decoded it.
+  SharedPicture first = LoadSharedPicture(dir_ + "/first.png");
+  SharedPicture second = LoadSharedPicture(dir_ + "/second.png");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->surface.PixelAt(1, 0),
+            LoadImageFile(dir_ + "/first.png")->surface.PixelAt(1, 0));
+  ahead.reset();
+  EXPECT_EQ(LoadSharedPicture(dir_ + "/first.png"), first);
+  EXPECT_EQ(LoadSharedPicture(dir_ + "/second.png"), second);
+  // What nobody took went with the read-ahead.
+  EXPECT_EQ(SharedPictureCount(), before + 2);
+  first.reset();
+  second.reset();
+  EXPECT_EQ(SharedPictureCount(), before);
 }
 
 TEST_F(DrawingPicture, LoadPremultipliesOnly32BitPictures) {

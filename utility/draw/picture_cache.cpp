@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,6 +20,9 @@ using ContentKey = std::pair<size_t, uint64_t>;  // size, hash of the bytes
 struct Cache {
   std::mutex lock;
   std::map<ContentKey, std::weak_ptr<const Picture>> pictures;
+  // The pictures being decoded now: whoever asks for one of them meanwhile waits for that
+  // decoding rather than decoding the same bytes a second time.
+  std::map<ContentKey, std::shared_future<SharedPicture>> decoding;
 };
 
 Cache& TheCache() {
@@ -34,21 +38,32 @@ SharedPicture LoadSharedPicture(std::string_view gbkPath) {
     return nullptr;
   const ContentKey key{bytes.size(), std::hash<std::string_view>()(bytes)};
   Cache& cache = TheCache();
+  std::promise<SharedPicture> decoded;
+  std::shared_future<SharedPicture> elsewhere;
   {
     std::lock_guard<std::mutex> guard(cache.lock);
     auto it = cache.pictures.find(key);
     if (it != cache.pictures.end())
       if (SharedPicture held = it->second.lock())
         return held;
+    auto pending = cache.decoding.find(key);
+    if (pending != cache.decoding.end())
+      elsewhere = pending->second;
+    else
+      cache.decoding.emplace(key, decoded.get_future().share());
   }
+  if (elsewhere.valid())
+    return elsewhere.get();
   // Decoded without the lock: another thread's picture need not wait for this one.
   SharedPicture picture = DecodeImage(bytes);
-  if (!picture)
-    return nullptr;
   std::lock_guard<std::mutex> guard(cache.lock);
-  for (auto it = cache.pictures.begin(); it != cache.pictures.end();)
-    it = it->second.expired() ? cache.pictures.erase(it) : std::next(it);
-  cache.pictures[key] = picture;
+  cache.decoding.erase(key);
+  if (picture) {
+    for (auto it = cache.pictures.begin(); it != cache.pictures.end();)
+      it = it->second.expired() ? cache.pictures.erase(it) : std::next(it);
+    cache.pictures[key] = picture;
+  }
+  decoded.set_value(picture);
   return picture;
 }
 
@@ -59,6 +74,17 @@ size_t SharedPictureCount() {
   for (const auto& [key, picture] : cache.pictures)
     held += !picture.expired();
   return held;
+}
+
+PictureReadAhead::PictureReadAhead(std::vector<std::string> gbkPaths)
+    : thread_([this, paths = std::move(gbkPaths)] {
+        for (const std::string& path : paths)
+          if (SharedPicture picture = LoadSharedPicture(path))
+            held_.push_back(std::move(picture));
+      }) {}
+
+PictureReadAhead::~PictureReadAhead() {
+  thread_.join();
 }
 
 }  // namespace Utility
