@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -216,6 +217,17 @@ std::string CacheKey(const LayoutRequest& r, uint64_t serial) {
 
 std::unique_lock<std::mutex> Lock() {
   return std::unique_lock<std::mutex>(Get().mutex);
+}
+
+void StartEarly() {
+  // Get's static waits for the thread when another asks for the engine meanwhile. The
+  // thread ends once the setup is read; it is joined as the process ends, so that an early
+  // exit never leaves it inside fontconfig while the libraries are torn down.
+  struct Early {
+    std::thread thread{[] { Get(); }};
+    ~Early() { thread.join(); }
+  };
+  static Early early;
 }
 
 std::string LoadedConfigPath() {
