@@ -5,6 +5,7 @@
 #include "controls/combo_box.h"
 #include "controls/control_messages.h"
 #include "controls/my_edit.h"
+#include "lobby/account/login_pictures.h"
 #include "lobby/account/register_dlg.h"
 #include "lobby/account/web_link_token.h"
 #include "platform/gfx/device_context.h"
@@ -216,7 +217,7 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
   return true;
 }
 
-std::vector<std::string> CLoginDlg::PicturePaths(const std::string& skinFolder) {
+std::vector<std::string> LoginPanelPictures(const std::string& skinFolder) {
   std::vector<std::string> paths;
   for (const char* name :
        {kBackgroundPicture, kLogoPicture, kComboArrowPicture, kPasswordPicture, kCheckPicture})

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "controls/btn_group.h"
 #include "controls/check_group.h"
@@ -118,9 +117,6 @@ class CLoginDlg : public controls::CSkinWnd,
 
   // Creates the hidden panel and builds it from `skinFolder` (ends with '/').
   bool Init(const std::string& skinFolder);
-  // The pictures Init reads from `skinFolder`, in the order it reads them (all of them show
-  // in the panel's first paint).
-  static std::vector<std::string> PicturePaths(const std::string& skinFolder);
 
   // The advertisement web view (created hidden; ShowAdvert shows it).
   platform::web::HtmlViewNoScroll* AdvertView() const { return advert_.get(); }

@@ -6,6 +6,7 @@
 #include "controls/control_notice.h"
 #include "lobby/account/account_pages.h"
 #include "lobby/account/login_dlg.h"
+#include "lobby/account/login_pictures.h"
 #include "lobby/account/shop_link.h"
 #include "lobby/account/web_login.h"
 #include "lobby/core/caches.h"
@@ -32,7 +33,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "protocol/msg_ids.h"
-#include "utility/draw/picture_cache.h"
+#include "utility/draw/picture_read_ahead.h"
 #include "utility/files/file_system.h"
 #include "utility/files/ini_profile.h"
 #include "utility/guard_main.h"
@@ -113,7 +114,7 @@ bool CLobbyDlg::OnInitDialog() {
   // The login panel's pictures are decoded beside the font setup of step 6, ready when the
   // panel is built in step 7.
   auto loginPictures =
-      std::make_unique<Utility::PictureReadAhead>(CLoginDlg::PicturePaths(skinRoot_ + "login/"));
+      std::make_unique<Utility::PictureReadAhead>(LoginPanelPictures(skinRoot_ + "login/"));
   OnOpeningStep(4);
   // 5. Placed and sized when the lobby is entered.
   Move(platform::Rect{0, 0, 0, 0});

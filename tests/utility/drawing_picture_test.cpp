@@ -11,6 +11,7 @@
 #include "platform/encoding.h"
 #include "utility/draw/picture.h"
 #include "utility/draw/picture_cache.h"
+#include "utility/draw/picture_read_ahead.h"
 
 namespace Utility {
 namespace {

@@ -20,8 +20,9 @@ using ContentKey = std::pair<size_t, uint64_t>;  // size, hash of the bytes
 struct Cache {
   std::mutex lock;
   std::map<ContentKey, std::weak_ptr<const Picture>> pictures;
-  // The pictures being decoded now: whoever asks for one of them meanwhile waits for that
-  // decoding rather than decoding the same bytes a second time.
+  // The pictures being decoded now: whoever asks for one of them meanwhile (a window taking
+  // what a read-ahead is decoding) waits for that decoding rather than decoding the same
+  // bytes a second time.
   std::map<ContentKey, std::shared_future<SharedPicture>> decoding;
 };
 
@@ -74,17 +75,6 @@ size_t SharedPictureCount() {
   for (const auto& [key, picture] : cache.pictures)
     held += !picture.expired();
   return held;
-}
-
-PictureReadAhead::PictureReadAhead(std::vector<std::string> gbkPaths)
-    : thread_([this, paths = std::move(gbkPaths)] {
-        for (const std::string& path : paths)
-          if (SharedPicture picture = LoadSharedPicture(path))
-            held_.push_back(std::move(picture));
-      }) {}
-
-PictureReadAhead::~PictureReadAhead() {
-  thread_.join();
 }
 
 }  // namespace Utility
