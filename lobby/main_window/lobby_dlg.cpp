@@ -478,7 +478,7 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
       OnRoomState(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
       return 0;
     case WM_LOBBY_BUILDGAME:
-      gameWindows_.BuildOwedGame(static_cast<int32_t>(wparam));
+      gameWindows_.BuildOwedGame(static_cast<int32_t>(wparam), static_cast<uint32_t>(lparam));
       return 0;
     default:
       return 0;
@@ -506,7 +506,7 @@ void CLobbyDlg::OnDestroy() {
   // 9.
   msgBoxPool_.Clear();
   // 10. The game windows, then the caches that they and the panels drew from.
-  core_.store.DestroyGameDlgs();
+  gameWindows_.CloseAll();
   paint_.avatar = {};
   avatarKnown_ = false;
   FreeHeadImages();
