@@ -111,8 +111,8 @@ bool CLobbyDlg::OnInitDialog() {
   OnOpeningStep(3);
   // 4. The skin folder.
   ReadResPath();
-  // The login panel's pictures are decoded beside the font setup of step 6, ready when the
-  // panel is built in step 7.
+  // The login panel's pictures are decoded while steps 5-6 run and the font thread reads
+  // the setup, ready when the panel is built in step 7.
   auto loginPictures =
       std::make_unique<Utility::PictureReadAhead>(LoginPanelPictures(skinRoot_ + "login/"));
   OnOpeningStep(4);
@@ -172,6 +172,8 @@ bool CLobbyDlg::OnInitDialog() {
   // 13.
   // (Timer 1012 runs only while the delayed-close list holds a room: QueueDelayedClose.)
   SetTimer(kTimerShowAdvert, 200);
+  // Posted messages go before painting: the check paints and shows the panel first.
+  platform::PostTask(Handle(), [this] { CheckLibraries(); });
   OnOpeningStep(13);
   return true;
 }
