@@ -1,11 +1,14 @@
 // Lobby: the game-centre client. No command line; one instance per user.
 #include "lobby/lobby_app.h"
+#include "platform/gfx/font_setup.h"
 #include "platform/process.h"
 #include "platform/x11/display.h"
 
 int main(int argc, char** argv) {
   (void)argc;
   (void)argv;
+  // The font setup is read beside the connection and the skin, not before the first text.
+  platform::PrepareFonts();
   // Ended from outside (the updater, a second start of the session), the lobby exits 0.
   platform::ExitZeroOnTerminate();
   // Windows appear on the X display when there is one, and live in memory otherwise.

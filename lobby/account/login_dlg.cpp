@@ -5,6 +5,7 @@
 #include "controls/combo_box.h"
 #include "controls/control_messages.h"
 #include "controls/my_edit.h"
+#include "lobby/account/login_pictures.h"
 #include "lobby/account/register_dlg.h"
 #include "lobby/account/web_link_token.h"
 #include "platform/gfx/device_context.h"
@@ -28,6 +29,9 @@ constexpr size_t kMinPasswordBytes = 6;
 constexpr size_t kMaxRememberedHash = 63;
 constexpr char kBackgroundPicture[] = "bkg.png";
 constexpr char kLogoPicture[] = "logo.png";
+constexpr char kComboArrowPicture[] = "btn_cmbx.png";
+constexpr char kPasswordPicture[] = "editbkg_a.png";
+constexpr char kCheckPicture[] = "check.png";
 constexpr Point kLogoPlace{198, 8};
 constexpr platform::ColorRef kNoBackgroundColor = platform::MakeRgb(236, 242, 250);
 constexpr int kCaptionRows = 56;  // y from 0 to 55
@@ -157,14 +161,14 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
   // 4. The account combo.
   combo_ = std::make_unique<controls::CMyComboBox>();
   combo_->Create(this, kLoginAccountCombo);
-  combo_->Init(SkinFolder(), "btn_cmbx.png", 0xFFFFFF, 0x000000, true, true);
+  combo_->Init(SkinFolder(), kComboArrowPicture, 0xFFFFFF, 0x000000, true, true);
   combo_->Move(Rect::FromXYWH(193, 325, 200, 20));
 
   // 5.-6. The password field.
   password_ = std::make_unique<controls::CMyEdit>();
   password_->CreateWnd(this);
   controls::MyEditStyle style;
-  style.picture = SkinFolder() + "editbkg_a.png";
+  style.picture = SkinFolder() + kPasswordPicture;
   style.style = controls::ES_AUTOHSCROLL | controls::ES_PASSWORD;
   style.rect = Rect{40, 9, 235, 29};
   style.fontSize = 110;
@@ -181,7 +185,7 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
 
   // 7. The remember box.
   auto checks = std::make_unique<controls::CCheckGroup>();
-  checks->Init(this, this, SkinFolder() + "check.png", 0x6A6A6A,
+  checks->Init(this, this, SkinFolder() + kCheckPicture, 0x6A6A6A,
                Utility::CreateFontFromSpec("微软雅黑,20,0"), false, 0);
   checks->AddItem(kLoginCheckRemember, "", Rect{166, 403, 246, 428}, false, true);
   checks_ = std::move(checks);
@@ -213,16 +217,26 @@ bool CLoginDlg::Init(const std::string& skinFolder) {
   return true;
 }
 
+std::vector<std::string> LoginPanelPictures(const std::string& skinFolder) {
+  std::vector<std::string> paths;
+  for (const char* name :
+       {kBackgroundPicture, kLogoPicture, kComboArrowPicture, kPasswordPicture, kCheckPicture})
+    paths.push_back(skinFolder + name);
+  for (const ButtonRow& b : kButtons)
+    paths.push_back(skinFolder + b.picture);
+  return paths;
+}
+
 void CLoginDlg::OnReloadSkin() {
   if (buttons_) {
     for (const ButtonRow& b : kButtons)
       buttons_->SetBtnImage(b.id, SkinFolder() + b.picture);
   }
   if (checks_)
-    checks_->SetSkin(SkinFolder() + "check.png", 0x6A6A6A);
+    checks_->SetSkin(SkinFolder() + kCheckPicture, 0x6A6A6A);
   const bool red = !host_ || host_->RedSkin();
   if (password_) {
-    password_->SetSkin(SkinFolder() + "editbkg_a.png", red ? 0x2D221D : 0xFFFFFF,
+    password_->SetSkin(SkinFolder() + kPasswordPicture, red ? 0x2D221D : 0xFFFFFF,
                        red ? 0x04042F : 0xFFFFFF, red ? 0xFFFFFF : 0x000000);
   }
 }

@@ -6,6 +6,7 @@
 #include "controls/control_notice.h"
 #include "lobby/account/account_pages.h"
 #include "lobby/account/login_dlg.h"
+#include "lobby/account/login_pictures.h"
 #include "lobby/account/shop_link.h"
 #include "lobby/account/web_login.h"
 #include "lobby/core/caches.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "protocol/msg_ids.h"
+#include "utility/draw/picture_read_ahead.h"
 #include "utility/files/file_system.h"
 #include "utility/files/ini_profile.h"
 #include "utility/guard_main.h"
@@ -109,6 +111,10 @@ bool CLobbyDlg::OnInitDialog() {
   OnOpeningStep(3);
   // 4. The skin folder.
   ReadResPath();
+  // The login panel's pictures are decoded while steps 5-6 run and the font thread reads
+  // the setup, ready when the panel is built in step 7.
+  auto loginPictures =
+      std::make_unique<Utility::PictureReadAhead>(LoginPanelPictures(skinRoot_ + "login/"));
   OnOpeningStep(4);
   // 5. Placed and sized when the lobby is entered.
   Move(platform::Rect{0, 0, 0, 0});
@@ -121,6 +127,7 @@ bool CLobbyDlg::OnInitDialog() {
   // 7. The login panel, the focus, the text tip and the message-box pool.
   login_ = std::make_unique<CLoginDlg>(this, &loginHost_);
   login_->Init(skinRoot_ + "login/");
+  loginPictures.reset();
   SetFocus();
   Activate();
   textTip_ = std::make_unique<CTextTipDlg>();
@@ -165,6 +172,8 @@ bool CLobbyDlg::OnInitDialog() {
   // 13.
   // (Timer 1012 runs only while the delayed-close list holds a room: QueueDelayedClose.)
   SetTimer(kTimerShowAdvert, 200);
+  // Posted messages go before painting: the check paints and shows the panel first.
+  platform::PostTask(Handle(), [this] { CheckLibraries(); });
   OnOpeningStep(13);
   return true;
 }

@@ -37,6 +37,11 @@ inline constexpr const char* kFallbackFamily = "WenQuanYi Micro Hei";
 
 std::unique_lock<std::mutex> Lock();
 
+// Reads the font setup (the system's fontconfig files and ours) on a thread of its own; the
+// first use of the engine waits for what is left of it. Once per process; later calls do
+// nothing.
+void StartEarly();
+
 // Fills description and pixelSize of a font from its face and height. Takes the lock.
 void Describe(FontImpl& font);
 

@@ -1,9 +1,9 @@
 #include "utility/crypto/base64.h"
 
-#include <openssl/evp.h>
-
 #include <array>
 #include <cstdint>
+
+#include "utility/crypto/crypto_libraries.h"
 
 namespace {
 
@@ -21,6 +21,14 @@ constexpr std::array<bool, 256> kInAlphabet = MakeAlphabetTable();
 // libcrypto works on whole 4-character groups (and takes at most an int's worth at once).
 constexpr size_t kMaxGroupsPerCall = (size_t(1) << 28) / 4;
 
+int EncodeBlock(unsigned char* out, const unsigned char* in, int n) {
+  return crypto_libraries::GetLibCrypto().encodeBlock(out, in, n);
+}
+
+int DecodeBlock(unsigned char* out, const unsigned char* in, int n) {
+  return crypto_libraries::GetLibCrypto().decodeBlock(out, in, n);
+}
+
 }  // namespace
 
 std::string Base64Encode(const void* data, size_t length) {
@@ -31,7 +39,7 @@ std::string Base64Encode(const void* data, size_t length) {
   for (size_t at = 0; at < length; at += chunk) {
     const size_t n = length - at < chunk ? length - at : chunk;
     written += size_t(
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + written), in + at, int(n)));
+        EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + written), in + at, int(n)));
   }
   out.resize(written);
   return out;
@@ -48,9 +56,8 @@ std::string Base64Decode(std::string_view text) {
   const size_t chunk = kMaxGroupsPerCall * 4;
   for (size_t at = 0; at < whole; at += chunk) {
     const size_t n = whole - at < chunk ? whole - at : chunk;
-    const int got =
-        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data() + written),
-                        reinterpret_cast<const unsigned char*>(text.data() + at), int(n));
+    const int got = DecodeBlock(reinterpret_cast<unsigned char*>(out.data() + written),
+                                reinterpret_cast<const unsigned char*>(text.data() + at), int(n));
     if (got < 0)
       break;  // cannot happen: only alphabet characters are handed over
     written += size_t(got);
@@ -62,7 +69,7 @@ std::string Base64Decode(std::string_view text) {
     for (size_t i = 0; i < rest; ++i)
       group[i] = text[whole + i];
     unsigned char bytes[3];
-    if (EVP_DecodeBlock(bytes, reinterpret_cast<const unsigned char*>(group), 4) == 3) {
+    if (DecodeBlock(bytes, reinterpret_cast<const unsigned char*>(group), 4) == 3) {
       for (size_t i = 0; i + 1 < rest; ++i)
         out[written++] = char(bytes[i]);
     }

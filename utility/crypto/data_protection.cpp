@@ -1,7 +1,6 @@
 #include "utility/crypto/data_protection.h"
 
 #include <fcntl.h>
-#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+#include <sodium.h>
+
+#include "utility/crypto/crypto_libraries.h"
 
 namespace {
 
@@ -21,16 +24,15 @@ constexpr size_t kHeaderSize = sizeof kMagic + kNonceSize;
 std::mutex g_pathLock;
 std::string g_keyPath;  // empty: the default
 
-// Wipes the key from memory when it goes out of scope.
+// Wipes the key from memory when it goes out of scope (without libsodium, GetKey never
+// fills one).
 struct Key {
   std::array<unsigned char, kKeySize> bytes{};
-  ~Key() { sodium_memzero(bytes.data(), bytes.size()); }
+  ~Key() {
+    if (const crypto_libraries::LibSodium* sodium = crypto_libraries::GetLibSodium())
+      sodium->memzero(bytes.data(), bytes.size());
+  }
 };
-
-bool SodiumReady() {
-  static const bool ready = sodium_init() >= 0;
-  return ready;
-}
 
 std::string DefaultKeyPath() {
   std::string base;
@@ -105,7 +107,7 @@ bool CreateKey(const std::string& path, Key* key) {
   if (fd < 0)
     return false;
   Key fresh;
-  randombytes_buf(fresh.bytes.data(), fresh.bytes.size());
+  crypto_libraries::GetLibSodium()->randomBytes(fresh.bytes.data(), fresh.bytes.size());
   bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, fresh.bytes.data(), fresh.bytes.size()) &&
             ::fsync(fd) == 0;
   ::close(fd);
@@ -115,9 +117,8 @@ bool CreateKey(const std::string& path, Key* key) {
   return ok && ReadKey(path, key) == ReadResult::kRead;
 }
 
+// libsodium is open.
 bool GetKey(bool create, Key* key) {
-  if (!SodiumReady())
-    return false;
   const std::string path = DataProtectionKeyPath();
   if (path.empty())
     return false;
@@ -144,34 +145,40 @@ void SetDataProtectionKeyPath(const std::string& path) {
   g_keyPath = path;
 }
 
-bool ProtectData(std::string_view plain, std::string* sealed) {
+Protection ProtectData(std::string_view plain, std::string* sealed) {
+  if (!crypto_libraries::GetLibSodium())
+    return Protection::kNoLibrary;
   Key key;
   if (!GetKey(true, &key))
-    return false;
+    return Protection::kFailed;
   std::string out(kHeaderSize + crypto_secretbox_MACBYTES + plain.size(), '\0');
   auto* bytes = reinterpret_cast<unsigned char*>(out.data());
   std::memcpy(bytes, kMagic, sizeof kMagic);
   unsigned char* nonce = bytes + sizeof kMagic;
-  randombytes_buf(nonce, kNonceSize);
-  crypto_secretbox_easy(bytes + kHeaderSize, reinterpret_cast<const unsigned char*>(plain.data()),
-                        plain.size(), nonce, key.bytes.data());
+  const crypto_libraries::LibSodium& sodium = *crypto_libraries::GetLibSodium();
+  sodium.randomBytes(nonce, kNonceSize);
+  sodium.secretboxEasy(bytes + kHeaderSize, reinterpret_cast<const unsigned char*>(plain.data()),
+                       plain.size(), nonce, key.bytes.data());
   *sealed = std::move(out);
-  return true;
+  return Protection::kDone;
 }
 
-bool UnprotectData(std::string_view sealed, std::string* plain) {
+Protection UnprotectData(std::string_view sealed, std::string* plain) {
+  if (!crypto_libraries::GetLibSodium())
+    return Protection::kNoLibrary;
   if (sealed.size() < kHeaderSize + crypto_secretbox_MACBYTES ||
       std::memcmp(sealed.data(), kMagic, sizeof kMagic) != 0)
-    return false;
+    return Protection::kFailed;
   Key key;
   if (!GetKey(false, &key))
-    return false;
+    return Protection::kFailed;
   const auto* bytes = reinterpret_cast<const unsigned char*>(sealed.data());
   const size_t boxSize = sealed.size() - kHeaderSize;
   std::string out(boxSize - crypto_secretbox_MACBYTES, '\0');
-  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(out.data()), bytes + kHeaderSize,
-                                 boxSize, bytes + sizeof kMagic, key.bytes.data()) != 0)
-    return false;
+  if (crypto_libraries::GetLibSodium()->secretboxOpenEasy(
+          reinterpret_cast<unsigned char*>(out.data()), bytes + kHeaderSize, boxSize,
+          bytes + sizeof kMagic, key.bytes.data()) != 0)
+    return Protection::kFailed;
   *plain = std::move(out);
-  return true;
+  return Protection::kDone;
 }

@@ -2,11 +2,7 @@
 
 #include <cstring>
 
-// The one-call digest interface of libcrypto (MD5_Init/Update/Final) is marked deprecated in
-// favour of EVP objects that live on the heap; this stack-held, incremental context needs it.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/md5.h>
-
+#include "utility/crypto/crypto_libraries.h"
 #include "utility/text/text_format.h"
 
 namespace {
@@ -40,20 +36,20 @@ void TakeBack(const MD5_CTX& ctx, MD5Context* context) {
 
 void MD5Init(MD5Context* context) {
   MD5_CTX ctx;
-  ::MD5_Init(&ctx);
+  crypto_libraries::GetLibCrypto().md5Init(&ctx);
   std::memset(ctx.data, 0, sizeof ctx.data);
   TakeBack(ctx, context);
 }
 
 void MD5Update(MD5Context* context, const void* data, size_t length) {
   MD5_CTX ctx = Lend(*context);
-  ::MD5_Update(&ctx, data, length);
+  crypto_libraries::GetLibCrypto().md5Update(&ctx, data, length);
   TakeBack(ctx, context);
 }
 
 void MD5Final(uint8_t digest[16], MD5Context* context) {
   MD5_CTX ctx = Lend(*context);
-  ::MD5_Final(digest, &ctx);
+  crypto_libraries::GetLibCrypto().md5Final(digest, &ctx);
   context->state[0] = 0;
 }
 
