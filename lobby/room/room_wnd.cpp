@@ -5,6 +5,7 @@
 #include "games/sdk/exe_game_msg.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/room_exe_wnd.h"
+#include "lobby/room/room_warm_up.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
@@ -358,6 +359,10 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
                         r.roomid});
     }
     rooms_->SetRoomIds(std::move(ids));
+    // The player is one click from a room of the class: what its first entry would do cold
+    // is done now, beside the list.
+    warmUp_ = std::make_unique<CRoomWarmUp>(GameRoomFolder(programFolder_, game.gamekey),
+                                            tables_->View2D()->Renderer().Fonts());
   } else if (mode == 2) {
     rooms_->SetCaption(game.classname);
     rooms_->SetRoomIcons(0, game.gamekey, programFolder_);
@@ -369,11 +374,16 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
     tables_->SetCaption(room.roomname);
     view.SetRoom(room.tablenum, room.roomtype, room.roomid, room.playernum);
     view.LoadRoomConfig(programFolder_, room.gamekey);
+    // The view holds the room's pictures now.
+    warmUp_.reset();
     view.Show(platform::ShowMode::kShowNoActivate);
     tables_->Show(platform::ShowMode::kShowNoActivate);
   } else {
     tables_->Show(platform::ShowMode::kHide);
     tables_->View2D()->ClearRoomId();
+    // Away from the room list: nothing of its class is warmed any longer.
+    if (mode != 1)
+      warmUp_.reset();
   }
   if (game.type == kSeparateProgramClass) {
     const pid_t program = host_->StartGameProgram(game, Handle());

@@ -28,6 +28,7 @@ namespace lobby {
 
 class CClassShowWnd;
 class CRoomExeWnd;
+class CRoomWarmUp;
 class CTableWnd;
 class ITableHost;
 
@@ -167,6 +168,9 @@ class CRoomWnd : public controls::CSkinWnd {
   CClassShowWnd* Carousel() { return carousel_.get(); }
   CRoomShowWnd* RoomList() { return rooms_.get(); }
   CTableWnd* Tables() { return tables_.get(); }
+  // The warm-up of the rooms of the class whose room list shows, until a room of it is
+  // entered or the list is left; null otherwise.
+  const CRoomWarmUp* RoomWarmUp() const { return warmUp_.get(); }
   // The panel of a game program that runs; null when it could not be made.
   CRoomExeWnd* ProgramPanel() { return program_.get(); }
   // A game program is attached (it said hello and was not detached since).
@@ -194,6 +198,7 @@ class CRoomWnd : public controls::CSkinWnd {
   std::unique_ptr<CTableWnd> tables_;
   std::unique_ptr<CRoomExeWnd> program_;
   std::unique_ptr<game::ExeGameChannel> exeChannel_;
+  std::unique_ptr<CRoomWarmUp> warmUp_;
 };
 
 }  // namespace lobby

@@ -57,7 +57,7 @@ void CRoomWnd2D::SetRoom(int32_t tableCount, int32_t mode, int32_t roomId, int32
 
 void CRoomWnd2D::LoadRoomConfig(const std::string& programFolder, const std::string& gameKey) {
   gameKey_ = gameKey;
-  renderer_.LoadRoom(programFolder + "games/" + gameKey + "/room/", model_);
+  renderer_.LoadRoom(GameRoomFolder(programFolder, gameKey), model_);
   Relayout();
 }
 

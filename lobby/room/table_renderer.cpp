@@ -41,13 +41,24 @@ void CTableRenderer::LoadSkinPictures(const std::string& skinFolder, int headCou
   vip_ = Utility::LoadSharedPicture(skinFolder + "vip.png");
 }
 
+std::string GameRoomFolder(const std::string& programFolder, const std::string& gameKey) {
+  return programFolder + "games/" + gameKey + "/room/";
+}
+
+std::vector<std::string> RoomPictureFiles(const std::string& roomFolder) {
+  std::vector<std::string> files;
+  for (const char* name :
+       {"table.png", "show.png", "chair.png", "status.png", "lock.png", "btn_join.png"})
+    files.push_back(roomFolder + name);
+  return files;
+}
+
 void CTableRenderer::LoadRoom(const std::string& roomFolder, CTableModel& model) {
-  table_ = Utility::LoadSharedPicture(roomFolder + "table.png");
-  wait_ = Utility::LoadSharedPicture(roomFolder + "show.png");
-  chair_ = Utility::LoadSharedPicture(roomFolder + "chair.png");
-  status_ = Utility::LoadSharedPicture(roomFolder + "status.png");
-  lock_ = Utility::LoadSharedPicture(roomFolder + "lock.png");
-  join_ = Utility::LoadSharedPicture(roomFolder + "btn_join.png");
+  // In the order of RoomPictureFiles.
+  Utility::SharedPicture* const pictures[] = {&table_, &wait_, &chair_, &status_, &lock_, &join_};
+  const std::vector<std::string> files = RoomPictureFiles(roomFolder);
+  for (size_t i = 0; i < files.size(); ++i)
+    *pictures[i] = Utility::LoadSharedPicture(files[i]);
   model.SetLayout(RoomLayout::Read(roomFolder + "config.ini"),
                   {SizeOf(table_), SizeOf(chair_), SizeOf(status_), SizeOf(join_)});
 }

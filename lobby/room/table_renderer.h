@@ -38,6 +38,11 @@ struct TableFonts {
   platform::Font nickname;
 };
 
+// A game's room folder, "games/<key>/room/" of the program folder.
+std::string GameRoomFolder(const std::string& programFolder, const std::string& gameKey);
+// The pictures of a room folder that LoadRoom takes, in its order.
+std::vector<std::string> RoomPictureFiles(const std::string& roomFolder);
+
 class CTableRenderer {
  public:
   static constexpr int kWaitFrames = 12;
@@ -45,6 +50,7 @@ class CTableRenderer {
   void SetColours(const TableColours& colours) { colours_ = colours; }
   const TableColours& Colours() const { return colours_; }
   void SetFonts(TableFonts fonts) { fonts_ = std::move(fonts); }
+  const TableFonts& Fonts() const { return fonts_; }
   // The heads "../../head/<n>.png" (n from 0 to count - 1; one that does not load is left
   // out) and "vip.png" of the skin folder.
   void LoadSkinPictures(const std::string& skinFolder, int headCount);

@@ -4,16 +4,19 @@
 // quick joins.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/room_exe_wnd.h"
+#include "lobby/room/room_warm_up.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/gfx/picture_file.h"
@@ -21,6 +24,7 @@
 #include "tests/controls/controls_test_support.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/lobby/room/sample_program.h"
+#include "utility/draw/picture_cache.h"
 
 namespace {
 
@@ -233,6 +237,48 @@ TEST_F(RoomWndTest, EnteringARoomShowsItsTablesAndBackClimbsTheViews) {
   Pump();
   EXPECT_EQ(room_.ViewMode(), 0);
   EXPECT_TRUE(room_.Carousel()->IsShown());
+}
+
+// A class's room list warms the first entry of its rooms: their pictures are decoded and
+// held beside the list, so that the table view of a room of the class decodes none of them;
+// the warm-up is let go once the view holds the pictures, and when the list is left for the
+// classes. Back from a room's tables to the list nothing is warmed again (the view keeps
+// the pictures).
+TEST_F(RoomWndTest, TheRoomListDecodesItsRoomsPicturesBeforeOneIsEntered) {
+  EXPECT_EQ(room_.RoomWarmUp(), nullptr);
+  room_.OnGameClick(1);
+  const CRoomWarmUp* warm = room_.RoomWarmUp();
+  ASSERT_NE(warm, nullptr);
+  EXPECT_EQ(warm->RoomFolder(), program_ + "games/tablesample/room/");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!warm->Done() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(warm->Done());
+
+  const size_t held = Utility::SharedPictureCount();
+  RoomRecord room;
+  room.roomid = 101;
+  room.roomtype = 2;
+  room.tablenum = 20;
+  room.playernum = 3;
+  room.gamekey = "tablesample";
+  room_.EnterGame(3, room, {});
+  EXPECT_EQ(Utility::SharedPictureCount(), held) << "every picture of the room decoded ahead";
+  EXPECT_EQ(room_.Tables()->View2D()->Model().ChairFrame(), (platform::Size{48, 48}))
+      << "the view took the pictures";
+  EXPECT_EQ(room_.RoomWarmUp(), nullptr);
+
+  platform::PostMessage(room_.Handle(), WM_ROOM_BACK);
+  Pump();
+  EXPECT_EQ(room_.ViewMode(), 1);
+  EXPECT_EQ(room_.RoomWarmUp(), nullptr);
+
+  room_.OnGameClick(1);
+  EXPECT_NE(room_.RoomWarmUp(), nullptr);
+  room_.RoomList()->OnBtnClick(CRoomShowWnd::kBtnBack);
+  Pump();
+  EXPECT_EQ(room_.ViewMode(), 0);
+  EXPECT_EQ(room_.RoomWarmUp(), nullptr);
 }
 
 // The icons of the class "quvo" come from the large pictures only while the game list turns
