@@ -19,16 +19,17 @@ namespace lobby {
 
 namespace {
 
-// Ends the process with exit code 0 unless the guard is destroyed within the limit. The wait is in
+// Ends the process with `exitCode` (what the run ended with, so that a slow clean-up does not
+// hide why the lobby ended) unless the guard is destroyed within the limit. The wait is in
 // real time on purpose: it guards against a real hang, not a modelled one.
 class CleanupGuard {
  public:
-  explicit CleanupGuard(int limitMs)
-      : thread_([this, limitMs] {
+  CleanupGuard(int limitMs, int exitCode)
+      : thread_([this, limitMs, exitCode] {
           std::unique_lock<std::mutex> lock(lock_);
           if (!done_cv_.wait_for(lock, std::chrono::milliseconds(limitMs),
                                  [this] { return done_; }))
-            ::_exit(0);
+            ::_exit(exitCode);
         }) {}
   ~CleanupGuard() {
     {
@@ -114,7 +115,7 @@ void CGuardRun::Run(void* application) {
     dlg.DoModal();
     app->exitCode_ = dlg.ExitCode();
   }
-  CleanupGuard limit(CLobbyApp::kCleanupLimitMs);
+  CleanupGuard limit(CLobbyApp::kCleanupLimitMs, app->exitCode_);
   dlg.Destroy();
   platform::ipc::StopCopyDataListener();
   app->SetMainWindow(nullptr);

@@ -44,7 +44,8 @@ class CLobbyApp {
   void Tell(const std::string& text) { TellPlayer(text); }
 
   // How long the clean-up after the main window's run may take before the process ends
-  // itself with exit code 0 (a quit must end the lobby even if a link does not let go).
+  // itself with the run's exit code (a quit must end the lobby even if a link does not let
+  // go).
   static constexpr int kCleanupLimitMs = 10000;
 
   // Tests watch the stages of the run: "opened" (the main window is open, before its modal

@@ -23,6 +23,12 @@ void CLobbyDlg::CheckLibraries() {
   const std::string line = "The library " + missing + " cannot be opened: the lobby ends";
   Base::CLogThread::Write(Base::CLogThread::kError, line.c_str());
   std::fprintf(stderr, "%s\n", line.c_str());
+  // The box that tells the player runs a loop of its own and has no owner to disable: the
+  // panel and the main window go from view first, as on a quit, so that nobody types a
+  // password or signs in while it is up (a sign-in would end the process half-way).
+  if (login_)
+    login_->Show(platform::ShowMode::kHide);
+  Show(platform::ShowMode::kHide);
   if (tellPlayer_)
     tellPlayer_("游戏大厅无法运行: 缺少系统库 " + missing + "，请安装后重新启动。");
   exitCode_ = crypto_libraries::kMissingLibraryExitCode;

@@ -175,8 +175,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void CheckFontPackage();
   // Once, just after the login panel's first paint (posted by the opening sequence): opens
   // the crypto libraries, which the sign-in and the saved accounts need; when one cannot be
-  // opened the lobby says which (the log, the standard error, the player) and ends with
-  // kMissingLibraryExitCode, before anybody could have typed a password (library_check.cpp).
+  // opened the lobby hides the panel and itself, says which (the log, the standard error,
+  // the player) and ends with kMissingLibraryExitCode, before anybody could have typed a
+  // password (library_check.cpp).
   void CheckLibraries();
   // What the paint handler draws.
   const MainWindowPaint& PaintState() const { return paint_; }

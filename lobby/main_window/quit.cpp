@@ -47,7 +47,8 @@ void CLobbyDlg::OnQuit() {
 
 void CLobbyDlg::EndProcess(int code) {
   // The modal run ends and the application closes the lobby down; the program's exit code
-  // is 0. (The application ends the process should that clean-up not finish in time.)
+  // is ExitCode() (0 on a quit). (The application ends the process with that code should the
+  // clean-up not finish in time.)
   platform::PostQuitMessage(code);
 }
 
