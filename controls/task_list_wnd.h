@@ -19,19 +19,10 @@
 #include <string>
 
 #include "controls/scrolled_view.h"
+#include "controls/task_config.h"
 #include "utility/draw/picture_cache.h"
 
 namespace controls {
-
-struct TaskConfig {
-  int32_t id = -1;
-  std::string name;
-  int32_t type = 0;
-  bool showLeftTime = false;
-  int32_t total = 0;
-  std::string dsp;
-  std::map<int32_t, int32_t> rewards;  // item id -> count
-};
 
 struct TaskItem {
   int32_t id = -1;
@@ -57,13 +48,6 @@ struct TaskListSkin {
   platform::ColorRef progressColor = 0;
   platform::ColorRef rewardColor = 0;
   platform::ColorRef timeColor = 0;
-};
-
-// lparam of WM_TASKLIST_NOTIFY.
-enum TaskListAction : int {
-  kTaskButtonInState0 = 0,  // the button of a task in state 0 was released
-  kTaskTimedOut = 1,        // a timed task in state 1 ran out of time
-  kTaskButtonInState4 = 2,  // the button of a task in state 4 was released
 };
 
 class CTaskListWnd : public ScrolledView {

@@ -96,7 +96,7 @@ void CLobbyApp::TellPlayer(const std::string& text) {
 int CLobbyApp::ExitInstance() {
   // The scroll-bar hooks have nothing to remove.
   ReportStage("hooks-removed");
-  return 0;
+  return exitCode_;
 }
 
 void CGuardRun::Run(void* application) {
@@ -104,6 +104,7 @@ void CGuardRun::Run(void* application) {
   CLobbyDlg dlg(app->ProgramFolder());
   dlg.SetCrashGuard(this);
   dlg.SetInstanceLockRelease([app] { app->ReleaseInstanceLock(); });
+  dlg.SetPlayerTeller([app](const std::string& text) { app->Tell(text); });
   app->SetMainWindow(&dlg);
   // The game programs a room starts reach the main window and the room window with copied
   // data; without the listener they would get no answer (the lobby still runs).
@@ -111,6 +112,7 @@ void CGuardRun::Run(void* application) {
   if (dlg.CreateDialog()) {
     app->ReportStage("opened");
     dlg.DoModal();
+    app->exitCode_ = dlg.ExitCode();
   }
   CleanupGuard limit(CLobbyApp::kCleanupLimitMs);
   dlg.Destroy();

@@ -24,7 +24,8 @@ class CLobbyApp {
   // clean-up in reverse. Always false, like the program's own start-up, which never keeps
   // a framework loop of its own.
   bool InitInstance();
-  // The exit code of the program (0).
+  // The exit code of the program: 0, or what the main window ended with when it could not
+  // go on (CLobbyDlg::ExitCode).
   int ExitInstance();
 
   // The main window while it runs.
@@ -38,6 +39,9 @@ class CLobbyApp {
   // Without a display no one would see a message box, and its modal run would wait for
   // good: what the player is told goes to the standard error instead.
   void SetHeadless(bool headless) { headless_ = headless; }
+  // Tells the player why the lobby cannot go on (TellPlayer); the main window's way to say
+  // it.
+  void Tell(const std::string& text) { TellPlayer(text); }
 
   // How long the clean-up after the main window's run may take before the process ends
   // itself with exit code 0 (a quit must end the lobby even if a link does not let go).
@@ -58,10 +62,13 @@ class CLobbyApp {
   virtual void TellPlayer(const std::string& text);
 
  private:
+  friend class CGuardRun;
+
   std::string programFolder_;
   platform::SingleInstanceLock mutex_;
   CLobbyDlg* mainWindow_ = nullptr;
   bool headless_ = false;
+  int exitCode_ = 0;
 };
 
 // The lock's name: one lobby per user.

@@ -44,7 +44,6 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
       roomPlayers(session, store, views),
       matches(store, views, links),
       router(std::move(log)) {
-  views.bag = &bag;
   results.SetCloseServiceLinks([this] { CloseServiceLinks(pool); });
   results.SetRelief(&relief);
   RegisterPlayerMessages(router, players);

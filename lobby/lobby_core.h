@@ -15,8 +15,8 @@
 #include "lobby/core_chat_view.h"
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
-#include "lobby/panels/mail_box.h"
 #include "lobby/panels/bag_model.h"
+#include "lobby/panels/mail_box.h"
 #include "lobby/panels/match_answers.h"
 #include "lobby/panels/task_book.h"
 #include "lobby/requests.h"
@@ -46,6 +46,9 @@ struct LobbyCore {
   CGameStore store;
   // The player's props, the bag port (views.bag) whether or not the bag window exists.
   BagModel bag;
+  // The port goes before the bag: the store, destroyed after it, closes game windows that
+  // may still ask the bag.
+  ScopedView<IBagView> bagPort{views.bag, &bag};
   CLobbyRequests requests;
   CResultHandler results;
   CPlayerDataHandler players;

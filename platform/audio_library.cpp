@@ -1,6 +1,6 @@
 #include "platform/audio_library.h"
 
-#include "platform/module.h"
+#include "platform/lazy_library.h"
 
 namespace platform::audio {
 namespace {
@@ -10,61 +10,55 @@ constexpr char kSdl[] = "libSDL2-2.0.so.0";
 constexpr char kMixer[] = "libSDL2_mixer-2.0.so.0";
 constexpr char kAlsa[] = "libasound.so.2";
 
+bool FindSdl(const SharedLibrary& sdl, AudioLibrary& a) {
+  return sdl.Find("SDL_InitSubSystem", a.initSubSystem) &&
+         sdl.Find("SDL_QuitSubSystem", a.quitSubSystem) && sdl.Find("SDL_WasInit", a.wasInit) &&
+         sdl.Find("SDL_Quit", a.quit) &&
+         sdl.Find("SDL_SetHintWithPriority", a.setHintWithPriority) &&
+         sdl.Find("SDL_GetCurrentAudioDriver", a.getCurrentAudioDriver) &&
+         sdl.Find("SDL_RWFromFile", a.rwFromFile) && sdl.Find("SDL_RWclose", a.rwClose);
+}
+
+bool FindMixer(const SharedLibrary& mixer, AudioLibrary& a) {
+  return mixer.Find("Mix_Init", a.mixInit) &&
+         mixer.Find("Mix_OpenAudioDevice", a.openAudioDevice) &&
+         mixer.Find("Mix_CloseAudio", a.closeAudio) &&
+         mixer.Find("Mix_AllocateChannels", a.allocateChannels) &&
+         mixer.Find("Mix_ChannelFinished", a.channelFinished) &&
+         mixer.Find("Mix_MasterVolume", a.masterVolume) &&
+         mixer.Find("Mix_LoadWAV_RW", a.loadWavRw) && mixer.Find("Mix_FreeChunk", a.freeChunk) &&
+         mixer.Find("Mix_PlayChannel", a.playChannel) &&
+         mixer.Find("Mix_HaltChannel", a.haltChannel) && mixer.Find("Mix_Pause", a.pause) &&
+         mixer.Find("Mix_Resume", a.resume) && mixer.Find("Mix_Playing", a.playing) &&
+         mixer.Find("Mix_Paused", a.paused);
+}
+
+bool FindAudio(AudioLibrary& a) {
+  return FindSdl(SharedLibrary(kSdl), a) && FindMixer(SharedLibrary(kMixer), a);
+}
+
+// The one function of ALSA that the sound layer calls.
+struct AlsaLibrary {
+  int (*setErrorHandler)(AlsaErrorHandler) = nullptr;
+};
+
+bool FindAlsa(AlsaLibrary& a) {
+  return SharedLibrary(kAlsa).Find("snd_lib_error_set_handler", a.setErrorHandler);
+}
+
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-template <class F>
-bool Find(const Module& module, const char* name, F& function) {
-  function = reinterpret_cast<F>(module.Symbol(name));
-  return function != nullptr;
-}
-
-bool FindSdl(const Module& sdl, AudioLibrary& a) {
-  return Find(sdl, "SDL_InitSubSystem", a.initSubSystem) &&
-         Find(sdl, "SDL_QuitSubSystem", a.quitSubSystem) && Find(sdl, "SDL_WasInit", a.wasInit) &&
-         Find(sdl, "SDL_Quit", a.quit) &&
-         Find(sdl, "SDL_SetHintWithPriority", a.setHintWithPriority) &&
-         Find(sdl, "SDL_GetCurrentAudioDriver", a.getCurrentAudioDriver) &&
-         Find(sdl, "SDL_RWFromFile", a.rwFromFile) && Find(sdl, "SDL_RWclose", a.rwClose);
-}
-
-bool FindMixer(const Module& mixer, AudioLibrary& a) {
-  return Find(mixer, "Mix_Init", a.mixInit) &&
-         Find(mixer, "Mix_OpenAudioDevice", a.openAudioDevice) &&
-         Find(mixer, "Mix_CloseAudio", a.closeAudio) &&
-         Find(mixer, "Mix_AllocateChannels", a.allocateChannels) &&
-         Find(mixer, "Mix_ChannelFinished", a.channelFinished) &&
-         Find(mixer, "Mix_MasterVolume", a.masterVolume) &&
-         Find(mixer, "Mix_LoadWAV_RW", a.loadWavRw) && Find(mixer, "Mix_FreeChunk", a.freeChunk) &&
-         Find(mixer, "Mix_PlayChannel", a.playChannel) &&
-         Find(mixer, "Mix_HaltChannel", a.haltChannel) && Find(mixer, "Mix_Pause", a.pause) &&
-         Find(mixer, "Mix_Resume", a.resume) && Find(mixer, "Mix_Playing", a.playing) &&
-         Find(mixer, "Mix_Paused", a.paused);
-}
 
 }  // namespace
 
 const AudioLibrary* LoadAudioLibrary() {
-  // Loaded once, under the static's own guard. Never unloaded (held by static pointers, so
-  // never destroyed): SDL's threads may still run in the libraries while the process ends.
-  static const AudioLibrary* loaded = []() -> const AudioLibrary* {
-    static const Module* const sdl = new Module(Module::Load(kSdl));
-    static const Module* const mixer = new Module(Module::Load(kMixer));
-    static AudioLibrary library;
-    if (!FindSdl(*sdl, library) || !FindMixer(*mixer, library))
-      return nullptr;
-    return &library;
-  }();
-  return loaded;
+  return LoadLibraryOnce<AudioLibrary, FindAudio>();
 }
 
 void QuietAlsaErrors() {
-  // SDL has loaded ALSA by now where it uses it; loading it here again only takes a
-  // reference, and it is never unloaded either.
-  static const Module* alsa = new Module(Module::Load(kAlsa));
-  using SetHandler = int (*)(AlsaErrorHandler);
-  SetHandler setHandler = nullptr;
-  if (Find(*alsa, "snd_lib_error_set_handler", setHandler))
-    setHandler(IgnoreAlsaError);
+  // SDL has loaded ALSA by now where it uses it; opening it here again only takes a
+  // reference.
+  if (const AlsaLibrary* alsa = LoadLibraryOnce<AlsaLibrary, FindAlsa>())
+    alsa->setErrorHandler(IgnoreAlsaError);
 }
 
 }  // namespace platform::audio

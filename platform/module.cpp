@@ -33,6 +33,10 @@ void* Module::Symbol(const char* name) const {
   return ModuleSymbol(handle_, name);
 }
 
+void* Module::Release() {
+  return std::exchange(handle_, nullptr);
+}
+
 void* ModuleSymbol(void* handle, const char* name) {
   return handle && name ? dlsym(handle, name) : nullptr;
 }

@@ -26,6 +26,9 @@ class Module {
   void* Handle() const { return handle_; }
   // The address of `name` in the module; null when absent or the module is empty.
   void* Symbol(const char* name) const;
+  // Gives the module up without closing it: it stays loaded for the life of the process.
+  // Its native handle (null when empty); this object is then empty.
+  void* Release();
 
  private:
   explicit Module(void* handle) : handle_(handle) {}
@@ -35,12 +38,5 @@ class Module {
 // The address of `name` in the module behind a native handle (Module::Handle()); null when
 // absent or the handle is null.
 void* ModuleSymbol(void* handle, const char* name);
-
-// Sets `function` (a function pointer) to `name` in `module`; false when it is absent.
-template <class F>
-bool FindFunction(const Module& module, const char* name, F& function) {
-  function = reinterpret_cast<F>(module.Symbol(name));
-  return function != nullptr;
-}
 
 }  // namespace platform

@@ -136,9 +136,17 @@ std::string DefaultFolder(std::string_view programFolder, const char* base,
 }
 
 std::string OpenPassword(const std::string& stored) {
+  if (stored.empty())
+    return stored;
   std::string plain;
-  if (!stored.empty() && UnprotectData(Base64Decode(stored), &plain))
-    return plain;
+  switch (UnprotectData(Base64Decode(stored), &plain)) {
+    case Protection::kDone:
+      return plain;
+    case Protection::kNoLibrary:
+      return std::string();  // sealed, maybe: not to be taken for the password itself
+    case Protection::kFailed:
+      break;
+  }
   return stored;  // written before passwords were sealed
 }
 
@@ -207,7 +215,7 @@ bool WriteRoomOptions(std::string_view path, const RoomOptions& options) {
   RoomOptions stored = options;
   if (!options.password.empty()) {
     std::string sealed;
-    if (!ProtectData(options.password, &sealed))
+    if (ProtectData(options.password, &sealed) != Protection::kDone)
       return false;
     stored.password = Base64Encode(sealed);
   }

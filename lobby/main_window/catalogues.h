@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/task_list_wnd.h"
+#include "controls/task_config.h"
 #include "lobby/core/game_store.h"
 
 namespace lobby {

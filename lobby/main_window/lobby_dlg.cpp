@@ -111,8 +111,8 @@ bool CLobbyDlg::OnInitDialog() {
   OnOpeningStep(3);
   // 4. The skin folder.
   ReadResPath();
-  // The login panel's pictures are decoded beside the font setup of step 6, ready when the
-  // panel is built in step 7.
+  // The login panel's pictures are decoded while steps 5-6 run and the font thread reads
+  // the setup, ready when the panel is built in step 7.
   auto loginPictures =
       std::make_unique<Utility::PictureReadAhead>(LoginPanelPictures(skinRoot_ + "login/"));
   OnOpeningStep(4);
@@ -172,6 +172,8 @@ bool CLobbyDlg::OnInitDialog() {
   // 13.
   // (Timer 1012 runs only while the delayed-close list holds a room: QueueDelayedClose.)
   SetTimer(kTimerShowAdvert, 200);
+  // Posted messages go before painting: the check paints and shows the panel first.
+  platform::PostTask(Handle(), [this] { CheckLibraries(); });
   OnOpeningStep(13);
   return true;
 }
@@ -478,7 +480,7 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
       OnRoomState(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
       return 0;
     case WM_LOBBY_BUILDGAME:
-      gameWindows_.BuildOwedGame(static_cast<int32_t>(wparam));
+      gameWindows_.BuildOwedGame(static_cast<int32_t>(wparam), static_cast<uint32_t>(lparam));
       return 0;
     default:
       return 0;
@@ -506,7 +508,7 @@ void CLobbyDlg::OnDestroy() {
   // 9.
   msgBoxPool_.Clear();
   // 10. The game windows, then the caches that they and the panels drew from.
-  core_.store.DestroyGameDlgs();
+  gameWindows_.CloseAll();
   paint_.avatar = {};
   avatarKnown_ = false;
   FreeHeadImages();

@@ -120,6 +120,14 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void SetInstanceLockRelease(std::function<void()> release) {
     releaseInstanceLock_ = std::move(release);
   }
+  // How the player is told that the lobby cannot go on (the application's message box;
+  // none by default: the log and the standard error only).
+  void SetPlayerTeller(std::function<void(const std::string& text)> tell) {
+    tellPlayer_ = std::move(tell);
+  }
+  // The program's exit code once the modal run has ended: 0, or
+  // crypto_libraries::kMissingLibraryExitCode when a crypto library could not be opened.
+  int ExitCode() const { return exitCode_; }
 
   // Shows (starts "Splashy" from the program folder with "<style>#60#<text>") or hides
   // (ends the running one) the wait screen.
@@ -165,6 +173,11 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // Once per run, when the update client exists: the font the skins are drawn with, when it
   // is not installed, comes with its package from the update server (font_package.cpp).
   void CheckFontPackage();
+  // Once, just after the login panel's first paint (posted by the opening sequence): opens
+  // the crypto libraries, which the sign-in and the saved accounts need; when one cannot be
+  // opened the lobby says which (the log, the standard error, the player) and ends with
+  // kMissingLibraryExitCode, before anybody could have typed a password (library_check.cpp).
+  void CheckLibraries();
   // What the paint handler draws.
   const MainWindowPaint& PaintState() const { return paint_; }
 
@@ -403,6 +416,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   platform::StartedProgram waitScreen_;  // the wait screen started last
   CGuardMain* guard_ = nullptr;
   std::function<void()> releaseInstanceLock_;
+  std::function<void(const std::string& text)> tellPlayer_;
+  int exitCode_ = 0;
   MainWindowLayout layout_;
   int skinFlag_ = 0;
   int skinFlagAtEntry_ = 0;

@@ -355,12 +355,12 @@ void CLobbyDlg::DestroySubWindows() {
   KillTimer(kTimerLobbyWebRefresh);
   SetParts({});
   // The game windows first: they reach the room windows' hosts.
-  core_.store.DestroyGameDlgs();
+  gameWindows_.CloseAll();
   core_.views.tables = nullptr;
   // Pop-ups and children go before the view, the buttons and the host they may reach;
-  // none is made again after.
-  subWindows_.clear();
+  // none is made again after, nor while they go (one that asks for another gets none).
   panelsBuilt_ = false;
+  subWindows_.clear();
   // The mails and tasks go with the lobby, and the book's clock with them.
   core_.mails.Close();
   core_.mails.SetHost(nullptr);

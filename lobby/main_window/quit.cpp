@@ -26,7 +26,7 @@ void CLobbyDlg::OnQuit() {
     for (CGameClient* game : registry->GetGameClients())
       registry->CloseGameClient(game->RoomId());
   }
-  core_.store.DestroyGameDlgs();
+  gameWindows_.CloseAll();
   if (CRoomWnd* rooms = RoomWnd(); rooms && rooms->ExeChannel())
     rooms->ExeChannel()->Detach();
   // 3.

@@ -154,7 +154,9 @@ void ReskinBankWnd(controls::CSkinWnd& wnd, const SubWindowContext&, const std::
 std::unique_ptr<controls::CSkinWnd> MakeMailWnd(const SubWindowContext& c,
                                                 const std::string& folder) {
   assert(c.core);
-  auto wnd = std::make_unique<CMailWnd>(c.mailHost, c.core->mails, c.layout.smallLayout, c.redSkin);
+  // Made as at the entry: a switch since then is the main window's Reskin after this.
+  auto wnd = std::make_unique<CMailWnd>(c.mailHost, c.core->mails, c.layout.smallLayout, c.redSkin,
+                                        /*reskinned=*/false);
   if (!wnd->Create(c.main, folder))
     return nullptr;
   PlaceChild(*wnd, {76, 185});

@@ -5,7 +5,10 @@
 // they changed, the notices. It keeps the player's one table rule: the watch choice and the
 // table-settings dialog's password, conditions and invitation, sent with every room entry.
 // The choices the rooms read (sound, music, volume, watch, autosave) are the page's while it
-// exists and the file's otherwise.
+// exists and the file's otherwise. The page's are its boxes and slider as they stand, saved
+// or not, on purpose: the rooms read the page, not the file. The file stands in for a page
+// not made yet because a page would hold just that: it is filled from the file when the
+// settings are applied and again after every save.
 //
 // User-interface thread only (asserted in debug builds).
 #pragma once

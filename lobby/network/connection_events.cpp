@@ -40,6 +40,11 @@ void CConnectionEvents::OnNetEvent(int kind, const NetEventInfo& info) {
   }
   if (!client)
     return;
+  // The registry is asked by kind and room: a link's final close that is reported only after
+  // its room (or its server) got a new link finds the new client, which is not finished.
+  // The report is the earlier link's and leaves the new one alone: no notice, no leave.
+  if (!info.connected && !info.reconnect && !client->Finished())
+    return;
 
   if (info.connected) {
     switch (kind) {

@@ -6,6 +6,11 @@ namespace lobby {
 
 MailBox::MailBox(LobbyViews& views) : views_(views) {}
 
+MailBox::~MailBox() {
+  if (views_.mail == this)
+    views_.mail = nullptr;
+}
+
 void MailBox::SetHost(IMailHost* host) {
   thread_.Assert();
   host_ = host;
@@ -14,6 +19,12 @@ void MailBox::SetHost(IMailHost* host) {
 void MailBox::SetView(IMailBoxView* view) {
   thread_.Assert();
   view_ = view;
+}
+
+void MailBox::LeaveView(IMailBoxView* view) {
+  thread_.Assert();
+  if (view_ == view)
+    view_ = nullptr;
 }
 
 bool MailBox::Open(const std::string& mailRoot, const std::string& account) {
@@ -149,14 +160,44 @@ bool MailBox::TakeAttachments(int32_t mailId) {
   return true;
 }
 
-MailList& MailBox::List() {
+bool MailBox::NextPage() {
   thread_.Assert();
-  return list_;
+  return list_.NextPage();
+}
+
+bool MailBox::PreviousPage() {
+  thread_.Assert();
+  return list_.PreviousPage();
+}
+
+void MailBox::SetPageChecks(bool checked) {
+  thread_.Assert();
+  list_.SetPageChecks(checked);
+}
+
+void MailBox::SetCheck(int index, int check) {
+  thread_.Assert();
+  list_.At(index).check = check;
 }
 
 const MailList& MailBox::List() const {
   thread_.Assert();
   return list_;
+}
+
+const CMailStore& MailBox::Store() const {
+  thread_.Assert();
+  return store_;
+}
+
+const std::string& MailBox::EmptyPage() const {
+  thread_.Assert();
+  return emptyPage_;
+}
+
+bool MailBox::HasListed() const {
+  thread_.Assert();
+  return listed_;
 }
 
 void MailBox::TellCounts() {

@@ -37,13 +37,17 @@ class IMailBoxView {
 class MailBox : public IMailView {
  public:
   explicit MailBox(LobbyViews& views);
+  // Leaves the port, as Close() does, when the lobby was not left first.
+  ~MailBox() override;
   MailBox(const MailBox&) = delete;
   MailBox& operator=(const MailBox&) = delete;
 
   // The main window's side: the requests and the mail button's badge (null: none).
   void SetHost(IMailHost* host);
-  // The window that shows the box (null when it goes).
+  // The window that shows the box from now on.
   void SetView(IMailBoxView* view);
+  // `view` goes: the box is shown by nothing, unless another window took it over since.
+  void LeaveView(IMailBoxView* view);
 
   // Empties the box, opens the store of `account` below `mailRoot`, lists its mails and
   // becomes the handlers' mail port. False when the store cannot be opened: the box is the
@@ -71,14 +75,21 @@ class MailBox : public IMailView {
   // Asks the server for the attachments of `mailId`; false when it has none.
   bool TakeAttachments(int32_t mailId);
 
-  // The list; the view pages it and keeps its check marks there.
-  MailList& List();
+  // What the view shows of the list: its page (MailList::NextPage, PreviousPage) and the
+  // check boxes, the page's all at once or the one at list index `index` (a MailCheck,
+  // hover and press marks included; the caller keeps within the list).
+  bool NextPage();
+  bool PreviousPage();
+  void SetPageChecks(bool checked);
+  void SetCheck(int index, int check);
+
+  // The list, read only: every change goes through the box's steps above.
   const MailList& List() const;
-  const CMailStore& Store() const { return store_; }
+  const CMailStore& Store() const;
   // The page the reader shows with no mail open (empty until the store is open).
-  const std::string& EmptyPage() const { return emptyPage_; }
+  const std::string& EmptyPage() const;
   // True once a mail has been listed since the box was opened (the page label shows).
-  bool HasListed() const { return listed_; }
+  bool HasListed() const;
 
  private:
   void TellCounts();

@@ -43,6 +43,7 @@ class MailList {
   const std::vector<MailItem>& Items() const { return items_; }
   // The entry at a list index (the caller keeps within Count()).
   MailItem& At(int index) { return items_[size_t(index)]; }
+  const MailItem& At(int index) const { return items_[size_t(index)]; }
   int Count() const { return static_cast<int>(items_.size()); }
   int UnreadCount() const;
   std::vector<int32_t> Ids() const;

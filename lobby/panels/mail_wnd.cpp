@@ -142,7 +142,7 @@ CMailWnd::CMailWnd(IMailHost* host, MailBox& box, bool smallLayout, bool redSkin
 }
 
 CMailWnd::~CMailWnd() {
-  box_.SetView(nullptr);
+  box_.LeaveView(this);
   SetParts({});
   tip_.reset();
   view_.reset();
@@ -315,7 +315,7 @@ void CMailWnd::OnBtnClick(int id) {
       break;
     case kBtnPreviousPage:
     case kBtnNextPage:
-      if (id == kBtnNextPage ? list_.NextPage() : list_.PreviousPage()) {
+      if (id == kBtnNextPage ? box_.NextPage() : box_.PreviousPage()) {
         checks_->SetCheck(kCheckAll, false);
         Relayout();
       }
@@ -372,7 +372,7 @@ void CMailWnd::AfterDelete(int32_t next) {
 void CMailWnd::OnCheckClick(int id, bool checked) {
   if (id != kCheckAll)
     return;
-  list_.SetPageChecks(checked);
+  box_.SetPageChecks(checked);
   InvalidateAll();
 }
 
@@ -421,10 +421,10 @@ void CMailWnd::ResetHoverChecks(int keep) {
   for (int i = list_.PageBegin(); i < list_.PageEnd(); ++i) {
     if (i == keep)
       continue;
-    int& check = list_.At(i).check;
+    const int check = list_.At(i).check;
     const int settled = check >= kMailChecked ? kMailChecked : kMailUnchecked;
     if (check != settled) {
-      check = settled;
+      box_.SetCheck(i, settled);
       Invalidate(CheckRect(i));
     }
   }
@@ -434,9 +434,9 @@ void CMailWnd::OnMouseMove(const platform::MouseEvent& e) {
   const int box = RowOnPageAt(e.point, true);
   ResetHoverChecks(box);
   if (box >= 0) {
-    int& check = list_.At(box).check;
+    const int check = list_.At(box).check;
     if (check == kMailUnchecked || check == kMailChecked) {
-      ++check;
+      box_.SetCheck(box, check + 1);
       Invalidate(CheckRect(box));
     }
   }
@@ -467,8 +467,7 @@ void CMailWnd::OnLButtonDown(const platform::MouseEvent& e) {
   const int box = RowOnPageAt(e.point, true);
   ResetHoverChecks(box);
   if (box >= 0) {
-    int& check = list_.At(box).check;
-    check = check >= kMailChecked ? kMailCheckedPressed : kMailUncheckedPressed;
+    box_.SetCheck(box, list_.At(box).Checked() ? kMailCheckedPressed : kMailUncheckedPressed);
     Invalidate(CheckRect(box));
   }
   CSkinWnd::OnLButtonDown(e);
@@ -477,12 +476,12 @@ void CMailWnd::OnLButtonDown(const platform::MouseEvent& e) {
 void CMailWnd::OnLButtonUp(const platform::MouseEvent& e) {
   const int box = RowOnPageAt(e.point, true);
   if (box >= 0) {
-    int& check = list_.At(box).check;
+    const int check = list_.At(box).check;
     if (check == kMailUncheckedPressed) {
-      check = kMailCheckedHover;
+      box_.SetCheck(box, kMailCheckedHover);
       checks_->SetCheck(kCheckAll, list_.PageAllChecked());
     } else if (check == kMailCheckedPressed) {
-      check = kMailUncheckedHover;
+      box_.SetCheck(box, kMailUncheckedHover);
       checks_->SetCheck(kCheckAll, false);
     }
     Invalidate(CheckRect(box));

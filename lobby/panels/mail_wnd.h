@@ -44,7 +44,7 @@ class CMailWnd : public controls::CSkinWnd,
 
   // `reskinned`: the skin was switched since the lobby was entered (the palette that a
   // switch leaves).
-  CMailWnd(IMailHost* host, MailBox& box, bool smallLayout, bool redSkin, bool reskinned = false);
+  CMailWnd(IMailHost* host, MailBox& box, bool smallLayout, bool redSkin, bool reskinned);
   ~CMailWnd() override;
 
   // Builds the hidden child of `main` from `skinFolder` (the main skin folder + "mail/"),
@@ -113,7 +113,7 @@ class CMailWnd : public controls::CSkinWnd,
 
   IMailHost* host_;
   MailBox& box_;
-  MailList& list_;  // the box's: the view pages it and keeps its check marks there
+  const MailList& list_;  // the box's: pages and check marks change through the box
   bool small_;
   bool red_;
   bool reloaded_;  // the palette's reload values apply after the first skin switch

@@ -6,6 +6,11 @@ namespace lobby {
 
 TaskBook::TaskBook(LobbyViews& views) : views_(views) {}
 
+TaskBook::~TaskBook() {
+  if (views_.task == this)
+    views_.task = nullptr;
+}
+
 void TaskBook::SetHost(ITaskHost* host, ITaskClock* clock) {
   thread_.Assert();
   if (clock_ && clockRuns_)
@@ -19,6 +24,12 @@ void TaskBook::SetHost(ITaskHost* host, ITaskClock* clock) {
 void TaskBook::SetView(ITaskBookView* view) {
   thread_.Assert();
   view_ = view;
+}
+
+void TaskBook::LeaveView(ITaskBookView* view) {
+  thread_.Assert();
+  if (view_ == view)
+    view_ = nullptr;
 }
 
 void TaskBook::Open(const std::vector<controls::TaskConfig>& catalogue) {
@@ -69,6 +80,9 @@ void TaskBook::Relayout() {
     view_->OnTasksSettled();
 }
 
+// Every taken timed task counts, whatever tab a window shows, and stops at 0 with one
+// time-out: a list that counted only its shown rows never timed out the others, and
+// counted a row again from the server's minutes after each tab switch.
 bool TaskBook::Counts(const TaskState& task) const {
   auto it = catalogue_.find(task.id);
   return it != catalogue_.end() && it->second.showLeftTime && task.state == 1 &&

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/task_list_wnd.h"
+#include "controls/task_config.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/panels/task_host.h"
 #include "lobby/panels/task_states.h"
@@ -47,13 +47,17 @@ class ITaskBookView {
 class TaskBook : public ITaskView {
  public:
   explicit TaskBook(LobbyViews& views);
+  // Leaves the port, as Close() does, when the lobby was not left first.
+  ~TaskBook() override;
   TaskBook(const TaskBook&) = delete;
   TaskBook& operator=(const TaskBook&) = delete;
 
   // The main window's side: the requests, notices and badge, and the clock (null: none).
   void SetHost(ITaskHost* host, ITaskClock* clock);
-  // The window that shows the book (null when it goes).
+  // The window that shows the book from now on.
   void SetView(ITaskBookView* view);
+  // `view` goes: the book is shown by nothing, unless another window took it over since.
+  void LeaveView(ITaskBookView* view);
 
   // Forgets every state, takes the catalogue and becomes the handlers' task port.
   void Open(const std::vector<controls::TaskConfig>& catalogue);

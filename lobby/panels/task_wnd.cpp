@@ -34,7 +34,7 @@ CTaskWnd::CTaskWnd(ITaskHost* host, TaskBook& book, bool redSkin)
 }
 
 CTaskWnd::~CTaskWnd() {
-  book_.SetView(nullptr);
+  book_.LeaveView(this);
   SetParts({});
   list_.reset();
   Destroy();

@@ -31,26 +31,32 @@ void CGameWindows::StartGame(int32_t roomId) {
   // 1.-2.
   host_.Main().ShowWaitScreen(true, "正在启动游戏，请稍候");
   owed_.erase(roomId);
-  BuildGame(roomId);
+  if (!BuildGame(roomId)) {
+    EndWaitScreen();
+    ShowNotice(kGameWindowFailed, 0);
+  }
 }
 
 void CGameWindows::StartGameLater(int32_t roomId) {
   ui_.Assert();
-  owed_.insert(roomId);
+  owed_[roomId] = ++entries_;
 }
 
 void CGameWindows::PostOwedGame(int32_t roomId) {
   ui_.Assert();
   // Posted rather than built here: the table list's handler is still laying the tables
   // out, and the window's build would hold back their first paint.
-  if (OwesGame(roomId))
+  auto owed = owed_.find(roomId);
+  if (owed != owed_.end())
     platform::PostMessage(host_.Window().Handle(), WM_LOBBY_BUILDGAME,
-                          static_cast<platform::WParam>(roomId), 0);
+                          static_cast<platform::WParam>(roomId),
+                          static_cast<platform::LParam>(owed->second));
 }
 
-void CGameWindows::BuildOwedGame(int32_t roomId) {
+void CGameWindows::BuildOwedGame(int32_t roomId, uint32_t entry) {
   ui_.Assert();
-  if (!OwesGame(roomId))
+  auto owed = owed_.find(roomId);
+  if (owed == owed_.end() || owed->second != entry)
     return;
   // Posted messages go before painting: the tables are painted and shown now, so that
   // the player sees them while the window is built.
@@ -62,10 +68,11 @@ void CGameWindows::BuildOwedGame(int32_t roomId) {
 
 IGameDlg* CGameWindows::NeedGame(int32_t roomId) {
   ui_.Assert();
-  // Out of the set first: whatever the build runs finds the window under construction in
+  // Out of the owed rooms first: whatever the build runs finds the window under construction in
   // the store (or none), never a second build. A window already there stays the room's one.
-  if (owed_.erase(roomId) != 0 && !host_.Core().store.FindGameDlg(roomId))
-    BuildGame(roomId);
+  // A late build shows no wait screen, so it ends none: the one up may be another room's.
+  if (owed_.erase(roomId) != 0 && !host_.Core().store.FindGameDlg(roomId) && !BuildGame(roomId))
+    ShowNotice(kGameWindowFailed, 0);
   return host_.Core().store.FindGameDlg(roomId);
 }
 
@@ -75,7 +82,13 @@ void CGameWindows::CloseGame(int32_t roomId) {
   host_.Core().store.CloseRoomGame(roomId);
 }
 
-void CGameWindows::BuildGame(int32_t roomId) {
+void CGameWindows::CloseAll() {
+  ui_.Assert();
+  owed_.clear();
+  host_.Core().store.DestroyGameDlgs();
+}
+
+bool CGameWindows::BuildGame(int32_t roomId) {
   const RoomInfo room = host_.Core().store.GetRoomInfo(roomId);
   // 3.-4. The window enters the map before it is built, as the game may look it up.
   std::unique_ptr<game::CGameDlg> owned =
@@ -90,9 +103,7 @@ void CGameWindows::BuildGame(int32_t roomId) {
           .cutPath;
   if (!dlg->Init(folder + "dlg/", room.roomtype, host_.SkinRoot(), cutPath)) {
     host_.Core().store.CloseRoomGame(roomId);
-    EndWaitScreen();
-    ShowNotice(kGameWindowFailed, 0);
-    return;
+    return false;
   }
   dlg->CenterOn(&host_.Window());
   // 6.
@@ -107,6 +118,7 @@ void CGameWindows::BuildGame(int32_t roomId) {
       dlg->ShowGameWindow();
     }
   }
+  return true;
 }
 
 int CGameWindows::RunGameMsgBox(int32_t roomId, int32_t buttons, const std::string& text) {

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -52,14 +52,18 @@ class CGameWindows : public game::GameLobbyPort {
   // tables are painted. Nothing when the room owes none.
   void PostOwedGame(int32_t roomId);
   // The posted step: what was painted is shown first, then the window is built, unless the
-  // room was left (or the window built) meanwhile.
-  void BuildOwedGame(int32_t roomId);
+  // room was left (or the window built) meanwhile. `entry` is the entry the step was posted
+  // for: a step of an entry that was left, the room entered again since, builds nothing, as
+  // the new entry's window waits for the new entry's tables.
+  void BuildOwedGame(int32_t roomId, uint32_t entry);
   // The room's game window, built now when the room still owes it; null without one.
   IGameDlg* NeedGame(int32_t roomId);
   // Whether the room owes its game window.
   bool OwesGame(int32_t roomId) const { return owed_.count(roomId) != 0; }
   // The room is left: its game window closes and an owed one is never built.
   void CloseGame(int32_t roomId);
+  // Every game window closes and no owed one is built any more (the quit, the lobby's end).
+  void CloseAll();
   //
   // Tests make the windows StartGame and the late builds make; null restores the game window.
   using DlgMaker = std::function<std::unique_ptr<game::CGameDlg>(int32_t, game::GameLobbyPort&)>;
@@ -101,12 +105,16 @@ class CGameWindows : public game::GameLobbyPort {
  private:
   // The window made, entered in the map, loaded and titled: StartGame without its wait
   // screen, which a late build does not show (the room's tables are on the screen by then).
-  void BuildGame(int32_t roomId);
+  // False when the window could not be built: nothing of it is left (the caller tells the
+  // player).
+  bool BuildGame(int32_t roomId);
 
   IPlayHost& host_;
   DlgMaker makeDlg_;
-  std::set<int32_t> owed_;  // rooms whose game window is still to be built
-  RoomInfo current_;        // the record CurrentRoom lends
+  // The rooms whose game window is still to be built, each with the entry that owes it.
+  std::map<int32_t, uint32_t> owed_;
+  uint32_t entries_ = 0;
+  RoomInfo current_;  // the record CurrentRoom lends
   platform::UiThreadAffinity ui_;
 };
 

@@ -35,9 +35,15 @@ void SaveUserFile(std::string_view programFolder, std::string_view account,
                   std::string_view passwordHash) {
   const std::string text = std::string(account) + "," + std::string(passwordHash);
   std::string sealed;
+  const Protection sealing =
+      text.size() > kMaxUserText ? Protection::kFailed : ProtectData(text, &sealed);
+  // Without the sealing library nothing can be said about the file: it is kept as it is,
+  // for when the library is back.
+  if (sealing == Protection::kNoLibrary)
+    return;
   // What cannot be remembered leaves the file empty: the previous account and its digest
   // must not come back for someone else's sign-in.
-  if (text.size() > kMaxUserText || !ProtectData(text, &sealed))
+  if (sealing != Protection::kDone)
     sealed.clear();
   platform::WriteWholeFile(FilePath(programFolder, kUserFile), sealed);
 }
@@ -91,7 +97,8 @@ Loaded Load(std::string_view programFolder, std::string_view account,
   const platform::FileStatus status = platform::StatPath(userPath);
   std::string sealed, text;
   if (status.isRegular && status.size <= kMaxUserFileSize &&
-      platform::ReadWholeFile(userPath, &sealed) && UnprotectData(sealed, &text)) {
+      platform::ReadWholeFile(userPath, &sealed) &&
+      UnprotectData(sealed, &text) == Protection::kDone) {
     const std::vector<std::string> fields = SplitString(text, ',');
     if (fields.size() == 2) {
       loaded.account = fields[0];

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -221,13 +222,20 @@ std::unique_lock<std::mutex> Lock() {
 
 void StartEarly() {
   // Get's static waits for the thread when another asks for the engine meanwhile. The
-  // thread ends once the setup is read; it is joined as the process ends, so that an early
-  // exit never leaves it inside fontconfig while the libraries are torn down.
+  // thread ends once the setup is read; it is joined when this function's static is
+  // destroyed at exit, so that a return from main with the setup half read does not go on
+  // to the libraries' own teardown (fontconfig's, pango's) with the thread still in them.
+  // (Statics made after this one are destroyed before the join; the thread touches only
+  // the engine, which is never destroyed.)
   struct Early {
     std::thread thread{[] { Get(); }};
     ~Early() { thread.join(); }
   };
-  static Early early;
+  try {
+    static Early early;
+  } catch (const std::system_error&) {
+    // No thread to be had: the setup is read at the engine's first use, as without this.
+  }
 }
 
 std::string LoadedConfigPath() {

@@ -1,6 +1,7 @@
 #include "platform/ui/native_child.h"
 
 #include <algorithm>
+#include <map>
 
 namespace platform {
 namespace {
@@ -8,6 +9,11 @@ namespace {
 std::vector<NativeChild*>& Registry() {
   static std::vector<NativeChild*> children;
   return children;
+}
+
+std::map<const NativeChild*, uint64_t>& Registrations() {
+  static std::map<const NativeChild*, uint64_t> registrations;
+  return registrations;
 }
 
 std::string& DisplayName() {
@@ -19,13 +25,22 @@ std::string& DisplayName() {
 
 void RegisterNativeChild(NativeChild* child) {
   auto& children = Registry();
-  if (std::find(children.begin(), children.end(), child) == children.end())
-    children.push_back(child);
+  if (std::find(children.begin(), children.end(), child) != children.end())
+    return;
+  children.push_back(child);
+  static uint64_t last = 0;
+  Registrations()[child] = ++last;
 }
 
 void UnregisterNativeChild(NativeChild* child) {
   auto& children = Registry();
   children.erase(std::remove(children.begin(), children.end(), child), children.end());
+  Registrations().erase(child);
+}
+
+uint64_t NativeChildRegistration(const NativeChild* child) {
+  auto it = Registrations().find(child);
+  return it == Registrations().end() ? 0 : it->second;
 }
 
 const std::vector<NativeChild*>& NativeChildren() {

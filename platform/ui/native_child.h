@@ -23,11 +23,19 @@ class NativeChild {
   // The backend made the native window (`id`, an X window id), or lost it (0: its
   // top-level window went away).
   virtual void OnNativeWindow(uint64_t id) = 0;
+  // False while the child wants no native window (its own pixels show: a page that cannot
+  // be shown); the backend then takes away the one it has but goes on watching the child.
+  virtual bool WantsNativeWindow() const { return true; }
+  // A child that wants no native window became visible (itself or an ancestor shown).
+  virtual void OnNativeChildShown() {}
 };
 
 void RegisterNativeChild(NativeChild* child);
 void UnregisterNativeChild(NativeChild* child);
 const std::vector<NativeChild*>& NativeChildren();
+// A number that changes each time `child` is registered (0 when it is not): the backend
+// gives a child registered again a new native window, even within one turn.
+uint64_t NativeChildRegistration(const NativeChild* child);
 
 // Set by the display backend while it runs: the name of its display (":0"), empty when
 // there is none and no native children are given.

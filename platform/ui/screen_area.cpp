@@ -8,8 +8,11 @@
 
 namespace platform {
 
-Surface ComposeScreenArea(const Window& window) {
+Surface ComposeScreenArea(Window& window) {
   if (!window.IsCreated() || window.IsChild())
+    return {};
+  window.UpdateNow();
+  if (!window.IsCreated())
     return {};
   Surface shot = window.GetSurface();
   if (shot.IsEmpty())
@@ -23,11 +26,16 @@ Surface ComposeScreenArea(const Window& window) {
   order.erase(self, order.end());
   DeviceContext dc(shot);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    const Window* above = detail::LookupWindow(*it);
+    Window* above = detail::LookupWindow(*it);
     if (!above || !above->IsVisible() || above->IsMinimized())
       continue;
     const Rect place = above->WindowRect();
     if (!place.Intersects(area))
+      continue;
+    // (its paint may end it: it is looked up again)
+    above->UpdateNow();
+    above = detail::LookupWindow(*it);
+    if (!above || !above->IsVisible())
       continue;
     const Point at = place.TopLeft() - area.TopLeft();
     dc.Save();

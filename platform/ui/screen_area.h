@@ -12,7 +12,8 @@
 namespace platform {
 
 // The picture of `window`'s rectangle (window coordinates, its own size); empty for a child
-// window or one not created.
-Surface ComposeScreenArea(const Window& window);
+// window or one not created. What is still to be painted of the window and of the windows
+// above it is painted first: a window shown in this turn holds a blank picture until then.
+Surface ComposeScreenArea(Window& window);
 
 }  // namespace platform

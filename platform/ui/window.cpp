@@ -331,6 +331,7 @@ void Window::DestroyWindow(bool callHandlers) {
   parent_ = nullptr;
   owner_ = nullptr;
   invalid_ = Region();
+  surface_ = Surface();  // as for a hidden one: an object that lives on holds no picture
   trackLeave_ = false;
   shown_ = false;
   minimized_ = false;
@@ -504,7 +505,7 @@ void Window::Show(ShowMode mode) {
   } else {
     if (parent_)
       parent_->Invalidate(rect_);
-    else if (!shown_)  // (its hide handler may have shown it again)
+    else if (!shown_)        // (its hide handler may have shown it again)
       surface_ = Surface();  // painted afresh when shown again: no need to hold it meanwhile
     ForgetHiddenState();
   }

@@ -12,17 +12,26 @@
 // What every view does: only http and https pages are opened (a page's own navigation to
 // another scheme is refused by the browser too), downloads are refused, the right button
 // never reaches the page (no context menu), and every size change after a page was opened
-// reloads it. The browser starts when the view is first shown with a page to show (a view
-// that is never given a page, an advertisement the configuration lacks, costs no browser
-// program; until then the view is white, as an empty page is). A browser that cannot start (its
-// program missing: logged once per process) or that ends writes a log line and the view shows that
-// the page cannot be shown, in the view's own pixels; the program goes on, the view recording what
-// it is asked to open.
+// reloads it. One browser program (web_helper.h) draws the pages of every view: it starts
+// when the first view is shown with a page to show (a view that is never given a page, an
+// advertisement the configuration lacks, costs nothing; until then the view is white, as an
+// empty page is) and ends when the last view showing a page goes. The views' pages share one
+// web process: when it ends (a page crashed it) each view opens its page again. A browser
+// that ends is started again for the views that remain. A view whose page cannot be shown
+// (the program missing: logged once for its path until it is found there again; it cannot
+// start, keeps ending, cannot embed the page, or the page keeps crashing) writes a log line
+// and shows that the page cannot be shown, in its own pixels; it tries again when it is next
+// shown or given a page, and the program goes on meanwhile, the view recording what it is
+// asked to open. A page too large for the browser fails the same way but waits for another
+// page, as showing it again would fail again; it still counts as the view's page
+// (LocationUrl, LoadedHtml, Navigations).
 //
 // User-interface thread only.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,8 +80,8 @@ class WebView : public Window, private NativeChild {
   const std::vector<std::string>& Navigations() const { return navigations_; }
   int Refreshes() const { return refreshes_; }
   // True while a browser program draws the view.
-  bool HasBrowser() const { return helper_ != nullptr; }
-  // True once the view's browser could not start or ended: the view shows the failure.
+  bool HasBrowser() const { return helper_ != nullptr && page_ != 0; }
+  // True while the view's page cannot be shown: the view shows the failure.
   bool ShowsFailure() const { return failure_ != Failure::kNone; }
 
   // The page's window.external calls: what the browser reports, and what a test calls in
@@ -87,6 +96,7 @@ class WebView : public Window, private NativeChild {
   WebView(bool scriptBridge, bool scrollBars);
 
   void OnSize(Size size) override;
+  void OnShow(bool shown) override;
   void OnPaint(DeviceContext& dc) override;
   void OnDestroy() override;
   LResult OnMessage(uint32_t id, WParam wparam, LParam lparam) override;
@@ -94,14 +104,32 @@ class WebView : public Window, private NativeChild {
  private:
   WindowHandle NativeChildHost() const override { return Handle(); }
   void OnNativeWindow(uint64_t id) override;
-  enum class Failure { kNone, kMissing, kNotStarted, kEnded };
-  void StartBrowser(uint64_t nativeWindow);
-  // Starts the browser once the view has both a page and a native window to draw it in.
-  void StartBrowserWhenReady();
-  // The browser is gone for good: the native window goes and the view paints the failure.
+  bool WantsNativeWindow() const override { return failure_ == Failure::kNone; }
+  void OnNativeChildShown() override { Recover(false); }
+  enum class Failure { kNone, kMissing, kNotStarted, kEnded, kNotEmbedded, kCrashed, kTooLarge };
+  // Opens the view's page in the browser once the view has both a page and a native window
+  // to draw it in.
+  void OpenPageWhenReady();
+  // Takes the shared browser (`afterEnd`: the last one ended) and opens the page in it.
+  void OpenPage(bool afterEnd);
+  // Sends the view's page (its address or its text) to the browser.
+  void SendPage();
+  // Lets the browser go (closing the view's page there).
+  void ClosePage();
+  // The page cannot be shown: the native window goes and the view paints the failure.
   void Fail(Failure failure);
-  void SendToBrowser(int kind, int32_t a = 0, int32_t b = 0, const std::string& text = {});
+  // A failed view tries again (`newPage`: it was given another page): it asks the backend
+  // for a new native window. A page too large for the browser waits for another page.
+  void Recover(bool newPage);
+  // False (a log line, the failure shown) when the view's page does not fit the channel:
+  // the browser would go on showing the page before.
+  bool PageFits();
+  void SendToBrowser(FrameKind kind, int32_t a = 0, int32_t b = 0, const std::string& text = {});
   void TakeBrowserFrames();
+  // The browser ended with the page open: a new one is started.
+  void OnBrowserEnded();
+  // The process that drew the page ended: the page is opened again, unless it keeps ending.
+  void OnPageEnded();
 
   bool scriptBridge_;
   bool scrollBars_;
@@ -109,9 +137,11 @@ class WebView : public Window, private NativeChild {
   std::string html_;  // UTF-8
   std::vector<std::string> navigations_;
   int refreshes_ = 0;
-  std::unique_ptr<WebHelper> helper_;
+  std::shared_ptr<WebHelper> helper_;  // held while the view's page is open in it
+  int32_t page_ = 0;                   // the view's number in the browser, 0 while none
   uint64_t nativeWindow_ = 0;  // the backend's window for the browser, 0 while there is none
   Failure failure_ = Failure::kNone;
+  std::deque<std::chrono::steady_clock::time_point> pageEnds_;  // the last minute's
 };
 
 class HtmlView : public WebView {

@@ -228,6 +228,8 @@ struct Display::Impl {
     ::Window parent = 0;  // the top-level X window it lies in
     Rect rect;            // in the top-level window's client coordinates
     bool mapped = false;
+    uint64_t registration = 0;  // the child's registration the window was made for
+    bool shown = false;         // the child was visible at the last turn
   };
 
   // A hidden window of the layer whose wake message runs the backend on the user-interface
@@ -1361,6 +1363,14 @@ struct Display::Impl {
       XFree(kids);
   }
 
+  // The child keeps its place in `natives` (and what it was last seen as) without a window.
+  void DropNativeWindow(NativeState& s) {
+    if (s.xwin)
+      XDestroyWindow(dpy, s.xwin);
+    s.xwin = 0;
+    s.mapped = false;
+  }
+
   void SyncNativeChildren() {
     std::map<WindowHandle, bool> wanted;
     for (NativeChild* child : std::vector<NativeChild*>(NativeChildren())) {
@@ -1373,6 +1383,13 @@ struct Display::Impl {
       ::Window parent = topState == windows.end() ? 0 : topState->second.xwin;
       NativeState& s = natives[handle];
       wanted[handle] = true;
+      const uint64_t registration = NativeChildRegistration(child);
+      if (s.xwin && s.registration != registration) {
+        // Let go and registered again since the last turn (a page that failed in the old
+        // window): it gets a new window, as it would have had it been away for a turn.
+        XDestroyWindow(dpy, s.xwin);
+        s = NativeState{};
+      }
       if (s.xwin && s.parent != parent) {  // its top-level window went away
         s = NativeState{};
         child->OnNativeWindow(0);
@@ -1384,6 +1401,15 @@ struct Display::Impl {
       Rect rect = Rect::FromXYWH(onScreen.left - topRect.left, onScreen.top - topRect.top,
                                  onScreen.Width(), onScreen.Height());
       bool visible = w->IsVisible() && !rect.IsEmpty();
+      const bool becameVisible = visible && !s.shown;
+      s.shown = visible;
+      if (!child->WantsNativeWindow()) {
+        // Its own pixels show; it hears when it is shown again (its window or a parent's).
+        DropNativeWindow(s);
+        if (becameVisible)
+          child->OnNativeChildShown();
+        continue;
+      }
       if (!s.xwin) {
         // Made when the child first shows, so a page that is never shown costs no browser.
         if (!visible)
@@ -1396,7 +1422,17 @@ struct Display::Impl {
                                CopyFromParent, CWBackPixel | CWEventMask, &attrs);
         s.parent = parent;
         s.rect = rect;
+        s.registration = registration;
+        // The window is on the server before another program is told its id: a program
+        // that embeds itself in a window the server has not made yet finds none.
+        XSync(dpy, False);
         child->OnNativeWindow(uint64_t(s.xwin));
+        if (!child->WantsNativeWindow()) {
+          // It failed at once (its browser cannot start): mapped, the window would hide
+          // the failure it paints until the next turn.
+          DropNativeWindow(s);
+          continue;
+        }
       } else if (rect != s.rect && !rect.IsEmpty()) {
         XMoveResizeWindow(dpy, s.xwin, rect.left, rect.top, unsigned(rect.Width()),
                           unsigned(rect.Height()));

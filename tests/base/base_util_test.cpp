@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "platform/clock.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
@@ -81,8 +82,7 @@ TEST(Utc8Test, MakeTimeUtc8IsZeroWhenNotPositive) {
 }
 
 TEST(Utc8Test, NowTextsShowChinaTimeInAnotherZone) {
-  setenv("TZ", "America/New_York", 1);
-  tzset();
+  testsupport::ScopedTimeZone zone("America/New_York");
   platform::ScopedManualClock clock(1704038400000 + 5 * 1000 + 999);
   EXPECT_EQ(Base::GetNowText(), "2024-01-01 00:00:05");
   EXPECT_EQ(Base::GetNowClockText(), "00:00:05");

@@ -16,6 +16,7 @@
 
 #include "lobby/main_window/lobby_dlg.h"
 #include "platform/ui/message_queue.h"
+#include "tests/lobby/quiet_lobby_dlg.h"
 
 namespace lobby_bench {
 
@@ -63,15 +64,7 @@ bool ServeUntil(P done) {
   return true;
 }
 
-// A main window that starts no wait screen and does not end the process.
-class QuietLobbyDlg : public lobby::CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
-
- protected:
-  void EndProcess(int) override {}
-};
+using lobby_test::QuietLobbyDlg;
 
 // A program folder as the lobby finds it: the built skins and games, an installed lobby of
 // the centre's version, config.ini with the web-login link; the runtime folder of the

@@ -7,10 +7,16 @@
 // sends without delay. The two take turns, seven entries each, in two rooms: the sample
 // game's demo room (20 tables, 7 seated demo players) and the same room crowded by the
 // centre to 100 tables with 300 seated players.
-//   build/bin/room_bench
-// Counters: the medians in milliseconds and their ratio (lobby / minimal). ROOM_BENCH_RUNS=1
-// makes one entry of each kind (for a profile of one entry: the lobby's timed part is
-// Bench::Enter, e.g. valgrind --tool=callgrind --toggle-collect='*Bench::Enter*').
+//   build/tests/bin/room_bench (from any folder: the minimal client is found in the sources)
+// The stop point is the paint of the table view that draws the room complete into the main
+// window's picture; its way to the screen (the present) follows at once. The room's hidden
+// game window is built after that paint, in a step of its own: the entry goes on until it
+// is built, and that time is told apart.
+// Counters, medians in milliseconds: lobby_ms (click -> every table drawn), minimal_ms, ratio
+// (lobby_ms / minimal_ms) and settled_ms (click -> the game window built, the user-interface
+// thread free again). ROOM_BENCH_RUNS=1 makes one entry of each kind (for a profile of one
+// entry: the lobby's timed part is Bench::Enter, e.g. valgrind --tool=callgrind
+// --toggle-collect='*Bench::Enter*').
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -31,6 +37,7 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/class_show_wnd.h"
+#include "lobby/room/game_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "lobby/room/table_wnd.h"
@@ -61,22 +68,25 @@ int Runs() {
 constexpr int32_t kRoom = 101;  // the sample game's first room: 20 tables of 3 seats
 constexpr auto kDeadline = std::chrono::minutes(1);
 
-// Sees the table view's paints: the first one that shows the room complete (its tables
-// listed, as many of them as the minimal client got, and every seated player in them) ends
-// the timed loop.
-class CompletePaint : public platform::FrameHook {
+// Sees the table view's paints and the room's game window: the first paint that shows the
+// room complete (its tables listed, as many of them as the minimal client got, and every
+// seated player in them) is the entry's stop point; the timed loop ends once the game
+// window is built as well.
+class EntryWatch : public platform::FrameHook {
  public:
-  explicit CompletePaint(const lobby::CRoomWnd2D& view) : view_(view) {}
+  explicit EntryWatch(const lobby::CRoomWnd2D& view) : view_(view) {}
   void Expect(size_t tables, int seated) {
     tables_ = tables;
     seated_ = seated;
-    seen_ = false;
+    painted_ = built_ = false;
   }
-  bool Seen() const { return seen_; }
-  Clock::time_point At() const { return at_; }
+  bool Painted() const { return painted_; }
+  bool Built() const { return built_; }
+  Clock::time_point PaintedAt() const { return paintedAt_; }
+  Clock::time_point BuiltAt() const { return builtAt_; }
 
   void OnFramePaint(platform::Window&, platform::DeviceContext&) override {
-    if (seen_ || view_.RoomId() != kRoom || !view_.Model().Ready() ||
+    if (painted_ || view_.RoomId() != kRoom || !view_.Model().Ready() ||
         view_.Model().Tables().size() != tables_)
       return;
     int seated = 0;
@@ -84,17 +94,30 @@ class CompletePaint : public platform::FrameHook {
       seated += table.OccupiedSeats();
     if (seated != seated_)
       return;
-    seen_ = true;
-    at_ = Clock::now();
-    platform::MessageQueue::Current().PostQuit(0);
+    painted_ = true;
+    paintedAt_ = Clock::now();
+    EndWhenSettled();
+  }
+  // The game window's build has ended (a task posted at its start runs once it is done).
+  void OnBuilt() {
+    if (built_)
+      return;
+    built_ = true;
+    builtAt_ = Clock::now();
+    EndWhenSettled();
   }
 
  private:
+  void EndWhenSettled() {
+    if (painted_ && built_)
+      platform::MessageQueue::Current().PostQuit(0);
+  }
+
   const lobby::CRoomWnd2D& view_;
   size_t tables_ = 0;
   int seated_ = 0;
-  bool seen_ = false;
-  Clock::time_point at_;
+  bool painted_ = false, built_ = false;
+  Clock::time_point paintedAt_, builtAt_;
 };
 
 // The lobby, signed in and at the sample game's room list, on its own display, with the
@@ -196,31 +219,43 @@ class Bench {
     return true;
   }
 
-  // One entry of the lobby, from the click on the room's icon to the first paint of the table
-  // view that shows the room complete, and the way out again (untimed); -1 when it failed.
-  double Lobby(size_t tables, int seated) {
-    const double ms = Enter(tables, seated);
-    return ms >= 0 && Leave() ? ms : -1;
+  // One entry of the lobby: the milliseconds from the click on the room's icon to the first
+  // paint of the table view that shows the room complete (`*painted`) and to the room's game
+  // window built (`*settled`), and the way out again (untimed); false when it failed.
+  bool Lobby(size_t tables, int seated, double* painted, double* settled) {
+    return Enter(tables, seated, painted, settled) && Leave();
   }
 
  private:
   // The timed part of Lobby.
-  __attribute__((noinline)) double Enter(size_t tables, int seated) {
+  __attribute__((noinline)) bool Enter(size_t tables, int seated, double* painted,
+                                       double* settled) {
     lobby::CRoomWnd* rooms = dlg_->RoomWnd();
     lobby::CRoomWnd2D* view = rooms->Tables()->View2D();
     // The view has no hook of its own (no frame scroll bars) that this one would take over.
     if (view->GetFrameHook())
-      return -1;
-    CompletePaint paint(*view);
-    paint.Expect(tables, seated);
-    view->SetFrameHook(&paint);
+      return false;
+    // Shared with the task below, which may outlive an entry that failed.
+    auto watch = std::make_shared<EntryWatch>(*view);
+    watch->Expect(tables, seated);
+    view->SetFrameHook(watch.get());
+    platform::MessageQueue& queue = platform::MessageQueue::Current();
+    // The room's game window as the lobby makes it; a task posted as its build begins runs
+    // when the build's step is over.
+    dlg_->GameWindows().SetDlgMaker(
+        [this, watch, &queue](int32_t room, lobby::game::GameLobbyPort& port) {
+          queue.PostTask([this, watch, room] {
+            if (room == kRoom && dlg_->Core().store.FindGameDlg(kRoom))
+              watch->OnBuilt();
+          });
+          return std::make_unique<lobby::game::CGameDlg>(room, port);
+        });
     lobby::CRoomShowWnd* list = rooms->RoomList();
     const platform::Rect icon = list->Buttons()->GetBtnRect(lobby::CRoomShowWnd::kBtnFirstRoom);
-    platform::MessageQueue& queue = platform::MessageQueue::Current();
-    // The program's own loop runs (it sleeps and presents as the program's does); a watch
-    // ends it when the paint never comes.
+    // The program's own loop runs (it sleeps and presents as the program's does); a guard
+    // ends it when the entry never settles.
     std::atomic<bool> over{false};
-    std::thread watch([&] {
+    std::thread guard([&] {
       const auto end = Clock::now() + kDeadline;
       while (!over && Clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -231,12 +266,15 @@ class Bench {
         platform::Point{icon.left + icon.Width() / 2, icon.top + icon.Height() / 2}));
     queue.Run();
     over = true;
-    watch.join();
+    guard.join();
     queue.ClearQuit();
     view->SetFrameHook(nullptr);
-    if (!paint.Seen())
-      return -1;
-    return std::chrono::duration<double, std::milli>(paint.At() - start).count();
+    dlg_->GameWindows().SetDlgMaker(nullptr);
+    if (!watch->Painted() || !watch->Built())
+      return false;
+    *painted = std::chrono::duration<double, std::milli>(watch->PaintedAt() - start).count();
+    *settled = std::chrono::duration<double, std::milli>(watch->BuiltAt() - start).count();
+    return true;
   }
 
   // Out again by the table view's back button: the room list shows and the game link ends
@@ -269,7 +307,7 @@ void BM_RoomEntry(benchmark::State& state) {
     state.SkipWithError(failed.c_str());
     return;
   }
-  std::vector<double> lobby, minimal;
+  std::vector<double> lobby, settled, minimal;
   size_t tables = 0;
   int seated = 0;
   for (auto _ : state) {
@@ -280,18 +318,20 @@ void BM_RoomEntry(benchmark::State& state) {
         return;
       }
       minimal.push_back(ms);
-      ms = bench.Lobby(tables, seated);
-      if (ms < 0) {
+      double painted = 0, built = 0;
+      if (!bench.Lobby(tables, seated, &painted, &built)) {
         state.SkipWithError("the lobby did not show the room");
         return;
       }
-      lobby.push_back(ms);
+      lobby.push_back(painted);
+      settled.push_back(built);
     }
     state.SetIterationTime(Median(lobby) / 1000);
   }
   state.counters["lobby_ms"] = Median(lobby);
   state.counters["minimal_ms"] = Median(minimal);
   state.counters["ratio"] = Median(lobby) / Median(minimal);
+  state.counters["settled_ms"] = Median(settled);
   state.counters["tables"] = double(tables);
   state.counters["seated"] = seated;
   state.SetLabel(crowd ? "100 tables, 300 players" : "the demo room");

@@ -17,16 +17,12 @@ is closed after each entry, which leaves the room. It ends when its input closes
 """
 
 import argparse
-import os
 import struct
 import sys
-import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peers"))
-from gamecentre import records, webcentre  # noqa: E402
-import signin_minimal  # noqa: E402  (beside this file)
+from minimal_client import MSGRESULT, Failed, Link, serve  # beside this file
+from gamecentre import records  # on the path minimal_client gives
 
-MSGRESULT = 10
 MSGGSCLIENTENTER = 13010
 MSGGSGETDATA = 13020
 MSGTABLELIST = 13050
@@ -34,38 +30,10 @@ MSGPLAYERLIST = 13060
 HOST = "127.0.0.1"
 
 
-class Failed(Exception):
-    pass
-
-
-class Link(signin_minimal.Link):
-    """The sign-in's blocking link to the game server, which tells the lists apart."""
-
-    def __init__(self, port, key):
-        try:
-            super().__init__((HOST, port), key)
-        except signin_minimal.Failed as e:
-            raise Failed(str(e))
-
-    def send(self, msg_id, value):
-        super().send(msg_id, records.SENT[msg_id][1], value)
-
-    def next(self, *msg_ids):
-        """(type, body) of the next message of one of the types; others are dropped."""
-        while True:
-            while self.pending:
-                ptype, body, _, _ = self.pending.pop(0)
-                if ptype in msg_ids:
-                    return ptype, body
-            data = self.sock.recv(65536)
-            if not data:
-                raise Failed("closed")
-            self.pending += self.framer.feed(data)
-
-
 def enter(args, key):
-    """The timed entry; the bodies of the player list's parts and of the table list."""
-    game = Link(args.port, key)
+    """The timed entry; the link, the bodies of the player list's parts and of the table
+    list."""
+    game = Link((HOST, args.port), key)
     game.send(MSGGSCLIENTENTER, {"roomId": args.room, "areaId": args.area, "userId": args.uid,
                                  "passwordHash": args.digest.encode("ascii"),
                                  "token": bytes.fromhex(args.token)})
@@ -105,6 +73,13 @@ def counts(parts, tables):
     return table_list["count"], seated
 
 
+def leave(entered):
+    """Closes the entry's link, which leaves the room, and counts what it received."""
+    game, parts, tables = entered
+    game.close()
+    return counts(parts, tables)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, required=True)
@@ -113,22 +88,7 @@ def main():
     parser.add_argument("--uid", type=int, required=True)
     parser.add_argument("--token", required=True)
     parser.add_argument("--digest", required=True)
-    parser.add_argument("--key", default=webcentre.DEFAULT_KEY)
-    args = parser.parse_args()
-    key = args.key.encode("latin-1")
-    print("READY", flush=True)
-    for _ in sys.stdin:
-        start = time.perf_counter()
-        try:
-            game, parts, tables = enter(args, key)
-            micros = int((time.perf_counter() - start) * 1e6)
-            game.close()
-            listed, seated = counts(parts, tables)
-        except (Failed, OSError, ValueError, KeyError, struct.error) as e:
-            print("FAIL %s" % str(e).replace("\n", " "), flush=True)
-            continue
-        print("DONE %d %d %d" % (micros, listed, seated), flush=True)
-    return 0
+    return serve(parser, enter, leave)
 
 
 if __name__ == "__main__":

@@ -26,6 +26,7 @@
 #include "platform/ui/message_queue.h"
 #include "tests/benchmarks/lobby_bench_support.h"
 #include "tests/lobby/signin_centre.h"
+#include "tests/support/dated_files.h"
 
 namespace {
 
@@ -127,7 +128,13 @@ double LobbySignIn(const fs::path& root, const std::string& link, double* cpuMs,
 
 void BM_SignIn(benchmark::State& state) {
   platform::SetScreen({1280, 1024}, platform::Rect{0, 0, 1280, 984});
-  const fs::path root = fs::temp_directory_path() / ("signin_bench_" + std::to_string(getpid()));
+  // The bench's folder goes however the bench ends, after the centre and the minimal client.
+  const testsupport::ScratchFolder folder("signin_bench_");
+  if (folder.Path().empty()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const fs::path root = folder.Path();
   fs::create_directories(root / "run");
   fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
   setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
@@ -176,8 +183,6 @@ void BM_SignIn(benchmark::State& state) {
   state.counters["minimal_ms"] = Median(baseline);
   state.counters["ratio"] = Median(lobby) / Median(baseline);
   state.counters["wait_screens"] = double(waitScreens) / double(lobby.size());
-  std::error_code ec;
-  fs::remove_all(root, ec);
 }
 BENCHMARK(BM_SignIn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -20,23 +20,16 @@ import base64
 import configparser
 import json
 import os
-import socket
 import sys
-import time
 import urllib.request
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peers"))
-from gamecentre import link, records, webcentre  # noqa: E402
+from minimal_client import MSGRESULT, Failed, Link, serve  # beside this file
+from gamecentre import records, webcentre  # on the path minimal_client gives
 
-MSGRESULT = 10
 MSGAUTHLOGIN = 10001
 MSGAUTHLOGINRE = 10002
 MSGLSLOGIN = 11001
-
-
-class Failed(Exception):
-    pass
 
 
 def fetch(url):
@@ -47,36 +40,6 @@ def fetch(url):
 def address(svr, section, key):
     host, port = svr.get(section, key).split(":")
     return host, int(port)
-
-
-class Link:
-    """One blocking link: the version handshake, then messages."""
-
-    def __init__(self, where, key):
-        self.key = key
-        self.sock = socket.create_connection(where, timeout=60)
-        self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        self.framer = link.Framer(key)
-        self.pending = []
-        self.sock.sendall(link.version_packet(key))
-        self.wait_for(link.LINK_VERSION)
-
-    def send(self, msg_id, fields, value):
-        self.sock.sendall(link.packet(msg_id, records.encode(fields, value), self.key))
-
-    def wait_for(self, msg_id):
-        while True:
-            while self.pending:
-                ptype, body, _, _ = self.pending.pop(0)
-                if ptype == msg_id:
-                    return body
-            data = self.sock.recv(65536)
-            if not data:
-                raise Failed("closed")
-            self.pending += self.framer.feed(data)
-
-    def close(self):
-        self.sock.close()
 
 
 def login_data(account, digest, uid=0, token=b"\0" * 16):
@@ -104,16 +67,14 @@ def sign_in(args, key):
     svr.read(os.path.join(args.folder, "svr.ini"), encoding="gbk")
     # 3.
     auth = Link(address(svr, "authsvr", "adress"), key)
-    auth.send(MSGAUTHLOGIN, records.SENT[MSGAUTHLOGIN][1],
-              {"value": 0, "login": login_data(account, digest)})
+    auth.send(MSGAUTHLOGIN, {"value": 0, "login": login_data(account, digest)})
     re, _ = records.decode(records.RECEIVED[MSGAUTHLOGINRE][1], auth.wait_for(MSGAUTHLOGINRE))
     auth.close()
     if re["reason"] != 0:
         raise Failed("auth")
     # 4.
     lobby = Link(address(svr, "lobbysvr", "adress0"), key)
-    lobby.send(MSGLSLOGIN, records.SENT[MSGLSLOGIN][1],
-               login_data(account, digest, re["userValue"], re["token"]))
+    lobby.send(MSGLSLOGIN, login_data(account, digest, re["userValue"], re["token"]))
     while True:
         result, _ = records.decode(records.RECEIVED[MSGRESULT][1], lobby.wait_for(MSGRESULT))
         if result["request"] == MSGLSLOGIN:
@@ -129,19 +90,7 @@ def main():
     parser.add_argument("--folder", required=True)
     parser.add_argument("--account", default="player1")
     parser.add_argument("--password", default="123456")
-    parser.add_argument("--key", default=webcentre.DEFAULT_KEY)
-    args = parser.parse_args()
-    key = args.key.encode("latin-1")
-    print("READY", flush=True)
-    for _ in sys.stdin:
-        start = time.perf_counter()
-        try:
-            sign_in(args, key)
-        except (Failed, OSError, ValueError, KeyError) as e:
-            print("FAIL %s" % str(e).replace("\n", " "), flush=True)
-            continue
-        print("DONE %d" % int((time.perf_counter() - start) * 1e6), flush=True)
-    return 0
+    return serve(parser, sign_in)
 
 
 if __name__ == "__main__":

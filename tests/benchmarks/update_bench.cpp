@@ -47,9 +47,11 @@ struct Setup {
   }
 };
 
+// Made by the first benchmark that asks; its folders and server go when the program ends
+// (the children end with _exit and leave them alone).
 Setup& Shared() {
-  static Setup* setup = new Setup;
-  return *setup;
+  static Setup setup;
+  return setup;
 }
 
 // Runs `work` in a child process; its wall time in seconds and peak resident memory in MB.

@@ -22,6 +22,7 @@
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/lobby/modal_presser.h"
 #include "tests/lobby/player_input.h"
+#include "tests/support/time_zone.h"
 
 namespace lobby {
 namespace {
@@ -98,6 +99,9 @@ std::string Folder() {
 
 class BigWheelTest : public lobby_test::WindowTest {
  protected:
+  // The winners' rows show their times of day in the machine's zone.
+  testsupport::ScopedTimeZone zone_{"America/New_York"};
+
   void SetUp() override {
     WindowTest::SetUp();
     ASSERT_TRUE(lobby_test::CreateStandInMain(main_));
@@ -305,7 +309,7 @@ TEST_F(BigWheelTest, TheOwnWinIsListedWhenThePointerRestsAndRowsShowNewestFirst)
   EXPECT_EQ(wheel_.Winners().Entries().size(), 2u) << "still braking";
   TicksToRest();
   ASSERT_EQ(wheel_.Winners().Entries().size(), 3u);
-  // Times of day in the machine's zone, New York's in the tests (UTC-5 in January 1970):
+  // Times of day in the machine's zone, the fixture's New York (UTC-5 in January 1970):
   // 20:00 UTC is 15:00 there, 10:00 UTC 05:00; the time 0 shows "00:00:00".
   const std::vector<std::string> rows = wheel_.WinnerRows();
   ASSERT_EQ(rows.size(), 3u);

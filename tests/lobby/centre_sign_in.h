@@ -15,19 +15,10 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/lobby_test_support.h"
+#include "tests/lobby/quiet_lobby_dlg.h"
 #include "tests/lobby/signin_centre.h"
 
 namespace lobby_test {
-
-// A main window that starts no wait screen and does not end the process.
-class QuietLobbyDlg : public lobby::CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
-
- protected:
-  void EndProcess(int) override {}
-};
 
 // The starting config.ini in `programFolder`; `extra` adds lines to its [config] section.
 inline void WriteCentreConfig(const std::string& programFolder,

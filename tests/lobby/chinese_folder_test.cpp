@@ -77,13 +77,17 @@ class ChineseFolderTest : public lobby_test::ProgramsOnXvfbTest {
       else
         unsetenv("FONTCONFIG_FILE");
     }
-    // What the lobby started (the updater, a lobby restarted by it) ends with the test.
-    for (const char* program : {"Lobby", "Novate", "SelfUpgrade"})
-      if (!home_.empty())
+    // What the lobby started (the updater, a lobby restarted by it) ends with the test. Each
+    // of them may start another while the sweep runs: it goes on until it finds none.
+    for (bool found = !home_.empty(); found;) {
+      found = false;
+      for (const char* program : {"SelfUpgrade", "Novate", "Lobby"})
         while (const pid_t pid = platform::FindProcessByName(program, home_.string() + "/")) {
           kill(pid, SIGKILL);
           WaitGone(pid);
+          found = true;
         }
+    }
     ProgramsOnXvfbTest::TearDown();
   }
   static bool WaitUntil(const std::function<bool()>& done) {

@@ -14,12 +14,14 @@
 #include "controls/control_messages.h"
 #include "controls/my_edit.h"
 #include "lobby/account/login_dlg.h"
+#include "lobby/account/login_pictures.h"
 #include "lobby/account/register_dlg.h"
 #include "lobby_test_support.h"
 #include "platform/encoding.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/centre_tokens.h"
+#include "utility/draw/picture_cache.h"
 #include "utility/machine_id.h"
 
 namespace lobby {
@@ -164,6 +166,22 @@ class LoginDlgTest : public lobby_test::WindowTest {
   FakeOwner owner_;
   std::optional<CLoginDlg> dlg_;
 };
+
+// What the opening decodes ahead is every picture the panel takes from the picture cache: with
+// the listed pictures held, building and showing the panel decodes no other.
+TEST_F(LoginDlgTest, ThePictureListHoldsEveryPictureThePanelReads) {
+  dlg_.reset();
+  const std::string folder = scratch_.Program() + "resource/login/";
+  std::vector<Utility::SharedPicture> held;
+  for (const std::string& path : LoginPanelPictures(folder))
+    if (Utility::SharedPicture picture = Utility::LoadSharedPicture(path))
+      held.push_back(std::move(picture));
+  ASSERT_GT(held.size(), 10u);  // the built skin has them
+  const size_t before = Utility::SharedPictureCount();
+  Open();
+  Pump();
+  EXPECT_EQ(Utility::SharedPictureCount(), before);
+}
 
 TEST_F(LoginDlgTest, TypedLoginGoesToTheMainWindowAndHidesThePanel) {
   Open();

@@ -6,8 +6,10 @@
 // are what the switch would have made of windows built at the entry.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/check_group.h"
 #include "controls/slider.h"
@@ -118,54 +120,92 @@ TEST_F(MadeWhenShownRoad, TheSettingsTheRoomsReadHoldWithoutThePage) {
       << "the page's OK saves the choice in the player's file";
 }
 
+// What a window shows: a top-level window's own picture, a child's part of the main
+// window's, each painted first.
+struct Look {
+  platform::Size size;
+  std::vector<uint32_t> pixels;
+};
+
+Look LookOf(platform::Window& main, platform::Window& wnd) {
+  platform::Window& top = wnd.Parent() ? main : wnd;
+  top.UpdateNow();
+  const platform::Surface& picture = top.GetSurface();
+  const platform::Rect r = wnd.Parent() ? wnd.RectInParent() : wnd.ClientRect();
+  Look look{{r.Width(), r.Height()}, {}};
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      look.pixels.push_back(picture.PixelAt(x, y));
+  return look;
+}
+
+int Differing(const Look& a, const Look& b) {
+  if (a.size != b.size)
+    return -1;
+  int differing = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i)
+    differing += a.pixels[i] != b.pixels[i];
+  return differing;
+}
+
+// The reference is what the player gets from windows the buttons made before the switch and
+// the switch changed; the windows under test are made by the same buttons after it, in a
+// second sign-in of the same account. Both come only through the main window's own steps.
 TEST_F(MadeWhenShownRoad, WindowsMadeAfterASkinSwitchAreWhatTheSwitchMakesOfBuiltOnes) {
   Open();
   const std::string entryRoot = dlg_->SkinRoot();
   ASSERT_EQ(entryRoot, scratch.Program() + "resource/");
+  dlg_->OnBtnClick(kBtnBag);
+  dlg_->OnBtnClick(kBtnSettings);
   dlg_->SwitchSkin();
   const std::string root = dlg_->SkinRoot();
   ASSERT_EQ(root, scratch.Program() + "res/");
+  CBagDlg* built = BuiltBag();
+  ASSERT_NE(built, nullptr);
+  ASSERT_TRUE(built->IsShown());
+  const std::string builtFolder = built->SkinFolder(), builtTipFolder = built->Tip().SkinFolder();
+  const int builtCells = built->Cells();
+  std::vector<platform::Rect> builtHighlights;
+  for (int cell = 0; cell < builtCells; ++cell)
+    builtHighlights.push_back(built->CellHighlightRect(cell));
+  const Look builtBag = LookOf(*dlg_, *built);
+  CSetWnd* builtPage = dlg_->Settings().Page();
+  ASSERT_NE(builtPage, nullptr);
+  ASSERT_TRUE(builtPage->IsShown());
+  const std::string builtPageFolder = builtPage->SkinFolder();
+  const Look builtPageLook = LookOf(*dlg_, *builtPage);
+  ASSERT_FALSE(builtBag.pixels.empty());
+  ASSERT_FALSE(builtPageLook.pixels.empty());
+  dlg_.reset();
 
-  // A bag built at the entry and switched: the new pictures, but the grid and the prop
-  // panel of the skin it was made with (the switch does not reload them).
-  BagModel model([] { return false; }, [](int32_t) {});
-  CBagDlg built(*dlg_->PropHost(), model);
-  ASSERT_TRUE(built.Create(dlg_.get(), entryRoot + "bag/"));
-  built.ReloadSkin(root + "bag/");
+  Open();
+  ASSERT_EQ(dlg_->SkinRoot(), entryRoot) << "the second sign-in starts from the same skin";
+  ASSERT_EQ(BuiltBag(), nullptr);
+  ASSERT_EQ(dlg_->Settings().Page(), nullptr);
+  dlg_->SwitchSkin();
+  ASSERT_EQ(dlg_->SkinRoot(), root);
 
+  // The bag: the new pictures, but the grid and the prop panel of the skin it would have
+  // been made with (a switch does not reload them); and the same picture.
   dlg_->OnBtnClick(kBtnBag);
   CBagDlg* bag = BuiltBag();
   ASSERT_NE(bag, nullptr);
-  EXPECT_EQ(bag->SkinFolder(), built.SkinFolder());
-  EXPECT_EQ(bag->Tip().SkinFolder(), built.Tip().SkinFolder());
+  EXPECT_EQ(bag->SkinFolder(), builtFolder);
+  EXPECT_EQ(bag->Tip().SkinFolder(), builtTipFolder);
   EXPECT_EQ(bag->Tip().SkinFolder(), entryRoot + "bag/");
-  EXPECT_EQ(bag->Cells(), built.Cells());
+  ASSERT_EQ(bag->Cells(), builtCells);
   for (int cell = 0; cell < bag->Cells(); ++cell)
-    EXPECT_EQ(bag->CellHighlightRect(cell), built.CellHighlightRect(cell)) << cell;
-  // And it looks the same, pixel for pixel.
-  built.Show(platform::ShowMode::kShowNoActivate);
-  bag->UpdateNow();
-  built.UpdateNow();
-  const platform::Surface& made = bag->GetSurface();
-  const platform::Surface& expected = built.GetSurface();
-  ASSERT_EQ(made.GetSize(), expected.GetSize());
-  int differing = 0;
-  for (int y = 0; y < made.GetSize().height; ++y)
-    for (int x = 0; x < made.GetSize().width; ++x)
-      differing += made.PixelAt(x, y) != expected.PixelAt(x, y);
-  EXPECT_EQ(differing, 0);
+    EXPECT_EQ(bag->CellHighlightRect(cell), builtHighlights[size_t(cell)]) << cell;
+  EXPECT_EQ(Differing(LookOf(*dlg_, *bag), builtBag), 0);
 
-  // The settings page: made after the switch, from the new skin's folder, at the place and
-  // size of a page built at the entry and switched.
+  // The settings page: from the new skin's folder, and the same picture (its boxes take
+  // the common check picture only through a switch).
   dlg_->OnBtnClick(kBtnSettings);
   CSetWnd* page = dlg_->Settings().Page();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->SkinFolder(), root + "set/");
-  CSetWnd switched(&dlg_->Settings());
-  ASSERT_TRUE(switched.Create(dlg_.get()));
-  ASSERT_TRUE(switched.Init(entryRoot + "set/"));
-  switched.ReloadSkin(root + "set/");
-  EXPECT_EQ(page->ClientRect(), switched.ClientRect());
+  EXPECT_EQ(page->SkinFolder(), builtPageFolder);
+  EXPECT_EQ(Differing(LookOf(*dlg_, *page), builtPageLook), 0);
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ TEST_F(SignedInTest, MailsAndTasksThatCameBeforeTheirWindowsShowWhenTheyAreMade)
   EXPECT_EQ(buttons->GetBtnBadge(kBtnMail), 2) << "two unread mails";
   const int all = core.tasks.States().Count(TaskTab::kAll);
   const int waiting = core.tasks.States().Count(TaskTab::kWait);
+  // A fresh account has taken none of the centre's tasks: they wait, so the badge has a
+  // count to show other than the 0 it starts with.
+  ASSERT_GT(waiting, 0);
   EXPECT_EQ(buttons->GetBtnBadge(kBtnTask), waiting);
 
   // The mail button makes the window, which lists both and opens the newest.

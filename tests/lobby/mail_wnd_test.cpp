@@ -82,7 +82,7 @@ class MailWndTest : public lobby_test::WindowTest {
     WindowTest::SetUp();
     ASSERT_TRUE(lobby_test::CreateStandInMain(main_));
     box_.SetHost(&host_);
-    wnd_ = std::make_unique<PaintedMailWnd>(&host_, box_, false, false);
+    wnd_ = std::make_unique<PaintedMailWnd>(&host_, box_, false, false, false);
     ASSERT_TRUE(wnd_->Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
     ASSERT_TRUE(box_.Open(scratch_.Program() + "mail/", "player1"));
     EXPECT_EQ(views_.mail, &box_);
@@ -302,7 +302,7 @@ TEST_F(MailWndTest, TheTipCardTakesItsTwoColoursAsFrameAndFill) {
   for (const Case& c : {Case{false, 0x604114, 0x9D9C1A}, Case{true, 0x002F35, 0x079487}}) {
     LobbyViews views;
     MailBox box(views);
-    CMailWnd wnd(&host_, box, false, c.red);
+    CMailWnd wnd(&host_, box, false, c.red, false);
     ASSERT_TRUE(wnd.Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
     ASSERT_NE(wnd.Tip(), nullptr);
     EXPECT_EQ(wnd.Tip()->FrameColor(), c.frame) << c.red;
@@ -321,7 +321,7 @@ TEST_F(MailWndTest, TheStoredMailsListAgainInANewWindow) {
   wnd_.reset();
   box_.Close();
   EXPECT_EQ(box_.List().Count(), 0);
-  wnd_ = std::make_unique<PaintedMailWnd>(&host_, box_, false, false);
+  wnd_ = std::make_unique<PaintedMailWnd>(&host_, box_, false, false, false);
   ASSERT_TRUE(wnd_->Create(&main_, (lobby_test::BinFolder() / "resource/mail/").string()));
   ASSERT_TRUE(box_.Open(scratch_.Program() + "mail/", "player1"));
   EXPECT_EQ(wnd_->List().Ids(), (std::vector<int32_t>{1, 2})) << "unread first";
@@ -369,11 +369,20 @@ TEST_F(MailWndTest, AWindowMadeAfterTheMailsCameShowsWhatTheBoxHolds) {
   EXPECT_EQ(box_.List().Count(), 8);
 }
 
+// Two windows over the box: the one that goes first leaves the box shown by the other.
+TEST_F(MailWndTest, AWindowThatGoesLeavesTheBoxToTheWindowThatTookItOver) {
+  std::unique_ptr<PaintedMailWnd> second = MakeWindow(false, false);
+  wnd_.reset();
+  Arrive(Mail(1));
+  Arrive(Mail(2));
+  EXPECT_EQ(second->CountText(), "邮件: 2 封 （2 封 未读）");
+  EXPECT_EQ(second->PageText(), "1/1");
+}
+
 // A window made after a skin switch paints as one made before it and switched with it, and
 // unlike one that never saw a switch.
 TEST_F(MailWndTest, AWindowMadeAfterASkinSwitchPaintsAsOneThatWasSwitched) {
-  if (!fs::exists(lobby_test::BinFolder() / "res/mail/"))
-    GTEST_SKIP() << "no red skin beside the tests";
+  ASSERT_TRUE(fs::exists(lobby_test::BinFolder() / "res/mail/")) << "the red skin beside the tests";
   Arrive(Mail(1, 1));
   Arrive(Mail(2));
   wnd_->ShowPanel();

@@ -330,7 +330,9 @@ TEST_F(RoomRoadTest, AGameWindowThatCannotBeBuiltLeavesNothingBehind) {
   EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
   EXPECT_TRUE(dlg_->Core().views.chatRooms->GameDlgs().empty());
   EXPECT_TRUE(dlg_->waits.empty());
-  EXPECT_EQ(dlg_->waitEnds, 2) << "the table list's and the failed window's";
+  // The late build showed no wait screen, so it ends none (the one up may be another
+  // room's): only the table list's end.
+  EXPECT_EQ(dlg_->waitEnds, 1);
   ASSERT_FALSE(dlg_->notices.empty());
   EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
   // Tried once: what needs the window later does not try again.
@@ -338,6 +340,12 @@ TEST_F(RoomRoadTest, AGameWindowThatCannotBeBuiltLeavesNothingBehind) {
   const size_t notices = dlg_->notices.size();
   dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
   EXPECT_EQ(dlg_->notices.size(), notices);
+  // A start that fails ends the wait screen it showed.
+  dlg_->GameWindows().StartGame(kTableRoom);
+  EXPECT_EQ(dlg_->waits, std::vector<std::string>{"正在启动游戏，请稍候"});
+  EXPECT_EQ(dlg_->waitEnds, 2);
+  EXPECT_EQ(dlg_->notices.size(), notices + 1);
+  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
   // The real window again: the next start builds it.
   dlg_->GameWindows().SetDlgMaker(nullptr);
   dlg_->GameWindows().StartGame(kTableRoom);
@@ -467,12 +475,45 @@ TEST_F(RoomRoadTest, LeavingBeforeTheLateBuildLeavesNoWindowAndBuildsNone) {
   Pump();
   EXPECT_EQ(builds_, 0);
   EXPECT_EQ(GameWindow(), nullptr);
+  // Left once the build is on its way and entered again before it ran: the first entry's
+  // step builds nothing for the second, whose window waits for its own tables.
+  Enter();
+  ListTables(game);
+  dlg_->RoomRoad().LeaveRoom(kTableRoom);
+  dlg_->Core().views.room->ContinueRoomEntry(kTableRoom);
+  Pump();
+  EXPECT_EQ(builds_, 0);
+  EXPECT_TRUE(Owes());
+  EXPECT_EQ(GameWindow(), nullptr);
+  dlg_->RoomRoad().LeaveRoom(kTableRoom);
   // The next entry builds its own window.
   Enter();
   ListTables(game);
   Pump();
   EXPECT_EQ(builds_, 1);
   EXPECT_NE(GameWindow(), nullptr);
+}
+
+TEST_F(RoomRoadTest, ClosingEveryGameWindowLeavesNoneOwed) {
+  FakeLink& game = Add<CGameClient>(kTableRoom);
+  CountBuilds();
+  // The quit with the build on its way: the step finds nothing owed, and what would need
+  // the window later builds none.
+  Enter();
+  ListTables(game);
+  dlg_->OnQuit();
+  EXPECT_FALSE(Owes());
+  Pump();
+  dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
+  EXPECT_EQ(builds_, 0);
+  EXPECT_EQ(GameWindow(), nullptr);
+  // The main window's end, the room entered and its window still owed.
+  Enter();
+  ASSERT_TRUE(Owes());
+  dlg_->Destroy();
+  ASSERT_FALSE(Owes());
+  dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
+  EXPECT_EQ(builds_, 0);
 }
 
 TEST_F(RoomRoadTest, TheSettingsSendTheOneTableRuleOnlyWhenItChanged) {

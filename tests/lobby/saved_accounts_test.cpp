@@ -9,12 +9,15 @@
 #include <fcntl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_probe.h"
+#include "utility/crypto/crypto_libraries_testing.h"
 #include "utility/crypto/data_protection.h"
 #include "utility/crypto/xor_scrambler.h"
 
@@ -216,6 +219,44 @@ TEST_F(SavedAccountsTest, KeyFileIsPrivate) {
   struct stat st {};
   ASSERT_EQ(::stat(keyPath_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// The program folder and key file of the test that starts the probe below.
+constexpr char kProbeProgram[] = "SAVED_ACCOUNTS_PROBE_PROGRAM";
+constexpr char kProbeKey[] = "SAVED_ACCOUNTS_PROBE_KEY";
+
+// Without libsodium: the remembered account cannot be read, and a sign-in's save keeps the
+// file as it is rather than emptying it.
+TEST(SavedAccountsWithoutSodium, Probe) {
+  if (!testsupport::InProbeChild("SavedAccountsWithoutSodium.Probe"))
+    GTEST_SKIP() << "runs in the child of TheSavedAccountOutlivesAMissingSodium";
+  crypto_libraries::SetLibraryNamesForTesting(nullptr, "libsodium.so.missing-for-test");
+  const char* program = std::getenv(kProbeProgram);
+  const char* key = std::getenv(kProbeKey);
+  if (!program || !key)
+    testsupport::EndProbe(false);
+  SetDataProtectionKeyPath(key);
+  const SavedAccounts::Loaded loaded = SavedAccounts::Load(program, "typed", "");
+  SavedAccounts::Save(program, "player2", "FEDCBA9876543210FEDCBA9876543210");
+  testsupport::EndProbe(loaded.account == "typed" && loaded.passwordHash.empty());
+}
+
+TEST_F(SavedAccountsTest, TheSavedAccountOutlivesAMissingSodium) {
+  const std::string hash = "0123456789ABCDEF0123456789ABCDEF";
+  SavedAccounts::Save(program_, "player1", hash);
+  const std::string before = ReadFile(Folder() / SavedAccounts::kUserFile);
+  ASSERT_FALSE(before.empty());
+  setenv(kProbeProgram, program_.c_str(), 1);
+  setenv(kProbeKey, keyPath_.c_str(), 1);
+  const std::optional<int> code = testsupport::RunProbe("SavedAccountsWithoutSodium.Probe");
+  unsetenv(kProbeProgram);
+  unsetenv(kProbeKey);
+  EXPECT_EQ(code, testsupport::kProbePassed);
+  EXPECT_EQ(ReadFile(Folder() / SavedAccounts::kUserFile), before);
+  // Back with the library, the account and its digest are still there.
+  const SavedAccounts::Loaded loaded = SavedAccounts::Load(program_, "", "");
+  EXPECT_EQ(loaded.account, "player1");
+  EXPECT_EQ(loaded.passwordHash, hash);
 }
 
 }  // namespace

@@ -189,6 +189,39 @@ TEST_F(SessionEventsTest, ClosesShowAndForgetAsTheyShould) {
   }
 }
 
+TEST_F(SessionEventsTest, ARoomsEarlierLinkClosedLateLeavesTheRoomsNewLinkAlone) {
+  Open();
+  CPool* pool = dlg_->Network().Registry();
+  // Left by the player, or dropped by the server.
+  for (bool active : {true, false}) {
+    SCOPED_TRACE(active ? "closed by us" : "dropped");
+    dlg_->boxes.clear();
+    dlg_->roomActions.clear();
+    CGameClient* earlier = Register<CGameClient>(7);
+    earlier->OnConnect(true);
+    // The room is left (its link closing) and entered again before that close is reported.
+    pool->CloseGameClient(7);
+    CGameClient* later = Register<CGameClient>(7);
+    FakeLink& link = LastLink();
+    earlier->OnClose(active, false);
+    Pump();
+    EXPECT_TRUE(dlg_->boxes.empty());
+    EXPECT_TRUE(dlg_->roomActions.empty()) << "the room stays entered";
+    ASSERT_EQ(pool->GetGameClient(7), later);
+    // The new link comes up and logs in to the room.
+    later->OnConnect(true);
+    const std::vector<clienttest::SentPacket> sent = link.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, MSGGSCLIENTENTER);
+    // Its own close is the room's.
+    later->OnClose(true, false);
+    Pump();
+    EXPECT_EQ(pool->GetGameClient(7), nullptr);
+    using Actions = std::vector<std::pair<int64_t, int64_t>>;
+    EXPECT_EQ(dlg_->roomActions, (Actions{{7, 1}}));
+  }
+}
+
 TEST_F(SessionEventsTest, EventForAnUnregisteredRoomIsIgnored) {
   Open();
   CGameClient* client = Register<CGameClient>(7);

@@ -157,5 +157,18 @@ TEST_F(TaskWndTest, AWindowMadeLaterShowsTheBooksStates) {
   EXPECT_EQ(b.GetBtnBadge(CTaskWnd::kBtnWait), 0);
 }
 
+// Two windows over the book: the one that goes first leaves the book shown by the other.
+TEST_F(TaskWndTest, AWindowThatGoesLeavesTheBookToTheWindowThatTookItOver) {
+  CTaskWnd second(&host_, book_, false);
+  ASSERT_TRUE(second.Create(&main_, (lobby_test::BinFolder() / "resource/task/").string()));
+  wnd_.reset();
+  Update(7, 0);
+  Update(8, 1);
+  EXPECT_EQ(second.Buttons()->GetBtnBadge(CTaskWnd::kBtnAll), 2);
+  EXPECT_EQ(second.Buttons()->GetBtnBadge(CTaskWnd::kBtnWait), 1);
+  ASSERT_NE(second.List(), nullptr);
+  EXPECT_EQ(second.List()->Tasks().size(), 2u);
+}
+
 }  // namespace
 }  // namespace lobby

@@ -21,6 +21,7 @@
 #include "platform/web/helper_program.h"
 #include "platform/x11/display.h"
 #include "signin_centre.h"
+#include "tests/lobby/quiet_lobby_dlg.h"
 #include "utility/draw/picture.h"
 #include "x11_programs_test.h"
 
@@ -106,15 +107,7 @@ TEST_F(ProgramsOnX11, LobbyShowsItsLoginPanelAndTheWaitScreenGoesOnTop) {
   Forget(lobbyPid);
 }
 
-// The signed-in lobby as the player sees it, its window where the sign-in placed it.
-class QuietLobbyDlg : public lobby::CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
-
- protected:
-  void EndProcess(int) override {}
-};
+using lobby_test::QuietLobbyDlg;
 
 // Keeps a screenshot for the eye (beside the programs).
 void WritePng(const Shot& shot, const std::filesystem::path& file) {

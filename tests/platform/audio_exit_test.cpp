@@ -9,11 +9,9 @@
 #include <optional>
 
 #include "platform/audio.h"
-#include "platform/process.h"
+#include "tests/support/child_probe.h"
 
 namespace {
-
-constexpr char kProbe[] = "AUDIO_EXIT_PROBE";
 
 int ThreadCount() {
   int count = 0;
@@ -28,12 +26,12 @@ int ThreadCount() {
 // Registered before the sound opens, so it runs after everything registered later: by
 // then the layer is closed and the process has only its main thread.
 void CheckAtExit() {
-  _exit(!platform::audio::IsOpen() && ThreadCount() == 1 ? 0 : 3);
+  _exit(!platform::audio::IsOpen() && ThreadCount() == 1 ? testsupport::kProbePassed : 3);
 }
 
 // Run only in the fresh child that the test below starts.
 TEST(AudioExit, Probe) {
-  if (!std::getenv(kProbe))
+  if (!testsupport::InProbeChild("AudioExit.Probe"))
     GTEST_SKIP() << "runs in the child of ExitingWithTheSoundOpenStopsItsThreads";
   setenv("SDL_AUDIODRIVER", "dummy", 1);  // silent and the same on every machine
   std::atexit(CheckAtExit);
@@ -43,12 +41,8 @@ TEST(AudioExit, Probe) {
 }
 
 TEST(AudioExit, ExitingWithTheSoundOpenStopsItsThreads) {
-  setenv(kProbe, "1", 1);
-  const pid_t child =
-      platform::StartProcess(platform::ExecutablePath(), {"--gtest_filter=AudioExit.Probe"});
-  unsetenv(kProbe);
-  ASSERT_GT(child, 0);
-  EXPECT_EQ(platform::WaitProcess(child, 60000), std::optional<int>(0));
+  EXPECT_EQ(testsupport::RunProbe("AudioExit.Probe"),
+            std::optional<int>(testsupport::kProbePassed));
 }
 
 }  // namespace

@@ -3,46 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <string>
+#include <optional>
 
 #include "platform/audio.h"
-#include "platform/process.h"
+#include "tests/support/child_probe.h"
 
 namespace {
 
-constexpr char kProbe[] = "AUDIO_LOADING_PROBE";
-
-bool Mapped(const std::string& library) {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);)
-    if (line.find(library) != std::string::npos)
-      return true;
-  return false;
-}
+using testsupport::LibraryMapped;
 
 // Run only in the fresh child that the test below starts: nothing opened the sound there.
-// Exit code 0 when neither library is mapped before Open and both are after it, with a
-// device open.
+// Passes when neither library is mapped before Open and both are after it, with a device
+// open.
 TEST(AudioLoading, Probe) {
-  if (!std::getenv(kProbe))
+  if (!testsupport::InProbeChild("AudioLoading.Probe"))
     GTEST_SKIP() << "runs in the child of NotLoadedUntilTheSoundOpens";
   setenv("SDL_AUDIODRIVER", "dummy", 1);  // silent and the same on every machine
-  const bool before = Mapped("/libSDL2-2.0.so") || Mapped("/libSDL2_mixer-2.0.so");
+  const bool before = LibraryMapped("/libSDL2-2.0.so") || LibraryMapped("/libSDL2_mixer-2.0.so");
   const bool opened = platform::audio::Open();
-  const bool after = Mapped("/libSDL2-2.0.so") && Mapped("/libSDL2_mixer-2.0.so");
+  const bool after = LibraryMapped("/libSDL2-2.0.so") && LibraryMapped("/libSDL2_mixer-2.0.so");
   const bool driver = !platform::audio::DriverName().empty();
   platform::audio::Close();
-  std::exit(!before && opened && after && driver ? 0 : 1);
+  testsupport::EndProbe(!before && opened && after && driver);
 }
 
 TEST(AudioLoading, NotLoadedUntilTheSoundOpens) {
-  setenv(kProbe, "1", 1);
-  const pid_t child =
-      platform::StartProcess(platform::ExecutablePath(), {"--gtest_filter=AudioLoading.Probe"});
-  unsetenv(kProbe);
-  ASSERT_GT(child, 0);
-  EXPECT_EQ(platform::WaitProcess(child, 60000), std::optional<int>(0));
+  EXPECT_EQ(testsupport::RunProbe("AudioLoading.Probe"),
+            std::optional<int>(testsupport::kProbePassed));
 }
 
 }  // namespace

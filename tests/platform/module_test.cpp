@@ -1,5 +1,5 @@
 // Loadable modules: a system library loads and gives its symbols; a missing file or symbol
-// gives nothing; ownership moves with the object.
+// gives nothing; ownership moves with the object, or leaves it for good when released.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -38,6 +38,10 @@ TEST(Module, OwnershipMovesWithTheObject) {
   third = std::move(second);
   EXPECT_EQ(third.Handle(), handle);
   EXPECT_NE(third.Symbol("cos"), nullptr);
+  // Released, the module is the caller's for good and the object empty.
+  EXPECT_EQ(third.Release(), handle);
+  EXPECT_FALSE(third.IsLoaded());
+  EXPECT_NE(platform::ModuleSymbol(handle, "cos"), nullptr);
 }
 
 }  // namespace

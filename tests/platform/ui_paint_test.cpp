@@ -340,6 +340,20 @@ TEST_F(PaintTest, AHiddenWindowHoldsNoPictureAndIsPaintedWholeWhenShownAgain) {
   // Minimised, it keeps its picture (the display shows it again when it is restored).
   top.Show(ShowMode::kMinimize);
   EXPECT_EQ(top.GetSurface().PixelAt(49, 34), Opaque(kRed));
+
+  // Minimised from hidden, it has no picture to keep: restored, it is painted whole.
+  top.Show(ShowMode::kRestore);
+  top.Show(ShowMode::kHide);
+  top.Show(ShowMode::kMinimize);
+  top.Show(ShowMode::kRestore);
+  Pump();
+  ASSERT_EQ(top.GetSurface().GetSize(), (Size{50, 35}));
+  EXPECT_EQ(top.GetSurface().PixelAt(49, 34), Opaque(kRed));
+  EXPECT_EQ(top.GetSurface().PixelAt(15, 10), first.PixelAt(15, 10));
+
+  // Destroyed, it holds none either, though its object lives on.
+  top.Destroy();
+  EXPECT_TRUE(top.GetSurface().IsEmpty());
 }
 
 TEST_F(PaintTest, UpdateNowPaintsAtOnceAndResizingRepaintsEverything) {

@@ -82,6 +82,32 @@ TEST_F(ScreenAreaTest, TheWindowsAboveAreLaidOnInTheirOrderAndTheOthersLeftOut) 
   EXPECT_EQ(game.GetSurface().PixelAt(25, 70), Opaque(kRed));
 }
 
+// A window hidden and shown again gets a blank picture, painted at the next paint pass: one
+// shown in the same turn as the shot is painted for it, the window's own as one above it.
+TEST_F(ScreenAreaTest, AWindowShownAgainInTheSameTurnIsTakenAsPainted) {
+  struct Case {
+    const char* what;
+    bool game, popup;  // shown again
+  };
+  for (const Case& c : {Case{"the window itself", true, false}, Case{"the pop-up", false, true}}) {
+    SCOPED_TRACE(c.what);
+    Plate game, popup;
+    game.Make({100, 100, 200, 180}, kRed);
+    popup.Make({110, 110, 130, 130}, kBlue, &game);
+    Pump();
+    for (Plate* shownAgain : {c.game ? &game : nullptr, c.popup ? &popup : nullptr}) {
+      if (!shownAgain)
+        continue;
+      shownAgain->Show(ShowMode::kHide);
+      shownAgain->Show(ShowMode::kShowNoActivate);
+    }
+    const Surface shot = ComposeScreenArea(game);
+    ASSERT_EQ(shot.GetSize(), (Size{100, 80}));
+    EXPECT_EQ(shot.PixelAt(50, 50), Opaque(kRed));
+    EXPECT_EQ(shot.PixelAt(15, 15), Opaque(kBlue));
+  }
+}
+
 TEST_F(ScreenAreaTest, AChildWindowOrOneNotCreatedHasNoPicture) {
   Plate game;
   game.Make({0, 0, 40, 40}, kRed);

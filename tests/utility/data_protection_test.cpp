@@ -40,25 +40,25 @@ TEST_F(DataProtectionTest, RoundTripsAnyBytes) {
                                std::string("\0\x01\xFF zero", 8), std::string(5000, 'x')};
   for (const std::string& plain : cases) {
     std::string sealed;
-    ASSERT_TRUE(ProtectData(plain, &sealed));
+    ASSERT_EQ(ProtectData(plain, &sealed), Protection::kDone);
     EXPECT_EQ(sealed.find(plain.empty() ? std::string("\x01\x02") : plain), std::string::npos)
         << "the bytes must not appear in the clear";
     std::string back = "untouched";
-    ASSERT_TRUE(UnprotectData(sealed, &back));
+    ASSERT_EQ(UnprotectData(sealed, &back), Protection::kDone);
     EXPECT_EQ(back, plain);
   }
 }
 
 TEST_F(DataProtectionTest, EqualInputsGiveDifferentBlocks) {
   std::string a, b;
-  ASSERT_TRUE(ProtectData("same", &a));
-  ASSERT_TRUE(ProtectData("same", &b));
+  ASSERT_EQ(ProtectData("same", &a), Protection::kDone);
+  ASSERT_EQ(ProtectData("same", &b), Protection::kDone);
   EXPECT_NE(a, b);
 }
 
 TEST_F(DataProtectionTest, KeyFileIsCreatedOnceWithOwnerOnlyMode) {
   std::string sealed;
-  ASSERT_TRUE(ProtectData("x", &sealed));
+  ASSERT_EQ(ProtectData("x", &sealed), Protection::kDone);
   struct stat st {};
   ASSERT_EQ(::stat(keyPath_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -70,7 +70,7 @@ TEST_F(DataProtectionTest, KeyFileIsCreatedOnceWithOwnerOnlyMode) {
     std::ifstream in(keyPath_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }();
-  ASSERT_TRUE(ProtectData("y", &sealed));
+  ASSERT_EQ(ProtectData("y", &sealed), Protection::kDone);
   std::ifstream in(keyPath_, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
   // No temporary files are left beside the key.
@@ -81,19 +81,19 @@ TEST_F(DataProtectionTest, ConcurrentFirstUsersShareOneKey) {
   std::vector<std::string> sealed(8);
   std::vector<std::thread> threads;
   for (size_t i = 0; i < sealed.size(); ++i)
-    threads.emplace_back([&sealed, i] { ProtectData("t" + std::to_string(i), &sealed[i]); });
+    threads.emplace_back([&sealed, i] { (void)ProtectData("t" + std::to_string(i), &sealed[i]); });
   for (auto& t : threads)
     t.join();
   for (size_t i = 0; i < sealed.size(); ++i) {
     std::string plain;
-    EXPECT_TRUE(UnprotectData(sealed[i], &plain)) << i;
+    EXPECT_EQ(UnprotectData(sealed[i], &plain), Protection::kDone) << i;
     EXPECT_EQ(plain, "t" + std::to_string(i));
   }
 }
 
 TEST_F(DataProtectionTest, RefusesChangedTruncatedAndForeignBlocks) {
   std::string sealed;
-  ASSERT_TRUE(ProtectData("account,HASH", &sealed));
+  ASSERT_EQ(ProtectData("account,HASH", &sealed), Protection::kDone);
   std::vector<std::string> bad;
   for (size_t i : {size_t(0), size_t(5), size_t(30), sealed.size() - 1}) {
     std::string changed = sealed;
@@ -106,29 +106,29 @@ TEST_F(DataProtectionTest, RefusesChangedTruncatedAndForeignBlocks) {
   bad.push_back("account,HASH");  // a plain text is no block
   for (const std::string& block : bad) {
     std::string plain = "untouched";
-    EXPECT_FALSE(UnprotectData(block, &plain));
+    EXPECT_EQ(UnprotectData(block, &plain), Protection::kFailed);
     EXPECT_EQ(plain, "untouched");
   }
   // Another user's key (another key file) cannot open it.
   SetDataProtectionKeyPath((root_ / "other.key").string());
   std::string other;
-  ASSERT_TRUE(ProtectData("z", &other));
+  ASSERT_EQ(ProtectData("z", &other), Protection::kDone);
   std::string plain;
-  EXPECT_FALSE(UnprotectData(sealed, &plain));
+  EXPECT_EQ(UnprotectData(sealed, &plain), Protection::kFailed);
 }
 
 TEST_F(DataProtectionTest, OpeningNeverCreatesAKey) {
   std::string sealed;
-  ASSERT_TRUE(ProtectData("x", &sealed));
+  ASSERT_EQ(ProtectData("x", &sealed), Protection::kDone);
   fs::remove(keyPath_);
   std::string plain;
-  EXPECT_FALSE(UnprotectData(sealed, &plain));
+  EXPECT_EQ(UnprotectData(sealed, &plain), Protection::kFailed);
   EXPECT_FALSE(fs::exists(keyPath_));
 }
 
 TEST_F(DataProtectionTest, KeyFilesOthersCouldReadOrOfWrongSizeAreNotUsed) {
   std::string sealed;
-  ASSERT_TRUE(ProtectData("x", &sealed));
+  ASSERT_EQ(ProtectData("x", &sealed), Protection::kDone);
   const struct {
     mode_t mode;
     bool usable;
@@ -136,20 +136,20 @@ TEST_F(DataProtectionTest, KeyFilesOthersCouldReadOrOfWrongSizeAreNotUsed) {
   for (const auto& m : modes) {
     ASSERT_EQ(::chmod(keyPath_.c_str(), m.mode), 0);
     std::string plain, resealed;
-    EXPECT_EQ(UnprotectData(sealed, &plain), m.usable) << std::oct << m.mode;
-    EXPECT_EQ(ProtectData("x", &resealed), m.usable) << std::oct << m.mode;
+    EXPECT_EQ(UnprotectData(sealed, &plain) == Protection::kDone, m.usable) << std::oct << m.mode;
+    EXPECT_EQ(ProtectData("x", &resealed) == Protection::kDone, m.usable) << std::oct << m.mode;
   }
   ASSERT_EQ(::chmod(keyPath_.c_str(), 0600), 0);
   { std::ofstream(keyPath_, std::ios::app) << "more"; }
   std::string plain;
-  EXPECT_FALSE(UnprotectData(sealed, &plain));
+  EXPECT_EQ(UnprotectData(sealed, &plain), Protection::kFailed);
   // A link in the key's place is not followed.
   fs::remove(keyPath_);
   const std::string target = (root_ / "target.key").string();
   { std::ofstream(target, std::ios::binary) << std::string(32, 'k'); }
   ::chmod(target.c_str(), 0600);
   fs::create_symlink(target, keyPath_);
-  EXPECT_FALSE(ProtectData("x", &plain));
+  EXPECT_EQ(ProtectData("x", &plain), Protection::kFailed);
 }
 
 }  // namespace

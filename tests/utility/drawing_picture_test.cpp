@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <latch>
+#include <new>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "platform/encoding.h"
 #include "utility/draw/picture.h"
 #include "utility/draw/picture_cache.h"
+#include "utility/draw/picture_cache_testing.h"
 #include "utility/draw/picture_read_ahead.h"
 
 namespace Utility {
@@ -143,28 +148,108 @@ TEST_F(DrawingPicture, ThreadsAskingForOnePictureAtOnceShareOneDecoding) {
   EXPECT_EQ(got[0]->surface.PixelAt(5, 0), LoadImageFile(dir_ + "/big.png")->surface.PixelAt(5, 0));
 }
 
-TEST_F(DrawingPicture, PicturesReadAheadAreTheOnesLoadedAndLetGoWithTheReadAhead) {
-  gfx_test::WriteFile(dir_ + "/first.png", LargePng(2));
-  gfx_test::WriteFile(dir_ + "/second.png", LargePng(3));
-  gfx_test::WriteFile(dir_ + "/unused.png", LargePng(4));
+TEST_F(DrawingPicture, AReadAheadDecodesAndHoldsItsPicturesUntilLetGo) {
+  gfx_test::WriteFile(dir_ + "/first.png", LargePng(5));
+  gfx_test::WriteFile(dir_ + "/second.png", LargePng(6));
   const size_t before = SharedPictureCount();
-  auto ahead = std::make_unique<PictureReadAhead>(std::vector<std::string>{
-      dir_ + "/first.png", dir_ + "/missing.png", dir_ + "/second.png", dir_ + "/unused.png"});
-  // Asked for while the read-ahead may still be decoding them: one picture each, the one
-  // the read-ahead holds, whichever thread decoded it.
+  auto ahead = std::make_unique<PictureReadAhead>(
+      std::vector<std::string>{dir_ + "/first.png", dir_ + "/missing.png", dir_ + "/second.png"});
+  // Nobody else asks: both are held once the read-ahead has decoded them.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (SharedPictureCount() != before + 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  ASSERT_EQ(SharedPictureCount(), before + 2);
   SharedPicture first = LoadSharedPicture(dir_ + "/first.png");
-  SharedPicture second = LoadSharedPicture(dir_ + "/second.png");
   ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  EXPECT_EQ(first->surface.PixelAt(1, 0),
-            LoadImageFile(dir_ + "/first.png")->surface.PixelAt(1, 0));
+  EXPECT_EQ(SharedPictureCount(), before + 2);  // the read-ahead's, not decoded again
   ahead.reset();
+  EXPECT_EQ(SharedPictureCount(), before + 1);  // the one nobody took went with it
   EXPECT_EQ(LoadSharedPicture(dir_ + "/first.png"), first);
-  EXPECT_EQ(LoadSharedPicture(dir_ + "/second.png"), second);
-  // What nobody took went with the read-ahead.
-  EXPECT_EQ(SharedPictureCount(), before + 2);
   first.reset();
-  second.reset();
+  EXPECT_EQ(SharedPictureCount(), before);
+}
+
+// Decodes of the bytes in `g_failing` throw, as one short of memory does; the first one
+// waits until `g_release` is set, so that other askers can meet it.
+std::string g_failing;
+std::atomic<bool> g_release{true};
+std::atomic<int> g_failedDecodes{0};
+
+void FailMarkedDecode(std::string_view bytes) {
+  if (bytes != g_failing)
+    return;
+  while (!g_release.load())
+    std::this_thread::yield();
+  ++g_failedDecodes;
+  throw std::bad_alloc();
+}
+
+class FailingDecode : public DrawingPicture {
+ protected:
+  void SetUp() override {
+    DrawingPicture::SetUp();
+    const std::vector<uint8_t> png = LargePng(7);
+    gfx_test::WriteFile(dir_ + "/bad.png", png);
+    g_failing.assign(png.begin(), png.end());
+    g_release = true;
+    g_failedDecodes = 0;
+    SetDecodeHookForTesting(FailMarkedDecode);
+  }
+  void TearDown() override {
+    SetDecodeHookForTesting(nullptr);
+    g_failing.clear();
+    DrawingPicture::TearDown();
+  }
+};
+
+TEST_F(FailingDecode, WaitersGetTheDecodesOwnErrorAndALaterLoadDecodesAgain) {
+  g_release = false;
+  constexpr int kThreads = 4;
+  std::vector<std::string> errors(kThreads);
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      try {
+        LoadSharedPicture(dir_ + "/bad.png");
+        errors[size_t(i)] = "none";
+      } catch (const std::bad_alloc&) {
+        errors[size_t(i)] = "bad_alloc";
+      } catch (const std::exception& e) {
+        errors[size_t(i)] = e.what();
+      }
+    });
+  // The first decode holds until every thread has asked (each either waits for it or, come
+  // after it failed, decodes and fails itself).
+  start.wait();
+  g_release = true;
+  for (std::thread& t : threads)
+    t.join();
+  for (const std::string& error : errors)
+    EXPECT_EQ(error, "bad_alloc");
+  // Nothing is left behind: once decoding works again, the picture is decoded.
+  const int failed = g_failedDecodes;
+  EXPECT_THROW(LoadSharedPicture(dir_ + "/bad.png"), std::bad_alloc);
+  EXPECT_EQ(g_failedDecodes, failed + 1);
+  g_failing.clear();
+  const size_t before = SharedPictureCount();
+  SharedPicture picture = LoadSharedPicture(dir_ + "/bad.png");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(SharedPictureCount(), before + 1);
+}
+
+TEST_F(FailingDecode, AReadAheadGoesOnPastAPictureThatFails) {
+  gfx_test::WriteFile(dir_ + "/good.png", LargePng(8));
+  const size_t before = SharedPictureCount();
+  {
+    PictureReadAhead ahead({dir_ + "/bad.png", dir_ + "/good.png"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (SharedPictureCount() != before + 1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::yield();
+    EXPECT_EQ(SharedPictureCount(), before + 1);
+  }
+  EXPECT_EQ(g_failedDecodes, 1);
   EXPECT_EQ(SharedPictureCount(), before);
 }
 

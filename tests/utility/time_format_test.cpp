@@ -1,41 +1,17 @@
 #include "utility/text/time_format.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "platform/clock.h"
+#include "tests/support/time_zone.h"
 
 namespace {
-
-// Sets the machine's zone for one test and puts the previous one back.
-class ZoneGuard {
- public:
-  explicit ZoneGuard(const char* zone) {
-    const char* old = getenv("TZ");
-    had_ = old != nullptr;
-    if (had_)
-      old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneGuard() {
-    if (had_)
-      setenv("TZ", old_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool had_;
-  std::string old_;
-};
 
 constexpr int64_t kMidnight = 1709222400;  // 2024-03-01 00:00 UTC+8
 constexpr int64_t kHour = 3600;
 
 TEST(RelativeDayTest, DayNamesFollowTheUtc8DayOnAChinaClock) {
-  ZoneGuard zone("Asia/Shanghai");
+  testsupport::ScopedTimeZone zone("Asia/Shanghai");
   platform::ScopedManualClock clock((kMidnight + 10 * kHour) * 1000);  // 10:00
   struct Case {
     int64_t t;
@@ -63,7 +39,7 @@ TEST(RelativeDayTest, DayNamesFollowTheUtc8DayOnAChinaClock) {
 }
 
 TEST(RelativeDayTest, DayIsUtc8ButTheClockTimeIsLocal) {
-  ZoneGuard zone("America/New_York");
+  testsupport::ScopedTimeZone zone("America/New_York");
   platform::ScopedManualClock clock((kMidnight + 10 * kHour) * 1000);
   // 23:30 in China is 10:30 in New York (UTC-5 in March before the change).
   EXPECT_EQ(FormatRelativeDay(kMidnight + 23 * kHour + 1800), "今天 10:30");
@@ -71,7 +47,7 @@ TEST(RelativeDayTest, DayIsUtc8ButTheClockTimeIsLocal) {
 }
 
 TEST(LocalTimeTextTest, FormatsAndZeroTimes) {
-  ZoneGuard zone("America/New_York");
+  testsupport::ScopedTimeZone zone("America/New_York");
   int64_t t = 1704067200 + 5 * kHour + 62;  // 2024-01-01 05:01:02 UTC = 00:01:02 EST
   EXPECT_EQ(FormatDateTime(t), "2024-01-01 00:01:02");
   EXPECT_EQ(FormatDate(t), "2024.01.01");
@@ -84,7 +60,7 @@ TEST(LocalTimeTextTest, FormatsAndZeroTimes) {
 }
 
 TEST(LocalTimeTextTest, NowAndTheUtc8Conversions) {
-  ZoneGuard zone("America/New_York");
+  testsupport::ScopedTimeZone zone("America/New_York");
   platform::ScopedManualClock clock(1704038400123);
   EXPECT_EQ(GetLocalTimeMs(), 1704038400123);  // the true time, in any zone
   EXPECT_EQ(GetNowText(), "2024-01-01 00:00:00");

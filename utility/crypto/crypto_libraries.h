@@ -1,46 +1,53 @@
-// libcrypto and libsodium, loaded when a digest, a Base64 text or a sealed block is first
+// libcrypto and libsodium, opened when a digest, a Base64 text or a sealed block is first
 // made rather than with the program. libcrypto alone brought a third of the symbol look-ups
 // and most of the relocations of the lobby's start, for five small functions that the
-// login panel never calls; libsodium seals only saved passwords.
+// login panel never calls. The lobby opens both once its login panel is on the screen
+// (library_check.h), so that a missing one is reported before anybody signs in; the loads at
+// first use serve every other program.
 //
-// The functions keep the libraries' own types and signatures; a library, once loaded,
-// stays for the life of the process. Only this folder uses them.
+// The functions keep the libraries' own signatures; a library, once opened, stays for the
+// life of the process. Only this folder calls them.
 //
 // Any thread.
 #pragma once
 
-// MD5_Init/Update/Final, the digest calls on a caller's context, are marked deprecated in
-// favour of heap-held EVP objects; md5.cpp keeps its context on the stack and needs them.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/evp.h>
 #include <openssl/md5.h>
-#include <sodium.h>
+
+#include <cstddef>
+
+#include "utility/crypto/library_check.h"
 
 namespace crypto_libraries {
 
+// MD5_Init/Update/Final are marked deprecated in favour of heap-held EVP objects: the
+// pointers are declared plainly so that only md5.cpp, which keeps its context on the stack,
+// needs to say it uses them.
 struct LibCrypto {
-  decltype(&MD5_Init) md5Init = nullptr;
-  decltype(&MD5_Update) md5Update = nullptr;
-  decltype(&MD5_Final) md5Final = nullptr;
-  decltype(&EVP_EncodeBlock) encodeBlock = nullptr;
-  decltype(&EVP_DecodeBlock) decodeBlock = nullptr;
+  int (*md5Init)(MD5_CTX*) = nullptr;
+  int (*md5Update)(MD5_CTX*, const void*, size_t) = nullptr;
+  int (*md5Final)(unsigned char*, MD5_CTX*) = nullptr;
+  int (*encodeBlock)(unsigned char*, const unsigned char*, int) = nullptr;
+  int (*decodeBlock)(unsigned char*, const unsigned char*, int) = nullptr;
 };
 
-// libcrypto, loaded on the first call. The program cannot go on without its digests (a
-// wrong password digest would look like a wrong password), so a libcrypto that cannot be
-// loaded ends the process with a message, as the dynamic loader did when it was linked.
+// libcrypto for a digest or a Base64 text, opened on the first call. Nothing can be made
+// without it (a wrong password digest would look like a wrong password), so when it cannot
+// be opened the process ends with kMissingLibraryExitCode, the reason in the log and on
+// standard error. The lobby has checked before anything calls it.
 const LibCrypto& GetLibCrypto();
 
 struct LibSodium {
-  decltype(&sodium_init) init = nullptr;
-  decltype(&sodium_memzero) memzero = nullptr;
-  decltype(&randombytes_buf) randomBytes = nullptr;
-  decltype(&crypto_secretbox_easy) secretboxEasy = nullptr;
-  decltype(&crypto_secretbox_open_easy) secretboxOpenEasy = nullptr;
+  int (*init)() = nullptr;
+  void (*memzero)(void*, size_t) = nullptr;
+  void (*randomBytes)(void*, size_t) = nullptr;
+  int (*secretboxEasy)(unsigned char*, const unsigned char*, unsigned long long,
+                       const unsigned char*, const unsigned char*) = nullptr;
+  int (*secretboxOpenEasy)(unsigned char*, const unsigned char*, unsigned long long,
+                           const unsigned char*, const unsigned char*) = nullptr;
 };
 
-// libsodium, loaded and initialised on the first call; null when it cannot be (then
-// nothing is sealed or opened, as with a missing key).
+// libsodium, opened and initialised on the first call; null when it cannot be (then
+// nothing is sealed or opened, and the callers are told it was the library).
 const LibSodium* GetLibSodium();
 
 }  // namespace crypto_libraries

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <sodium.h>
+
 #include "utility/crypto/crypto_libraries.h"
 
 namespace {
@@ -115,9 +117,8 @@ bool CreateKey(const std::string& path, Key* key) {
   return ok && ReadKey(path, key) == ReadResult::kRead;
 }
 
+// libsodium is open.
 bool GetKey(bool create, Key* key) {
-  if (!crypto_libraries::GetLibSodium())
-    return false;
   const std::string path = DataProtectionKeyPath();
   if (path.empty())
     return false;
@@ -144,10 +145,12 @@ void SetDataProtectionKeyPath(const std::string& path) {
   g_keyPath = path;
 }
 
-bool ProtectData(std::string_view plain, std::string* sealed) {
+Protection ProtectData(std::string_view plain, std::string* sealed) {
+  if (!crypto_libraries::GetLibSodium())
+    return Protection::kNoLibrary;
   Key key;
   if (!GetKey(true, &key))
-    return false;
+    return Protection::kFailed;
   std::string out(kHeaderSize + crypto_secretbox_MACBYTES + plain.size(), '\0');
   auto* bytes = reinterpret_cast<unsigned char*>(out.data());
   std::memcpy(bytes, kMagic, sizeof kMagic);
@@ -157,23 +160,25 @@ bool ProtectData(std::string_view plain, std::string* sealed) {
   sodium.secretboxEasy(bytes + kHeaderSize, reinterpret_cast<const unsigned char*>(plain.data()),
                        plain.size(), nonce, key.bytes.data());
   *sealed = std::move(out);
-  return true;
+  return Protection::kDone;
 }
 
-bool UnprotectData(std::string_view sealed, std::string* plain) {
+Protection UnprotectData(std::string_view sealed, std::string* plain) {
+  if (!crypto_libraries::GetLibSodium())
+    return Protection::kNoLibrary;
   if (sealed.size() < kHeaderSize + crypto_secretbox_MACBYTES ||
       std::memcmp(sealed.data(), kMagic, sizeof kMagic) != 0)
-    return false;
+    return Protection::kFailed;
   Key key;
   if (!GetKey(false, &key))
-    return false;
+    return Protection::kFailed;
   const auto* bytes = reinterpret_cast<const unsigned char*>(sealed.data());
   const size_t boxSize = sealed.size() - kHeaderSize;
   std::string out(boxSize - crypto_secretbox_MACBYTES, '\0');
   if (crypto_libraries::GetLibSodium()->secretboxOpenEasy(
           reinterpret_cast<unsigned char*>(out.data()), bytes + kHeaderSize, boxSize,
           bytes + sizeof kMagic, key.bytes.data()) != 0)
-    return false;
+    return Protection::kFailed;
   *plain = std::move(out);
-  return true;
+  return Protection::kDone;
 }

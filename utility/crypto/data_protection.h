@@ -14,11 +14,22 @@
 #include <string>
 #include <string_view>
 
-// Seals `plain` into `sealed`; false (and `sealed` untouched) when no key can be had.
-bool ProtectData(std::string_view plain, std::string* sealed);
-// Opens a block made by ProtectData; false (and `plain` untouched) when the block is not
-// one, was changed, or was sealed under another key. Never creates a key file.
-bool UnprotectData(std::string_view sealed, std::string* plain);
+// What came of sealing or opening.
+enum class Protection {
+  kDone,
+  // Sealing: no key could be had. Opening: no key, or the block is not one, was changed or
+  // was sealed under another key.
+  kFailed,
+  // libsodium cannot be opened: neither the key nor the block was looked at, and a block
+  // that cannot be opened now may well be a good one.
+  kNoLibrary,
+};
+
+// Seals `plain` into `sealed` (untouched unless kDone).
+[[nodiscard]] Protection ProtectData(std::string_view plain, std::string* sealed);
+// Opens a block made by ProtectData into `plain` (untouched unless kDone). Never creates a
+// key file.
+[[nodiscard]] Protection UnprotectData(std::string_view sealed, std::string* plain);
 
 // The key file in use.
 std::string DataProtectionKeyPath();

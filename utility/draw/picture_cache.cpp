@@ -1,6 +1,8 @@
 #include "utility/draw/picture_cache.h"
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <future>
 #include <map>
@@ -9,6 +11,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "utility/draw/picture_cache_testing.h"
 
 namespace Utility {
 namespace {
@@ -29,6 +32,14 @@ struct Cache {
 Cache& TheCache() {
   static Cache* cache = new Cache;  // pictures may be let go while the process ends
   return *cache;
+}
+
+std::atomic<void (*)(std::string_view bytes)> g_decodeHook{nullptr};
+
+SharedPicture Decode(const std::string& bytes) {
+  if (auto hook = g_decodeHook.load())
+    hook(bytes);
+  return DecodeImage(bytes);
 }
 
 }  // namespace
@@ -56,7 +67,17 @@ SharedPicture LoadSharedPicture(std::string_view gbkPath) {
   if (elsewhere.valid())
     return elsewhere.get();
   // Decoded without the lock: another thread's picture need not wait for this one.
-  SharedPicture picture = DecodeImage(bytes);
+  SharedPicture picture;
+  try {
+    picture = Decode(bytes);
+  } catch (...) {
+    // Out of memory, say: those waiting get the same error, and the next asker decodes
+    // afresh.
+    std::lock_guard<std::mutex> guard(cache.lock);
+    cache.decoding.erase(key);
+    decoded.set_exception(std::current_exception());
+    throw;
+  }
   std::lock_guard<std::mutex> guard(cache.lock);
   cache.decoding.erase(key);
   if (picture) {
@@ -66,6 +87,10 @@ SharedPicture LoadSharedPicture(std::string_view gbkPath) {
   }
   decoded.set_value(picture);
   return picture;
+}
+
+void SetDecodeHookForTesting(void (*hook)(std::string_view bytes)) {
+  g_decodeHook = hook;
 }
 
 size_t SharedPictureCount() {

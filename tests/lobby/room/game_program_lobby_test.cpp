@@ -31,6 +31,7 @@
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/lobby_test_support.h"
+#include "tests/lobby/quiet_lobby_dlg.h"
 #include "tests/lobby/room/sample_program.h"
 #include "tests/lobby/signin_centre.h"
 
@@ -41,14 +42,7 @@ using lobby_test::PumpUntil;
 
 constexpr int32_t kProgramRoom = 201;
 
-class QuietLobbyDlg : public CLobbyDlg {
- public:
-  using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
-
- protected:
-  void EndProcess(int) override {}
-};
+using lobby_test::QuietLobbyDlg;
 
 class ExeLobbyTest : public ::testing::Test {
  protected:

@@ -43,12 +43,14 @@ one, GET /package/<user id>/Update/Lobby/... answer the lobby's own update. Page
 HTML page. GET /web/<name> answers the game centre's web pages that the lobby shows inside
 its windows or opens in the browser (advert, activity, getpaid, recharge, giftbag, getlow,
 register, help, service, ticket, agent, home, rechargecentre, news, findpassword,
-findsafepassword, banklog, bankinfo, rule, bridge); they call the lobby through
+findsafepassword, banklog, bankinfo, rule, bridge, oversized); they call the lobby through
 window.external where the page has a part to play. The package's config_temp.ini and
 gamelist.lua carry a link to each. "bridge" is the
 test page of the script bridge: on load it calls HtmlMsg(7, "中文") and HtmlToLobbyMsg(3),
 and it reports every mouse button released over it as HtmlMsg(20 + button, "up") and a
-context menu as HtmlMsg(30, "menu").
+context menu as HtmlMsg(30, "menu"). "oversized" calls HtmlMsg(8, ...) on load twice, with
+2 MiB of ASCII text and with 400000 "中" (under 1 MiB characters, 1.2 MB of UTF-8), then
+HtmlMsg(7, "after") and HtmlToLobbyMsg(3).
 """
 
 import argparse
@@ -374,6 +376,12 @@ WEB_PAGES = {
                "window.addEventListener('load', function () {"
                " window.external.HtmlMsg(7, '中文'); window.external.HtmlToLobbyMsg(3); });"
                "</script>"),
+    "oversized": ("oversized", "<h1>oversized</h1><script>"
+                  "window.addEventListener('load', function () {"
+                  " window.external.HtmlMsg(8, 'x'.repeat(2 * 1024 * 1024));"
+                  " window.external.HtmlMsg(8, '\u4e2d'.repeat(400000));"
+                  " window.external.HtmlMsg(7, 'after'); window.external.HtmlToLobbyMsg(3); });"
+                  "</script>"),
 }
 
 
