@@ -1,5 +1,6 @@
 #include "lobby/room/room_warm_up.h"
 
+#include <system_error>
 #include <utility>
 
 #include "platform/gfx/device_context.h"
@@ -13,32 +14,46 @@ namespace {
 // fallback face draws: a text of both opens every face the table view draws with.
 constexpr const char* kSampleText = "0123456789 玩家桌号";
 
-void OpenFont(platform::DeviceContext& dc, const platform::Font& font) {
-  if (!font)
-    return;
-  // Drawn, not only measured: the glyphs are rendered and kept by the text engine too.
-  platform::Rect rect{0, 0, dc.Target().Width(), dc.Target().Height()};
-  dc.DrawText(kSampleText, font, rect, 0, 0xFFFFFF);
-}
-
 }  // namespace
 
 CRoomWarmUp::CRoomWarmUp(std::string roomFolder, TableFonts fonts)
-    : roomFolder_(std::move(roomFolder)), fonts_(std::move(fonts)), thread_([this] { Run(); }) {}
-
-CRoomWarmUp::~CRoomWarmUp() {
-  thread_.join();
+    : roomFolder_(std::move(roomFolder)), fonts_(std::move(fonts)) {
+  // Out of threads the room list still opens: the room's first entry then does it all itself.
+  try {
+    pictures_.emplace(RoomPictureFiles(roomFolder_));
+  } catch (const std::system_error&) {
+  }
+  try {
+    fontThread_ = std::thread([this] { OpenFonts(); });
+  } catch (const std::system_error&) {
+  }
 }
 
-void CRoomWarmUp::Run() {
-  for (const std::string& path : RoomPictureFiles(roomFolder_))
-    if (Utility::SharedPicture picture = Utility::LoadSharedPicture(path))
-      held_.push_back(std::move(picture));
-  platform::Surface scratch(256, 64);
-  platform::DeviceContext dc(scratch);
-  for (const platform::Font* font : {&fonts_.number, &fonts_.caption, &fonts_.nickname})
-    OpenFont(dc, *font);
-  done_ = true;
+CRoomWarmUp::~CRoomWarmUp() {
+  // Let go before it ended (the player left the list at once): what is not opened yet is not
+  // wanted, and the user-interface thread waits here.
+  stop_ = true;
+  if (fontThread_.joinable())
+    fontThread_.join();
+}
+
+void CRoomWarmUp::OpenFonts() {
+  // An exception leaving this thread would end the lobby for a speed-up: a font that fails
+  // here (out of memory, say) fails again where the table view draws with it.
+  try {
+    platform::Surface scratch(256, 64);
+    platform::DeviceContext dc(scratch);
+    const platform::Rect rect{0, 0, scratch.Width(), scratch.Height()};
+    for (const platform::Font* font : {&fonts_.number, &fonts_.caption, &fonts_.nickname}) {
+      // One font is one step: opening a face cannot be cut short, but the rest can be left.
+      if (stop_)
+        return;
+      // Drawn, not only measured: the glyphs are rendered and kept by the text engine too.
+      if (*font)
+        dc.DrawText(kSampleText, *font, rect, 0, 0xFFFFFF);
+    }
+  } catch (...) {
+  }
 }
 
 }  // namespace lobby

@@ -1,22 +1,23 @@
 // What a room's first entry would otherwise do cold, done ahead while the player looks at a
 // game's room list, one click before a room: the game's room pictures are decoded through
-// the shared picture cache and held, and the table view's fonts are opened (faces, metrics,
-// the glyphs of digits and of a few common characters). The table view then takes the
-// pictures from the cache and finds the fonts loaded, so that entering a room for the first
-// time costs what entering it again does.
+// the shared picture cache and held (a picture read-ahead), and the table view's fonts are
+// opened (faces, metrics, the glyphs of digits and of a few common characters) on a small
+// thread of its own. The table view then takes the pictures from the cache and finds the
+// fonts loaded, so that entering a room for the first time costs what entering it again does.
 //
-// The work runs on a thread of its own, once; the pictures are held until the warm-up is let
-// go (by then the table view holds them, or the player left the room list). Made and let go
-// on one thread.
+// Warming only saves time: a thread that cannot start leaves its half undone, and a failure
+// on either thread is left to the table view, which meets it itself when it draws. The
+// pictures are held until the warm-up is let go (by then the table view holds them, or the
+// player left the room list). Made and let go on one thread.
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "lobby/room/table_renderer.h"
-#include "utility/draw/picture_cache.h"
+#include "utility/draw/picture_read_ahead.h"
 
 namespace lobby {
 
@@ -24,23 +25,22 @@ class CRoomWarmUp {
  public:
   // `roomFolder`: a game's "games/<key>/room/" folder; `fonts`: the table view's fonts.
   CRoomWarmUp(std::string roomFolder, TableFonts fonts);
-  // Waits for the thread, then lets the pictures go.
+  // Stops the font thread at its next step and waits for it and for the pictures still being
+  // decoded (the read-ahead has no stop), then lets the pictures go.
   ~CRoomWarmUp();
   CRoomWarmUp(const CRoomWarmUp&) = delete;
   CRoomWarmUp& operator=(const CRoomWarmUp&) = delete;
 
   const std::string& RoomFolder() const { return roomFolder_; }
-  // Whether the pictures are decoded and the fonts opened (any thread).
-  bool Done() const { return done_; }
 
  private:
-  void Run();
+  void OpenFonts();
 
   const std::string roomFolder_;
   const TableFonts fonts_;
-  std::vector<Utility::SharedPicture> held_;  // the thread's alone until it is joined
-  std::atomic<bool> done_{false};
-  std::thread thread_;  // last: starts once the rest is made
+  std::atomic<bool> stop_{false};
+  std::optional<Utility::PictureReadAhead> pictures_;  // empty when its thread did not start
+  std::thread fontThread_;  // started in the constructor's body, once the rest is made
 };
 
 }  // namespace lobby

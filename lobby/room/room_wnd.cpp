@@ -81,7 +81,7 @@ void CRoomShowWnd::SetRoomIcons(int count, const std::string& gameKey,
                                 const std::string& programFolder, bool large) {
   for (int i = 0; i < kMaxIcons; ++i)
     buttons_->ShowBtn(kBtnFirstRoom + i, false);
-  const std::string folder = programFolder + "games/" + gameKey + "/room/";
+  const std::string folder = GameRoomFolder(programFolder, gameKey);
   const char* name = large ? "Lroom_" : "room_";
   for (int i = 0; i < std::min(count, static_cast<int>(kMaxIcons)); ++i) {
     std::string picture = FormatString("%s%s%d.png", folder.c_str(), name, i);
@@ -360,9 +360,13 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
     }
     rooms_->SetRoomIds(std::move(ids));
     // The player is one click from a room of the class: what its first entry would do cold
-    // is done now, beside the list.
-    warmUp_ = std::make_unique<CRoomWarmUp>(GameRoomFolder(programFolder_, game.gamekey),
-                                            tables_->View2D()->Renderer().Fonts());
+    // is done now, beside the list (kept when the same class is clicked again). A class of
+    // its own program shows no tables.
+    const std::string folder = GameRoomFolder(programFolder_, game.gamekey);
+    if (game.type == kSeparateProgramClass)
+      warmUp_.reset();
+    else if (!warmUp_ || warmUp_->RoomFolder() != folder)
+      warmUp_ = std::make_unique<CRoomWarmUp>(folder, tables_->View2D()->Renderer().Fonts());
   } else if (mode == 2) {
     rooms_->SetCaption(game.classname);
     rooms_->SetRoomIcons(0, game.gamekey, programFolder_);
@@ -449,6 +453,9 @@ void CRoomWnd::OnBackOneLevel() {
 
 void CRoomWnd::OnShow(bool shown) {
   CSkinWnd::OnShow(shown);
+  // Another content panel took the place of the room list: its pictures are not held for it.
+  if (!shown)
+    warmUp_.reset();
   if (!shown && tableHost_)
     tableHost_->HideTablePassword();
 }

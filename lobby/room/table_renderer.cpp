@@ -1,6 +1,8 @@
 #include "lobby/room/table_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "lobby/room/table_model.h"
 #include "utility/draw/draw.h"
@@ -45,10 +47,17 @@ std::string GameRoomFolder(const std::string& programFolder, const std::string& 
   return programFolder + "games/" + gameKey + "/room/";
 }
 
+namespace {
+
+// A room's pictures, in the order of LoadRoom's slots.
+constexpr std::array<const char*, 6> kRoomPictureNames = {"table.png",  "show.png", "chair.png",
+                                                          "status.png", "lock.png", "btn_join.png"};
+
+}  // namespace
+
 std::vector<std::string> RoomPictureFiles(const std::string& roomFolder) {
   std::vector<std::string> files;
-  for (const char* name :
-       {"table.png", "show.png", "chair.png", "status.png", "lock.png", "btn_join.png"})
+  for (const char* name : kRoomPictureNames)
     files.push_back(roomFolder + name);
   return files;
 }
@@ -56,6 +65,7 @@ std::vector<std::string> RoomPictureFiles(const std::string& roomFolder) {
 void CTableRenderer::LoadRoom(const std::string& roomFolder, CTableModel& model) {
   // In the order of RoomPictureFiles.
   Utility::SharedPicture* const pictures[] = {&table_, &wait_, &chair_, &status_, &lock_, &join_};
+  static_assert(std::size(pictures) == kRoomPictureNames.size(), "one slot for each picture");
   const std::vector<std::string> files = RoomPictureFiles(roomFolder);
   for (size_t i = 0; i < files.size(); ++i)
     *pictures[i] = Utility::LoadSharedPicture(files[i]);

@@ -5,7 +5,8 @@
 // content it shows, and only the tables that reach into that part, so a room of a hundred
 // tables costs what its visible ones cost. A changed table asks for its own area again.
 //
-// User-interface thread only.
+// The renderer: user-interface thread only. GameRoomFolder and RoomPictureFiles only build
+// names and may be called from any thread (the room's warm-up does).
 #pragma once
 
 #include <cstdint>

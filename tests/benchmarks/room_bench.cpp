@@ -6,7 +6,10 @@
 // login, the player and table lists received) against the same centre, whose game server
 // sends without delay. The two take turns, seven entries each, in two rooms: the sample
 // game's demo room (20 tables, 7 seated demo players) and the same room crowded by the
-// centre to 100 tables with 300 seated players.
+// centre to 100 tables with 300 seated players. Before the first timed entry the lobby is
+// brought onto its display (its main window created and presented, the input method open),
+// as a player's lobby is long before a room is clicked; otherwise the first entry would count
+// that too.
 //   build/tests/bin/room_bench (from any folder: the minimal client is found in the sources)
 // The stop point is the paint of the table view that draws the room complete into the main
 // window's picture; its way to the screen (the present) follows at once. The room's hidden

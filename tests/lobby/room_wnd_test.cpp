@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -239,21 +240,37 @@ TEST_F(RoomWndTest, EnteringARoomShowsItsTablesAndBackClimbsTheViews) {
   EXPECT_TRUE(room_.Carousel()->IsShown());
 }
 
+// Waits until `count` pictures are held, or a minute passed; whether they are.
+bool PictureCountReaches(size_t count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (Utility::SharedPictureCount() != count && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  return Utility::SharedPictureCount() == count;
+}
+
 // A class's room list warms the first entry of its rooms: their pictures are decoded and
 // held beside the list, so that the table view of a room of the class decodes none of them;
-// the warm-up is let go once the view holds the pictures, and when the list is left for the
-// classes. Back from a room's tables to the list nothing is warmed again (the view keeps
-// the pictures).
+// the warm-up is let go once the view holds the pictures. Back from a room's tables to the
+// list nothing is warmed again (the view keeps the pictures). The fonts the warm-up opens
+// leave nothing a test can see outside the text engine, so only the pictures are checked.
 TEST_F(RoomWndTest, TheRoomListDecodesItsRoomsPicturesBeforeOneIsEntered) {
+  const std::string folder = program_ + "games/tablesample/room/";
+  // The list's two icons are decoded by the click itself: held here first, they leave the
+  // count to the warm-up.
+  const Utility::SharedPicture icons[] = {Utility::LoadSharedPicture(folder + "room_0.png"),
+                                          Utility::LoadSharedPicture(folder + "room_1.png")};
+  ASSERT_NE(icons[0], nullptr);
+  ASSERT_NE(icons[1], nullptr);
   EXPECT_EQ(room_.RoomWarmUp(), nullptr);
+  const size_t before = Utility::SharedPictureCount();
   room_.OnGameClick(1);
   const CRoomWarmUp* warm = room_.RoomWarmUp();
   ASSERT_NE(warm, nullptr);
-  EXPECT_EQ(warm->RoomFolder(), program_ + "games/tablesample/room/");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (!warm->Done() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(warm->Done());
+  EXPECT_EQ(warm->RoomFolder(), folder);
+  // The sample room's six pictures are six distinct ones, none of them held before.
+  ASSERT_TRUE(PictureCountReaches(before + RoomPictureFiles(folder).size()));
+  room_.OnGameClick(1);
+  EXPECT_EQ(room_.RoomWarmUp(), warm) << "the same class again keeps its warm-up";
 
   const size_t held = Utility::SharedPictureCount();
   RoomRecord room;
@@ -272,13 +289,52 @@ TEST_F(RoomWndTest, TheRoomListDecodesItsRoomsPicturesBeforeOneIsEntered) {
   Pump();
   EXPECT_EQ(room_.ViewMode(), 1);
   EXPECT_EQ(room_.RoomWarmUp(), nullptr);
+}
 
-  room_.OnGameClick(1);
-  EXPECT_NE(room_.RoomWarmUp(), nullptr);
-  room_.RoomList()->OnBtnClick(CRoomShowWnd::kBtnBack);
-  Pump();
-  EXPECT_EQ(room_.ViewMode(), 0);
-  EXPECT_EQ(room_.RoomWarmUp(), nullptr);
+// The warm-up goes whichever way the room list is left, at once after the click (while it
+// still works) or later, and what it decoded goes with it.
+TEST_F(RoomWndTest, LeavingTheRoomListLetsItsWarmUpGo) {
+  RoomRecord room;
+  room.roomid = 101;
+  room.roomtype = 2;
+  room.tablenum = 20;
+  room.gamekey = "tablesample";
+  const struct {
+    const char* way;
+    std::function<void()> leave;
+    size_t held;  // pictures held afterwards that were not before the click
+  } cases[] = {
+      {"a room entered", [&] { room_.EnterGame(3, room, {}); }, 6},  // by the table view
+      {"back to the classes",
+       [&] {
+         room_.RoomList()->OnBtnClick(CRoomShowWnd::kBtnBack);
+         Pump();
+       },
+       0},
+      {"another panel in the room window's place", [&] { room_.Show(platform::ShowMode::kHide); },
+       0},
+      {"a class of its own program", [&] { room_.OnGameClick(3); }, 0},
+  };
+  const std::string folder = program_ + "games/tablesample/room/";
+  const Utility::SharedPicture icons[] = {Utility::LoadSharedPicture(folder + "room_0.png"),
+                                          Utility::LoadSharedPicture(folder + "room_1.png")};
+  for (bool waited : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.way) + (waited ? ", the warm-up done" : ", at once"));
+      room_.Show(platform::ShowMode::kShowNoActivate);
+      room_.EnterGame(0, {}, {});
+      room_.Tables()->View2D()->LoadRoomConfig(program_, "none");  // the view holds no picture
+      const size_t before = Utility::SharedPictureCount();
+      room_.OnGameClick(1);
+      ASSERT_NE(room_.RoomWarmUp(), nullptr);
+      if (waited) {
+        ASSERT_TRUE(PictureCountReaches(before + RoomPictureFiles(folder).size()));
+      }
+      c.leave();
+      EXPECT_EQ(room_.RoomWarmUp(), nullptr);
+      EXPECT_EQ(Utility::SharedPictureCount(), before + c.held);
+    }
+  }
 }
 
 // The icons of the class "quvo" come from the large pictures only while the game list turns
