@@ -17,12 +17,10 @@ constexpr const char* kSampleText = "0123456789 玩家桌号";
 }  // namespace
 
 CRoomWarmUp::CRoomWarmUp(std::string roomFolder, TableFonts fonts)
-    : roomFolder_(std::move(roomFolder)), fonts_(std::move(fonts)) {
+    : roomFolder_(std::move(roomFolder)),
+      fonts_(std::move(fonts)),
+      pictures_(RoomPictureFiles(roomFolder_)) {
   // Out of threads the room list still opens: the room's first entry then does it all itself.
-  try {
-    pictures_.emplace(RoomPictureFiles(roomFolder_));
-  } catch (const std::system_error&) {
-  }
   try {
     fontThread_ = std::thread([this] { OpenFonts(); });
   } catch (const std::system_error&) {

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <atomic>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -39,8 +38,8 @@ class CRoomWarmUp {
   const std::string roomFolder_;
   const TableFonts fonts_;
   std::atomic<bool> stop_{false};
-  std::optional<Utility::PictureReadAhead> pictures_;  // empty when its thread did not start
-  std::thread fontThread_;  // started in the constructor's body, once the rest is made
+  Utility::PictureReadAhead pictures_;  // does nothing when its thread cannot start
+  std::thread fontThread_;              // started in the constructor's body, once the rest is made
 };
 
 }  // namespace lobby
