@@ -420,6 +420,34 @@ void DrawGiftWrap(DeviceContext& dc, const Row& row) {
   Rounded(dc, Rect{w / 2 - 14, 14, w / 2 + 14, 42}, 14, MakeRgb(230, 160, 40), edge);
 }
 
+// The get-gold panel: the ways to gold, one framed row each, their words left of the buttons
+// the panel puts there (前往 at (348, 199) recharges, 充值 and 商城 at y 284, 前往 at (401, 429)
+// opens the matches).
+void DrawGetGoldPanel(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  DrawPanel(dc, row);
+  dc.DrawText("获取金币的途径", LabelFont(22, true), Rect{60, 100, 832, 150},
+              platform::kTextVCenter | platform::kTextSingleLine, s.ink);
+  struct Way {
+    const char* text;
+    Rect box;  // the framed row
+    Rect words;
+  };
+  static const Way kWays[] = {
+      {"在线充值，金币即时到帐", {50, 186, 842, 244}, {70, 186, 340, 244}},
+      {"充值购买，或到商城选购道具", {50, 272, 842, 336}, {70, 272, 378, 336}},
+      {"参加比赛，赢取金币奖励", {50, 416, 842, 474}, {70, 416, 395, 474}},
+  };
+  for (const Way& w : kWays) {
+    DeviceContext::RoundRectStyle frame;
+    frame.hasFrame = true;
+    frame.frame = s.line;
+    dc.RoundRect(w.box, 8, 8, frame);
+    dc.DrawText(w.text, LabelFont(18), w.words, platform::kTextVCenter | platform::kTextSingleLine,
+                s.ink);
+  }
+}
+
 // The frames of the web pages among the lobby's panels: the page itself fills the middle.
 #define WEB_PAGE_SKIN(root, scheme)                                               \
   {root "quickchg/bkg.png", 892, 697, "快速充值", scheme, DrawPanel},             \
@@ -432,7 +460,7 @@ void DrawGiftWrap(DeviceContext& dc, const Row& row) {
       {root "giftbag/bkg.png", 357, 170, "每日礼包", scheme, DrawPanel},          \
       {root "giftbag/btn_get.png", 100, 36, "领取", scheme, DrawButton4, 4},      \
       {root "giftbag/pngbkg.png", 517, 300, "", scheme, DrawGiftWrap},            \
-      {root "getgold/bkg.png", 892, 697, "获取金币", scheme, DrawPanel},          \
+      {root "getgold/bkg.png", 892, 697, "获取金币", scheme, DrawGetGoldPanel},   \
       {root "getgold/btn_recharge.png", 120, 40, "充值", scheme, DrawButton4, 4}, \
       {root "getgold/btn_shop.png", 120, 40, "商城", scheme, DrawButton4, 4}, {   \
     root "getgold/btn_go.png", 80, 32, "前往", scheme, DrawButton4, 4             \
@@ -529,6 +557,50 @@ const Row kPictures[] = {
 // The lobby buttons, the main window's pictures and the quit dialog, in both skins: the
 // blue one ("resource/") and the red one the skin switch goes to ("res/").
 
+// The count badge of the mail and task buttons: a solid red pill under the white number the
+// button group writes into it (16 pixels high, centred across the picture's width).
+void DrawCountBadge(DeviceContext& dc, const Row& row) {
+  const ColorRef red = MakeRgb(215, 45, 40);
+  Rounded(dc, Rect{0, 0, row.cellWidth, row.cellHeight}, row.cellHeight, red, kWhite);
+}
+
+// The mail button of the left column: its badge of unread mails stands at (20, 10), so the word
+// stands in the button's lower part, below it.
+void DrawMailButton(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const int w = row.cellWidth, h = row.cellHeight;
+  const ColorRef faces[4] = {s.bar, s.hover, s.press, kDisabledFace};
+  const ColorRef texts[4] = {s.text, s.text, s.text, kDisabledText};
+  const Font font = LabelFont(18, true);
+  for (int i = 0; i < 4; ++i) {
+    const Rect cell = Rect::FromXYWH(i * w, 0, w, h);
+    Rounded(dc, cell.Inflated(-1, -1), 6, faces[i], i == 1 ? kWhite : s.line);
+    CentredText(dc, row.label, Rect{cell.left, cell.top + 28, cell.right, cell.bottom - 4},
+                texts[i], font);
+  }
+}
+
+// The task button: its badge of waiting tasks stands at (20, 10) and would cover a word in
+// the middle, so the word stands right of the badge and a small list mark left of it.
+void DrawTaskButton(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const int w = row.cellWidth, h = row.cellHeight;
+  const ColorRef faces[4] = {s.bar, s.hover, s.press, kDisabledFace};
+  const ColorRef texts[4] = {s.text, s.text, s.text, kDisabledText};
+  const Font font = LabelFont(14);
+  for (int i = 0; i < 4; ++i) {
+    const Rect cell = Rect::FromXYWH(i * w, 0, w, h);
+    Rounded(dc, cell.Inflated(-1, -1), 6, faces[i], i == 1 ? kWhite : s.line);
+    for (int line = 0; line < 3; ++line) {
+      const int y = cell.top + 7 + line * 4;
+      dc.FillRect(Rect{cell.left + 6, y, cell.left + 8, y + 2}, texts[i]);
+      dc.FillRect(Rect{cell.left + 10, y, cell.left + 17, y + 2}, texts[i]);
+    }
+    CentredText(dc, row.label, Rect{cell.left + 38, cell.top, cell.right - 2, cell.bottom},
+                texts[i], font);
+  }
+}
+
 struct SkinPicture {
   const char* path;  // below the skin root
   int cellWidth;
@@ -561,12 +633,12 @@ const SkinPicture kMainWindowSkin[] = {
     {"lobby/btn_getpaid.png", 64, 60, "工资", DrawButton4, 4},
     {"lobby/btn_quickchg.png", 64, 60, "快充", DrawButton4, 4},
     {"lobby/btn_bag.png", 64, 60, "背包", DrawButton4, 4},
-    {"lobby/btn_mail.png", 64, 60, "邮件", DrawButton4, 4},
-    {"lobby/btn_task.png", 52, 24, "任务", DrawButton4, 4},
+    {"lobby/btn_mail.png", 64, 60, "邮件", DrawMailButton, 4},
+    {"lobby/btn_task.png", 72, 24, "任务", DrawTaskButton, 4},
     {"lobby/btn_getlow.png", 64, 60, "低保", DrawButton4, 4},
     {"lobby/btn_novicecard.png", 64, 60, "新手", DrawButton4, 4},
     {"lobby/btn_activity.png", 64, 60, "活动", DrawButton4, 4},
-    {"lobby/btnnumbkg.png", 18, 14, "", DrawFrame, 1},
+    {"lobby/btnnumbkg.png", 20, 16, "", DrawCountBadge, 1},
     // The VIP badge: the strip of the opening ("vip.png") and of the skin switch ("vipa.png").
     {"common/vip.png", 40, 20, "VIP|VIP|VIP", DrawBadges, 3},
     {"common/vipa.png", 40, 20, "VIP|VIP|VIP", DrawBadges, 3},
@@ -900,7 +972,7 @@ void DrawGameSetDlg(DeviceContext& dc, const Row& row) {
       {dlg "config.ini", "bankdlg", "editgoldrc", "130,92,228,114"}, \
       {dlg "config.ini", "bankdlg", "editpsdrc", "130,128,276,150"}, \
       {dlg "config.ini", "bankdlg", "textrc", "130,56,276,78"},      \
-      {dlg "config.ini", "bankdlg", "textcolor", "255,220,120"},     \
+      {dlg "config.ini", "bankdlg", "textcolor", "20,60,120"},       \
       {dlg "config.ini", "bankdlg", "textfont", "微软雅黑,18,0"},    \
       {dlg "config.ini", "bankdlg", "btnclspt", "266,6"},            \
       {dlg "config.ini", "bankdlg", "btnallpt", "234,91"}, {         \
@@ -1388,13 +1460,28 @@ void DrawDarkPage(DeviceContext& dc, const Row& row) {
   dc.FrameRect(all, s.line, 1);
 }
 
+// The base-data page: the captions of the values the page writes from x 240 on (the gold
+// bars right of the tickets), right of the avatar and its button.
+void DrawBaseDataPage(DeviceContext& dc, const Row& row) {
+  DrawDarkPage(dc, row);
+  static const Caption kLines[] = {
+      {"帐号：", {150, 29, 238, 49}},   {"用户ID：", {150, 64, 238, 84}},
+      {"昵称：", {150, 93, 238, 113}},  {"性别：", {150, 127, 238, 147}},
+      {"金币：", {150, 160, 238, 180}}, {"奖券：", {150, 195, 238, 215}},
+      {"金条：", {333, 195, 383, 215}},
+  };
+  for (const Caption& c : kLines)
+    dc.DrawText(c.text, LabelFont(16), c.rect, platform::kTextVCenter | platform::kTextSingleLine,
+                MakeRgb(255, 220, 120));
+}
+
 #define PLAYERDATA_SKIN(root, scheme)                                                    \
   {root "playerdata/bkg.png", 570, 500, "个人资料", scheme, DrawPanel},                  \
       {root "playerdata/btn_basedata.png", 110, 34, "基本资料", scheme, DrawButton4, 4}, \
       {root "playerdata/btn_chgpsd.png", 110, 34, "登录密码", scheme, DrawButton4, 4},   \
       {root "playerdata/btn_safe.png", 120, 30, "安全密码", scheme, DrawButton4, 4},     \
       {root "playerdata/btn_close.png", 32, 28, "X", scheme, DrawButton4, 4},            \
-      {root "playerdata/basedata.png", 520, 290, "", scheme, DrawDarkPage},              \
+      {root "playerdata/basedata.png", 520, 290, "", scheme, DrawBaseDataPage},          \
       {root "playerdata/chgpsd.png", 520, 290, "", scheme, DrawDarkPage},                \
       {root "playerdata/btn_modify.png", 64, 26, "换头像", scheme, DrawButton4, 4},      \
       {root "playerdata/btn_ok.png", 90, 32, "确定", scheme, DrawButton4, 4},            \
@@ -1481,36 +1568,35 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
 
 // Its layout: points x,y; "rc" and "rect" values x,y,width,height; "gamewndrc" left, top,
 // right, bottom; colours r,g,b. What both layouts share, then where each places its parts.
-#define GAME_DLG_COMMON_INI(ini)                                                                  \
-  {ini, "config", "titlefont", "微软雅黑,16,1"}, {ini, "config", "titlecolor", "255,255,255"},    \
-      {ini, "config", "titlemode", "36"}, {ini, "tipdlg", "bkgcolor", "27,50,68"},                \
-      {ini, "tipdlg", "shadowcolor", "0,87,161"}, {ini, "tipdlg", "textfont", "微软雅黑,18,0"},   \
-      {ini, "tipdlg", "linefont", "微软雅黑,18,0,1"}, {ini, "btndlg", "editpt", "4,5"},           \
-      {ini, "btndlg", "editrc", "6,4,388,18"}, {ini, "btndlg", "btnpunpt", "404,5"},              \
-      {ini, "btndlg", "btnsendpt", "460,5"}, {ini, "btndlg", "btnclearpt", "516,5"},              \
-      {ini, "btndlg", "btnopenpt", "610,5"}, {ini, "btndlg", "btnclosept", "610,5"},              \
-      {ini, "chatdlg", "btnchatpt", "4,40"}, {ini, "chatdlg", "btnlistpt", "52,40"},              \
-      {ini, "chatdlg", "btnmatchpt", "4,40"}, {ini, "chatdlg", "btnrankpt", "52,40"},             \
-      {ini, "chatdlg", "btninfopt", "100,40"}, {ini, "chatdlg", "canmove", "0"},                  \
-      {ini, "playerlist", "listrect", "8,72,224,200"},                                            \
-      {ini, "playerlist", "bkgcolor", "236,242,250"},                                             \
-      {ini, "playerlist", "onbkgcolor", "200,220,245"},                                           \
-      {ini, "playerlist", "optcolor", "160,195,240"},                                             \
-      {ini, "playerlist", "textcolor", "30,40,60"},                                               \
-      {ini, "playerlist", "viptextcolor", "200,60,40"},                                           \
-      {ini, "playerlist", "textfont", "微软雅黑,16,0"},                                           \
-      {ini, "richedit", "richeditrc", "8,280,224,190"},                                           \
-      {ini, "richedit", "bkgcolor", "250,252,255"},                                               \
-      {ini, "matchwnd", "matchwndrc", "4,72,232,100"},                                            \
-      {ini, "matchwnd", "bkgcolor", "236,242,250"},                                               \
-      {ini, "matchwnd", "titlefont", "微软雅黑,18,1"},                                            \
-      {ini, "matchwnd", "titlecolor", "20,60,120"},                                               \
-      {ini, "matchwnd", "textfont", "微软雅黑,16,0"}, {ini, "matchwnd", "textcolor", "30,40,60"}, \
-      {ini, "cartoonlistdlg", "bkgcolor", "27,50,68"},                                            \
-      {ini, "cartoonlistdlg", "shadowcolor", "0,87,161"},                                         \
-      {ini, "cartoonlistdlg", "oncolor", "54,106,145"},                                           \
-      {ini, "cartoonlistdlg", "textcolor", "214,241,241"}, {                                      \
-    ini, "cartoonlistdlg", "textfont", "微软雅黑,16,0"                                        \
+#define GAME_DLG_COMMON_INI(ini)                                                                   \
+  {ini, "config", "titlefont", "微软雅黑,16,1"}, {ini, "config", "titlecolor", "255,255,255"},     \
+      {ini, "config", "titlemode", "36"}, {ini, "tipdlg", "bkgcolor", "27,50,68"},                 \
+      {ini, "tipdlg", "shadowcolor", "0,87,161"}, {ini, "tipdlg", "textfont", "微软雅黑,18,0"},    \
+      {ini, "tipdlg", "linefont", "微软雅黑,18,0,1"}, {ini, "btndlg", "editpt", "4,5"},            \
+      {ini, "btndlg", "editrc", "6,4,388,18"}, {ini, "btndlg", "btnpunpt", "404,5"},               \
+      {ini, "btndlg", "btnsendpt", "460,5"}, {ini, "btndlg", "btnclearpt", "516,5"},               \
+      {ini, "btndlg", "btnopenpt", "610,5"}, {ini, "btndlg", "btnclosept", "610,5"},               \
+      {ini, "chatdlg", "btnchatpt", "4,40"}, {ini, "chatdlg", "btnlistpt", "52,40"},               \
+      {ini, "chatdlg", "btnmatchpt", "4,40"}, {ini, "chatdlg", "btnrankpt", "52,40"},              \
+      {ini, "chatdlg", "btninfopt", "100,40"}, {ini, "chatdlg", "canmove", "0"},                   \
+      {ini, "playerlist", "listrect", "8,72,224,200"},                                             \
+      {ini, "playerlist", "bkgcolor", "236,242,250"},                                              \
+      {ini, "playerlist", "onbkgcolor", "200,220,245"},                                            \
+      {ini, "playerlist", "optcolor", "160,195,240"},                                              \
+      {ini, "playerlist", "textcolor", "30,40,60"},                                                \
+      {ini, "playerlist", "viptextcolor", "200,60,40"},                                            \
+      {ini, "playerlist", "textfont", "微软雅黑,16,0"},                                            \
+      {ini, "richedit", "richeditrc", "8,280,224,190"}, {ini, "richedit", "bkgcolor", "27,50,68"}, \
+      {ini, "matchwnd", "matchwndrc", "4,72,232,100"},                                             \
+      {ini, "matchwnd", "bkgcolor", "236,242,250"},                                                \
+      {ini, "matchwnd", "titlefont", "微软雅黑,18,1"},                                             \
+      {ini, "matchwnd", "titlecolor", "20,60,120"},                                                \
+      {ini, "matchwnd", "textfont", "微软雅黑,16,0"}, {ini, "matchwnd", "textcolor", "30,40,60"},  \
+      {ini, "cartoonlistdlg", "bkgcolor", "27,50,68"},                                             \
+      {ini, "cartoonlistdlg", "shadowcolor", "0,87,161"},                                          \
+      {ini, "cartoonlistdlg", "oncolor", "54,106,145"},                                            \
+      {ini, "cartoonlistdlg", "textcolor", "214,241,241"}, {                                       \
+    ini, "cartoonlistdlg", "textfont", "微软雅黑,16,0"                                         \
   }
 
 // The window of 1023 x 728 (for screens of 1024 x 768, above a 40-pixel task bar): the
@@ -1564,9 +1650,21 @@ const Row kGameBankPictures[] = {GAME_BANK_DLG_SKIN("games/tablesample/dlg/"),
                                  GAME_BANK_DLG_SKIN("games/zelpo/dlg/")};
 const IniRow kGameBankIniValues[] = {GAME_BANK_DLG_INI("games/tablesample/dlg/"),
                                      GAME_BANK_DLG_INI("games/zelpo/dlg/")};
+// The sign-up card: the title (outlined in black) on the card's face, then the band of the
+// match's values, whose captions the card writes in yellow and its values in black (blue skin)
+// or cyan (red skin): the bar's middle tone carries both. The detail page lies below it.
+void DrawSignUpCard(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  dc.FillRect(all, s.face);
+  // The band leaves the action button (405, 55, 110 x 36) on the face, so that it shows.
+  dc.FillRect(Rect{8, 40, 400, 128}, s.bar);
+  dc.FillRect(Rect{8, 94, all.right - 8, 128}, s.bar);
+  dc.FrameRect(all, s.line, 1);
+}
 // The room list's sign-up card, in both skins' room folders.
 #define SIGN_UP_SKIN(root, scheme)                                              \
-  {root "room/bkg_signup.png", 567, 547, "", scheme, DrawPanel},                \
+  {root "room/bkg_signup.png", 567, 547, "", scheme, DrawSignUpCard},           \
       {root "room/btn_close.png", 28, 28, "X", scheme, DrawButton4, 4},         \
       {root "room/btn_ready.png", 110, 36, "未开始", scheme, DrawButton4, 4},   \
       {root "room/btn_sign.png", 110, 36, "报名", scheme, DrawButton4, 4},      \
@@ -1802,11 +1900,21 @@ void DrawTakeOutPage(DeviceContext& dc, const Row& row) {
 
 void DrawTransferPage(DeviceContext& dc, const Row& row) {
   static const Caption kLines[] = {
-      {"获赠人ID：", {170, 69, 280, 91}},   {"重复ID：", {170, 106, 280, 128}},
-      {"赠送金币：", {170, 140, 280, 162}}, {"安全密码：", {170, 182, 280, 204}},
-      {"单笔上限：", {170, 212, 260, 237}},
+      {"获赠人ID：", {170, 69, 280, 91}},
+      {"重复ID：", {170, 106, 280, 128}},
+      {"赠送金币：", {170, 140, 280, 162}},
+      {"安全密码：", {170, 182, 280, 204}},
   };
   DrawCaptionedPage(dc, row, kLines, std::size(kLines), 0);
+  // The page writes its two limits in red, right-aligned in (260..400) and (380..520): they
+  // stand on a pale strip with their captions.
+  const Rect strip{166, 209, 526, 240};
+  Rounded(dc, strip, 6, MakeRgb(250, 246, 235), row.scheme->line);
+  static const Caption kLimits[] = {{"单笔上限：", {172, 212, 260, 237}},
+                                    {"手续费：", {406, 212, 476, 237}}};
+  for (const Caption& c : kLimits)
+    dc.DrawText(c.text, LabelFont(16), c.rect, platform::kTextVCenter | platform::kTextSingleLine,
+                MakeRgb(60, 60, 60));
 }
 
 void DrawSetPasswordPage(DeviceContext& dc, const Row& row) {
@@ -1820,6 +1928,12 @@ void DrawChangePasswordPage(DeviceContext& dc, const Row& row) {
                                    {"新安全密码：", {210, 122, 330, 144}},
                                    {"重复新密码：", {210, 156, 330, 178}}};
   DrawCaptionedPage(dc, row, kLines, std::size(kLines), 0);
+}
+
+// The forgotten safe password's reset: the dialog writes its captions in warm yellow and its
+// countdown and step text in white, so it stands on the dark face of the bank's pages.
+void DrawResetPanel(DeviceContext& dc, const Row& row) {
+  DrawCaptionedPage(dc, row, nullptr, 0, 36);
 }
 
 #define BANK_SKIN(root, scheme)                                                       \
@@ -1853,7 +1967,7 @@ void DrawChangePasswordPage(DeviceContext& dc, const Row& row) {
       {root "bank/btn_storageok.png", 120, 40, "确定存入", scheme, DrawButton4, 4},   \
       {root "bank/btn_takeoutok.png", 120, 40, "确定取出", scheme, DrawButton4, 4},   \
       {root "bank/btn_transferok.png", 120, 40, "确定赠送", scheme, DrawButton4, 4},  \
-      {root "bank/resetpsd.png", 420, 256, "重置安全密码", scheme, DrawPanel},        \
+      {root "bank/resetpsd.png", 420, 256, "重置安全密码", scheme, DrawResetPanel},   \
       {root "bank/btn_mailcode.png", 120, 30, "邮箱获取", scheme, DrawButton4, 4},    \
       {root "bank/btn_phonecode.png", 120, 30, "手机获取", scheme, DrawButton4, 4},   \
       {root "bank/btn_next.png", 120, 40, "下一步", scheme, DrawButton4, 4},          \
@@ -2076,6 +2190,14 @@ void DrawPropIcon(DeviceContext& dc, const Row& row) {
   CentredText(dc, row.label, all, kWhite, LabelFont(20, true));
 }
 
+// The sale dialog: the prop's name stands outlined on the title band; its quantity edit and
+// its value, which the dialog writes in bright yellow, on a dark face with their captions.
+void DrawSalePanel(DeviceContext& dc, const Row& row) {
+  static const Caption kLines[] = {{"出售数量：", {120, 44, 212, 66}},
+                                   {"价值：", {120, 77, 212, 99}}};
+  DrawCaptionedPage(dc, row, kLines, std::size(kLines), 36);
+}
+
 #define SHOP_SKIN(root, scheme, cards)                                              \
   {root "shop/bkg.png", 894, 699, "道具商城", scheme, DrawPanel},                   \
       {root "shop/bkg_small.png", 709, 519, "道具商城", scheme, DrawPanel},         \
@@ -2101,7 +2223,7 @@ void DrawPropIcon(DeviceContext& dc, const Row& row) {
       {root "bag/bagtipbkg.png", 228, 504, "道具信息", scheme, DrawPanel},          \
       {root "bag/btn_use.png", 70, 30, "使用", scheme, DrawButton4, 4},             \
       {root "bag/btn_tranf.png", 70, 30, "赠送", scheme, DrawButton4, 4},           \
-      {root "sale/bkg.png", 379, 169, "", scheme, DrawPanel},                       \
+      {root "sale/bkg.png", 379, 169, "", scheme, DrawSalePanel},                   \
       {root "sale/btn_ok.png", 80, 30, "出售", scheme, DrawButton4, 4},             \
       {root "sale/btn_cancel.png", 80, 30, "取消", scheme, DrawButton4, 4},         \
       {root "sale/btn_all.png", 60, 26, "全部", scheme, DrawButton4, 4},            \
