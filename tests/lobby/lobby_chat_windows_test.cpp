@@ -439,7 +439,7 @@ TEST_F(LobbyChatCentre, LoudspeakerLinesReachTheTickerAndAHornTheRoomsChat) {
       return lobby_test::PumpUntil([&] { return chat->Ticker()->Texts().front() == text; });
     };
     // The newcomer's loudspeaker line, then one the centre is told to send.
-    EXPECT_TRUE(tickerShows("欢迎来到游戏中心[:1]祝您游戏愉快[:3]"));
+    EXPECT_TRUE(tickerShows("欢迎来到游戏中心，祝您游戏愉快！"));
     ASSERT_TRUE(centre.Order(U8(u8"chat 今晚八点比赛")));
     EXPECT_TRUE(tickerShows("今晚八点比赛"));
 

@@ -68,7 +68,7 @@ MSGPLAYERRIGHTINFO (not 0 for an administrator), MSGPLAYERITEMCFG, MSGLSSINGUPCF
 sample game and a gift with ten horns attached), MSGLSDAYFIRSTLOGIN (flag 1 on the
 account's first lobby login since the centre started, else 0) and, last,
 MSGBANKTRANSFERCFG, whose arrival ends the lobby's wait screen; then MSGONLINE and the
-centre's loudspeaker line with faces that every newcomer sees (chat.py). "VALUES <user id>
+centre's loudspeaker line that every newcomer sees (chat.py). "VALUES <user id>
 <nine values>" is printed. MSGONLINE (the players of every room) goes to every signed-in
 lobby once a minute.
 

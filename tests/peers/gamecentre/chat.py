@@ -1,7 +1,7 @@
 """The test centre's chat (Python 3 standard library only).
 
   after a lobby login       the lobby server sends the newcomer one loudspeaker line (chat
-                            kind 3, everybody) from the centre's demo speaker, with faces;
+                            kind 3, everybody) from the centre's demo speaker;
                             the lobby shows it in its ticker and, while the player is in a
                             room, in the room's chat panel
   "chat <text>"             (a centre command) the same line with <text> (UTF-8 on the
@@ -35,7 +35,8 @@ KIND_HORN = 3
 KIND_ROOM_HORN = 4
 KIND_PHRASE = 8
 DEMO_SPEAKER = "游戏中心".encode("gbk")
-DEMO_TEXT = "欢迎来到游戏中心[:1]祝您游戏愉快[:3]".encode("gbk")
+# The ticker shows a line as it stands, face codes and all: the demo's line carries none.
+DEMO_TEXT = "欢迎来到游戏中心，祝您游戏愉快！".encode("gbk")
 MAX_TEXT = 1024
 
 
