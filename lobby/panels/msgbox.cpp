@@ -20,6 +20,8 @@ constexpr Point kClosePlace{325, 4};
 constexpr Point kFacePlace{25, 38};
 constexpr platform::Rect kModelessTextRect{75, 58, 315, 118};
 constexpr platform::Rect kModalTextRect{75, 58, 315, 98};
+// The boxes draw no title bar: the name the desktop (task bar, window list) shows for them.
+constexpr char kBoxTitle[] = "提示";
 constexpr platform::ColorRef kWhiteText = 0xFFFFFF;
 constexpr platform::ColorRef kYellowText = 0x00FFFF;
 constexpr platform::ColorRef kOutline = 0x000000;
@@ -172,6 +174,7 @@ bool CMsgbox::Create(const std::string& skinFolder) {
     params.topMost = true;
     params.toolWindow = true;
     params.className = "CMsgbox";
+    params.title = kBoxTitle;
     if (!Window::Create(params))
       return false;
   }
@@ -306,7 +309,7 @@ int CModelMsgBoxDlg::DoModal() {
     params.owner = parent_ && parent_->IsCreated() ? parent_ : nullptr;
     params.rect = {0, 0, 360, 200};
     params.className = "CModelMsgBoxDlg";
-    params.title = Title();
+    params.title = Title().empty() ? std::string(kBoxTitle) : Title();
     if (!Window::Create(params))
       return -1;
   }

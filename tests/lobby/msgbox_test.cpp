@@ -316,6 +316,30 @@ TEST_F(MsgBoxTest, ModalBoxReturnsTheClickedButton) {
   }
 }
 
+// The boxes draw no title bar of their own; the desktop's task bar and window list show the
+// window's name, which is "提示" unless the caller names the modal box.
+TEST_F(MsgBoxTest, TheBoxesNameTheirWindows) {
+  CMsgbox box(&main);
+  ASSERT_TRUE(box.Create(skin));
+  EXPECT_EQ(box.Title(), "提示");
+  for (const std::string& given : {std::string(), std::string("大厅")}) {
+    CModelMsgBoxDlg dlg(&main);
+    if (!given.empty())
+      dlg.SetTitle(given);
+    dlg.SetContent(skin, 0, 0x01, "x");
+    std::string shown;
+    platform::MessageQueue::Current().PostTask([&] {
+      shown = dlg.Title();
+      const platform::Rect r = dlg.BtnGroup()->GetBtnRect(1001);
+      const Point at = dlg.ClientToScreen(Point{r.left + 5, r.top + 5});
+      Input::MouseMove(at);
+      Input::Click(at);
+    });
+    EXPECT_EQ(dlg.DoModal(), 1001);
+    EXPECT_EQ(shown, given.empty() ? "提示" : given);
+  }
+}
+
 TEST(MsgBoxPoolTest, ChoiceOfBox) {
   // Visibility is what the choice reads; boxes are real windows here.
   platform::Input::Reset();
