@@ -4,6 +4,9 @@
 // class page's title stands on its header and the dialogs carry their controls' captions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/surface.h"
 #include "utility/draw/picture.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 namespace {
@@ -286,6 +290,102 @@ TEST(MainWindowSkinTest, DialogsCarryTheCaptionsAndGroundsTheirControlsNeed) {
       shown += platform::AlphaOf(wrap->surface.PixelAt(x, y)) != 0 ? 1 : 0;
     }
   EXPECT_GT(shown * 2, around) << shown << " of " << around;
+}
+
+// The relative luminance of a colour (sRGB, 0 to 1) and the contrast ratio of two: 1 for the
+// same colour, 21 for black on white.
+double RelativeLuminance(int r, int g, int b) {
+  auto linear = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Contrast(platform::ColorRef text, platform::ColorRef ground) {
+  const double a =
+      RelativeLuminance(platform::RedOf(text), platform::GreenOf(text), platform::BlueOf(text));
+  const double b = RelativeLuminance(platform::RedOf(ground), platform::GreenOf(ground),
+                                     platform::BlueOf(ground));
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The colour most of `rect` of the picture shows: the ground a text written there stands on
+// (the picture's own captions in it are fewer pixels).
+platform::ColorRef GroundOf(const Utility::Picture& p, const Rect& rect) {
+  std::map<uint32_t, int> counts;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x)
+      ++counts[p.surface.PixelAt(x, y)];
+  uint32_t most = 0;
+  int best = -1;
+  for (const auto& [argb, n] : counts)
+    if (n > best) {
+      most = argb;
+      best = n;
+    }
+  return platform::MakeRgb(int((most >> 16) & 0xFF), int((most >> 8) & 0xFF), int(most & 0xFF));
+}
+
+// Text a window writes over a picture of the default skin in a colour of its own (or of its
+// skin's settings) stands out from the ground of its place: a contrast of 3 at least, what
+// text of 18 pixels and more needs to be read.
+TEST(MainWindowSkinTest, TextStandsOutFromItsGround) {
+  constexpr double kLeast = 3.0;
+  struct Case {
+    const char* picture;
+    Rect rect;
+    platform::ColorRef text;
+    const char* what;
+  };
+  const Case cases[] = {
+      // The safe password's reset: captions in warm yellow, countdown and step text white.
+      {"resource/bank/resetpsd.png", {40, 66, 170, 88}, 0x78DCFF, "reset caption"},
+      {"resource/bank/resetpsd.png", {40, 158, 380, 180}, 0xFFFFFF, "reset countdown"},
+      {"resource/bank/resetpsd.png", {40, 44, 380, 66}, 0xFFFFFF, "reset step text"},
+      {"res/bank/resetpsd.png", {40, 158, 380, 180}, 0xFFFFFF, "red reset countdown"},
+      // The sign-up card: yellow captions, black values (blue skin), cyan values (red skin);
+      // the values of the right column start left of the action button.
+      {"resource/room/bkg_signup.png", {35, 48, 115, 68}, 0x00FFFF, "sign-up caption"},
+      {"resource/room/bkg_signup.png", {35, 98, 115, 118}, 0x00FFFF, "sign-up reward caption"},
+      {"resource/room/bkg_signup.png", {110, 48, 260, 68}, 0x000000, "sign-up value"},
+      {"resource/room/bkg_signup.png", {290, 73, 400, 93}, 0x000000, "sign-up condition"},
+      {"resource/room/bkg_signup.png", {110, 98, 560, 118}, 0x000000, "sign-up reward"},
+      {"res/room/bkg_signup.png", {35, 73, 115, 93}, 0x00FFFF, "red sign-up caption"},
+      {"res/room/bkg_signup.png", {110, 98, 560, 118}, 0xFFFF00, "red sign-up reward"},
+      // The sale dialog's value in bright yellow.
+      {"resource/sale/bkg.png", {215, 78, 365, 98}, 0x00F8FF, "sale value"},
+      {"res/sale/bkg.png", {215, 78, 365, 98}, 0x00F8FF, "red sale value"},
+      // The transfer page's two limits in red.
+      {"resource/bank/transfer.png", {260, 212, 400, 237}, 0x0000FF, "transfer limit"},
+      {"resource/bank/transfer.png", {380, 212, 520, 237}, 0x0000FF, "transfer share"},
+      {"res/bank/transfer.png", {380, 212, 520, 237}, 0x0000FF, "red transfer share"},
+      // The count badge of the mail and task buttons, its number white.
+      {"resource/lobby/btnnumbkg.png", {2, 2, 18, 14}, 0xFFFFFF, "count badge"},
+      {"res/lobby/btnnumbkg.png", {2, 2, 18, 14}, 0xFFFFFF, "red count badge"},
+  };
+  for (const Case& c : cases) {
+    Utility::PicturePtr p = Utility::LoadImageFile(Generated(c.picture));
+    ASSERT_NE(p, nullptr) << c.picture;
+    EXPECT_GE(Contrast(c.text, GroundOf(*p, c.rect)), kLeast) << c.what;
+  }
+
+  // A game window's own skin: the bank dialog's gold in its settings' colour, and the chat
+  // box's lines in the colours of their kinds (the players' lines and quick phrases
+  // 0xFAFAFA, the notices and horns 0xE2D06F) on the box's colour.
+  for (const char* dlg : {"games/tablesample/dlg/", "games/zelpo/dlg/"}) {
+    const std::string config = Generated(std::string(dlg) + "config.ini");
+    Utility::PicturePtr bank = Utility::LoadImageFile(Generated(std::string(dlg) + "bankdlg.png"));
+    ASSERT_NE(bank, nullptr) << dlg;
+    const Rect gold{130, 56, 276, 78};  // its "textrc"
+    EXPECT_GE(Contrast(IniGetColor("bankdlg", "textcolor", config), GroundOf(*bank, gold)), kLeast)
+        << dlg << " bank gold";
+    for (const std::string& file : {config, Generated(std::string(dlg) + "config_big.ini")}) {
+      const platform::ColorRef box = IniGetColor("richedit", "bkgcolor", file);
+      for (platform::ColorRef line : {0xFAFAFAu, 0xE2D06Fu})
+        EXPECT_GE(Contrast(line, box), kLeast) << file << " chat line " << std::hex << line;
+    }
+  }
 }
 
 }  // namespace
