@@ -196,6 +196,18 @@ void CClassShowWnd::OnLButtonUp(const platform::MouseEvent& e) {
   CSkinWnd::OnLButtonUp(e);
 }
 
+// A mouse that leaves over a tile (the last one sits at the window's edge) moves no more
+// inside: the tile loses its frame now, not at the next visit. A drag keeps the capture and
+// its moves.
+void CClassShowWnd::OnMouseLeave() {
+  CSkinWnd::OnMouseLeave();
+  if (pressX_ >= 0 || hovered_ < 0)
+    return;
+  const int before = hovered_;
+  hovered_ = -1;
+  RedrawTile(before);
+}
+
 bool CClassShowWnd::OnSetCursor(Point client) {
   if (hovered_ >= 0) {
     platform::SetCursor(platform::Cursor::Standard(platform::StandardCursor::kHand));

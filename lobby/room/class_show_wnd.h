@@ -45,6 +45,7 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnLButtonDown(const platform::MouseEvent& e) override;
   void OnLButtonUp(const platform::MouseEvent& e) override;
+  void OnMouseLeave() override;
   bool OnSetCursor(platform::Point client) override;
   void OnTimer(uint32_t id) override;
 

@@ -486,4 +486,20 @@ TEST_F(CarouselTest, TheScrollTimerRunsOnlyWhileAScrollIsUnderWayAndShows) {
   EXPECT_FALSE(carousel_.Scrolling());
 }
 
+// A tile hovered when the mouse leaves the carousel loses its frame at once.
+TEST_F(CarouselTest, AHoveredTileLosesItsFrameWhenTheMouseLeaves) {
+  const CClassPages& pages = carousel_.Pages();
+  const platform::Rect tile = pages.Tiles()[11];  // the page's last
+  const int left = 63 - pages.Offset(), top = 50;
+  Input::MouseMove(
+      carousel_.ClientToScreen(platform::Point{tile.left + left + 5, tile.top + top + 5}));
+  Pump();
+  ASSERT_EQ(carousel_.Hovered(), 11);
+  const platform::Rect window = carousel_.WindowRect();
+  Input::MouseMove(platform::Point{window.right + 20, window.top + 5});
+  Pump();
+  EXPECT_EQ(carousel_.Hovered(), -1);
+}
+
+}  // namespace
 }  // namespace
