@@ -346,6 +346,8 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
   carousel_->Show(mode == 0 ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
   if (mode == 1 && game.id != 0) {
     rooms_->ClearRows();
+    // The match class's rows are of its own view: a game class's rooms show none of them.
+    rooms_->SetMatchItems({});
     rooms_->SetCaption(game.classname);
     rooms_->SetRoomIcons(game.roomnum, game.gamekey, programFolder_,
                          game.gamekey == "quvo" && !host_->LobbyQuvo());

@@ -169,6 +169,23 @@ TEST_F(RoomWndTest, AClassClickChecksTheModuleThenListsItsRooms) {
   EXPECT_EQ(host_.matchLists, (std::vector<std::vector<int32_t>>{{501, 502}}));
 }
 
+// The rows of the match class's view stay there: a game class opened next lists its rooms
+// without them.
+TEST_F(RoomWndTest, AGameClassOpenedAfterTheMatchesShowsNoMatchRow) {
+  host_.check = {true, {}};
+  room_.OnGameClick(kMatchClassId);
+  CRoomShowWnd& list = *room_.RoomList();
+  list.SetMatchItems({501});
+  list.UpdateMatchRowText("准点开赛#0/3", 2, 501, 7001, 1, false);
+  room_.EnterGame(2, {}, {});
+  ASSERT_EQ(list.MatchRows().size(), 1u);
+  ASSERT_EQ(list.MatchRows()[0].roomId, 7001);
+
+  room_.OnGameClick(1);
+  ASSERT_EQ(room_.ViewMode(), 1);
+  EXPECT_TRUE(list.MatchRows().empty());
+}
+
 TEST_F(RoomWndTest, AClassOfItsOwnProgramStartsItAndAFailedStartIsTold) {
   const struct {
     bool check, startWorks;
