@@ -519,4 +519,3 @@ TEST_F(CarouselTest, AHoveredTileLosesItsFrameWhenTheMouseLeaves) {
 }
 
 }  // namespace
-}  // namespace
