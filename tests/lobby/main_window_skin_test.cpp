@@ -292,6 +292,27 @@ TEST(MainWindowSkinTest, DialogsCarryTheCaptionsAndGroundsTheirControlsNeed) {
   EXPECT_GT(shown * 2, around) << shown << " of " << around;
 }
 
+// The mail and task buttons carry their count badge at (20, 10): their word stands clear of
+// it, and the badge is solid, so that its white number does not mix with the button below.
+TEST(MainWindowSkinTest, TheCountBadgeCoversNoWordOfItsButton) {
+  for (const char* root : {"resource/", "res/"}) {
+    Utility::PicturePtr badge =
+        Utility::LoadImageFile(Generated(std::string(root) + kBadgePicture));
+    ASSERT_NE(badge, nullptr) << root;
+    const Rect under = Rect::FromXYWH(20, 10, badge->Width(), badge->Height());
+    for (const char* button : {"lobby/btn_task.png", "lobby/btn_mail.png"}) {
+      Utility::PicturePtr p = Utility::LoadImageFile(Generated(std::string(root) + button));
+      ASSERT_NE(p, nullptr) << root << button;
+      // The normal cell, inside its frame: one colour under the badge, a word elsewhere.
+      const Rect cell{2, 2, p->Width() / 4 - 2, p->Height() - 2};
+      const Rect covered{under.left, under.top, std::min(under.right, cell.right),
+                         std::min(under.bottom, cell.bottom)};
+      EXPECT_EQ(PixelsApart(*p, covered, {covered.left, covered.top}), 0) << root << button;
+      EXPECT_GT(PixelsApart(*p, cell, {covered.left, covered.top}), 40) << root << button;
+    }
+  }
+}
+
 // The relative luminance of a colour (sRGB, 0 to 1) and the contrast ratio of two: 1 for the
 // same colour, 21 for black on white.
 double RelativeLuminance(int r, int g, int b) {
@@ -310,9 +331,9 @@ double Contrast(platform::ColorRef text, platform::ColorRef ground) {
   return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-// The colour most of `rect` of the picture shows: the ground a text written there stands on
+// The pixel most of `rect` of the picture shows: the ground a text written there stands on
 // (the picture's own captions in it are fewer pixels).
-platform::ColorRef GroundOf(const Utility::Picture& p, const Rect& rect) {
+uint32_t GroundOf(const Utility::Picture& p, const Rect& rect) {
   std::map<uint32_t, int> counts;
   for (int y = rect.top; y < rect.bottom; ++y)
     for (int x = rect.left; x < rect.right; ++x)
@@ -324,7 +345,11 @@ platform::ColorRef GroundOf(const Utility::Picture& p, const Rect& rect) {
       most = argb;
       best = n;
     }
-  return platform::MakeRgb(int((most >> 16) & 0xFF), int((most >> 8) & 0xFF), int(most & 0xFF));
+  return most;
+}
+
+platform::ColorRef ColourOf(uint32_t argb) {
+  return platform::MakeRgb(int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF));
 }
 
 // Text a window writes over a picture of the default skin in a colour of its own (or of its
@@ -367,7 +392,10 @@ TEST(MainWindowSkinTest, TextStandsOutFromItsGround) {
   for (const Case& c : cases) {
     Utility::PicturePtr p = Utility::LoadImageFile(Generated(c.picture));
     ASSERT_NE(p, nullptr) << c.picture;
-    EXPECT_GE(Contrast(c.text, GroundOf(*p, c.rect)), kLeast) << c.what;
+    const uint32_t ground = GroundOf(*p, c.rect);
+    // A see-through ground would leave the text on whatever lies below the picture.
+    EXPECT_EQ(platform::AlphaOf(ground), 255) << c.what << " has a ground of its own";
+    EXPECT_GE(Contrast(c.text, ColourOf(ground)), kLeast) << c.what;
   }
 
   // A game window's own skin: the bank dialog's gold in its settings' colour, and the chat
@@ -378,7 +406,9 @@ TEST(MainWindowSkinTest, TextStandsOutFromItsGround) {
     Utility::PicturePtr bank = Utility::LoadImageFile(Generated(std::string(dlg) + "bankdlg.png"));
     ASSERT_NE(bank, nullptr) << dlg;
     const Rect gold{130, 56, 276, 78};  // its "textrc"
-    EXPECT_GE(Contrast(IniGetColor("bankdlg", "textcolor", config), GroundOf(*bank, gold)), kLeast)
+    EXPECT_GE(
+        Contrast(IniGetColor("bankdlg", "textcolor", config), ColourOf(GroundOf(*bank, gold))),
+        kLeast)
         << dlg << " bank gold";
     for (const std::string& file : {config, Generated(std::string(dlg) + "config_big.ini")}) {
       const platform::ColorRef box = IniGetColor("richedit", "bkgcolor", file);
