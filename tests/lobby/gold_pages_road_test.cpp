@@ -4,11 +4,7 @@
 // activity page's game link.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "controls/btn_group.h"
@@ -172,32 +168,16 @@ TEST_F(GoldPagesRoadTest, TheActivityPagesGameLinkGoesBackToTheRoomWindowOutside
   ASSERT_TRUE(page->View()->CallHtmlToLobbyMsg(2));
   lobby_test::SettleQueue();
   EXPECT_TRUE(page->IsShown());
-  // The centre's catalogue has no game 2001: the lobby's list gains one that the room window
-  // answers in its own way (a game still in development), so the click shows what it asked.
-  const std::string listed = scratch_.Program() + "activitygame/";
-  {
-    std::ifstream in(scratch_.Program() + "gamelist.lua");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string lua = text.str();
-    const size_t at = lua.find("classnum = ");
-    ASSERT_NE(at, std::string::npos);
-    const size_t end = lua.find('\n', at);
-    const int classes = std::stoi(lua.substr(at + 11, end - at - 11));
-    lua.replace(at, end - at, "classnum = " + std::to_string(classes + 1));
-    char entry[96];
-    std::snprintf(entry, sizeof entry, "class%02d = { id = 2001, type = 1, classname = \"",
-                  classes + 1);
-    std::filesystem::create_directories(listed);
-    std::ofstream(listed + "gamelist.lua") << lua << entry << "活动游戏\" }\n";
-  }
-  ASSERT_TRUE(dlg_->Core().store.ReadGameList(listed));
-  ASSERT_EQ(dlg_->Core().store.GetGameInfo(2001).type, 1);
+  // The page's game, 2001, is one of the centre's: the link opens its rooms.
+  const auto game = dlg_->Core().store.GetGameInfo(2001);
+  ASSERT_EQ(game.classname, "录像比大小");
+  ASSERT_FALSE(dlg_->Core().store.GetGameRoomIds(2001).empty());
 
   ASSERT_TRUE(page->View()->CallHtmlToLobbyMsg(1));
   ASSERT_TRUE(PumpUntil([&] { return !page->IsShown(); }));
   EXPECT_TRUE(rooms->IsShown());
-  EXPECT_TRUE(Noticed("该游戏正在开发中，敬请期待")) << "the room window took game 2001";
+  EXPECT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; })) << "the room list of 2001";
+  EXPECT_EQ(rooms->RoomList()->Caption(), "录像比大小");
   EXPECT_FALSE(dlg_->Noticed(kActivityInRoom));
 }
 

@@ -338,7 +338,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 # name: (title, body). The pages use only what a plain browser has plus window.external.
 WEB_PAGES = {
     "advert": ("游戏中心", "<h1>欢迎来到游戏中心</h1><p>新用户注册即送 1000 金币。</p>"),
+    # Its button opens game 2001 of the game list, "录像比大小".
     "activity": ("活动", "<h1>本周活动</h1><p>连续登录七天，领取大礼包。</p>"
+                 "<p>本周推荐“录像比大小”：每一局都能回放。</p>"
                  "<button onclick='window.external.HtmlToLobbyMsg(1)'>马上去玩</button>"),
     "getpaid": ("领工资", "<h1>领工资</h1><p>每日在线满一小时即可领取工资。</p>"),
     "recharge": ("充值", "<h1>充值与绑定</h1><p>绑定微信，充值更方便。</p>"
