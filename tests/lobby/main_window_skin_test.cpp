@@ -400,7 +400,8 @@ TEST(MainWindowSkinTest, TextStandsOutFromItsGround) {
 
   // A game window's own skin: the bank dialog's gold in its settings' colour, and the chat
   // box's lines in the colours of their kinds (the players' lines and quick phrases
-  // 0xFAFAFA, the notices and horns 0xE2D06F) on the box's colour.
+  // 0xFAFAFA, the notices and horns 0xE2D06F) on the box's colour. The system notices' dark
+  // red (0x38386C) is left out: no one ground stands it and the near-white apart.
   for (const char* dlg : {"games/tablesample/dlg/", "games/zelpo/dlg/"}) {
     const std::string config = Generated(std::string(dlg) + "config.ini");
     Utility::PicturePtr bank = Utility::LoadImageFile(Generated(std::string(dlg) + "bankdlg.png"));
