@@ -100,8 +100,8 @@ TEST_F(LobbyChatOnX11, AFaceLineShowsAnimatedAndAHornTypedInChineseReachesTheRoo
   dlg->SubWnd(SubWindow::kGiftBag)->Show(platform::ShowMode::kHide);
   CLobbyChatWindows& chat = *dlg->ChatWindows();
   // The newcomer's loudspeaker line comes before the player enters a room.
-  ASSERT_TRUE(Serve(
-      [&] { return chat.Ticker()->Texts().front() == "欢迎来到游戏中心，祝您游戏愉快！"; }));
+  ASSERT_TRUE(
+      Serve([&] { return chat.Ticker()->Texts().front() == "欢迎来到游戏中心，祝您游戏愉快！"; }));
 
   // Two small horns from the shop: the horn dialog sends only what the bag holds.
   auto* shop = static_cast<CShopDlg*>(dlg->SubWnd(SubWindow::kShop));
