@@ -422,11 +422,11 @@ void DrawGiftWrap(DeviceContext& dc, const Row& row) {
 
 // The get-gold panel: the ways to gold, one framed row each, their words left of the buttons
 // the panel puts there (前往 at (348, 199) recharges, 充值 and 商城 at y 284, 前往 at (401, 429)
-// opens the matches).
+// opens the matches). The rows end at x 700: the small layout shows the panel 712 wide.
 void DrawGetGoldPanel(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   DrawPanel(dc, row);
-  dc.DrawText("获取金币的途径", LabelFont(22, true), Rect{60, 100, 832, 150},
+  dc.DrawText("获取金币的途径", LabelFont(22, true), Rect{60, 100, 700, 150},
               platform::kTextVCenter | platform::kTextSingleLine, s.ink);
   struct Way {
     const char* text;
@@ -434,9 +434,9 @@ void DrawGetGoldPanel(DeviceContext& dc, const Row& row) {
     Rect words;
   };
   static const Way kWays[] = {
-      {"在线充值，金币即时到帐", {50, 186, 842, 244}, {70, 186, 340, 244}},
-      {"充值购买，或到商城选购道具", {50, 272, 842, 336}, {70, 272, 378, 336}},
-      {"参加比赛，赢取金币奖励", {50, 416, 842, 474}, {70, 416, 395, 474}},
+      {"在线充值，金币即时到帐", {50, 186, 700, 244}, {70, 186, 340, 244}},
+      {"充值购买，或到商城选购道具", {50, 272, 700, 336}, {70, 272, 378, 336}},
+      {"参加比赛，赢取金币奖励", {50, 416, 700, 474}, {70, 416, 395, 474}},
   };
   for (const Way& w : kWays) {
     DeviceContext::RoundRectStyle frame;
