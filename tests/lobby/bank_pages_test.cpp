@@ -544,12 +544,13 @@ TEST_F(GameBank, ItsLayoutFollowsTheGamesConfig) {
               std::to_string(p.at.x) + "," + std::to_string(p.at.y));
     EXPECT_EQ(dlg_->BtnGroup()->GetBtnRect(p.id).TopLeft(), p.at) << p.key;
   }
-  // Colours are r,g,b: the edits' text 255,255,255 on 20,40,70, the label 255,220,120.
+  // Colours are r,g,b: the edits' text 255,255,255 on 20,40,70, the label 20,60,120.
   for (platform::EditControl* edit : {dlg_->AmountEdit(), dlg_->PasswordEdit()}) {
     EXPECT_EQ(edit->TextColor(), platform::MakeRgb(255, 255, 255));
     EXPECT_EQ(edit->BackgroundColor(), platform::MakeRgb(20, 40, 70));
   }
-  EXPECT_EQ(dlg_->Label().color, platform::MakeRgb(255, 220, 120));
+  ASSERT_EQ(IniGetString("bankdlg", "textcolor", config), "20,60,120");
+  EXPECT_EQ(dlg_->Label().color, platform::MakeRgb(20, 60, 120));
 }
 
 // Enter and Escape neither confirm nor close, wherever the focus is; a press drags the dialog
