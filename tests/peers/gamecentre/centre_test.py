@@ -20,6 +20,31 @@ def result_bytes(request, code, v1=0, v2=0, v3=0, txt=b""):
     return ints(request, code, v1, v2, v3) + text(txt)
 
 
+def counted(body, at):
+    """(the counted string at `at`, where it ends): one length byte up to 254, else 0xFF
+    and a uint16."""
+    n, at = body[at], at + 1
+    if n == 0xFF:
+        n, at = struct.unpack_from("<H", body, at)[0], at + 2
+    return body[at:at + n], at + n
+
+
+def mail_entries(body):
+    """(mail id, read flag, attachment text) of each mail of a MSGPLAYERMAILINFO: area,
+    user, count, then five int32, sender, read flag, send time, title, body, attachments."""
+    count = struct.unpack_from("<i", body, 8)[0]
+    at, out = 12, []
+    for _ in range(count):
+        mail_id = struct.unpack_from("<i", body, at)[0]
+        _, at = counted(body, at + 20)  # sender
+        read = struct.unpack_from("<i", body, at)[0]
+        _, at = counted(body, at + 8)  # title
+        _, at = counted(body, at)  # body
+        attachments, at = counted(body, at)
+        out.append((mail_id, read, attachments))
+    return out
+
+
 class CentreTest(unittest.TestCase):
     def setUp(self):
         self.h = Harness()
@@ -204,6 +229,35 @@ class CentreTest(unittest.TestCase):
         self.assertEqual(read_flag, 0)
         self.assertGreater(sent, 1704067200)
         self.assertEqual(rest[11:], text(b"hi") + text(b"<p>hi</p>") + text(b""))
+
+    def test_a_later_login_sends_the_mails_as_the_account_left_them(self):
+        lobby, uid, _, _ = self.h.sign_in("player1")
+        lobby.send(26, {"value": 2, "areaId": 1, "userId": uid, "mailId": 1})
+        lobby.send(26, {"value": 3, "areaId": 1, "userId": uid, "mailId": 2})
+        self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(26, 0, 2))
+        self.assertTrue(self.h.saw("MAIL %d 2 1" % uid))
+        self.h.centre.lobby.mail(uid, b"kf", b"new", b"<p>new</p>", b"1:22:1")
+        # Another account's mails are its own.
+        _, other, _, _ = self.h.sign_in("player2")
+
+        def login_mails(account, user):
+            a = self.h.centre.ledger.get(user)
+            _, _, token = self.h.centre.sessions.authenticate(account, a.digest.decode())
+            link = self.h.connect("lobby")
+            link.send(11001, {"account": account, "areaId": 1, "userId": user, "value": 0,
+                              "passwordHash": a.digest, "machineCode": b"m", "token": token})
+            seen = {}
+            while True:
+                body = link.wait_raw(25)
+                self.assertIsNotNone(body)
+                for mail_id, read, attachments in mail_entries(body):
+                    seen[mail_id] = (read, attachments)
+                if len(seen) >= len(a.mails):
+                    return seen
+
+        self.assertEqual(login_mails(b"player1", uid),
+                         {1: (1, b""), 2: (1, b""), 3: (0, b"1:22:1")})
+        self.assertEqual(login_mails(b"player2", other), {1: (0, b""), 2: (0, b"1:22:10")})
 
     def test_tasks_accept_count_and_reward(self):
         lobby, uid, _, _ = self.h.sign_in("player1")

@@ -119,7 +119,7 @@ class Account:
         self.vip = int(settings.get("vip", 0))
         self.vip_end = 0  # seconds since 1970; the ledger sets it from its clock
         self.props = {}
-        self.mails = []  # dicts: id, sender, title, body, attachments, taken
+        self.mails = []  # dicts: id, sender, title, body, attachments, time, read, taken
         self.next_mail = 1
         self.tasks = {}  # task id -> [state, progress]
         self.code = None  # (code, channel, time) of the last verification code
@@ -408,11 +408,22 @@ class Ledger:
             if a is None:
                 return None
             mail = {"id": a.next_mail, "sender": sender, "title": title, "body": body,
-                    "attachments": attachments, "taken": False,
+                    "attachments": attachments, "read": False, "taken": False,
                     "time": int(self.clock() if sent is None else sent)}
             a.next_mail += 1
             a.mails.append(mail)
             return mail
+
+    def mark_read(self, uid, mail_id):
+        """The account has opened the mail: later logins send it as read. False when the
+        account has no such mail."""
+        with self.lock:
+            a = self.by_uid.get(uid)
+            mail = next((m for m in a.mails if m["id"] == mail_id), None) if a else None
+            if mail is None:
+                return False
+            mail["read"] = True
+            return True
 
     def take_attachments(self, uid, mail_id):
         """(code, [(prop, count)]): the mail's attachments go into the bag once."""
@@ -426,7 +437,9 @@ class Ledger:
                 return NO_ATTACHMENT, []
             if mail["taken"]:
                 return MAIL_TAKEN, []
+            # A mail whose attachments were taken has been opened: the lobby shows it read.
             mail["taken"] = True
+            mail["read"] = True
             for prop, count in parts:
                 a.props[prop] = min(a.props.get(prop, 0) + count, INT32_MAX)
             return OK, parts
