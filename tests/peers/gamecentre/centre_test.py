@@ -6,6 +6,7 @@ python3 -m unittest gamecentre.centre_test"""
 import re
 import socket
 import struct
+import threading
 import time
 import unittest
 
@@ -627,6 +628,41 @@ class GameAndMatchTest(unittest.TestCase):
         self.assertEqual(self.h.centre.ledger.get(uid).values[2], 30006 - 10)
         self.assertIsNotNone(signup.wait(12010, lambda v: v["entries"][0]["field1"] == instance
                                          and v["entries"][0]["field2"] == 3))
+
+    def test_a_match_table_plays_one_round_and_lists_the_ranks(self):
+        signup, game, instance, uid = self.start_match("player2")
+        room = self.h.centre.game.rooms[instance]
+        self.h.centre.game.game.deal(room, 0, [2, 13, 1])
+        game.send(13130, {"roomId": instance})
+        self.assertEqual(len(game.wait(13060)["users"]), 3)
+        game.wait(13030, lambda v: v["data"] == b"TURN 0")
+        game.send(13030, {"roomId": instance, "length": 4, "data": b"PLAY"})
+        self.assertEqual(game.wait_raw(13152), ints(instance, -10, 2, 3, 0))
+        # The list once more, with each player's gain, rank and rounds (seat records of
+        # kind 1: key, nickname, sex, five int32, kind, then six int32).
+        listed = game.wait(13060)
+        values = {u["userId"]: u["seat"][:3] for u in listed["users"]}
+        self.assertEqual(values[uid], [-10, 2, 1])
+        self.assertEqual(sorted(v[1] for v in values.values()), [1, 2, 3])
+        self.assertIsNotNone(signup.wait(12060))
+        gold = self.h.centre.ledger.get(uid).values[ledger.GOLD]
+        game.send(13110, {"roomId": instance, "action": 0, "areaId": 1, "userId": uid,
+                          "value": [0, 0, 0]})
+        self.assertEqual(game.wait(13110)["userId"], uid)
+        # A minute after the start the server gets the absent players ready: nobody of
+        # the finished table. Whatever that or the leave set going has run once the
+        # clock reaches a mark several paces later.
+        marked = threading.Event()
+        with self.h.centre.game.lock:
+            self.h.centre.game.match_no_shows(room)
+            self.h.centre.game.game.clock.after(3 * self.h.centre.game.game.pace, marked.set)
+        self.assertTrue(marked.wait(60))
+        self.assertEqual([line for line in self.h.lines if line.startswith("GAMESTART")],
+                         ["GAMESTART %d 0" % instance])
+        self.assertFalse(any(line.startswith("GAMEREADY %d" % uid) for line in
+                             self.h.lines[self.h.lines.index("GAMELEAVE %d %d" % (uid, instance)):]))
+        self.assertEqual(self.h.centre.ledger.get(uid).values[ledger.GOLD], gold)
+        self.assertNotIn(uid, room.players)
 
     def test_a_match_from_sign_up_to_award(self):
         lobby, uid, token, digest = self.h.sign_in("player1")
