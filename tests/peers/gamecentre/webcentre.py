@@ -39,8 +39,10 @@ templates in tests/fixtures/centre/ (see its README) with the module catalogue
 versioncombine.zip, or HTTP 503 while it has none. The updater downloads below the same
 link: GET /package/<user id>/update/res/res.xml.zip, update/Font/Font.xml.zip and their
 files answer the font package "微软雅黑字体包" (fontpackage.py); once the centre's "lobbyupdate" command has set
-one, GET /package/<user id>/Update/Lobby/... answer the lobby's own update. Pages: GET /page/... answer a small
-HTML page. GET /web/<name> answers the game centre's web pages that the lobby shows inside
+one, GET /package/<user id>/Update/Lobby/... answer the lobby's own update. GET /page/<name> answers the
+information pages of the package and the game list (PAGES); any other GET /page/<path>
+answers a bare page whose body is the path. GET /web/<name>
+answers the game centre's web pages that the lobby shows inside
 its windows or opens in the browser (advert, activity, getpaid, recharge, giftbag, getlow,
 register, help, service, ticket, agent, home, rechargecentre, news, findpassword,
 findsafepassword, banklog, bankinfo, rule, bridge, oversized); they call the lobby through
@@ -296,7 +298,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_body(200, centre.updates["/".join(parts[2:])], "application/zip")
         elif len(parts) == 2 and parts[0] == "web" and parts[1] in WEB_PAGES:
             self.send_body(200, web_page(parts[1]), "text/html; charset=utf-8")
-        elif parts and parts[0] == "page":
+        elif len(parts) == 2 and parts[0] == "page" and parts[1] in PAGES:
+            title, body = PAGES[parts[1]]
+            self.send_body(200, page_html(title, body), "text/html; charset=utf-8")
+        elif parts and parts[0] == "page":  # the tests' own pages: their path as the body
             self.send_body(200, "<html><body>%s</body></html>" % "/".join(parts[1:]), "text/html")
         else:
             self.send_body(404, "not found", "text/plain")
@@ -383,6 +388,37 @@ WEB_PAGES = {
                   " window.external.HtmlMsg(7, 'after'); window.external.HtmlToLobbyMsg(3); });"
                   "</script>"),
 }
+
+
+# The pages below /page/ that the lobby shows in its panels (name: title, body): the
+# promotion and information pages of the configuration package and of the game list.
+PAGES = {
+    "righttop": ("推荐", "<h2>今日推荐</h2><p>新手场底注 10，来和演示玩家比大小吧。</p>"),
+    "quickchg": ("快速充值", "<h1>快速充值</h1><p>演示中心不收取真实货币：金币可在银行存取，"
+                 "或在“领金币”里领取。</p>"),
+    "matchdetail": ("快速赛", "<h1>快速赛详情</h1><p>三人一桌，一局定胜负；报名后比赛开始时"
+                    "自动入座。</p><p>冠军奖励 1000 金币。</p>"),
+    "match": ("比赛", "<h1>比赛说明</h1><p>报名后等待开赛，系统会为您安排座位。</p>"),
+    "notes": ("更新说明", "<h1>更新说明</h1><ul><li>大厅修复后会重新检查并下载全部模块。</li>"
+              "<li>新增快速赛与幸运轮盘。</li></ul>"),
+    "activity": ("游戏活动", "<h1>游戏活动</h1><p>本周每局胜利额外奖励经验，"
+                 "快去房间里找演示玩家吧。</p>"),
+    "vip": ("会员", "<h1>会员特权</h1><p>会员可以设置桌子密码并踢人。</p>"),
+    "shop": ("商城", "<h1>商城</h1><p>道具请在大厅的“商城”里用金币购买。</p>"),
+    "phone": ("话费", "<h1>话费兑换</h1><p>演示中心暂不提供话费兑换。</p>"),
+    "prop": ("道具", "<h1>道具合成</h1><p>演示中心暂不提供道具合成。</p>"),
+    "usersafe": ("帐号安全", "<h1>帐号安全</h1><p>请在银行里设置安全密码，并绑定手机或邮箱。</p>"),
+    "brnn": ("百人牛牛", "<h1>百人牛牛</h1><p>演示中心没有这个游戏。</p>"),
+    "rank": ("排行榜", "<h1>排行榜</h1><p>演示中心暂无排行。</p>"),
+    "brnnlink": ("百人牛牛", "<h1>百人牛牛</h1><p>演示中心没有这个游戏。</p>"),
+}
+
+
+def page_html(title, body):
+    return ("<!DOCTYPE html><html><head><meta charset='utf-8'><title>%s</title>"
+            "<style>body{margin:0;padding:12px;font-family:sans-serif;background:#fff8e8}"
+            "h1,h2{color:#b22}</style></head><body style='height:100vh'>%s</body></html>"
+            % (title, body))
 
 
 def web_page(name):

@@ -54,6 +54,23 @@ class WebCentreTest(unittest.TestCase):
             self.assertEqual(status, 200, link)
             self.assertRegex(body, rb"<h[12]>[^<]+</h[12]>", link)
 
+    def test_the_information_pages_say_what_they_are(self):
+        text = self.package.read("config_temp.ini").decode("gbk")
+        text += self.package.read("gamelist.lua").decode("gbk")
+        links = re.findall(r'(http://[^\s"]*/page/[^\s"]*)', text)
+        names = {re.search(r"/page/(\w+)", link).group(1) for link in links}
+        self.assertTrue({"righttop", "quickchg", "matchdetail", "notes", "activity"} <= names)
+        for link in links:
+            status, body = self.get(link + ("x" if link.endswith("=") else ""))
+            self.assertEqual(status, 200, link)
+            # A heading and a sentence, not the page's name alone.
+            self.assertRegex(body.decode("utf-8"), r"<h[12]>[^<]+</h[12]>.*<(p|li)>[^<]{6,}",
+                             link)
+        # The lobby appends "&r=min" to a game's activity page in the small layout: the
+        # link carries a query of its own.
+        for link in re.findall(r'activelink\s*=\s*"([^"]*)"', text):
+            self.assertIn("?", link)
+
     def test_the_catalogue_lists_the_games_and_the_font_package(self):
         catalogue = zipfile.ZipFile(io.BytesIO(self.package.read("versioncombine.zip")))
         root = ET.fromstring(catalogue.read("versioncombine.xml").decode("gbk").split("\n", 1)[1])
