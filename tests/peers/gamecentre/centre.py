@@ -540,6 +540,7 @@ def main(argv=None):
                                       args.areaid)
     web_centre.emit = centre.emit  # one stream of event lines
     web_centre.check = lambda account, digest_text: web_status(centre, account, digest_text)
+    web_centre.transfer_log = centre.ledger.transfer_log
     centre.emit("PORT web %d" % web_centre.port)
     for name, _ in kinds:
         centre.emit("PORT %s %d" % (name, ports[name]))

@@ -66,6 +66,7 @@ LUCKY_TICKET = 200
 
 CODE_LIFETIME = 300  # seconds a verification code is good for
 NICKNAME_MAX = 20  # bytes
+TRANSFERS_KEPT = 50
 
 
 def digest(password):
@@ -122,6 +123,9 @@ class Account:
         self.mails = []  # dicts: id, sender, title, body, attachments, time, read, taken
         self.next_mail = 1
         self.tasks = {}  # task id -> [state, progress]
+        # The bank's transfers, newest last (at most TRANSFERS_KEPT): dicts time, out (True:
+        # this account paid), other (user id), name (the other's nickname), amount.
+        self.transfers = []
         self.code = None  # (code, channel, time) of the last verification code
         self.code_verified = False
         self.balance = [0, 0, 0, 0]  # score, seconds, rounds, extra score
@@ -235,9 +239,24 @@ class Ledger:
         with self.lock:
             code = self.check_transfer(uid, target_uid, amount, safe_digest, limits)
             if code == OK:
-                self.by_uid[uid].values[BANK] -= amount
-                self.by_uid[target_uid].values[BANK] += amount
+                a, target = self.by_uid[uid], self.by_uid[target_uid]
+                a.values[BANK] -= amount
+                target.values[BANK] += amount
+                now = int(self.clock())
+                for own, other, out in ((a, target, True), (target, a, False)):
+                    own.transfers.append({"time": now, "out": out, "other": other.uid,
+                                          "name": other.nickname, "amount": amount})
+                    del own.transfers[:-TRANSFERS_KEPT]
             return code
+
+    def transfer_log(self, uid, account):
+        """The account's transfers, newest first, when `uid` and `account` name the same
+        account (what the bank log page's link carries); else None."""
+        with self.lock:
+            a = self.by_uid.get(uid)
+            if a is None or not same(a.account, account):
+                return None
+            return [dict(t) for t in reversed(a.transfers)]
 
     # -- passwords ------------------------------------------------------------------------
     def change_password(self, uid, kind, old, new):

@@ -47,7 +47,9 @@ its windows or opens in the browser (advert, activity, getpaid, recharge, giftba
 register, help, service, ticket, agent, home, rechargecentre, news, findpassword,
 findsafepassword, banklog, bankinfo, rule, bridge, oversized); they call the lobby through
 window.external where the page has a part to play. The package's config_temp.ini and
-gamelist.lua carry a link to each. "bridge" is the
+gamelist.lua carry a link to each. "banklog" lists the
+bank transfers of the account its link's token names ("<user id>|<account>", scrambled as
+the login's token; the whole centre's ledger keeps them). "bridge" is the
 test page of the script bridge: on load it calls HtmlMsg(7, "中文") and HtmlToLobbyMsg(3),
 and it reports every mouse button released over it as HtmlMsg(20 + button, "up") and a
 context menu as HtmlMsg(30, "menu"). "oversized" calls HtmlMsg(8, ...) on load twice, with
@@ -216,6 +218,11 @@ class Centre:
     def encoded(self, link_bytes):
         return base64.b64encode(xor(link_bytes, self.key)).decode()
 
+    def transfer_log(self, uid, account):
+        """The account's transfers, newest first, or None for a link of no account; the
+        whole centre replaces it with its ledger's."""
+        return None
+
     def check(self, account, digest_text):
         """(status, user id) of an account and password digest; the whole centre replaces
         it with its ledger's, where passwords can change."""
@@ -296,6 +303,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_body(200, centre.package, "application/zip")
         elif len(parts) > 2 and parts[0] == "package" and "/".join(parts[2:]) in centre.updates:
             self.send_body(200, centre.updates["/".join(parts[2:])], "application/zip")
+        elif parts == ["web", "banklog"]:
+            self.send_body(200, bank_log_page(centre, token), "text/html; charset=utf-8")
         elif len(parts) == 2 and parts[0] == "web" and parts[1] in WEB_PAGES:
             self.send_body(200, web_page(parts[1]), "text/html; charset=utf-8")
         elif len(parts) == 2 and parts[0] == "page" and parts[1] in PAGES:
@@ -419,6 +428,46 @@ def page_html(title, body):
             "<style>body{margin:0;padding:12px;font-family:sans-serif;background:#fff8e8}"
             "h1,h2{color:#b22}</style></head><body style='height:100vh'>%s</body></html>"
             % (title, body))
+
+
+def read_link_token(token, key):
+    """(user id, account bytes) of the token the lobby appends to its pages' links:
+    Base64 of "<user id>|<account>" scrambled like the login's; None when it is not one."""
+    if len(token) % 4 != 0:
+        return None
+    try:
+        raw = xor(base64.b64decode(token, validate=True), key)
+    except (ValueError, TypeError):
+        return None
+    uid, bar, account = raw.partition(b"|")
+    if not bar or not uid.isdigit() or len(uid) > 10:
+        return None
+    return int(uid), account
+
+
+def escaped(text):
+    return (text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+            .replace('"', "&quot;").replace("'", "&#39;"))
+
+
+def bank_log_page(centre, token):
+    """The bank log of the account the link names: its transfers in China Standard Time."""
+    read = read_link_token(token, centre.key)
+    log = centre.transfer_log(*read) if read else None
+    title, head = WEB_PAGES["banklog"][0], "<h1>银行记录</h1>"
+    if log is None:
+        return page_html(title, head + "<p>无法识别您的帐号，请重新打开银行。</p>")
+    if not log:
+        return page_html(title, head + "<p>最近没有转账记录。</p>")
+    rows = "".join(
+        "<tr><td>%s</td><td>%s</td><td>%s (ID %d)</td><td>%s%d</td></tr>" % (
+            time.strftime("%Y-%m-%d %H:%M", time.gmtime(t["time"] + 8 * 3600)),
+            "转出" if t["out"] else "转入",
+            escaped(t["name"].decode("gbk", errors="replace")), t["other"],
+            "-" if t["out"] else "+", t["amount"]) for t in log)
+    return page_html(title, head + "<table style='border-collapse:collapse' cellpadding='4'>"
+                     "<tr><th>时间</th><th>类型</th><th>对方</th><th>金币</th></tr>%s</table>"
+                     % rows)
 
 
 def web_page(name):

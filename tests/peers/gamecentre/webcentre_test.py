@@ -1,6 +1,7 @@
 """The web service's package, pages and font update (webcentre.py, fontpackage.py). Run
 from tests/peers: python3 -m unittest gamecentre.webcentre_test"""
 
+import base64
 import configparser
 import hashlib
 import io
@@ -13,7 +14,7 @@ import urllib.request
 import zipfile
 import xml.etree.ElementTree as ET
 
-from . import webcentre
+from . import ledger, webcentre
 
 # Every link the lobby opens or shows: (section, key) of config_temp.ini.
 LINKS = [("main", "helplink"), ("main", "servicelink"), ("main", "ticketlink"),
@@ -70,6 +71,37 @@ class WebCentreTest(unittest.TestCase):
         # link carries a query of its own.
         for link in re.findall(r'activelink\s*=\s*"([^"]*)"', text):
             self.assertIn("?", link)
+
+    def test_the_bank_log_lists_the_transfers_of_the_account_its_link_names(self):
+        book = ledger.Ledger([(b"p1", b"1", 1, {"safe": "8"}), (b"p<b>", b"2", 2, {})],
+                             clock=lambda: 1704067200.0)  # 2024-01-01 08:00 in UTC+8
+        book.get(1).values[ledger.BANK] = 1000
+        self.addCleanup(setattr, self.centre, "transfer_log", self.centre.transfer_log)
+        self.centre.transfer_log = book.transfer_log
+        limits = (0, 1000, 1)
+        self.assertEqual(book.transfer(1, 2, 300, ledger.digest(b"8"), limits), 0)
+        self.assertEqual(book.transfer(1, 2, 5000, ledger.digest(b"8"), limits),
+                         ledger.OVER_LIMIT)
+
+        def log_of(text):
+            # The link's token: Base64 of "<user id>|<account>" XORed with the key.
+            raw = bytes(b ^ self.centre.key[i % len(self.centre.key)]
+                        for i, b in enumerate(text))
+            link = "http://127.0.0.1:%d/web/banklog?t=%s" % (
+                self.centre.port, base64.b64encode(raw).decode())
+            status, body = self.get(link)
+            self.assertEqual(status, 200)
+            return body.decode("utf-8")
+
+        payer = log_of(b"1|p1")
+        self.assertIn("<td>2024-01-01 08:00</td><td>转出</td><td>p&lt;b&gt; (ID 2)</td>"
+                      "<td>-300</td>", payer)
+        self.assertEqual(payer.count("<td>转"), 1)  # the refused transfer is not listed
+        self.assertIn("<td>转入</td><td>p1 (ID 1)</td><td>+300</td>", log_of(b"2|p<b>"))
+        # A link whose account is not its user id's shows nobody's log.
+        for text in (b"1|p<b>", b"2|p1", b"x|p1", b"1"):
+            self.assertNotIn("<td>", log_of(text), text)
+            self.assertIn("无法识别", log_of(text), text)
 
     def test_the_catalogue_lists_the_games_and_the_font_package(self):
         catalogue = zipfile.ZipFile(io.BytesIO(self.package.read("versioncombine.zip")))
