@@ -372,6 +372,18 @@ def web_status(centre, account, digest_text):
     return status, uid
 
 
+def register(centre, account, password):
+    """(code, text) of the registration page's request: the new account signs in like the
+    demo accounts and finds their sample mails."""
+    with centre.ledger.lock:
+        code, text = webcentre.registration_refusal(account, password, centre.ledger.by_name)
+        uid = centre.ledger.add_account(account, password) if code == webcentre.REGISTERED \
+            else None
+    if uid is not None:
+        centre.lobby.welcome(uid)
+    return code, text
+
+
 def build(args, fixtures, emit=None):
     """The centre and its servers' answers, not yet listening; `emit` takes the event
     lines instead of the standard output."""
@@ -541,6 +553,7 @@ def main(argv=None):
     web_centre.emit = centre.emit  # one stream of event lines
     web_centre.check = lambda account, digest_text: web_status(centre, account, digest_text)
     web_centre.transfer_log = centre.ledger.transfer_log
+    web_centre.register = lambda account, password: register(centre, account, password)
     centre.emit("PORT web %d" % web_centre.port)
     for name, _ in kinds:
         centre.emit("PORT %s %d" % (name, ports[name]))

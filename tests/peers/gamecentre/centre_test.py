@@ -260,6 +260,18 @@ class CentreTest(unittest.TestCase):
                          {1: (1, b""), 2: (1, b""), 3: (0, b"1:22:1")})
         self.assertEqual(login_mails(b"player2", other), {1: (0, b""), 2: (0, b"1:22:10")})
 
+    def test_a_registered_account_signs_in_with_the_sample_mails(self):
+        self.assertEqual(centre_module.register(self.h.centre, b"joiner", b"pass123"), (0, ""))
+        self.assertEqual(centre_module.register(self.h.centre, b"joiner", b"pass123")[0], 3)
+        self.assertEqual(centre_module.register(self.h.centre, b"player1", b"pass123")[0], 3)
+        a = self.h.centre.ledger.named(b"joiner")
+        self.assertEqual(a.digest, ledger.digest(b"pass123"))
+        self.assertNotIn(a.uid, [b.uid for b in self.h.centre.ledger.by_name.values()
+                                 if b is not a])
+        lobby, uid, _, _ = self.h.sign_in("joiner")
+        self.assertEqual(uid, a.uid)
+        self.assertEqual(len(a.mails), 2)
+
     def test_tasks_accept_count_and_reward(self):
         lobby, uid, _, _ = self.h.sign_in("player1")
 

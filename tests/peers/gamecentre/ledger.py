@@ -157,6 +157,18 @@ class Ledger:
             self.by_uid[uid] = a
             self.by_name[account] = a
 
+    def add_account(self, account, password):
+        """A new account (GBK bytes) with the next free user id, which it returns; None when
+        the account exists."""
+        with self.lock:
+            if account in self.by_name:
+                return None
+            uid = max(self.by_uid, default=10000) + 1
+            a = Account(account, password, uid)
+            self.by_uid[uid] = a
+            self.by_name[account] = a
+            return uid
+
     def get(self, uid):
         return self.by_uid.get(uid)
 

@@ -223,10 +223,14 @@ class LobbyServer:
         self.winners = []  # RouletteText values, newest last
         self.room_players = lambda room_id: []  # the game server's, for the console
         for uid in sorted(self.ledger.by_uid):
-            for sender, title, body, attachments in WELCOME_MAILS:
-                self.ledger.add_mail(uid, sender.encode("gbk"), title.encode("gbk"),
-                                     body.encode("gbk"), attachments.encode("ascii"),
-                                     sent=MAIL_SEND_TIME)
+            self.welcome(uid)
+
+    def welcome(self, uid):
+        """The sample mails every account finds."""
+        for sender, title, body, attachments in WELCOME_MAILS:
+            self.ledger.add_mail(uid, sender.encode("gbk"), title.encode("gbk"),
+                                 body.encode("gbk"), attachments.encode("ascii"),
+                                 sent=MAIL_SEND_TIME)
 
     # -- links ------------------------------------------------------------------------------
     send = staticmethod(audience.send)

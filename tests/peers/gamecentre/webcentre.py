@@ -64,6 +64,7 @@ import http.server
 import io
 import json
 import os
+import re
 import socket
 import string
 import sys
@@ -223,6 +224,15 @@ class Centre:
         whole centre replaces it with its ledger's."""
         return None
 
+    def register(self, account, password):
+        """(code, text): a new account from the registration page; the whole centre replaces
+        it with its ledger's."""
+        code, text = registration_refusal(account, password, self.accounts)
+        if code == REGISTERED:
+            self.accounts[account] = (password, max([u for _, u in self.accounts.values()] +
+                                                    [10000]) + 1)
+        return code, text
+
     def check(self, account, digest_text):
         """(status, user id) of an account and password digest; the whole centre replaces
         it with its ledger's, where passwords can change."""
@@ -248,6 +258,22 @@ class Centre:
 
     def answer(self, status, link_bytes):
         return {"status": status, "url": self.encoded(link_bytes) if link_bytes else ""}
+
+
+REGISTERED, REGISTER_BAD_ACCOUNT, REGISTER_BAD_PASSWORD, REGISTER_TAKEN = 0, 1, 2, 3
+REGISTER_FORM_MAX = 1024  # bytes of a registration form
+
+
+def registration_refusal(account, password, taken):
+    """(code, text) of a registration: REGISTERED with an empty text when the account and
+    password may be made (the account not in `taken`), else why not."""
+    if not re.fullmatch(rb"[A-Za-z0-9_]{4,16}", account):
+        return REGISTER_BAD_ACCOUNT, "帐号须为 4 到 16 个字母、数字或下划线"
+    if not re.fullmatch(rb"[\x21-\x7e]{6,16}", password):
+        return REGISTER_BAD_PASSWORD, "密码须为 6 到 16 位字母、数字或符号"
+    if account in taken:
+        return REGISTER_TAKEN, "该帐号已被注册"
+    return REGISTERED, ""
 
 
 def raw_query_value(query, name):
@@ -315,6 +341,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.send_body(404, "not found", "text/plain")
 
+    def do_POST(self):
+        centre = self.server.centre
+        path = self.path.partition("?")[0]
+        centre.emit("POST %s" % path)
+        if path != "/web/register":
+            self.send_body(404, "not found", "text/plain")
+            return
+        try:
+            length = int(self.headers.get("Content-Length", ""))
+        except ValueError:
+            length = -1
+        if not 0 <= length <= REGISTER_FORM_MAX:
+            self.send_body(400, "bad form", "text/plain")
+            return
+        form = urllib.parse.parse_qs(self.rfile.read(length).decode("utf-8", errors="replace"))
+        field = lambda name: form.get(name, [""])[0].encode("utf-8", errors="replace")
+        account, password = field("account"), field("password")
+        if password != field("password2"):
+            code, text = REGISTER_BAD_PASSWORD, "两次输入的密码不一致"
+        else:
+            code, text = centre.register(account, password)
+        # The password is never told: the line names the account and the answer.
+        centre.emit("REGISTER %s %d" % (account.decode("utf-8", errors="replace") or "-", code))
+        self.send_json({"code": code, "text": text})
+
     def scripted(self, centre, mode, arg):
         good = centre.answer(STATUS_OK, centre.package_link(10001).encode("ascii"))
         if mode == "notjson":
@@ -362,9 +413,21 @@ WEB_PAGES = {
                 "<div style='margin:-6px;font-size:14px;line-height:20px'>"
                 "<h2>每日礼包</h2>今日礼包：500 金币，明天再来领取。</div>"),
     "getlow": ("低保", "<h1>低保</h1><p>金币不足时可领取低保，每天有次数限制。</p>"),
-    "register": ("注册", "<h1>注册帐号</h1><input id='a' value='player9'>"
-                 "<button onclick='window.external.HtmlMsg(1, document.getElementById(\"a\").value)'>"
-                 "注册</button>"),
+    # The form posts to the centre; once the centre has made the account, the page hands it
+    # to the lobby (HtmlMsg 1), whose login panel then shows it.
+    "register": ("注册", "<h1>注册帐号</h1><form id='f'>"
+                 "<p>帐号 <input name='account' maxlength='16'> 4 到 16 个字母、数字或下划线</p>"
+                 "<p>密码 <input name='password' type='password' maxlength='16'> 6 到 16 位</p>"
+                 "<p>确认密码 <input name='password2' type='password' maxlength='16'></p>"
+                 "<p><button type='submit'>注册</button> <span id='m'></span></p></form>"
+                 "<script>document.getElementById('f').addEventListener('submit', function (e) {"
+                 " e.preventDefault(); var f = e.target;"
+                 " fetch('/web/register', {method: 'POST', body: new URLSearchParams(new FormData(f))})"
+                 " .then(function (r) { return r.json(); }).then(function (a) {"
+                 "  if (a.code === 0) window.external.HtmlMsg(1, f.account.value);"
+                 "  else document.getElementById('m').textContent = a.text; })"
+                 " .catch(function () { document.getElementById('m').textContent = '网络错误，请重试'; });"
+                 "});</script>"),
     "help": ("帮助", "<h1>游戏帮助</h1><p>登录后打开“比大小”，进入房间、坐下并点“准备”即可开局。"
              "牌大的一方赢得底注。</p>"),
     "service": ("客服", "<h1>客服中心</h1><p>演示中心的客服在线时间：全天。</p>"),

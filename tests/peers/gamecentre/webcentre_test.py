@@ -5,11 +5,13 @@ import base64
 import configparser
 import hashlib
 import io
+import json
 import os
 import re
 import tempfile
 import unittest
 import urllib.error
+import urllib.parse
 import urllib.request
 import zipfile
 import xml.etree.ElementTree as ET
@@ -102,6 +104,42 @@ class WebCentreTest(unittest.TestCase):
         for text in (b"1|p<b>", b"2|p1", b"x|p1", b"1"):
             self.assertNotIn("<td>", log_of(text), text)
             self.assertIn("无法识别", log_of(text), text)
+
+    def test_the_registration_form_makes_an_account_that_can_sign_in(self):
+        def post(form, path="/web/register"):
+            request = urllib.request.Request(
+                "http://127.0.0.1:%d%s" % (self.centre.port, path),
+                data=urllib.parse.urlencode(form).encode(), method="POST")
+            try:
+                with urllib.request.urlopen(request, timeout=60) as answer:
+                    return answer.status, json.loads(answer.read())
+            except urllib.error.HTTPError as e:
+                return e.code, None
+
+        page = self.get("http://127.0.0.1:%d/web/register?t=x" % self.centre.port)[1]
+        self.assertIn(b"type='password'", page)
+        self.assertIn(b"fetch('/web/register'", page)
+        cases = [
+            ({"account": "newbie_1", "password": "s3cret!", "password2": "s3cret!"}, 0),
+            ({"account": "newbie_1", "password": "s3cret!", "password2": "s3cret!"}, 3),
+            ({"account": "abc", "password": "s3cret!", "password2": "s3cret!"}, 1),
+            ({"account": "new bie", "password": "s3cret!", "password2": "s3cret!"}, 1),
+            ({"account": "newbie_2", "password": "12345", "password2": "12345"}, 2),
+            ({"account": "newbie_2", "password": "s3cret!", "password2": "s3cret?"}, 2),
+            ({"account": "newbie_2"}, 2),
+        ]
+        for form, code in cases:
+            status, answer = post(form)
+            self.assertEqual((status, answer["code"]), (200, code), form)
+            self.assertEqual(answer["text"] == "", code == 0, form)
+        self.assertEqual(post({"account": "x" * 2000})[0], 400)
+        self.assertEqual(post({}, "/web/other")[0], 404)
+        # The password is never written to the log.
+        self.assertFalse(any("s3cret" in line for line in self.lines))
+        self.assertIn("REGISTER newbie_1 0", self.lines)
+        self.assertEqual(self.centre.check(b"newbie_1", webcentre.digest(b"s3cret!"))[0],
+                         webcentre.STATUS_OK)
+        self.assertNotIn(b"newbie_2", self.centre.accounts)
 
     def test_the_catalogue_lists_the_games_and_the_font_package(self):
         catalogue = zipfile.ZipFile(io.BytesIO(self.package.read("versioncombine.zip")))
