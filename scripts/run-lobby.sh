@@ -62,6 +62,8 @@ if [ -z "${DISPLAY:-}" ]; then
     import -window root "$2" && echo "screenshot written to $2"
     kill "$lobby"; wait "$lobby"' run-lobby "$build/bin/Lobby" "$shot"
 else
+  echo "The game centre is up (web service on 127.0.0.1:$web_port, its events in" \
+    "$build/gamecentre.log); the lobby's login panel opens now: sign in as player1 / 123456."
   status=0
   "$build/bin/Lobby" "$@" || status=$?
   # 切换帐号 starts a new lobby, detached, while this one quits: the centre stays up until
