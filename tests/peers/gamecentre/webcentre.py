@@ -12,7 +12,15 @@ Serving, it prints "PORT <n>" first and then one line per event:
   "LOGIN <account> <status>"  a web login was answered (account as UTF-8, "-" when the
                               token could not be read)
   "GET <path>"                any other request (path without the query)
+  "POST <path>"               a form posted (below)
+  "REGISTER <account> <code>" the registration form's answer (never its password)
 It ends when its standard input closes or reads "quit".
+
+Registration: the "register" page's form posts account, password and password2 to POST
+/web/register (at most 1024 bytes, else HTTP 400); the answer is JSON {"code": c, "text":
+t}: 0 the account was made (and can sign in), 1 the account is not 4 to 16 letters, digits
+or underscores, 2 the password is not 6 to 16 printable ASCII characters or differs from
+its repetition, 3 the account exists; t says why in Chinese.
 
 Web login: GET /weblogin?t=<token>. The token is what the lobby appends to its link:
 Base64 of the text "account|digest" (GBK; digest = MD5 of the password, 32 upper-case hex
