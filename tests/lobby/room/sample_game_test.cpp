@@ -43,6 +43,7 @@ TEST(SampleGameTest, ARoundOfTheSampleModule) {
   Lobby lobby;
   SampleGameHost host(5, lobby);
   lobby.room.roomid = 5;
+  lobby.room.roomtype = 2;  // a table room: the player gets ready himself
   lobby.room.gamekey = "tablesample";
   ASSERT_TRUE(host.Load(MakeUserKey(1, 2), lobby.room)) << "the sample module did not load";
   GameHost& game = host.game;
@@ -195,27 +196,25 @@ TEST(SampleGameTest, AReplayEndsWithTheRecordedResult) {
   ASSERT_TRUE(lobby_test::PumpUntil([&] { return host.chat.size() == 7; }));
   EXPECT_EQ(host.chat.back(), "回放结束：你输了 10 金币");
   // Three seats as recorded, not the four a room without a player number would draw: the
-  // name plates as a live three-seat table with the same players draws them.
+  // name plates as the module draws a live three-seat table of the same players (within a
+  // few pixels of their texts; a fourth plate would add hundreds).
   const int replayPlates = CountPixels(shown, kPlate) + CountPixels(shown, kOwnPlate);
-  Lobby liveLobby;
-  SampleGameHost live(5, liveLobby);
-  liveLobby.room.gamekey = "tablesample";
-  liveLobby.room.playernum = 3;
-  ASSERT_TRUE(live.Load(MakeUserKey(1, 2), liveLobby.room));
-  std::vector<UserInfo> players;
+  RoomInfo threeSeats;
+  threeSeats.playernum = 3;
+  module->SetRoomInfo(threeSeats);
+  module->SetSeat(0, 2, 0);
   for (const auto& seat : seats) {
     UserInfo p;
     p.areaId = 1;
     p.userId = 10 + seat.seat;
     p.gameInfo.value[PlayerGameInfo::kSeat] = seat.seat;
     std::strcpy(p.nickname, seat.name);
-    players.push_back(p);
+    module->PlayerJoinGame(p);
   }
-  live.game.SeatLocalPlayer({0, 2, 0}, nullptr, players);
   platform::MessageQueue::Current().PumpPending();
-  EXPECT_GT(replayPlates, 0);
-  EXPECT_EQ(replayPlates, CountPixels(live.window.GetSurface(), kPlate) +
-                              CountPixels(live.window.GetSurface(), kOwnPlate));
+  const int livePlates = CountPixels(shown, kPlate) + CountPixels(shown, kOwnPlate);
+  EXPECT_GT(replayPlates, 1000);
+  EXPECT_NEAR(replayPlates, livePlates, 50);
 }
 
 // Shown in a match room the module opens the chat panel on its match pane (a table room on
