@@ -26,6 +26,16 @@ done
 [ -n "$web_port" ] || { echo "the game centre did not start" >&2; exit 1; }
 exec 3<&"${CENTRE[0]}"
 cat <&3 >"$build/gamecentre.log" &
+# The lobby's own update, which the sign-in after "修复大厅" (the installed versions
+# forgotten) fetches: this build's lobby with a note of this run, which the updater
+# installs before it starts the lobby again.
+version=$(sed -n 's/^version = "\(.*\)"$/\1/p' "$root/tests/fixtures/centre/gamelist.lua")
+update="$build/lobby-update"
+rm -rf "$update"
+mkdir -p "$update"
+ln "$build/bin/Lobby" "$update/Lobby" 2>/dev/null || cp "$build/bin/Lobby" "$update/Lobby"
+echo "demo lobby update of $(date -u '+%Y-%m-%d %H:%M:%S') UTC" >"$update/demo-update.txt"
+echo "lobbyupdate $version $update" >&"$centre_in"
 # The lobby's starting configuration: where its web login is, and the lucky wheel on (the
 # switch is read before the package it downloads after the login replaces the file).
 cat >"$build/bin/config.ini" <<INI
@@ -47,7 +57,6 @@ INI
 # centre's version (its game list's), so the sign-in goes on to the lobby instead of
 # updating the lobby first. A file already there (with games updated since) stays.
 if [ ! -f "$build/bin/config/versions.dat" ]; then
-  version=$(sed -n 's/^version = "\(.*\)"$/\1/p' "$root/tests/fixtures/centre/gamelist.lua")
   mkdir -p "$build/bin/config"
   printf '[VERSIONS]\r\nlobby=%s\r\n' "$version" >"$build/bin/config/versions.dat"
 fi
