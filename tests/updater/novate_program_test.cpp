@@ -438,6 +438,37 @@ TEST_F(NovateFaceTest, TrayDoubleClickShowsThePanelAndCloseWithoutTasksAsksNothi
   EXPECT_EQ(WaitEnd(pid), std::optional<int>(0));
 }
 
+// A lobby download that cannot finish (its list is not on the server) is answered, and the
+// copy, which the lobby will ask nothing more, says why and ends once that is read.
+TEST_F(NovateFaceTest, FailedLobbyDownloadIsShownAndTheCopyEnds) {
+  WriteFile(src_ / "a.txt", "a");
+  Serve();  // a game's update only: no list of the lobby's
+  pid_t lobbyProcess = platform::StartProcess("/bin/sleep", {"600"});
+  ASSERT_NE(lobbyProcess, 0);
+  started_.push_back(lobbyProcess);
+  LobbyPipe lobby;
+  ASSERT_TRUE(lobby.Start(lobbyProcess));
+  pid_t pid = StartUpdater("SelfUpgrade");
+  ASSERT_FALSE(lobby.WaitFor("ACCEPTED", std::chrono::seconds(30)).empty());
+  ASSERT_FALSE(lobby.WaitFor("HELLO", std::chrono::seconds(30)).empty());
+  lobby.Send(ServerMessage());
+  lobby.Send("UPDATE_LOBBY " + ModuleFields("Lobby", "", "Update\\Lobby\\") +
+             " version=" + Hex("2.0") + " lobbypath=" + Hex("C:\\Game\\Lobby.exe") + " mode=1");
+  const std::string result = lobby.WaitFor("MSG LOBBY_RESULT", std::chrono::seconds(60));
+  EXPECT_EQ(result.rfind("MSG LOBBY_RESULT result=1 text=", 0), 0u) << result;
+  constexpr uint32_t kQuestionCaption = 0x2B5A8A;
+  ASSERT_TRUE(
+      UntilShot([&](const x11_test::Shot& s) { return !Find(s, kQuestionCaption).IsEmpty(); }));
+  KeepShot("lobby_download_failed.png");
+  EXPECT_EQ(platform::WaitProcess(pid, 500), std::nullopt) << "the failure waits to be read";
+  Player player(xvfb_.Name());
+  ASSERT_TRUE(player.Ok());
+  player.Key(XK_Return);
+  EXPECT_EQ(WaitEnd(pid), std::optional<int>(0));
+  EXPECT_EQ(ReadFile(program_ / "Update/Config.ini").find("Update=1"), std::string::npos);
+  EXPECT_FALSE(fs::exists(program_ / "SelfUpgrade")) << "the copy deletes itself";
+}
+
 TEST_F(NovateFaceTest, InstallWindowShowsWhileTheLobbyItselfIsInstalled) {
   WriteFile(src_ / "lobby.dat", "new data");
   Serve("--version 2.0", 1, "Lobby");
