@@ -26,6 +26,24 @@ done
 [ -n "$web_port" ] || { echo "the game centre did not start" >&2; exit 1; }
 exec 3<&"${CENTRE[0]}"
 cat <&3 >"$build/gamecentre.log" &
+# The lobby's own update, which the sign-in after "修复大厅" (the installed versions
+# forgotten) fetches: this build's lobby with a note of this run, which the updater
+# installs before it starts the lobby again.
+version=$(sed -n 's/^version = "\(.*\)"$/\1/p' "$root/tests/fixtures/centre/gamelist.lua")
+update="$build/lobby-update"
+rm -rf "$update"
+mkdir -p "$update"
+ln "$build/bin/Lobby" "$update/Lobby" 2>/dev/null || cp "$build/bin/Lobby" "$update/Lobby"
+echo "demo lobby update of $(date -u '+%Y-%m-%d %H:%M:%S') UTC" >"$update/demo-update.txt"
+echo "lobbyupdate $version $update" >&"$centre_in"
+# Packing the lobby takes the centre a few seconds: until then the update's list is not
+# there, and a repair's sign-in would find none.
+for _ in $(seq 240); do
+  grep -q "lobbyupdate\|^ERROR centre" "$build/gamecentre.log" && break
+  sleep 0.5
+done
+grep -q "^OK lobbyupdate" "$build/gamecentre.log" ||
+  echo "the game centre serves no update of the lobby: 修复大厅 will fail" >&2
 # The lobby's starting configuration: where its web login is, and the lucky wheel on (the
 # switch is read before the package it downloads after the login replaces the file).
 cat >"$build/bin/config.ini" <<INI
@@ -47,7 +65,6 @@ INI
 # centre's version (its game list's), so the sign-in goes on to the lobby instead of
 # updating the lobby first. A file already there (with games updated since) stays.
 if [ ! -f "$build/bin/config/versions.dat" ]; then
-  version=$(sed -n 's/^version = "\(.*\)"$/\1/p' "$root/tests/fixtures/centre/gamelist.lua")
   mkdir -p "$build/bin/config"
   printf '[VERSIONS]\r\nlobby=%s\r\n' "$version" >"$build/bin/config/versions.dat"
 fi
@@ -62,20 +79,28 @@ if [ -z "${DISPLAY:-}" ]; then
     import -window root "$2" && echo "screenshot written to $2"
     kill "$lobby"; wait "$lobby"' run-lobby "$build/bin/Lobby" "$shot"
 else
+  echo "The game centre is up (web service on 127.0.0.1:$web_port, its events in" \
+    "$build/gamecentre.log); the lobby's login panel opens now: sign in as player1 / 123456."
   status=0
   "$build/bin/Lobby" "$@" || status=$?
-  # 切换帐号 starts a new lobby, detached, while this one quits: the centre stays up until
-  # the last lobby of this run has ended. A lobby of this run is a process of this
-  # terminal's session whose program is this build's Lobby (the name alone could be anyone's).
+  # 切换帐号 starts a new lobby, detached, while this one quits, and the lobby's own update
+  # ends the lobby, installs and starts it again from the updater's copy: the centre stays
+  # up until the last lobby or copy of this run has ended. One of this run is a process of
+  # this terminal's session whose program is this build's Lobby or its updater's copy (the
+  # name alone could be anyone's); the copy deletes its file as it ends.
   lobby_program=$(readlink -f "$build/bin/Lobby")
+  copy_program="$(readlink -f "$build/bin")/SelfUpgrade"
   session=$(ps -o sid= -p $$ | tr -d ' ')
   running_lobby() {
-    local pid
+    local pid program
     for pid in $(ps -e -o pid=,sid= | awk -v s="$session" '$2 == s { print $1 }'); do
-      if [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$lobby_program" ]; then
-        echo "$pid"
-        return
-      fi
+      program=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+      case "$program" in
+        "$lobby_program" | "$copy_program" | "$copy_program (deleted)")
+          echo "$pid"
+          return
+          ;;
+      esac
     done
   }
   while lobby=$(running_lobby) && [ -n "$lobby" ]; do

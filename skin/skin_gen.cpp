@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -219,6 +220,23 @@ void DrawTitledPanel(DeviceContext& dc, const Row& row, int bar) {
 // A window background: a panel with a title bar that carries the label.
 void DrawPanel(DeviceContext& dc, const Row& row) {
   DrawTitledPanel(dc, row, row.cellHeight >= 600 ? 30 : 36);
+}
+
+// A notice that draws no text of its own: the title bar carries the first label, the face
+// the others, one a line, centred between the bar and the notice's button row (the bottom
+// 56 pixels).
+void DrawNoticePanel(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const std::vector<std::string> labels = Labels(row);
+  Row titled = row;
+  titled.label = labels[0].c_str();
+  DrawTitledPanel(dc, titled, 36);
+  const int lines = int(labels.size()) - 1, step = 24;
+  const int top = 36 + (row.cellHeight - 56 - 36 - lines * step) / 2;
+  for (int i = 0; i < lines; ++i)
+    CentredText(dc, labels[size_t(i + 1)],
+                Rect{8, top + i * step, row.cellWidth - 8, top + (i + 1) * step}, s.ink,
+                LabelFont(15));
 }
 
 // A game class's page in the room window: its header band holds the class name, drawn in a
@@ -540,7 +558,9 @@ const Row kPictures[] = {
     // The web pages' frames: the page itself fills the middle.
     {"resource/common/btn_back.png", 52, 22, "返回", &kBlue, DrawButton4, 4},
     {"resource/login/bkg_register.png", 843, 557, "注册帐号", &kBlue, DrawPanel},
-    {"resource/login/repairbox.png", 330, 170, "大厅已修复，请重新登录", &kBlue, DrawPanel},
+    {"resource/login/repairbox.png", 330, 170,
+     "修复大厅|已清除本机记录的游戏版本。|重新登录后，大厅会检查并更新全部内容。", &kBlue,
+     DrawNoticePanel},
     {"resource/lobby/updatebkg.png", 417, 389, "更新说明", &kBlue, DrawPanel},
     // The web pages the lobby shows among its panels, in both skins (the skin switch turns
     // them to "res/").
@@ -742,18 +762,35 @@ void DrawSeparator(DeviceContext& dc, const Row& row) {
 }
 
 // The player list's header over its columns of 20, 160 and 100 pixels.
-void DrawListHeader(DeviceContext& dc, const Row& row) {
+// A list's column headers over the columns of `widths` (the list's configured widths).
+void DrawColumnHeaders(DeviceContext& dc, const Row& row, std::initializer_list<int> widths,
+                       int size) {
   const Scheme& s = *row.scheme;
   const Rect all{0, 0, row.cellWidth, row.cellHeight};
   dc.FillRect(all, s.bar);
   dc.Line({0, all.bottom - 1}, {all.right, all.bottom - 1}, s.line);
   const std::vector<std::string> labels = Labels(row);
-  const int widths[] = {20, 160, 100};
   int x = 0;
-  for (size_t i = 0; i < 3 && i < labels.size(); ++i) {
-    CentredText(dc, labels[i], Rect{x, 0, x + widths[i], all.bottom}, s.text, LabelFont(14, true));
-    x += widths[i];
+  size_t i = 0;
+  for (int width : widths) {
+    if (i < labels.size())
+      CentredText(dc, labels[i++], Rect{x, 0, x + width, all.bottom}, s.text,
+                  LabelFont(size, true));
+    x += width;
   }
+}
+
+void DrawListHeader(DeviceContext& dc, const Row& row) {
+  DrawColumnHeaders(dc, row, {20, 160, 100}, 14);
+}
+
+// The game window's player lists: a table's players ("itemwidth" of its configuration) and a
+// match's ("matchitemwidth").
+void DrawTablePlayersHeader(DeviceContext& dc, const Row& row) {
+  DrawColumnHeaders(dc, row, {24, 40, 90, 56}, 12);
+}
+void DrawMatchPlayersHeader(DeviceContext& dc, const Row& row) {
+  DrawColumnHeaders(dc, row, {24, 34, 34, 84, 34}, 12);
 }
 
 // The task rows: one per task type, one below the other, each a panel with a coloured edge.
@@ -1542,28 +1579,28 @@ const Row kCompletePictures[] = {COMPLETE_SKIN("resource/", &kBlue), COMPLETE_SK
 // lobby's shop of that layout, centred on it: the panel then covers only the shop's right
 // margin and frame below its bag button, never a card, and the bar lies below the shop.
 
-#define GAME_DLG_SKIN(dlg, title)                                               \
-  {dlg "bkg.png", 1022, 727, title, &kBlue, DrawPanel},                         \
-      {dlg "bkg_big.png", 1223, 799, title, &kBlue, DrawPanel},                 \
-      {dlg "btn_min.png", 26, 22, "-", &kBlue, DrawButton4, 4},                 \
-      {dlg "btn_cut.png", 40, 22, "截图", &kBlue, DrawButton4, 4},              \
-      {dlg "btn_set.png", 40, 22, "设置", &kBlue, DrawButton4, 4},              \
-      {dlg "btn_cls.png", 26, 22, "X", &kBlue, DrawButton4, 4},                 \
-      {dlg "chatbkg.png", 240, 480, "", &kBlue, DrawPanel},                     \
-      {dlg "btn_chat.png", 44, 28, "聊天", &kBlue, DrawButton4, 4},             \
-      {dlg "btn_playerlist.png", 44, 28, "玩家", &kBlue, DrawButton4, 4},       \
-      {dlg "btn_match.png", 44, 28, "比赛", &kBlue, DrawButton4, 4},            \
-      {dlg "btn_rank.png", 44, 28, "排名", &kBlue, DrawButton4, 4},             \
-      {dlg "btn_info.png", 44, 28, "信息", &kBlue, DrawButton4, 4},             \
-      {dlg "title.png", 224, 22, "", &kBlue, DrawStripe},                       \
-      {dlg "matchtitle.png", 224, 22, "", &kBlue, DrawStripe},                  \
-      {dlg "playerlistscrollbar.png", 14, 14, "", &kBlue, DrawScrollBar, 7, 3}, \
-      {dlg "btnbkg.png", 640, 36, "", &kBlue, DrawStripe},                      \
-      {dlg "editbkg.png", 400, 26, "", &kBlue, DrawEdit1x3, 1, 3},              \
-      {dlg "btn_pun.png", 52, 26, "短语", &kBlue, DrawButton4, 4},              \
-      {dlg "btn_send.png", 52, 26, "发送", &kBlue, DrawButton4, 4},             \
-      {dlg "btn_clear.png", 52, 26, "清屏", &kBlue, DrawButton4, 4},            \
-      {dlg "btn_open.png", 26, 26, "<", &kBlue, DrawButton4, 4},                \
+#define GAME_DLG_SKIN(dlg, title)                                                                 \
+  {dlg "bkg.png", 1022, 727, title, &kBlue, DrawPanel},                                           \
+      {dlg "bkg_big.png", 1223, 799, title, &kBlue, DrawPanel},                                   \
+      {dlg "btn_min.png", 26, 22, "-", &kBlue, DrawButton4, 4},                                   \
+      {dlg "btn_cut.png", 40, 22, "截图", &kBlue, DrawButton4, 4},                                \
+      {dlg "btn_set.png", 40, 22, "设置", &kBlue, DrawButton4, 4},                                \
+      {dlg "btn_cls.png", 26, 22, "X", &kBlue, DrawButton4, 4},                                   \
+      {dlg "chatbkg.png", 240, 480, "", &kBlue, DrawPanel},                                       \
+      {dlg "btn_chat.png", 44, 28, "聊天", &kBlue, DrawButton4, 4},                               \
+      {dlg "btn_playerlist.png", 44, 28, "玩家", &kBlue, DrawButton4, 4},                         \
+      {dlg "btn_match.png", 44, 28, "比赛", &kBlue, DrawButton4, 4},                              \
+      {dlg "btn_rank.png", 44, 28, "排名", &kBlue, DrawButton4, 4},                               \
+      {dlg "btn_info.png", 44, 28, "信息", &kBlue, DrawButton4, 4},                               \
+      {dlg "title.png", 224, 22, "VIP|等级|昵称|金币", &kBlue, DrawTablePlayersHeader},           \
+      {dlg "matchtitle.png", 224, 22, "VIP|名次|积分|昵称|局数", &kBlue, DrawMatchPlayersHeader}, \
+      {dlg "playerlistscrollbar.png", 14, 14, "", &kBlue, DrawScrollBar, 7, 3},                   \
+      {dlg "btnbkg.png", 640, 36, "", &kBlue, DrawStripe},                                        \
+      {dlg "editbkg.png", 400, 26, "", &kBlue, DrawEdit1x3, 1, 3},                                \
+      {dlg "btn_pun.png", 52, 26, "短语", &kBlue, DrawButton4, 4},                                \
+      {dlg "btn_send.png", 52, 26, "发送", &kBlue, DrawButton4, 4},                               \
+      {dlg "btn_clear.png", 52, 26, "清屏", &kBlue, DrawButton4, 4},                              \
+      {dlg "btn_open.png", 26, 26, "<", &kBlue, DrawButton4, 4},                                  \
       {dlg "btn_close.png", 26, 26, ">", &kBlue, DrawButton4, 4}, GAME_SET_DLG_SKIN(dlg)
 
 // Its layout: points x,y; "rc" and "rect" values x,y,width,height; "gamewndrc" left, top,

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <vector>
 
+#include "controls/question_box.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -229,14 +230,18 @@ void NovateService::FinishLobbyTask(int kind, CUpdateTask& task, const std::stri
       config.SetValueI("VERSION", "Update", 1);
       config.WriteFile();
     }
-    if (IsLobbyRunning()) {
-      LobbyResult result;
-      result.result = kind;
-      result.text = text;
-      Send(Encode(result));
-    } else {
+    if (!IsLobbyRunning()) {
       CloseMainWindow();
+      return;
     }
+    LobbyResult result;
+    result.result = kind;
+    result.text = text;
+    Send(Encode(result));
+    // The lobby asks nothing more of a download that did not finish: the copy, whose
+    // list is now empty, would wait for nothing. It says why and ends.
+    if (kind != kTaskResultDone)
+      EndAfterLobbyDownload(kind, text);
     return;
   }
   if (task.GetMode() != kModeInstall)
@@ -255,6 +260,22 @@ void NovateService::FinishLobbyTask(int kind, CUpdateTask& task, const std::stri
   config.WriteFile();
   RestartLobby();
   CloseMainWindow();
+}
+
+// After the task list has closed the task: a failure is shown until the player answers it,
+// a cancellation was the player's own choice.
+void NovateService::EndAfterLobbyDownload(int kind, const std::string& text) {
+  NOVATE_LOG(WARNING) << "大厅更新未完成，更新程序退出 " << kind << " " << text;
+  const bool failed = kind == kTaskResultFailed;
+  platform::PostTask(mainDialog_, [this, failed, text] {
+    if (failed) {
+      platform::Window* owner =
+          panel_ && panel_->IsVisible() ? static_cast<platform::Window*>(panel_) : nullptr;
+      controls::CQuestionBox::Ask(owner, "自动更新", "大厅更新失败：" + text,
+                                  controls::QuestionButtons::kOk);
+    }
+    CloseMainWindow();
+  });
 }
 
 // The lobby is started again from the program folder by its file name only: a path that

@@ -65,6 +65,7 @@ class NovateService : public IPC::IListener,
   void OnSetPanelPos(const uint8_t* payload, size_t size);
   void OnChangeSkin(int skinSet);
   void FinishLobbyTask(int kind, CUpdateTask& task, const std::string& text);
+  void EndAfterLobbyDownload(int kind, const std::string& text);
   void RestartLobby();
   void Send(const std::vector<uint8_t>& message);
   void CloseMainWindow();

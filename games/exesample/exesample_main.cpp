@@ -11,9 +11,10 @@
 // process has gone, or when it is told to terminate. Closing its window tells the room
 // window that the game is over (the lobby then detaches it).
 //
-// For the tests it acts on the lines of its standard input and reports what it receives on
-// its standard output, one line each; a terminal (the one the lobby was started from) is a
-// person's, and it neither reads nor writes one:
+// Started with "--report" (the tests' last argument) it acts on the lines of its standard
+// input and reports what it receives on its standard output, one line each; otherwise it
+// reads no input and its reports go to its log ("log/" beside the program), never to the
+// terminal or pipe of the lobby it was started from:
 //
 //   in:  hello | hello-wrong | check-hash <hash> | gold <mode> <amount> |
 //        refresh <flags> | over | ctrl <operation> | move <text> | press | quit
@@ -32,6 +33,7 @@
 #include <string>
 #include <thread>
 
+#include "base/log_thread.h"
 #include "games/exesample/exesample_game.h"
 #include "games/sdk/exe_game_msg.h"
 #include "games/sdk/program_channel.h"
@@ -49,10 +51,15 @@ constexpr uint32_t kLobbyWatchMs = 1000;
 // The operation with which the main window closes the room's game.
 constexpr int32_t kRoomGameClosed = 5;
 
+bool reporting = false;  // "--report": the tests read the reports on the standard output
+Base::CLogThread* reportLog = nullptr;  // otherwise they go here
+
 void Say(const std::string& line) {
-  static const bool driven = !isatty(STDOUT_FILENO);
-  if (!driven)
+  if (!reporting) {
+    if (reportLog)
+      reportLog->Put(Base::CLogThread::kInfo, line.c_str());
     return;
+  }
   std::fputs((line + "\n").c_str(), stdout);
   std::fflush(stdout);
 }
@@ -203,6 +210,13 @@ int main(int argc, char** argv) {
     return 2;
   // The lobby's quit ends its game programs from outside: exit code 0.
   platform::ExitZeroOnTerminate();
+  reporting = std::string(argv[argc - 1]) == "--report";
+  Base::CLogThread log(std::string(), "exesample");
+  if (!reporting) {
+    log.StartWriter();
+    log.SetThreshold(Base::CLogThread::kInfo);
+    reportLog = &log;
+  }
   std::unique_ptr<platform::x11::Display> display = platform::x11::Display::ConnectIfPresent();
   SampleWindow window;
   window.roomWindow = std::strtoull(line.c_str() + last + 1, nullptr, 10);
@@ -222,7 +236,7 @@ int main(int argc, char** argv) {
     window.WatchLobby();
     queue.PostTask([&window] { window.SendRoom(BuildExeHello(Now())); });
   }
-  if (!isatty(STDIN_FILENO)) {
+  if (reporting) {
     std::thread input([&queue, &window, started] {
       std::string command;
       while (std::getline(std::cin, command))

@@ -75,14 +75,15 @@ class TableSample : public IGameWnd, public platform::Window {
     userKey_ = userKey;
     room_ = std::move(room);
   }
-  void SetSeat(int32_t table, int32_t seat, uint8_t) override {
+  void SetSeat(int32_t table, int32_t seat, uint8_t watching) override {
     // The players of the new table follow, each with PlayerJoinGame.
     table_ = table;
     seat_ = seat;
+    watching_ = watching != 0;
     stage_ = Stage::kIdle;
     turn_ = -1;
     seats_.fill({});
-    status_ = "等待玩家准备";
+    status_ = watching_ ? "旁观中" : InMatch() ? "等待比赛开始" : "等待玩家准备";
     result_.clear();
     Refresh();
   }
@@ -182,16 +183,17 @@ class TableSample : public IGameWnd, public platform::Window {
       if (ValidSeat(seat) && (best < 0 || gain > bestGain))
         best = seat, bestGain = gain;
     }
-    const auto own = values.find(seat_);
+    const auto own = watching_ ? values.end() : values.find(seat_);
     if (own != values.end()) {
       const long gain = std::strtol(own->second.c_str(), nullptr, 10);
       won_ = gain > 0;
-      result_ = won_ ? "你赢了 +" + own->second + " 金币" : "你输了 " + own->second + " 金币";
+      result_ = GainLine(gain);
     } else {
       won_ = false;
       result_ = best >= 0 ? NameOf(best) + " 赢了" : "本局结束";
     }
-    status_ = "等待玩家准备";
+    // A match table plays one round; at a table the next one waits for the players.
+    status_ = watching_ ? "旁观中" : InMatch() ? "本局结束，等待比赛结果" : "等待玩家准备";
     lobby_->AddChatText(result_, 0x00A0FF);
     Refresh();
   }
@@ -262,13 +264,16 @@ class TableSample : public IGameWnd, public platform::Window {
       view.seats.push_back(
           {s.name, s.card, stage_ == Stage::kPlaying && s.card == 0 && !s.name.empty(), s.ready});
     }
-    view.ownSeat = seat_;
+    view.ownSeat = OwnSeat();
     view.turn = stage_ == Stage::kPlaying ? turn_ : -1;
     view.status = status_;
     view.result = result_;
     view.won = won_;
     static constexpr const char* kButtonText[] = {"准备", "等待开始", "出牌", "离开"};
-    view.button = kButtonText[int(stage_)];
+    // A watcher only watches; in a match the server gets the player ready, so the button
+    // offers only his move.
+    if (HasButton())
+      view.button = kButtonText[int(stage_)];
     view.buttonEnabled = stage_ == Stage::kIdle || stage_ == Stage::kReplay ||
                          (stage_ == Stage::kPlaying && turn_ == seat_);
     if (stage_ != Stage::kReplay)
@@ -285,7 +290,12 @@ class TableSample : public IGameWnd, public platform::Window {
     }
     if (next_ >= replay_.size()) {
       KillTimer(kReplayTimer);
-      result_ = "回放结束";
+      // The round is over: nobody's turn any more, and the recorded result shows.
+      turn_ = -1;
+      status_ = "回放结束";
+      result_ = RecordedResult();
+      won_ = seat_ >= 0 && seat_ < kSeats && recorded_[size_t(seat_)].gain > 0;
+      lobby_->AddChatText(status_ + "：" + result_, kReplayLineColour);
       Refresh();
     }
   }
@@ -295,8 +305,8 @@ class TableSample : public IGameWnd, public platform::Window {
       return;
     for (int seat = 0; seat < SeatCount(); ++seat) {
       const Seat& s = seats_[size_t(seat)];
-      if (seat != seat_ && s.key != 0 &&
-          sample_cards::SeatPlateRect(ClientRect(), SeatCount(), seat_, seat).Contains(e.point))
+      if (seat != OwnSeat() && s.key != 0 &&
+          sample_cards::SeatPlateRect(ClientRect(), SeatCount(), OwnSeat(), seat).Contains(e.point))
         return lobby_->ShowPropMenu(int32_t(uint32_t(uint64_t(s.key))),
                                     int32_t(uint32_t(uint64_t(s.key) >> 32)), true);
     }
@@ -304,7 +314,7 @@ class TableSample : public IGameWnd, public platform::Window {
   void OnLButtonUp(const platform::MouseEvent& e) override {
     if (stage_ != Stage::kReplay && sample_cards::BankButtonRect(ClientRect()).Contains(e.point))
       return lobby_->ShowBankDlg(true);
-    if (!sample_cards::ButtonRect(ClientRect()).Contains(e.point))
+    if (!HasButton() || !sample_cards::ButtonRect(ClientRect()).Contains(e.point))
       return;
     if (stage_ == Stage::kReplay) {
       lobby_->LeaveGame(false);
@@ -321,12 +331,43 @@ class TableSample : public IGameWnd, public platform::Window {
 
  private:
   int SeatCount() const {
+    // A replay draws the seats of the recording; its room record is not the round's.
+    if (stage_ == Stage::kReplay && replaySeats_ > 0)
+      return replaySeats_;
     return room_.playernum >= 1 && room_.playernum <= kSeats ? room_.playernum : kSeats;
+  }
+  // The seat the player plays; -1 while he watches.
+  int OwnSeat() const { return watching_ ? -1 : seat_; }
+  bool InMatch() const { return room_.roomtype == kMatchRoomType && stage_ != Stage::kReplay; }
+  bool HasButton() const {
+    if (stage_ == Stage::kReplay)
+      return true;
+    return !watching_ && (!InMatch() || stage_ == Stage::kPlaying);
+  }
+  // The player's own gain: "+20" when he won, the loss without its sign when he lost.
+  static std::string GainLine(long gain) {
+    return gain > 0 ? "你赢了 +" + std::to_string(gain) + " 金币"
+                    : "你输了 " + std::to_string(-gain) + " 金币";
+  }
+  // The replayed round's result from the recording's seats: the player's gain when he
+  // played, else who won; the winner is the seat that gained most.
+  std::string RecordedResult() const {
+    int best = -1;
+    for (int seat = 0; seat < kSeats; ++seat) {
+      const Recorded& r = recorded_[size_t(seat)];
+      if (r.present && (best < 0 || r.gain > recorded_[size_t(best)].gain))
+        best = seat;
+    }
+    if (best < 0)
+      return "本局结束";
+    if (seat_ >= 0 && seat_ < kSeats && recorded_[size_t(seat_)].present)
+      return GainLine(recorded_[size_t(seat_)].gain);
+    return NameOf(best) + " 赢了";
   }
   bool ValidSeat(int seat) const { return seat >= 0 && seat < kSeats; }
   // How the lines name a seat: its player, or its number counted from 1.
   std::string NameOf(int seat) const {
-    if (seat == seat_)
+    if (seat == seat_ && !watching_)
       return "你";
     const std::string& name = seats_[size_t(seat)].name;
     return name.empty() ? std::to_string(seat + 1) + " 号座位" : name;
@@ -334,15 +375,20 @@ class TableSample : public IGameWnd, public platform::Window {
   // The players of the recording's slots on their seats.
   void SeatRecordedPlayers(const uint8_t* header, const uint8_t* data) {
     seats_.fill({});
+    recorded_.fill({});
+    replaySeats_ = 0;
     if (!header || data < header || size_t(data - header) < kSlotsAt + kSlots * kSlotSize)
       return;
     for (size_t i = 0; i < kSlots; ++i) {
       const uint8_t* slot = header + kSlotsAt + i * kSlotSize;
       const char* name = reinterpret_cast<const char*>(slot + 8);
       const int32_t seat = IntAt(slot + 32 + 2 * 4);
-      if (name[0] != '\0' && seat >= 0 && seat < kSeats)
-        seats_[size_t(seat)] = {MakeUserKey(IntAt(slot), IntAt(slot + 4)),
-                                std::string(name, strnlen(name, 24))};
+      if (name[0] == '\0' || seat < 0 || seat >= kSeats)
+        continue;
+      seats_[size_t(seat)] = {MakeUserKey(IntAt(slot), IntAt(slot + 4)),
+                              std::string(name, strnlen(name, 24))};
+      recorded_[size_t(seat)] = {true, IntAt(slot + 32 + 4 * 4)};
+      replaySeats_ = std::max(replaySeats_, seat + 1);
     }
   }
   void Refresh() {
@@ -356,6 +402,7 @@ class TableSample : public IGameWnd, public platform::Window {
   RoomInfo room_;
   int32_t table_ = -1;
   int32_t seat_ = -1;
+  bool watching_ = false;  // seated behind a seat to watch it, not playing
   Stage stage_ = Stage::kIdle;
   int turn_ = -1;
   struct Seat {
@@ -371,6 +418,13 @@ class TableSample : public IGameWnd, public platform::Window {
   bool won_ = false;
   std::vector<std::string> replay_;  // the recording's lines still to play
   size_t next_ = 0;
+  // The recording's seats: who played and what each gained (the fifth of a slot's values).
+  struct Recorded {
+    bool present = false;
+    int32_t gain = 0;
+  };
+  std::array<Recorded, kSeats> recorded_;
+  int replaySeats_ = 0;  // the recording's seats, from seat 0 to its highest
 };
 
 }  // namespace

@@ -102,13 +102,16 @@ TEST_F(LobbyRoadTest, GameUpdateAskedByTheLobbyIsInstalledAndRecorded) {
 // copy downloads while the lobby runs and answers; the client then asks for the install and
 // the lobby ends; the copy installs, records the version, starts the lobby again and
 // deletes itself. The lobby runs in a child process here, so that it can end.
-TEST_F(LobbyRoadTest, LobbyUpdateEndsWithTheLobbyStartedAgain) {
+class LobbyUpdateRoadTest : public LobbyRoadTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LobbyUpdateRoadTest, LobbyUpdateEndsWithTheLobbyStartedAgain) {
   // The lobby here is this test program: the copy starts the program of that name from
-  // the program folder, which the update brings.
+  // the program folder, which the update brings; or which is already there, the same.
+  const bool current = GetParam();
   const std::string marker = program_ / "restarted";
   const std::string lobbyName = fs::path(platform::ExecutablePath()).filename().string();
   WriteFile(src_ / lobbyName, "#!/bin/sh\necho new > '" + marker + "'\n");
-  WriteFile(program_ / lobbyName, "#!/bin/sh\n");
+  WriteFile(program_ / lobbyName, current ? ReadFile(src_ / lobbyName) : "#!/bin/sh\n");
   fs::permissions(program_ / lobbyName, fs::perms(0755));
   Serve("--version 2.0", 1, "Lobby");
   ASSERT_TRUE(updatetest::WriteCatalogueZip(program_ / "versioncombine.zip",
@@ -144,5 +147,7 @@ TEST_F(LobbyRoadTest, LobbyUpdateEndsWithTheLobbyStartedAgain) {
     return ReadFile(program_ / "Update/Config.ini").find("Update=0") != std::string::npos;
   }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lobby, LobbyUpdateRoadTest, ::testing::Values(false, true));
 
 }  // namespace

@@ -438,6 +438,67 @@ TEST_F(NovateFaceTest, TrayDoubleClickShowsThePanelAndCloseWithoutTasksAsksNothi
   EXPECT_EQ(WaitEnd(pid), std::optional<int>(0));
 }
 
+// A lobby download that does not finish is answered, and the copy, which the lobby will ask
+// nothing more, ends: after saying why when the download failed (its list is not on the
+// server), at once when the player cancelled it with 取消.
+TEST_F(NovateFaceTest, ALobbyDownloadThatDoesNotFinishEndsTheCopy) {
+  constexpr uint32_t kQuestionCaption = 0x2B5A8A;
+  const struct {
+    const char* what;
+    bool cancel;
+    int result;
+  } cases[] = {{"the list is missing", false, 1}, {"the player cancels", true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(program_ / "Update");
+    WriteFile(src_ / "a.txt", Noise(200000, 3));
+    // The failing case serves a game's update only: no list of the lobby's.
+    Serve({}, 1, c.cancel ? "Lobby" : "Game");
+    if (c.cancel) {
+      ASSERT_TRUE(Server().Rule("stall /Update/Lobby/a.txt.zip"));
+    }
+    pid_t lobbyProcess = platform::StartProcess("/bin/sleep", {"600"});
+    ASSERT_NE(lobbyProcess, 0);
+    started_.push_back(lobbyProcess);
+    LobbyPipe lobby;
+    ASSERT_TRUE(lobby.Start(lobbyProcess));
+    pid_t pid = StartUpdater("SelfUpgrade");
+    ASSERT_FALSE(lobby.WaitFor("ACCEPTED", std::chrono::seconds(30)).empty());
+    ASSERT_FALSE(lobby.WaitFor("HELLO", std::chrono::seconds(30)).empty());
+    lobby.Send(ServerMessage());
+    lobby.Send("UPDATE_LOBBY " + ModuleFields("Lobby", "", "Update\\Lobby\\") +
+               " version=" + Hex("2.0") + " lobbypath=" + Hex("C:\\Game\\Lobby.exe") + " mode=1");
+    Player player(xvfb_.Name());
+    ASSERT_TRUE(player.Ok());
+    if (c.cancel) {
+      // The row's progress frame shows the download; 取消 asks first.
+      ASSERT_TRUE(UntilShot([&](const x11_test::Shot& s) {
+        return s.At(kPanelLeft + 5 + 1 + 105 + 60 + 111, kPanelTop + 30 + 26 + 12) == 0x404040;
+      }));
+      player.Click(kPanelLeft + 196 + 34, kPanelTop + 154 + 12);
+      ASSERT_TRUE(
+          UntilShot([&](const x11_test::Shot& s) { return !Find(s, kQuestionCaption).IsEmpty(); }));
+      player.Key(XK_y);
+    }
+    const std::string result = lobby.WaitFor("MSG LOBBY_RESULT", std::chrono::seconds(60));
+    EXPECT_EQ(result.rfind("MSG LOBBY_RESULT result=" + std::to_string(c.result) + " text=", 0), 0u)
+        << result;
+    if (!c.cancel) {
+      ASSERT_TRUE(
+          UntilShot([&](const x11_test::Shot& s) { return !Find(s, kQuestionCaption).IsEmpty(); }));
+      KeepShot("lobby_download_failed.png");
+      EXPECT_EQ(platform::WaitProcess(pid, 500), std::nullopt) << "the failure waits to be read";
+      player.Key(XK_Return);
+    }
+    EXPECT_EQ(WaitEnd(pid), std::optional<int>(0));
+    EXPECT_FALSE(fs::exists(program_ / "SelfUpgrade")) << "the copy deletes itself";
+    EXPECT_EQ(ReadFile(program_ / "Update/Config.ini").find("Update=1"), std::string::npos);
+    if (c.cancel) {
+      ASSERT_TRUE(Server().Rule("release"));
+    }
+  }
+}
+
 TEST_F(NovateFaceTest, InstallWindowShowsWhileTheLobbyItselfIsInstalled) {
   WriteFile(src_ / "lobby.dat", "new data");
   Serve("--version 2.0", 1, "Lobby");

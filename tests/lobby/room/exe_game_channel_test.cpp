@@ -417,9 +417,10 @@ TEST(GameProgramStartTest, AStartedProgramEndsWhenTheLobbyDies) {
   int output[2], pidPipe[2];
   ASSERT_EQ(pipe(output), 0);
   ASSERT_EQ(pipe(pidPipe), 0);
-  const auto launch = BuildGameProgramLaunch(std::string(TEST_BINARY_DIR) + "/bin/", "exesample",
-                                             "127.0.0.1:1:4", 41, 42);
+  auto launch = BuildGameProgramLaunch(std::string(TEST_BINARY_DIR) + "/bin/", "exesample",
+                                       "127.0.0.1:1:4", 41, 42);
   ASSERT_TRUE(launch);
+  launch->args.push_back("--report");  // its reports on the output, not in its log
   const pid_t lobby = fork();
   ASSERT_GE(lobby, 0);
   if (lobby == 0) {

@@ -109,7 +109,7 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   controls::CRichEditCtrlEx* chat = game->Panel().ChatText();
   ASSERT_NE(chat, nullptr);
   EXPECT_TRUE(PumpUntil([&] {
-    return chat->GetTextWithFaces().find("你输了 -10 金币") != std::string::npos;
+    return chat->GetTextWithFaces().find("你输了 10 金币") != std::string::npos;
   })) << chat->GetTextWithFaces();
   EXPECT_TRUE(PumpUntil([&] { return dlg_->PaintState().gold.text == goldLabel(gold - 10); }))
       << dlg_->PaintState().gold.text;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tests/lobby/lobby_test_support.h"
+
 #include "tests/lobby/room/sample_game_host.h"
 
 namespace lobby::game {
@@ -35,11 +37,13 @@ int CountPixels(const platform::Surface& surface, uint32_t rgb) {
 }
 
 constexpr uint32_t kCardBack = 0x2040B0, kCardFace = 0xFFFFFF;
+constexpr uint32_t kPlate = 0x404040, kOwnPlate = 0x3070C0;  // the seats' name plates
 
 TEST(SampleGameTest, ARoundOfTheSampleModule) {
   Lobby lobby;
   SampleGameHost host(5, lobby);
   lobby.room.roomid = 5;
+  lobby.room.roomtype = 2;  // a table room: the player gets ready himself
   lobby.room.gamekey = "tablesample";
   ASSERT_TRUE(host.Load(MakeUserKey(1, 2), lobby.room)) << "the sample module did not load";
   GameHost& game = host.game;
@@ -93,12 +97,15 @@ TEST(SampleGameTest, ARoundOfTheSampleModule) {
 TEST(SampleGameTest, TheRoundsResultLine) {
   const struct {
     int32_t ownSeat;
+    uint8_t watching;
     std::vector<int32_t> gains;
     std::string line;
   } cases[] = {
-      {1, {-10, 20, -10}, "你赢了 +20 金币"},
-      {0, {-10, 20, -10}, "你输了 -10 金币"},
-      {-1, {-10, -10, 20}, "3 号座位 赢了"},
+      {1, 0, {-10, 20, -10}, "你赢了 +20 金币"},
+      {0, 0, {-10, 20, -10}, "你输了 10 金币"},
+      {-1, 0, {-10, -10, 20}, "3 号座位 赢了"},
+      // A watcher behind the winner's seat did not win himself.
+      {1, 1, {-10, 20, -10}, "2 号座位 赢了"},
   };
   for (const auto& c : cases) {
     Lobby lobby;
@@ -107,7 +114,7 @@ TEST(SampleGameTest, TheRoundsResultLine) {
     lobby.room.gamekey = "tablesample";
     lobby.room.playernum = 3;
     ASSERT_TRUE(host.Load(MakeUserKey(1, 2), lobby.room));
-    host.game.Game()->SetSeat(0, c.ownSeat, 0);
+    host.game.Game()->SetSeat(0, c.ownSeat, c.watching);
     MsgGameResult result;
     result.count = int32_t(c.gains.size());
     for (size_t i = 0; i < c.gains.size(); ++i)
@@ -115,6 +122,99 @@ TEST(SampleGameTest, TheRoundsResultLine) {
     host.game.OnGameResult(result);
     EXPECT_EQ(host.chat, std::vector<std::string>{c.line}) << c.ownSeat;
   }
+}
+
+// The button gets a player at a table ready; a watcher only watches, and in a match the
+// server gets the player ready, before its round and after it.
+TEST(SampleGameTest, OnlyAPlayerAtATableIsOfferedToGetReady) {
+  const struct {
+    const char* what;
+    int32_t roomType;
+    uint8_t watching;
+    bool afterRound;
+    int readies;
+  } cases[] = {
+      {"a player at a table", 2, 0, false, 1},
+      {"a player at a table, after a round", 2, 0, true, 1},
+      {"a watcher", 2, 1, false, 0},
+      {"a watcher, after a round", 2, 1, true, 0},
+      {"a match player", 0, 0, false, 0},
+      {"a match player, after the round", 0, 0, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lobby lobby;
+    SampleGameHost host(5, lobby);
+    lobby.room.roomid = 5;
+    lobby.room.roomtype = c.roomType;
+    lobby.room.playernum = 3;
+    lobby.room.gamekey = "tablesample";
+    ASSERT_TRUE(host.Load(MakeUserKey(1, 2), lobby.room));
+    host.game.SeatLocalPlayer({0, 1, c.watching}, nullptr, {});
+    platform::MessageQueue::Current().PumpPending();
+    if (c.afterRound) {
+      host.game.Game()->OnServerNotify();
+      MsgGameResult result;
+      result.count = 3;
+      result.values[0] = -10;
+      result.values[1] = 20;
+      result.values[2] = -10;
+      host.game.OnGameResult(result);
+    }
+    host.ClickButton();
+    EXPECT_EQ(lobby.tableOpers, c.readies);
+    EXPECT_TRUE(lobby.moves.empty());
+  }
+}
+
+// A replayed round ends as the round did: the recording's seats only, nobody's turn, and the
+// player's recorded gain as the result line.
+TEST(SampleGameTest, AReplayEndsWithTheRecordedResult) {
+  Lobby lobby;
+  SampleGameHost host(5, lobby);
+  lobby.room.gamekey = "tablesample";
+  ASSERT_TRUE(host.Load(0, lobby.room));
+  // The recording's header: 50 slots of 56 bytes from offset 12 (key halves, char[24]
+  // name, six int32: the third the seat, the fourth the card, the fifth the gain).
+  std::vector<uint8_t> image(12 + 50 * 56, 0);
+  const struct {
+    const char* name;
+    int32_t seat, card, gain;
+  } seats[] = {{"甲", 0, 3, -10}, {"乙", 1, 9, 20}, {"me", 2, 5, -10}};
+  for (size_t i = 0; i < 3; ++i) {
+    uint8_t* slot = image.data() + 12 + i * 56;
+    std::strcpy(reinterpret_cast<char*>(slot + 8), seats[i].name);
+    const int32_t values[6] = {0, 0, seats[i].seat, seats[i].card, seats[i].gain, 0};
+    std::memcpy(slot + 32, values, sizeof values);
+  }
+  const std::string lines = "TURN 0\nPLAYED 0 3\nTURN 1\nPLAYED 1 9\nTURN 2\nPLAYED 2 5\n";
+  image.insert(image.end(), lines.begin(), lines.end());
+  IGameWnd* module = host.game.Game();
+  module->SetSeat(0, 2, 0);
+  module->PlayRecording(image.data(), image.data() + 12 + 50 * 56, int32_t(lines.size()));
+  const platform::Surface& shown = host.window.GetSurface();
+  ASSERT_TRUE(lobby_test::PumpUntil([&] { return host.chat.size() == 7; }));
+  EXPECT_EQ(host.chat.back(), "回放结束：你输了 10 金币");
+  // Three seats as recorded, not the four a room without a player number would draw: the
+  // name plates as the module draws a live three-seat table of the same players (within a
+  // few pixels of their texts; a fourth plate would add hundreds).
+  const int replayPlates = CountPixels(shown, kPlate) + CountPixels(shown, kOwnPlate);
+  RoomInfo threeSeats;
+  threeSeats.playernum = 3;
+  module->SetRoomInfo(threeSeats);
+  module->SetSeat(0, 2, 0);
+  for (const auto& seat : seats) {
+    UserInfo p;
+    p.areaId = 1;
+    p.userId = 10 + seat.seat;
+    p.gameInfo.value[PlayerGameInfo::kSeat] = seat.seat;
+    std::strcpy(p.nickname, seat.name);
+    module->PlayerJoinGame(p);
+  }
+  platform::MessageQueue::Current().PumpPending();
+  const int livePlates = CountPixels(shown, kPlate) + CountPixels(shown, kOwnPlate);
+  EXPECT_GT(replayPlates, 1000);
+  EXPECT_NEAR(replayPlates, livePlates, 50);
 }
 
 // Shown in a match room the module opens the chat panel on its match pane (a table room on

@@ -84,7 +84,8 @@ class RoomWindow : public platform::Window, public FakeExeHost {
   }
 };
 
-// The sample program, started with `args` (the program's path first) on pipes.
+// The sample program, started with `args` (the program's path first) on pipes; "--report"
+// follows them, so that it takes its commands and writes its reports there.
 class SampleProgram {
  public:
   ~SampleProgram() {
@@ -110,6 +111,8 @@ class SampleProgram {
       std::vector<char*> argv;
       for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
+      static char report[] = "--report";
+      argv.push_back(report);
       argv.push_back(nullptr);
       execv(argv[0], argv.data());
       _exit(127);

@@ -64,7 +64,8 @@ before it can be played in, as a lobby server does: MSGPLAYERBASEINFO (nickname,
 flags: 0x2 a safe password exists, 0x100 locked, 0x200 contact data bound), MSGPLAYERVALUE,
 MSGPLAYERRIGHTINFO (not 0 for an administrator), MSGPLAYERITEMCFG, MSGLSSINGUPCFG, the bag
 (MSGPLAYERITEMINFO), the tasks of config.lua (MSGPLAYERTASKINFO), the account's mails
-(MSGPLAYERMAILINFO, two a message; every account finds a welcome that tells how to play the
+(MSGPLAYERMAILINFO, two a message, each as the account left it: read once opened, without
+its attachments once taken; every account finds a welcome that tells how to play the
 sample game and a gift with ten horns attached), MSGLSDAYFIRSTLOGIN (flag 1 on the
 account's first lobby login since the centre started, else 0) and, last,
 MSGBANKTRANSFERCFG, whose arrival ends the lobby's wait screen; then MSGONLINE and the
@@ -371,6 +372,18 @@ def web_status(centre, account, digest_text):
     return status, uid
 
 
+def register(centre, account, password):
+    """(code, text) of the registration page's request: the new account signs in like the
+    demo accounts and finds their sample mails."""
+    with centre.ledger.lock:
+        code, text = webcentre.registration_refusal(account, password, centre.ledger.by_name)
+        uid = centre.ledger.add_account(account, password) if code == webcentre.REGISTERED \
+            else None
+    if uid is not None:
+        centre.lobby.welcome(uid)
+    return code, text
+
+
 def build(args, fixtures, emit=None):
     """The centre and its servers' answers, not yet listening; `emit` takes the event
     lines instead of the standard output."""
@@ -539,6 +552,8 @@ def main(argv=None):
                                       args.areaid)
     web_centre.emit = centre.emit  # one stream of event lines
     web_centre.check = lambda account, digest_text: web_status(centre, account, digest_text)
+    web_centre.transfer_log = centre.ledger.transfer_log
+    web_centre.register = lambda account, password: register(centre, account, password)
     centre.emit("PORT web %d" % web_centre.port)
     for name, _ in kinds:
         centre.emit("PORT %s %d" % (name, ports[name]))

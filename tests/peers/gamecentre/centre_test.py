@@ -6,6 +6,7 @@ python3 -m unittest gamecentre.centre_test"""
 import re
 import socket
 import struct
+import threading
 import time
 import unittest
 
@@ -18,6 +19,31 @@ MSGRESULT = 10
 
 def result_bytes(request, code, v1=0, v2=0, v3=0, txt=b""):
     return ints(request, code, v1, v2, v3) + text(txt)
+
+
+def counted(body, at):
+    """(the counted string at `at`, where it ends): one length byte up to 254, else 0xFF
+    and a uint16."""
+    n, at = body[at], at + 1
+    if n == 0xFF:
+        n, at = struct.unpack_from("<H", body, at)[0], at + 2
+    return body[at:at + n], at + n
+
+
+def mail_entries(body):
+    """(mail id, read flag, attachment text) of each mail of a MSGPLAYERMAILINFO: area,
+    user, count, then five int32, sender, read flag, send time, title, body, attachments."""
+    count = struct.unpack_from("<i", body, 8)[0]
+    at, out = 12, []
+    for _ in range(count):
+        mail_id = struct.unpack_from("<i", body, at)[0]
+        _, at = counted(body, at + 20)  # sender
+        read = struct.unpack_from("<i", body, at)[0]
+        _, at = counted(body, at + 8)  # title
+        _, at = counted(body, at)  # body
+        attachments, at = counted(body, at)
+        out.append((mail_id, read, attachments))
+    return out
 
 
 class CentreTest(unittest.TestCase):
@@ -204,6 +230,47 @@ class CentreTest(unittest.TestCase):
         self.assertEqual(read_flag, 0)
         self.assertGreater(sent, 1704067200)
         self.assertEqual(rest[11:], text(b"hi") + text(b"<p>hi</p>") + text(b""))
+
+    def test_a_later_login_sends_the_mails_as_the_account_left_them(self):
+        lobby, uid, _, _ = self.h.sign_in("player1")
+        lobby.send(26, {"value": 2, "areaId": 1, "userId": uid, "mailId": 1})
+        lobby.send(26, {"value": 3, "areaId": 1, "userId": uid, "mailId": 2})
+        self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(26, 0, 2))
+        self.assertTrue(self.h.saw("MAIL %d 2 1" % uid))
+        self.h.centre.lobby.mail(uid, b"kf", b"new", b"<p>new</p>", b"1:22:1")
+        # Another account's mails are its own.
+        _, other, _, _ = self.h.sign_in("player2")
+
+        def login_mails(account, user):
+            a = self.h.centre.ledger.get(user)
+            _, _, token = self.h.centre.sessions.authenticate(account, a.digest.decode())
+            link = self.h.connect("lobby")
+            link.send(11001, {"account": account, "areaId": 1, "userId": user, "value": 0,
+                              "passwordHash": a.digest, "machineCode": b"m", "token": token})
+            seen = {}
+            while True:
+                body = link.wait_raw(25)
+                self.assertIsNotNone(body)
+                for mail_id, read, attachments in mail_entries(body):
+                    seen[mail_id] = (read, attachments)
+                if len(seen) >= len(a.mails):
+                    return seen
+
+        self.assertEqual(login_mails(b"player1", uid),
+                         {1: (1, b""), 2: (1, b""), 3: (0, b"1:22:1")})
+        self.assertEqual(login_mails(b"player2", other), {1: (0, b""), 2: (0, b"1:22:10")})
+
+    def test_a_registered_account_signs_in_with_the_sample_mails(self):
+        self.assertEqual(centre_module.register(self.h.centre, b"joiner", b"pass123"), (0, ""))
+        self.assertEqual(centre_module.register(self.h.centre, b"joiner", b"pass123")[0], 3)
+        self.assertEqual(centre_module.register(self.h.centre, b"player1", b"pass123")[0], 3)
+        a = self.h.centre.ledger.named(b"joiner")
+        self.assertEqual(a.digest, ledger.digest(b"pass123"))
+        self.assertNotIn(a.uid, [b.uid for b in self.h.centre.ledger.by_name.values()
+                                 if b is not a])
+        lobby, uid, _, _ = self.h.sign_in("joiner")
+        self.assertEqual(uid, a.uid)
+        self.assertEqual(len(a.mails), 2)
 
     def test_tasks_accept_count_and_reward(self):
         lobby, uid, _, _ = self.h.sign_in("player1")
@@ -573,6 +640,41 @@ class GameAndMatchTest(unittest.TestCase):
         self.assertEqual(self.h.centre.ledger.get(uid).values[2], 30006 - 10)
         self.assertIsNotNone(signup.wait(12010, lambda v: v["entries"][0]["field1"] == instance
                                          and v["entries"][0]["field2"] == 3))
+
+    def test_a_match_table_plays_one_round_and_lists_the_ranks(self):
+        signup, game, instance, uid = self.start_match("player2")
+        room = self.h.centre.game.rooms[instance]
+        self.h.centre.game.game.deal(room, 0, [2, 13, 1])
+        game.send(13130, {"roomId": instance})
+        self.assertEqual(len(game.wait(13060)["users"]), 3)
+        game.wait(13030, lambda v: v["data"] == b"TURN 0")
+        game.send(13030, {"roomId": instance, "length": 4, "data": b"PLAY"})
+        self.assertEqual(game.wait_raw(13152), ints(instance, -10, 2, 3, 0))
+        # The list once more, with each player's gain, rank and rounds (seat records of
+        # kind 1: key, nickname, sex, five int32, kind, then six int32).
+        listed = game.wait(13060)
+        values = {u["userId"]: u["seat"][:3] for u in listed["users"]}
+        self.assertEqual(values[uid], [-10, 2, 1])
+        self.assertEqual(sorted(v[1] for v in values.values()), [1, 2, 3])
+        self.assertIsNotNone(signup.wait(12060))
+        gold = self.h.centre.ledger.get(uid).values[ledger.GOLD]
+        game.send(13110, {"roomId": instance, "action": 0, "areaId": 1, "userId": uid,
+                          "value": [0, 0, 0]})
+        self.assertEqual(game.wait(13110)["userId"], uid)
+        # A minute after the start the server gets the absent players ready: nobody of
+        # the finished table. Whatever that or the leave set going has run once the
+        # clock reaches a mark several paces later.
+        marked = threading.Event()
+        with self.h.centre.game.lock:
+            self.h.centre.game.match_no_shows(room)
+            self.h.centre.game.game.clock.after(3 * self.h.centre.game.game.pace, marked.set)
+        self.assertTrue(marked.wait(60))
+        self.assertEqual([line for line in self.h.lines if line.startswith("GAMESTART")],
+                         ["GAMESTART %d 0" % instance])
+        self.assertFalse(any(line.startswith("GAMEREADY %d" % uid) for line in
+                             self.h.lines[self.h.lines.index("GAMELEAVE %d %d" % (uid, instance)):]))
+        self.assertEqual(self.h.centre.ledger.get(uid).values[ledger.GOLD], gold)
+        self.assertNotIn(uid, room.players)
 
     def test_a_match_from_sign_up_to_award(self):
         lobby, uid, token, digest = self.h.sign_in("player1")

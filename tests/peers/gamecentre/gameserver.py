@@ -62,7 +62,9 @@ every player of the match gets MSGMATCHSCORE {room id, gain, rank, players, 0} a
 sign-up server hands out the award.
 
 A player who leaves a match room before its round is over keeps his seat: the server plays
-it (and gets it ready) for him.
+it (and gets it ready) for him. A match table plays one round: after it nobody there gets
+ready again, and every player of the room gets the room's players once more, each with his
+match values: the round's gain, his rank and the rounds he played.
 
 Console: "join <room id> [name]" brings a demo player into the room (MSGPLAYERINFOROOM to
 the room, "JOIN <room id> <user id>"), "leave <room id>" takes the last one who joined out
@@ -144,12 +146,15 @@ class Player:
         self.rule = None
         self.link = None  # None for a demo player
         self.arrived = False  # in a match: his game has loaded since he entered
+        # In a match: his score (the round's gain), his rank and the rounds he played, the
+        # first three match values of his record, which the game window's list shows.
+        self.match = [0, 0, 0]
 
     def record(self, room_id, game_id=1, match=False):
         if match:
             return {"areaId": self.areaid, "userId": self.uid, "nickname": self.nickname,
                     "sex": ord("1"), "value": [self.head, 0, self.vip, self.gold, 0],
-                    "kind": 1, "seat": [0, 0, self.state, room_id, self.table, self.seat]}
+                    "kind": 1, "seat": self.match + [room_id, self.table, self.seat]}
         info = [0] * 17
         info[1] = self.wins
         info[6], info[7], info[8], info[9], info[10] = (self.state, game_id, room_id,
@@ -168,6 +173,7 @@ class Room:
         self.passwords = [b""] * tables
         self.players = {}  # uid -> Player
         self.joined = []  # demo players brought in by the "join" command
+        self.played_out = set()  # the tables of a match whose one round is over
 
     def table_ok(self, table, seat=0):
         return 0 <= table < len(self.seats) and 0 <= seat < len(self.seats[table])
@@ -456,11 +462,19 @@ class GameServer:
         real = self.settle(room, players, gains)
         if room.kind != MATCH_ROOM:
             return real
+        # A match plays one round a table: nobody gets ready there again, and a player
+        # who leaves now simply leaves.
+        room.played_out.add(table)
         ranking = sorted(zip(players, real), key=lambda pg: -pg[1])
         for rank, (p, gain) in enumerate(ranking, 1):
+            p.match = [gain, rank, p.match[2] + 1]
             if p.link is not None:
                 self.send(p.link, MSGMATCHSCORE, {"value": [room.id, gain, rank,
                                                             len(ranking), 0]})
+        # The game windows' lists show the new scores and ranks.
+        for p in room.players.values():
+            if p.link is not None and p.arrived:
+                self.send_player_list(room, p.link)
         self.centre.signup.over(room.id, [(p.uid, p.nickname, g) for p, g in ranking])
         return real
 
@@ -550,13 +564,7 @@ class GameServer:
         if player.arrived:
             return
         player.arrived = True
-        players = [p.record(room.id, match=True) for p in room.players.values()]
-        for part in range(0, max(len(players), 1), PLAYERS_PER_PART):
-            page = players[part:part + PLAYERS_PER_PART]
-            self.send(player.link, MSGPLAYERLIST, {
-                "value": room.id, "part": part // PLAYERS_PER_PART + 1,
-                "partCount": max(1, -(-len(players) // PLAYERS_PER_PART)),
-                "count": len(page), "users": page})
+        self.send_player_list(room, player.link)
         if player.table < 0:
             return  # not one of the match's players: he may only watch
         self.seat_change(room, player, -1, -1)
@@ -567,6 +575,16 @@ class GameServer:
             **{"text[%d]" % i: t.encode("gbk") for i, t in enumerate(texts[:4])},
             text5=texts[4].encode("gbk")))
         self.game.ready(room, player)
+
+    def send_player_list(self, room, link):
+        """MSGPLAYERLIST: every player of the match room, in parts."""
+        players = [p.record(room.id, match=True) for p in room.players.values()]
+        for part in range(0, max(len(players), 1), PLAYERS_PER_PART):
+            page = players[part:part + PLAYERS_PER_PART]
+            self.send(link, MSGPLAYERLIST, {
+                "value": room.id, "part": part // PLAYERS_PER_PART + 1,
+                "partCount": max(1, -(-len(players) // PLAYERS_PER_PART)),
+                "count": len(page), "users": page})
 
     def match_no_shows(self, room):
         """A minute after the start the server plays for whoever has not come."""
@@ -658,7 +676,8 @@ class GameServer:
         notice = {"roomId": room.id, "action": 0, "areaId": player.areaid,
                   "userId": player.uid, "value": [0, 0, 0]}
         with self.lock:
-            if room.kind == MATCH_ROOM and samplegame.seated_at(room, player):
+            if (room.kind == MATCH_ROOM and samplegame.seated_at(room, player) and
+                    player.table not in room.played_out):
                 # A match goes on without him: the server plays his seat to the end.
                 if tell_self:
                     self.send(player.link, MSGPLAYERACT, notice)

@@ -66,6 +66,7 @@ LUCKY_TICKET = 200
 
 CODE_LIFETIME = 300  # seconds a verification code is good for
 NICKNAME_MAX = 20  # bytes
+TRANSFERS_KEPT = 50
 
 
 def digest(password):
@@ -119,9 +120,12 @@ class Account:
         self.vip = int(settings.get("vip", 0))
         self.vip_end = 0  # seconds since 1970; the ledger sets it from its clock
         self.props = {}
-        self.mails = []  # dicts: id, sender, title, body, attachments, taken
+        self.mails = []  # dicts: id, sender, title, body, attachments, time, read, taken
         self.next_mail = 1
         self.tasks = {}  # task id -> [state, progress]
+        # The bank's transfers, newest last (at most TRANSFERS_KEPT): dicts time, out (True:
+        # this account paid), other (user id), name (the other's nickname), amount.
+        self.transfers = []
         self.code = None  # (code, channel, time) of the last verification code
         self.code_verified = False
         self.balance = [0, 0, 0, 0]  # score, seconds, rounds, extra score
@@ -152,6 +156,18 @@ class Ledger:
                 a.vip_end = int(clock()) + VIP_DAY
             self.by_uid[uid] = a
             self.by_name[account] = a
+
+    def add_account(self, account, password):
+        """A new account (GBK bytes) with the next free user id, which it returns; None when
+        the account exists."""
+        with self.lock:
+            if account in self.by_name:
+                return None
+            uid = max(self.by_uid, default=10000) + 1
+            a = Account(account, password, uid)
+            self.by_uid[uid] = a
+            self.by_name[account] = a
+            return uid
 
     def get(self, uid):
         return self.by_uid.get(uid)
@@ -235,9 +251,24 @@ class Ledger:
         with self.lock:
             code = self.check_transfer(uid, target_uid, amount, safe_digest, limits)
             if code == OK:
-                self.by_uid[uid].values[BANK] -= amount
-                self.by_uid[target_uid].values[BANK] += amount
+                a, target = self.by_uid[uid], self.by_uid[target_uid]
+                a.values[BANK] -= amount
+                target.values[BANK] += amount
+                now = int(self.clock())
+                for own, other, out in ((a, target, True), (target, a, False)):
+                    own.transfers.append({"time": now, "out": out, "other": other.uid,
+                                          "name": other.nickname, "amount": amount})
+                    del own.transfers[:-TRANSFERS_KEPT]
             return code
+
+    def transfer_log(self, uid, account):
+        """The account's transfers, newest first, when `uid` and `account` name the same
+        account (what the bank log page's link carries); else None."""
+        with self.lock:
+            a = self.by_uid.get(uid)
+            if a is None or not same(a.account, account):
+                return None
+            return [dict(t) for t in reversed(a.transfers)]
 
     # -- passwords ------------------------------------------------------------------------
     def change_password(self, uid, kind, old, new):
@@ -408,11 +439,22 @@ class Ledger:
             if a is None:
                 return None
             mail = {"id": a.next_mail, "sender": sender, "title": title, "body": body,
-                    "attachments": attachments, "taken": False,
+                    "attachments": attachments, "read": False, "taken": False,
                     "time": int(self.clock() if sent is None else sent)}
             a.next_mail += 1
             a.mails.append(mail)
             return mail
+
+    def mark_read(self, uid, mail_id):
+        """The account has opened the mail: later logins send it as read. False when the
+        account has no such mail."""
+        with self.lock:
+            a = self.by_uid.get(uid)
+            mail = next((m for m in a.mails if m["id"] == mail_id), None) if a else None
+            if mail is None:
+                return False
+            mail["read"] = True
+            return True
 
     def take_attachments(self, uid, mail_id):
         """(code, [(prop, count)]): the mail's attachments go into the bag once."""
@@ -426,7 +468,9 @@ class Ledger:
                 return NO_ATTACHMENT, []
             if mail["taken"]:
                 return MAIL_TAKEN, []
+            # A mail whose attachments were taken has been opened: the lobby shows it read.
             mail["taken"] = True
+            mail["read"] = True
             for prop, count in parts:
                 a.props[prop] = min(a.props.get(prop, 0) + count, INT32_MAX)
             return OK, parts

@@ -5,7 +5,9 @@ only. Every answer is built from the record tables of records.py.
   MSGREFRESHINFO (20)        MSGPLAYERVALUE with the account's values
                                               "REFRESH <user id>"
   MSGMARKMAIL (26)           2 marks read (no answer); 3 takes the attachments: MSGRESULT
-                             (value 1 the mail id) and MSGREFRESHPLAYERITEM action 0 per prop
+                             (value 1 the mail id) and MSGREFRESHPLAYERITEM action 0 per prop;
+                             later logins send the mail read, and without the attachments
+                             once taken
                                               "MAIL <user id> <operation> <mail id> <code>"
   MSGMODIFYPASSWORD (40)     kind 0 the login password, 1 the safe password: MSGRESULT
                              (value 1 the kind, text the new digest on success)
@@ -221,10 +223,14 @@ class LobbyServer:
         self.winners = []  # RouletteText values, newest last
         self.room_players = lambda room_id: []  # the game server's, for the console
         for uid in sorted(self.ledger.by_uid):
-            for sender, title, body, attachments in WELCOME_MAILS:
-                self.ledger.add_mail(uid, sender.encode("gbk"), title.encode("gbk"),
-                                     body.encode("gbk"), attachments.encode("ascii"),
-                                     sent=MAIL_SEND_TIME)
+            self.welcome(uid)
+
+    def welcome(self, uid):
+        """The sample mails every account finds."""
+        for sender, title, body, attachments in WELCOME_MAILS:
+            self.ledger.add_mail(uid, sender.encode("gbk"), title.encode("gbk"),
+                                 body.encode("gbk"), attachments.encode("ascii"),
+                                 sent=MAIL_SEND_TIME)
 
     # -- links ------------------------------------------------------------------------------
     send = staticmethod(audience.send)
@@ -282,11 +288,13 @@ class LobbyServer:
         return {"count": len(tasks), "tasks": tasks}
 
     def mail_info(self, uid, mails):
-        """One MSGPLAYERMAILINFO value for at most two mails."""
+        """One MSGPLAYERMAILINFO value for at most two mails, as the account left them: a
+        mail it opened is read, one whose attachments it took has none left."""
         return dict(self.key(uid), count=len(mails), mails=[{
             "mailId": m["id"], "value": [0, 0, 0, 0], "sender": m["sender"],
-            "readFlag": 0, "sendTime": m["time"], "title": m["title"], "body": m["body"],
-            "attachments": m["attachments"]} for m in mails])
+            "readFlag": int(m["read"]), "sendTime": m["time"], "title": m["title"],
+            "body": m["body"], "attachments": b"" if m["taken"] else m["attachments"]}
+            for m in mails])
 
     def send_mails(self, uid, mails):
         for i in range(0, len(mails), 2):
@@ -322,7 +330,7 @@ class LobbyServer:
                 (MSGPLAYERTASKINFO, self.task_info(uid))):
             self.send(link, msg_id, value)
         with self.ledger.lock:
-            mails = list(a.mails)
+            mails = [dict(m) for m in a.mails]
         for i in range(0, len(mails), 2):
             self.send(link, MSGPLAYERMAILINFO, self.mail_info(uid, mails[i:i + 2]))
         self.send(link, MSGLSDAYFIRSTLOGIN, {"flag": int(first), "value": 0})
@@ -348,7 +356,9 @@ class LobbyServer:
             return
         operation, mail = value["value"], value["mailId"]
         code = None
-        if operation == MAIL_TAKE:
+        if operation == MAIL_READ:
+            self.ledger.mark_read(a.uid, mail)
+        elif operation == MAIL_TAKE:
             code, parts = self.ledger.take_attachments(a.uid, mail)
             self.send(link, MSGRESULT, result_value(MSGMARKMAIL, code, mail))
             for prop, count in parts:

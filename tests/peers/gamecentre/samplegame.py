@@ -136,7 +136,7 @@ class SampleGame:
     def ready(self, room, player):
         """A seated player gets ready; the round starts when the whole table is."""
         table = player.table
-        if (player.seat < 0 or player.state != STATE_SEATED or
+        if (player.seat < 0 or player.state != STATE_SEATED or table in room.played_out or
                 (room.id, table) in self.rounds or not seated_at(room, player)):
             return False
         self.set_state(room, player, STATE_READY)

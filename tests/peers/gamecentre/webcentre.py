@@ -12,7 +12,15 @@ Serving, it prints "PORT <n>" first and then one line per event:
   "LOGIN <account> <status>"  a web login was answered (account as UTF-8, "-" when the
                               token could not be read)
   "GET <path>"                any other request (path without the query)
+  "POST <path>"               a form posted (below)
+  "REGISTER <account> <code>" the registration form's answer (never its password)
 It ends when its standard input closes or reads "quit".
+
+Registration: the "register" page's form posts account, password and password2 to POST
+/web/register (at most 1024 bytes, else HTTP 400); the answer is JSON {"code": c, "text":
+t}: 0 the account was made (and can sign in), 1 the account is not 4 to 16 letters, digits
+or underscores, 2 the password is not 6 to 16 printable ASCII characters or differs from
+its repetition, 3 the account exists; t says why in Chinese.
 
 Web login: GET /weblogin?t=<token>. The token is what the lobby appends to its link:
 Base64 of the text "account|digest" (GBK; digest = MD5 of the password, 32 upper-case hex
@@ -39,13 +47,17 @@ templates in tests/fixtures/centre/ (see its README) with the module catalogue
 versioncombine.zip, or HTTP 503 while it has none. The updater downloads below the same
 link: GET /package/<user id>/update/res/res.xml.zip, update/Font/Font.xml.zip and their
 files answer the font package "微软雅黑字体包" (fontpackage.py); once the centre's "lobbyupdate" command has set
-one, GET /package/<user id>/Update/Lobby/... answer the lobby's own update. Pages: GET /page/... answer a small
-HTML page. GET /web/<name> answers the game centre's web pages that the lobby shows inside
+one, GET /package/<user id>/Update/Lobby/... answer the lobby's own update. GET /page/<name> answers the
+information pages of the package and the game list (PAGES); any other GET /page/<path>
+answers a bare page whose body is the path. GET /web/<name>
+answers the game centre's web pages that the lobby shows inside
 its windows or opens in the browser (advert, activity, getpaid, recharge, giftbag, getlow,
 register, help, service, ticket, agent, home, rechargecentre, news, findpassword,
 findsafepassword, banklog, bankinfo, rule, bridge, oversized); they call the lobby through
 window.external where the page has a part to play. The package's config_temp.ini and
-gamelist.lua carry a link to each. "bridge" is the
+gamelist.lua carry a link to each. "banklog" lists the
+bank transfers of the account its link's token names ("<user id>|<account>", scrambled as
+the login's token; the whole centre's ledger keeps them). "bridge" is the
 test page of the script bridge: on load it calls HtmlMsg(7, "中文") and HtmlToLobbyMsg(3),
 and it reports every mouse button released over it as HtmlMsg(20 + button, "up") and a
 context menu as HtmlMsg(30, "menu"). "oversized" calls HtmlMsg(8, ...) on load twice, with
@@ -60,6 +72,7 @@ import http.server
 import io
 import json
 import os
+import re
 import socket
 import string
 import sys
@@ -214,6 +227,20 @@ class Centre:
     def encoded(self, link_bytes):
         return base64.b64encode(xor(link_bytes, self.key)).decode()
 
+    def transfer_log(self, uid, account):
+        """The account's transfers, newest first, or None for a link of no account; the
+        whole centre replaces it with its ledger's."""
+        return None
+
+    def register(self, account, password):
+        """(code, text): a new account from the registration page; the whole centre replaces
+        it with its ledger's."""
+        code, text = registration_refusal(account, password, self.accounts)
+        if code == REGISTERED:
+            self.accounts[account] = (password, max([u for _, u in self.accounts.values()] +
+                                                    [10000]) + 1)
+        return code, text
+
     def check(self, account, digest_text):
         """(status, user id) of an account and password digest; the whole centre replaces
         it with its ledger's, where passwords can change."""
@@ -239,6 +266,22 @@ class Centre:
 
     def answer(self, status, link_bytes):
         return {"status": status, "url": self.encoded(link_bytes) if link_bytes else ""}
+
+
+REGISTERED, REGISTER_BAD_ACCOUNT, REGISTER_BAD_PASSWORD, REGISTER_TAKEN = 0, 1, 2, 3
+REGISTER_FORM_MAX = 1024  # bytes of a registration form
+
+
+def registration_refusal(account, password, taken):
+    """(code, text) of a registration: REGISTERED with an empty text when the account and
+    password may be made (the account not in `taken`), else why not."""
+    if not re.fullmatch(rb"[A-Za-z0-9_]{4,16}", account):
+        return REGISTER_BAD_ACCOUNT, "帐号须为 4 到 16 个字母、数字或下划线"
+    if not re.fullmatch(rb"[\x21-\x7e]{6,16}", password):
+        return REGISTER_BAD_PASSWORD, "密码须为 6 到 16 位字母、数字或符号"
+    if account in taken:
+        return REGISTER_TAKEN, "该帐号已被注册"
+    return REGISTERED, ""
 
 
 def raw_query_value(query, name):
@@ -294,12 +337,42 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_body(200, centre.package, "application/zip")
         elif len(parts) > 2 and parts[0] == "package" and "/".join(parts[2:]) in centre.updates:
             self.send_body(200, centre.updates["/".join(parts[2:])], "application/zip")
+        elif parts == ["web", "banklog"]:
+            self.send_body(200, bank_log_page(centre, token), "text/html; charset=utf-8")
         elif len(parts) == 2 and parts[0] == "web" and parts[1] in WEB_PAGES:
             self.send_body(200, web_page(parts[1]), "text/html; charset=utf-8")
-        elif parts and parts[0] == "page":
+        elif len(parts) == 2 and parts[0] == "page" and parts[1] in PAGES:
+            title, body = PAGES[parts[1]]
+            self.send_body(200, page_html(title, body), "text/html; charset=utf-8")
+        elif parts and parts[0] == "page":  # the tests' own pages: their path as the body
             self.send_body(200, "<html><body>%s</body></html>" % "/".join(parts[1:]), "text/html")
         else:
             self.send_body(404, "not found", "text/plain")
+
+    def do_POST(self):
+        centre = self.server.centre
+        path = self.path.partition("?")[0]
+        centre.emit("POST %s" % path)
+        if path != "/web/register":
+            self.send_body(404, "not found", "text/plain")
+            return
+        try:
+            length = int(self.headers.get("Content-Length", ""))
+        except ValueError:
+            length = -1
+        if not 0 <= length <= REGISTER_FORM_MAX:
+            self.send_body(400, "bad form", "text/plain")
+            return
+        form = urllib.parse.parse_qs(self.rfile.read(length).decode("utf-8", errors="replace"))
+        field = lambda name: form.get(name, [""])[0].encode("utf-8", errors="replace")
+        account, password = field("account"), field("password")
+        if password != field("password2"):
+            code, text = REGISTER_BAD_PASSWORD, "两次输入的密码不一致"
+        else:
+            code, text = centre.register(account, password)
+        # The password is never told: the line names the account and the answer.
+        centre.emit("REGISTER %s %d" % (account.decode("utf-8", errors="replace") or "-", code))
+        self.send_json({"code": code, "text": text})
 
     def scripted(self, centre, mode, arg):
         good = centre.answer(STATUS_OK, centre.package_link(10001).encode("ascii"))
@@ -350,9 +423,21 @@ WEB_PAGES = {
                 "<div style='margin:-6px;font-size:14px;line-height:20px'>"
                 "<h2>每日礼包</h2>今日礼包：500 金币，明天再来领取。</div>"),
     "getlow": ("低保", "<h1>低保</h1><p>金币不足时可领取低保，每天有次数限制。</p>"),
-    "register": ("注册", "<h1>注册帐号</h1><input id='a' value='player9'>"
-                 "<button onclick='window.external.HtmlMsg(1, document.getElementById(\"a\").value)'>"
-                 "注册</button>"),
+    # The form posts to the centre; once the centre has made the account, the page hands it
+    # to the lobby (HtmlMsg 1), whose login panel then shows it.
+    "register": ("注册", "<h1>注册帐号</h1><form id='f'>"
+                 "<p>帐号 <input name='account' maxlength='16'> 4 到 16 个字母、数字或下划线</p>"
+                 "<p>密码 <input name='password' type='password' maxlength='16'> 6 到 16 位</p>"
+                 "<p>确认密码 <input name='password2' type='password' maxlength='16'></p>"
+                 "<p><button type='submit'>注册</button> <span id='m'></span></p></form>"
+                 "<script>document.getElementById('f').addEventListener('submit', function (e) {"
+                 " e.preventDefault(); var f = e.target;"
+                 " fetch('/web/register', {method: 'POST', body: new URLSearchParams(new FormData(f))})"
+                 " .then(function (r) { return r.json(); }).then(function (a) {"
+                 "  if (a.code === 0) window.external.HtmlMsg(1, f.account.value);"
+                 "  else document.getElementById('m').textContent = a.text; })"
+                 " .catch(function () { document.getElementById('m').textContent = '网络错误，请重试'; });"
+                 "});</script>"),
     "help": ("帮助", "<h1>游戏帮助</h1><p>登录后打开“比大小”，进入房间、坐下并点“准备”即可开局。"
              "牌大的一方赢得底注。</p>"),
     "service": ("客服", "<h1>客服中心</h1><p>演示中心的客服在线时间：全天。</p>"),
@@ -385,6 +470,77 @@ WEB_PAGES = {
                   " window.external.HtmlMsg(7, 'after'); window.external.HtmlToLobbyMsg(3); });"
                   "</script>"),
 }
+
+
+# The pages below /page/ that the lobby shows in its panels (name: title, body): the
+# promotion and information pages of the configuration package and of the game list.
+PAGES = {
+    "righttop": ("推荐", "<h2>今日推荐</h2><p>新手场底注 10，来和演示玩家比大小吧。</p>"),
+    "quickchg": ("快速充值", "<h1>快速充值</h1><p>演示中心不收取真实货币：金币可在银行存取，"
+                 "或在“领金币”里领取。</p>"),
+    "matchdetail": ("快速赛", "<h1>快速赛详情</h1><p>三人一桌，一局定胜负；报名后比赛开始时"
+                    "自动入座。</p><p>冠军奖励 1000 金币。</p>"),
+    "match": ("比赛", "<h1>比赛说明</h1><p>报名后等待开赛，系统会为您安排座位。</p>"),
+    "notes": ("更新说明", "<h1>更新说明</h1><ul><li>大厅修复后会重新检查并下载全部模块。</li>"
+              "<li>新增快速赛与幸运轮盘。</li></ul>"),
+    "activity": ("游戏活动", "<h1>游戏活动</h1><p>本周每局胜利额外奖励经验，"
+                 "快去房间里找演示玩家吧。</p>"),
+    "vip": ("会员", "<h1>会员特权</h1><p>会员可以设置桌子密码并踢人。</p>"),
+    "shop": ("商城", "<h1>商城</h1><p>道具请在大厅的“商城”里用金币购买。</p>"),
+    "phone": ("话费", "<h1>话费兑换</h1><p>演示中心暂不提供话费兑换。</p>"),
+    "prop": ("道具", "<h1>道具合成</h1><p>演示中心暂不提供道具合成。</p>"),
+    "usersafe": ("帐号安全", "<h1>帐号安全</h1><p>请在银行里设置安全密码，并绑定手机或邮箱。</p>"),
+    "brnn": ("百人牛牛", "<h1>百人牛牛</h1><p>演示中心没有这个游戏。</p>"),
+    "rank": ("排行榜", "<h1>排行榜</h1><p>演示中心暂无排行。</p>"),
+    "brnnlink": ("百人牛牛", "<h1>百人牛牛</h1><p>演示中心没有这个游戏。</p>"),
+}
+
+
+def page_html(title, body):
+    return ("<!DOCTYPE html><html><head><meta charset='utf-8'><title>%s</title>"
+            "<style>body{margin:0;padding:12px;font-family:sans-serif;background:#fff8e8}"
+            "h1,h2{color:#b22}</style></head><body style='height:100vh'>%s</body></html>"
+            % (title, body))
+
+
+def read_link_token(token, key):
+    """(user id, account bytes) of the token the lobby appends to its pages' links:
+    Base64 of "<user id>|<account>" scrambled like the login's; None when it is not one."""
+    if len(token) % 4 != 0:
+        return None
+    try:
+        raw = xor(base64.b64decode(token, validate=True), key)
+    except (ValueError, TypeError):
+        return None
+    uid, bar, account = raw.partition(b"|")
+    if not bar or not uid.isdigit() or len(uid) > 10:
+        return None
+    return int(uid), account
+
+
+def escaped(text):
+    return (text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+            .replace('"', "&quot;").replace("'", "&#39;"))
+
+
+def bank_log_page(centre, token):
+    """The bank log of the account the link names: its transfers in China Standard Time."""
+    read = read_link_token(token, centre.key)
+    log = centre.transfer_log(*read) if read else None
+    title, head = WEB_PAGES["banklog"][0], "<h1>银行记录</h1>"
+    if log is None:
+        return page_html(title, head + "<p>无法识别您的帐号，请重新打开银行。</p>")
+    if not log:
+        return page_html(title, head + "<p>最近没有转账记录。</p>")
+    rows = "".join(
+        "<tr><td>%s</td><td>%s</td><td>%s (ID %d)</td><td>%s%d</td></tr>" % (
+            time.strftime("%Y-%m-%d %H:%M", time.gmtime(t["time"] + 8 * 3600)),
+            "转出" if t["out"] else "转入",
+            escaped(t["name"].decode("gbk", errors="replace")), t["other"],
+            "-" if t["out"] else "+", t["amount"]) for t in log)
+    return page_html(title, head + "<table style='border-collapse:collapse' cellpadding='4'>"
+                     "<tr><th>时间</th><th>类型</th><th>对方</th><th>金币</th></tr>%s</table>"
+                     % rows)
 
 
 def web_page(name):
