@@ -13,7 +13,8 @@ seconds="${1:-600}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(ini lua_table lua_pattern catalogue update_list picture record zip channel_frame)
+  targets=(ini lua_table lua_pattern catalogue update_list picture record zip channel_frame
+    web_frame xml_shape mail_store recording_file face_list wheel_awards)
 fi
 # clang and its libFuzzer runtime, for runs by hand; CI builds the targets with g++ only.
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then

@@ -56,6 +56,14 @@ void Installer::CleanTemp() {
   DeleteDirectory(folder, nullptr, false);
 }
 
+void Installer::DropStaged(const std::vector<Staged>& staged) {
+  for (const Staged& s : staged) {
+    unlink(s.diskTemp.c_str());
+    if (!s.diskOld.empty())
+      unlink(s.diskOld.c_str());
+  }
+}
+
 bool Installer::Install() {
   std::vector<UpdateFileRecord>& records = task_->GetDownloads();
   int64_t total = 0;
@@ -63,26 +71,34 @@ bool Installer::Install() {
     if (record.needsUpdate && !record.isPackage)
       total += record.zipSize;
   }
+  // Every file is written and checked beside its target first; a failure or a cancellation
+  // on the way leaves every old file as it was.
+  std::vector<Staged> staged;
   int64_t installed = 0;
   for (const UpdateFileRecord& record : records) {
     if (!record.needsUpdate || record.isPackage)
       continue;
-    if (!InstallOne(record))
+    if (!StageOne(record, &staged)) {
+      DropStaged(staged);
       return false;
+    }
     installed += record.zipSize;
     task_->PostStatus(kTaskInstalled, record.name, 0, 0, 0, installed, total);
     if (task_->IsCancelled()) {
+      DropStaged(staged);
       task_->PostStatus(kTaskStopped, "任务被终止!");
       CleanTemp();
       return false;
     }
   }
+  if (!PutInPlace(&staged))
+    return false;
   task_->WriteVersionCheck();
   CleanTemp();
   return true;
 }
 
-bool Installer::InstallOne(const UpdateFileRecord& record) {
+bool Installer::StageOne(const UpdateFileRecord& record, std::vector<Staged>* staged) {
   const std::string relative = task_->GetLocalPath() + record.folder + record.name;
   const std::string target = task_->FullPath(relative);
   const std::string root = task_->GetProgramFolder();
@@ -127,6 +143,13 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
   if (diskTarget.empty())
     return fail("打开本地文件(" + target + ")出错");
   const std::string diskTemp = diskTarget + ".novate-new";
+  // A file listed twice is written once, the later listing's.
+  for (auto it = staged->begin(); it != staged->end(); ++it) {
+    if (it->diskTarget == diskTarget) {
+      staged->erase(it);
+      break;
+    }
+  }
   unlink(diskTemp.c_str());
   int fd = open(diskTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                 ModeFor(diskTarget, info));
@@ -163,11 +186,52 @@ bool Installer::InstallOne(const UpdateFileRecord& record) {
     task_->PostStatus(kTaskFailed, text);
     return false;
   }
-  if (::rename(diskTemp.c_str(), diskTarget.c_str()) != 0) {
-    unlink(diskTemp.c_str());
-    return fail("打开本地文件(" + target + ")出错");
-  }
+  Staged file;
+  file.diskTemp = diskTemp;
+  file.diskTarget = diskTarget;
   if (!package)
-    platform::RemoveFile(zipPath);
+    file.ownZip = zipPath;
+  file.failLog = package ? "打开本地文件(" + target + ")出错" : unpackLog;
+  file.failPath = package ? target : zipPath;
+  staged->push_back(std::move(file));
+  return true;
+}
+
+bool Installer::PutInPlace(std::vector<Staged>* staged) {
+  // The old files are kept under a second name (a link, so each target stays in place
+  // meanwhile) until every new file is in; any failure puts every old file back.
+  for (Staged& s : *staged) {
+    struct stat existing {};
+    s.replaces = lstat(s.diskTarget.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode);
+    if (!s.replaces)
+      continue;
+    s.diskOld = s.diskTarget + ".novate-old";
+    unlink(s.diskOld.c_str());
+    if (link(s.diskTarget.c_str(), s.diskOld.c_str()) != 0) {
+      s.diskOld.clear();
+      DropStaged(*staged);
+      return Fail(s.failLog.c_str(), s.failPath);
+    }
+  }
+  for (size_t i = 0; i < staged->size(); ++i) {
+    const Staged& s = (*staged)[i];
+    if (::rename(s.diskTemp.c_str(), s.diskTarget.c_str()) == 0)
+      continue;
+    for (size_t j = 0; j < i; ++j) {
+      const Staged& done = (*staged)[j];
+      if (done.replaces)
+        ::rename(done.diskOld.c_str(), done.diskTarget.c_str());
+      else
+        unlink(done.diskTarget.c_str());
+    }
+    DropStaged(*staged);
+    return Fail(s.failLog.c_str(), s.failPath);
+  }
+  for (const Staged& s : *staged) {
+    if (!s.diskOld.empty())
+      unlink(s.diskOld.c_str());
+    if (!s.ownZip.empty())
+      platform::RemoveFile(s.ownZip);
+  }
   return true;
 }

@@ -101,6 +101,8 @@ bool Parser::Parse(const std::string& listPath) {
     return FailList(nullptr);
   PrepareForParser(&text);
   const Utility::XmlShape shape = Utility::MeasureXml(text, Utility::XmlEncoding::kDetect);
+  if (shape.zeroByte)
+    return FailList("列表文件含有零字节");
   if (shape.depth > Utility::kMaxXmlDepth)
     return FailList("列表文件的目录层次太深");
   if (shape.elements > kMaxListElements)

@@ -75,6 +75,14 @@ std::string TextAttribute(const TiXmlElement& e, const char* name) {
   return value ? value : "";
 }
 
+// The sprite's rectangle lies within its picture; the sums are made in 64 bits.
+bool InsidePicture(const SkinSprite& sprite) {
+  if (sprite.x < 0 || sprite.y < 0 || sprite.width < 0 || sprite.height < 0)
+    return false;
+  return int64_t(sprite.x) + sprite.width <= sprite.bitmap->Width() &&
+         int64_t(sprite.y) + sprite.height <= sprite.bitmap->Height();
+}
+
 // The file-name part after the last '\', or failing that the last '/'.
 std::string FileNamePart(const std::string& path) {
   size_t cut = path.find_last_of('\\');
@@ -137,9 +145,11 @@ bool CImageManager::LoadSkinXml(const std::string& path) {
 
 bool CImageManager::ParseSkinXml(const std::string& xml, const std::string& xmlPath) {
   // A package may write the skin: a nesting that would run the parser's recursion off the
-  // stack (and end the updater at every start) is refused before it parses. A few blanks
-  // after the text keep a UTF-8 lead byte at its very end from taking the parser past it.
-  if (Utility::MeasureXml(xml, Utility::XmlEncoding::kDetect).depth > Utility::kMaxXmlDepth)
+  // stack (and end the updater at every start) is refused before it parses, and so is a
+  // zero byte, which a UTF-8 lead byte would take the parser past. A few blanks after the
+  // text keep a lead byte at its very end from taking the parser past it.
+  const Utility::XmlShape shape = Utility::MeasureXml(xml, Utility::XmlEncoding::kDetect);
+  if (shape.zeroByte || shape.depth > Utility::kMaxXmlDepth)
     return false;
   TiXmlDocument doc;
   doc.Parse((xml + "   ").c_str());
@@ -169,6 +179,10 @@ bool CImageManager::ParseSkinXml(const std::string& xml, const std::string& xmlP
     sprite->width = IntAttribute(*child, "Width");
     sprite->height = IntAttribute(*child, "Height");
     sprite->bitmap = picture->second.get();
+    // A package may write the file: a rectangle reaching outside its picture is refused,
+    // so that no drawing of it sums past the range of an int.
+    if (!InsidePicture(*sprite))
+      continue;
     sprites_.emplace(sprite->name, std::move(sprite));  // the first definition stays
   }
   return true;

@@ -139,6 +139,11 @@ bool IsConfigurationFile(std::string_view relativePath) {
   const std::string lower = Lower(relativePath);
   if (lower.starts_with("games/") || lower.starts_with(Lower(kPackageStagingFolder)))
     return false;
+  // The player's own files are never the package's: the per-user settings (which name the
+  // folders recordings and screenshots are written to), the mail and the updater's lists.
+  for (std::string_view own : {"userconfig/", "mail/", "update/"})
+    if (lower.starts_with(own))
+      return false;
   if (lower == "versioncombine.zip")
     return true;  // the module catalogue
   const size_t slash = lower.rfind('/');

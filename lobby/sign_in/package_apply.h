@@ -7,8 +7,9 @@
 //
 // A configuration package writes configuration only: INI, Lua, XML, the module catalogue
 // "versioncombine.zip" and pictures. It never replaces a program, a shared object or
-// anything under games/ (those come through the updater's verified installs); such entries
-// are left out with a log line.
+// anything under games/ (those come through the updater's verified installs), nor the
+// player's own files under UserConfig/, mail/ and Update/; such entries are left out with
+// a log line.
 //
 // Any one thread at a time per program folder (the package worker, or the start).
 #pragma once

@@ -7,7 +7,7 @@
 //                    'C' close the view
 //                    'N' navigate (URL, UTF-8)   'R' refresh   'S' size (i32 width, height)
 //                    'H' show a page's text (HTML, UTF-8: no scripts, no base address,
-//                        nothing loaded but http and https pictures and styles)
+//                        nothing loaded from anywhere, no navigation once shown)
 //                    'Q' quit (the view number is 0: every view goes)
 //   from the helper: 'M' the page's HtmlMsg (i32 code, text as UTF-8)
 //                    'L' the page's HtmlToLobbyMsg (i32 code)

@@ -88,6 +88,16 @@ TEST(ConfigurationFiles, OnlyConfigurationIsWritten) {
       {"/etc/a.ini", false},
       {"a\tb.ini", false},
       {"noext", false},
+      // The player's own files: settings (which name where recordings go), mail and the
+      // updater's lists.
+      {"UserConfig/alice.ini", false},
+      {"userconfig/bob.ini", false},
+      {"mail/alice/mail.ini", false},
+      {"Mail/alice/a.png", false},
+      {"Update/Game/Game.xml", false},
+      {"update/lobby.ini", false},
+      {"updater.ini", true},
+      {"skin/UserConfig/a.png", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsConfigurationFile(c.path), c.allowed) << c.path;
@@ -97,7 +107,8 @@ TEST_F(PackageApply, APackageWritesConfigurationAndNeverProgramsOrGames) {
   const std::vector<std::string> configuration = {"svr.ini", "gamelist.lua", "skin/a.png",
                                                   "versioncombine.zip"};
   const std::vector<std::string> refused = {
-      "Lobby", "libgame.so", "games/ddz/ddz.ini", "games/ddz/game.so", "run.sh", "Splashy.exe"};
+      "Lobby",       "libgame.so",           "games/ddz/ddz.ini",   "games/ddz/game.so",   "run.sh",
+      "Splashy.exe", "UserConfig/alice.ini", "mail/alice/mail.ini", "Update/Game/Game.xml"};
   for (const std::string& name : configuration)
     Write(name, "old");
   for (const std::string& name : refused)

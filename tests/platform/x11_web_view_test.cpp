@@ -318,33 +318,38 @@ TEST_F(X11WebViewTest, RealPageTalksToTheParentSwallowsTheRightButtonAndReloadsO
   EXPECT_EQ(centre_.CountSeen("GET /web/bridge"), 2);
 }
 
-// A page handed over as text (a mail's body) is drawn, loads its http pictures and runs
-// none of its scripts: the picture after the script is asked for, the script's own
-// request never is, and the script's colour never shows.
-TEST_F(X11WebViewTest, APageGivenAsTextShowsWithoutItsScripts) {
+// A page handed over as text (a mail's body) is drawn and does nothing else: none of its
+// scripts runs, nothing of it is fetched (a picture or a style sheet would tell its sender
+// it was read) and its refresh takes the view nowhere. The requests it could make would
+// come before the page another view asks for after it is drawn; none is seen by then, and
+// the view still shows the text's colour.
+TEST_F(X11WebViewTest, APageGivenAsTextRunsNoScriptLoadsNothingAndGoesNowhere) {
   parent_ = std::make_unique<Parent>();
   platform::Window::CreateParams p;
   p.rect = Rect::FromXYWH(100, 100, 600, 400);
   p.visible = true;
   ASSERT_TRUE(parent_->Create(p));
   HtmlViewNoScroll view;
-  ASSERT_TRUE(view.Create(parent_.get(), Rect{50, 50, 550, 350}, 1002, true));
-  const std::string base = "http://127.0.0.1:" + std::to_string(centre_.Port()) + "/web/";
-  view.LoadHtml(
-      "<body style=\"background:#048B9C;\"><p>中文</p><script>"
-      "document.body.style.background='#FF0000';new Image().src='" +
-      base + "script';</script><img src=\"" + base + "after\">");
+  ASSERT_TRUE(view.Create(parent_.get(), Rect{50, 50, 550, 350}, 1003, true));
+  view.LoadHtml("<meta http-equiv=\"refresh\" content=\"0;url=" + Url("refresh") +
+                "\"><link rel=\"stylesheet\" href=\"" + Url("sheet") +
+                "\"><body style=\"background:#048B9C;\"><p>中文</p><script>"
+                "document.body.style.background='#FF0000';new Image().src='" +
+                Url("script") + "';</script><img src=\"" + Url("picture") + "\">");
   EXPECT_TRUE(view.LocationUrl().empty());
   ASSERT_TRUE(Until([&] {
     x11_test::Shot shot = x11_test::Screenshot(xvfb_.Name());
     return shot.At(100 + 300, 100 + 300) == 0x048B9C;
   }));
-  ASSERT_TRUE(Until([&] {
-    centre_.Drain(std::chrono::milliseconds(20));
-    return centre_.CountSeen("GET /web/after") == 1;
-  }));
-  EXPECT_EQ(centre_.CountSeen("GET /web/script"), 0);
+  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
+  centre_.Drain(std::chrono::milliseconds(200));
+  EXPECT_EQ(centre_.CountSeen("GET /web/bridge"), 1);
+  for (const char* page :
+       {"GET /web/refresh", "GET /web/sheet", "GET /web/script", "GET /web/picture"})
+    EXPECT_EQ(centre_.CountSeen(page), 0) << page;
   EXPECT_EQ(x11_test::Screenshot(xvfb_.Name()).At(100 + 300, 100 + 300), 0x048B9Cu);
+  EXPECT_TRUE(view.LocationUrl().empty());
 }
 
 // Every view's page is drawn by one browser program and one web process; the program

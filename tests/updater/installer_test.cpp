@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "tests/updater/update_server_fixture.h"
 
 namespace {
@@ -10,6 +12,15 @@ namespace {
 using namespace updatertest;
 
 using InstallerTest = UpdateServerTest;
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST_F(InstallerTest, PackageFilesInstallFromOneZip) {
   WriteFile(src_ / "p/one.txt", "one");
@@ -131,9 +142,12 @@ TEST_F(InstallerTest, OwnZipWithoutItsEntryIsLoggedAsAnUnpackingFailure) {
   EXPECT_EQ(Log().find("没有找到("), std::string::npos) << Log();
 }
 
+// A module is installed whole or not at all: the file of another digest fails the
+// install, and the file checked before it is not put in place either.
 TEST_F(InstallerTest, FileOfAnotherDigestThanListedIsNotInstalled) {
   WriteFile(src_ / "a.txt", "a");
   WriteFile(src_ / "b.txt", "b");
+  WriteFile(Installed("a.txt"), "old a");
   WriteFile(Installed("b.txt"), "old b");
   Serve("--wrong-md5 b.txt");
   RegisterAll();
@@ -141,10 +155,32 @@ TEST_F(InstallerTest, FileOfAnotherDigestThanListedIsNotInstalled) {
   std::vector<TaskStatus> statuses = RunTask(*task);
   EXPECT_EQ(Last(statuses).state, kTaskFailed);
   EXPECT_EQ(Last(statuses).text, "文件校验出错!(" + Installed("b.txt") + ")");
-  ExpectInstalled({"a.txt"});  // the file before it stays installed
+  EXPECT_EQ(ReadFile(Installed("a.txt")), "old a");
   EXPECT_EQ(ReadFile(Installed("b.txt")), "old b");
-  EXPECT_FALSE(fs::exists(Installed("b.txt.novate-new")));
-  EXPECT_FALSE(fs::exists(Installed("version.check")));
+  EXPECT_EQ(FolderNames(program_ / GameTask::kLocal),
+            (std::vector<std::string>{"a.txt", "b.txt"}));  // no temporary file stays
+}
+
+// A file that cannot be put in place once every file was checked puts back the ones moved
+// before it: the replaced file has its old content, the new file is gone.
+TEST_F(InstallerTest, AFailedMoveLeavesTheModulesOldFiles) {
+  for (const char* options : {"", "--package pk=a.txt,b.txt,c.txt"}) {
+    SCOPED_TRACE(options);
+    fs::remove_all(program_ / "games");
+    WriteFile(src_ / "a.txt", "a");
+    WriteFile(src_ / "b.txt", "b");
+    WriteFile(src_ / "c.txt", "c");
+    WriteFile(Installed("b.txt"), "old b");
+    fs::create_directories(Installed("c.txt/blocker"));
+    Serve(options);
+    RegisterAll();
+    auto task = NewTask();
+    EXPECT_EQ(Last(RunTask(*task)).state, kTaskFailed);
+    EXPECT_EQ(ReadFile(Installed("b.txt")), "old b");
+    EXPECT_EQ(FolderNames(program_ / GameTask::kLocal),
+              (std::vector<std::string>{"b.txt", "c.txt"}));
+    EXPECT_TRUE(fs::exists(Installed("c.txt/blocker")));
+  }
 }
 
 TEST_F(InstallerTest, InstallPhaseWithoutAListFailsWithoutDownloading) {

@@ -144,6 +144,12 @@ TEST_F(ParserTest, DeepOrHugeListsAreRefusedBeforeParsing) {
       {"nesting behind a lead byte and a CR LF",
        "\xEF\xBB\xBF<Update Version=\"1\"><Directory>\xE0\r\n<!--" + repeat("<a>", 1000000) + "-->",
        "列表文件的目录层次太深"},
+      // Read as UTF-8, a lead byte takes the zero byte after it along and the parser reads
+      // on past where the text would end as a C string: a zero byte is refused.
+      {"nesting behind a lead byte and a zero byte",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Update Version=\"1\"><Directory>" +
+           std::string("\xCE\0", 2) + repeat("<Directory>", 300000),
+       "列表文件含有零字节"},
       {"too many entries",
        "<Update Version=\"1\"><Directory>" +
            repeat("<File Name=\"f\" Size=\"1\"/>", Parser::kMaxListElements) +

@@ -105,6 +105,40 @@ TEST_F(SkinImageTest, SpriteFilesNameRectanglesOfTheirPicture) {
   EXPECT_EQ(images.PictureCount(), 0u);
 }
 
+// A package may write the sprite files: a rectangle reaching outside its picture (whose
+// sums would also overflow when drawn) is refused and the file's other sprites are kept.
+TEST_F(SkinImageTest, SpritesOutsideTheirPictureAreRefused) {
+  WriteRgba(dir_ / "panel.png", 4, 2, std::vector<uint8_t>(32, 255));
+  const struct {
+    const char* xywh;  // XPos, YPos, Width, Height attributes
+    bool kept;
+  } cases[] = {
+      {"XPos=\"0\" YPos=\"0\" Width=\"4\" Height=\"2\"", true},
+      {"XPos=\"3\" YPos=\"1\" Width=\"1\" Height=\"1\"", true},
+      {"XPos=\"4\" YPos=\"2\" Width=\"0\" Height=\"0\"", true},
+      {"XPos=\"2147483600\" YPos=\"0\" Width=\"100\" Height=\"1\"", false},
+      {"XPos=\"0\" YPos=\"2147483600\" Width=\"1\" Height=\"100\"", false},
+      {"XPos=\"1\" YPos=\"0\" Width=\"2147483647\" Height=\"1\"", false},
+      {"XPos=\"-1\" YPos=\"0\" Width=\"1\" Height=\"1\"", false},
+      {"XPos=\"0\" YPos=\"-1\" Width=\"1\" Height=\"1\"", false},
+      {"XPos=\"0\" YPos=\"0\" Width=\"-1\" Height=\"1\"", false},
+      {"XPos=\"0\" YPos=\"0\" Width=\"1\" Height=\"-2147483648\"", false},
+      {"XPos=\"3\" YPos=\"0\" Width=\"2\" Height=\"1\"", false},
+      {"XPos=\"0\" YPos=\"1\" Width=\"1\" Height=\"2\"", false},
+  };
+  CImageManager& images = CImageManager::GetInstance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xywh);
+    images.Clear();
+    WriteFile(dir_ / "s.xml", "<Skin Imagefile=\"" + std::string(dir_ / "panel.png") +
+                                  "\" Name=\"m\"><S Name=\"probe\" " + c.xywh +
+                                  "/><S Name=\"good\" Width=\"1\" Height=\"1\"/></Skin>");
+    EXPECT_TRUE(images.LoadSkinXml(dir_ / "s.xml"));
+    EXPECT_EQ(images.GetSprite("m.probe") != nullptr, c.kept);
+    EXPECT_NE(images.GetSprite("m.good"), nullptr);
+  }
+}
+
 TEST_F(SkinImageTest, RelativePathTakesThePictureBesideTheSpriteFile) {
   fs::create_directories(dir_.Path() + "/skin");
   WriteRgba(dir_ / "skin/panel.png", 1, 1, {1, 2, 3, 255});
@@ -145,6 +179,11 @@ TEST_F(SkinImageTest, DamagedSpriteFilesContributeNothing) {
       {"levels behind a lead byte", "\xEF\xBB\xBF<Skin Imagefile=\"" + good +
                                         "\" Name=\"d\"><S Name=\"a\"/>\xE0<!--" +
                                         Repeat("<S>", 1000000) + "-->"},
+      // Read as UTF-8, a lead byte takes a zero byte after it along and the parser reads
+      // on past the text's end as a C string.
+      {"levels behind a lead byte and a zero byte",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Skin Imagefile=\"" + good +
+           "\" Name=\"d\"><S Name=\"a\"/><S>" + std::string("\xCE\0", 2) + Repeat("<S>", 300000)},
   };
   CImageManager& images = CImageManager::GetInstance();
   for (const Case& c : cases) {

@@ -121,6 +121,38 @@ TEST(XmlShapeTest, NestingHiddenByTheParsersOwnReadingIsCounted) {
   }
 }
 
+// Read as UTF-8, the parser takes a zero byte after a lead byte for a follower and parses
+// on past where the text ends as a C string: a text holding a zero byte anywhere is
+// refused unmeasured, read either way.
+TEST(XmlShapeTest, ATextHoldingAZeroByteIsRefusedUnmeasured) {
+  const std::string deep = Repeat("<a>", 5000);
+  const struct {
+    const char* name;
+    std::string text;
+    bool zeroByte;
+  } cases[] = {
+      {"a lead byte before a zero byte",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>" + std::string("\xCE\0", 2) + deep, true},
+      {"a zero byte first", std::string("\0", 1) + deep, true},
+      {"a zero byte last", "<r/>" + std::string("\0", 1), true},
+      {"a zero byte in a value", "<r a=\"" + std::string("\0", 1) + "\"/>", true},
+      {"no zero byte", "<r>\xCE\x80</r>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (XmlEncoding encoding : {XmlEncoding::kLegacy, XmlEncoding::kDetect}) {
+      const XmlShape shape = MeasureXml(c.text, encoding);
+      EXPECT_EQ(shape.zeroByte, c.zeroByte);
+      if (c.zeroByte) {
+        EXPECT_EQ(shape.depth, 0u);
+        EXPECT_EQ(shape.elements, 0u);
+      } else {
+        EXPECT_EQ(shape.depth, 1u);
+      }
+    }
+  }
+}
+
 // The measure against the parser itself: random texts of the pieces that decide where
 // things end, read both ways. The measure never counts fewer levels or elements than the
 // parser builds.

@@ -194,9 +194,11 @@ bool ModuleCatalogue::LoadText(const std::string& xml) {
   modules_.clear();
   // A package may write the catalogue: nesting that would run the parser's recursion off
   // the stack is refused before it parses.
-  if (Utility::MeasureXml(xml).depth > Utility::kMaxXmlDepth) {
-    Base::CLogThread::Writef(Base::CLogThread::kWarning,
-                             "ModuleCatalogue: catalogue nested too deeply, not read");
+  const Utility::XmlShape shape = Utility::MeasureXml(xml);
+  if (shape.zeroByte || shape.depth > Utility::kMaxXmlDepth) {
+    Base::CLogThread::Writef(
+        Base::CLogThread::kWarning,
+        "ModuleCatalogue: catalogue nested too deeply or holding a zero byte, not read");
     return false;
   }
   TiXmlDocument doc;

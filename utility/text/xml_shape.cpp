@@ -251,8 +251,13 @@ class Scan {
 }  // namespace
 
 XmlShape MeasureXml(std::string_view text, XmlEncoding encoding) {
-  // The parser reads a C string: nothing after a zero byte.
-  text = text.substr(0, text.find('\0'));
+  // The parser reads a C string, but in UTF-8 a lead byte takes the zero byte after it as
+  // a follower and the parser reads on: where it stops is not the text's end.
+  if (text.find('\0') != std::string_view::npos) {
+    XmlShape refused;
+    refused.zeroByte = true;
+    return refused;
+  }
   if (encoding == XmlEncoding::kLegacy)
     return Scan(text, false, false).Run();
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)

@@ -5,7 +5,10 @@
 // the quoted values it honours (also in an "<?xml" declaration), the tags it takes for
 // unknown ones, comments and CDATA, and, where the text turns out to be UTF-8, the bytes a
 // lead byte swallows. Where the parser would stop at an error the scan reads on, so it may
-// count more than the parser builds, never less. Pure, any thread.
+// count more than the parser builds, never less. A text holding a zero byte is not
+// measured: read as UTF-8 the parser steps over a zero byte that follows a lead byte and
+// parses on past where a C string ends, so every reader refuses such a text. Pure, any
+// thread.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +17,10 @@
 namespace Utility {
 
 struct XmlShape {
-  size_t depth = 0;     // the deepest nesting of elements (a lone root is 1)
-  size_t elements = 0;  // start and empty-element tags
+  size_t depth = 0;       // the deepest nesting of elements (a lone root is 1)
+  size_t elements = 0;    // start and empty-element tags
+  bool zeroByte = false;  // the text holds a zero byte: refused unmeasured, depth and
+                          // elements 0
 };
 
 // How the parser is asked to read the text's bytes.

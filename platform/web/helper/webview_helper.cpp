@@ -23,10 +23,11 @@
 //
 // Only http and https pages are opened; downloads, new windows and local files are
 // refused; the right button never reaches the page. A page's text handed over whole (a
-// mail's body) is shown with scripts off, without a base address, and loads nothing but
-// http and https pictures and styles. A page's message too large for the channel is dropped
-// with a log line (the page's call still returns true). It ends when the lobby closes the
-// socket or says so, or when the lobby's process ends.
+// mail's body) is shown with scripts off, without a base address, and loads nothing from
+// anywhere (no picture or style sheet, which would tell its sender it was read) and goes
+// nowhere after it is shown (no refresh to another page, no link). A page's message too large for
+// the channel is dropped with a log line (the page's call still returns true). It ends when the
+// lobby closes the socket or says so, or when the lobby's process ends.
 //
 // Everything runs on GTK's main thread.
 #include <X11/Xlib.h>
@@ -95,10 +96,11 @@ std::string BridgeScript() {
 
 constexpr char kNoScrollSheet[] = "html, body { overflow: hidden !important; }";
 
-// What a page handed over as text may load: no scripts, no frames, no local files.
+// What a page handed over as text may load: its own inline styles and pictures written
+// into it, nothing from a server or a file, no scripts, no frames.
 constexpr char kHtmlPolicy[] =
     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-    "img-src http: https: data:; style-src 'unsafe-inline' http: https:\">";
+    "img-src data:; style-src 'unsafe-inline'\">";
 
 struct Helper;
 
@@ -110,6 +112,7 @@ struct Page {
   WebKitWebView* view = nullptr;                // held while the page lives
   WebKitUserContentManager* content = nullptr;  // held while the page lives
   bool scripts = true;        // the view's own setting, off while it shows a page's text
+  bool showingText = false;   // a page's text is shown: it navigates nowhere
   bool loadingText = false;   // the empty address of a page's text may be opened once
   std::optional<Frame> held;  // its page, waiting for a web process to be up (see Helper)
 };
@@ -202,7 +205,7 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
         p->loadingText = false;
         return FALSE;
       }
-      if (!uri || !platform::web::IsWebAddress(uri)) {
+      if (p->showingText || !uri || !platform::web::IsWebAddress(uri)) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
       }
@@ -418,16 +421,21 @@ bool Load(Page* p, const Frame& frame) {
       if (!platform::web::IsWebAddress(frame.text))
         return false;
       SetScripts(p, true);
+      p->showingText = false;
+      p->loadingText = false;
       webkit_web_view_load_uri(p->view, frame.text.c_str());
       return true;
     case FrameKind::kLoadHtml: {
       SetScripts(p, false);
+      p->showingText = true;
       p->loadingText = true;
       const std::string page = kHtmlPolicy + frame.text;
       webkit_web_view_load_html(p->view, page.c_str(), nullptr);
       return true;
     }
     case FrameKind::kRefresh:
+      // A page's text is opened again at its empty address, once.
+      p->loadingText = p->showingText;
       webkit_web_view_reload(p->view);
       return true;
     default:
