@@ -7,6 +7,12 @@
 // Folder listings keep plain files and plain folders only (no hidden names, no links), in
 // name order; names are taken as they are. Paths are GBK with '/' between names.
 //
+// Why name order: the users, games, months, days and files are shown in the order the
+// listing gives them, and the file systems the lobby's players keep these folders on hand
+// a folder's names out sorted by name. A Linux folder hands them out in an order of its
+// own (creation, hashing), which would scatter the months and days; the sorted listing
+// gives the player the order he knows.
+//
 // Plain functions over the file layer; any thread.
 #pragma once
 

@@ -324,10 +324,10 @@ void CPlayerDataHandler::OnMSGBANKTRANSFERCFG(const MsgBankTransferCfg& msg) {
     views_.bank->SetTransferConfig(session_.bankTransfer);
 }
 
-// Only the first of the three fields has a use: 1 turns the bank's log on.
-void CPlayerDataHandler::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg& msg) {
-  session_.bankLog = msg.value[0] == 1;
-  if (session_.bankLog && views_.bank)
+// The message itself turns the bank's log on; none of its three fields is read.
+void CPlayerDataHandler::OnMSGPLAYERITEMCFG(const MsgPlayerItemCfg&) {
+  session_.bankLog = true;
+  if (views_.bank)
     views_.bank->AddLogButton();
 }
 

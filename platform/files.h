@@ -72,7 +72,8 @@ struct DirEntry {
   uint64_t size = 0;
   int64_t modifiedSeconds = 0;
 };
-// The entries of a folder, sorted by name; false when it cannot be read.
+// The entries of a folder, sorted by name (byte order of the GBK names), where the folder
+// itself would give an arbitrary order; false when it cannot be read.
 bool ListDirectory(std::string_view gbkFolder, std::vector<DirEntry>* entries);
 
 // Windows-style wild-card match of one name: '*' any run, '?' one character, ASCII case

@@ -312,7 +312,7 @@ struct MsgResBankTransfer : Record<MsgResBankTransfer> {
   }
 };
 
-using MsgPlayerItemCfg = MsgInts<3>;  // [0] bank-log flag
+using MsgPlayerItemCfg = MsgInts<3>;  // not read: its arrival gives the bank its log
 
 struct MsgLsSingUpCfg : Record<MsgLsSingUpCfg> {
   int32_t threshold = 0;  // allowance threshold

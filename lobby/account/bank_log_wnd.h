@@ -1,6 +1,6 @@
 // The bank log page (tab 10030 of the bank panel): the web page of config.ini [bank]
 // bankloglink, made again in the skin's colours after a skin switch. Its tab button comes
-// only when the lobby server says the log is on.
+// only when the lobby server has sent the bank its item settings (MSGPLAYERITEMCFG).
 //
 // User-interface thread only.
 #pragma once

@@ -33,7 +33,8 @@ using controls::FreeFonts;
 using controls::FreePointFonts;
 using controls::GetFont;
 using controls::GetPointFont;
-// "head/<n>.png" and "prop/<id>.png" of the program folder; null when they cannot be read.
+// "head/<n>.png" and "prop/<id>.png" of the program folder, the same for every skin; null
+// when they cannot be read.
 const Utility::Picture* GetHeadImage(int32_t number);
 const Utility::Picture* GetPropImage(int32_t propId);
 // The game module "games/<key>/<key>.so" of the program folder, loaded; null when it

@@ -42,7 +42,7 @@ struct CSession {
   // What of it has arrived: the bank shows nothing of what has not.
   bool valuesArrived = false;
   bool bankTransferArrived = false;
-  // MSGPLAYERITEMCFG's first field was 1: the bank offers its log.
+  // MSGPLAYERITEMCFG has arrived: the bank offers its log.
   bool bankLog = false;
 
   // The player's 64-bit key: area id as high half, user id as low half.

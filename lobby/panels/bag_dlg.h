@@ -5,7 +5,8 @@
 // before it, with the page label the model's last refresh gives. A double click, or
 // the panel's use button, sells a prop that turns into gold (the sale dialog) and uses any
 // other (WM_LOBBY_USEPROP to the main window); the panel's give button runs the gift dialog
-// for the props that can be given.
+// for the props that can be given. The panel is the bag's only description of a prop: the
+// bag opens no popup menu and no hover card (the pointer over a cell only highlights it).
 //
 // Skin folder (the skin root's "bag/"): "bkg.png", "onbkg.png", "btn_left.png",
 // "btn_right.png", "../common/btn_cls.png", and "config.ini" [config] with the grid:

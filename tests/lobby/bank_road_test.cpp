@@ -217,7 +217,7 @@ TEST_F(BankRoad, DepositWithdrawTransferWithReceiptAndTheSafePassword) {
   EXPECT_TRUE(platform::PathExists(press.saved));
   ASSERT_TRUE(PumpUntil([&] { return Value(PlayerValue::kBankGold) == bank - 1500; }));
 
-  // The log tab (the centre turns the log on) shows the log page.
+  // The log tab (the centre sends the item settings, all zero) shows the log page.
   ASSERT_TRUE(panel->BtnGroup()->IsBtnVisible(kBankTabLog));
   panel->OnBtnClick(kBankTabLog);
   EXPECT_EQ(panel->ShownTab(), kBankTabLog);
@@ -405,9 +405,9 @@ TEST_F(BankRoad, OnTheBanksPagesEnterSendsNothingAndEscapeAsksToQuit) {
   EXPECT_EQ(takeOut->AmountEdit()->GetText(), "");
 }
 
-// The lobby server decides whether the bank has a log: with the flag off the panel has no
-// log button, and the log page cannot be chosen through it.
-TEST_F(BankRoad, WithoutTheServersLogFlagTheBankHasNoLogButton) {
+// The lobby server decides whether the bank has a log by sending its item settings or not:
+// without them the panel has no log button, and the log page cannot be chosen through it.
+TEST_F(BankRoad, WithoutTheServersItemSettingsTheBankHasNoLogButton) {
   ASSERT_TRUE(centre.Order("banklog off"));
   Open();
   dlg_->OnBtnClick(kBtnBank);

@@ -55,6 +55,16 @@ TEST(Caches, PicturesAndModulesAreLoadedOnceAndMissingOnesStayNull) {
   ASSERT_NE(prop, nullptr);
   EXPECT_EQ(prop->Width(), 9) << "props come from prop/, not head/";
   EXPECT_EQ(GetPropImage(3), prop);
+  // The pictures lie beside the program, the same for every skin: a skin's own prop/ folder
+  // is not where they are looked for.
+  for (const char* skin : {"resource", "res"}) {
+    for (const char* kind : {"prop", "head"}) {
+      fs::create_directories(root / skin / kind);
+      ASSERT_TRUE(
+          platform::WritePngFile((root / skin / kind / "5.png").string(), platform::Surface(4, 4)));
+    }
+  }
+  EXPECT_EQ(GetPropImage(5), nullptr);
   FreePropImages();
   const Utility::Picture* head = GetHeadImage(3);
   ASSERT_NE(head, nullptr);
@@ -67,6 +77,7 @@ TEST(Caches, PicturesAndModulesAreLoadedOnceAndMissingOnesStayNull) {
   EXPECT_EQ(HeadImageCacheSize(), 2u);
   FreeHeadImages();
   EXPECT_NE(GetHeadImage(4), nullptr);
+  EXPECT_EQ(GetHeadImage(5), nullptr) << "nor the avatars from a skin's head/";
 
   EXPECT_EQ(GetGameDll("nomodule"), nullptr);
   EXPECT_EQ(GetGameDll("../head"), nullptr) << "a key that leaves games/ loads nothing";

@@ -507,21 +507,20 @@ TEST_F(PlayerDataTest, RightsRechargeAndBankSettings) {
   EXPECT_TRUE(session_.bankTransferArrived);
 }
 
-// The bank's log follows the first field of MSGPLAYERITEMCFG: only 1 turns it on, and the
-// session keeps it for a bank panel made later.
-TEST_F(PlayerDataTest, TheBankLogFollowsTheServersFlag) {
-  const struct {
-    int32_t first, second;
-    bool log;
-  } cases[] = {{1, 0, true}, {0, 0, false}, {0, 1, false}, {2, 0, false}, {-1, 0, false}};
-  for (const auto& c : cases) {
+// MSGPLAYERITEMCFG itself turns the bank's log on, whatever its fields hold, and the
+// session keeps it for a bank panel made later; before it the bank has no log.
+TEST_F(PlayerDataTest, TheBankLogComesWithTheItemSettingsWhateverTheirFields) {
+  EXPECT_FALSE(session_.bankLog);
+  const int32_t cases[][3] = {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {2, 0, 0}, {-1, 7, 9}};
+  for (const auto& fields : cases) {
+    session_.bankLog = false;
     windows_.calls.clear();
     MsgPlayerItemCfg cfg;
-    cfg.value[0] = c.first;
-    cfg.value[1] = c.second;
+    for (int i = 0; i < 3; ++i)
+      cfg.value[i] = fields[i];
     handler_.OnMSGPLAYERITEMCFG(cfg);
-    EXPECT_EQ(Called("log button"), c.log) << c.first << " " << c.second;
-    EXPECT_EQ(session_.bankLog, c.log) << c.first;
+    EXPECT_TRUE(Called("log button")) << fields[0] << " " << fields[1] << " " << fields[2];
+    EXPECT_TRUE(session_.bankLog) << fields[0];
   }
 }
 

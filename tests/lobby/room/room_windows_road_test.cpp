@@ -419,12 +419,14 @@ TEST_F(RoomWindowsRoadTest, AnAdministratorsSidePanelOpensTheConsoleWhichListsAn
       ClickAt(*console, {r.left + 5, r.top + 5});
     };
     // The room's balance scores: as many rows as the centre listed players, his own among
-    // them.
+    // them. The centre lists a room's players only for the administrator's own area id in
+    // the request (an error code in place of the count otherwise).
     click(CGMCtrlDlg::kQueryAll);
     const std::string listed = Line("GM " + me_ + " 11220 ");
     ASSERT_FALSE(listed.empty());
     const size_t count = std::stoul(listed.substr(listed.rfind(' ') + 1));
     EXPECT_GE(count, 3u) << "the administrator and the demo players";
+    EXPECT_LE(count, 75u) << listed;
     EXPECT_TRUE(PumpUntil([&] { return console->Rows().size() == count; }))
         << console->Rows().size();
     // The administrator sets his own: the centre takes it and the row shows the change.

@@ -37,8 +37,8 @@ answered with "OK <command>" once done (or "ERROR centre ..." when it cannot be 
   "session <account>" signs the demo account in as the authentication would and prints
                       "SESSION <user id> <token hex> <password digest>" before its OK (for
                       tests that talk to the game server without a lobby)
-  "banklog on|off"    the first field of MSGPLAYERITEMCFG at the next lobby logins: 1 (on,
-                      the default) gives the bank its log tab, 0 leaves it out
+  "banklog on|off"    whether the next lobby logins get MSGPLAYERITEMCFG (on, the default),
+                      whose arrival gives the bank its log tab; off leaves it out
   "pace <ms>"         how long a demo player of the sample game takes for a move or to get
                       ready again (default 1000, at most 5000)
   "deal <room id> <table> <card>..."  the cards (1 to 13, one a seat) of that table's next
@@ -491,7 +491,7 @@ def command(centre, words, line, web_centre, good_package):
                 centre.sessions.drops.discard(words[1].encode("gbk"))
     elif len(words) == 2 and words[0] == "banklog" and words[1] in ("on", "off"):
         with centre.lobby.lock:
-            centre.lobby.item_cfg[0] = 1 if words[1] == "on" else 0
+            centre.lobby.bank_log = words[1] == "on"
     elif len(words) == 2 and words[0] == "pace" and words[1].isdigit():
         with game.lock:
             game.game.set_pace(int(words[1]))

@@ -92,6 +92,26 @@ class CentreTest(unittest.TestCase):
         self.assertEqual(total, sum(pairs.values()))
         self.assertGreater(pairs[101], 0)
 
+    def test_the_item_settings_come_with_the_login_unless_the_bank_log_is_off(self):
+        a = self.h.centre.ledger.named(b"player1")
+
+        def login_data():
+            lobby = self.h.connect("lobby")
+            _, uid, token = self.h.centre.sessions.authenticate(b"player1", a.digest.decode())
+            lobby.send(11001, {"account": b"player1", "areaId": 1, "userId": uid, "value": 0,
+                               "passwordHash": a.digest, "machineCode": b"m", "token": token})
+            self.assertIsNotNone(lobby.wait_raw(11052))  # the last of the login data
+            return lobby.kept
+
+        # Three int32 that a lobby does not read; the message itself is what counts.
+        self.assertEqual([body for ptype, body in login_data() if ptype == 11055],
+                         [ints(0, 0, 0)])
+        line = "banklog off"
+        self.assertTrue(centre_module.command(self.h.centre, line.split(), line, None, b""))
+        kept = login_data()
+        self.assertEqual([body for ptype, body in kept if ptype == 11055], [])
+        self.assertIn(21, [ptype for ptype, _ in kept], "the rest of the login data")
+
     def test_a_vip_account_carries_its_level_and_end_in_the_base_data(self):
         a = self.h.centre.ledger.named(b"vipper")
         reason, uid, token = self.h.centre.sessions.authenticate(b"vipper", a.digest.decode())
@@ -421,6 +441,10 @@ class CentreTest(unittest.TestCase):
         player.send(11220, {"targetId": 101, "areaId": 1, "value": 0})
         self.assertTrue(self.h.saw("GM 10001 11220 %d" % ledger.NOT_ALLOWED))
         admin, uid, _, _ = self.h.sign_in("gmadmin")
+        # The second field is the administrator's area: his user id there lists nobody.
+        admin.send(11220, {"targetId": 101, "areaId": uid, "value": 0})
+        self.assertEqual(admin.wait_raw(11221), ints(0))
+        self.assertTrue(self.h.saw("GM %d 11220 %d" % (uid, ledger.UNKNOWN_ACCOUNT)))
         admin.send(11220, {"targetId": 101, "areaId": 1, "value": 0})
         rows = admin.wait_raw(11221)
         count = struct.unpack_from("<i", rows)[0]

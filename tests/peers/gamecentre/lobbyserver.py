@@ -63,7 +63,8 @@ only. Every answer is built from the record tables of records.py.
   MSGGMMODIFYBALANCESCORE (11222)
                              only for an administrator (rights not 0): MSGRESULT,
                              MSGGMRESPLAYERINFO, MSGGMRESPLAYERBALANCESCORE (the players of
-                             the room), MSGGMRESMODFIYBALANCESCORE; anybody else gets
+                             the room; none when the record's area id is not the centre's),
+                             MSGGMRESMODFIYBALANCESCORE; anybody else gets
                              MSGRESULT 100043 or a refusal result
                                               "GM <user id> <request> <code>"
 
@@ -145,7 +146,9 @@ ALLOWANCE_GOLD = 1000
 BANK_TRANSFER_CFG = {"value": [1, 100000, 0, 0, 100000], "value5": 1, "value6": 2}
 TRANSFER_LIMITS = (1, 100000, 1)  # keep, most, least (the least amount is at least 1)
 TICKET_RATES = {80000: 1000000, 290000: 3000000, 400000: 3990000}
-ITEM_CFG = [1, 0, 0]  # the first value 1 gives the bank its log tab
+# The item settings: a lobby reads none of the three values, the message alone gives the
+# bank its log tab; the first is 0, so that a lobby that took it for a switch shows no log.
+ITEM_CFG = [0, 0, 0]
 PROP_ACT_USE, PROP_ACT_GIVE = 1, 2
 ITEM_RECEIVED, ITEM_USED, ITEM_GIVEN = 0, 1, 2
 CHAT_LOBBY, CHAT_HORN = 1, 3
@@ -219,7 +222,7 @@ class LobbyServer:
         self.logged_in = set()  # user ids whose day began (first lobby login)
         self.gifts_taken = set()
         self.allowance = {}  # user id -> claims made
-        self.item_cfg = list(ITEM_CFG)  # "banklog on|off" of the centre turns the log tab
+        self.bank_log = True  # "banklog on|off": whether the item settings are sent
         self.winners = []  # RouletteText values, newest last
         self.room_players = lambda room_id: []  # the game server's, for the console
         for uid in sorted(self.ledger.by_uid):
@@ -319,15 +322,16 @@ class LobbyServer:
             self.logged_in.add(uid)
         a = self.ledger.get(uid)
         self.centre.emit("VALUES %d %s" % (uid, " ".join(str(v) for v in a.values)))
-        for msg_id, value in (
+        with self.lock:
+            item_cfg = [(MSGPLAYERITEMCFG, {"value": list(ITEM_CFG)})] if self.bank_log else []
+        for msg_id, value in [
                 (MSGPLAYERBASEINFO, self.base_info(uid)),
                 (MSGPLAYERVALUE, self.values(uid)),
-                (MSGPLAYERRIGHTINFO, {"value": a.rights}),
-                (MSGPLAYERITEMCFG, {"value": list(self.item_cfg)}),
+                (MSGPLAYERRIGHTINFO, {"value": a.rights})] + item_cfg + [
                 (MSGLSSINGUPCFG, dict(ALLOWANCE, count=ALLOWANCE["count"] - self.allowance.get(
                     uid, 0))),
                 (MSGPLAYERITEMINFO, self.item_info(uid)),
-                (MSGPLAYERTASKINFO, self.task_info(uid))):
+                (MSGPLAYERTASKINFO, self.task_info(uid))]:
             self.send(link, msg_id, value)
         with self.ledger.lock:
             mails = [dict(m) for m in a.mails]
@@ -750,7 +754,13 @@ class LobbyServer:
     def gm_balance_scores(self, link, value):
         if self.administrator(link, MSGGMQUERYBALANCESCORE) is None:
             return
+        # The record: the room asked about, the administrator's area id, 0.
         room_id = value["targetId"]
+        if value["areaId"] != self.centre.sessions.areaid:
+            self.send(link, MSGGMRESPLAYERBALANCESCORE, {"count": 0, "entries": []})
+            self.centre.emit("GM %d %d %d" % (link.uid, MSGGMQUERYBALANCESCORE,
+                                              ledger.UNKNOWN_ACCOUNT))
+            return
         entries = []
         for uid, nickname in self.room_players(room_id)[:75]:
             a = self.ledger.get(uid)
@@ -761,6 +771,7 @@ class LobbyServer:
         self.centre.emit("GM %d %d %d" % (link.uid, MSGGMQUERYBALANCESCORE, len(entries)))
 
     def gm_set_balance_score(self, link, value):
+        # The record: the administrator's area id, the target, score, rounds, seconds.
         if self.administrator(link, MSGGMMODIFYBALANCESCORE) is None:
             self.send(link, MSGGMRESMODFIYBALANCESCORE,
                       {"value": [ledger.NOT_ALLOWED, 0, value["targetId"], 0, 0, 0]})
