@@ -187,14 +187,16 @@ TEST(BufferDcTest, DrawingReachesTheTargetAtReleaseAndOnlyInsideItsClip) {
       CBufferDC buffer(dc, {10, 20, 30, 60}, c.buffered);
       EXPECT_EQ(buffer.IsBuffering(), c.buffered);
       buffer.Dc().FillRect({10, 20, 30, 60}, 0x0000FF);
-      if (c.buffered)
+      if (c.buffered) {
         EXPECT_EQ(target.PixelAt(12, 30), 0xFF000000u) << "not before the release";
+      }
     }
     EXPECT_EQ(target.PixelAt(12, 30), c.inside ? 0xFFFF0000u : 0xFF000000u);
     // Outside the clip (or outside the area) the target keeps its pixels.
     EXPECT_EQ(target.PixelAt(40, 30), 0xFF000000u);
-    if (c.clip.right == 15)
+    if (c.clip.right == 15) {
       EXPECT_EQ(target.PixelAt(20, 30), 0xFF000000u);
+    }
   }
 }
 
