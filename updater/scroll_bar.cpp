@@ -21,8 +21,6 @@ const platform::ScrollBars::Behaviour TBScrollBar::kBehaviour = [] {
   return b;
 }();
 
-namespace {}  // namespace
-
 void TBScrollBar::LoadSkin() {
   CImageManager& images = CImageManager::GetInstance();
   for (int v = 0; v < 2; ++v) {
