@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "updater/buffer_dc.h"
 #include "updater/skin_image.h"
 
 namespace {
@@ -11,6 +12,14 @@ using platform::Rect;
 constexpr NineGridMargins kThumbMargins{3, 3, 3, 3};
 
 }  // namespace
+
+const platform::ScrollBars::Behaviour TBScrollBar::kBehaviour = [] {
+  platform::ScrollBars::Behaviour b;
+  b.minThumb = 8;
+  b.repeatDelayMs = 500;
+  b.snapBackAcross = 150;
+  return b;
+}();
 
 void TBScrollBar::LoadSkin() {
   CImageManager& images = CImageManager::GetInstance();
@@ -29,16 +38,18 @@ void TBScrollBar::LoadSkin() {
 }
 
 void TBScrollBar::PaintBars(platform::DeviceContext& target, const platform::ScrollBars& bars) {
-  CMemPaintDC dc(target, false);
   for (bool vertical : {true, false})
     if (bars.IsShown(vertical))
-      PaintBar(dc, bars, vertical);
+      PaintBar(target, bars, vertical);
 }
 
-void TBScrollBar::PaintBar(CMemPaintDC& dc, const platform::ScrollBars& bars, bool vertical) {
+void TBScrollBar::PaintBar(platform::DeviceContext& target, const platform::ScrollBars& bars,
+                           bool vertical) {
   const platform::ScrollBars::Layout l = bars.BarLayout(vertical);
   if (l.bar.IsEmpty())
     return;
+  CBufferDC buffer(target, l.bar);
+  CMemPaintDC dc(buffer.Dc(), false);
   auto span = [&](int from, int to) {
     return vertical ? Rect{l.bar.left, from, l.bar.right, to}
                     : Rect{from, l.bar.top, to, l.bar.bottom};

@@ -2,7 +2,8 @@
 // scroll_bars.h keeps the scroll information, the geometry, the mouse, the repeats and the
 // thumb drag), drawn from the 28 sprites "scrollbar.horz.*" and "scrollbar.vert.*": tracks
 // (back0 normal, back1 pressed), thumbs and grips (0 normal, 1 hot, 2 pressed) and arrows.
-// The task list carries one vertical bar.
+// The task list carries one vertical bar, which behaves as kBehaviour says and paints each
+// bar through a CBufferDC.
 //
 // The window's thread only.
 #pragma once
@@ -22,9 +23,12 @@ class TBScrollBar : public platform::ScrollBarPainter {
   static int StateOf(bool hot, bool pressed) { return pressed ? 2 : (hot ? 1 : 0); }
   // The grip shows on thumbs at least this long.
   static constexpr int kMinGripThumb = 16;
+  // How the bar behaves: a thumb at least 8 pixels long, arrows and track that repeat after
+  // half a second, a dragged thumb that goes back when the pointer strays 150 pixels across.
+  static const platform::ScrollBars::Behaviour kBehaviour;
 
  private:
-  void PaintBar(CMemPaintDC& dc, const platform::ScrollBars& bars, bool vertical);
+  void PaintBar(platform::DeviceContext& target, const platform::ScrollBars& bars, bool vertical);
   void DrawTrack(CMemPaintDC& dc, const platform::Rect& r, bool vertical, bool pressed);
   void DrawArrow(CMemPaintDC& dc, const platform::Rect& r, bool vertical, bool first, int look);
   void DrawThumb(CMemPaintDC& dc, const platform::Rect& r, bool vertical, int look);

@@ -119,7 +119,9 @@ bool TBListCtrl::Create(platform::Window* parent) {
     return false;
   auto bar = std::make_unique<TBScrollBar>();
   scrollBar_ = bar.get();
-  if (!platform::ScrollBars::Attach(*this, std::move(bar)))
+  if (platform::ScrollBars* bars = platform::ScrollBars::Attach(*this, std::move(bar)))
+    bars->SetBehaviour(TBScrollBar::kBehaviour);
+  else
     scrollBar_ = nullptr;
   return true;
 }

@@ -87,14 +87,17 @@ std::string CScreenShot::SavePng(const platform::Surface& source, platform::Rect
   if (path.back() != '/')
     path += '/';
   path += TimeOfDayFileName(when, ".png");
-  // Created only when no file of the name is there, and never through a link.
-  FILE* file = platform::OpenFile(path, "wbx");
+  // Written beside and renamed over the name: a second picture of the same second replaces
+  // the first, and a link in the file's place is replaced, never written through.
+  const std::string part = path + ".part";
+  platform::RemoveFile(part);
+  FILE* file = platform::OpenFile(part, "wbx");
   if (!file)
     return {};
   const bool written = platform::WritePngStream(file, shot);
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    platform::RemoveFile(path);
+  if (!written || !closed || platform::RenamePath(part, path) != 0) {
+    platform::RemoveFile(part);
     return {};
   }
   return path;

@@ -41,8 +41,9 @@ class CScreenShot {
   // Captures `rect` of `source` (all of it for an empty rectangle) without watermark, puts it
   // on the clipboard and saves it as "<save folder>/%02d%02d%02d.png" (the hour, minute and
   // second of `when`). Only inside the save folder, which must be an existing folder named
-  // by an absolute path: no folder is made, and a file of that name already there (or a
-  // link in its place) is left as it is. The file's path, or empty when nothing was written.
+  // by an absolute path: no folder is made. A picture of the same second replaces the one
+  // there (a link in its place is replaced, not followed). The file's path, or empty when
+  // nothing was written.
   std::string SavePng(const platform::Surface& source, platform::Rect rect, const std::tm& when);
   std::string SavePng(const platform::Surface& source, platform::Rect rect);
 

@@ -80,7 +80,7 @@ void MailBox::SaveRecord(const MailRecord& record) {
 void MailBox::SaveIndex() {
   thread_.Assert();
   std::vector<int32_t> dropped;
-  store_.SaveIndex(list_.Ids(), &dropped);
+  store_.SaveIndex(list_.Ids(), &dropped, UnclaimedIds());
   if (dropped.empty())
     return;
   // The index had no room for them and their files are gone: they leave the list as a
@@ -95,6 +95,14 @@ void MailBox::SaveIndex() {
   TellCounts();
   if (view_)
     view_->OnMailsDropped(openGone);
+}
+
+std::vector<int32_t> MailBox::UnclaimedIds() const {
+  std::vector<int32_t> ids;
+  for (const MailItem& item : list_.Items())
+    if (item.record.attachmentCount > 0)
+      ids.push_back(item.record.id);
+  return ids;
 }
 
 void MailBox::OnAttachmentTaken(int32_t mailId) {
@@ -134,7 +142,7 @@ int32_t MailBox::DeleteMails(const std::vector<int32_t>& ids) {
   for (int32_t mail : ids)
     store_.Delete(mail);
   const int32_t next = list_.DeleteMails(ids);
-  store_.SaveIndex(list_.Ids());
+  store_.SaveIndex(list_.Ids(), nullptr, UnclaimedIds());
   TellCounts();
   return next;
 }
@@ -145,7 +153,7 @@ int32_t MailBox::DeleteOpen(int32_t* deleted) {
   if (*deleted == 0)
     return next;
   store_.Delete(*deleted);
-  store_.SaveIndex(list_.Ids());
+  store_.SaveIndex(list_.Ids(), nullptr, UnclaimedIds());
   TellCounts();
   return next;
 }

@@ -93,6 +93,8 @@ class MailBox : public IMailView {
 
  private:
   void TellCounts();
+  // The listed mails whose attachment is not taken yet.
+  std::vector<int32_t> UnclaimedIds() const;
 
   platform::UiThreadAffinity thread_;
   LobbyViews& views_;

@@ -180,21 +180,45 @@ bool CMailStore::SaveRecord(const MailRecord& record) const {
   return !path.empty() && platform::WriteWholeFile(path, EncodeMailRecord(record));
 }
 
-bool CMailStore::SaveIndex(const std::vector<int32_t>& ids, std::vector<int32_t>* dropped) const {
+bool CMailStore::SaveIndex(const std::vector<int32_t>& ids, std::vector<int32_t>* dropped,
+                           const std::vector<int32_t>& unclaimed) const {
   if (!IsOpen())
     return false;
   std::vector<int32_t> kept;
   size_t length = 0;
+  auto lengthOf = [&](int32_t id) { return std::to_string(id).size(); };
+  std::vector<int32_t> gone;
   for (int32_t id : ids) {
-    const size_t more = std::to_string(id).size() + (kept.empty() ? 0 : 1);
-    if (id < 1 || kept.size() == kMaxStoredMails || length + more > kMailIndexChars) {
-      Delete(id);
-      if (dropped)
-        dropped->push_back(id);
+    if (id < 1) {
+      gone.push_back(id);
       continue;
     }
+    length += lengthOf(id) + (kept.empty() ? 0 : 1);
     kept.push_back(id);
-    length += more;
+  }
+  // Over what the index can list, mails leave from the end of the list (the oldest read
+  // ones first), but a mail whose attachment is unclaimed only when nothing else is left:
+  // its attachment would be lost with it.
+  auto isUnclaimed = [&](int32_t id) {
+    return std::find(unclaimed.begin(), unclaimed.end(), id) != unclaimed.end();
+  };
+  auto fits = [&] { return kept.size() <= kMaxStoredMails && length <= kMailIndexChars; };
+  size_t from = kept.size();  // unclaimed mails stand at and after `from`'s scan position
+  while (!fits()) {
+    size_t victim = kept.size() - 1;
+    while (from > 0 && isUnclaimed(kept[from - 1]))
+      --from;
+    if (from > 0)
+      victim = --from;
+    length -= lengthOf(kept[victim]) + (kept.size() > 1 ? 1 : 0);
+    gone.push_back(kept[victim]);
+    kept.erase(kept.begin() + std::ptrdiff_t(victim));
+    from = std::min(from, kept.size());
+  }
+  for (int32_t id : gone) {
+    Delete(id);
+    if (dropped)
+      dropped->push_back(id);
   }
   return IniWriteString("mail", "mails", MailIndexValue(kept), IndexPath());
 }

@@ -7,7 +7,8 @@
 // account that is not one plain path component opens no store, and a mail id below 1
 // (0 names the reader's empty page) never reaches a path. The store is bounded by what
 // its index can list (1023 characters, at most kMaxStoredMails ids): the files of mails
-// beyond it, which could never be loaded again, are removed when the index is written.
+// beyond it, which could never be loaded again, are removed when the index is written;
+// mails with an unclaimed attachment are the last to go.
 //
 // User-interface thread only (one store per mail window).
 #pragma once
@@ -61,9 +62,12 @@ class CMailStore {
   // Each false when the store is closed, the id is below 1 or the file cannot be written.
   bool SaveBody(int32_t mailId, std::string_view body) const;
   bool SaveRecord(const MailRecord& record) const;
-  // Writes the leading ids the index can list and removes the others' files.
-  // `dropped`, when given, receives the ids that did not fit (their files are gone).
-  bool SaveIndex(const std::vector<int32_t>& ids, std::vector<int32_t>* dropped = nullptr) const;
+  // Writes the ids the index can list, in their order, and removes the others' files. Over
+  // what it can list, ids leave from the end, passing over those in `unclaimed` (mails whose
+  // attachment is not taken yet) while any other is left. `dropped`, when given, receives
+  // the ids that did not fit (their files are gone).
+  bool SaveIndex(const std::vector<int32_t>& ids, std::vector<int32_t>* dropped = nullptr,
+                 const std::vector<int32_t>& unclaimed = {}) const;
   // Removes both files of a mail; a missing file is no error.
   void Delete(int32_t mailId) const;
   // The body file's path (empty when closed or for an id below 1).

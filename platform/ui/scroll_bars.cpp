@@ -96,6 +96,13 @@ void ScrollBars::SetLeftScrollBar(bool left) {
   FrameChanged();
 }
 
+void ScrollBars::SetBehaviour(const Behaviour& behaviour) {
+  behaviour_ = behaviour;
+  for (bool vertical : {false, true})
+    if (shown_[vertical])
+      RedrawBar(vertical);
+}
+
 // ---- geometry -------------------------------------------------------------------------
 
 Rect ScrollBars::ClientArea() const {
@@ -133,7 +140,7 @@ ScrollBars::Layout ScrollBars::BarLayout(bool vertical) const {
   if (info.page != 0 && info.max > info.min) {
     const int track = l.TrackLength();
     const int span = info.max - info.min + 1;
-    const int length = std::max(kMinThumb, MulDiv(int(info.page), track, span));
+    const int length = std::max(behaviour_.minThumb, MulDiv(int(info.page), track, span));
     const int divisor = info.max - info.min - int(info.page) + 1;
     int offset = divisor == 0 ? 0 : MulDiv(info.pos - info.min, track - length, divisor);
     if (offset < 0)
@@ -473,6 +480,8 @@ void ScrollBars::Press(int part, Point p) {
     trackPos_ = info_[vertical].pos;
     info_[vertical].trackPos = trackPos_;
     dragOffset_ = Along(vertical, p) - l.thumbStart;
+    dragPress_ = p;
+    dragStartThumb_ = l.thumbStart;
     return;
   }
   const uint32_t code = kind == kPartFirstArrow    ? kSbLineUp
@@ -481,7 +490,7 @@ void ScrollBars::Press(int part, Point p) {
                                                    : kSbPageDown;
   repeatVertical_ = vertical;
   repeatCode_ = code;
-  window_.SetTimer(kRepeatDelayTimer, kRepeatDelayMs);
+  window_.SetTimer(kRepeatDelayTimer, behaviour_.repeatDelayMs);
   Send(vertical, code);
 }
 
@@ -490,8 +499,12 @@ void ScrollBars::Drag(Point p) {
   const Layout l = BarLayout(vertical);
   const ScrollInfo& info = info_[vertical];
   const int free = l.secondArrowStart - l.firstArrowEnd - (l.thumbEnd - l.thumbStart);
-  const int offset =
-      std::clamp(Along(vertical, p) - dragOffset_ - l.firstArrowEnd, 0, std::max(free, 0));
+  // Strayed too far across the bar, the thumb goes back to where the drag started.
+  const bool strayed =
+      behaviour_.snapBackAcross > 0 &&
+      std::abs(Across(vertical, p) - Across(vertical, dragPress_)) >= behaviour_.snapBackAcross;
+  const int along = strayed ? dragStartThumb_ : Along(vertical, p) - dragOffset_;
+  const int offset = std::clamp(along - l.firstArrowEnd, 0, std::max(free, 0));
   const int range = info.max - info.min + 1 - int(info.page);
   const int pos = (range <= 0 || free <= 0) ? info.min : info.min + MulDiv(offset, range, free);
   if (pos == info.pos)

@@ -107,6 +107,15 @@ class ScrollBars : public FrameHook {
   static constexpr uint32_t kRepeatDelayMs = 400;
   static constexpr uint32_t kRepeatMs = 50;
 
+  // The figures in which skinned bars differ from one another. The defaults are the lobby's.
+  struct Behaviour {
+    int minThumb = kMinThumb;                 // shortest thumb, in pixels
+    uint32_t repeatDelayMs = kRepeatDelayMs;  // a held arrow or track repeats after this
+    // A dragged thumb goes back to where the drag started while the pointer is this far
+    // across the bar (0: it never does).
+    int snapBackAcross = 0;
+  };
+
   // The geometry of one bar along its length, in window client coordinates.
   struct Layout {
     Rect bar;                  // empty when the bar is not shown
@@ -151,6 +160,8 @@ class ScrollBars : public FrameHook {
   uint32_t ArrowBits(bool vertical) const { return (disabledArrows_ >> (vertical ? 2 : 0)) & 3; }
   bool LeftScrollBar() const { return leftBar_; }
   void SetLeftScrollBar(bool left);
+  const Behaviour& GetBehaviour() const { return behaviour_; }
+  void SetBehaviour(const Behaviour& behaviour);
   bool IsRichEdit() const { return richEdit_; }
   int HotPart() const { return hot_; }
   int PressedPart() const { return pressed_ ? pressedPart_ : kPartNone; }
@@ -198,6 +209,7 @@ class ScrollBars : public FrameHook {
   void RepeatTick();
   void StopRepeat();
   int Along(bool vertical, Point p) const { return vertical ? p.y : p.x; }
+  int Across(bool vertical, Point p) const { return vertical ? p.x : p.y; }
 
   Window& window_;
   std::unique_ptr<ScrollBarPainter> painter_;
@@ -210,6 +222,9 @@ class ScrollBars : public FrameHook {
   int pressedPart_ = kPartNone;
   int trackPos_ = 0;
   int dragOffset_ = 0;
+  Point dragPress_;         // where the thumb was grabbed
+  int dragStartThumb_ = 0;  // the thumb's start then
+  Behaviour behaviour_;
   // What a held arrow or track repeats.
   bool repeatVertical_ = false;
   uint32_t repeatCode_ = 0;

@@ -4,6 +4,7 @@
 // are not one folder and stays within what its index can list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -318,6 +319,33 @@ TEST_F(MailStoreTest, TheStoreKeepsWhatItsIndexCanList) {
   EXPECT_TRUE(fs::exists(store.Folder() + "1000.mail"));
   EXPECT_FALSE(fs::exists(store.Folder() + "401.mail"));
   ASSERT_EQ(store.Load().size(), 1u);
+}
+
+TEST_F(MailStoreTest, UnclaimedAttachmentsGoLastAndTheIndexStillFits) {
+  CMailStore store;
+  ASSERT_TRUE(store.Open(Root(), "player1"));
+  std::vector<int32_t> ids;
+  for (int32_t id = 1000; id > 400; --id)
+    ids.push_back(id);
+  struct Case {
+    std::vector<int32_t> unclaimed;
+    std::vector<int32_t> mustStay;
+  } cases[] = {
+      {{401, 402, 999}, {401, 402, 999, 1000}},  // kept at the cost of the ids before them
+      {ids, {1000}},                             // all unclaimed: the index still fits
+  };
+  for (const Case& c : cases) {
+    std::vector<int32_t> dropped;
+    ASSERT_TRUE(store.SaveIndex(ids, &dropped, c.unclaimed));
+    const std::string value = IniGetString("mail", "mails", store.Folder() + "mail.ini");
+    EXPECT_LE(value.size(), kMailIndexChars);
+    const std::vector<int32_t> listed = ParseMailIndex(value);
+    EXPECT_EQ(listed.size() + dropped.size(), ids.size());
+    for (int32_t id : c.mustStay)
+      EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end()) << id;
+    // What stays keeps the list's order.
+    EXPECT_TRUE(std::is_sorted(listed.rbegin(), listed.rend()));
+  }
 }
 
 }  // namespace

@@ -271,6 +271,30 @@ TEST_F(MailWndTest, MailsTheIndexCannotListLeaveTheListWithTheirFiles) {
   }
 }
 
+TEST_F(MailWndTest, AnUnclaimedAttachmentIsNeverWhatTheIndexDrops) {
+  // Six-digit ids: 146 fit in the index. The first mails carry attachments; once read they
+  // sort last, where an overflow takes mails from, and still they stay.
+  constexpr int32_t kFirst = 100001, kLast = kFirst + 145;
+  for (int32_t id = kFirst; id <= kLast; ++id)
+    Arrive(Mail(id, id < kFirst + 3 ? 1 : 0));
+  for (int32_t id = kFirst; id < kFirst + 5; ++id)
+    ASSERT_TRUE(box_.OpenMail(id));
+  for (int32_t id = kLast + 1; id <= kLast + 4; ++id)
+    Arrive(Mail(id));
+  // Four went: the oldest read mails without an attachment (the fourth and fifth), then
+  // the oldest unread ones.
+  for (int32_t id : {kFirst + 3, kFirst + 4, kFirst + 5, kFirst + 6})
+    EXPECT_EQ(wnd_->List().Find(id), nullptr) << id;
+  for (int32_t id = kFirst; id < kFirst + 3; ++id) {
+    ASSERT_NE(wnd_->List().Find(id), nullptr) << id;
+    EXPECT_EQ(wnd_->List().Find(id)->record.attachmentCount, 1);
+    EXPECT_TRUE(fs::exists(Folder() + std::to_string(id) + ".mail")) << id;
+  }
+  EXPECT_EQ(wnd_->List().Count(), 146);
+  EXPECT_EQ(ParseMailIndex(IniGetString("mail", "mails", Folder() + "mail.ini")),
+            wnd_->List().Ids());
+}
+
 TEST_F(MailWndTest, AnOpenMailTheIndexDropsClosesTheReaderAndOpensNoOther) {
   // Six-digit ids: 146 fit in the index. The open mail, now read, sorts last at the next
   // merge, so the next mail to arrive pushes it out of the index.

@@ -8,6 +8,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/scroll_bars.h"
+#include "updater/scroll_bar.h"
 #include "updater/task_list.h"
 #include "updater/task_tracker.h"
 
@@ -178,6 +179,10 @@ TEST_F(TaskListTest, WheelScrollsTwelvePixelsANotchAndNeverAboveTheTop) {
 TEST_F(TaskListTest, ScrollBarFollowsTheRowsAndItsNoticesMoveTheList) {
   platform::ScrollBars* bars = platform::ScrollBars::Of(list);
   ASSERT_NE(bars, nullptr);
+  // The list's bar behaves as the updater's bar, not with the lobby's figures.
+  EXPECT_EQ(bars->GetBehaviour().minThumb, TBScrollBar::kBehaviour.minThumb);
+  EXPECT_EQ(bars->GetBehaviour().repeatDelayMs, TBScrollBar::kBehaviour.repeatDelayMs);
+  EXPECT_EQ(bars->GetBehaviour().snapBackAcross, TBScrollBar::kBehaviour.snapBackAcross);
   for (int i = 0; i < 3; ++i)
     AddRow();
   EXPECT_FALSE(bars->IsShown(true));  // three rows fit

@@ -139,20 +139,23 @@ TEST_F(ScreenShotTest, APngPictureIsTheWindowAsItIsNamedByTheTimeInTheSaveFolder
   EXPECT_EQ(clipboard.GetSize(), window_.GetSize());
 }
 
-TEST_F(ScreenShotTest, APngPictureNeverReplacesAFileAndStaysInsideAnExistingFolder) {
+TEST_F(ScreenShotTest, APngPictureOfTheSameSecondReplacesTheFirstAndStaysInsideAnExistingFolder) {
   ASSERT_TRUE(platform::MakeDirectory(root_ + "/cut"));
   ASSERT_TRUE(platform::WriteWholeFile(root_ + "/elsewhere.png", "keep"));
   const std::tm when = testsupport::LocalMoment(2024, 3, 5, 15, 30, 12);
   CScreenShot shot;
   shot.SetSaveFolder(root_ + "/cut");
   ASSERT_EQ(shot.SavePng(window_, {0, 0, 20, 20}, when), root_ + "/cut/153012.png");
-  // The same second again: the first picture stays as it was.
+  // The same second again: the second picture replaces the first, and the path comes back.
   window_.Fill(0xFF00C000);
-  EXPECT_EQ(shot.SavePng(window_, {}, when), "");
-  EXPECT_EQ(Read(root_ + "/cut/153012.png").Width(), 20);
-  // A link in the file's place is not followed.
+  EXPECT_EQ(shot.SavePng(window_, {}, when), root_ + "/cut/153012.png");
+  EXPECT_EQ(Read(root_ + "/cut/153012.png").Width(), window_.Width());
+  EXPECT_FALSE(platform::PathExists(root_ + "/cut/153012.png.part"));
+  // A link in the file's place is replaced by the picture, not written through.
   ASSERT_EQ(symlink((root_ + "/elsewhere.png").c_str(), (root_ + "/cut/153013.png").c_str()), 0);
-  EXPECT_EQ(shot.SavePng(window_, {}, testsupport::LocalMoment(2024, 3, 5, 15, 30, 13)), "");
+  EXPECT_EQ(shot.SavePng(window_, {}, testsupport::LocalMoment(2024, 3, 5, 15, 30, 13)),
+            root_ + "/cut/153013.png");
+  EXPECT_FALSE(platform::StatPath(root_ + "/cut/153013.png").isSymlink);
   std::string kept;
   ASSERT_TRUE(platform::ReadWholeFile(root_ + "/elsewhere.png", &kept));
   EXPECT_EQ(kept, "keep");
