@@ -44,7 +44,7 @@ void PlaceChild(platform::Window& wnd, platform::Point at) {
   PlaceChild(wnd, at, wnd.ClientRect().GetSize());
 }
 
-// The allowance panel's place, which the recharge and wages pages share.
+// The allowance panel's place, which the recharge, wages and activity pages share.
 void PlaceAsAllowance(platform::Window& wnd, const SubWindowContext& c) {
   if (c.layout.smallLayout)
     PlaceChild(wnd, kSmallAllowanceAt, kSmallAllowanceSize);
@@ -282,7 +282,7 @@ const std::vector<SubWindowFactory>& SubWindowFactories() {
        Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance, WebPages>, nullptr,
        Reload<CRechargeDlg>},
       {SubWindow::kActivity, "activity/", true,
-       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel, WebPages>, nullptr,
+       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsAllowance, WebPages>, nullptr,
        Reload<CActivityWnd>},
       {SubWindow::kSpeaker, "speaker/", false, MakeSpeakerDlg},
       {SubWindow::kGiftBag, "giftbag/", false,
