@@ -821,9 +821,13 @@ void DrawSettingsPage(DeviceContext& dc, const Row& row) {
                 platform::kTextVCenter | platform::kTextSingleLine, MakeRgb(255, 220, 120));
     dc.Line({c.rect.left, c.rect.bottom + 2}, {all.right - 40, c.rect.bottom + 2}, s.line);
   }
-  for (const Caption& c : kLabels)
-    dc.DrawText(c.text, LabelFont(16), c.rect, platform::kTextVCenter | platform::kTextSingleLine,
-                kWhite);
+  // The small layout's page brings the screenshot folder 60 pixels up.
+  const int cutUp = row.cellHeight < 610 ? 60 : 0;
+  for (const Caption& c : kLabels) {
+    const bool cut = c.rect.top >= 520;
+    dc.DrawText(c.text, LabelFont(16), cut ? c.rect.Translated({0, -cutUp}) : c.rect,
+                platform::kTextVCenter | platform::kTextSingleLine, kWhite);
+  }
 }
 
 // The volume slider's channel: a groove along the middle, tick marks drawn by the slider.
@@ -920,6 +924,7 @@ void DrawGameSetDlg(DeviceContext& dc, const Row& row) {
 const Row kSettingsPictures[] = {
     // The lobby settings page and the pictures it shares with other pages ("common/").
     {"resource/set/bkg.png", 880, 610, "", &kBlue, DrawSettingsPage},
+    {"resource/set/bkg_small.png", 712, 543, "", &kBlue, DrawSettingsPage},
     {"resource/set/channel.png", 220, 28, "", &kBlue, DrawSliderChannel},
     {"resource/set/thumb.png", 12, 24, "", &kBlue, DrawButton4, 4},
     {"resource/set/btn_ok.png", 110, 36, "确定", &kBlue, DrawButton4, 4},
@@ -1315,13 +1320,13 @@ void DrawMailPanel(DeviceContext& dc, const Row& row) {
   if (light < 3 * 128)
     return;
   const bool large = row.cellWidth >= 892;
-  const Rect band = large ? Rect{370, 76, 883, 146} : Rect{251, 66, 764, 142};
+  const Rect band = large ? Rect{370, 76, 883, 146} : Rect{251, 66, 708, 142};
   Rounded(dc, band, 6, s.press, s.line);
 }
 
 #define MAIL_SKIN(root, scheme)                                               \
   {root "mail/bkg.png", 892, 697, "邮件", scheme, DrawMailPanel},             \
-      {root "mail/bkg_small.png", 780, 520, "邮件", scheme, DrawMailPanel},   \
+      {root "mail/bkg_small.png", 712, 520, "邮件", scheme, DrawMailPanel},   \
       {root "mail/mailbkg.png", 362, 82, "", scheme, DrawMailRows, 4},        \
       {root "mail/mailbkg_small.png", 245, 60, "", scheme, DrawMailRows, 4},  \
       {root "mail/icon.png", 32, 32, "新|阅", scheme, DrawBadges, 2},         \

@@ -1,5 +1,6 @@
 #include "lobby/main_window/sub_windows.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "lobby/account/account_pages.h"
@@ -58,6 +59,17 @@ void PlaceAsPanel(platform::Window& wnd, const SubWindowContext&) {
 
 void PlaceAsGetGold(platform::Window& wnd, const SubWindowContext&) {
   PlaceChild(wnd, {76, 185});
+}
+
+// At `at`, or as much left and up of it as keeps the window off the right column (the
+// right-top page and the room side panel) and inside the window's bottom: the task panel and
+// the wheel are taller and wider than the small layout leaves them there.
+void PlaceInContent(platform::Window& wnd, const SubWindowContext& c, platform::Point at) {
+  const platform::Size size = wnd.ClientRect().GetSize();
+  const int right = c.layout.width - (c.layout.smallLayout ? 230 : 256);
+  at.x = std::max(kPanelAt.x, std::min(at.x, right - size.width));
+  at.y = std::max(0, std::min(at.y, c.layout.height - size.height));
+  PlaceChild(wnd, at, size);
 }
 
 // A pop-up that places itself (or is placed when it shows).
@@ -174,7 +186,7 @@ std::unique_ptr<controls::CSkinWnd> MakeTaskWnd(const SubWindowContext& c,
   auto wnd = std::make_unique<CTaskWnd>(c.taskHost, c.core->tasks, c.redSkin);
   if (!wnd->Create(c.main, folder))
     return nullptr;
-  PlaceChild(*wnd, {250, 205});
+  PlaceInContent(*wnd, c, {250, 205});
   return wnd;
 }
 
@@ -250,7 +262,7 @@ std::unique_ptr<controls::CSkinWnd> MakeBigWheelWnd(const SubWindowContext& c, c
   auto wnd = std::make_unique<CBigWheelWnd>(c.wheelHost, c.tickets, Views(c));
   if (!wnd->Create(c.main, c.programFolder + "bigwheel/"))
     return nullptr;
-  PlaceChild(*wnd, {250, 205});
+  PlaceInContent(*wnd, c, {250, 205});
   return wnd;
 }
 
