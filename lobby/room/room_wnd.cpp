@@ -47,6 +47,7 @@ bool CRoomShowWnd::Init(platform::Window* roomWnd, IRoomWndHost* host,
                         const std::string& skinFolder, bool small, bool redSkin) {
   roomWnd_ = roomWnd;
   host_ = host;
+  small_ = small;
   SetSkinFolder(skinFolder);
   if (!IsCreated() && !CreateChild(roomWnd, Rect{}, 1082, "CRoomShowWnd"))
     return false;
@@ -244,9 +245,9 @@ void CRoomShowWnd::ClearMatchInstances() {
   InvalidateAll();
 }
 
-platform::Rect CRoomShowWnd::MatchRowRect(size_t index) {
+platform::Rect CRoomShowWnd::MatchRowRect(size_t index) const {
   const int top = 80 + static_cast<int>(index) * 44;
-  return {60, top, 900, top + 38};
+  return small_ ? Rect{16, top, kSmallRoomWidth - 16, top + 38} : Rect{60, top, 900, top + 38};
 }
 
 namespace {
@@ -290,7 +291,8 @@ void CRoomShowWnd::OnPaintContent(platform::DeviceContext& dc) {
         break;
       from = hash + 1;
     }
-    const int columns[] = {rect.left + 12, rect.left + 300, rect.left + 520, rect.left + 640};
+    const int columns[] = {rect.left + 12, rect.left + (small_ ? 230 : 300),
+                           rect.left + (small_ ? 380 : 520), rect.left + (small_ ? 470 : 640)};
     for (size_t c = 0; c < fields.size() && c < 4; ++c) {
       const Rect cell{columns[c], rect.top, c + 1 < 4 ? columns[c + 1] - 8 : rect.right - 110,
                       rect.bottom};
