@@ -676,7 +676,9 @@ void DrawListHeader(DeviceContext& dc, const Row& row) {
   dc.FillRect(all, s.bar);
   dc.Line({0, all.bottom - 1}, {all.right, all.bottom - 1}, s.line);
   const std::vector<std::string> labels = Labels(row);
-  const int widths[] = {20, 160, 100};
+  // The small layout's narrower list gives the nickname less room and the gold its whole.
+  const bool small = row.cellWidth < 280;
+  const int widths[] = {20, small ? 100 : 160, small ? 96 : 100};
   int x = 0;
   for (size_t i = 0; i < 3 && i < labels.size(); ++i) {
     CentredText(dc, labels[i], Rect{x, 0, x + widths[i], all.bottom}, s.text, LabelFont(14, true));
@@ -777,6 +779,7 @@ const Row kListViewPictures[] = {
     {"resource/room/line.png", 860, 1, "", &kBlue, DrawSeparator},
     // The player list of the room's right panel.
     {"resource/roomright/title.png", 280, 24, "|昵称|金币", &kBlue, DrawListHeader},
+    {"resource/roomright/title_small.png", 216, 24, "|昵称|金币", &kBlue, DrawListHeader},
     {"resource/common/icon.png", 16, 16, "1|2|3|4|5|6", &kBlue, DrawKindIcons, 6},
     // The task list: rows by task type, buttons by task state.
     {"resource/task/type.png", 500, 110, "日常|限时|成就", &kBlue, DrawTaskRows, 1, 3},
@@ -1272,6 +1275,7 @@ const Row kChatPictures[] = {
     CHAT_SKIN("resource/", &kBlue),
     CHAT_SKIN("res/", &kRed),
     {"res/roomright/title.png", 280, 24, "|昵称|金币", &kRed, DrawListHeader},
+    {"res/roomright/title_small.png", 216, 24, "|昵称|金币", &kRed, DrawListHeader},
     {"res/common/icon.png", 16, 16, "1|2|3|4|5|6", &kRed, DrawKindIcons, 6},
     {"res/common/vip.png", 40, 20, "VIP|VIP|VIP", &kRed, DrawBadges, 3},
     {"res/speaker/bkg.png", 359, 289, "小喇叭", &kRed, DrawSpeakerPanel},
