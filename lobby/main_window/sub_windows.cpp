@@ -53,10 +53,6 @@ void PlaceAsAllowance(platform::Window& wnd, const SubWindowContext& c) {
     PlaceChild(wnd, kPanelAt);
 }
 
-void PlaceAsPanel(platform::Window& wnd, const SubWindowContext&) {
-  PlaceChild(wnd, kPanelAt);
-}
-
 void PlaceAsGetGold(platform::Window& wnd, const SubWindowContext&) {
   PlaceChild(wnd, {76, 185});
 }
