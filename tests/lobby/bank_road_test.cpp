@@ -457,18 +457,23 @@ TEST_F(BankRoad, TheSmallLayoutPlacesThePanelAndCutsItsPages) {
     EXPECT_EQ(page->ClientToScreen(platform::Point{0, 0}).y - at.y, 220) << p.picture;
   }
 
-  // Every button the panel shows lies inside it, but the forgotten-password button, which
-  // stands at (740, 651) in both layouts: the reset button reaches the dialog from here.
+  // The log and information pages keep to the panel below the tab row.
+  for (int tab : {kBankTabLog, kBankTabInfo}) {
+    controls::CSkinWnd* page = panel->Page(tab);
+    ASSERT_NE(page, nullptr) << tab;
+    EXPECT_EQ(page->ClientRect().GetSize(), (platform::Size{690, 290})) << tab;
+  }
+
+  // Every button the panel shows lies inside it, the forgotten-password button too.
   const platform::Rect client = panel->ClientRect();
   for (int id : {kBankBack, kBankTabStorage, kBankTabTakeOut, kBankTabTransfer,
                  kBankTabChangePassword, kBankTabSetPassword, kBankRecharge, kBankTabLog,
-                 kBankRefresh, kBankTabInfo, kBankResetPassword}) {
+                 kBankRefresh, kBankTabInfo, kBankResetPassword, kBankForgotPassword}) {
     if (!panel->BtnGroup()->IsBtnVisible(id))
       continue;
     const platform::Rect button = panel->BtnGroup()->GetBtnRect(id);
     EXPECT_EQ(button.Intersected(client), button) << id;
   }
-  EXPECT_FALSE(panel->BtnGroup()->GetBtnRect(kBankForgotPassword).Intersects(client));
   ReadyForClicks();
   ClickIn(*panel, panel->BtnGroup()->GetBtnRect(kBankResetPassword));
   ASSERT_NE(panel->ResetDlg(), nullptr);
