@@ -509,8 +509,9 @@ const Row kPictures[] = {
     {"res/msgbox/btn_quitlobby.png", 80, 30, "退出大厅", &kRed, DrawButton4, 4},
     {"res/msgbox/btn_chgact.png", 80, 30, "切换帐号", &kRed, DrawButton4, 4},
 
-    // The web pages' frames: the page itself fills the middle.
-    {"resource/common/btn_back.png", 52, 22, "返回", &kBlue, DrawButton4, 4},
+    // The web pages' frames: the page itself fills the middle. The back button is 22 high:
+    // it stands at y 2 over a page whose view starts at y 26.
+    {"resource/common/btn_back.png", 40, 22, "返回", &kBlue, DrawButton4, 4},
     {"resource/login/bkg_register.png", 843, 557, "注册帐号", &kBlue, DrawPanel},
     {"resource/login/repairbox.png", 330, 170, "大厅已修复，请重新登录", &kBlue, DrawPanel},
     {"resource/lobby/updatebkg.png", 417, 389, "更新说明", &kBlue, DrawPanel},
@@ -935,7 +936,7 @@ const Row kSettingsPictures[] = {
     {"resource/set/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},
     {"resource/set/editbkg.png", 216, 22, "", &kBlue, DrawEdit1x3, 1, 3},
     {"resource/set/btn_browse.png", 24, 20, "...", &kBlue, DrawButton4, 4},
-    {"resource/common/btn_back.png", 40, 26, "返回", &kBlue, DrawButton4, 4},
+    {"resource/common/btn_back.png", 40, 22, "返回", &kBlue, DrawButton4, 4},
     {"resource/common/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},
     // The games' settings dialog, in the game skin.
     GAME_SET_DLG_SKIN("game/resource/dlg/"),
@@ -1201,7 +1202,7 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
       {root "room/box.png", 150, 150, "", scheme, DrawTileFrame},                   \
       {root "room/nodown.png", 150, 150, "未下载", scheme, DrawMarks},              \
       {root "room/point.png", 16, 16, "", scheme, DrawDots, 2},                     \
-      {root "common/btn_back.png", 40, 26, "返回", scheme, DrawButton4, 4},         \
+      {root "common/btn_back.png", 40, 22, "返回", scheme, DrawButton4, 4},         \
       {root "common/btn_roomtemp.png", 160, 200, "房间", scheme, DrawRoomIcon, 4},  \
       {root "common/check.png", 18, 18, "", scheme, DrawCheck4x2, 4, 2},            \
       {root "psd/bkg.png", 350, 170, "桌子密码", scheme, DrawPanel},                \
