@@ -2104,7 +2104,7 @@ void DrawPropIcon(DeviceContext& dc, const Row& row) {
       {root "shop/btn_ok.png", 80, 30, "确定", scheme, DrawButton4, 4},             \
       {root "shop/btn_cancel.png", 80, 30, "取消", scheme, DrawButton4, 4},         \
       {root "shop/editbkg.png", 58, 22, "", scheme, DrawEdit1x3, 1, 3},             \
-      {root "bag/bkg.png", 719, 499, "我的背包", scheme, DrawBagPanel},             \
+      {root "bag/bkg.png", 718, 499, "我的背包", scheme, DrawBagPanel},             \
       {root "bag/onbkg.png", 150, 120, "", scheme, DrawHighlight},                  \
       {root "bag/btn_left.png", 40, 26, "<", scheme, DrawButton4, 4},               \
       {root "bag/btn_right.png", 40, 26, ">", scheme, DrawButton4, 4},              \
