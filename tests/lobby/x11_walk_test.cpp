@@ -397,6 +397,8 @@ class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
     Novate::SetNovateProxyFactory({});
     LobbyWalkOnX11::TearDown();
   }
+  // Walks the room list, the side panel, the table view and the game window.
+  void WalkRooms();
   // The centre has logged a line that starts with `prefix`, in any order with the others
   // (what has arrived is read without waiting).
   bool Logged(const std::string& prefix) {
@@ -439,7 +441,7 @@ class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
   }
 };
 
-TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswers) {
+void LobbyRoomWalkOnX11::WalkRooms() {
   std::unique_ptr<WalkedLobbyDlg> dlg;
   ASSERT_NO_FATAL_FAILURE(SignIn(dlg));
   const std::string me = std::to_string(dlg->Session().userId);
@@ -593,6 +595,20 @@ TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswe
        {{kTableBtnBack, Expect::kAnswers, [&] { return rooms->ViewMode() == 1; }}}, hideNotices);
   EXPECT_TRUE(Serve([&] { return Logged("GAMELEAVE " + me + " 101"); }));
   dlg->Destroy();
+}
+
+TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswers) {
+  WalkRooms();
+}
+
+// A laptop's screen: the room list's buttons stay in reach in the small layout too.
+class LobbySmallRoomWalkOnX11 : public LobbyRoomWalkOnX11 {
+ protected:
+  LobbySmallRoomWalkOnX11() { screen_ = {1366, 768}; }
+};
+
+TEST_F(LobbySmallRoomWalkOnX11, EveryButtonOfTheRoomAnswersInTheSmallLayout) {
+  WalkRooms();
 }
 
 }  // namespace
