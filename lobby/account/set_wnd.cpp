@@ -1,7 +1,5 @@
 #include "lobby/account/set_wnd.h"
 
-#include <iterator>
-
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
 #include "controls/my_edit.h"
@@ -51,14 +49,13 @@ constexpr Rect kFieldInFrame{3, 1, 213, 21};
 struct ButtonRow {
   int id;
   const char* picture;
-  Point at;
+  Point at, smallAt;
 };
 constexpr ButtonRow kButtons[] = {
-    {kSetBtnBack, "../common/btn_back.png", {834, 2}},
-    {kSetBtnOk, "btn_ok.png", {320, 565}},
-    {kSetBtnCancel, "btn_cancel.png", {475, 565}},
+    {kSetBtnBack, "../common/btn_back.png", {834, 2}, {634, 2}},
+    {kSetBtnOk, "btn_ok.png", {320, 565}, {320, 497}},
+    {kSetBtnCancel, "btn_cancel.png", {475, 565}, {475, 497}},
 };
-constexpr Point kSmallButtonsAt[] = {{634, 2}, {320, 497}, {475, 497}};
 
 struct BoxRow {
   int id;
@@ -110,9 +107,8 @@ bool CSetWnd::Init(const std::string& skinFolder) {
   // 2.
   auto buttons = controls::CreateBtnGroup();
   buttons->Init(this, this, 0xFFFFFF, false);
-  for (size_t i = 0; i < std::size(kButtons); ++i) {
-    const ButtonRow& b = kButtons[i];
-    const Point at = small_ ? kSmallButtonsAt[i] : b.at;
+  for (const ButtonRow& b : kButtons) {
+    const Point at = small_ ? b.smallAt : b.at;
     buttons->AddBtn(b.id, SkinFolder() + b.picture, at.x, at.y, true, 0, false);
   }
   buttons_ = std::move(buttons);

@@ -93,6 +93,7 @@ class CSetWnd : public controls::CSkinWnd,
   bool SoundRuns() const;
   void SetVolumeLive(int volume);
   void ApplyEditSkin();
+  platform::Point CutFrameAt() const;  // the screenshot folder's frame
   // A marked folder: written when it exists, otherwise the stored one comes back and the
   // notice shows.
   void SaveFolder(controls::CMyEditBrowse* edit, SettingKey key, const std::string& stored,
@@ -100,7 +101,6 @@ class CSetWnd : public controls::CSkinWnd,
 
   ISettingsHost* host_;
   bool small_ = false;
-  platform::Point CutFrameAt() const;  // the screenshot folder's frame
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<controls::ICheckGroup> boxes_;
   std::unique_ptr<controls::CMySlider> slider_;
