@@ -474,6 +474,33 @@ TEST_F(BankRoad, TheSmallLayoutPlacesThePanelAndCutsItsPages) {
     const platform::Rect button = panel->BtnGroup()->GetBtnRect(id);
     EXPECT_EQ(button.Intersected(client), button) << id;
   }
+  // So does every button and field of every page: a page may be larger than the panel
+  // lets it show, but what the player presses or types into stays in sight.
+  for (int tab : {kBankTabStorage, kBankTabTakeOut, kBankTabTransfer, kBankTabChangePassword,
+                  kBankTabSetPassword}) {
+    SCOPED_TRACE(tab);
+    controls::CSkinWnd* page = panel->Page(tab);
+    ASSERT_NE(page, nullptr);
+    const platform::Point pageAt = page->RectInParent().TopLeft();
+    int buttons = 0;
+    for (controls::IInputPart* part : page->Parts()) {
+      const auto* group = dynamic_cast<const controls::IBtnGroup*>(part);
+      for (int id = 0; group && id <= 20000; ++id) {
+        if (!group->IsBtnVisible(id))
+          continue;
+        ++buttons;
+        const platform::Rect button = group->GetBtnRect(id).Translated(pageAt);
+        EXPECT_EQ(button.Intersected(client), button) << "button " << id;
+      }
+    }
+    EXPECT_GT(buttons, 0);
+    for (const platform::Window* field : page->Children()) {
+      if (!field->IsShown())
+        continue;
+      const platform::Rect rect = field->RectInParent().Translated(pageAt);
+      EXPECT_EQ(rect.Intersected(client), rect) << "field at " << rect.left << ", " << rect.top;
+    }
+  }
   ReadyForClicks();
   ClickIn(*panel, panel->BtnGroup()->GetBtnRect(kBankResetPassword));
   ASSERT_NE(panel->ResetDlg(), nullptr);
