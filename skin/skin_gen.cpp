@@ -555,8 +555,9 @@ const Row kPictures[] = {
     {"res/msgbox/btn_quitlobby.png", 80, 30, "退出大厅", &kRed, DrawButton4, 4},
     {"res/msgbox/btn_chgact.png", 80, 30, "切换帐号", &kRed, DrawButton4, 4},
 
-    // The web pages' frames: the page itself fills the middle.
-    {"resource/common/btn_back.png", 52, 22, "返回", &kBlue, DrawButton4, 4},
+    // The web pages' frames: the page itself fills the middle. The back button is 22 high:
+    // it stands at y 2 over a page whose view starts at y 26.
+    {"resource/common/btn_back.png", 40, 22, "返回", &kBlue, DrawButton4, 4},
     {"resource/login/bkg_register.png", 843, 557, "注册帐号", &kBlue, DrawPanel},
     {"resource/login/repairbox.png", 330, 170,
      "修复大厅|已清除本机记录的游戏版本。|重新登录后，大厅会检查并更新全部内容。", &kBlue,
@@ -781,7 +782,11 @@ void DrawColumnHeaders(DeviceContext& dc, const Row& row, std::initializer_list<
 }
 
 void DrawListHeader(DeviceContext& dc, const Row& row) {
-  DrawColumnHeaders(dc, row, {20, 160, 100}, 14);
+  // The small layout's narrower list gives the nickname less room and the gold its whole.
+  if (row.cellWidth < 280)
+    DrawColumnHeaders(dc, row, {20, 100, 96}, 14);
+  else
+    DrawColumnHeaders(dc, row, {20, 160, 100}, 14);
 }
 
 // The game window's player lists: a table's players ("itemwidth" of its configuration) and a
@@ -886,6 +891,7 @@ const Row kListViewPictures[] = {
     {"resource/room/line.png", 860, 1, "", &kBlue, DrawSeparator},
     // The player list of the room's right panel.
     {"resource/roomright/title.png", 280, 24, "|昵称|金币", &kBlue, DrawListHeader},
+    {"resource/roomright/title_small.png", 216, 24, "|昵称|金币", &kBlue, DrawListHeader},
     {"resource/common/icon.png", 16, 16, "1|2|3|4|5|6", &kBlue, DrawKindIcons, 6},
     // The task list: rows by task type, buttons by task state.
     {"resource/task/type.png", 500, 110, "日常|限时|成就", &kBlue, DrawTaskRows, 1, 3},
@@ -930,9 +936,13 @@ void DrawSettingsPage(DeviceContext& dc, const Row& row) {
                 platform::kTextVCenter | platform::kTextSingleLine, MakeRgb(255, 220, 120));
     dc.Line({c.rect.left, c.rect.bottom + 2}, {all.right - 40, c.rect.bottom + 2}, s.line);
   }
-  for (const Caption& c : kLabels)
-    dc.DrawText(c.text, LabelFont(16), c.rect, platform::kTextVCenter | platform::kTextSingleLine,
-                kWhite);
+  // The small layout's page brings the screenshot folder 60 pixels up.
+  const int cutUp = row.cellHeight < 610 ? 60 : 0;
+  for (const Caption& c : kLabels) {
+    const bool cut = c.rect.top >= 520;
+    dc.DrawText(c.text, LabelFont(16), cut ? c.rect.Translated({0, -cutUp}) : c.rect,
+                platform::kTextVCenter | platform::kTextSingleLine, kWhite);
+  }
 }
 
 // The volume slider's channel: a groove along the middle, tick marks drawn by the slider.
@@ -1029,6 +1039,7 @@ void DrawGameSetDlg(DeviceContext& dc, const Row& row) {
 const Row kSettingsPictures[] = {
     // The lobby settings page and the pictures it shares with other pages ("common/").
     {"resource/set/bkg.png", 880, 610, "", &kBlue, DrawSettingsPage},
+    {"resource/set/bkg_small.png", 712, 543, "", &kBlue, DrawSettingsPage},
     {"resource/set/channel.png", 220, 28, "", &kBlue, DrawSliderChannel},
     {"resource/set/thumb.png", 12, 24, "", &kBlue, DrawButton4, 4},
     {"resource/set/btn_ok.png", 110, 36, "确定", &kBlue, DrawButton4, 4},
@@ -1036,7 +1047,7 @@ const Row kSettingsPictures[] = {
     {"resource/set/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},
     {"resource/set/editbkg.png", 216, 22, "", &kBlue, DrawEdit1x3, 1, 3},
     {"resource/set/btn_browse.png", 24, 20, "...", &kBlue, DrawButton4, 4},
-    {"resource/common/btn_back.png", 40, 26, "返回", &kBlue, DrawButton4, 4},
+    {"resource/common/btn_back.png", 40, 22, "返回", &kBlue, DrawButton4, 4},
     {"resource/common/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},
     // The games' settings dialog, in the game skin.
     GAME_SET_DLG_SKIN("game/resource/dlg/"),
@@ -1302,7 +1313,7 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
       {root "room/box.png", 150, 150, "", scheme, DrawTileFrame},                   \
       {root "room/nodown.png", 150, 150, "未下载", scheme, DrawMarks},              \
       {root "room/point.png", 16, 16, "", scheme, DrawDots, 2},                     \
-      {root "common/btn_back.png", 40, 26, "返回", scheme, DrawButton4, 4},         \
+      {root "common/btn_back.png", 40, 22, "返回", scheme, DrawButton4, 4},         \
       {root "common/btn_roomtemp.png", 160, 200, "房间", scheme, DrawRoomIcon, 4},  \
       {root "common/check.png", 18, 18, "", scheme, DrawCheck4x2, 4, 2},            \
       {root "psd/bkg.png", 350, 170, "桌子密码", scheme, DrawPanel},                \
@@ -1376,6 +1387,7 @@ const Row kChatPictures[] = {
     CHAT_SKIN("resource/", &kBlue),
     CHAT_SKIN("res/", &kRed),
     {"res/roomright/title.png", 280, 24, "|昵称|金币", &kRed, DrawListHeader},
+    {"res/roomright/title_small.png", 216, 24, "|昵称|金币", &kRed, DrawListHeader},
     {"res/common/icon.png", 16, 16, "1|2|3|4|5|6", &kRed, DrawKindIcons, 6},
     {"res/common/vip.png", 40, 20, "VIP|VIP|VIP", &kRed, DrawBadges, 3},
     {"res/speaker/bkg.png", 359, 289, "小喇叭", &kRed, DrawSpeakerPanel},
@@ -1424,13 +1436,13 @@ void DrawMailPanel(DeviceContext& dc, const Row& row) {
   if (light < 3 * 128)
     return;
   const bool large = row.cellWidth >= 892;
-  const Rect band = large ? Rect{370, 76, 883, 146} : Rect{251, 66, 764, 142};
+  const Rect band = large ? Rect{370, 76, 883, 146} : Rect{251, 66, 708, 142};
   Rounded(dc, band, 6, s.press, s.line);
 }
 
 #define MAIL_SKIN(root, scheme)                                               \
   {root "mail/bkg.png", 892, 697, "邮件", scheme, DrawMailPanel},             \
-      {root "mail/bkg_small.png", 780, 520, "邮件", scheme, DrawMailPanel},   \
+      {root "mail/bkg_small.png", 712, 520, "邮件", scheme, DrawMailPanel},   \
       {root "mail/mailbkg.png", 362, 82, "", scheme, DrawMailRows, 4},        \
       {root "mail/mailbkg_small.png", 245, 60, "", scheme, DrawMailRows, 4},  \
       {root "mail/icon.png", 32, 32, "新|阅", scheme, DrawBadges, 2},         \
@@ -2253,7 +2265,7 @@ void DrawSalePanel(DeviceContext& dc, const Row& row) {
       {root "shop/btn_ok.png", 80, 30, "确定", scheme, DrawButton4, 4},             \
       {root "shop/btn_cancel.png", 80, 30, "取消", scheme, DrawButton4, 4},         \
       {root "shop/editbkg.png", 58, 22, "", scheme, DrawEdit1x3, 1, 3},             \
-      {root "bag/bkg.png", 719, 499, "我的背包", scheme, DrawBagPanel},             \
+      {root "bag/bkg.png", 718, 499, "我的背包", scheme, DrawBagPanel},             \
       {root "bag/onbkg.png", 150, 120, "", scheme, DrawHighlight},                  \
       {root "bag/btn_left.png", 40, 26, "<", scheme, DrawButton4, 4},               \
       {root "bag/btn_right.png", 40, 26, ">", scheme, DrawButton4, 4},              \

@@ -25,8 +25,10 @@ const CBankPasswordPage::Layout& SetLayout() {
       {0, 0},
       {100, 50},
       kSetPasswordOk,
-      {{343, 290}, {343, 290}},
-      {{"输入安全密码", {{303, 108}, {303, 108}}}, {"重复安全密码", {{303, 144}, {303, 144}}}}};
+      // The small layout paints the picture from (100, 50): the edits and the OK button move
+      // with it, so that they stay beside their captions and above the small panel's bottom.
+      {{243, 240}, {343, 290}},
+      {{"输入安全密码", {{203, 58}, {303, 108}}}, {"重复安全密码", {{203, 94}, {303, 144}}}}};
   return layout;
 }
 

@@ -8,6 +8,9 @@ namespace {
 
 constexpr int kViewId = 1116;
 constexpr platform::Rect kView{0, 0, 873, 358};
+// In the small layout the page keeps to the small panel (710 x 520) below its tab row: the
+// panel places it at (10, 220), and it leaves the panel's frame as wide a margin.
+constexpr platform::Rect kSmallView{0, 0, 690, 290};
 
 }  // namespace
 
@@ -22,7 +25,12 @@ bool CBankWebPage::Create(platform::Window* panel, const std::string& skinFolder
   if (!CreateAsChild(panel, windowId_, className_))
     return false;
   SizeToBackground();
-  MakeView<platform::web::HtmlViewNoScroll>(kView, kViewId);
+  platform::Rect view = kView;
+  if (SmallLayout()) {
+    view = kSmallView;
+    SetSize(view.GetSize());
+  }
+  MakeView<platform::web::HtmlViewNoScroll>(view, kViewId);
   OpenPage(Address(true));
   return true;
 }

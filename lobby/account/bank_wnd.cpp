@@ -30,14 +30,15 @@ struct ButtonRow {
 // Added in this order: the bank's own buttons first, then the transfer and information tabs
 // and the safe password's reset, which have buttons of ours. The reset's entry stands under
 // the recharge button, in the band between the value labels and the tab row that both
-// pictures keep free: the forgotten-password button at (740, 651) lies outside the small
-// panel (710 x 520), and the pages cover everything below the tab row.
+// pictures keep free. The forgotten-password button's (740, 651) lies outside the small panel
+// (710 x 520), and the pages cover everything below the tab row: there it stands in the same
+// band, left of the reset's entry.
 constexpr ButtonRow kButtons[] = {
     {kBankTabStorage, "btn_storage.png", {{44, 174}, {44, 174}}, true},
     {kBankTabTakeOut, "btn_takeout.png", {{161, 174}, {161, 174}}, true},
     {kBankTabChangePassword, "btn_bankpsd.png", {{278, 174}, {278, 174}}, true},
     {kBankTabSetPassword, "btn_setbankpsd.png", {{278, 174}, {278, 174}}, false},
-    {kBankForgotPassword, "btn_findbankpsd.png", {{740, 651}, {740, 651}}, true},
+    {kBankForgotPassword, "btn_findbankpsd.png", {{430, 132}, {740, 651}}, true},
     {kBankBack, "../common/btn_back.png", {{660, 0}, {834, 2}}, true},
     {kBankRecharge, "btn_recharge.png", {{560, 29}, {753, 29}}, true},
     {kBankRefresh, "refresh_btn.png", {{460, 33}, {665, 33}}, true},

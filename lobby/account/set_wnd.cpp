@@ -40,17 +40,21 @@ constexpr Point kSliderAt{338, 112};
 // The folder fields: the frame picture's place, and the field inside it.
 constexpr Point kSaveFrameAt{421, 405};
 constexpr Point kCutFrameAt{421, 523};
+// The small layout's picture (712 x 543): the screenshot folder and the OK and Cancel row
+// come up, the back button comes left.
+constexpr char kSmallBackground[] = "bkg_small.png";
+constexpr Point kSmallCutFrameAt{421, 463};
 constexpr Rect kFieldInFrame{3, 1, 213, 21};
 
 struct ButtonRow {
   int id;
   const char* picture;
-  Point at;
+  Point at, smallAt;
 };
 constexpr ButtonRow kButtons[] = {
-    {kSetBtnBack, "../common/btn_back.png", {834, 2}},
-    {kSetBtnOk, "btn_ok.png", {320, 565}},
-    {kSetBtnCancel, "btn_cancel.png", {475, 565}},
+    {kSetBtnBack, "../common/btn_back.png", {834, 2}, {634, 2}},
+    {kSetBtnOk, "btn_ok.png", {320, 565}, {320, 497}},
+    {kSetBtnCancel, "btn_cancel.png", {475, 565}, {475, 497}},
 };
 
 struct BoxRow {
@@ -95,14 +99,18 @@ bool CSetWnd::Init(const std::string& skinFolder) {
   if (!IsCreated())
     return false;
   SetSkinFolder(skinFolder);
+  if (small_)
+    SetBackground(kSmallBackground, platform::BlitMode::kCopy);
   // 1.
   if (const Utility::Picture* background = Background())
     SetSize(background->surface.GetSize());
   // 2.
   auto buttons = controls::CreateBtnGroup();
   buttons->Init(this, this, 0xFFFFFF, false);
-  for (const ButtonRow& b : kButtons)
-    buttons->AddBtn(b.id, SkinFolder() + b.picture, b.at.x, b.at.y, true, 0, false);
+  for (const ButtonRow& b : kButtons) {
+    const Point at = small_ ? b.smallAt : b.at;
+    buttons->AddBtn(b.id, SkinFolder() + b.picture, at.x, at.y, true, 0, false);
+  }
   buttons_ = std::move(buttons);
   // 3.
   boxes_ = controls::CreateCheckGroup();
@@ -134,13 +142,17 @@ bool CSetWnd::Init(const std::string& skinFolder) {
     return edit;
   };
   saveEdit_ = makeField(kSaveFrameAt);
-  cutEdit_ = makeField(kCutFrameAt);
+  cutEdit_ = makeField(CutFrameAt());
   ApplyEditSkin();
   saveEdit_->SetTabNext(cutEdit_.get());
   cutEdit_->SetTabNext(saveEdit_.get());
   // 6.
   marks_.clear();
   return true;
+}
+
+platform::Point CSetWnd::CutFrameAt() const {
+  return small_ ? kSmallCutFrameAt : kCutFrameAt;
 }
 
 void CSetWnd::ApplyEditSkin() {
@@ -314,7 +326,7 @@ void CSetWnd::OnPaintContent(platform::DeviceContext& dc) {
   // The folder fields sit in their frames.
   if (const Utility::Picture* frame = Skin(kEditFrame)) {
     const Rect look = Utility::CellRect(frame->surface.GetSize(), 1, 3, 0, 0);
-    for (Point at : {kSaveFrameAt, kCutFrameAt})
+    for (Point at : {kSaveFrameAt, CutFrameAt()})
       dc.DrawSurface(frame->surface, look, at);
   }
   Utility::DrawOutlinedText(dc, controls::GetFont(kFont), platform::kTextLeft, kTitle, kTitleColor,

@@ -56,6 +56,10 @@ class CSetWnd : public controls::CSkinWnd,
 
   // A hidden child of `parent` with id 1075 and an empty rectangle.
   bool Create(platform::Window* parent);
+  // The main window's small layout (set before Init): the page takes "bkg_small.png" and
+  // lays its lower rows and its buttons out closer, so that it fits beside the right column
+  // and above the window's bottom.
+  void SetSmallLayout(bool small) { small_ = small; }
   // Builds the page from `skinFolder` (ends with '/') and sizes it to its background.
   bool Init(const std::string& skinFolder);
 
@@ -89,12 +93,14 @@ class CSetWnd : public controls::CSkinWnd,
   bool SoundRuns() const;
   void SetVolumeLive(int volume);
   void ApplyEditSkin();
+  platform::Point CutFrameAt() const;  // the screenshot folder's frame
   // A marked folder: written when it exists, otherwise the stored one comes back and the
   // notice shows.
   void SaveFolder(controls::CMyEditBrowse* edit, SettingKey key, const std::string& stored,
                   const char* notice);
 
   ISettingsHost* host_;
+  bool small_ = false;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<controls::ICheckGroup> boxes_;
   std::unique_ptr<controls::CMySlider> slider_;

@@ -42,8 +42,10 @@ bool CTransferWnd::Create(platform::Window* panel, const std::string& skinFolder
   buttons_->Init(this, this, 0xFFFFFF, false);
   buttons_->AddBtn(kTransferAll, skinFolder + "btn_all.png", 523, 140, true, controls::kBtnNormal,
                    false);
-  buttons_->AddBtn(kTransferConfirm, skinFolder + "btn_transferok.png", 343, 272, true,
-                   controls::kBtnNormal, false);
+  // The small panel shows the page only 300 pixels down from its place: the confirm button
+  // comes up under the limit labels there.
+  buttons_->AddBtn(kTransferConfirm, skinFolder + "btn_transferok.png", 343,
+                   host_.SmallLayout() ? 250 : 272, true, controls::kBtnNormal, false);
   checks_ = controls::CreateCheckGroup();
   checks_->Init(this, this, skinFolder + "../common/check.png", 0xFAFAFA,
                 controls::GetFont(kLabelFont), true, 0x000000);

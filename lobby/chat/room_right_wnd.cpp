@@ -93,8 +93,11 @@ controls::PlayerListSkin CRoomRightWnd::ListSkin(bool reload) const {
   skin.textColor = c.text;
   skin.vipTextColor = c.vipText;
   skin.font = controls::GetFont("微软雅黑,19,0");
-  skin.columnWidths = "20,160,100";
-  skin.headerPicture = SkinFolder() + "title.png";
+  // The small layout's list is 216 pixels wide: at the big list's widths its gold column
+  // would show a digit.
+  const bool small = settings_.smallLayout;
+  skin.columnWidths = small ? "20,100,96" : "20,160,100";
+  skin.headerPicture = SkinFolder() + (small ? "title_small.png" : "title.png");
   skin.secondPicture = SkinFolder() + "../common/icon.png";
   skin.vipPicture = SkinFolder() + "../common/vip.png";
   skin.scrollPicture = SkinFolder() + "../common/scrollbar.png";

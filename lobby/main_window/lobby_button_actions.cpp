@@ -107,7 +107,8 @@ void CLobbyDlg::OnBtnClick(int id) {
     case LobbyAction::kShowSettings:
       settings_.BuildPage();  // made when first shown
       ShowContentPanel(settings_.Page());
-      // In the small layout the page rises over the ticker: it must not stay under it.
+      // A page taller than the small layout leaves it rises over the ticker: it must not stay
+      // under it.
       if (settings_.Page())
         settings_.Page()->BringToTop();
       break;

@@ -199,6 +199,9 @@ const TextItemRow kTextItems[] = {
     {&MainWindowPaint::tickets, "宋体,14,0", 0, {108, 108, 228, 128}, {0xFFFFFF, 0xFAFAFA}},
     {&MainWindowPaint::online, "宋体,14,0", 0, {18, 140, 183, 160}, {0x000000, 0xE8DAB2}},
 };
+// The small layout's left column starts at y 140, over the online count's place: there the
+// count stands in the free band between the header and the ticker.
+constexpr platform::Rect kSmallOnlineRect{80, 138, 245, 156};
 
 }  // namespace
 
@@ -231,6 +234,8 @@ void CLobbyDlg::StyleTexts() {
     item.rect = row.rect;
     item.color = row.color[scheme];
   }
+  if (layout_.smallLayout)
+    paint_.online.rect = kSmallOnlineRect;
 }
 
 void CLobbyDlg::LoadSkinPictures() {

@@ -1,5 +1,7 @@
 #include "lobby/main_window/lobby_prop_host.h"
 
+#include <algorithm>
+
 #include "lobby/account/web_link_token.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/ui_messages.h"
@@ -74,9 +76,11 @@ void CLobbyPropHost::ShowBagOver(const platform::Rect& over) {
   controls::CSkinWnd* bag = lobby_.SubWnd(SubWindow::kBag);
   if (!bag)
     return;
+  // Centred, but never left of or above `over`: the small layout's room window is a few
+  // pixels narrower than the bag, which would otherwise reach into the left column.
   const platform::Size size = bag->ClientRect().GetSize();
-  bag->SetPosition(
-      {over.left + (over.Width() - size.width) / 2, over.top + (over.Height() - size.height) / 2});
+  bag->SetPosition({over.left + std::max(0, (over.Width() - size.width) / 2),
+                    over.top + std::max(0, (over.Height() - size.height) / 2)});
   bag->Show(platform::ShowMode::kShowNoActivate);
   // Over whatever asked for it: the lobby's room window or a game window, which is a
   // top-level window of its own and stands above the main window's.

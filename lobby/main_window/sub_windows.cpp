@@ -1,5 +1,6 @@
 #include "lobby/main_window/sub_windows.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "lobby/account/account_pages.h"
@@ -44,7 +45,7 @@ void PlaceChild(platform::Window& wnd, platform::Point at) {
   PlaceChild(wnd, at, wnd.ClientRect().GetSize());
 }
 
-// The allowance panel's place, which the recharge and wages pages share.
+// The allowance panel's place, which the recharge, wages and activity pages share.
 void PlaceAsAllowance(platform::Window& wnd, const SubWindowContext& c) {
   if (c.layout.smallLayout)
     PlaceChild(wnd, kSmallAllowanceAt, kSmallAllowanceSize);
@@ -52,12 +53,19 @@ void PlaceAsAllowance(platform::Window& wnd, const SubWindowContext& c) {
     PlaceChild(wnd, kPanelAt);
 }
 
-void PlaceAsPanel(platform::Window& wnd, const SubWindowContext&) {
-  PlaceChild(wnd, kPanelAt);
-}
-
 void PlaceAsGetGold(platform::Window& wnd, const SubWindowContext&) {
   PlaceChild(wnd, {76, 185});
+}
+
+// At `at`, or as much left and up of it as keeps the window off the right column (the
+// right-top page and the room side panel) and inside the window's bottom: the task panel and
+// the wheel are taller and wider than the small layout leaves them there.
+void PlaceInContent(platform::Window& wnd, const SubWindowContext& c, platform::Point at) {
+  const platform::Size size = wnd.ClientRect().GetSize();
+  const int right = c.layout.width - (c.layout.smallLayout ? 230 : 256);
+  at.x = std::max(kPanelAt.x, std::min(at.x, right - size.width));
+  at.y = std::max(0, std::min(at.y, c.layout.height - size.height));
+  PlaceChild(wnd, at, size);
 }
 
 // A pop-up that places itself (or is placed when it shows).
@@ -174,7 +182,7 @@ std::unique_ptr<controls::CSkinWnd> MakeTaskWnd(const SubWindowContext& c,
   auto wnd = std::make_unique<CTaskWnd>(c.taskHost, c.core->tasks, c.redSkin);
   if (!wnd->Create(c.main, folder))
     return nullptr;
-  PlaceChild(*wnd, {250, 205});
+  PlaceInContent(*wnd, c, {250, 205});
   return wnd;
 }
 
@@ -250,7 +258,7 @@ std::unique_ptr<controls::CSkinWnd> MakeBigWheelWnd(const SubWindowContext& c, c
   auto wnd = std::make_unique<CBigWheelWnd>(c.wheelHost, c.tickets, Views(c));
   if (!wnd->Create(c.main, c.programFolder + "bigwheel/"))
     return nullptr;
-  PlaceChild(*wnd, {250, 205});
+  PlaceInContent(*wnd, c, {250, 205});
   return wnd;
 }
 
@@ -282,7 +290,7 @@ const std::vector<SubWindowFactory>& SubWindowFactories() {
        Make<CRechargeDlg, &CRechargeDlg::Init, PlaceAsAllowance, WebPages>, nullptr,
        Reload<CRechargeDlg>},
       {SubWindow::kActivity, "activity/", true,
-       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsPanel, WebPages>, nullptr,
+       Make<CActivityWnd, &CActivityWnd::Create, PlaceAsAllowance, WebPages>, nullptr,
        Reload<CActivityWnd>},
       {SubWindow::kSpeaker, "speaker/", false, MakeSpeakerDlg},
       {SubWindow::kGiftBag, "giftbag/", false,

@@ -33,6 +33,7 @@ void CUserSettingsHost::BuildPage() {
   // the new skin only then): made after one, it is made from the entry's skin and switched.
   const bool switched = lobby_.SkinSwitchedSinceEntry();
   const std::string root = switched ? lobby_.SkinRootAtEntry() : lobby_.SkinRoot();
+  page_->SetSmallLayout(lobby_.Layout().smallLayout);
   if (!page_->Create(&lobby_) || !page_->Init(root + "set/")) {
     page_.reset();
     return;

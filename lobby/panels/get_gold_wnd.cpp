@@ -4,6 +4,7 @@ namespace lobby {
 namespace {
 
 constexpr int kBackButton = 1001;
+constexpr platform::Point kSmallBackAt{634, 2};  // where the small lobby pages have theirs
 
 struct GoldButton {
   PageButton button;
@@ -27,9 +28,13 @@ bool CGetGoldWnd::Create(platform::Window* parent, const std::string& skinFolder
   SetSkinFolder(skinFolder);
   if (!CreateAsChild(parent, 1075, "CGetGoldWnd"))
     return false;
-  SizeToBackground();
-  MakeButtons({kButtons[0].button, kButtons[1].button, kButtons[2].button, kButtons[3].button,
-               kButtons[4].button});
+  // In the small layout the panel takes the lobby pages' size and their back button's place:
+  // at its picture's size it would lie under the right column and past the window's bottom.
+  SizeForLayout();
+  PageButton back = kButtons[0].button;
+  back.at = ForLayout(back.at, kSmallBackAt);
+  MakeButtons(
+      {back, kButtons[1].button, kButtons[2].button, kButtons[3].button, kButtons[4].button});
   return true;
 }
 

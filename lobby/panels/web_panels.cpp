@@ -10,7 +10,6 @@ constexpr int kGetPaidBackButton = 10100;
 constexpr char kBackPicture[] = "../common/btn_back.png";
 constexpr char kClosePicture[] = "../common/btn_cls.png";
 constexpr platform::Point kBackAt{834, 2}, kSmallBackAt{634, 2};
-constexpr platform::Rect kPageView{4, 26, 888, 693};  // the activity page in every layout
 constexpr int kPageViewId = 1181;
 
 }  // namespace
@@ -25,9 +24,14 @@ bool CActivityWnd::Create(platform::Window* parent, const std::string& skinFolde
   SetSkinFolder(skinFolder);
   if (!CreateAsChild(parent, 185, "CActivityWnd"))
     return false;
-  SizeToBackground({1, 1});
-  MakeButtons({{kBackButton, kBackPicture, kBackAt}});
-  MakeView<platform::web::HtmlViewCallBack>(kPageView, kPageViewId);
+  // In the small layout the page takes the get-paid page's size, back button and view: at
+  // its big size it would lie under the right column and below the window's edge.
+  if (SmallLayout())
+    SizeForLayout();
+  else
+    SizeToBackground({1, 1});
+  MakeButtons({{kBackButton, kBackPicture, ForLayout(kBackAt, kSmallBackAt)}});
+  MakeView<platform::web::HtmlViewCallBack>(PageViewRect(), kPageViewId);
   Navigate();
   return true;
 }

@@ -23,6 +23,8 @@ namespace {
 constexpr uint32_t kExeRefreshTimer = 1014;
 constexpr uint32_t kExeRefreshMs = 1000;
 constexpr Rect kCaptionRect{315, 9, 575, 39};
+// The room window's width in the small layout (the main window cuts it to 710 x 520).
+constexpr int kSmallRoomWidth = 710;
 
 // The room list's two groups, by room type; other types are not listed.
 const char* GroupOf(int32_t roomType) {
@@ -45,6 +47,7 @@ bool CRoomShowWnd::Init(platform::Window* roomWnd, IRoomWndHost* host,
                         const std::string& skinFolder, bool small, bool redSkin) {
   roomWnd_ = roomWnd;
   host_ = host;
+  small_ = small;
   SetSkinFolder(skinFolder);
   if (!IsCreated() && !CreateChild(roomWnd, Rect{}, 1082, "CRoomShowWnd"))
     return false;
@@ -54,6 +57,10 @@ bool CRoomShowWnd::Init(platform::Window* roomWnd, IRoomWndHost* host,
   buttons_->Init(this, this, 0xFFFFFF, false);
   buttons_->AddBtn(kBtnBack, skinFolder + "btn_back.png", 14, 19, true, 0, false);
   buttons_->AddBtn(kBtnRule, skinFolder + "btn_rule.png", 835, 19, true, 0, false);
+  // The small layout cuts the room window to 710 pixels, short of the rule button's place:
+  // there it keeps the back button's margin from the right edge.
+  if (small)
+    buttons_->SetBtnPos(kBtnRule, kSmallRoomWidth - 14 - buttons_->GetBtnSize(kBtnRule).width, 19);
   for (int i = 0; i < kMaxIcons; ++i) {
     const int x = small ? 16 + (i % 4) * 160 : 98 + (i % 4) * 190;
     const int y = small ? 68 + (i / 4) * 224 : 72 + (i / 4) * 260;
@@ -194,7 +201,10 @@ void CRoomShowWnd::ShowSignUpCard(int32_t roomId) {
   if (!card_)
     return;
   card_->SetMatch(roomId);
-  card_->CenterOn(this);
+  // Over the room window, which shows the list: the list's picture may be larger than the
+  // room window lets it show (the small layout cuts it), and centred on the whole picture the
+  // card would hang below the main window.
+  card_->CenterOn(roomWnd_ ? roomWnd_ : this);
   card_->Show(platform::ShowMode::kShow);
 }
 
@@ -235,9 +245,9 @@ void CRoomShowWnd::ClearMatchInstances() {
   InvalidateAll();
 }
 
-platform::Rect CRoomShowWnd::MatchRowRect(size_t index) {
+platform::Rect CRoomShowWnd::MatchRowRect(size_t index) const {
   const int top = 80 + static_cast<int>(index) * 44;
-  return {60, top, 900, top + 38};
+  return small_ ? Rect{16, top, kSmallRoomWidth - 16, top + 38} : Rect{60, top, 900, top + 38};
 }
 
 namespace {
@@ -281,7 +291,8 @@ void CRoomShowWnd::OnPaintContent(platform::DeviceContext& dc) {
         break;
       from = hash + 1;
     }
-    const int columns[] = {rect.left + 12, rect.left + 300, rect.left + 520, rect.left + 640};
+    const int columns[] = {rect.left + 12, rect.left + (small_ ? 230 : 300),
+                           rect.left + (small_ ? 380 : 520), rect.left + (small_ ? 470 : 640)};
     for (size_t c = 0; c < fields.size() && c < 4; ++c) {
       const Rect cell{columns[c], rect.top, c + 1 < 4 ? columns[c + 1] - 8 : rect.right - 110,
                       rect.bottom};

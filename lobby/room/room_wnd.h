@@ -115,8 +115,9 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
   void RemoveMatchItem(int32_t roomId);
   // Every row shows no instance.
   void ClearMatchInstances();
-  // The rectangle of match row `index` (client coordinates).
-  static platform::Rect MatchRowRect(size_t index);
+  // The rectangle of match row `index` (client coordinates): narrower in the small layout,
+  // whose room window shows the list only 710 pixels wide.
+  platform::Rect MatchRowRect(size_t index) const;
   // The sign-up card: shown for the instance of a clicked row, hidden for `roomId`.
   void ShowSignUpCard(int32_t roomId);
   void HideSignUpCard(int32_t roomId);
@@ -133,6 +134,7 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
   bool CardShows(int32_t roomId) const;
 
   platform::Window* roomWnd_ = nullptr;
+  bool small_ = false;
   IRoomWndHost* host_ = nullptr;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::string caption_, ruleLink_;

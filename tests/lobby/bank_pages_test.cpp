@@ -212,7 +212,7 @@ TEST_F(BankPages, EveryButtonStandsInItsPlaceInBothLayouts) {
       {kBankTabTakeOut, {161, 174}, {161, 174}, true},
       {kBankTabChangePassword, {278, 174}, {278, 174}, true},
       {kBankTabSetPassword, {278, 174}, {278, 174}, false},
-      {kBankForgotPassword, {740, 651}, {740, 651}, true},
+      {kBankForgotPassword, {430, 132}, {740, 651}, true},
       {kBankBack, {660, 0}, {834, 2}, true},
       {kBankRecharge, {560, 29}, {753, 29}, true},
       {kBankRefresh, {460, 33}, {665, 33}, true},

@@ -457,18 +457,50 @@ TEST_F(BankRoad, TheSmallLayoutPlacesThePanelAndCutsItsPages) {
     EXPECT_EQ(page->ClientToScreen(platform::Point{0, 0}).y - at.y, 220) << p.picture;
   }
 
-  // Every button the panel shows lies inside it, but the forgotten-password button, which
-  // stands at (740, 651) in both layouts: the reset button reaches the dialog from here.
+  // The log and information pages keep to the panel below the tab row.
+  for (int tab : {kBankTabLog, kBankTabInfo}) {
+    controls::CSkinWnd* page = panel->Page(tab);
+    ASSERT_NE(page, nullptr) << tab;
+    EXPECT_EQ(page->ClientRect().GetSize(), (platform::Size{690, 290})) << tab;
+  }
+
+  // Every button the panel shows lies inside it, the forgotten-password button too.
   const platform::Rect client = panel->ClientRect();
   for (int id : {kBankBack, kBankTabStorage, kBankTabTakeOut, kBankTabTransfer,
                  kBankTabChangePassword, kBankTabSetPassword, kBankRecharge, kBankTabLog,
-                 kBankRefresh, kBankTabInfo, kBankResetPassword}) {
+                 kBankRefresh, kBankTabInfo, kBankResetPassword, kBankForgotPassword}) {
     if (!panel->BtnGroup()->IsBtnVisible(id))
       continue;
     const platform::Rect button = panel->BtnGroup()->GetBtnRect(id);
     EXPECT_EQ(button.Intersected(client), button) << id;
   }
-  EXPECT_FALSE(panel->BtnGroup()->GetBtnRect(kBankForgotPassword).Intersects(client));
+  // So does every button and field of every page: a page may be larger than the panel
+  // lets it show, but what the player presses or types into stays in sight.
+  for (int tab : {kBankTabStorage, kBankTabTakeOut, kBankTabTransfer, kBankTabChangePassword,
+                  kBankTabSetPassword}) {
+    SCOPED_TRACE(tab);
+    controls::CSkinWnd* page = panel->Page(tab);
+    ASSERT_NE(page, nullptr);
+    const platform::Point pageAt = page->RectInParent().TopLeft();
+    int buttons = 0;
+    for (controls::IInputPart* part : page->Parts()) {
+      const auto* group = dynamic_cast<const controls::IBtnGroup*>(part);
+      for (int id = 0; group && id <= 20000; ++id) {
+        if (!group->IsBtnVisible(id))
+          continue;
+        ++buttons;
+        const platform::Rect button = group->GetBtnRect(id).Translated(pageAt);
+        EXPECT_EQ(button.Intersected(client), button) << "button " << id;
+      }
+    }
+    EXPECT_GT(buttons, 0);
+    for (const platform::Window* field : page->Children()) {
+      if (!field->IsShown())
+        continue;
+      const platform::Rect rect = field->RectInParent().Translated(pageAt);
+      EXPECT_EQ(rect.Intersected(client), rect) << "field at " << rect.left << ", " << rect.top;
+    }
+  }
   ReadyForClicks();
   ClickIn(*panel, panel->BtnGroup()->GetBtnRect(kBankResetPassword));
   ASSERT_NE(panel->ResetDlg(), nullptr);

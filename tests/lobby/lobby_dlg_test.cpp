@@ -233,6 +233,11 @@ TEST_F(LobbyDlgTest, SmallScreenGivesTheSmallLayout) {
   EXPECT_EQ(GetMainWindowLayout().width, 1024);
   EXPECT_EQ(GetMainWindowLayout().height, 728);
   EXPECT_EQ(GetMainWindowLayout().screenWidth, 1366);
+  // The online count stands clear of the left column, which starts at y 140 (the help
+  // button, 64 x 60 at x 5), and of the ticker below it.
+  const Rect online = dlg.PaintState().online.rect;
+  EXPECT_FALSE(online.Intersects(Rect::FromXYWH(5, 140, 64, 60)));
+  EXPECT_LE(online.bottom, 156);
 }
 
 TEST_F(LobbyDlgTest, Timer1004ShowsTheAdvertisementOnce) {

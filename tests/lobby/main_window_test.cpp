@@ -475,17 +475,18 @@ TEST_F(MainWindowTest, TheSettingsPageGivesItsPlaceBackToTheRoomWindow) {
   controls::CSkinWnd* room = dlg_->SubWnd(SubWindow::kRoom);
   ASSERT_NE(page, nullptr);
   ASSERT_NE(room, nullptr);
-  // Its buttons (OK and Cancel near its bottom) lie inside the main window, whose small
-  // layout is shorter than the page's place and size.
+  // The small layout's page keeps its place and lies whole inside the main window, left of
+  // the right column: its buttons with it.
   ASSERT_EQ(dlg_->Layout().height, 728);
   const platform::Rect placed =
       page->WindowRect().Translated(-dlg_->WindowRect().left, -dlg_->WindowRect().top);
-  EXPECT_GE(placed.top, 0);
-  // It rises only as far as its OK and Cancel need: their bottom edge is the window's.
-  const platform::Rect ok = page->Buttons()->GetBtnRect(kSetBtnOk);
-  const platform::Rect cancel = page->Buttons()->GetBtnRect(kSetBtnCancel);
-  EXPECT_EQ(placed.top + std::max(ok.bottom, cancel.bottom), 728);
-  EXPECT_LT(placed.top, 185);
+  EXPECT_EQ(placed.TopLeft(), (platform::Point{76, 185}));
+  EXPECT_LE(placed.right, 1024 - 230);
+  EXPECT_LE(placed.bottom, 728);
+  for (int button : {kSetBtnBack, kSetBtnOk, kSetBtnCancel}) {
+    const platform::Rect r = page->Buttons()->GetBtnRect(button);
+    EXPECT_EQ(r.Intersected(page->ClientRect()), r) << button;
+  }
   for (int button : {kSetBtnBack, kSetBtnOk, kSetBtnCancel}) {
     dlg_->OnBtnClick(kBtnSettings);
     ASSERT_TRUE(page->IsShown()) << button;
@@ -497,9 +498,9 @@ TEST_F(MainWindowTest, TheSettingsPageGivesItsPlaceBackToTheRoomWindow) {
   }
 }
 
-TEST_F(MainWindowTest, TheRisenSettingsPageStandsAboveTheTicker) {
-  // In the small layout the page rises across the ticker's row: shown, it must be drawn
-  // over the ticker, not under it, however often it is shown again.
+TEST_F(MainWindowTest, TheSmallSettingsPageLeavesTheTickerFree) {
+  // In the small layout the page fits below the ticker's row: shown, it leaves the ticker
+  // whole, however often it is shown again.
   platform::SetScreen({1366, 768}, platform::Rect{0, 0, 1366, 728});
   Open("");
   dlg_->Build();
@@ -508,17 +509,11 @@ TEST_F(MainWindowTest, TheRisenSettingsPageStandsAboveTheTicker) {
   controls::CSkinWnd* ticker = dlg_->SubWnd(SubWindow::kHealthSlogan);
   ASSERT_NE(page, nullptr);
   ASSERT_NE(ticker, nullptr);
-  ASSERT_TRUE(page->WindowRect().Intersects(ticker->WindowRect()));
-  const auto place = [&](const platform::Window* w) {
-    const auto& children = dlg_->Children();
-    return std::find(children.begin(), children.end(), w) - children.begin();
-  };
   for (int round = 0; round < 2; ++round) {
-    ticker->BringToTop();
     dlg_->OnBtnClick(kBtnSettings);
     ASSERT_TRUE(page->IsShown()) << round;
     ASSERT_TRUE(ticker->IsShown()) << round;
-    EXPECT_GT(place(page), place(ticker)) << round;
+    EXPECT_FALSE(page->WindowRect().Intersects(ticker->WindowRect())) << round;
     page->OnBtnClick(kSetBtnCancel);
     Pump();
   }

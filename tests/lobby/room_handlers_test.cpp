@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lobby/room/room_handlers.h"
-#include "lobby/room/tables_view.h"
 #include "lobby/room/table_model.h"
+#include "lobby/room/tables_view.h"
 
 namespace {
 

@@ -104,6 +104,7 @@ std::vector<Grid> ListViewGrids() {
        {{{0, 0}, {0, 1}}, {{0, 0}, {1, 0}, {7, 0}}}},
       {"resource/room/line.png", 1, 1, {{0, 0}}, {}},
       {"resource/roomright/title.png", 1, 1, {{0, 0}}, {}},
+      {"resource/roomright/title_small.png", 1, 1, {{0, 0}}, {}},
       {"resource/common/icon.png", 6, 1, {{0, 0}, {5, 0}}, {}},
       {"resource/task/type.png", 1, 3, {{0, 0}, {0, 1}, {0, 2}}, {{{0, 0}, {0, 1}, {0, 2}}}},
       {"resource/task/btn.png", 4, 5, {{0, 0}, {3, 4}}, {four, {{0, 0}, {0, 1}, {0, 4}}}},

@@ -131,11 +131,16 @@ TEST_F(WebPagesTest, PlayerPagesCarryTheTokenAndTheLayoutSuffix) {
     EXPECT_EQ(getPaid.View()->RectInParent(), view);
     EXPECT_EQ(recharge.View()->RectInParent(), view);
     EXPECT_EQ(getLow.View()->RectInParent(), view);
-    EXPECT_EQ(activity.View()->RectInParent(), (platform::Rect{4, 26, 888, 693}));
+    // The activity page takes the same view; at its big size it would reach under the
+    // small layout's right column and below the window.
+    EXPECT_EQ(activity.View()->RectInParent(), view);
     if (small) {
       EXPECT_EQ(getPaid.GetSize(), (platform::Size{712, 518}));
+      EXPECT_EQ(activity.GetSize(), (platform::Size{712, 518}));
+      EXPECT_EQ(activity.BtnGroup()->GetBtnRect(1001).TopLeft(), (platform::Point{634, 2}));
+    } else {
+      EXPECT_EQ(activity.GetSize(), (platform::Size{893, 698}));  // the background plus one
     }
-    EXPECT_EQ(activity.GetSize(), (platform::Size{893, 698}));  // the background plus one
     EXPECT_TRUE(activity.View()->IsShown());
     EXPECT_FALSE(activity.IsShown());  // the main window shows the page
   }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/geometry.h"
 #include "platform/process.h"
 #include "platform/web/helper_program.h"
 #include "platform/x11/display.h"
@@ -29,7 +30,7 @@ class X11CentreTest : public CentreTest {
       if (access(tool, X_OK) != 0)
         GTEST_SKIP() << tool << " is not installed";
     CentreTest::SetUp();
-    ASSERT_TRUE(xvfb_.Start());
+    ASSERT_TRUE(xvfb_.Start(screen_.width, screen_.height));
     // The web views' helper, beside the programs in the program folder.
     platform::web::SetHelperProgramFolder(BinFolder().string() + "/");
     display_ = platform::x11::Display::Connect(xvfb_.Name());
@@ -63,6 +64,9 @@ class X11CentreTest : public CentreTest {
     return platform::WaitProcess(pid, 60000).has_value() && ok;
   }
 
+  // The X server's screen, which a test may change before SetUp (a screen under 1227 x 960
+  // gives the lobby its small layout).
+  platform::Size screen_{1280, 1024};
   x11_test::Xvfb xvfb_;
   std::unique_ptr<platform::x11::Display> display_;
 };

@@ -4,8 +4,10 @@
 // other, and each must answer: a window or page appears and is not one flat
 // colour, a request reaches the centre, a link reaches the opener, a notice or the quit
 // dialog is shown, or the window minimises. A button whose window has not landed yet is
-// listed as such; once it answers, the walk fails until it leaves the list. Skipped when
-// Xvfb, xdotool or ImageMagick's import is missing.
+// listed as such; once it answers, the walk fails until it leaves the list. Every window the
+// main window's buttons open must lie inside its content area with each of its buttons in
+// reach, on a big screen and on a laptop's (the small layout). Skipped when Xvfb, xdotool or
+// ImageMagick's import is missing.
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/main_window_layout.h"
 #include "lobby/main_window/sub_windows.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/room/class_show_wnd.h"
@@ -125,6 +128,78 @@ const Expected kExpected[] = {
 // window lands. The list only shrinks.
 const std::set<int> kNotYet = {};
 
+// Where the windows that the main window's buttons open belong, in screen coordinates: below
+// the ticker, right of the left column of buttons, left of the right column (the right-top
+// page and the room side panel) and inside the window.
+platform::Rect ContentArea(const WalkedLobbyDlg& dlg) {
+  const MainWindowLayout& layout = GetMainWindowLayout();
+  const int rightColumn = layout.width - (layout.smallLayout ? 230 : 256);
+  return dlg.ClientToScreen(platform::Rect{75, 176, rightColumn, layout.height});
+}
+
+bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether the screen rectangle `r` of window `wnd` shows: inside `wnd` and every window it
+// lies in up to `top`, and under no shown window above it (a child of its own, or a later
+// sibling of it or of a window it lies in).
+bool Uncovered(const platform::Rect& r, const platform::Window& wnd, const platform::Window& top) {
+  for (const platform::Window* child : wnd.Children())
+    if (child->IsVisible() && Overlap(r, child->WindowRect()))
+      return false;
+  for (const platform::Window* w = &wnd; w; w = w->Parent()) {
+    if (!Inside(r, w->WindowRect()))
+      return false;
+    if (w == &top || !w->Parent())
+      break;
+    const auto& siblings = w->Parent()->Children();
+    auto after = std::find(siblings.begin(), siblings.end(), w);
+    if (after == siblings.end())
+      continue;
+    for (++after; after != siblings.end(); ++after)
+      if ((*after)->IsVisible() && Overlap(r, (*after)->WindowRect()))
+        return false;
+  }
+  return true;
+}
+
+// The faults of a window the walk opened: it lies outside `area`, or a button of it (or of a
+// shown window inside it) lies outside `area` or is covered. Empty when it is whole.
+std::vector<std::string> Misplaced(const platform::Window& wnd, const platform::Rect& area,
+                                   const platform::Window& top) {
+  std::vector<std::string> faults;
+  auto rect = [](const platform::Rect& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+  };
+  if (!Inside(wnd.WindowRect(), area))
+    faults.push_back("window " + rect(wnd.WindowRect()) + " outside " + rect(area));
+  std::function<void(const platform::Window&)> visit = [&](const platform::Window& w) {
+    if (const auto* skinned = dynamic_cast<const controls::CSkinWnd*>(&w))
+      for (controls::IInputPart* part : skinned->Parts())
+        if (const auto* group = dynamic_cast<const controls::IBtnGroup*>(part))
+          for (int id = 0; id <= 20000; ++id) {
+            if (!group->IsBtnVisible(id))
+              continue;
+            const platform::Rect r = w.ClientToScreen(group->GetBtnRect(id));
+            if (!Inside(r, area) || !Uncovered(r, w, top))
+              faults.push_back("button " + std::to_string(id) + " at " + rect(r) +
+                               " cut or covered");
+          }
+    for (const platform::Window* child : w.Children())
+      if (child->IsVisible())
+        visit(*child);
+  };
+  visit(wnd);
+  return faults;
+}
+
 class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
  protected:
   // The X server's pointer clicks at `at` (screen coordinates) while the windows are served.
@@ -169,11 +244,20 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
     return std::any_of(boxes.begin(), boxes.end(),
                        [](const auto& box) { return box->IsVisible(); });
   }
+  // Presses every button of the main window and checks its answer.
+  void WalkMainWindow();
 };
 
-TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
+// A laptop's screen, 1366 x 768: the lobby takes its small layout.
+class LobbySmallWalkOnX11 : public LobbyWalkOnX11 {
+ protected:
+  LobbySmallWalkOnX11() { screen_ = {1366, 768}; }
+};
+
+void LobbyWalkOnX11::WalkMainWindow() {
   std::unique_ptr<WalkedLobbyDlg> dlg;
   ASSERT_NO_FATAL_FAILURE(SignIn(dlg));
+  ASSERT_EQ(GetMainWindowLayout().smallLayout, screen_.width < 1227 || screen_.height < 960);
   const std::string uid = std::to_string(dlg->Session().userId);
   controls::IBtnGroup& buttons = *dlg->LobbyButtons();
 
@@ -253,12 +337,29 @@ TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
                                        [&](const Expected& e) { return e.id == id; });
     ASSERT_NE(expected, std::end(kExpected)) << "button " << id << " has no expected answer";
     EXPECT_TRUE(Serve([&] { return answered(*expected); })) << "button " << id << " did not answer";
+    // The window it opened lies whole in the content area, every button of it in reach.
+    const platform::Window* opened = nullptr;
+    if (expected->answer == Answer::kWindow)
+      opened = dlg->SubWnd(expected->window);
+    else if (expected->answer == Answer::kSettings)
+      opened = dlg->Settings().Page();
+    if (opened && opened->IsVisible())
+      for (const std::string& fault : Misplaced(*opened, ContentArea(*dlg), *dlg))
+        ADD_FAILURE() << "button " << id << ": " << fault;
   }
   // The walk met the buttons a newcomer sees first.
   for (int id : {kBtnClose, kBtnSettings, kBtnRefresh, kBtnHelp, kBtnActivity})
     EXPECT_NE(std::find(pressed.begin(), pressed.end(), id), pressed.end()) << id;
   settle();
   dlg->Destroy();
+}
+
+TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
+  WalkMainWindow();
+}
+
+TEST_F(LobbySmallWalkOnX11, EveryButtonOfTheMainWindowAnswersInTheSmallLayout) {
+  WalkMainWindow();
 }
 
 // The sample game's room at the centre: a room of tables of three seats, two demo players
@@ -296,6 +397,8 @@ class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
     Novate::SetNovateProxyFactory({});
     LobbyWalkOnX11::TearDown();
   }
+  // Walks the room list, the side panel, the table view and the game window.
+  void WalkRooms();
   // The centre has logged a line that starts with `prefix`, in any order with the others
   // (what has arrived is read without waiting).
   bool Logged(const std::string& prefix) {
@@ -338,7 +441,7 @@ class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
   }
 };
 
-TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswers) {
+void LobbyRoomWalkOnX11::WalkRooms() {
   std::unique_ptr<WalkedLobbyDlg> dlg;
   ASSERT_NO_FATAL_FAILURE(SignIn(dlg));
   const std::string me = std::to_string(dlg->Session().userId);
@@ -492,6 +595,20 @@ TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswe
        {{kTableBtnBack, Expect::kAnswers, [&] { return rooms->ViewMode() == 1; }}}, hideNotices);
   EXPECT_TRUE(Serve([&] { return Logged("GAMELEAVE " + me + " 101"); }));
   dlg->Destroy();
+}
+
+TEST_F(LobbyRoomWalkOnX11, EveryButtonOfTheRoomTheSidePanelAndTheGameWindowAnswers) {
+  WalkRooms();
+}
+
+// A laptop's screen: the room list's buttons stay in reach in the small layout too.
+class LobbySmallRoomWalkOnX11 : public LobbyRoomWalkOnX11 {
+ protected:
+  LobbySmallRoomWalkOnX11() { screen_ = {1366, 768}; }
+};
+
+TEST_F(LobbySmallRoomWalkOnX11, EveryButtonOfTheRoomAnswersInTheSmallLayout) {
+  WalkRooms();
 }
 
 }  // namespace

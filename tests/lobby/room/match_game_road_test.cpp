@@ -62,7 +62,7 @@ class MatchGameRoadTest : public lobby_test::CentreRoomTest {
     EXPECT_EQ(Line("SIGNUPLOGIN "), "SIGNUPLOGIN " + me_ + " 0");
     dlg_->OnBtnClick(kBtnMatch);
     // (How many matches it names depends on whether the server has opened the next one yet.)
-  EXPECT_EQ(Line("MATCHLIST " + me_ + " ").rfind("MATCHLIST " + me_ + " ", 0), 0u);
+    EXPECT_EQ(Line("MATCHLIST " + me_ + " ").rfind("MATCHLIST " + me_ + " ", 0), 0u);
     ASSERT_TRUE(PumpUntil([&] {
       return rooms->ViewMode() == 2 && list->IsVisible() && list->MatchRows().size() == 1 &&
              list->MatchRows()[0].roomId != 0;
@@ -71,7 +71,7 @@ class MatchGameRoadTest : public lobby_test::CentreRoomTest {
     room_ = std::to_string(matchRoom_);
 
     // A click on its row opens the card, whose button signs the player up.
-    ClickIn(*list, CRoomShowWnd::MatchRowRect(0));
+    ClickIn(*list, list->MatchRowRect(0));
     CSignUpDlg* card = list->SignUpCard();
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(card->IsShown());
