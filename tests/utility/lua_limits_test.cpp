@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -118,6 +119,68 @@ TEST_F(LuaLimitsTest, LibraryCallsAreBoundedInTime) {
     // Generous for a loaded machine: the deadline is three seconds of processor time.
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
     EXPECT_TRUE(lua_.DoString("after = 40 + 2"));
+  }
+}
+
+// A loop of library calls, each within its bound, runs few instructions of its own: each
+// call counts its work against the budget, so the loop ends by the instruction budget as
+// a loop of instructions does. Uncounted, each of these ran for many seconds.
+TEST_F(LuaLimitsTest, LoopsOfBoundedCallsSpendTheBudget) {
+  const std::string big = "local t = {} for i = 1, 2^20 do t[i] = i end\n";
+  const struct {
+    const char* name;
+    std::string chunk;
+    const char* message;  // part of the reported error
+  } cases[] = {
+      {"searches that backtrack", "local s = ('a'):rep(9999) while true do s:find('a*b') end",
+       "instruction budget exhausted"},
+      {"the same refused inside pcall",
+       "local s, p = ('a'):rep(40), ('a*'):rep(12) .. 'b' while true do pcall(s.find, s, p) end",
+       "instruction budget exhausted"},
+      {"cheap-looking searches", "local s = ('a'):rep(990) while true do s:match('a*b') end",
+       "instruction budget exhausted"},
+      {"greatest keys", big + "while true do table.maxn(t) end", "instruction budget exhausted"},
+      {"insertions at the front",
+       big + "while true do table.insert(t, 1, 0) table.remove(t, 1) end",
+       "instruction budget exhausted"},
+      {"sorts", "local u = {} for i = 1, 2^17 do u[i] = i end while true do table.sort(u) end",
+       "instruction budget exhausted"},
+      {"a built-in comparison",
+       "local t = {} for i = 1, 2^17 do t[i] = i end table.sort(t, rawequal)", "built-in function"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = Clock::now();
+    bool ok = true;
+    const std::string out = Run(c.chunk, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    // Generous for a loaded machine: the deadline is three seconds of processor time.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
+    EXPECT_TRUE(lua_.DoString("after = 40 + 2"));
+  }
+}
+
+// With no count of instructions to stop it, the deadline is tested inside the calls.
+TEST_F(LuaLimitsTest, DeadlineIsTestedInsideLibraryCalls) {
+  CLuaWrapper::Limits limits;
+  limits.instructions = UINT64_MAX;
+  lua_.SetLimits(limits);
+  for (const char* chunk : {
+           "local s = ('a'):rep(9999) while true do s:find('a*b') end",
+           "local s, p = ('a'):rep(40), ('a*'):rep(12) .. 'b' while true do pcall(s.find, s, p) "
+           "end",
+           "local t = {} for i = 1, 2^20 do t[i] = i end while true do table.maxn(t) end",
+       }) {
+    SCOPED_TRACE(chunk);
+    const auto start = Clock::now();
+    bool ok = true;
+    const std::string out = Run(chunk, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(out.find("processor time budget exhausted"), std::string::npos) << out;
+    // Generous for a loaded machine: tested only between instructions, the loops ran on
+    // for the better part of a minute.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
   }
 }
 
