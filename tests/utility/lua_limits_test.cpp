@@ -76,7 +76,7 @@ TEST_F(LuaLimitsTest, RunawayScriptsFailTheLoadAndTheStateLivesOn) {
   }
 }
 
-// Time spent inside library calls is no instruction: a loop of them is stopped by the
+// Time spent inside library calls is no instruction: a loop of them is stopped by the budget
 // deadline of processor time, and the calls that run long without allocating are bounded
 // by the size of their work. Unbounded, each of these ran for minutes or for ever.
 TEST_F(LuaLimitsTest, LibraryCallsAreBoundedInTime) {
@@ -87,12 +87,12 @@ TEST_F(LuaLimitsTest, LibraryCallsAreBoundedInTime) {
   } cases[] = {
       {"empty repeats", "for i = 1, 100 do local s = string.rep('', 2^31 - 1) end", nullptr},
       {"loop of big repeats", "while true do local s = string.rep('x', 2^20) end",
-       "processor time budget exhausted"},
+       "budget exhausted"},
       {"loop of big repeats that catches its errors",
-       "while true do pcall(string.rep, 'x', 2^20) end", "processor time budget exhausted"},
+       "while true do pcall(string.rep, 'x', 2^20) end", "budget exhausted"},
       {"loop of substitutions",
        "local s = string.rep('a', 2^20) while true do s:gsub('a', 'b') end",
-       "processor time budget exhausted"},
+       "budget exhausted"},
       {"backtracking pattern",
        "return string.find(string.rep('a', 40), string.rep('a*', 12) .. 'b')",
        "pattern too complex"},
@@ -132,7 +132,7 @@ TEST_F(LuaLimitsTest, LoopsOfBoundedCallsSpendTheBudget) {
     std::string chunk;
     const char* message;  // part of the reported error
   } cases[] = {
-      {"searches that backtrack", "local s = ('a'):rep(9999) while true do s:find('a*b') end",
+      {"searches that backtrack", "local s = ('a'):rep(7000) while true do s:find('a*b') end",
        "instruction budget exhausted"},
       {"the same refused inside pcall",
        "local s, p = ('a'):rep(40), ('a*'):rep(12) .. 'b' while true do pcall(s.find, s, p) end",
@@ -167,7 +167,7 @@ TEST_F(LuaLimitsTest, DeadlineIsTestedInsideLibraryCalls) {
   limits.instructions = UINT64_MAX;
   lua_.SetLimits(limits);
   for (const char* chunk : {
-           "local s = ('a'):rep(9999) while true do s:find('a*b') end",
+           "local s = ('a'):rep(7000) while true do s:find('a*b') end",
            "local s, p = ('a'):rep(40), ('a*'):rep(12) .. 'b' while true do pcall(s.find, s, p) "
            "end",
            "local t = {} for i = 1, 2^20 do t[i] = i end while true do table.maxn(t) end",

@@ -19,9 +19,10 @@ namespace Utility {
 // data must point to one (as a LuaWorkMeter*).
 class LuaWorkMeter {
  public:
-  // Counts `instructions` of work against the running script's budget and tests its
-  // deadline; raises the script's error (a longjmp) when either is spent. Nothing outside
-  // a script's run.
+  // Tests the running script's deadline and budget, raising the script's error (a
+  // longjmp) when either is spent, then counts `instructions` of work against the budget:
+  // a call whose own work spends the rest finishes (its bound holds it), and whatever the
+  // script does next fails. Nothing outside a script's run.
   virtual void Charge(lua_State* L, double instructions) = 0;
 
  protected:
@@ -35,7 +36,7 @@ inline constexpr double kMaxPatternSteps = 1e8;
 inline constexpr double kPatternStepsPerInstruction = 2;
 // Calls whose worst case is above this are measured before they run, and charged what
 // they really take; cheaper ones are charged their subject's length.
-inline constexpr double kMeasuredPatternSteps = 1e6;
+inline constexpr double kMeasuredPatternSteps = 1e4;
 // The most elements table.sort orders in one call: far beyond any catalogue. A sort
 // compares a C function (such as rawequal) cannot order anything and runs unseen, so it
 // is refused.

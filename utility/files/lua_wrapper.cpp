@@ -306,11 +306,9 @@ void CountHook(lua_State* L, lua_Debug*) {
 void CLuaWrapper::Guard::Charge(lua_State* L, double instructions) {
   if (!enforcing)
     return;
-  const uint64_t spent =
-      instructions >= double(left) ? left : uint64_t(std::max(0.0, instructions));
-  left -= spent;
   if (exhausted || left == 0 || PastDeadline())
     Exhaust(L, this);
+  left -= instructions >= double(left) ? left : uint64_t(std::max(0.0, instructions));
 }
 
 namespace {
@@ -488,8 +486,11 @@ bool CLuaWrapper::GetValue(const std::string& path, Want want, std::string& text
   if (!state_)
     return false;
   std::vector<std::string> pieces = SplitPath(path);
-  if (pieces.empty() || !lua_checkstack(state_, 4))
+  // A dotted path reaches the named table and as many nested levels as a table read does.
+  if (pieces.empty() || pieces.size() > size_t(kMaxNestedTables) + 2 ||
+      !lua_checkstack(state_, 4))
     return false;
+  const bool dotted = pieces.size() > 1;
   const int wantedType = want == Want::Bool     ? LUA_TBOOLEAN
                          : want == Want::String ? LUA_TSTRING
                                                 : LUA_TNUMBER;
@@ -509,11 +510,16 @@ bool CLuaWrapper::GetValue(const std::string& path, Want want, std::string& text
   bool ok = lua_type(state_, -1) == wantedType;
   if (ok) {
     switch (want) {
-      case Want::Int:
-        number = double(NumberToInt(lua_tonumber(state_, -1)));
+      case Want::Int: {
+        // A value inside a table reads as its "%f" text would: an infinity as 0.
+        const double value = lua_tonumber(state_, -1);
+        number = double(dotted && std::isinf(value) ? 0 : NumberToInt(value));
         break;
+      }
       case Want::Double:
         number = lua_tonumber(state_, -1);
+        if (dotted)  // six decimals, as the text of a table's value has
+          number = std::atof(FormatNumber(number).c_str());
         break;
       case Want::Bool:
         flag = lua_toboolean(state_, -1) != 0;
