@@ -77,7 +77,7 @@ TEST_F(LuaLimitsTest, RunawayScriptsFailTheLoadAndTheStateLivesOn) {
 }
 
 // Time spent inside library calls is no instruction: a loop of them is stopped by the budget
-// deadline of processor time, and the calls that run long without allocating are bounded
+// or the deadline of processor time, and the calls that run long without allocating are bounded
 // by the size of their work. Unbounded, each of these ran for minutes or for ever.
 TEST_F(LuaLimitsTest, LibraryCallsAreBoundedInTime) {
   const struct {
