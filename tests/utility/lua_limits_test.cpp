@@ -91,8 +91,7 @@ TEST_F(LuaLimitsTest, LibraryCallsAreBoundedInTime) {
       {"loop of big repeats that catches its errors",
        "while true do pcall(string.rep, 'x', 2^20) end", "budget exhausted"},
       {"loop of substitutions",
-       "local s = string.rep('a', 2^20) while true do s:gsub('a', 'b') end",
-       "budget exhausted"},
+       "local s = string.rep('a', 2^20) while true do s:gsub('a', 'b') end", "budget exhausted"},
       {"backtracking pattern",
        "return string.find(string.rep('a', 40), string.rep('a*', 12) .. 'b')",
        "pattern too complex"},
@@ -124,63 +123,78 @@ TEST_F(LuaLimitsTest, LibraryCallsAreBoundedInTime) {
 
 // A loop of library calls, each within its bound, runs few instructions of its own: each
 // call counts its work against the budget, so the loop ends by the instruction budget as
-// a loop of instructions does. Uncounted, each of these ran for many seconds.
+// a loop of instructions does. Uncounted, each of these ran on until the deadline. The
+// tables and texts are made in a run of their own under the usual limits; the loops get a
+// tenth of the usual budget, which their calls spend within a few dozen calls.
 TEST_F(LuaLimitsTest, LoopsOfBoundedCallsSpendTheBudget) {
-  const std::string big = "local t = {} for i = 1, 2^20 do t[i] = i end\n";
+  const char* const big = "t = {} for i = 1, 2^20 do t[i] = i end";
   const struct {
     const char* name;
-    std::string chunk;
+    const char* setup;
+    const char* loop;
     const char* message;  // part of the reported error
   } cases[] = {
-      {"searches that backtrack", "local s = ('a'):rep(7000) while true do s:find('a*b') end",
+      {"searches that backtrack", "s = ('a'):rep(7000)", "while true do s:find('a*b') end",
        "instruction budget exhausted"},
-      {"the same refused inside pcall",
-       "local s, p = ('a'):rep(40), ('a*'):rep(12) .. 'b' while true do pcall(s.find, s, p) end",
+      {"the same refused inside pcall", "s, p = ('a'):rep(40), ('a*'):rep(12) .. 'b'",
+       "while true do pcall(s.find, s, p) end", "instruction budget exhausted"},
+      {"cheap-looking searches", "s = ('a'):rep(990)", "while true do s:match('a*b') end",
        "instruction budget exhausted"},
-      {"cheap-looking searches", "local s = ('a'):rep(990) while true do s:match('a*b') end",
+      {"greatest keys", big, "while true do table.maxn(t) end", "instruction budget exhausted"},
+      {"insertions at the front", big, "while true do table.insert(t, 1, 0) table.remove(t, 1) end",
        "instruction budget exhausted"},
-      {"greatest keys", big + "while true do table.maxn(t) end", "instruction budget exhausted"},
-      {"insertions at the front",
-       big + "while true do table.insert(t, 1, 0) table.remove(t, 1) end",
+      {"sorts", "u = {} for i = 1, 2^17 do u[i] = i end", "while true do table.sort(u) end",
        "instruction budget exhausted"},
-      {"sorts", "local u = {} for i = 1, 2^17 do u[i] = i end while true do table.sort(u) end",
-       "instruction budget exhausted"},
-      {"a built-in comparison",
-       "local t = {} for i = 1, 2^17 do t[i] = i end table.sort(t, rawequal)", "built-in function"},
+      {"a built-in comparison", "u = {} for i = 1, 2^17 do u[i] = i end", "table.sort(u, rawequal)",
+       "built-in function"},
   };
+  CLuaWrapper::Limits small;
+  small.instructions = CLuaWrapper::Limits().instructions / 10;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto start = Clock::now();
+    ASSERT_TRUE(lua_.Open());
+    lua_.SetLimits(CLuaWrapper::Limits());
+    ASSERT_TRUE(lua_.DoString(c.setup));
+    lua_.SetLimits(small);
     bool ok = true;
-    const std::string out = Run(c.chunk, ok);
+    const std::string out = Run(c.loop, ok);
     EXPECT_FALSE(ok);
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
-    // Generous for a loaded machine: the deadline is three seconds of processor time.
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(60));
     EXPECT_TRUE(lua_.DoString("after = 40 + 2"));
   }
 }
 
-// With no count of instructions to stop it, the deadline is tested inside the calls.
+// With no count of instructions to stop it, the deadline is tested inside the calls: with
+// a deadline shorter than any one call, the loop ends within a call or two. Tested only
+// between instructions, it made well over a hundred calls first.
 TEST_F(LuaLimitsTest, DeadlineIsTestedInsideLibraryCalls) {
-  CLuaWrapper::Limits limits;
-  limits.instructions = UINT64_MAX;
-  lua_.SetLimits(limits);
-  for (const char* chunk : {
-           "local s = ('a'):rep(7000) while true do s:find('a*b') end",
-           "local s, p = ('a'):rep(40), ('a*'):rep(12) .. 'b' while true do pcall(s.find, s, p) "
-           "end",
-           "local t = {} for i = 1, 2^20 do t[i] = i end while true do table.maxn(t) end",
-       }) {
-    SCOPED_TRACE(chunk);
-    const auto start = Clock::now();
+  const struct {
+    const char* setup;
+    const char* loop;
+  } cases[] = {
+      {"s = ('a'):rep(7000)", "while true do calls = calls + 1 s:find('a*b') end"},
+      {"s, p = ('a'):rep(40), ('a*'):rep(12) .. 'b'",
+       "while true do calls = calls + 1 pcall(s.find, s, p) end"},
+      {"t = {} for i = 1, 2^20 do t[i] = i end",
+       "while true do calls = calls + 1 table.maxn(t) end"},
+  };
+  CLuaWrapper::Limits unbudgeted;
+  unbudgeted.instructions = UINT64_MAX;
+  unbudgeted.cpuMilliseconds = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loop);
+    ASSERT_TRUE(lua_.Open());
+    lua_.SetLimits(CLuaWrapper::Limits());
+    ASSERT_TRUE(lua_.DoString(std::string(c.setup) + " calls = 0"));
+    lua_.SetLimits(unbudgeted);
     bool ok = true;
-    const std::string out = Run(chunk, ok);
+    const std::string out = Run(c.loop, ok);
     EXPECT_FALSE(ok);
     EXPECT_NE(out.find("processor time budget exhausted"), std::string::npos) << out;
-    // Generous for a loaded machine: tested only between instructions, the loops ran on
-    // for the better part of a minute.
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(60));
+    int calls = 0;
+    ASSERT_TRUE(lua_.GetInt("calls", calls));
+    EXPECT_GE(calls, 1);
+    EXPECT_LE(calls, 5);
   }
 }
 
