@@ -141,7 +141,9 @@ TEST_F(LuaWrapperTest, TextsAreCutWhereAsked) {
       {"s", 5, "ababa"},
       {"t.g", 2, "a"},
       {"t.g", 3, "a\xD6\xD0"},
-      {"t.g", 100, "a\xD6\xD0" "b"},
+      {"t.g", 100,
+       "a\xD6\xD0"
+       "b"},
   };
   for (const auto& c : cases) {
     std::string text;

@@ -487,8 +487,7 @@ bool CLuaWrapper::GetValue(const std::string& path, Want want, std::string& text
     return false;
   std::vector<std::string> pieces = SplitPath(path);
   // A dotted path reaches the named table and as many nested levels as a table read does.
-  if (pieces.empty() || pieces.size() > size_t(kMaxNestedTables) + 2 ||
-      !lua_checkstack(state_, 4))
+  if (pieces.empty() || pieces.size() > size_t(kMaxNestedTables) + 2 || !lua_checkstack(state_, 4))
     return false;
   const bool dotted = pieces.size() > 1;
   const int wantedType = want == Want::Bool     ? LUA_TBOOLEAN
