@@ -400,6 +400,23 @@ TEST_F(IniTest, ProfileReadsOfABigFileReadItOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(60));
 }
 
+TEST_F(IniTest, OneKeyOfAFileTooBigToKeepIsFoundByTheSameRules) {
+  // 8 MiB of short lines would index to more than the cache keeps: a read of one key scans
+  // for it instead, and must answer as the index does.
+  std::string text = "[S]\nkey1=\"quoted\"\nkey2=2\n[s]\nkey3=3\n";
+  text += ManyLines(size_t(8) << 20, 10);
+  const std::string path = Write("huge.ini", text);
+  MakeOld(path);
+  EXPECT_EQ(IniGetString("s", "KEY1", path), "quoted");
+  EXPECT_EQ(IniGetInt("S", "key2", path), 2);
+  EXPECT_EQ(IniGetString("S", "key3", path), "") << "only the first section of a name counts";
+  EXPECT_EQ(IniGetString("filler", "f", path), "1");
+  EXPECT_EQ(IniGetString("filler", "missing", path), "");
+  const IniProfileReader reader(path);
+  EXPECT_EQ(reader.GetString("s", "key1"), "quoted");
+  EXPECT_EQ(reader.GetInt("FILLER", "F"), 1);
+}
+
 TEST_F(IniTest, ProfileReadsSeeEveryChangeOfAFile) {
   const struct {
     const char* name;

@@ -1,5 +1,6 @@
 #include "utility/files/ini_profile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -139,7 +140,18 @@ void ForgetCachedLocked(const std::string& path) {
   g_cache.erase(it);
 }
 
-std::shared_ptr<const IniProfileReader::Index> LoadProfile(std::string_view path) {
+// Whether the index of `data` would be more than the cache keeps: such a file is parsed anew
+// for every reader, so a reader that wants one key is better served by a scan for that key.
+bool TooBigToKeep(std::string_view data) {
+  const size_t lines = size_t(std::count(data.begin(), data.end(), '\n')) + 1;
+  return data.size() + lines * kEntryOverhead > kMaxCachedBytes;
+}
+
+// The file's index, from the cache when its stamp is unchanged. Null when the file cannot be
+// read; with `oneKey` given, also null for a file too big to keep, whose bytes then go to
+// `oneKey` unparsed.
+std::shared_ptr<const IniProfileReader::Index> LoadProfile(std::string_view path,
+                                                           std::string* oneKey = nullptr) {
   platform::FileStamp stamp;
   if (!platform::ReadFileStamp(path, &stamp))
     return nullptr;
@@ -155,6 +167,10 @@ std::shared_ptr<const IniProfileReader::Index> LoadProfile(std::string_view path
   std::string data;
   if (!platform::ReadWholeFile(path, &data, CIniFile::kMaxFileBytes))
     return nullptr;
+  if (oneKey && TooBigToKeep(data)) {
+    *oneKey = std::move(data);
+    return nullptr;
+  }
   std::shared_ptr<const IniProfileReader::Index> index = ParseProfile(data);
   // The stamp was read before the bytes: a change in between gives the next read another
   // stamp, which reads the file again.
@@ -174,10 +190,53 @@ std::shared_ptr<const IniProfileReader::Index> LoadProfile(std::string_view path
   return index;
 }
 
+bool FindIn(const IniProfileReader::Index& index, std::string_view section, std::string_view key,
+            std::string* value) {
+  auto s = index.sections.find(Utility::GbkFoldNoCase(section));
+  if (s == index.sections.end())
+    return false;
+  auto k = s->second.find(Utility::GbkFoldNoCase(key));
+  if (k == s->second.end())
+    return false;
+  *value = k->second;
+  return true;
+}
+
+// One key of a file's text, by the same rules as the index: the first section of the name,
+// the first key in it, quotes stripped.
+bool ScanForKey(std::string_view data, std::string_view section, std::string_view key,
+                std::string* value) {
+  bool inSection = false;
+  for (std::string_view raw : SplitLines(data)) {
+    Line line = ParseLine(raw);
+    if (line.kind == Line::kSection) {
+      if (inSection)
+        return false;  // only the first matching section counts
+      inSection = Utility::GbkEqualsNoCase(line.name, section);
+    } else if (line.kind == Line::kKey && inSection && Utility::GbkEqualsNoCase(line.name, key)) {
+      std::string_view v = line.value;
+      if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+      *value = std::string(v);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The value of one key: through the kept index, or a scan when the file is too big to keep.
+bool FindOne(std::string_view section, std::string_view key, std::string_view path,
+             std::string* value) {
+  std::string unparsed;
+  if (std::shared_ptr<const IniProfileReader::Index> index = LoadProfile(path, &unparsed))
+    return FindIn(*index, section, key, value);
+  return ScanForKey(unparsed, section, key, value);
+}
+
 std::vector<std::string> ReadFields(std::string_view section, std::string_view key,
                                     std::string_view path) {
   std::string value;
-  IniProfileReader(path).Find(section, key, &value);
+  FindOne(section, key, path, &value);
   std::vector<std::string> fields;
   SplitString(Utility::CutGbk(value, kFieldBuffer - 1), ',', fields);
   return fields;
@@ -193,28 +252,17 @@ IniProfileReader::~IniProfileReader() = default;
 
 bool IniProfileReader::Find(std::string_view section, std::string_view key,
                             std::string* value) const {
-  if (!index_)
-    return false;
-  auto s = index_->sections.find(Utility::GbkFoldNoCase(section));
-  if (s == index_->sections.end())
-    return false;
-  auto k = s->second.find(Utility::GbkFoldNoCase(key));
-  if (k == s->second.end())
-    return false;
-  *value = k->second;
-  return true;
+  return index_ && FindIn(*index_, section, key, value);
 }
 
-std::string IniProfileReader::GetString(std::string_view section, std::string_view key) const {
-  std::string value;
-  if (!Find(section, key, &value))
-    return std::string();
-  return Utility::CutGbk(value, kStringBuffer - 1);
+namespace {
+
+std::string StringOf(bool found, const std::string& value) {
+  return found ? Utility::CutGbk(value, kStringBuffer - 1) : std::string();
 }
 
-int IniProfileReader::GetInt(std::string_view section, std::string_view key) const {
-  std::string value;
-  if (!Find(section, key, &value))
+int IntOf(bool found, const std::string& value) {
+  if (!found)
     return 0;
   size_t i = 0;
   bool negative = false;
@@ -226,12 +274,30 @@ int IniProfileReader::GetInt(std::string_view section, std::string_view key) con
   return int(negative ? 0u - result : result);
 }
 
+}  // namespace
+
+std::string IniProfileReader::GetString(std::string_view section, std::string_view key) const {
+  std::string value;
+  const bool found = Find(section, key, &value);
+  return StringOf(found, value);
+}
+
+int IniProfileReader::GetInt(std::string_view section, std::string_view key) const {
+  std::string value;
+  const bool found = Find(section, key, &value);
+  return IntOf(found, value);
+}
+
 std::string IniGetString(std::string_view section, std::string_view key, std::string_view path) {
-  return IniProfileReader(path).GetString(section, key);
+  std::string value;
+  const bool found = FindOne(section, key, path, &value);
+  return StringOf(found, value);
 }
 
 int IniGetInt(std::string_view section, std::string_view key, std::string_view path) {
-  return IniProfileReader(path).GetInt(section, key);
+  std::string value;
+  const bool found = FindOne(section, key, path, &value);
+  return IntOf(found, value);
 }
 
 platform::ColorRef IniGetColor(std::string_view section, std::string_view key,
