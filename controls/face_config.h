@@ -1,11 +1,17 @@
 // The face list of a face folder: its "config.ini" names, per section, "num" entries
-// "key0" ... each "code,file" with the picture's file name inside the folder. Shared by the
-// chat text (codes to pictures) and the emoticon picker (cells to pictures). Any thread.
+// "key0" ... each "code,file" with the picture's file name inside the folder; and the face
+// pictures themselves. Shared by the chat text (codes to pictures) and the emoticon picker
+// (cells to pictures). Any thread.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/geometry.h"
+#include "platform/gfx/gif_animation.h"
 
 namespace controls {
 
@@ -18,6 +24,19 @@ struct FaceLine {
 // The lines of `section` that split at commas into exactly two fields and whose file is
 // one plain path component (a name from the file never leaves the folder), in key order.
 std::vector<FaceLine> ReadFaceLines(const std::string& iniPath, std::string_view section);
+
+// What the face pictures in memory may hold together. Any chat line may name faces, and
+// each file's own bound does not bound their sum.
+inline constexpr uint64_t kMaxFaceBytes = uint64_t(64) << 20;
+
+// The GIF face of `path`, decoded once and shared while anyone holds it: scaled down to
+// fit within `box` (its cell in the view showing it), with at most `maxFrames` frames (0
+// for all). Null when the file is not a GIF, or when the faces in memory already hold
+// kMaxFaceBytes (the face is then left out, as one that does not load).
+std::shared_ptr<const platform::GifAnimation> LoadSharedFace(const std::string& path,
+                                                             platform::Size box, int maxFrames = 0);
+// What the faces in memory hold now, in bytes.
+uint64_t SharedFaceBytes();
 
 // The face number a picture file name starts with ("3.gif" gives 3); -1 when it does not
 // start with a digit.

@@ -83,12 +83,8 @@ std::vector<std::string> CRichEditCtrlEx::CutPieces(std::string_view text) {
 
 std::shared_ptr<platform::InlinePicture> CRichEditCtrlEx::LoadFace(const std::string& file) {
   auto it = loaded_.find(file);
-  if (it == loaded_.end()) {
-    auto animation = std::make_shared<platform::GifAnimation>();
-    if (!platform::ReadGifFile(faceFolder_ + file, animation.get()))
-      animation.reset();
-    it = loaded_.emplace(file, std::move(animation)).first;
-  }
+  if (it == loaded_.end())
+    it = loaded_.emplace(file, LoadSharedFace(faceFolder_ + file, {kFaceSide, kFaceSide})).first;
   if (!it->second)
     return nullptr;
   return std::make_shared<platform::GifPicture>(it->second);

@@ -30,6 +30,8 @@ class CRichEditCtrlEx : public platform::RichTextControl {
   static constexpr int kIndent = 3;
   static constexpr int kTextLineHeight = 17;
   static constexpr int kFaceLineHeight = 23;
+  // A face bigger than this on either side is shown scaled down to fit.
+  static constexpr int kFaceSide = 60;
 
   CRichEditCtrlEx();
   ~CRichEditCtrlEx() override;

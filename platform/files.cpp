@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/encoding.h"
 
@@ -254,6 +255,23 @@ FileStatus StatPath(std::string_view gbkPath) {
   if (!LstatResolved(gbkPath, &st))
     return FileStatus();
   return FromStat(st);
+}
+
+bool ReadFileStamp(std::string_view gbkPath, FileStamp* stamp) {
+  struct stat st;
+  if (!LstatResolved(gbkPath, &st) || !S_ISREG(st.st_mode))
+    return false;
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  auto ns = [](const struct timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  stamp->device = uint64_t(st.st_dev);
+  stamp->inode = uint64_t(st.st_ino);
+  stamp->size = uint64_t(st.st_size);
+  stamp->modifiedNs = ns(st.st_mtim);
+  stamp->changedNs = ns(st.st_ctim);
+  constexpr int64_t kSettledNs = int64_t(2) * 1000000000;
+  stamp->settled = ns(now) - std::max(stamp->modifiedNs, stamp->changedNs) > kSettledNs;
+  return true;
 }
 
 int64_t FileBirthTime(std::string_view gbkPath) {

@@ -55,6 +55,22 @@ struct FileStatus {
 
 // The status of the path itself (a symbolic link is not followed).
 FileStatus StatPath(std::string_view gbkPath);
+
+// What tells one content of a regular file from another without reading it: where it
+// lives, its size and when it and its inode last changed, in nanoseconds. `settled` is
+// true when neither changed in the last two seconds, so that a later change cannot share
+// the times however coarse the file system's clock is.
+struct FileStamp {
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modifiedNs = 0, changedNs = 0;
+  bool settled = false;
+  bool SameContentAs(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs &&
+           changedNs == o.changedNs;
+  }
+};
+// False for a missing path or anything but a regular file (a link is not followed).
+bool ReadFileStamp(std::string_view gbkPath, FileStamp* stamp);
 // When the file came into being: its birth time where the file system keeps one (statx),
 // else its last modification; seconds since 1970 UTC, 0 for a missing path. A symbolic link
 // is not followed.

@@ -13,6 +13,9 @@ namespace {
 // Counts drive whole-file loops: a count past any real catalogue (three-digit entry names)
 // is cut, so a broken file cannot keep the lobby reading.
 constexpr int kMaxEntries = 999;
+// A name, a description or a picture's name fills a line or a few lines of its window; a
+// longer text is cut, so that entries sharing one huge string do not each copy it whole.
+constexpr size_t kMaxTextBytes = 1023;
 
 class Catalogue {
  public:
@@ -33,7 +36,7 @@ class Catalogue {
   }
   std::string Text(const std::string& key) {
     std::string value;
-    return ok_ && lua_.GetString(key, value) ? value : std::string();
+    return ok_ && lua_.GetString(key, value, kMaxTextBytes) ? value : std::string();
   }
 
  private:

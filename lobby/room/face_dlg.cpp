@@ -15,13 +15,14 @@ namespace {
 constexpr int kAlpha = 200;
 constexpr int kCorner = 5;
 
-// The first frame of a GIF face, or any other picture the skins use.
+// The first frame of a GIF face, or any other picture the skins use, scaled down to fit
+// its cell when it is bigger: what a cell shows is all the picker keeps.
 platform::Surface LoadFacePicture(const std::string& path) {
-  platform::GifAnimation gif;
-  if (platform::ReadGifFile(path, &gif))
-    return gif.frames[0].pixels;
+  constexpr platform::Size kCellBox{CFaceDlg::kCell, CFaceDlg::kCell};
+  if (auto gif = controls::LoadSharedFace(path, kCellBox, 1))
+    return gif->frames[0].pixels;
   if (Utility::PicturePtr picture = Utility::LoadImageFile(path))
-    return picture->surface;
+    return platform::FitWithin(picture->surface, kCellBox);
   return platform::Surface();
 }
 }  // namespace
@@ -60,8 +61,12 @@ void CFaceDlg::BuildCells() {
 void CFaceDlg::LoadFaces() {
   faces_.clear();
   const std::string folder = SkinFolder() + "gif/";
+  // A face past the last cell is counted but never drawn: its picture is not read.
   for (const controls::FaceLine& line : controls::ReadFaceLines(folder + "config.ini", "config"))
-    faces_[line.index] = FaceItem{line.index, line.code, LoadFacePicture(folder + line.file)};
+    faces_[line.index] =
+        FaceItem{line.index, line.code,
+                 line.index < int(cells_.size()) ? LoadFacePicture(folder + line.file)
+                                                 : platform::Surface()};
 }
 
 void CFaceDlg::DrawCached() {

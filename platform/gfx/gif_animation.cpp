@@ -3,8 +3,10 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -23,7 +25,8 @@ struct MemoryReader {
 int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int length) {
   auto* reader = static_cast<MemoryReader*>(gif->UserData);
   size_t n = std::min(size_t(length > 0 ? length : 0), reader->size - reader->pos);
-  if (n == 0) return 0;  // an empty input has no data pointer to copy from
+  if (n == 0)
+    return 0;  // an empty input has no data pointer to copy from
   std::memcpy(buffer, reader->data + reader->pos, n);
   reader->pos += n;
   return int(n);
@@ -37,17 +40,50 @@ uint32_t OpaqueArgb(const GifColorType& c) {
 
 namespace {
 
+// Which source column (or row) each pixel of a scaled side shows: the one under its
+// centre. Rising, so a source range maps to one run of pixels.
+std::vector<int> SourceOf(int scaled, int source) {
+  std::vector<int> sources(static_cast<size_t>(scaled));
+  for (int i = 0; i < scaled; ++i)
+    sources[size_t(i)] = int((int64_t(2) * i + 1) * source / (int64_t(2) * scaled));
+  return sources;
+}
+
+// The pixels of the canvas that show the source range [from, from + length).
+std::pair<int, int> ScaledRange(const std::vector<int>& map, int from, int length) {
+  const auto first = std::lower_bound(map.begin(), map.end(), from);
+  const auto last = std::lower_bound(first, map.end(), from + length);
+  return {int(first - map.begin()), int(last - map.begin())};
+}
+
+// The canvas, possibly smaller than the logical screen, and the map from its pixels to the
+// screen's.
+struct Scaled {
+  std::vector<int> x, y;
+  // The canvas pixels covered by an image's rectangle: columns [x0, x1), rows [y0, y1).
+  struct Area {
+    int x0, x1, y0, y1;
+  };
+  Area Cover(const GifImageDesc& d) const {
+    const auto [x0, x1] = ScaledRange(x, d.Left, d.Width);
+    const auto [y0, y1] = ScaledRange(y, d.Top, d.Height);
+    return {x0, x1, y0, y1};
+  }
+};
+
 // Composes one decoded image onto the canvas: its pixels that are not transparent.
-void Compose(Surface& canvas, const GifImageDesc& d, const std::vector<GifPixelType>& pixels,
-             const ColorMapObject* map, int transparent) {
+void Compose(Surface& canvas, const Scaled& scaled, const GifImageDesc& d,
+             const std::vector<GifPixelType>& pixels, const ColorMapObject* map, int transparent) {
   if (!map)
     return;
-  for (int y = 0; y < d.Height; ++y) {
-    for (int x = 0; x < d.Width; ++x) {
-      const int index = pixels[size_t(y) * size_t(d.Width) + size_t(x)];
+  const Scaled::Area a = scaled.Cover(d);
+  for (int y = a.y0; y < a.y1; ++y) {
+    const size_t row = size_t(scaled.y[size_t(y)] - d.Top) * size_t(d.Width);
+    for (int x = a.x0; x < a.x1; ++x) {
+      const int index = pixels[row + size_t(scaled.x[size_t(x)] - d.Left)];
       if (index == transparent || index >= map->ColorCount)
         continue;
-      canvas.SetPixel(d.Left + x, d.Top + y, OpaqueArgb(map->Colors[index]));
+      canvas.SetPixel(x, y, OpaqueArgb(map->Colors[index]));
     }
   }
 }
@@ -108,7 +144,7 @@ GraphicsControlBlock NoControl() {
 
 }  // namespace
 
-bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrames) {
+bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrames, Size fit) {
   out->frames.clear();
   MemoryReader reader{data, size};
   int error = 0;
@@ -126,9 +162,11 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
   // Frames are decoded one at a time, each kept as a whole canvas: the count and the bytes
   // kept and decoded are bounded, and what lies beyond them is never decoded at all.
   const int frameLimit = maxFrames > 0 ? std::min(maxFrames, kMaxGifFrames) : kMaxGifFrames;
-  const uint64_t canvasBytes = uint64_t(width) * uint64_t(height) * 4;
+  const Size canvasSize = FitSize({width, height}, fit);
+  const Scaled scaled{SourceOf(canvasSize.width, width), SourceOf(canvasSize.height, height)};
+  const uint64_t canvasBytes = uint64_t(canvasSize.width) * uint64_t(canvasSize.height) * 4;
   uint64_t spent = 0;
-  Surface canvas(width, height);
+  Surface canvas(canvasSize.width, canvasSize.height);
   GraphicsControlBlock control = NoControl();
   std::vector<GifPixelType> pixels;
   bool ok = true;
@@ -168,12 +206,13 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
       }
       const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
       const Surface before = control.DisposalMode == DISPOSE_PREVIOUS ? canvas : Surface();
-      Compose(canvas, d, pixels, map, control.TransparentColor);
+      Compose(canvas, scaled, d, pixels, map, control.TransparentColor);
       const int delay = control.DelayTime * 10;
       out->frames.push_back({canvas, delay <= 10 ? kGifDefaultDelayMs : delay});
       if (control.DisposalMode == DISPOSE_BACKGROUND) {
-        for (int y = d.Top; y < d.Top + d.Height; ++y)
-          for (int x = d.Left; x < d.Left + d.Width; ++x)
+        const Scaled::Area a = scaled.Cover(d);
+        for (int y = a.y0; y < a.y1; ++y)
+          for (int x = a.x0; x < a.x1; ++x)
             canvas.SetPixel(x, y, 0);
       } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
         canvas = before;
@@ -191,13 +230,39 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
   return true;
 }
 
-bool ReadGifFile(const std::string& gbkPath, GifAnimation* out) {
+bool ReadGifFile(const std::string& gbkPath, GifAnimation* out, int maxFrames, Size fit) {
   std::string bytes;
   if (!ReadWholeFile(gbkPath, &bytes, kMaxGifFileBytes)) {
     out->frames.clear();
     return false;
   }
-  return DecodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
+  return DecodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, maxFrames,
+                   fit);
+}
+
+Size FitSize(Size size, Size box) {
+  if (box.width <= 0 || box.height <= 0 || (size.width <= box.width && size.height <= box.height))
+    return size;
+  // The side that overflows more fills the box; the other keeps the proportion.
+  if (int64_t(box.width) * size.height <= int64_t(box.height) * size.width)
+    return {box.width, std::max(1, int(int64_t(size.height) * box.width / size.width))};
+  return {std::max(1, int(int64_t(size.width) * box.height / size.height)), box.height};
+}
+
+Surface FitWithin(const Surface& picture, Size box) {
+  const Size size = FitSize({picture.Width(), picture.Height()}, box);
+  if (size.width == picture.Width() && size.height == picture.Height())
+    return picture;
+  const std::vector<int> xs = SourceOf(size.width, picture.Width());
+  const std::vector<int> ys = SourceOf(size.height, picture.Height());
+  Surface out(size.width, size.height);
+  for (int y = 0; y < size.height; ++y) {
+    const uint32_t* from = picture.Row(ys[size_t(y)]);
+    uint32_t* to = out.Row(y);
+    for (int x = 0; x < size.width; ++x)
+      to[x] = from[xs[size_t(x)]];
+  }
+  return out;
 }
 
 bool WriteGifFile(const std::string& diskPath, const std::vector<GifFrame>& frames) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/gfx/surface.h"
 
 namespace platform {
@@ -37,10 +38,19 @@ inline constexpr size_t kMaxGifFileBytes = size_t(16) << 20;
 
 // False when the bytes are not a whole GIF with at least one frame (sides bounded like
 // other pictures); `out` is then empty. With maxFrames above 0, only that many frames are
-// decoded.
-bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrames = 0);
+// decoded. With a `fit` box, a picture larger than the box is decoded scaled down (nearest
+// pixel, keeping its proportions) to fit within it: every frame is composed at that size,
+// so the cost follows the box, not the file's logical screen.
+bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrames = 0,
+               Size fit = {});
 // Reads a file given by its GBK path.
-bool ReadGifFile(const std::string& gbkPath, GifAnimation* out);
+bool ReadGifFile(const std::string& gbkPath, GifAnimation* out, int maxFrames = 0, Size fit = {});
+
+// The size a picture of `size` takes when fitted within `box` as above: itself when it
+// fits (or the box is empty), never less than 1 x 1.
+Size FitSize(Size size, Size box);
+// A picture scaled down (nearest pixel) to fit within `box`; itself when it fits.
+Surface FitWithin(const Surface& picture, Size box);
 
 // Writes frames of equal size with their delays (in 10 ms steps), looping for ever. Fully
 // transparent pixels stay transparent; the frames together may hold at most 255 other

@@ -3,6 +3,7 @@
 // typed text within a byte limit, and the view's scroll bars.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -100,6 +101,76 @@ TEST_F(RichEditTest, FaceTableMergesConfigAndChannel) {
   CRichEditCtrlEx none;
   none.LoadFaces(dir.Folder(), 0);
   EXPECT_TRUE(none.FaceTable().empty());
+}
+
+TEST_F(RichEditTest, FaceListOfABigFileIsReadOnce) {
+  // Two sections of a thousand lines each in a file of many short lines.
+  std::string text;
+  for (const char* section : {"config", "channel"}) {
+    text += std::string("[") + section + "]\nnum=1000\n";
+    for (int i = 0; i < 1000; ++i)
+      text += "key" + std::to_string(i) + "=[:" + section + std::to_string(i) + "],3.gif\n";
+  }
+  text += "[filler]\n";
+  while (text.size() < (size_t(2) << 20))
+    text += "f=1\n";
+  WriteIni(text);
+  const auto start = std::chrono::steady_clock::now();
+  CRichEditCtrlEx edit;
+  edit.LoadFaces(dir.Folder(), 0);
+  EXPECT_EQ(edit.FaceTable().size(), 2000u);
+  EXPECT_EQ(ReadFaceLines(dir.Path("config.ini"), "channel").back().code, "[:channel999]");
+  // Generous for a loaded machine: reading the whole file once per key took minutes.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+// Faces named by any chat line: one decoded face per file, shared by every view, each at
+// most the face size, all of them together within a bound.
+TEST_F(RichEditTest, FacesAreSharedSmallAndBoundedTogether) {
+  // A big face is shown scaled down to the face size.
+  platform::GifFrame big{platform::Surface(600, 300), 100};
+  big.pixels.Fill(kRed);
+  ASSERT_TRUE(platform::WriteGifFile(dir.Path("big.gif"), {big}));
+  auto first = LoadSharedFace(dir.Path("big.gif"), {CRichEditCtrlEx::kFaceSide, 60});
+  auto second = LoadSharedFace(dir.Path("big.gif"), {CRichEditCtrlEx::kFaceSide, 60});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second) << "one decoded face per file";
+  EXPECT_EQ(first->Width(), CRichEditCtrlEx::kFaceSide);
+  EXPECT_EQ(first->Height(), CRichEditCtrlEx::kFaceSide / 2);
+  WriteIni("[config]\nnum=2\nkey0=[:1],big.gif\nkey1=[:2],big.gif\n");
+  CRichEditCtrlEx& view = Make(true);
+  view.AppendText("[:1][:2][:1]", 0);
+  int pictures = 0;
+  for (const auto& piece : view.Pieces())
+    if (piece.picture) {
+      ++pictures;
+      EXPECT_EQ(piece.picture->GetSize(), (platform::Size{60, 30}));
+    }
+  EXPECT_EQ(pictures, 3);
+
+  // Faces of many frames from many files: loading stops at the bound, while they are held.
+  std::vector<platform::GifFrame> frames;
+  for (int i = 0; i < 512; ++i) {
+    frames.push_back({platform::Surface(60, 60), 100});
+    frames.back().pixels.Fill(i % 2 ? kRed : kGreen);
+  }
+  ASSERT_TRUE(platform::WriteGifFile(dir.Path("many.gif"), frames));
+  const uint64_t before = SharedFaceBytes();
+  std::vector<std::shared_ptr<const platform::GifAnimation>> held;
+  int refused = 0;
+  for (int i = 0; i < 12; ++i) {
+    const std::string copy = dir.Path("many" + std::to_string(i) + ".gif");
+    std::filesystem::copy_file(dir.Path("many.gif"), copy);
+    auto face = LoadSharedFace(copy, {60, 60});
+    refused += face == nullptr;
+    held.push_back(std::move(face));
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_LE(SharedFaceBytes(), kMaxFaceBytes);
+  EXPECT_GT(SharedFaceBytes(), before);
+  held.clear();
+  EXPECT_NE(LoadSharedFace(dir.Path("many0.gif"), {60, 60}), nullptr)
+      << "faces nobody holds no longer count";
 }
 
 TEST_F(RichEditTest, AppendedMessagesAndTheirTextWithFaces) {

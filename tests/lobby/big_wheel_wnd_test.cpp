@@ -6,6 +6,7 @@
 // winners' rows; the pointer drawn turned; close, rules and ticket exchange.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -157,6 +158,11 @@ TEST(WheelAwardsTest, MissingFieldsDuplicatesAndBrokenFiles) {
        "awardinfo02 = {id = 5, angle = 20, name = 'b'}",
        {"5 20 b "}},
       {"awardnum = 2\nawardinfo01 = {id = 1}\n", {"0 0  ", "1 0  "}},
+      // A count far past any wheel is cut; texts are cut to what the window shows.
+      {"awardnum = 2147483647\nawardinfo01 = {id = 1, angle = 5, name = 'n', dsp = 'd'}\n",
+       {"0 0  ", "1 5 n d"}},
+      {"s = string.rep('x', 5000000)\nawardnum = 1\nawardinfo01 = {id = 3, name = s, dsp = s}\n",
+       {"3 0 " + std::string(1023, 'x') + " " + std::string(1023, 'x')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lua ? c.lua : "(no file)");
@@ -164,10 +170,13 @@ TEST(WheelAwardsTest, MissingFieldsDuplicatesAndBrokenFiles) {
     if (c.lua)
       std::ofstream(dir / "config.lua") << c.lua;
     std::vector<std::string> got;
+    const auto start = std::chrono::steady_clock::now();
     for (const auto& [id, a] : LoadWheelAwards(folder))
       got.push_back(std::to_string(a.id) + " " + std::to_string(a.angle) + " " + a.name + " " +
                     a.dsp);
     EXPECT_EQ(got, c.expected);
+    // Generous for a loaded machine: an uncut count took half an hour.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   }
   std::filesystem::remove_all(dir);
 }

@@ -70,6 +70,41 @@ TEST_F(FaceDlgTest, OnlyTheFirstFacesCountReacts) {
   }
 }
 
+// A GIF made byte by byte: a screen of the given size with two colours and `frames` images
+// of one red pixel each. A tiny file with a big canvas.
+std::string TinyFramesOnABigScreen(int side, int frames) {
+  std::string g = "GIF89a";
+  g += {char(side & 0xFF), char(side >> 8), char(side & 0xFF), char(side >> 8)};
+  g += std::string("\x80\x00\x00", 3) + std::string("\x00\x00\x00\xFF\x00\x00", 6);
+  for (int i = 0; i < frames; ++i)
+    g += std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10) +
+         std::string("\x02\x02\x4C\x01\x00", 5);
+  return g + ";";
+}
+
+// Each face is decoded at its cell's size: a list naming one small file whose screen is
+// 4096 x 4096 over and over took over a gigabyte; faces past the last cell are not read.
+TEST_F(FaceDlgTest, FacesAreDecodedAtTheirCellsSize) {
+  std::ofstream(dir.Path("gif/big.gif"), std::ios::binary) << TinyFramesOnABigScreen(4096, 20);
+  std::string config = "[config]\nnum=60\n";
+  for (int i = 0; i < 60; ++i)
+    config += "key" + std::to_string(i) + "=[:" + std::to_string(i) + "],big.gif\n";
+  WriteConfig(config);
+  CFaceDlg picker;
+  ASSERT_TRUE(picker.Create(&owner));
+  picker.Init(dir.Folder(), kFaceColorsBlue);
+  ASSERT_EQ(picker.Faces().size(), 60u);
+  for (const auto& [index, face] : picker.Faces()) {
+    SCOPED_TRACE(index);
+    if (index < 40) {
+      EXPECT_EQ(face.picture.Width(), CFaceDlg::kCell);
+      EXPECT_EQ(face.picture.Height(), CFaceDlg::kCell);
+    } else {
+      EXPECT_TRUE(face.picture.IsEmpty());
+    }
+  }
+}
+
 TEST_F(FaceDlgTest, ClickSendsTheFaceAndClosesAndSkinsChangeColours) {
   WriteConfig("[config]\nnum=3\nkey0=[:0],0.gif\nkey1=[:1],0.gif\nkey2=[:2],2.gif\n");
   CFaceDlg picker;

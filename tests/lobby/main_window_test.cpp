@@ -191,6 +191,24 @@ goodsinfo003 = {id = 13, name = "card", propid = 1206})");
   EXPECT_EQ(special[1].propId, 1206);
 }
 
+TEST_F(CatalogueTest, EntriesSharingAHugeTextKeepWhatTheirWindowShows) {
+  // 999 goods and a task naming one 25 MB string: each keeps a line's worth of it.
+  Write(R"(s = string.rep("y", 25000000)
+goodsnum = 999
+for i = 1, 999 do _G[string.format("goodsinfo%03d", i)] = {id = i, name = s, cover = s} end
+tasknum = 1
+taskinfo001 = {id = 5, name = s, dsp = s})");
+  const std::vector<GoodsInfo> goods = LoadShopCatalogue(path_, false);
+  ASSERT_EQ(goods.size(), 999u);
+  for (const GoodsInfo& g : goods) {
+    ASSERT_EQ(g.name, std::string(1023, 'y'));
+    ASSERT_EQ(g.cover.size(), 1023u);
+  }
+  const auto tasks = LoadTaskCatalogue(path_);
+  ASSERT_EQ(tasks.size(), 1u);
+  EXPECT_EQ(tasks[0].dsp.size(), 1023u);
+}
+
 TEST_F(CatalogueTest, TasksAndPropsReadTheirKeysAndABrokenFileGivesNone) {
   Write(R"(tasknum = 1
 taskinfo001 = {id = 5, name = "win", type = 2, showlefttime = true, total = 3, dsp = "d", rewards = "1,100'2,5"}

@@ -258,5 +258,62 @@ TEST_F(GifTest, InterlacedRowsAreReadInPictureOrder) {
     EXPECT_EQ(a.frames[0].pixels.PixelAt(0, y), expected[y]) << y;
 }
 
+// A face shows in a small cell: decoded to fit the cell, every frame is composed at the
+// cell's size, however big the file's screen. The bomb above on the biggest screen takes
+// a few kilobytes instead of 64 MB a frame.
+TEST_F(GifTest, DecodedToFitABoxEachFrameIsComposedAtItsSize) {
+  const std::string bomb = ManyFrameGif(4096, 4096, 200);
+  GifAnimation a;
+  ASSERT_TRUE(
+      DecodeGif(reinterpret_cast<const uint8_t*>(bomb.data()), bomb.size(), &a, 0, Size{30, 30}));
+  EXPECT_EQ(a.frames.size(), 200u) << "the frames fit the bytes at their small size";
+  EXPECT_EQ(a.Width(), 30);
+  EXPECT_EQ(a.Height(), 30);
+
+  // Scaled 8x4 -> 4x2: each pixel shows the source pixel under its centre; a disposed
+  // frame clears what it covered at the small size too.
+  Surface left(8, 4), right(8, 4);
+  left.Fill(0);
+  right.Fill(0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      left.SetPixel(x, y, kRed);
+      right.SetPixel(x + 4, y, kGreen);
+    }
+  const std::string path = Write("halves.gif", {{left, 100}, {right, 100}});
+  ASSERT_TRUE(ReadGifFile(path, &a, 0, Size{4, 4}));
+  ASSERT_EQ(a.frames.size(), 2u);
+  EXPECT_EQ(a.Width(), 4);
+  EXPECT_EQ(a.Height(), 2);
+  const uint32_t expected[2][4] = {{kRed, kRed, 0, 0}, {0, 0, kGreen, kGreen}};
+  for (int f = 0; f < 2; ++f)
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(a.frames[size_t(f)].pixels.PixelAt(x, y), expected[f][x]) << f << x << y;
+
+  // A picture that fits its box is decoded as it is.
+  ASSERT_TRUE(ReadGifFile(path, &a, 1, Size{30, 30}));
+  EXPECT_EQ(a.frames.size(), 1u);
+  EXPECT_EQ(a.Width(), 8);
+}
+
+TEST(GifFitTest, SizesKeepTheirProportionAndNeverVanish) {
+  const struct {
+    Size size, box, fitted;
+  } cases[] = {
+      {{20, 10}, {30, 30}, {20, 10}},  // fits
+      {{60, 30}, {30, 30}, {30, 15}},  // wide
+      {{30, 90}, {30, 30}, {10, 30}},  // tall
+      {{4096, 1}, {30, 30}, {30, 1}},  // a line keeps a pixel
+      {{50, 50}, {0, 0}, {50, 50}},    // no box
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FitSize(c.size, c.box), c.fitted) << c.size.width << "x" << c.size.height;
+    Surface picture(c.size.width, c.size.height);
+    const Surface fitted = FitWithin(picture, c.box);
+    EXPECT_EQ((Size{fitted.Width(), fitted.Height()}), c.fitted);
+  }
+}
+
 }  // namespace
 }  // namespace platform

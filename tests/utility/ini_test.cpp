@@ -361,4 +361,95 @@ TEST_F(IniTest, IniFileReadsManyKeysQuicklyAndRefusesHugeFiles) {
   EXPECT_EQ(fs::file_size(big), CIniFile::kMaxFileBytes + 1) << "the file is left as it was";
 }
 
+// A settings file of short lines, `bytes` long, whose [S] holds key0 .. key(keys - 1).
+std::string ManyLines(size_t bytes, int keys) {
+  std::string text = "[S]\n";
+  for (int i = 0; i < keys; ++i)
+    text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  text += "[filler]\n";
+  while (text.size() < bytes)
+    text += "f=1\n";
+  return text;
+}
+
+void MakeOld(const std::string& path) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+}
+
+TEST_F(IniTest, ProfileReadsOfABigFileReadItOnce) {
+  constexpr int kKeys = 2000;
+  const std::string path = Write("big.ini", ManyLines(size_t(2) << 20, kKeys));
+  MakeOld(path);
+  const auto start = std::chrono::steady_clock::now();
+  long long sum = 0;
+  for (int i = 0; i < kKeys; ++i)
+    sum += IniGetInt("s", "key" + std::to_string(i), path);
+  EXPECT_EQ(sum, (long long)(kKeys - 1) * kKeys / 2);
+  // Generous for a loaded machine: a read and split of the whole file per key took minutes.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+
+  // The reader for many keys reads a file that has just been written once as well.
+  const std::string fresh = Write("fresh.ini", ManyLines(size_t(2) << 20, kKeys));
+  const auto again = std::chrono::steady_clock::now();
+  const IniProfileReader reader(fresh);
+  sum = 0;
+  for (int i = 0; i < kKeys; ++i)
+    sum += reader.GetInt("S", "KEY" + std::to_string(i));
+  EXPECT_EQ(sum, (long long)(kKeys - 1) * kKeys / 2);
+  EXPECT_EQ(reader.GetString("filler", "f"), "1");
+  EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(60));
+}
+
+TEST_F(IniTest, OneKeyOfAFileTooBigToKeepIsFoundByTheSameRules) {
+  // 8 MiB of short lines would index to more than the cache keeps: a read of one key scans
+  // for it instead, and must answer as the index does.
+  std::string text = "[S]\nkey1=\"quoted\"\nkey2=2\n[s]\nkey3=3\n";
+  text += ManyLines(size_t(8) << 20, 10);
+  const std::string path = Write("huge.ini", text);
+  MakeOld(path);
+  EXPECT_EQ(IniGetString("s", "KEY1", path), "quoted");
+  EXPECT_EQ(IniGetInt("S", "key2", path), 2);
+  EXPECT_EQ(IniGetString("S", "key3", path), "") << "only the first section of a name counts";
+  EXPECT_EQ(IniGetString("filler", "f", path), "1");
+  EXPECT_EQ(IniGetString("filler", "missing", path), "");
+  const IniProfileReader reader(path);
+  EXPECT_EQ(reader.GetString("s", "key1"), "quoted");
+  EXPECT_EQ(reader.GetInt("FILLER", "F"), 1);
+}
+
+TEST_F(IniTest, ProfileReadsSeeEveryChangeOfAFile) {
+  const struct {
+    const char* name;
+    bool old;  // the file had not changed for minutes when first read
+    void (*change)(const std::string& path);
+  } cases[] = {
+      {"rewritten in place within the same instant", false,
+       [](const std::string& path) { std::ofstream(path, std::ios::binary) << "[S]\nv=2\n"; }},
+      {"rewritten in place, its time put back", true,
+       [](const std::string& path) {
+         const auto time = fs::last_write_time(path);
+         std::ofstream(path, std::ios::binary) << "[S]\nv=2\n";
+         fs::last_write_time(path, time);
+       }},
+      {"written by the profile writer", true,
+       [](const std::string& path) { ASSERT_TRUE(IniWriteString("S", "v", "2", path)); }},
+      {"replaced by another file", true,
+       [](const std::string& path) {
+         std::ofstream(path + ".new", std::ios::binary) << "[S]\nv=2\n";
+         fs::rename(path + ".new", path);
+       }},
+      {"removed", true, [](const std::string& path) { fs::remove(path); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("change.ini", "[S]\nv=1\n");
+    if (c.old)
+      MakeOld(path);
+    ASSERT_EQ(IniGetString("S", "v", path), "1");
+    ASSERT_EQ(IniGetString("S", "v", path), "1");
+    c.change(path);
+    EXPECT_EQ(IniGetString("S", "v", path), fs::exists(path) ? "2" : "");
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -75,8 +76,8 @@ TEST_F(LuaLimitsTest, RunawayScriptsFailTheLoadAndTheStateLivesOn) {
   }
 }
 
-// Time spent inside library calls is no instruction: a loop of them is stopped by the
-// deadline of processor time, and the calls that run long without allocating are bounded
+// Time spent inside library calls is no instruction: a loop of them is stopped by the budget
+// or the deadline of processor time, and the calls that run long without allocating are bounded
 // by the size of their work. Unbounded, each of these ran for minutes or for ever.
 TEST_F(LuaLimitsTest, LibraryCallsAreBoundedInTime) {
   const struct {
@@ -86,12 +87,11 @@ TEST_F(LuaLimitsTest, LibraryCallsAreBoundedInTime) {
   } cases[] = {
       {"empty repeats", "for i = 1, 100 do local s = string.rep('', 2^31 - 1) end", nullptr},
       {"loop of big repeats", "while true do local s = string.rep('x', 2^20) end",
-       "processor time budget exhausted"},
+       "budget exhausted"},
       {"loop of big repeats that catches its errors",
-       "while true do pcall(string.rep, 'x', 2^20) end", "processor time budget exhausted"},
+       "while true do pcall(string.rep, 'x', 2^20) end", "budget exhausted"},
       {"loop of substitutions",
-       "local s = string.rep('a', 2^20) while true do s:gsub('a', 'b') end",
-       "processor time budget exhausted"},
+       "local s = string.rep('a', 2^20) while true do s:gsub('a', 'b') end", "budget exhausted"},
       {"backtracking pattern",
        "return string.find(string.rep('a', 40), string.rep('a*', 12) .. 'b')",
        "pattern too complex"},
@@ -118,6 +118,83 @@ TEST_F(LuaLimitsTest, LibraryCallsAreBoundedInTime) {
     // Generous for a loaded machine: the deadline is three seconds of processor time.
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
     EXPECT_TRUE(lua_.DoString("after = 40 + 2"));
+  }
+}
+
+// A loop of library calls, each within its bound, runs few instructions of its own: each
+// call counts its work against the budget, so the loop ends by the instruction budget as
+// a loop of instructions does. Uncounted, each of these ran on until the deadline. The
+// tables and texts are made in a run of their own under the usual limits; the loops get a
+// tenth of the usual budget, which their calls spend within a few dozen calls.
+TEST_F(LuaLimitsTest, LoopsOfBoundedCallsSpendTheBudget) {
+  const char* const big = "t = {} for i = 1, 2^20 do t[i] = i end";
+  const struct {
+    const char* name;
+    const char* setup;
+    const char* loop;
+    const char* message;  // part of the reported error
+  } cases[] = {
+      {"searches that backtrack", "s = ('a'):rep(7000)", "while true do s:find('a*b') end",
+       "instruction budget exhausted"},
+      {"the same refused inside pcall", "s, p = ('a'):rep(40), ('a*'):rep(12) .. 'b'",
+       "while true do pcall(s.find, s, p) end", "instruction budget exhausted"},
+      {"cheap-looking searches", "s = ('a'):rep(990)", "while true do s:match('a*b') end",
+       "instruction budget exhausted"},
+      {"greatest keys", big, "while true do table.maxn(t) end", "instruction budget exhausted"},
+      {"insertions at the front", big, "while true do table.insert(t, 1, 0) table.remove(t, 1) end",
+       "instruction budget exhausted"},
+      {"sorts", "u = {} for i = 1, 2^17 do u[i] = i end", "while true do table.sort(u) end",
+       "instruction budget exhausted"},
+      {"a built-in comparison", "u = {} for i = 1, 2^17 do u[i] = i end", "table.sort(u, rawequal)",
+       "built-in function"},
+  };
+  CLuaWrapper::Limits small;
+  small.instructions = CLuaWrapper::Limits().instructions / 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(lua_.Open());
+    lua_.SetLimits(CLuaWrapper::Limits());
+    ASSERT_TRUE(lua_.DoString(c.setup));
+    lua_.SetLimits(small);
+    bool ok = true;
+    const std::string out = Run(c.loop, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_TRUE(lua_.DoString("after = 40 + 2"));
+  }
+}
+
+// With no count of instructions to stop it, the deadline is tested inside the calls: with
+// a deadline shorter than any one call, the loop ends within a call or two. Tested only
+// between instructions, it made well over a hundred calls first.
+TEST_F(LuaLimitsTest, DeadlineIsTestedInsideLibraryCalls) {
+  const struct {
+    const char* setup;
+    const char* loop;
+  } cases[] = {
+      {"s = ('a'):rep(7000)", "while true do calls = calls + 1 s:find('a*b') end"},
+      {"s, p = ('a'):rep(40), ('a*'):rep(12) .. 'b'",
+       "while true do calls = calls + 1 pcall(s.find, s, p) end"},
+      {"t = {} for i = 1, 2^20 do t[i] = i end",
+       "while true do calls = calls + 1 table.maxn(t) end"},
+  };
+  CLuaWrapper::Limits unbudgeted;
+  unbudgeted.instructions = UINT64_MAX;
+  unbudgeted.cpuMilliseconds = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loop);
+    ASSERT_TRUE(lua_.Open());
+    lua_.SetLimits(CLuaWrapper::Limits());
+    ASSERT_TRUE(lua_.DoString(std::string(c.setup) + " calls = 0"));
+    lua_.SetLimits(unbudgeted);
+    bool ok = true;
+    const std::string out = Run(c.loop, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(out.find("processor time budget exhausted"), std::string::npos) << out;
+    int calls = 0;
+    ASSERT_TRUE(lua_.GetInt("calls", calls));
+    EXPECT_GE(calls, 1);
+    EXPECT_LE(calls, 5);
   }
 }
 

@@ -98,6 +98,63 @@ TEST_F(LuaWrapperTest, DottedPathsReadOnlyTheirOwnType) {
   EXPECT_EQ(lua_gettop(L), 0);  // the reads leave the stack as they found it
 }
 
+TEST_F(LuaWrapperTest, DottedReadsLookUpTheirKeysWithoutCopyingTheTable) {
+  // An entry far bigger than what one table read may copy: a lookup must not copy it.
+  CLuaWrapper::Limits limits;
+  limits.treeBytes = 4096;
+  lua_.SetLimits(limits);
+  ASSERT_TRUE(lua_.DoString(
+      "big = {} for i = 1, 100000 do big[i] = {n = i} end\n"
+      "big.name = 'entry' ; big['7'] = {n = 'seven'} ; big.sub = {[-3] = {t = 'minus'}}"));
+  LuaNode tree;
+  EXPECT_FALSE(lua_.GetList("big", tree)) << "the whole table is over the read budget";
+  struct Case {
+    const char* path;
+    bool ok;
+    const char* value;
+  } cases[] = {
+      {"big.name", true, "entry"},  {"big.7.n", true, "seven"}, {"big.sub.-3.t", true, "minus"},
+      {"big.99999.n", false, ""},   {"big.07.n", false, ""},    {"big.1e1.n", false, ""},
+      {"big.name.more", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    EXPECT_EQ(lua_.GetString(c.path, text), c.ok) << c.path;
+    EXPECT_EQ(text, c.value) << c.path;
+  }
+  int n = 0;
+  for (int i = 1; i <= 100000; i += 997) {
+    ASSERT_TRUE(lua_.GetInt("big." + std::to_string(i) + ".n", n));
+    EXPECT_EQ(n, i);
+  }
+  EXPECT_EQ(lua_gettop(lua_.State()), 0);
+}
+
+TEST_F(LuaWrapperTest, TextsAreCutWhereAsked) {
+  // "\xD6\xD0" is one double-byte character; a cut never splits it.
+  ASSERT_TRUE(lua_.DoString("s = string.rep('ab', 1000000) ; t = {g = 'a\\214\\208b'}"));
+  const struct {
+    const char* path;
+    size_t most;
+    std::string value;
+  } cases[] = {
+      {"s", 5, "ababa"},
+      {"t.g", 2, "a"},
+      {"t.g", 3, "a\xD6\xD0"},
+      {"t.g", 100,
+       "a\xD6\xD0"
+       "b"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    ASSERT_TRUE(lua_.GetString(c.path, text, c.most)) << c.path;
+    EXPECT_EQ(text, c.value) << c.path << " " << c.most;
+  }
+  std::string whole;
+  ASSERT_TRUE(lua_.GetString("s", whole));
+  EXPECT_EQ(whole.size(), 2000000u);
+}
+
 TEST_F(LuaWrapperTest, GetListBuildsTheTree) {
   ASSERT_TRUE(
       lua_.DoString("cfg = {name = 'n', count = 3, on = true, [5] = 'five', "

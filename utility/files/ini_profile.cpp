@@ -1,8 +1,11 @@
 #include "utility/files/ini_profile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files.h"
@@ -78,11 +81,131 @@ std::vector<std::string_view> SplitLines(std::string_view data, bool* crlf = nul
   return lines;
 }
 
-bool ReadValue(std::string_view section, std::string_view key, std::string_view path,
-               std::string* value) {
+}  // namespace
+
+// A file's sections as the profile reader sees them: the first section of each name, in it
+// the first value of each key (quotes stripped), all names folded.
+struct IniProfileReader::Index {
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> sections;
+  size_t bytes = 0;  // about what the index holds in memory
+};
+
+namespace {
+
+// Bookkeeping of a map entry beyond its texts.
+constexpr size_t kEntryOverhead = 64;
+// The most the parsed files kept for later reads may hold together.
+constexpr size_t kMaxCachedBytes = size_t(32) << 20;
+
+std::shared_ptr<const IniProfileReader::Index> ParseProfile(std::string_view data) {
+  auto index = std::make_shared<IniProfileReader::Index>();
+  std::unordered_map<std::string, std::string>* current = nullptr;
+  for (std::string_view raw : SplitLines(data)) {
+    Line line = ParseLine(raw);
+    if (line.kind == Line::kSection) {
+      auto [it, added] = index->sections.try_emplace(Utility::GbkFoldNoCase(line.name));
+      current = added ? &it->second : nullptr;  // only the first section of a name counts
+      index->bytes += kEntryOverhead + it->first.size();
+    } else if (line.kind == Line::kKey && current) {
+      std::string_view v = line.value;
+      if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+      auto [it, added] = current->try_emplace(Utility::GbkFoldNoCase(line.name), v);
+      if (added)
+        index->bytes += kEntryOverhead + it->first.size() + it->second.size();
+    }
+  }
+  return index;
+}
+
+// Files read through the per-key functions, kept by path while their stamp stays the same:
+// a reader asking a file for many keys reads and splits it once. Only a file that has not
+// changed for a while is kept, so a change the file system's clock cannot tell apart is
+// never missed; the least recently used files go first when the cache is full.
+struct CachedProfile {
+  platform::FileStamp stamp;
+  std::shared_ptr<const IniProfileReader::Index> index;
+  uint64_t lastUse = 0;
+};
+std::mutex g_cacheMutex;
+std::unordered_map<std::string, CachedProfile> g_cache;
+size_t g_cachedBytes = 0;
+uint64_t g_uses = 0;
+
+void ForgetCachedLocked(const std::string& path) {
+  auto it = g_cache.find(path);
+  if (it == g_cache.end())
+    return;
+  g_cachedBytes -= it->second.index->bytes;
+  g_cache.erase(it);
+}
+
+// Whether the index of `data` would be more than the cache keeps: such a file is parsed anew
+// for every reader, so a reader that wants one key is better served by a scan for that key.
+bool TooBigToKeep(std::string_view data) {
+  const size_t lines = size_t(std::count(data.begin(), data.end(), '\n')) + 1;
+  return data.size() + lines * kEntryOverhead > kMaxCachedBytes;
+}
+
+// The file's index, from the cache when its stamp is unchanged. Null when the file cannot be
+// read; with `oneKey` given, also null for a file too big to keep, whose bytes then go to
+// `oneKey` unparsed.
+std::shared_ptr<const IniProfileReader::Index> LoadProfile(std::string_view path,
+                                                           std::string* oneKey = nullptr) {
+  platform::FileStamp stamp;
+  if (!platform::ReadFileStamp(path, &stamp))
+    return nullptr;
+  const std::string key(path);
+  {
+    std::lock_guard<std::mutex> guard(g_cacheMutex);
+    auto it = g_cache.find(key);
+    if (it != g_cache.end() && it->second.stamp.SameContentAs(stamp)) {
+      it->second.lastUse = ++g_uses;
+      return it->second.index;
+    }
+  }
   std::string data;
   if (!platform::ReadWholeFile(path, &data, CIniFile::kMaxFileBytes))
+    return nullptr;
+  if (oneKey && TooBigToKeep(data)) {
+    *oneKey = std::move(data);
+    return nullptr;
+  }
+  std::shared_ptr<const IniProfileReader::Index> index = ParseProfile(data);
+  // The stamp was read before the bytes: a change in between gives the next read another
+  // stamp, which reads the file again.
+  std::lock_guard<std::mutex> guard(g_cacheMutex);
+  ForgetCachedLocked(key);
+  if (!stamp.settled || index->bytes > kMaxCachedBytes)
+    return index;
+  while (g_cachedBytes + index->bytes > kMaxCachedBytes && !g_cache.empty()) {
+    auto oldest = g_cache.begin();
+    for (auto it = g_cache.begin(); it != g_cache.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse)
+        oldest = it;
+    ForgetCachedLocked(oldest->first);
+  }
+  g_cache[key] = CachedProfile{stamp, index, ++g_uses};
+  g_cachedBytes += index->bytes;
+  return index;
+}
+
+bool FindIn(const IniProfileReader::Index& index, std::string_view section, std::string_view key,
+            std::string* value) {
+  auto s = index.sections.find(Utility::GbkFoldNoCase(section));
+  if (s == index.sections.end())
     return false;
+  auto k = s->second.find(Utility::GbkFoldNoCase(key));
+  if (k == s->second.end())
+    return false;
+  *value = k->second;
+  return true;
+}
+
+// One key of a file's text, by the same rules as the index: the first section of the name,
+// the first key in it, quotes stripped.
+bool ScanForKey(std::string_view data, std::string_view section, std::string_view key,
+                std::string* value) {
   bool inSection = false;
   for (std::string_view raw : SplitLines(data)) {
     Line line = ParseLine(raw);
@@ -101,10 +224,19 @@ bool ReadValue(std::string_view section, std::string_view key, std::string_view 
   return false;
 }
 
+// The value of one key: through the kept index, or a scan when the file is too big to keep.
+bool FindOne(std::string_view section, std::string_view key, std::string_view path,
+             std::string* value) {
+  std::string unparsed;
+  if (std::shared_ptr<const IniProfileReader::Index> index = LoadProfile(path, &unparsed))
+    return FindIn(*index, section, key, value);
+  return ScanForKey(unparsed, section, key, value);
+}
+
 std::vector<std::string> ReadFields(std::string_view section, std::string_view key,
                                     std::string_view path) {
   std::string value;
-  ReadValue(section, key, path, &value);
+  FindOne(section, key, path, &value);
   std::vector<std::string> fields;
   SplitString(Utility::CutGbk(value, kFieldBuffer - 1), ',', fields);
   return fields;
@@ -114,16 +246,23 @@ std::mutex g_writeMutex;
 
 }  // namespace
 
-std::string IniGetString(std::string_view section, std::string_view key, std::string_view path) {
-  std::string value;
-  if (!ReadValue(section, key, path, &value))
-    return std::string();
-  return Utility::CutGbk(value, kStringBuffer - 1);
+IniProfileReader::IniProfileReader(std::string_view path) : index_(LoadProfile(path)) {}
+
+IniProfileReader::~IniProfileReader() = default;
+
+bool IniProfileReader::Find(std::string_view section, std::string_view key,
+                            std::string* value) const {
+  return index_ && FindIn(*index_, section, key, value);
 }
 
-int IniGetInt(std::string_view section, std::string_view key, std::string_view path) {
-  std::string value;
-  if (!ReadValue(section, key, path, &value))
+namespace {
+
+std::string StringOf(bool found, const std::string& value) {
+  return found ? Utility::CutGbk(value, kStringBuffer - 1) : std::string();
+}
+
+int IntOf(bool found, const std::string& value) {
+  if (!found)
     return 0;
   size_t i = 0;
   bool negative = false;
@@ -133,6 +272,32 @@ int IniGetInt(std::string_view section, std::string_view key, std::string_view p
   for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
     result = result * 10 + uint32_t(value[i] - '0');
   return int(negative ? 0u - result : result);
+}
+
+}  // namespace
+
+std::string IniProfileReader::GetString(std::string_view section, std::string_view key) const {
+  std::string value;
+  const bool found = Find(section, key, &value);
+  return StringOf(found, value);
+}
+
+int IniProfileReader::GetInt(std::string_view section, std::string_view key) const {
+  std::string value;
+  const bool found = Find(section, key, &value);
+  return IntOf(found, value);
+}
+
+std::string IniGetString(std::string_view section, std::string_view key, std::string_view path) {
+  std::string value;
+  const bool found = FindOne(section, key, path, &value);
+  return StringOf(found, value);
+}
+
+int IniGetInt(std::string_view section, std::string_view key, std::string_view path) {
+  std::string value;
+  const bool found = FindOne(section, key, path, &value);
+  return IntOf(found, value);
 }
 
 platform::ColorRef IniGetColor(std::string_view section, std::string_view key,
@@ -190,6 +355,10 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
     return false;
 
   std::lock_guard<std::mutex> guard(g_writeMutex);
+  {
+    std::lock_guard<std::mutex> cacheGuard(g_cacheMutex);
+    ForgetCachedLocked(std::string(path));
+  }
   std::string data;
   // A missing file is created; one that is there but cannot be read (or is too big to be
   // a settings file) is left alone rather than replaced by the one entry.

@@ -9,10 +9,28 @@
 // Safe from any thread; writes are serialised within the process.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/geometry.h"
+
+// A file read once, for a reader that asks it for many keys; the functions below read
+// through the same files, kept while they stay unchanged.
+class IniProfileReader {
+ public:
+  struct Index;
+  explicit IniProfileReader(std::string_view path);
+  ~IniProfileReader();
+  // As IniGetString and IniGetInt below.
+  std::string GetString(std::string_view section, std::string_view key) const;
+  int GetInt(std::string_view section, std::string_view key) const;
+  // The whole value; false when missing.
+  bool Find(std::string_view section, std::string_view key, std::string* value) const;
+
+ private:
+  std::shared_ptr<const Index> index_;
+};
 
 // The value (at most 1023 bytes), "" when missing.
 std::string IniGetString(std::string_view section, std::string_view key, std::string_view path);

@@ -98,6 +98,15 @@ double PatternWorstCase(const char* p, size_t m, size_t n, bool plain) {
 
 namespace {
 
+// Bytes copied in one instruction's time.
+constexpr double kBytesPerInstruction = 64;
+
+void Charge(lua_State* L, double instructions) {
+  void* ud = nullptr;
+  lua_getallocf(L, &ud);
+  static_cast<LuaWorkMeter*>(ud)->Charge(L, instructions);
+}
+
 // Calls the original function (upvalue 1) with this call's arguments and returns its
 // results.
 int CallOriginal(lua_State* L) {
@@ -113,31 +122,43 @@ int CallOriginal(lua_State* L) {
 // when its real work passes the bound.
 template <PatternCall kCall>
 int BoundedPattern(lua_State* L) {
+  double steps = 1;
   if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER) {
     if (lua_type(L, 2) == LUA_TSTRING || lua_type(L, 2) == LUA_TNUMBER) {
       size_t n = 0, m = 0;
       const char* subject = lua_tolstring(L, 1, &n);
       const char* pattern = lua_tolstring(L, 2, &m);
       const bool plain = kCall == PatternCall::kFind && lua_toboolean(L, 4);
-      if (PatternWorstCase(pattern, m, n, plain) > kMaxPatternSteps) {
-        bool refused = plain || !HasSpecials(pattern, m);  // a plain search costs its worst
-        if (!refused) {
-          const int extra = kCall == PatternCall::kGsub ? 4 : 3;
-          const bool given = lua_type(L, extra) == LUA_TNUMBER;
-          const long long init = kCall == PatternCall::kFind || kCall == PatternCall::kMatch
-                                     ? (given ? (long long)lua_tointeger(L, extra) : 1)
-                                     : 1;
-          const long long most = kCall == PatternCall::kGsub && given
-                                     ? (long long)lua_tointeger(L, extra)
-                                     : (long long)n + 1;
-          refused = MeasurePatternWork(subject, n, pattern, m, kCall, init, most, kMaxPatternSteps)
-                        .exhausted;
-        }
-        if (refused)
+      const double worst = PatternWorstCase(pattern, m, n, plain);
+      steps = double(n) + double(m) + 1;
+      if (plain || !HasSpecials(pattern, m)) {
+        steps = std::max(steps, worst);  // a plain search costs its worst
+        Charge(L, steps / kPatternStepsPerInstruction);
+        if (worst > kMaxPatternSteps)
           return luaL_error(L, "pattern too complex for a subject of %d bytes", int(n));
+        return CallOriginal(L);
+      }
+      if (worst > kMeasuredPatternSteps) {
+        const int extra = kCall == PatternCall::kGsub ? 4 : 3;
+        const bool given = lua_type(L, extra) == LUA_TNUMBER;
+        const long long init = kCall == PatternCall::kFind || kCall == PatternCall::kMatch
+                                   ? (given ? (long long)lua_tointeger(L, extra) : 1)
+                                   : 1;
+        const long long most = kCall == PatternCall::kGsub && given
+                                   ? (long long)lua_tointeger(L, extra)
+                                   : (long long)n + 1;
+        const PatternWork work =
+            MeasurePatternWork(subject, n, pattern, m, kCall, init, most, kMaxPatternSteps);
+        // The walk took as long as the call will: both count, refused or not.
+        steps = std::max(steps, 2 * work.steps);
+        Charge(L, steps / kPatternStepsPerInstruction);
+        if (work.exhausted)
+          return luaL_error(L, "pattern too complex for a subject of %d bytes", int(n));
+        return CallOriginal(L);
       }
     }
   }
+  Charge(L, steps / kPatternStepsPerInstruction);
   return CallOriginal(L);
 }
 
@@ -155,6 +176,7 @@ int BoundedRep(lua_State* L) {
   if (uint64_t(count) > most / bytes)
     return luaL_error(L, "not enough memory for string.rep");
   const size_t total = bytes * size_t(count);
+  Charge(L, double(total) / kBytesPerInstruction);
   // The state's own memory holds the work buffer, so its cap counts it.
   char* buffer = static_cast<char*>(lua_newuserdata(L, total));
   std::memcpy(buffer, text, bytes);
@@ -168,10 +190,69 @@ int BoundedRep(lua_State* L) {
 }
 
 // table.sort (t [, comp]): a comparison function runs under the instruction budget, but
-// the built-in comparisons of a huge table would not.
+// the built-in comparisons of a huge table would not, nor would a C function's.
 int BoundedSort(lua_State* L) {
-  if (lua_type(L, 1) == LUA_TTABLE && lua_objlen(L, 1) > kMaxSortedElements)
-    return luaL_error(L, "table.sort of more than %d elements", int(kMaxSortedElements));
+  if (lua_iscfunction(L, 2))
+    return luaL_error(L, "table.sort with a built-in function as its comparison");
+  if (lua_type(L, 1) == LUA_TTABLE) {
+    const size_t n = lua_objlen(L, 1);
+    if (n > kMaxSortedElements)
+      return luaL_error(L, "table.sort of more than %d elements", int(kMaxSortedElements));
+    double comparisons = double(n);
+    for (size_t k = n; k > 1; k >>= 1)
+      comparisons += double(n);
+    Charge(L, comparisons);
+  }
+  return CallOriginal(L);
+}
+
+// table.maxn (t): the largest positive number key, found by visiting every entry, each
+// visit counted.
+int BoundedMaxn(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  constexpr int kVisitsPerCharge = 4096;
+  lua_Number most = 0;
+  int visits = 0;
+  lua_pushnil(L);
+  while (lua_next(L, 1)) {
+    lua_pop(L, 1);
+    if (lua_type(L, -1) == LUA_TNUMBER) {
+      const lua_Number key = lua_tonumber(L, -1);
+      if (key > most)
+        most = key;
+    }
+    if (++visits == kVisitsPerCharge) {
+      Charge(L, visits);
+      visits = 0;
+    }
+  }
+  Charge(L, visits + 1);
+  lua_pushnumber(L, most);
+  return 1;
+}
+
+// table.insert (t, [pos,] v) and table.remove (t [, pos]) move every element after the
+// position: each move counts. `position` is the argument naming it, when given.
+void ChargeShift(lua_State* L, int position) {
+  if (lua_type(L, 1) != LUA_TTABLE)
+    return;
+  const double n = double(lua_objlen(L, 1));
+  double from = n;
+  if (lua_type(L, position) == LUA_TNUMBER)
+    from = std::max(1.0, std::min(n, double(lua_tonumber(L, position))));
+  Charge(L, n - from + 1);
+}
+
+int BoundedInsert(lua_State* L) {
+  if (lua_gettop(L) == 3)
+    ChargeShift(L, 2);
+  else
+    Charge(L, 1);
+  return CallOriginal(L);
+}
+
+int BoundedRemove(lua_State* L) {
+  ChargeShift(L, 2);
   return CallOriginal(L);
 }
 
@@ -201,6 +282,9 @@ void BoundExpensiveCalls(lua_State* L, const size_t* maxResultBytes) {
   Replace(L, "string", "gmatch", BoundedPattern<PatternCall::kGmatch>);
   Replace(L, "string", "gsub", BoundedPattern<PatternCall::kGsub>);
   Replace(L, "table", "sort", BoundedSort);
+  Replace(L, "table", "maxn", BoundedMaxn);
+  Replace(L, "table", "insert", BoundedInsert);
+  Replace(L, "table", "remove", BoundedRemove);
 }
 
 }  // namespace Utility

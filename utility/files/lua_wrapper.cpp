@@ -1,7 +1,9 @@
 #include "utility/files/lua_wrapper.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@ extern "C" {
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "utility/files/lua_bounded_calls.h"
+#include "utility/text/gbk_text.h"
 
 namespace {
 
@@ -44,16 +47,6 @@ int NumberToInt(double value) {
   if (value >= double(INT32_MAX))
     return INT32_MAX;
   if (value <= double(INT32_MIN))
-    return INT32_MIN;
-  return int(value);
-}
-
-// atoi without its undefined overflow: leading blanks, a sign, digits; saturates.
-int TextToInt(const std::string& text) {
-  long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (value > INT32_MAX)
-    return INT32_MAX;
-  if (value < INT32_MIN)
     return INT32_MIN;
   return int(value);
 }
@@ -225,7 +218,7 @@ bool LuaNode::GetNextSibling(LuaNode& out) const {
 
 // Shared by the state's allocator and its instruction hook; both reach it through the
 // allocator's user data, so coroutines of the state find it too.
-struct CLuaWrapper::Guard {
+struct CLuaWrapper::Guard final : Utility::LuaWorkMeter {
   Limits limits;
   size_t used = 0;         // bytes the state holds
   bool enforcing = false;  // limits apply only while a script runs: the wrapper's own
@@ -242,6 +235,8 @@ struct CLuaWrapper::Guard {
       timedOut = true;
     return timedOut;
   }
+
+  void Charge(lua_State* L, double instructions) override;
 };
 
 namespace {
@@ -252,8 +247,25 @@ constexpr int kHookEvery = 1000;
 constexpr unsigned kAllocationsPerTimeCheck = 256;
 constexpr size_t kLargeAllocation = size_t(64) << 10;
 
+void CountHook(lua_State* L, lua_Debug*);
+
+// The allocator's user data is the guard, passed as the work meter the bounded calls find.
+CLuaWrapper::Guard* GuardOf(void* ud) {
+  return static_cast<CLuaWrapper::Guard*>(static_cast<Utility::LuaWorkMeter*>(ud));
+}
+
+// Ends the run: from now on every instruction of this thread fails, so a pcall in the
+// script cannot catch the error and carry on: the instruction after it fails again.
+[[noreturn]] void Exhaust(lua_State* L, CLuaWrapper::Guard* guard) {
+  guard->exhausted = true;
+  lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
+  luaL_error(L,
+             guard->timedOut ? "processor time budget exhausted" : "instruction budget exhausted");
+  std::abort();  // luaL_error does not return
+}
+
 void* LimitedAlloc(void* ud, void* block, size_t oldSize, size_t newSize) {
-  auto* guard = static_cast<CLuaWrapper::Guard*>(ud);
+  auto* guard = GuardOf(ud);
   if (newSize == 0) {
     std::free(block);
     guard->used -= oldSize;
@@ -279,20 +291,27 @@ void* LimitedAlloc(void* ud, void* block, size_t oldSize, size_t newSize) {
 void CountHook(lua_State* L, lua_Debug*) {
   void* ud = nullptr;
   lua_getallocf(L, &ud);
-  auto* guard = static_cast<CLuaWrapper::Guard*>(ud);
+  auto* guard = GuardOf(ud);
   if (!guard->enforcing)
     return;
   if (!guard->exhausted && guard->left > uint64_t(kHookEvery) && !guard->PastDeadline()) {
     guard->left -= kHookEvery;
     return;
   }
-  // From now on every instruction of this thread fails, so a pcall in the script cannot
-  // catch the error and carry on: the instruction after it fails again.
-  guard->exhausted = true;
-  lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
-  luaL_error(L,
-             guard->timedOut ? "processor time budget exhausted" : "instruction budget exhausted");
+  Exhaust(L, guard);
 }
+
+}  // namespace
+
+void CLuaWrapper::Guard::Charge(lua_State* L, double instructions) {
+  if (!enforcing)
+    return;
+  if (exhausted || left == 0 || PastDeadline())
+    Exhaust(L, this);
+  left -= instructions >= double(left) ? left : uint64_t(std::max(0.0, instructions));
+}
+
+namespace {
 
 int Panic(lua_State* L) {
   std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n",
@@ -367,7 +386,7 @@ bool CLuaWrapper::Open() {
   Close();
   guard_->used = 0;
   guard_->enforcing = false;
-  state_ = lua_newstate(LimitedAlloc, guard_.get());
+  state_ = lua_newstate(LimitedAlloc, static_cast<Utility::LuaWorkMeter*>(guard_.get()));
   if (!state_)
     return false;
   lua_atpanic(state_, Panic);
@@ -439,83 +458,84 @@ bool CLuaWrapper::DoString(const std::string& chunk) {
   return Run(chunk.data(), chunk.size(), chunk, "DoString");
 }
 
+namespace {
+
+// Pushes t[piece] of the table at `table` without running metamethods: the string key,
+// or, when that holds nothing of the type wanted, the number key the piece spells (a
+// number key reads as its integer value in decimal).
+void PushField(lua_State* L, int table, const std::string& piece, int wantedType) {
+  lua_pushlstring(L, piece.data(), piece.size());
+  lua_rawget(L, table);
+  if (lua_type(L, -1) == wantedType)
+    return;
+  char* end = nullptr;
+  errno = 0;
+  const long long number = std::strtoll(piece.c_str(), &end, 10);
+  if (errno != 0 || end == piece.c_str() || *end != '\0' || number < INT32_MIN ||
+      number > INT32_MAX || std::to_string(number) != piece)
+    return;
+  lua_pop(L, 1);
+  lua_pushinteger(L, lua_Integer(number));
+  lua_rawget(L, table);
+}
+
+}  // namespace
+
 bool CLuaWrapper::GetValue(const std::string& path, Want want, std::string& text, double& number,
-                           bool& flag) {
+                           bool& flag, size_t maxTextBytes) {
   if (!state_)
     return false;
   std::vector<std::string> pieces = SplitPath(path);
-  if (pieces.empty())
+  // A dotted path reaches the named table and as many nested levels as a table read does.
+  if (pieces.empty() || pieces.size() > size_t(kMaxNestedTables) + 2 || !lua_checkstack(state_, 4))
     return false;
-
-  if (pieces.size() == 1) {
-    int top = lua_gettop(state_);
-    PushGlobalRaw(state_, pieces[0]);
-    int type = lua_type(state_, -1);
-    bool ok = false;
+  const bool dotted = pieces.size() > 1;
+  const int wantedType = want == Want::Bool     ? LUA_TBOOLEAN
+                         : want == Want::String ? LUA_TSTRING
+                                                : LUA_TNUMBER;
+  // Each step looks its one key up in the table before it: nothing of a table is copied,
+  // however big the entry it belongs to.
+  const int top = lua_gettop(state_);
+  PushGlobalRaw(state_, pieces[0]);
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    if (lua_type(state_, -1) != LUA_TTABLE) {
+      lua_settop(state_, top);
+      return false;
+    }
+    PushField(state_, lua_gettop(state_), pieces[i],
+              i + 1 == pieces.size() ? wantedType : LUA_TTABLE);
+    lua_remove(state_, -2);
+  }
+  bool ok = lua_type(state_, -1) == wantedType;
+  if (ok) {
     switch (want) {
-      case Want::Int:
-        if ((ok = type == LUA_TNUMBER))
-          number = double(NumberToInt(lua_tonumber(state_, -1)));
+      case Want::Int: {
+        // A value inside a table reads as its "%f" text would: an infinity as 0.
+        const double value = lua_tonumber(state_, -1);
+        number = double(dotted && std::isinf(value) ? 0 : NumberToInt(value));
         break;
+      }
       case Want::Double:
-        if ((ok = type == LUA_TNUMBER))
-          number = lua_tonumber(state_, -1);
+        number = lua_tonumber(state_, -1);
+        if (dotted)  // six decimals, as the text of a table's value has
+          number = std::atof(FormatNumber(number).c_str());
         break;
       case Want::Bool:
-        if ((ok = type == LUA_TBOOLEAN))
-          flag = lua_toboolean(state_, -1) != 0;
+        flag = lua_toboolean(state_, -1) != 0;
         break;
-      case Want::String:
-        if ((ok = type == LUA_TSTRING)) {
-          size_t length = 0;
-          const char* s = lua_tolstring(state_, -1, &length);
-          text.assign(s, length);
-        }
-        break;
-    }
-    lua_settop(state_, top);
-    return ok;
-  }
-
-  LuaNode root;
-  if (!GetList(pieces[0], root) || root.Type() != LUA_TTABLE)
-    return false;
-  const LuaNode* table = &root;
-  for (size_t i = 1; i + 1 < pieces.size(); ++i) {
-    const LuaNode* found = nullptr;
-    for (const LuaNode* c = table->FirstChild(); c; c = c->NextSibling()) {
-      if (c->Type() == LUA_TTABLE && c->Key() == pieces[i]) {
-        found = c;
+      case Want::String: {
+        size_t length = 0;
+        const char* s = lua_tolstring(state_, -1, &length);
+        // One byte more than asked, so that the cut can tell a whole character at the end.
+        text.assign(s, std::min(length, maxTextBytes == SIZE_MAX ? length : maxTextBytes + 1));
+        if (length > maxTextBytes)
+          text = Utility::CutGbk(text, maxTextBytes);
         break;
       }
     }
-    if (!found)
-      return false;
-    table = found;
   }
-  int wantedType = want == Want::Bool     ? LUA_TBOOLEAN
-                   : want == Want::String ? LUA_TSTRING
-                                          : LUA_TNUMBER;
-  for (const LuaNode* c = table->FirstChild(); c; c = c->NextSibling()) {
-    if (c->Type() != wantedType || c->Key() != pieces.back())
-      continue;
-    switch (want) {
-      case Want::Int:
-        number = double(TextToInt(c->Value()));
-        break;
-      case Want::Double:
-        number = std::atof(c->Value().c_str());
-        break;
-      case Want::Bool:
-        flag = TextToInt(c->Value()) != 0;
-        break;
-      case Want::String:
-        text = c->Value();
-        break;
-    }
-    return true;
-  }
-  return false;
+  lua_settop(state_, top);
+  return ok;
 }
 
 bool CLuaWrapper::GetInt(const std::string& path, int& out) {
@@ -548,11 +568,11 @@ bool CLuaWrapper::GetBool(const std::string& path, bool& out) {
   return true;
 }
 
-bool CLuaWrapper::GetString(const std::string& path, std::string& out) {
+bool CLuaWrapper::GetString(const std::string& path, std::string& out, size_t maxBytes) {
   out.clear();
   double number = 0;
   bool flag = false;
-  return GetValue(path, Want::String, out, number, flag);
+  return GetValue(path, Want::String, out, number, flag, maxBytes);
 }
 
 bool CLuaWrapper::GetList(const std::string& name, LuaNode& out) {

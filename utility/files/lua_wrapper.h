@@ -12,7 +12,8 @@
 // state's memory (its allocator refuses more) and a deadline of processor time, checked
 // from the hook and from the allocator, since time spent inside a library call is no
 // instruction. The library calls that can run long without allocating (string.rep, the
-// pattern functions, table.sort) are bounded by the size of their work. A script that
+// pattern functions, table.sort, maxn, insert and remove) are bounded by the size of their
+// work, count that work against the instruction budget and test the deadline. A script that
 // reaches any bound fails like any script error, and the state stays usable. Reading a table into a
 // tree is bounded too, since shared sub-tables could make a small state describe an enormous tree.
 //
@@ -139,12 +140,14 @@ class CLuaWrapper {
   bool DoFile(const std::string& path);
   bool DoString(const std::string& chunk);
 
-  // Dotted-path reads. Out values are written only on success; GetString empties its out
-  // text first.
+  // Dotted-path reads, each looking its keys up in the state (nothing is copied but the
+  // value). Out values are written only on success; GetString empties its out text first.
   bool GetInt(const std::string& path, int& out);
   bool GetDouble(const std::string& path, double& out);
   bool GetBool(const std::string& path, bool& out);
-  bool GetString(const std::string& path, std::string& out);
+  // A text longer than `maxBytes` is cut there (never inside a double-byte character);
+  // only what is kept is copied.
+  bool GetString(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
   // Reads the global `name` into a node tree: the named table and 8 levels of nested
   // tables; deeper tables are nodes of type table without children.
   bool GetList(const std::string& name, LuaNode& out);
@@ -169,7 +172,8 @@ class CLuaWrapper {
 
  private:
   enum class Want { Int, Double, Bool, String };
-  bool GetValue(const std::string& path, Want want, std::string& text, double& number, bool& flag);
+  bool GetValue(const std::string& path, Want want, std::string& text, double& number, bool& flag,
+                size_t maxTextBytes = SIZE_MAX);
   // False when the tree grew past its byte budget (`budget` is what is left).
   static bool ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& firstChild, int depth,
                         size_t& budget);
