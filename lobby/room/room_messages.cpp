@@ -36,6 +36,10 @@ void OnPlayerList(IRoomPlayers& rooms, const MsgPlayerList& m, int roomId) {
     OnPlayerListTables(m, *tables);
   for (int32_t i = 0; i < count; ++i)
     rooms.RefreshPlayerRow(roomId, m.users[i]);
+  // The game list's players follow the room's own. Their rows are keyed by player, so one
+  // reading of the list per message shows what one reading per listed player would.
+  if (count > 0)
+    rooms.ShowListedPlayers(roomId);
 }
 
 void OnPlayerChangeSeat(IRoomPlayers& rooms, const MsgPlayerChangeSeat& m, int roomId) {
