@@ -204,6 +204,47 @@ TEST_F(ExeLobbyTest, OwnProgramOnly) {
 }
 
 // (Short name: the socket path lives in the scratch folder named after it.)
+// Leaving the room of a game program: the program registered for its room with the main
+// window asks to leave it (its control operation 5); in a room of type 1 the main window
+// tells the game server and leaves the room, which tells the program that its room's game
+// is closed (operation 5), and the program ends. The room's link and its program are
+// forgotten.
+TEST_F(ExeLobbyTest, LeaveOp5) {
+  dlg_->RoomRoad().QueueGameConnect("127.0.0.1", centre_.Port("game"), kProgramRoom);
+  EXPECT_EQ(centretest::AwaitLine(centre_, "GAMEENTER " + me_ + " "),
+            "GAMEENTER " + me_ + " 201 0");
+  const std::vector<std::string> argv = ProgramArgs();
+  ASSERT_FALSE(argv.empty());
+  game::SampleProgram sample;
+  ASSERT_TRUE(sample.Start(argv));
+  dlg_->Core().store.NoteStartedGameProgram(sample.Pid(), "exesample");
+  dlg_->RoomWnd()->ExeChannel()->ExpectProgram(uint32_t(sample.Pid()));
+  const std::string ready = sample.WaitFor("READY ");
+  ASSERT_FALSE(ready.empty());
+  const platform::WindowHandle program = std::stoull(ready.substr(6));
+  ASSERT_EQ(sample.WaitFor("HELLO "), "HELLO " + dlg_->Session().account);
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->GamePrograms().Program(kProgramRoom) == program; }));
+
+  // The room as a game list may give it: of type 1, where a program's leave request leaves
+  // the room (in rooms of type 2 it only stands the player up).
+  RoomInfo room = dlg_->Core().store.GetRoomInfo(kProgramRoom);
+  room.roomtype = 1;
+  dlg_->Core().store.UpdateRoomInfo(kProgramRoom, room);
+  sample.Command("ctrl 5");
+  // The program hears operation 5 for its room and ends; the game server was told.
+  EXPECT_EQ(sample.WaitFor("OPER "), "OPER 201 5");
+  EXPECT_EQ(centretest::AwaitLine(centre_, "PLAYERACT " + me_ + " "),
+            "PLAYERACT " + me_ + " 201 0");
+  EXPECT_TRUE(sample.Ended()) << "a program whose room's game is closed ends";
+  EXPECT_EQ(dlg_->GamePrograms().Program(kProgramRoom), platform::kNoWindow);
+  EXPECT_EQ(dlg_->Core().store.FindGameProgram(kProgramRoom), nullptr);
+  EXPECT_TRUE(PumpUntil([&] {
+    return dlg_->Network().Registry()->GetGameClient(kProgramRoom) == nullptr;
+  })) << "the room's link is closed";
+  EXPECT_FALSE(dlg_->Network().IsConnecting(kProgramRoom)) << "the room is left";
+}
+
+// (Short name: the socket path lives in the scratch folder named after it.)
 // The quit's end of the game programs: the program the room window started for the class,
 // registered for its room, is ended; a program the lobby did not start (a copy of the sample
 // outside the games folder) cannot register for a room and is left running.
