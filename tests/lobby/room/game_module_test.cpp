@@ -11,8 +11,8 @@
 
 #include "lobby/account/bank_view.h"
 #include "lobby/core/caches.h"
-#include "lobby/room/game_callback.h"
 #include "lobby/lobby_core.h"
+#include "lobby/room/game_callback.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_dlg.h"
 #include "lobby/room/game_host.h"

@@ -35,12 +35,14 @@ TEST_F(ListedPlayersRoadTest, TheGameListsPlayerShowsInTheRoomsSidePanel) {
   EXPECT_EQ(texts, (std::vector<std::string>{"1", platform::Utf8ToGbk("示例玩家"), "5000"}));
   EXPECT_TRUE(panel->IsVisible());
   // Beside the room's own players: the demo players and the player himself.
-  const UserInfo me = dlg_->Core().store.GetRoomPlayer(lobby_test::kSampleRoom, dlg_->Session().Key());
+  const UserInfo me =
+      dlg_->Core().store.GetRoomPlayer(lobby_test::kSampleRoom, dlg_->Session().Key());
   EXPECT_FALSE(list->GetTexts(controls::MakePlayerKey(me.areaId, me.userId)).empty());
   EXPECT_GT(list->RowCount(), 2u);
   // The listed player is shown only: the room does not count him among its players.
-  EXPECT_EQ(dlg_->Core().store.GetRoomPlayer(lobby_test::kSampleRoom, CSession::MakeKey(0, 20001)).userId,
-            0);
+  EXPECT_EQ(
+      dlg_->Core().store.GetRoomPlayer(lobby_test::kSampleRoom, CSession::MakeKey(0, 20001)).userId,
+      0);
 }
 
 }  // namespace
