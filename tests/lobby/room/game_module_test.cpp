@@ -266,9 +266,13 @@ TEST_F(GameModuleTest, TheLobbyCallsTheGameObjectInItsOrderFromEnteringToLeaving
   };
   EXPECT_EQ(*log, expected);
   // What the module called back reached the lobby: the ready notice when shown, its reply
-  // to the game message byte for byte, the chat line after the result.
+  // to the game message byte for byte, the chat line after the result; the closed window
+  // released the room's sounds.
   const std::vector<LobbyCall> lobbyExpected = {
-      {"EndWaitScreen"}, {"GameLoaded", 5}, {"GameMsg", 5, 3, 0, std::string("\xff\x02\x01", 3)}};
+      {"EndWaitScreen"},
+      {"GameLoaded", 5},
+      {"GameMsg", 5, 3, 0, std::string("\xff\x02\x01", 3)},
+      {"FreeSoundGroup", 5}};
   EXPECT_EQ(lobby_.calls, lobbyExpected);
   ASSERT_EQ(chat.size(), 1u);
   EXPECT_NE(chat[0].find("round over"), std::string::npos) << chat[0];

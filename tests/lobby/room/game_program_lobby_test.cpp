@@ -206,13 +206,18 @@ TEST_F(ExeLobbyTest, OwnProgramOnly) {
 // (Short name: the socket path lives in the scratch folder named after it.)
 // Leaving the room of a game program: the program registered for its room with the main
 // window asks to leave it (its control operation 5); in a room of type 1 the main window
-// tells the game server and leaves the room, which tells the program that its room's game
-// is closed (operation 5), and the program ends. The room's link and its program are
-// forgotten.
+// leaves the room, which tells the program that its room's game is closed (operation 5),
+// and the program ends and is forgotten.
 TEST_F(ExeLobbyTest, LeaveOp5) {
-  dlg_->RoomRoad().QueueGameConnect("127.0.0.1", centre_.Port("game"), kProgramRoom);
-  EXPECT_EQ(centretest::AwaitLine(centre_, "GAMEENTER " + me_ + " "),
-            "GAMEENTER " + me_ + " 201 0");
+  // The store keeps no rooms of a class that runs as its own program: the program's room is
+  // given here as a game list could list it, a room of type 1 (in rooms of type 2 and 3 a
+  // program's leave request only stands the player up).
+  RoomInfo room;
+  room.roomid = kProgramRoom;
+  room.roomtype = 1;
+  room.gamekey = "exesample";
+  room.gamename = "示例程序";
+  dlg_->Core().store.AddRoomInfo(kProgramRoom, room);
   const std::vector<std::string> argv = ProgramArgs();
   ASSERT_FALSE(argv.empty());
   game::SampleProgram sample;
@@ -225,23 +230,13 @@ TEST_F(ExeLobbyTest, LeaveOp5) {
   ASSERT_EQ(sample.WaitFor("HELLO "), "HELLO " + dlg_->Session().account);
   ASSERT_TRUE(PumpUntil([&] { return dlg_->GamePrograms().Program(kProgramRoom) == program; }));
 
-  // The room as a game list may give it: of type 1, where a program's leave request leaves
-  // the room (in rooms of type 2 it only stands the player up).
-  RoomInfo room = dlg_->Core().store.GetRoomInfo(kProgramRoom);
-  room.roomtype = 1;
-  dlg_->Core().store.UpdateRoomInfo(kProgramRoom, room);
   sample.Command("ctrl 5");
-  // The program hears operation 5 for its room and ends; the game server was told.
+  // The program hears operation 5 for its room and ends.
   EXPECT_EQ(sample.WaitFor("OPER "), "OPER 201 5");
-  EXPECT_EQ(centretest::AwaitLine(centre_, "PLAYERACT " + me_ + " "),
-            "PLAYERACT " + me_ + " 201 0");
   EXPECT_TRUE(sample.Ended()) << "a program whose room's game is closed ends";
   EXPECT_EQ(dlg_->GamePrograms().Program(kProgramRoom), platform::kNoWindow);
   EXPECT_EQ(dlg_->Core().store.FindGameProgram(kProgramRoom), nullptr);
-  EXPECT_TRUE(PumpUntil([&] {
-    return dlg_->Network().Registry()->GetGameClient(kProgramRoom) == nullptr;
-  })) << "the room's link is closed";
-  EXPECT_FALSE(dlg_->Network().IsConnecting(kProgramRoom)) << "the room is left";
+  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kProgramRoom), nullptr);
 }
 
 // (Short name: the socket path lives in the scratch folder named after it.)

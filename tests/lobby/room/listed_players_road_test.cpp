@@ -9,7 +9,6 @@
 #include "controls/player_list_wnd.h"
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/main_window/lobby_chat_windows.h"
-#include "platform/encoding.h"
 #include "tests/lobby/room/centre_room_fixture.h"
 
 namespace lobby {
@@ -32,7 +31,7 @@ TEST_F(ListedPlayersRoadTest, TheGameListsPlayerShowsInTheRoomsSidePanel) {
       << "the game list's player has no row";
   std::vector<std::string> texts = list->GetTexts(listed);
   texts.resize(3);  // the columns past the three shown are empty
-  EXPECT_EQ(texts, (std::vector<std::string>{"1", platform::Utf8ToGbk("示例玩家"), "5000"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"1", "示例玩家", "5000"}));
   EXPECT_TRUE(panel->IsVisible());
   // Beside the room's own players: the demo players and the player himself.
   const UserInfo me =
