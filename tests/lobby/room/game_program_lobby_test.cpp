@@ -205,19 +205,12 @@ TEST_F(ExeLobbyTest, OwnProgramOnly) {
 
 // (Short name: the socket path lives in the scratch folder named after it.)
 // Leaving the room of a game program: the program registered for its room with the main
-// window asks to leave it (its control operation 5); in a room of type 1 the main window
-// leaves the room, which tells the program that its room's game is closed (operation 5),
-// and the program ends and is forgotten.
+// window asks to leave it (its control operation 5). The classes that run as programs list
+// no rooms, so the store holds no record of the program's room and it reads as a match in no
+// state: the main window leaves it as a match room, which tells the program that its room's
+// game is closed (operation 5); the program ends and is forgotten.
 TEST_F(ExeLobbyTest, LeaveOp5) {
-  // The store keeps no rooms of a class that runs as its own program: the program's room is
-  // given here as a game list could list it, a room of type 1 (in rooms of type 2 and 3 a
-  // program's leave request only stands the player up).
-  RoomInfo room;
-  room.roomid = kProgramRoom;
-  room.roomtype = 1;
-  room.gamekey = "exesample";
-  room.gamename = "示例程序";
-  dlg_->Core().store.AddRoomInfo(kProgramRoom, room);
+  ASSERT_FALSE(dlg_->Core().store.HasRoomInfo(kProgramRoom));
   const std::vector<std::string> argv = ProgramArgs();
   ASSERT_FALSE(argv.empty());
   game::SampleProgram sample;
