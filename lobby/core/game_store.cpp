@@ -232,6 +232,7 @@ bool CGameStore::ReadGameList(const std::string& programFolder) {
 }
 
 void CGameStore::ReadClasses(CLuaWrapper& lua, const std::string& programFolder) {
+  gameListFolder_ = programFolder;
   version_ = ReadText(lua, "version");
 
   const int matchNum = ReadCount(lua, "matchnum");
@@ -333,6 +334,13 @@ void CGameStore::ShowListedPlayers(const std::string& programFolder, int32_t roo
     if (views_.room)
       views_.room->UpdatePlayerRow(roomId, player);
   }
+}
+
+void CGameStore::ShowListedPlayers(int32_t roomId) {
+  // Before a game list was read there is no file to run (an empty folder would name one in
+  // the working folder).
+  if (!gameListFolder_.empty())
+    ShowListedPlayers(gameListFolder_, roomId);
 }
 
 void CGameStore::AddRoomInfo(int32_t id, const RoomInfo& room) {

@@ -125,6 +125,8 @@ class CGameStore {
   void ReloadClassPictures(const std::string& skinFolder);
   // The players listed in gamelist.lua, each handed to the room's player list.
   void ShowListedPlayers(const std::string& programFolder, int32_t roomId);
+  // The same from the game list the store was filled from; nothing before it was read.
+  void ShowListedPlayers(int32_t roomId);
   const std::string& Version() const { return version_; }
   const LobbyConfig& Config() const { return config_; }
   LobbyConfig& Config() { return config_; }
@@ -213,6 +215,7 @@ class CGameStore {
   LogSink log_;
   HostResolver resolve_;
   std::string version_;
+  std::string gameListFolder_;  // the program folder whose game list was read last
   LobbyConfig config_;
   std::map<int32_t, RoomInfo> rooms_;
   std::map<int32_t, std::vector<int32_t>> classRooms_;

@@ -89,13 +89,10 @@ void CGameProgramPort::PostRoomState(int32_t roomId, int32_t state) {
   games_.PostRoomState(roomId, state);
 }
 
-bool CGameProgramPort::RoomTypeAndState(int32_t roomId, int32_t* roomType, int32_t* matchState) {
-  const RoomInfo* room = games_.CurrentRoom(roomId);
-  if (!room)
-    return false;
-  *roomType = room->roomtype;
-  *matchState = room->status;
-  return true;
+void CGameProgramPort::RoomTypeAndState(int32_t roomId, int32_t* roomType, int32_t* matchState) {
+  const RoomInfo room = host_.Core().store.GetRoomInfo(roomId);
+  *roomType = room.roomtype;
+  *matchState = room.status;
 }
 
 void CGameProgramPort::RequestExeOperMsg(int32_t roomId, int32_t operation) {

@@ -59,7 +59,7 @@ class CGameProgramPort : public game::GameProgramLobbyPort {
   void RequestTableOper(int32_t roomId) override;
   void RequestSitDown(int32_t roomId, int32_t table, int32_t seat) override;
   void PostRoomState(int32_t roomId, int32_t state) override;
-  bool RoomTypeAndState(int32_t roomId, int32_t* roomType, int32_t* matchState) override;
+  void RoomTypeAndState(int32_t roomId, int32_t* roomType, int32_t* matchState) override;
   void RequestExeOperMsg(int32_t roomId, int32_t operation) override;
 
  private:

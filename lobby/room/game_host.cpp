@@ -50,18 +50,6 @@ GameLoad GameHost::Load(void* module, platform::Window* hostWindow, IGameWndCall
   return GameLoad::kLoaded;
 }
 
-void GameHost::SeatLocalPlayer(const LocalSeat& seat, const int32_t* hornCount,
-                               const std::vector<UserInfo>& tablePlayers) {
-  if (!game_)
-    return;
-  game_->SetSeat(seat.table, seat.seat, seat.flag);
-  if (hornCount)
-    game_->SetPropCount(*hornCount);
-  for (const UserInfo& player : tablePlayers)
-    game_->PlayerJoinGame(player);
-  game_->Show(true);
-}
-
 void GameHost::PlayerJoined(const UserInfo& player) {
   if (game_)
     game_->PlayerJoinGame(player);
@@ -83,32 +71,6 @@ void DeliverGameResult(IGameWnd& game, const MsgGameResult& result) {
     values[i] = std::to_string(result.values[i]);
   const int32_t length = std::clamp(result.length, 0, MsgGameResult::kMaxData);
   game.OnGameResult(std::move(values), length, result.data);
-}
-
-void GameHost::OnGameMsg(const MsgGameMsg& msg) {
-  if (game_)
-    DeliverGameMsg(*game_, msg);
-}
-
-void GameHost::StandUp(int64_t localKey) {
-  if (!game_)
-    return;
-  game_->PlayerLeaveGame(localKey);
-  game_->Show(false);
-}
-
-void GameHost::OnGameResult(const MsgGameResult& result) {
-  if (game_)
-    DeliverGameResult(*game_, result);
-}
-
-void GameHost::OnPlayerState(int64_t userKey, int32_t state) {
-  if (!game_)
-    return;
-  if (state == 3)
-    game_->SetPlayerGameInfo(userKey, 1);
-  else if (state == 1 || state == 2)
-    game_->SetPlayerGameInfo(userKey, 0);
 }
 
 std::string GameHost::GetLeaveTip() {

@@ -1,5 +1,5 @@
-// The game window's hold on its game module: loading the game object, the order in which
-// the lobby's events reach it, and its end.
+// The game window's hold on its game module: loading the game object, the players joining
+// and leaving it, and its end. The room's handlers call the game object in their own order.
 //
 // GameHost owns nothing of the module itself (the module cache keeps modules loaded until
 // the lobby ends); it owns the game object and destroys it through DestroyGameWnd exactly
@@ -32,13 +32,6 @@ std::string GameLoadFailureText(GameLoad result);
 // has exactly four fields.
 platform::Rect ParseGameRect(const std::string& text);
 
-// The local player's seat at the moment he sits down.
-struct LocalSeat {
-  int32_t table = 0;
-  int32_t seat = 0;
-  uint8_t flag = 0;
-};
-
 // MSGGAMEMSG: the game gets the bytes for the time of the call.
 void DeliverGameMsg(IGameWnd& game, const MsgGameMsg& msg);
 // MSGGAMERESULT: the values become "%d" texts under their index, with the data bytes.
@@ -59,21 +52,9 @@ class GameHost {
   IGameWnd* Game() const { return game_; }
   const platform::Rect& GameRect() const { return rect_; }
 
-  // The seating order: SetSeat, the horn count (when the bag is known), every player of
-  // the table in the store's order (the local player included), then Show(true).
-  void SeatLocalPlayer(const LocalSeat& seat, const int32_t* hornCount,
-                       const std::vector<UserInfo>& tablePlayers);
   // A player sat down at the local player's table, or left it.
   void PlayerJoined(const UserInfo& player);
   void PlayerLeft(int64_t userKey);
-  // MSGGAMEMSG of the room: the game gets the bytes for the time of the call.
-  void OnGameMsg(const MsgGameMsg& msg);
-  // The local player left his seat: he leaves the game and the game is hidden.
-  void StandUp(int64_t localKey);
-  // MSGGAMERESULT: the values become "%d" texts under their index.
-  void OnGameResult(const MsgGameResult& result);
-  // MSGPLAYERGAMEINFO for a player of the table: 1 for state 3, 0 for states 1 and 2.
-  void OnPlayerState(int64_t userKey, int32_t state);
   // The leave text of the game, empty without a game object.
   std::string GetLeaveTip();
 

@@ -44,9 +44,8 @@ void OnGameProgramCtrl(GameProgramLobbyPort& lobby, platform::WindowHandle sende
       lobby.RequestExeOperMsg(ctrl.roomId, ctrl.operation);
       break;
     case 5: {
-      int32_t type = -1, state = 0;
-      if (!lobby.RoomTypeAndState(ctrl.roomId, &type, &state))
-        break;
+      int32_t type = 0, state = 0;
+      lobby.RoomTypeAndState(ctrl.roomId, &type, &state);
       if (type == 2 || type == 3)
         lobby.RequestSitDown(ctrl.roomId, -1, -1);
       else if (type == 1)

@@ -30,8 +30,9 @@ class GameProgramLobbyPort {
   virtual void RequestTableOper(int32_t roomId) = 0;   // 13090
   virtual void RequestSitDown(int32_t roomId, int32_t table, int32_t seat) = 0;
   virtual void PostRoomState(int32_t roomId, int32_t state) = 0;  // 11031
-  // The room's type and match state; false when the room is unknown.
-  virtual bool RoomTypeAndState(int32_t roomId, int32_t* roomType, int32_t* matchState) = 0;
+  // The room's type and match state. A room the store does not hold reads as an empty
+  // record (type 0, state 0): the classes that run as programs list no rooms of their own.
+  virtual void RoomTypeAndState(int32_t roomId, int32_t* roomType, int32_t* matchState) = 0;
   // Operation message back to the room's program (RequestExeOperMsg).
   virtual void RequestExeOperMsg(int32_t roomId, int32_t operation) = 0;
 };

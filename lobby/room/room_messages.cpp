@@ -36,6 +36,11 @@ void OnPlayerList(IRoomPlayers& rooms, const MsgPlayerList& m, int roomId) {
     OnPlayerListTables(m, *tables);
   for (int32_t i = 0; i < count; ++i)
     rooms.RefreshPlayerRow(roomId, m.users[i]);
+  // The game list's players follow the room's own. The player list keys its rows by player
+  // and sorts them itself, so one reading of the game list per message shows what one
+  // reading after each player's row would.
+  if (count > 0)
+    rooms.ShowListedPlayers(roomId);
 }
 
 void OnPlayerChangeSeat(IRoomPlayers& rooms, const MsgPlayerChangeSeat& m, int roomId) {

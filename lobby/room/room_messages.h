@@ -52,6 +52,8 @@ class IRoomPlayers {
   virtual int32_t BankGold() = 0;
   // ---- windows ----
   virtual void RefreshPlayerRow(int32_t roomId, const UserInfo& player) = 0;
+  // The players the game list names get their rows in the room's player list too.
+  virtual void ShowListedPlayers(int32_t roomId) = 0;
   // The room side panel's row of the player goes.
   virtual void RemovePlayerRow(int32_t roomId, const UserInfo& player) = 0;
   virtual void EndWaitScreen() = 0;

@@ -56,6 +56,10 @@ void CRoomPlayers::RefreshPlayerRow(int32_t roomId, const UserInfo& player) {
     views_.room->UpdatePlayerRow(roomId, player);
 }
 
+void CRoomPlayers::ShowListedPlayers(int32_t roomId) {
+  store_.ShowListedPlayers(roomId);
+}
+
 void CRoomPlayers::RemovePlayerRow(int32_t roomId, const UserInfo& player) {
   if (views_.room)
     views_.room->RemovePlayerRow(roomId, player);

@@ -28,6 +28,7 @@ class CRoomPlayers : public IRoomPlayers {
   int32_t OwnUserId() override;
   int32_t BankGold() override;
   void RefreshPlayerRow(int32_t roomId, const UserInfo& player) override;
+  void ShowListedPlayers(int32_t roomId) override;
   void RemovePlayerRow(int32_t roomId, const UserInfo& player) override;
   void EndWaitScreen() override;
   ITablesView* Tables() override;

@@ -208,6 +208,20 @@ void CRoomShowWnd::ShowSignUpCard(int32_t roomId) {
   card_->Show(platform::ShowMode::kShow);
 }
 
+void CRoomShowWnd::OpenMatchRow(int32_t roomId) {
+  // The match's own game must be current before the player signs up for it: a missing or
+  // old module starts its update (or its failure is told) instead of the card.
+  if (host_) {
+    const RoomInfo match = host_->GetMatchInfo(roomId);
+    const ModuleCheck check = host_->CheckModule(match.gamename, match.gamekey);
+    if (!check.text.empty())
+      host_->ShowNotice(check.text);
+    if (!check.go)
+      return;
+  }
+  ShowSignUpCard(roomId);
+}
+
 void CRoomShowWnd::HideSignUpCard(int32_t roomId) {
   if (card_ && card_->RoomId() == roomId)
     card_->Show(platform::ShowMode::kHide);
@@ -219,7 +233,7 @@ void CRoomShowWnd::OnLButtonDown(const platform::MouseEvent& e) {
     return;
   for (size_t i = 0; i < matchRows_.size(); ++i) {
     if (matchRows_[i].roomId != 0 && MatchRowRect(i).Contains(e.point)) {
-      ShowSignUpCard(matchRows_[i].roomId);
+      OpenMatchRow(matchRows_[i].roomId);
       return;
     }
   }

@@ -118,7 +118,10 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
   // The rectangle of match row `index` (client coordinates): narrower in the small layout,
   // whose room window shows the list only 710 pixels wide.
   platform::Rect MatchRowRect(size_t index) const;
-  // The sign-up card: shown for the instance of a clicked row, hidden for `roomId`.
+  // A click on the row of instance `roomId`: the update check of the match's game, then
+  // its sign-up card.
+  void OpenMatchRow(int32_t roomId);
+  // The sign-up card: shown for instance `roomId`, hidden for `roomId`.
   void ShowSignUpCard(int32_t roomId);
   void HideSignUpCard(int32_t roomId);
   CSignUpDlg* SignUpCard() { return card_.get(); }

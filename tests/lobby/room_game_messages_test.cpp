@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -24,6 +25,7 @@
 #include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/fake_views_test.h"
 #include "tests/lobby/game_link_test.h"
+#include "tests/support/dated_files.h"
 
 namespace {
 
@@ -314,6 +316,48 @@ TEST_F(RoomGameMessagesTest, AMatchRoomKeepsTheSeatBlockAndItsPlayerList) {
   EXPECT_EQ(calls_, std::vector<std::string>{"dlg UpdatePlayer other"})
       << "the store's update of a match room's seat block; not the own match table";
   EXPECT_TRUE(windows_.rows.empty()) << "no room rows in a match room";
+}
+
+// The players the game list names join the room's own in its player list: once the game
+// list was read, in rooms with tables, for a message that lists anybody.
+TEST_F(RoomGameMessagesTest, ARoomsPlayerListShowsTheGameListsPlayersToo) {
+  testsupport::ScratchFolder program("listed");
+  ASSERT_FALSE(program.Path().empty());
+  std::ofstream(program.Path() + "/gamelist.lua")
+      << "playerNum = 1\nplayerinfo01 = { uid = 20001, vipLevel = 1, nickname = \"demo\", "
+         "gold = 5000 }\n";
+  struct Case {
+    const char* name;
+    bool listRead;
+    int32_t room, count;
+    std::vector<int32_t> rows;  // the user ids of the rows, in order
+  } cases[] = {
+      {"before the game list was read", false, kTableRoom, 1, {60}},
+      {"a room with tables", true, kTableRoom, 1, {60, 20001}},
+      {"a room of type 1", true, 102, 1, {60, 20001}},
+      {"a part that lists nobody", true, kTableRoom, 0, {}},
+      {"a match room", true, kMatchRoom, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.listRead) {
+      ASSERT_TRUE(core_.store.ReadGameList(program.Path() + "/"));
+    }
+    windows_.rows.clear();
+    auto list = std::make_unique<MsgPlayerList>();
+    list->part = list->partCount = 1;
+    list->count = c.count;
+    list->users[0] = Player(60, "boss", c.room, -1, -1);
+    Deliver(core_, MSGPLAYERLIST, *list, c.room);
+    std::vector<int32_t> rows;
+    for (const auto& [room, player] : windows_.rows) {
+      EXPECT_EQ(room, c.room);
+      rows.push_back(player.userId);
+    }
+    EXPECT_EQ(rows, c.rows);
+  }
+  EXPECT_EQ(core_.store.GetRoomPlayer(kTableRoom, CSession::MakeKey(0, 20001)).userId, 0)
+      << "the listed players are not the room's";
 }
 
 TEST_F(RoomGameMessagesTest, PlayerActions) {

@@ -71,7 +71,11 @@ class Host : public IRoomWndHost, public ITableHost {
     c.roomid = 103, c.roomname = "比赛", c.roomtype = 0;
     return {a, b, c};
   }
-  ModuleCheck CheckModule(const std::string&, const std::string&) override { return check; }
+  std::vector<std::string> checked;  // "<name>|<key>" of each module check
+  ModuleCheck CheckModule(const std::string& name, const std::string& key) override {
+    checked.push_back(name + "|" + key);
+    return check;
+  }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   void RequestMatchList(const std::vector<int32_t>& ids) override { matchLists.push_back(ids); }
   std::map<int32_t, RoomInfo> matches;
@@ -184,6 +188,50 @@ TEST_F(RoomWndTest, AGameClassOpenedAfterTheMatchesShowsNoMatchRow) {
   room_.OnGameClick(1);
   ASSERT_EQ(room_.ViewMode(), 1);
   EXPECT_TRUE(list.MatchRows().empty());
+}
+
+// A click on a match row checks the module of the instance's own game first: the card
+// opens only for a current module; a check that stops the player is told when it has words.
+TEST_F(RoomWndTest, AClickOnAMatchRowChecksItsGamesModuleBeforeItsCard) {
+  constexpr int32_t kInstance = 9001;
+  RoomInfo match;
+  match.roomid = kInstance;
+  match.itemid = 501;
+  match.gamename = "比大小";
+  match.gamekey = "tablesample";
+  host_.matches[kInstance] = match;
+  room_.EnterGame(2, {}, host_.GetGameInfo(kMatchClassId));
+  CRoomShowWnd& list = *room_.RoomList();
+  list.SetMatchItems({501});
+  list.UpdateMatchRowText("满人即开#0人", 1, 501, kInstance, 1, false);
+  Pump();
+  ASSERT_TRUE(list.IsVisible());
+  CSignUpDlg* card = list.SignUpCard();
+  ASSERT_NE(card, nullptr);
+  const struct {
+    const char* name;
+    ModuleCheck check;
+    bool card;
+  } cases[] = {
+      {"the update started", {false, {}}, false},
+      {"the check failed", {false, "无法连接更新服务器"}, false},
+      {"current", {true, {}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    card->Show(platform::ShowMode::kHide);
+    host_.checked.clear();
+    host_.notices.clear();
+    host_.check = c.check;
+    lobby_test::ClickIn(list, list.MatchRowRect(0));
+    EXPECT_EQ(host_.checked, std::vector<std::string>{"比大小|tablesample"});
+    EXPECT_EQ(host_.notices, c.check.text.empty() ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{c.check.text});
+    EXPECT_EQ(card->IsShown(), c.card);
+    if (c.card) {
+      EXPECT_EQ(card->RoomId(), kInstance);
+    }
+  }
 }
 
 TEST_F(RoomWndTest, AClassOfItsOwnProgramStartsItAndAFailedStartIsTold) {

@@ -238,10 +238,9 @@ class FakeProgramLobby : public GameProgramLobbyPort {
   void PostRoomState(int32_t, int32_t value) override {
     calls.push_back("state " + std::to_string(value));
   }
-  bool RoomTypeAndState(int32_t, int32_t* roomType, int32_t* matchState) override {
+  void RoomTypeAndState(int32_t, int32_t* roomType, int32_t* matchState) override {
     *roomType = type;
     *matchState = state;
-    return true;
   }
   void RequestExeOperMsg(int32_t, int32_t operation) override {
     calls.push_back("oper " + std::to_string(operation));

@@ -1,20 +1,30 @@
 // The game module contract, walked with the recording stub modules of test_games/: the
-// calls the lobby makes on a game object, in order, and the host operations the module
-// calls back reaching the lobby.
+// calls the lobby's room handlers make on a game object through its game window, in order,
+// and the host operations the module calls back reaching the lobby.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "lobby/account/bank_view.h"
 #include "lobby/core/caches.h"
+#include "lobby/lobby_core.h"
 #include "lobby/room/game_callback.h"
+#include "lobby/room/game_chat.h"
+#include "lobby/room/game_dlg.h"
 #include "lobby/room/game_host.h"
 #include "platform/module.h"
+#include "protocol/msg_ids.h"
+#include "tests/lobby/game_link_test.h"
+#include "tests/support/dated_files.h"
 
 namespace lobby::game {
 namespace {
+
+using lobby_test::Deliver;
 
 struct LobbyCall {
   LobbyCall(std::string w, int32_t x = 0, int32_t y = 0, int32_t z = 0, std::string data = {})
@@ -147,25 +157,66 @@ class GameModuleTest : public ::testing::Test {
   std::vector<std::string> empty_;
 };
 
+// A seat change as the room's game server sends it.
+MsgPlayerChangeSeat Seat(int32_t area, int32_t user, int32_t oldTable, int32_t oldSeat,
+                         int32_t table, int32_t seat) {
+  MsgPlayerChangeSeat m;
+  m.areaId = area;
+  m.userId = user;
+  m.table = oldTable;
+  m.seat = oldSeat;
+  m.wantedTable = table;
+  m.wantedSeat = seat;
+  return m;
+}
+
+// A player of room 5 in state 1, at `table` and `seat` (-1: none).
+UserInfo RoomPlayer(int32_t area, int32_t user, const char* name, int32_t table, int32_t seat) {
+  UserInfo p = Player(area, user, name);
+  p.gameInfo.value[PlayerGameInfo::kState] = 1;
+  p.gameInfo.value[PlayerGameInfo::kRoomId] = 5;
+  p.gameInfo.value[PlayerGameInfo::kTable] = table;
+  p.gameInfo.value[PlayerGameInfo::kSeat] = seat;
+  return p;
+}
+
+// The room's messages reach the module through the lobby's own handlers (the seat, game and
+// player handlers behind the router) and the real game window that hosts it: the order of
+// the calls on the game object is theirs.
 TEST_F(GameModuleTest, TheLobbyCallsTheGameObjectInItsOrderFromEnteringToLeaving) {
+  testsupport::ScratchFolder skin("stubskin");
+  ASSERT_FALSE(skin.Path().empty());
+  const std::string skinFolder = skin.Path() + "/";
+  std::ofstream(skinFolder + "config.ini") << "[config]\ngamewndrc=10,20,630,470\n";
   void* module = GetGameDll("stubgame");
   ASSERT_NE(module, nullptr);
   std::vector<std::string>* log = Log(module);
   log->clear();
-  GameCallback callback(room_.roomid, lobby_, window_);
+  std::vector<std::string> chat;
   {
-    GameHost host;
-    ASSERT_EQ(host.Load(module, nullptr, &callback, MakeUserKey(7, 42), room_,
-                        ParseGameRect("10,20,630,470")),
-              GameLoad::kLoaded);
-    const int32_t horns = 2;
-    host.SeatLocalPlayer({3, 1, 0}, &horns, {Player(7, 42, "me"), Player(7, 43, "left")});
-    host.PlayerJoined(Player(8, 50, "late"));
+    LobbyCore core;
+    core.session.areaId = 7;
+    core.session.userId = 42;
+    core.store.AddRoomInfo(room_.roomid, room_);
+    for (const UserInfo& p : {RoomPlayer(7, 42, "me", -1, -1), RoomPlayer(7, 43, "left", 3, 0),
+                              RoomPlayer(8, 50, "late", -1, -1)})
+      core.store.SetRoomPlayer(room_.roomid, CSession::MakeKey(p.areaId, p.userId), p);
+    core.bag.SetPropCount(kHornProp, 2);
+    auto window = std::make_unique<CGameDlg>(room_.roomid, lobby_);
+    ASSERT_TRUE(window->Init(skinFolder, room_.roomtype, skinFolder, skinFolder));
+    ASSERT_EQ(window->LoadGame(room_, module, MakeUserKey(7, 42)), GameLoad::kLoaded);
+    CGameDlg* dlg = window.get();
+    core.store.AddGameDlg(room_.roomid, std::move(window));
+
+    // The player sits down at table 3, where "left" waits; "late" joins him.
+    Deliver(core, MSGPLAYERCHANGESEAT, Seat(7, 42, -1, -1, 3, 1), room_.roomid);
+    Deliver(core, MSGPLAYERCHANGESEAT, Seat(8, 50, -1, -1, 3, 2), room_.roomid);
+    // The round: the game's data, its result.
     MsgGameMsg msg;
     msg.roomId = room_.roomid;
     msg.length = 3;
     std::memcpy(msg.data, "\x01\x02\xff", 3);
-    host.OnGameMsg(msg);
+    Deliver(core, MSGGAMEMSG, msg, room_.roomid);
     MsgGameResult result;
     result.count = 2;
     result.values[0] = 5;
@@ -173,37 +224,58 @@ TEST_F(GameModuleTest, TheLobbyCallsTheGameObjectInItsOrderFromEnteringToLeaving
     result.length = 2;
     result.data[0] = 0xAB;
     result.data[1] = 0xCD;
-    host.OnGameResult(result);
-    host.OnPlayerState(MakeUserKey(8, 50), 3);
-    host.OnPlayerState(MakeUserKey(8, 50), 4);  // not a state the game hears of
-    host.PlayerLeft(MakeUserKey(8, 50));
-    host.StandUp(MakeUserKey(7, 42));
+    Deliver(core, MSGGAMERESULT, result, room_.roomid);
+    // "late" plays (state 3), then is in a state the game does not hear of (4).
+    for (int32_t state : {3, 4}) {
+      MsgPlayerGameInfo info;
+      info.areaId = 8;
+      info.userId = 50;
+      info.info = RoomPlayer(8, 50, "late", 3, 2).gameInfo;
+      info.info.value[PlayerGameInfo::kState] = state;
+      Deliver(core, MSGPLAYERGAMEINFO, info, room_.roomid);
+    }
+    // "late" leaves the table, the player stands up, the room's game is closed.
+    Deliver(core, MSGPLAYERCHANGESEAT, Seat(8, 50, 3, 2, -1, -1), room_.roomid);
+    Deliver(core, MSGPLAYERCHANGESEAT, Seat(7, 42, 3, 1, -1, -1), room_.roomid);
+    EXPECT_FALSE(dlg->IsVisible());
+    chat.push_back(dlg->Panel().ChatText()->GetTextWithFaces());
+    core.store.CloseRoomGame(room_.roomid);
   }
   const std::vector<std::string> expected = {
       "CreateGameWnd",
       "Init 7:42 room=5 key=stubgame replay=0",
       "SetRect 10,20,630,470",
+      "UpdatePlayer 42",
       "SetSeat 3,1,0",
       "SetPropCount 2",
       "PlayerJoinGame 7:42 me",
       "PlayerJoinGame 7:43 left",
       "Show 1",
+      "UpdatePlayer 50",
       "PlayerJoinGame 8:50 late",
       "OnGameMsg 0102ff",
       "OnGameResult 0=5 1=-3 data=abcd",
+      "UpdatePlayer 50",
       "SetPlayerGameInfo 8:50 1",
+      "UpdatePlayer 50",
       "PlayerLeaveGame 8:50",
       "PlayerLeaveGame 7:42",
+      "Show 0",
       "Show 0",
       "DestroyGameWnd",
   };
   EXPECT_EQ(*log, expected);
   // What the module called back reached the lobby: the ready notice when shown, its reply
-  // to the game message byte for byte, the chat line after the result.
+  // to the game message byte for byte, the chat line after the result; the closed window
+  // released the room's sounds.
   const std::vector<LobbyCall> lobbyExpected = {
-      {"EndWaitScreen"}, {"GameLoaded", 5}, {"GameMsg", 5, 3, 0, std::string("\xff\x02\x01", 3)}};
+      {"EndWaitScreen"},
+      {"GameLoaded", 5},
+      {"GameMsg", 5, 3, 0, std::string("\xff\x02\x01", 3)},
+      {"FreeSoundGroup", 5}};
   EXPECT_EQ(lobby_.calls, lobbyExpected);
-  EXPECT_EQ(window_.calls, std::vector<std::string>{"Chat round over 255"});
+  ASSERT_EQ(chat.size(), 1u);
+  EXPECT_NE(chat[0].find("round over"), std::string::npos) << chat[0];
 }
 
 TEST_F(GameModuleTest, ALoadThatFailsIsReportedAndLeavesEveryLaterCallSkipped) {
@@ -229,8 +301,8 @@ TEST_F(GameModuleTest, ALoadThatFailsIsReportedAndLeavesEveryLaterCallSkipped) {
     EXPECT_EQ(host.Load(module, nullptr, &callback, MakeUserKey(1, 2), room_, {}), c.load);
     EXPECT_EQ(GameLoadFailureText(c.load), c.text);
     EXPECT_EQ(host.Game(), nullptr);
-    host.SeatLocalPlayer({0, 0, 0}, nullptr, {Player(1, 2, "me")});
-    host.OnGameMsg(MsgGameMsg{});
+    host.PlayerJoined(Player(1, 2, "me"));
+    host.PlayerLeft(MakeUserKey(1, 2));
     EXPECT_EQ(host.GetLeaveTip(), "");
     host.Destroy(true);
     EXPECT_EQ(*log, c.created ? std::vector<std::string>{"CreateGameWnd declined"}

@@ -204,6 +204,35 @@ TEST_F(ExeLobbyTest, OwnProgramOnly) {
 }
 
 // (Short name: the socket path lives in the scratch folder named after it.)
+// Leaving the room of a game program: the program registered for its room with the main
+// window asks to leave it (its control operation 5). The classes that run as programs list
+// no rooms, so the store holds no record of the program's room and it reads as a match in no
+// state: the main window leaves it as a match room, which tells the program that its room's
+// game is closed (operation 5); the program ends and is forgotten.
+TEST_F(ExeLobbyTest, LeaveOp5) {
+  ASSERT_FALSE(dlg_->Core().store.HasRoomInfo(kProgramRoom));
+  const std::vector<std::string> argv = ProgramArgs();
+  ASSERT_FALSE(argv.empty());
+  game::SampleProgram sample;
+  ASSERT_TRUE(sample.Start(argv));
+  dlg_->Core().store.NoteStartedGameProgram(sample.Pid(), "exesample");
+  dlg_->RoomWnd()->ExeChannel()->ExpectProgram(uint32_t(sample.Pid()));
+  const std::string ready = sample.WaitFor("READY ");
+  ASSERT_FALSE(ready.empty());
+  const platform::WindowHandle program = std::stoull(ready.substr(6));
+  ASSERT_EQ(sample.WaitFor("HELLO "), "HELLO " + dlg_->Session().account);
+  ASSERT_TRUE(PumpUntil([&] { return dlg_->GamePrograms().Program(kProgramRoom) == program; }));
+
+  sample.Command("ctrl 5");
+  // The program hears operation 5 for its room and ends.
+  EXPECT_EQ(sample.WaitFor("OPER "), "OPER 201 5");
+  EXPECT_TRUE(sample.Ended()) << "a program whose room's game is closed ends";
+  EXPECT_EQ(dlg_->GamePrograms().Program(kProgramRoom), platform::kNoWindow);
+  EXPECT_EQ(dlg_->Core().store.FindGameProgram(kProgramRoom), nullptr);
+  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kProgramRoom), nullptr);
+}
+
+// (Short name: the socket path lives in the scratch folder named after it.)
 // The quit's end of the game programs: the program the room window started for the class,
 // registered for its room, is ended; a program the lobby did not start (a copy of the sample
 // outside the games folder) cannot register for a room and is left running.

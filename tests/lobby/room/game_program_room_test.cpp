@@ -41,7 +41,7 @@ class ProgramLobby : public centretest::CentreLink, public GameProgramLobbyPort 
   void RequestTableOper(int32_t) override {}
   void RequestSitDown(int32_t, int32_t, int32_t) override {}
   void PostRoomState(int32_t, int32_t) override {}
-  bool RoomTypeAndState(int32_t, int32_t*, int32_t*) override { return false; }
+  void RoomTypeAndState(int32_t, int32_t*, int32_t*) override {}
   void RequestExeOperMsg(int32_t, int32_t) override {}
 
  protected:

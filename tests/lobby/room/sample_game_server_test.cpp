@@ -141,8 +141,11 @@ class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort 
             return;
           UserInfo& p = it->second;
           p.gameInfo = m.info;
-          if (TableOf(p) >= 0 && TableOf(p) == TableOf(Me()))
-            game.OnPlayerState(PlayerKey(p), State(p));
+          // As the player handler tells the game: playing (state 3) or not (1 and 2).
+          IGameWnd* object = game.Game();
+          if (object && TableOf(p) >= 0 && TableOf(p) == TableOf(Me()) && State(p) >= 1 &&
+              State(p) <= 3)
+            object->SetPlayerGameInfo(PlayerKey(p), State(p) == 3 ? 1 : 0);
         });
         break;
       case MSGPLAYERCHANGESEAT:
@@ -169,7 +172,10 @@ class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort 
         });
         break;
       case MSGGAMERESULT:
-        Read<MsgGameResult>(body, h.len, [&](const MsgGameResult& m) { game.OnGameResult(m); });
+        Read<MsgGameResult>(body, h.len, [&](const MsgGameResult& m) {
+          if (IGameWnd* object = game.Game())
+            DeliverGameResult(*object, m);
+        });
         break;
       case MSGGSSAVEGAME:
         Read<MsgGsSaveGame>(body, h.len, [&](const MsgGsSaveGame& m) {
@@ -210,14 +216,18 @@ class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort 
     const int32_t ownTable = TableOf(Me());
     p.gameInfo.value[PlayerGameInfo::kTable] = m.wantedTable;
     p.gameInfo.value[PlayerGameInfo::kSeat] = m.wantedSeat;
+    IGameWnd* object = game.Game();
+    if (!object)
+      return;
     if (key == session.Key() && m.wantedTable >= 0 && m.wantedSeat >= 0) {
-      std::vector<UserInfo> table;
+      object->SetSeat(m.wantedTable, m.wantedSeat, m.flag2);
       for (const auto& [k, other] : players)
         if (TableOf(other) == m.wantedTable)
-          table.push_back(other);
-      game.SeatLocalPlayer({m.wantedTable, m.wantedSeat, m.flag2}, nullptr, table);
+          object->PlayerJoinGame(other);
+      object->Show(true);
     } else if (key == session.Key()) {
-      game.StandUp(key);
+      object->PlayerLeaveGame(key);
+      object->Show(false);
     } else if (m.wantedTable >= 0 && m.wantedTable == ownTable) {
       game.PlayerJoined(p);
     } else if (m.table >= 0 && m.table == ownTable) {

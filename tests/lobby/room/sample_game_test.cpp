@@ -53,7 +53,10 @@ TEST(SampleGameTest, ARoundOfTheSampleModule) {
   me.userId = 2;
   me.gameInfo.value[PlayerGameInfo::kSeat] = 0;
   std::strcpy(me.nickname, "me");
-  game.SeatLocalPlayer({0, 0, 0}, nullptr, {me});
+  // Seated as the room's seat handler seats the player.
+  game.Game()->SetSeat(0, 0, 0);
+  game.Game()->PlayerJoinGame(me);
+  game.Game()->Show(true);
   platform::MessageQueue::Current().PumpPending();
   EXPECT_EQ(lobby.ready, 1);
   // Before the round the button gets the player ready, once; then it waits for the start.
@@ -75,7 +78,7 @@ TEST(SampleGameTest, ARoundOfTheSampleModule) {
   MsgGameMsg answer;
   answer.length = 10;
   std::memcpy(answer.data, "PLAYED 0 9", 10);
-  game.OnGameMsg(answer);
+  DeliverGameMsg(*game.Game(), answer);
   pump();
   EXPECT_LT(CountPixels(shown, kCardBack), backs);
   EXPECT_GT(CountPixels(shown, kCardFace), faces);
@@ -83,13 +86,14 @@ TEST(SampleGameTest, ARoundOfTheSampleModule) {
   result.count = 2;
   result.values[0] = 10;
   result.values[1] = -10;
-  game.OnGameResult(result);
+  DeliverGameResult(*game.Game(), result);
   EXPECT_EQ(host.chat, std::vector<std::string>{"你赢了 +10 金币"});
   // After the result the button gets the player ready for the next round.
   host.ClickButton();
   EXPECT_EQ(lobby.tableOpers, 2);
   EXPECT_EQ(lobby.moves.size(), 1u);
-  game.StandUp(MakeUserKey(1, 2));
+  game.Game()->PlayerLeaveGame(MakeUserKey(1, 2));
+  game.Game()->Show(false);
 }
 
 // The round's line for the player: won or lost with his gain, or who won when he only
@@ -119,7 +123,7 @@ TEST(SampleGameTest, TheRoundsResultLine) {
     result.count = int32_t(c.gains.size());
     for (size_t i = 0; i < c.gains.size(); ++i)
       result.values[i] = c.gains[i];
-    host.game.OnGameResult(result);
+    DeliverGameResult(*host.game.Game(), result);
     EXPECT_EQ(host.chat, std::vector<std::string>{c.line}) << c.ownSeat;
   }
 }
@@ -281,7 +285,7 @@ TEST(SampleGameTest, AMatchPlayerSitsOnTheSeatOfHisSeatBlocksLastValue) {
   result.values[0] = -10;
   result.values[1] = -10;
   result.values[2] = 20;
-  host.game.OnGameResult(result);
+  DeliverGameResult(*host.game.Game(), result);
   EXPECT_EQ(host.chat, std::vector<std::string>{"乙 赢了"});
 }
 
