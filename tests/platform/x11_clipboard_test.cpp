@@ -89,8 +89,9 @@ class X11ClipboardTest : public ::testing::Test {
 };
 
 TEST_F(X11ClipboardTest, CopiedTextIsPastedInAnotherProgram) {
-  const std::string utf8 = "凭证 ABC-123";
-  SetClipboardText(Utf8ToGbk(utf8));
+  const std::string gbk = "凭证 ABC-123";
+  const std::string utf8 = GbkToUtf8(gbk);
+  SetClipboardText(gbk);
   Paste paste = PasteElsewhere();
   ASSERT_TRUE(paste.ended);
   EXPECT_EQ(paste.status, 0);
@@ -111,8 +112,9 @@ TEST_F(X11ClipboardTest, CopiedTextIsPastedInAnotherProgram) {
 }
 
 TEST_F(X11ClipboardTest, LatinTextIsOfferedAsStringToo) {
-  const std::string utf8 = "player1 caf\xC3\xA9";  // é is Latin-1 (0xE9)
-  SetClipboardText(Utf8ToGbk("player1 ") + Utf8ToGbk("caf") + Utf8ToGbk("\xC3\xA9"));
+  // "café": é is Latin-1 (0xE9), and GBK too.
+  const std::string utf8 = "player1 caf\xC3\xA9";
+  SetClipboardText(Utf8ToGbk(utf8));
   Paste paste = PasteElsewhere("TARGETS");
   EXPECT_NE(paste.text.find("\nSTRING"), std::string::npos) << paste.text;
   paste = PasteElsewhere("STRING");

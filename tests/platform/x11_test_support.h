@@ -24,11 +24,12 @@ namespace x11_test {
 inline constexpr char kXvfb[] = "/usr/bin/Xvfb";
 inline constexpr char kImport[] = "/usr/bin/import";
 
-// An Xvfb server of our own on a free display number, 1280 x 1024, black root. It ends
-// itself when its last client goes, so a crashed test leaves no server behind.
+// An Xvfb server of our own on a free display number, 1280 x 1024 unless asked otherwise,
+// black root. It ends itself when its last client goes, so a crashed test leaves no server
+// behind.
 class Xvfb {
  public:
-  bool Start() {
+  bool Start(const std::string& screen = "1280x1024x24") {
     for (int n = 180 + getpid() % 300, tries = 0; tries < 40; ++n, ++tries) {
       std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
@@ -38,7 +39,7 @@ class Xvfb {
       }
       name_ = ":" + std::to_string(n);
       pid_ = platform::StartProcess(
-          kXvfb, {name_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br", "-terminate"});
+          kXvfb, {name_, "-screen", "0", screen, "-nolisten", "tcp", "-br", "-terminate"});
       if (pid_ <= 0) {
         return false;
       }

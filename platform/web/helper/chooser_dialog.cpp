@@ -27,10 +27,16 @@ void Place(GtkWindow* window, const std::optional<Area>& over) {
     return;
   GdkRectangle work{};
   gdk_monitor_get_workarea(monitor, &work);
+  // GTK sizes the dialog again after this (its remembered or font-based size): the hint
+  // holds it to the screen then too.
+  GdkGeometry most{};
+  most.max_width = std::max(1, work.width - 2 * kMargin);
+  most.max_height = std::max(1, work.height - 2 * kMargin);
+  gtk_window_set_geometry_hints(window, nullptr, &most, GDK_HINT_MAX_SIZE);
   int width = 0, height = 0;
   gtk_window_get_size(window, &width, &height);
-  width = std::max(1, std::min(width, work.width - 2 * kMargin));
-  height = std::max(1, std::min(height, work.height - 2 * kMargin));
+  width = std::min(width, most.max_width);
+  height = std::min(height, most.max_height);
   const Area centre = over ? *over : Area{work.x, work.y, work.width, work.height};
   int x = centre.x + (centre.width - width) / 2;
   int y = centre.y + (centre.height - height) / 2;
