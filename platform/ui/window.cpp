@@ -511,6 +511,13 @@ void Window::Show(ShowMode mode) {
   }
 }
 
+bool Window::InMinimizedGroup() const {
+  for (const Window* w = TopLevel(); w; w = w->owner_ ? w->owner_->TopLevel() : nullptr)
+    if (w->minimized_)
+      return true;
+  return false;
+}
+
 void Window::Minimize() {
   if (parent_ || minimized_)
     return;
@@ -528,7 +535,7 @@ void Window::Minimize() {
 namespace {
 
 bool CanTakeActivation(const Window& w) {
-  return w.IsVisible() && !w.IsMinimized() && w.IsEnabled() && !w.IsNoActivate() &&
+  return w.IsVisible() && !w.InMinimizedGroup() && w.IsEnabled() && !w.IsNoActivate() &&
          !WindowFriend::Destroying(w);
 }
 

@@ -851,6 +851,17 @@ struct Display::Impl {
         w->TakeDamage();
         continue;
       }
+      if (!w->IsMinimized() && w->InMinimizedGroup()) {
+        // Owned by a minimised window: off the screen with it (no icon of its own), back
+        // when it is restored.
+        if (s.mapped) {
+          XUnmapWindow(dpy, s.xwin);
+          s.mapped = false;
+        }
+        w->TakeDamage();
+        s.fullDamage = true;
+        continue;
+      }
       if (w->IsMinimized()) {
         if (!s.iconic && s.xwin)
           Iconify(s);
@@ -1493,6 +1504,21 @@ struct Display::Impl {
 
   // ---- the server's events to the layer ----------------------------------------------
 
+  // The server hands a press to the window the player sees under the pointer. Where the
+  // layer's stacking says another window lies on top there (a window manager raised the
+  // pressed one, or showed it again from its task bar), the pressed window comes to the top
+  // first, so that the press reaches the window on the screen and not one hidden under it.
+  void RaisePressedWindow(WindowHandle handle, Point at) {
+    platform::Window* pressed = detail::LookupWindow(handle);
+    if (!pressed || !pressed->IsVisible() || pressed->InMinimizedGroup() ||
+        GetCapture() != kNoWindow)
+      return;
+    platform::Window* routed = WindowFromPoint(at);
+    if (routed && routed->TopLevel() == pressed)
+      return;
+    pressed->BringToTop();
+  }
+
   WindowHandle HandleOf(::Window xwin) {
     auto it = byXWindow.find(xwin);
     return it == byXWindow.end() ? kNoWindow : it->second;
@@ -1537,6 +1563,7 @@ struct Display::Impl {
       }
       case ButtonPress: {
         Point at{e.xbutton.x_root, e.xbutton.y_root};
+        RaisePressedWindow(handle, at);
         Input::SetModifiers(ModifiersOf(e.xbutton.state));
         unsigned int b = e.xbutton.button;
         if (b == Button4 || b == Button5) {
