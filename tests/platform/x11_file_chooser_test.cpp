@@ -39,6 +39,8 @@ constexpr int kScreenWidth = 1366, kScreenHeight = 768;
 struct Seen {
   bool found = false;
   int x = 0, y = 0, width = 0, height = 0;
+  // The largest size it lets GTK give it later (WM_NORMAL_HINTS); 0 when unbounded.
+  int maxWidth = 0, maxHeight = 0;
   std::string title;  // _NET_WM_NAME, UTF-8
 };
 
@@ -67,7 +69,13 @@ Seen WatchAndClose(const std::string& display) {
       if (!helper || !XGetWindowAttributes(dpy, kids[i], &attrs) || attrs.map_state != IsViewable ||
           attrs.width < 100)
         continue;
-      seen = Seen{true, attrs.x, attrs.y, attrs.width, attrs.height, {}};
+      seen = Seen{true, attrs.x, attrs.y, attrs.width, attrs.height, 0, 0, {}};
+      XSizeHints hints{};
+      long supplied = 0;
+      if (XGetWMNormalHints(dpy, kids[i], &hints, &supplied) && (hints.flags & PMaxSize)) {
+        seen.maxWidth = hints.max_width;
+        seen.maxHeight = hints.max_height;
+      }
       Atom type = 0;
       int format = 0;
       unsigned long n = 0, after = 0;
@@ -140,6 +148,11 @@ TEST_F(X11FileChooserTest, ChooserFitsTheScreenCentredOverItsOwner) {
   EXPECT_GE(seen.y, 0);
   EXPECT_LE(seen.x + seen.width, kScreenWidth);
   EXPECT_LE(seen.y + seen.height, kScreenHeight);
+  // Sized again by GTK after it is shown, it stays within the screen.
+  EXPECT_GT(seen.maxWidth, 0);
+  EXPECT_GT(seen.maxHeight, 0);
+  EXPECT_LE(seen.maxWidth, kScreenWidth);
+  EXPECT_LE(seen.maxHeight, kScreenHeight);
   const platform::Rect owner = owner_->WindowRect();
   EXPECT_NEAR(seen.x + seen.width / 2, (owner.left + owner.right) / 2, 1);
   EXPECT_NEAR(seen.y + seen.height / 2, (owner.top + owner.bottom) / 2, 1);
