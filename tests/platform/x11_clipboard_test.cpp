@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,52 @@ TEST_F(X11ClipboardTest, EmptiedOrPictureClipboardOffersNothingAndACopyTakesItBa
   EXPECT_EQ(PasteElsewhere().text, "third");
   EXPECT_NE(XGetSelectionOwner(other, clipboard), mine);
   XCloseDisplay(other);
+}
+
+// A copy made on another thread while the program's own thread sleeps in its message loop
+// (a worker's answer copied for the player): the display takes the selection without any
+// input of its own, and the pasting program is answered.
+TEST_F(X11ClipboardTest, ACopyFromAnotherThreadIsOfferedWhileTheLoopSleeps) {
+  MessageQueue& ui = MessageQueue::Current();
+  const std::string name = xvfb_.Name();
+  bool taken = false;
+  Paste paste;
+  std::thread worker([&] {
+    // Copied once the program's thread sleeps: only the copy itself can wake it.
+    const auto asleep = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!ui.CurrentSleep().blocked && std::chrono::steady_clock::now() < asleep)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    SetClipboardText("worker 42");
+    ::Display* other = XOpenDisplay(name.c_str());
+    if (other) {
+      const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (!(taken = XGetSelectionOwner(other, clipboard) != None) &&
+             std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      XCloseDisplay(other);
+    }
+    if (taken) {
+      const std::string cmd = "timeout 50 " + std::string(kXclip) +
+                              " -o -selection clipboard -t UTF8_STRING -display " + name +
+                              " 2>/dev/null";
+      if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buffer[256];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+          paste.text.append(buffer, n);
+        const int rc = pclose(p);
+        paste.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        paste.ended = paste.status != 124;
+      }
+    }
+    ui.PostQuit(0);
+  });
+  ui.Run();
+  worker.join();
+  EXPECT_TRUE(taken) << "the sleeping display never took the selection";
+  EXPECT_TRUE(paste.ended);
+  EXPECT_EQ(paste.text, "worker 42");
 }
 
 }  // namespace
