@@ -530,6 +530,21 @@ void Window::Minimize() {
   }
   minimized_ = true;
   ForgetHiddenState();
+  // The windows it owns leave the screen with it: none of them keeps the activation, the
+  // keyboard or the mouse (the game's chat panel the player was typing in).
+  std::vector<WindowHandle> group;
+  for (Window* w : owned_)
+    group.push_back(w->handle_);
+  for (size_t i = 0; i < group.size(); ++i) {
+    Window* w = LookupWindow(group[i]);
+    if (!IsWindow(self))
+      return;
+    if (!w || !w->shown_)
+      continue;
+    for (Window* o : w->owned_)
+      group.push_back(o->handle_);
+    w->ForgetHiddenState();
+  }
 }
 
 namespace {
