@@ -12,7 +12,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libx11-dev libxext-dev libxcursor-dev libxfixes-dev libxtst-dev libsdl2-mixer-dev libwebkit2gtk-4.1-dev
   libgtk-3-dev
   fonts-wqy-microhei fontconfig
-  xvfb xauth imagemagick x11-apps xdg-utils xdotool
+  xvfb xauth imagemagick x11-apps xdg-utils xdotool xclip
   python3
 )
 

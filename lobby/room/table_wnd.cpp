@@ -10,6 +10,7 @@
 #include "lobby/room/room_set_dlg.h"
 #include "lobby/room/seat_click.h"
 #include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
 #include "utility/draw/draw.h"
 #include "utility/draw/font_spec.h"
 #include "utility/text/text_format.h"
@@ -31,6 +32,10 @@ constexpr Rect kCaptionRect{25, 2, 285, 22};
 constexpr platform::ColorRef kCardColour = 0xA07846;
 constexpr platform::ColorRef kCardFill = 0xE3D8CE;
 constexpr uint32_t kCardHideMs = 50;
+// Posted to itself by a click on the player's own seat: the table view takes the keyboard
+// focus, and with it the activation, once its click is over, so the game window it brings
+// back is shown after that, on top of the lobby.
+constexpr uint32_t kMsgShowGameAfterClick = 0x7F10;
 
 }  // namespace
 
@@ -167,7 +172,8 @@ void CTableWnd::OnSeatClick(int32_t code, int32_t table, int32_t seat) {
       host_->AskTablePassword(room, table, seat, a.watch);
       break;
     case SeatClickAction::kShowGame:
-      host_->ShowGameWindow(room);
+      platform::PostMessage(Handle(), kMsgShowGameAfterClick, static_cast<platform::WParam>(room),
+                            0);
       break;
     case SeatClickAction::kNothing:
       break;
@@ -247,6 +253,8 @@ platform::LResult CTableWnd::OnMessage(uint32_t id, platform::WParam w, platform
       card_->SetTimer(CTipDlg::kHideTimer, kCardHideMs);
   } else if (id == controls::WM_COMBO_SELCHANGE && static_cast<int>(w) == kTableStakeList) {
     OnStakeSelected(static_cast<int>(l));
+  } else if (id == kMsgShowGameAfterClick && host_) {
+    host_->ShowGameWindow(static_cast<int32_t>(w));
   }
   return 0;
 }

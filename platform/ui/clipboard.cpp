@@ -11,6 +11,8 @@ struct Clipboard {
   bool hasText = false;
   Surface picture;
   bool hasPicture = false;
+  uint64_t serial = 0;
+  std::function<void()> observer;
 };
 
 Clipboard& TheClipboard() {
@@ -18,15 +20,30 @@ Clipboard& TheClipboard() {
   return c;
 }
 
+// Tells the observer of a change made under the lock just released.
+void Changed(Clipboard& c) {
+  std::function<void()> observer;
+  {
+    std::lock_guard<std::mutex> lock(c.mutex);
+    observer = c.observer;
+  }
+  if (observer)
+    observer();
+}
+
 }  // namespace
 
 void SetClipboardText(std::string_view gbkText) {
   Clipboard& c = TheClipboard();
-  std::lock_guard<std::mutex> lock(c.mutex);
-  c.text.assign(gbkText);
-  c.hasText = true;
-  c.picture = Surface();
-  c.hasPicture = false;
+  {
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.text.assign(gbkText);
+    c.hasText = true;
+    c.picture = Surface();
+    c.hasPicture = false;
+    ++c.serial;
+  }
+  Changed(c);
 }
 
 std::string GetClipboardText() {
@@ -43,21 +60,29 @@ bool ClipboardHasText() {
 
 void ClearClipboard() {
   Clipboard& c = TheClipboard();
-  std::lock_guard<std::mutex> lock(c.mutex);
-  c.text.clear();
-  c.hasText = false;
-  c.picture = Surface();
-  c.hasPicture = false;
+  {
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.text.clear();
+    c.hasText = false;
+    c.picture = Surface();
+    c.hasPicture = false;
+    ++c.serial;
+  }
+  Changed(c);
 }
 
 void SetClipboardPicture(const Surface& picture) {
   Surface copy(picture);
   Clipboard& c = TheClipboard();
-  std::lock_guard<std::mutex> lock(c.mutex);
-  c.text.clear();
-  c.hasText = false;
-  c.picture = std::move(copy);
-  c.hasPicture = true;
+  {
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.text.clear();
+    c.hasText = false;
+    c.picture = std::move(copy);
+    c.hasPicture = true;
+    ++c.serial;
+  }
+  Changed(c);
 }
 
 bool GetClipboardPicture(Surface* picture) {
@@ -73,6 +98,18 @@ bool ClipboardHasPicture() {
   Clipboard& c = TheClipboard();
   std::lock_guard<std::mutex> lock(c.mutex);
   return c.hasPicture;
+}
+
+uint64_t ClipboardSerial() {
+  Clipboard& c = TheClipboard();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  return c.serial;
+}
+
+void SetClipboardObserver(std::function<void()> observer) {
+  Clipboard& c = TheClipboard();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.observer = std::move(observer);
 }
 
 }  // namespace platform

@@ -105,6 +105,13 @@ std::optional<std::string> RunChooser(Window* owner, const ChooserRequest& reque
     args.insert(args.end(), {"--title", GbkToUtf8(request.title)});
   if (!request.initial.empty())
     args.insert(args.end(), {"--start", ResolvePath(request.initial)});
+  // Centred over the window that asks, as a dialog of its own would be.
+  if (owner && owner->TopLevel()->IsVisible()) {
+    const Rect r = owner->TopLevel()->WindowRect();
+    args.insert(args.end(),
+                {"--over", std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                               std::to_string(r.Width()) + "," + std::to_string(r.Height())});
+  }
   if (access(program.c_str(), X_OK) != 0)
     return std::nullopt;
   int fd = -1;

@@ -1,7 +1,8 @@
 // The desktop's own file and folder choosers. GTK's chooser runs in the web views' helper
-// program (platform/web/helper), so the programs themselves never link GTK. While the
-// chooser is open the owner is disabled and the calling thread keeps serving its message
-// queue, as a modal dialog would.
+// program (platform/web/helper), so the programs themselves never link GTK. It speaks
+// Chinese where GTK has that translation, fits the screen and stands centred over the
+// owner's top-level window. While the chooser is open the owner is disabled and the calling
+// thread keeps serving its message queue, as a modal dialog would.
 //
 // Paths go in and come out as GBK (the GB18030 superset spells every name); a chosen name
 // that is not UTF-8 on disk is refused (no answer), since the lobby could not name it again.

@@ -238,7 +238,7 @@ std::vector<WindowHandle> TopLevelWindows() {
 Window* WindowFromPoint(Point screen) {
   for (WindowHandle h : TopLevelWindows()) {
     Window* w = LookupWindow(h);
-    if (!w || !w->IsVisible() || w->IsMinimized())
+    if (!w || !w->IsVisible() || w->InMinimizedGroup())
       continue;
     Rect r = w->RectInParent();
     if (!r.Contains(screen))

@@ -27,7 +27,7 @@ Surface ComposeScreenArea(Window& window) {
   DeviceContext dc(shot);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Window* above = detail::LookupWindow(*it);
-    if (!above || !above->IsVisible() || above->IsMinimized())
+    if (!above || !above->IsVisible() || above->InMinimizedGroup())
       continue;
     const Rect place = above->WindowRect();
     if (!place.Intersects(area))

@@ -511,6 +511,13 @@ void Window::Show(ShowMode mode) {
   }
 }
 
+bool Window::InMinimizedGroup() const {
+  for (const Window* w = TopLevel(); w; w = w->owner_ ? w->owner_->TopLevel() : nullptr)
+    if (w->minimized_)
+      return true;
+  return false;
+}
+
 void Window::Minimize() {
   if (parent_ || minimized_)
     return;
@@ -523,12 +530,27 @@ void Window::Minimize() {
   }
   minimized_ = true;
   ForgetHiddenState();
+  // The windows it owns leave the screen with it: none of them keeps the activation, the
+  // keyboard or the mouse (the game's chat panel the player was typing in).
+  std::vector<WindowHandle> group;
+  for (Window* w : owned_)
+    group.push_back(w->handle_);
+  for (size_t i = 0; i < group.size(); ++i) {
+    Window* w = LookupWindow(group[i]);
+    if (!IsWindow(self))
+      return;
+    if (!w || !w->shown_)
+      continue;
+    for (Window* o : w->owned_)
+      group.push_back(o->handle_);
+    w->ForgetHiddenState();
+  }
 }
 
 namespace {
 
 bool CanTakeActivation(const Window& w) {
-  return w.IsVisible() && !w.IsMinimized() && w.IsEnabled() && !w.IsNoActivate() &&
+  return w.IsVisible() && !w.InMinimizedGroup() && w.IsEnabled() && !w.IsNoActivate() &&
          !WindowFriend::Destroying(w);
 }
 

@@ -132,6 +132,9 @@ class Window {
   // Minimised (ShowMode::kMinimize) and not shown or hidden since: the window is shown but
   // off the screen, so it takes no input and is not active. Every other mode ends it.
   bool IsMinimized() const { return minimized_; }
+  // Minimised, or owned (through its owners) by a minimised window: the windows a minimised
+  // window owns leave the screen with it and come back when it is restored, still shown.
+  bool InMinimizedGroup() const;
   // Asks once for the player's attention to this window's top-level window, unless it is the
   // active one: the display marks it (a task bar flashes its entry) until it is activated.
   void RequestAttention();

@@ -21,6 +21,7 @@
 #include "platform/encoding.h"
 #include "platform/gfx/cursor_file.h"
 #include "platform/gfx/device_context.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/native_child.h"
@@ -38,6 +39,7 @@
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
+#include "platform/x11/clipboard_owner.h"
 #include "platform/x11/input_method.h"
 
 namespace platform::x11 {
@@ -258,6 +260,7 @@ struct Display::Impl {
   bool directPixels = false;  // the visual takes our 0x00RRGGBB words as they are
   GC gc = nullptr;
   InputMethod ime;
+  ClipboardOwner clipboard;
   ShapeApi shapeApi;
   bool hasShape = false;
   ShmApi shmApi;
@@ -325,12 +328,14 @@ struct Display::Impl {
       watcher.join();
     if (queue)
       queue->SetIdleHook(nullptr);
+    SetClipboardObserver(nullptr);
     pump.reset();
     SetNativeDisplay({});
     for (NativeChild* child : NativeChildren())
       child->OnNativeWindow(0);
     if (dpy) {
       ime.Close();
+      clipboard.Close();
       for (auto& [handle, state] : windows) {
         ReleaseShm(state);
         if (state.xwin)
@@ -367,6 +372,7 @@ struct Display::Impl {
                    (depth == 24 || depth == 32);
     gc = XCreateGC(dpy, root, 0, nullptr);
     ime.Attach(dpy);
+    clipboard.Attach(dpy, root);
     int eventBase = 0, errorBase = 0;
     hasShape = shapeApi.Load() && shapeApi.queryExtension(dpy, &eventBase, &errorBase);
     useShm = sharedMemory && directPixels && shmApi.Load() && shmApi.queryExtension(dpy);
@@ -390,6 +396,8 @@ struct Display::Impl {
     if (pipe(stopPipe) != 0)
       return false;
     WindowHandle pumpHandle = pump->Handle();
+    // A copy made on another thread is offered as soon as this thread has seen it.
+    SetClipboardObserver([pumpHandle] { PostMessage(pumpHandle, kWakeMessage); });
     int xfd = ConnectionNumber(dpy);
     watcher = std::thread([this, pumpHandle, xfd] { Watch(pumpHandle, xfd); });
     SetNativeDisplay(DisplayString(dpy));
@@ -843,6 +851,17 @@ struct Display::Impl {
         w->TakeDamage();
         continue;
       }
+      if (!w->IsMinimized() && w->InMinimizedGroup()) {
+        // Owned by a minimised window: off the screen with it (no icon of its own), back
+        // when it is restored.
+        if (s.mapped) {
+          XUnmapWindow(dpy, s.xwin);
+          s.mapped = false;
+        }
+        w->TakeDamage();
+        s.fullDamage = true;
+        continue;
+      }
       if (w->IsMinimized()) {
         if (!s.iconic && s.xwin)
           Iconify(s);
@@ -930,6 +949,7 @@ struct Display::Impl {
     }
     SyncNativeChildren();
     SyncTrayIcons();
+    clipboard.Sync();
     // The cursor.
     Cursor cursor = CurrentCursor();
     if (!cursorSet || !(cursor == lastCursor)) {
@@ -1484,6 +1504,21 @@ struct Display::Impl {
 
   // ---- the server's events to the layer ----------------------------------------------
 
+  // The server hands a press to the window the player sees under the pointer. Where the
+  // layer's stacking says another window lies on top there (a window manager raised the
+  // pressed one, or showed it again from its task bar), the pressed window comes to the top
+  // first, so that the press reaches the window on the screen and not one hidden under it.
+  void RaisePressedWindow(WindowHandle handle, Point at) {
+    platform::Window* pressed = detail::LookupWindow(handle);
+    if (!pressed || !pressed->IsVisible() || pressed->InMinimizedGroup() ||
+        GetCapture() != kNoWindow)
+      return;
+    platform::Window* routed = WindowFromPoint(at);
+    if (routed && routed->TopLevel() == pressed)
+      return;
+    pressed->BringToTop();
+  }
+
   WindowHandle HandleOf(::Window xwin) {
     auto it = byXWindow.find(xwin);
     return it == byXWindow.end() ? kNoWindow : it->second;
@@ -1501,8 +1536,12 @@ struct Display::Impl {
   }
 
   void Handle(XEvent& e) {
-    if (HandleEmbedding(e))
+    if (HandleEmbedding(e) || clipboard.Handle(e))
       return;
+    if (e.type == ButtonPress || e.type == ButtonRelease)
+      clipboard.NoteTime(e.xbutton.time);
+    else if (e.type == KeyPress || e.type == KeyRelease)
+      clipboard.NoteTime(e.xkey.time);
     if (HandleTrayEvent(e))
       return;
     WindowHandle handle = HandleOf(e.xany.window);
@@ -1524,6 +1563,7 @@ struct Display::Impl {
       }
       case ButtonPress: {
         Point at{e.xbutton.x_root, e.xbutton.y_root};
+        RaisePressedWindow(handle, at);
         Input::SetModifiers(ModifiersOf(e.xbutton.state));
         unsigned int b = e.xbutton.button;
         if (b == Button4 || b == Button5) {

@@ -152,6 +152,34 @@ TEST_F(ActivationTest, TheOwnerIsLastAndTheKeyboardNeverStaysInAHiddenWindow) {
   EXPECT_EQ(GetFocus(), main.Handle());
 }
 
+// Minimised, a window takes the windows it owns off the screen with it: the pop-up the player
+// was typing in loses the activation and the keyboard (keys reach the lobby's window, not the
+// hidden edit), and it takes no click.
+TEST_F(ActivationTest, AMinimisedWindowsPopupsKeepNoActivationNorKeyboard) {
+  LogWindow main("main", &log), game("game", &log), panel("panel", &log), edit("edit", &log);
+  main.Make({0, 0, 1000, 800});
+  game.Make({100, 0, 1100, 800});
+  ASSERT_NO_FATAL_FAILURE(MakeOwned(panel, game, {104, 236, 345, 757}));
+  edit.Make({10, 10, 110, 40}, &panel);
+  edit.takeKeys = true;
+  edit.SetFocus();
+  ASSERT_TRUE(panel.IsActive());
+  ASSERT_EQ(GetFocus(), edit.Handle());
+
+  game.Show(ShowMode::kMinimize);
+  EXPECT_FALSE(panel.IsActive());
+  EXPECT_NE(GetFocus(), edit.Handle());
+  EXPECT_TRUE(main.IsActive()) << "the window the player sees";
+  log.clear();
+  Input::KeyDown(kKeyEscape);
+  EXPECT_TRUE(Only(log, {"edit key", "panel key"}).empty());
+  EXPECT_EQ(WindowFromPoint({200, 400}), &main);
+
+  game.Show(ShowMode::kRestore);
+  EXPECT_TRUE(game.IsActive());
+  EXPECT_EQ(WindowFromPoint({200, 400}), &panel);
+}
+
 // The lobby's message box has no owner; the bag is the main window's. Opened over the game,
 // the box answered gives the activation back to the bag the player was using, and the bag
 // closed gives it to the game, which stays in front of the main window.

@@ -87,11 +87,13 @@ class X11DisplayTest : public ::testing::Test {
     display_.reset();
   }
 
-  Painted& Make(Rect rect, ColorRef color, bool topMost = false) {
+  Painted& Make(Rect rect, ColorRef color, bool topMost = false,
+                platform::Window* owner = nullptr) {
     windows_.push_back(std::make_unique<Painted>(color));
     platform::Window::CreateParams p;
     p.rect = rect;
     p.topMost = topMost;
+    p.owner = owner;
     p.className = "X11Test";
     EXPECT_TRUE(windows_.back()->Create(p));
     return *windows_.back();
@@ -169,6 +171,75 @@ TEST_F(X11DisplayTest, MinimisedWindowLeavesTheScreenWithoutWindowManagerAndIsRe
   ASSERT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kBlack; }));
   w.Show(ShowMode::kShowNoActivate);
   EXPECT_TRUE(Until([](const Shot& s) { return s.At(150, 150) == kRed; }));
+}
+
+TEST_F(X11DisplayTest, WindowsOwnedByAMinimisedWindowGoAndComeBackWithIt) {
+  // A game window and its chat bar, a window of its own below it.
+  Painted& game = Make(Rect::FromXYWH(100, 100, 300, 200), MakeRgb(255, 0, 0));
+  Painted& bar = Make(Rect::FromXYWH(150, 320, 100, 40), MakeRgb(0, 255, 0), false, &game);
+  game.Show(ShowMode::kShow);
+  bar.Show(ShowMode::kShowNoActivate);
+  ASSERT_TRUE(
+      Until([](const Shot& s) { return s.At(200, 150) == kRed && s.At(200, 340) == kGreen; }));
+
+  game.Show(ShowMode::kMinimize);
+  ASSERT_TRUE(
+      Until([](const Shot& s) { return s.At(200, 150) == kBlack && s.At(200, 340) == kBlack; }));
+  EXPECT_TRUE(bar.IsShown());
+  Input::Click({200, 340});  // the bar is not on the screen to take it
+  EXPECT_TRUE(bar.presses.empty());
+  EXPECT_FALSE(bar.IsActive());
+
+  // Shown again (the player's own seat): the whole of it comes back and takes input.
+  game.Show(ShowMode::kShow);
+  ASSERT_TRUE(
+      Until([](const Shot& s) { return s.At(200, 150) == kRed && s.At(200, 340) == kGreen; }));
+  Input::Click({200, 340});
+  EXPECT_EQ(bar.presses.size(), 1u);
+  Input::Click({200, 150});
+  EXPECT_EQ(game.presses.size(), 1u);
+}
+
+TEST_F(X11DisplayTest, APressReachesTheWindowTheServerShowsOnTop) {
+  Painted& game = Make(Rect::FromXYWH(100, 100, 200, 200), MakeRgb(255, 0, 0));
+  Painted& lobby = Make(Rect::FromXYWH(150, 150, 200, 200), MakeRgb(0, 255, 0));
+  game.Show(ShowMode::kShow);
+  lobby.Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(200, 200) == kGreen; }));
+
+  // Something else (a window manager, a tool) raises the game window on the server.
+  ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
+  ASSERT_NE(other, nullptr);
+  const ::Window gameX = x11_test::WarpPointer(other, 120, 120);
+  ASSERT_NE(gameX, 0u);
+  XRaiseWindow(other, gameX);
+  XSync(other, False);
+  ASSERT_TRUE(Until([](const Shot& s) { return s.At(200, 200) == kRed; }));
+
+  // The player presses where the game window shows: the press is the game's.
+  ASSERT_EQ(x11_test::WarpPointer(other, 200, 200), gameX);
+  XEvent press{};
+  press.xbutton.type = ButtonPress;
+  press.xbutton.display = other;
+  press.xbutton.window = gameX;
+  press.xbutton.root = DefaultRootWindow(other);
+  press.xbutton.x = 100;
+  press.xbutton.y = 100;
+  press.xbutton.x_root = 200;
+  press.xbutton.y_root = 200;
+  press.xbutton.button = Button1;
+  press.xbutton.same_screen = True;
+  XSendEvent(other, gameX, True, ButtonPressMask, &press);
+  XSync(other, False);
+  XCloseDisplay(other);
+  for (int i = 0; i < 3000 && game.presses.empty() && lobby.presses.empty(); ++i) {
+    display_->SyncNow();
+    MessageQueue::Current().PumpPending();
+    usleep(20 * 1000);
+  }
+  EXPECT_EQ(game.presses, std::vector<Point>{(Point{100, 100})});
+  EXPECT_TRUE(lobby.presses.empty());
+  EXPECT_EQ(WindowFromPoint({200, 200}), &game);
 }
 
 TEST_F(X11DisplayTest, WindowManagerIconifiesAMinimisedWindowAndItsTaskBarRestoresIt) {

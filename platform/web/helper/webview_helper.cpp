@@ -9,9 +9,10 @@
 // It also shows the desktop's file and folder chooser for the lobby, on its own:
 //
 //   webview-helper --choose folder|file --display NAME [--title TEXT] [--start PATH]
+//                  [--over X,Y,WIDTH,HEIGHT]
 //
 // which prints the chosen path (the on-disk name) and exits 0, or exits 1 when the player
-// cancels.
+// cancels. The dialog stands centred over the --over rectangle (the asking window's).
 //
 // The pages share one ephemeral web context and are related, so that WebKit draws them all
 // in one web process. When that process ends every view is told, and the lobby opens its
@@ -47,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/web/helper/chooser_dialog.h"
 #include "platform/web/web_channel.h"
 
 namespace {
@@ -544,33 +546,6 @@ gboolean OnCommand(gint fd, GIOCondition condition, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-// The chooser of --choose: a modal GTK dialog of its own.
-int RunChooser(bool folder, const std::string& title, const std::string& start) {
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      title.empty() ? nullptr : title.c_str(), nullptr,
-      folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
-      GTK_RESPONSE_CANCEL, folder ? "_Select" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  gtk_file_chooser_set_local_only(chooser, TRUE);
-  if (!start.empty()) {
-    if (folder || g_file_test(start.c_str(), G_FILE_TEST_IS_DIR))
-      gtk_file_chooser_set_current_folder(chooser, start.c_str());
-    else
-      gtk_file_chooser_set_filename(chooser, start.c_str());
-  }
-  gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
-  int rc = 1;
-  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-    if (char* name = gtk_file_chooser_get_filename(chooser)) {
-      std::fputs(name, stdout);
-      rc = std::fflush(stdout) == 0 ? 0 : 1;
-      g_free(name);
-    }
-  }
-  gtk_widget_destroy(dialog);
-  return rc;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -584,7 +559,7 @@ int main(int argc, char** argv) {
     return 1;
 
   int fd = -1;
-  std::string choose, title, start;
+  std::string choose, title, start, over;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--choose" && i + 1 < argc)
@@ -593,16 +568,19 @@ int main(int argc, char** argv) {
       title = argv[++i];
     else if (a == "--start" && i + 1 < argc)
       start = argv[++i];
+    else if (a == "--over" && i + 1 < argc)
+      over = argv[++i];
     else if (a == "--display" && i + 1 < argc)
       setenv("DISPLAY", argv[++i], 1);  // the browser's own processes read it too
     else if (a == "--fd" && i + 1 < argc)
       fd = std::atoi(argv[++i]);
   }
   if (choose == "folder" || choose == "file") {
+    chooser::UseChineseMessages();
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(&argc, &argv))
       return 1;
-    return RunChooser(choose == "folder", title, start);
+    return chooser::Run(choose == "folder", title, start, chooser::ParseArea(over));
   }
   if (fd < 0) {
     std::fprintf(stderr, "usage: webview-helper --display NAME --fd N\n");

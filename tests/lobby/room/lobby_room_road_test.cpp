@@ -114,14 +114,25 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   EXPECT_TRUE(PumpUntil([&] { return dlg_->PaintState().gold.text == goldLabel(gold - 10); }))
       << dlg_->PaintState().gold.text;
 
-  // The game window's minimise button takes it off the screen; a click on the player's own
-  // seat in the room brings it back.
+  // The game window's minimise button takes it off the screen with its chat panel; a click
+  // on the player's own seat in the room brings the whole of it back.
+  ASSERT_TRUE(game->Panel().IsVisible());
+  const platform::Rect panel = game->Panel().WindowRect();
+  const platform::Point inPanel{panel.left + panel.Width() / 2, panel.top + 2};
+  auto topAt = [](platform::Point p) {
+    platform::Window* w = platform::WindowFromPoint(p);
+    return w ? w->TopLevel() : nullptr;
+  };
+  ASSERT_EQ(topAt(inPanel), &game->Panel());
   game->OnBtnClick(game::kGameMinimise);
   EXPECT_TRUE(game->IsMinimized());
   EXPECT_FALSE(game->IsGameWindowVisible());
+  EXPECT_NE(topAt(inPanel), &game->Panel());
   ClickAt(*view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view->ScrollOffset()});
   EXPECT_TRUE(PumpUntil([&] { return game->IsGameWindowVisible(); }));
   EXPECT_FALSE(game->IsMinimized());
+  EXPECT_EQ(topAt(inPanel), &game->Panel());
+  EXPECT_TRUE(game->IsActive()) << "on top of the lobby";
 
   // The game window's close button stands the player up; the window hides again.
   ASSERT_TRUE(PumpUntil([&] {

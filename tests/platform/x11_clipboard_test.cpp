@@ -1,0 +1,202 @@
+// The clipboard under Xvfb: what the programs copy can be pasted in another program of the
+// display (xclip reads the CLIPBOARD selection as a second client). Skipped when Xvfb or
+// xclip is not installed.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/encoding.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/x11/display.h"
+#include "x11_test_support.h"
+
+// Xlib last (its macros).
+#include <X11/Xlib.h>
+
+using namespace platform;
+using x11_test::kXvfb;
+using x11_test::Xvfb;
+
+namespace {
+
+constexpr char kXclip[] = "/usr/bin/xclip";
+
+struct Paste {
+  bool ended = false;  // the reader ended by itself within the deadline
+  int status = -1;     // its exit status
+  std::string text;
+};
+
+class X11ClipboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(kXvfb, X_OK) != 0)
+      GTEST_SKIP() << "Xvfb is not installed";
+    if (access(kXclip, X_OK) != 0)
+      GTEST_SKIP() << "xclip is not installed";
+    ASSERT_TRUE(xvfb_.Start());
+    Input::Reset();
+    MessageQueue::Current().ClearQuit();
+    ClearClipboard();
+    display_ = x11::Display::Connect(xvfb_.Name());
+    ASSERT_NE(display_, nullptr);
+  }
+  void TearDown() override {
+    ClearClipboard();
+    if (display_)
+      display_->SyncNow();
+    display_.reset();
+  }
+
+  // Reads the selection as another program pastes it (`target`: the type asked for) while
+  // this thread goes on serving the display, as the program's own thread does.
+  Paste PasteElsewhere(const std::string& target = "UTF8_STRING") {
+    const std::string cmd = "timeout 50 " + std::string(kXclip) + " -o -selection clipboard -t " +
+                            target + " -display " + xvfb_.Name() + " 2>/dev/null";
+    auto reader = std::async(std::launch::async, [cmd] {
+      Paste paste;
+      FILE* p = popen(cmd.c_str(), "r");
+      if (!p)
+        return paste;
+      char buffer[4096];
+      size_t n;
+      while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+        paste.text.append(buffer, n);
+      const int rc = pclose(p);
+      paste.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+      paste.ended = paste.status != 124;
+      return paste;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (reader.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < deadline) {
+      MessageQueue::Current().PumpPending();
+      display_->SyncNow();
+    }
+    return reader.get();
+  }
+
+  Xvfb xvfb_;
+  std::unique_ptr<x11::Display> display_;
+};
+
+TEST_F(X11ClipboardTest, CopiedTextIsPastedInAnotherProgram) {
+  const std::string gbk = "凭证 ABC-123";
+  const std::string utf8 = GbkToUtf8(gbk);
+  SetClipboardText(gbk);
+  Paste paste = PasteElsewhere();
+  ASSERT_TRUE(paste.ended);
+  EXPECT_EQ(paste.status, 0);
+  EXPECT_EQ(paste.text, utf8);
+
+  // Pasted again later: the text stays offered while the program runs.
+  paste = PasteElsewhere();
+  EXPECT_EQ(paste.text, utf8);
+
+  // What a pasting program asks first; Chinese text has no Latin-1 form, so no STRING.
+  paste = PasteElsewhere("TARGETS");
+  EXPECT_NE(paste.text.find("UTF8_STRING"), std::string::npos) << paste.text;
+  EXPECT_NE(paste.text.find("TARGETS"), std::string::npos) << paste.text;
+  EXPECT_EQ(paste.text.find("\nSTRING"), std::string::npos) << paste.text;
+  paste = PasteElsewhere("STRING");
+  EXPECT_TRUE(paste.ended);
+  EXPECT_TRUE(paste.text.empty()) << paste.text;
+}
+
+TEST_F(X11ClipboardTest, LatinTextIsOfferedAsStringToo) {
+  // "café": é is Latin-1 (0xE9), and GBK too.
+  const std::string utf8 = "player1 caf\xC3\xA9";
+  SetClipboardText(Utf8ToGbk(utf8));
+  Paste paste = PasteElsewhere("TARGETS");
+  EXPECT_NE(paste.text.find("\nSTRING"), std::string::npos) << paste.text;
+  paste = PasteElsewhere("STRING");
+  ASSERT_TRUE(paste.ended);
+  EXPECT_EQ(paste.text, "player1 caf\xE9");
+  EXPECT_EQ(PasteElsewhere().text, utf8);
+}
+
+TEST_F(X11ClipboardTest, EmptiedOrPictureClipboardOffersNothingAndACopyTakesItBack) {
+  SetClipboardText("first");
+  EXPECT_EQ(PasteElsewhere().text, "first");
+  ClearClipboard();
+  Paste paste = PasteElsewhere();
+  EXPECT_TRUE(paste.ended);
+  EXPECT_TRUE(paste.text.empty()) << paste.text;
+
+  SetClipboardText("second");
+  EXPECT_EQ(PasteElsewhere().text, "second");
+  SetClipboardPicture(Surface(2, 2));
+  EXPECT_TRUE(PasteElsewhere().text.empty());
+
+  // Another program copies; a copy of ours takes the clipboard back, the same text too.
+  SetClipboardText("third");
+  EXPECT_EQ(PasteElsewhere().text, "third");
+  ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
+  ASSERT_NE(other, nullptr);
+  const ::Window mine = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+  XSetSelectionOwner(other, clipboard, mine, CurrentTime);
+  XSync(other, False);
+  EXPECT_EQ(XGetSelectionOwner(other, clipboard), mine);
+  SetClipboardText("third");
+  EXPECT_EQ(PasteElsewhere().text, "third");
+  EXPECT_NE(XGetSelectionOwner(other, clipboard), mine);
+  XCloseDisplay(other);
+}
+
+// A copy made on another thread while the program's own thread sleeps in its message loop
+// (a worker's answer copied for the player): the display takes the selection without any
+// input of its own, and the pasting program is answered.
+TEST_F(X11ClipboardTest, ACopyFromAnotherThreadIsOfferedWhileTheLoopSleeps) {
+  MessageQueue& ui = MessageQueue::Current();
+  const std::string name = xvfb_.Name();
+  bool taken = false;
+  Paste paste;
+  std::thread worker([&] {
+    // Copied once the program's thread sleeps: only the copy itself can wake it.
+    const auto asleep = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!ui.CurrentSleep().blocked && std::chrono::steady_clock::now() < asleep)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    SetClipboardText("worker 42");
+    ::Display* other = XOpenDisplay(name.c_str());
+    if (other) {
+      const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (!(taken = XGetSelectionOwner(other, clipboard) != None) &&
+             std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      XCloseDisplay(other);
+    }
+    if (taken) {
+      const std::string cmd = "timeout 50 " + std::string(kXclip) +
+                              " -o -selection clipboard -t UTF8_STRING -display " + name +
+                              " 2>/dev/null";
+      if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buffer[256];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+          paste.text.append(buffer, n);
+        const int rc = pclose(p);
+        paste.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        paste.ended = paste.status != 124;
+      }
+    }
+    ui.PostQuit(0);
+  });
+  ui.Run();
+  worker.join();
+  EXPECT_TRUE(taken) << "the sleeping display never took the selection";
+  EXPECT_TRUE(paste.ended);
+  EXPECT_EQ(paste.text, "worker 42");
+}
+
+}  // namespace
