@@ -154,7 +154,8 @@ TEST(SampleGameTest, OnlyAPlayerAtATableIsOfferedToGetReady) {
     lobby.room.playernum = 3;
     lobby.room.gamekey = "tablesample";
     ASSERT_TRUE(host.Load(MakeUserKey(1, 2), lobby.room));
-    host.game.SeatLocalPlayer({0, 1, c.watching}, nullptr, {});
+    host.game.Game()->SetSeat(0, 1, c.watching);
+    host.game.Game()->Show(true);
     platform::MessageQueue::Current().PumpPending();
     if (c.afterRound) {
       host.game.Game()->OnServerNotify();
@@ -163,7 +164,7 @@ TEST(SampleGameTest, OnlyAPlayerAtATableIsOfferedToGetReady) {
       result.values[0] = -10;
       result.values[1] = 20;
       result.values[2] = -10;
-      host.game.OnGameResult(result);
+      DeliverGameResult(*host.game.Game(), result);
     }
     host.ClickButton();
     EXPECT_EQ(lobby.tableOpers, c.readies);
