@@ -177,11 +177,14 @@ TEST_F(ReplayHostTest, TheSampleGameReplaysTheRecordedLinesInOrderOnTheClock) {
     EXPECT_EQ(host_.chat.size(), step - 1) << "not before its second is up";
     clock->Advance(1);
     Pump();
-    EXPECT_EQ(host_.chat, std::vector<std::string>(lines.begin(), lines.begin() + long(step)));
+    std::vector<std::string> told(lines.begin(), lines.begin() + long(step));
+    if (step == lines.size())
+      told.push_back("回放结束：你输了 10 金币");  // the last line ends it with its result
+    EXPECT_EQ(host_.chat, told);
   }
   clock->Advance(10000);
   Pump();
-  EXPECT_EQ(host_.chat.size(), lines.size()) << "nothing after the last line";
+  EXPECT_EQ(host_.chat.size(), lines.size() + 1) << "nothing after the result";
   // The button in the table's lower right corner now leaves.
   const platform::Rect area = table->ClientRect();
   Input::Click(table->ClientToScreen(platform::Point{area.right - 60, area.bottom - 27}));

@@ -401,20 +401,24 @@ TEST_F(IniTest, ProfileReadsOfABigFileReadItOnce) {
 }
 
 TEST_F(IniTest, OneKeyOfAFileTooBigToKeepIsFoundByTheSameRules) {
-  // 8 MiB of short lines would index to more than the cache keeps: a read of one key scans
-  // for it instead, and must answer as the index does.
-  std::string text = "[S]\nkey1=\"quoted\"\nkey2=2\n[s]\nkey3=3\n";
-  text += ManyLines(size_t(8) << 20, 10);
+  // 600,000 keys index to more than the cache keeps: after the first read, a read of one key
+  // scans for it instead of indexing the file again, and must answer as the index does.
+  std::string text = "[S]\nkey1=\"quoted\"\nkey2=2\n[s]\nkey3=3\n[filler]\n";
+  for (int i = 0; i < 600000; ++i)
+    text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
   const std::string path = Write("huge.ini", text);
   MakeOld(path);
-  EXPECT_EQ(IniGetString("s", "KEY1", path), "quoted");
-  EXPECT_EQ(IniGetInt("S", "key2", path), 2);
-  EXPECT_EQ(IniGetString("S", "key3", path), "") << "only the first section of a name counts";
-  EXPECT_EQ(IniGetString("filler", "f", path), "1");
-  EXPECT_EQ(IniGetString("filler", "missing", path), "");
+  for (int round = 0; round < 2; ++round) {  // the first read indexes it, the second scans
+    SCOPED_TRACE(round);
+    EXPECT_EQ(IniGetString("s", "KEY1", path), "quoted");
+    EXPECT_EQ(IniGetInt("S", "key2", path), 2);
+    EXPECT_EQ(IniGetString("S", "key3", path), "") << "only the first section of a name counts";
+    EXPECT_EQ(IniGetInt("filler", "k599999", path), 599999);
+    EXPECT_EQ(IniGetString("filler", "missing", path), "");
+  }
   const IniProfileReader reader(path);
   EXPECT_EQ(reader.GetString("s", "key1"), "quoted");
-  EXPECT_EQ(reader.GetInt("FILLER", "F"), 1);
+  EXPECT_EQ(reader.GetInt("FILLER", "K17"), 17);
 }
 
 TEST_F(IniTest, ProfileReadsSeeEveryChangeOfAFile) {

@@ -136,38 +136,36 @@ void ForgetCachedLocked(const std::string& path) {
   auto it = g_cache.find(path);
   if (it == g_cache.end())
     return;
-  g_cachedBytes -= it->second.index->bytes;
+  if (it->second.index)
+    g_cachedBytes -= it->second.index->bytes;
   g_cache.erase(it);
 }
 
-// Whether the index of `data` would be more than the cache keeps: such a file is parsed anew
-// for every reader, so a reader that wants one key is better served by a scan for that key.
-bool TooBigToKeep(std::string_view data) {
-  const size_t lines = size_t(std::count(data.begin(), data.end(), '\n')) + 1;
-  return data.size() + lines * kEntryOverhead > kMaxCachedBytes;
-}
-
 // The file's index, from the cache when its stamp is unchanged. Null when the file cannot be
-// read; with `oneKey` given, also null for a file too big to keep, whose bytes then go to
-// `oneKey` unparsed.
+// read. A file whose index is more than the cache keeps is remembered as such: with `oneKey`
+// given, a later read of it returns null and hands its bytes to `oneKey` unparsed, since a
+// scan for one key costs far less than indexing the whole file again.
 std::shared_ptr<const IniProfileReader::Index> LoadProfile(std::string_view path,
                                                            std::string* oneKey = nullptr) {
   platform::FileStamp stamp;
   if (!platform::ReadFileStamp(path, &stamp))
     return nullptr;
   const std::string key(path);
+  bool tooBig = false;
   {
     std::lock_guard<std::mutex> guard(g_cacheMutex);
     auto it = g_cache.find(key);
     if (it != g_cache.end() && it->second.stamp.SameContentAs(stamp)) {
       it->second.lastUse = ++g_uses;
-      return it->second.index;
+      if (it->second.index)
+        return it->second.index;
+      tooBig = true;
     }
   }
   std::string data;
   if (!platform::ReadWholeFile(path, &data, CIniFile::kMaxFileBytes))
     return nullptr;
-  if (oneKey && TooBigToKeep(data)) {
+  if (tooBig && oneKey) {
     *oneKey = std::move(data);
     return nullptr;
   }
@@ -176,8 +174,12 @@ std::shared_ptr<const IniProfileReader::Index> LoadProfile(std::string_view path
   // stamp, which reads the file again.
   std::lock_guard<std::mutex> guard(g_cacheMutex);
   ForgetCachedLocked(key);
-  if (!stamp.settled || index->bytes > kMaxCachedBytes)
+  if (!stamp.settled)
     return index;
+  if (index->bytes > kMaxCachedBytes) {
+    g_cache[key] = CachedProfile{stamp, nullptr, ++g_uses};  // remembered as too big
+    return index;
+  }
   while (g_cachedBytes + index->bytes > kMaxCachedBytes && !g_cache.empty()) {
     auto oldest = g_cache.begin();
     for (auto it = g_cache.begin(); it != g_cache.end(); ++it)
