@@ -203,17 +203,13 @@ bool CMailStore::SaveIndex(const std::vector<int32_t>& ids, std::vector<int32_t>
     return std::find(unclaimed.begin(), unclaimed.end(), id) != unclaimed.end();
   };
   auto fits = [&] { return kept.size() <= kMaxStoredMails && length <= kMailIndexChars; };
-  size_t from = kept.size();  // unclaimed mails stand at and after `from`'s scan position
   while (!fits()) {
-    size_t victim = kept.size() - 1;
-    while (from > 0 && isUnclaimed(kept[from - 1]))
-      --from;
-    if (from > 0)
-      victim = --from;
-    length -= lengthOf(kept[victim]) + (kept.size() > 1 ? 1 : 0);
-    gone.push_back(kept[victim]);
-    kept.erase(kept.begin() + std::ptrdiff_t(victim));
-    from = std::min(from, kept.size());
+    auto claimed =
+        std::find_if(kept.rbegin(), kept.rend(), [&](int32_t id) { return !isUnclaimed(id); });
+    auto victim = claimed != kept.rend() ? std::prev(claimed.base()) : std::prev(kept.end());
+    length -= lengthOf(*victim) + (kept.size() > 1 ? 1 : 0);
+    gone.push_back(*victim);
+    kept.erase(victim);
   }
   for (int32_t id : gone) {
     Delete(id);
