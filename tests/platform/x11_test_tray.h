@@ -50,8 +50,11 @@ class MiniTray {
     return XGetSelectionOwner(dpy_, selection) == window_;
   }
 
-  // Docks the icons that asked so far.
+  // Docks the icons that asked so far and forgets those that went away. An icon's program
+  // can end between its request and the docking: as a real tray, this one shrugs off the
+  // error instead of letting Xlib's default handler end the test program.
   void Pump() {
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
     while (XPending(dpy_) > 0) {
       XEvent e;
       XNextEvent(dpy_, &e);
@@ -62,9 +65,12 @@ class MiniTray {
         XResizeWindow(dpy_, icon, 24, 24);
         XMapWindow(dpy_, icon);
         icons_.push_back(icon);
+      } else if (e.type == DestroyNotify) {
+        std::erase(icons_, e.xdestroywindow.window);
       }
     }
     XSync(dpy_, False);
+    XSetErrorHandler(previous);
   }
 
   // Clicks an icon as the player would (a press and a release of `button`).
@@ -92,6 +98,8 @@ class MiniTray {
   const std::vector<::Window>& Icons() const { return icons_; }
 
  private:
+  static int IgnoreError(::Display*, XErrorEvent*) { return 0; }
+
   ::Display* dpy_ = nullptr;
   ::Window window_ = 0;
   Atom opcode_ = 0;
