@@ -32,7 +32,7 @@ void CloseServiceLinks(CPool* pool) {
 LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
     : pool(p),
       links(p),
-      store(session, views),
+      store(session, views, &scripts),
       bag([this] { return store.Config().SpeItem; },
           [this](int32_t count) { store.SetGamePropCount(count); }),
       requests(session, store, views, links),

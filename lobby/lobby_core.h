@@ -22,6 +22,7 @@
 #include "lobby/requests.h"
 #include "lobby/room/room_players.h"
 #include "net/message_router.h"
+#include "utility/files/lua_wrapper.h"
 
 class CPool;
 
@@ -40,6 +41,10 @@ struct LobbyCore {
 
   CSession session;
   LobbyViews views;
+  // The processor time the configuration scripts of one sign-in may take together (the game
+  // list and the catalogues run on the user-interface thread): refilled as a sign-in reads
+  // its configuration, so that hostile scripts freeze the window once, not once each.
+  LuaTimeBudget scripts{3000};
   CPool* pool;
   ReliefConfig relief;
   CPoolLinks links;

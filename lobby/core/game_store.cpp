@@ -133,7 +133,8 @@ bool FilterShieldedWords(const std::vector<std::string>& words, std::string& tex
   return replaced;
 }
 
-CGameStore::CGameStore(CSession& session, LobbyViews& views) : session_(session), views_(views) {}
+CGameStore::CGameStore(CSession& session, LobbyViews& views, LuaTimeBudget* scripts)
+    : session_(session), views_(views), scripts_(scripts) {}
 
 CGameStore::~CGameStore() {
   DestroyGameDlgs();
@@ -143,9 +144,14 @@ void CGameStore::Log(int level, const std::string& line) const {
   WriteLog(log_, level, line);
 }
 
+bool CGameStore::RunScript(CLuaWrapper& lua, const std::string& path) const {
+  lua.SetSharedBudget(scripts_);
+  return lua.Open() && lua.DoFile(path);
+}
+
 bool CGameStore::LoadLobbyConfig(const std::string& programFolder) {
   CLuaWrapper lua;
-  if (!lua.Open() || !lua.DoFile(programFolder + kGameListFile))
+  if (!RunScript(lua, programFolder + kGameListFile))
     return false;
   ReadConfigFlags(lua);
   return true;
@@ -207,7 +213,7 @@ RoomInfo CGameStore::LoadRoomInfo(CLuaWrapper& lua, const std::string& t) const 
 
 bool CGameStore::RunGameList(CLuaWrapper& lua, const std::string& programFolder) const {
   const std::string path = programFolder + kGameListFile;
-  if (lua.Open() && lua.DoFile(path))
+  if (RunScript(lua, path))
     return true;
   Log(CLogThread::kError, Fmt("CLobbyDlg::InitGameList 加载文件失败config = %s", path));
   return false;
@@ -232,7 +238,7 @@ bool CGameStore::ReadGameList(const std::string& programFolder) {
 }
 
 void CGameStore::ReadClasses(CLuaWrapper& lua, const std::string& programFolder) {
-  gameListFolder_ = programFolder;
+  ReadListedPlayers(lua);
   version_ = ReadText(lua, "version");
 
   const int matchNum = ReadCount(lua, "matchnum");
@@ -314,10 +320,8 @@ void CGameStore::ReloadClassPictures(const std::string& skinFolder) {
     game.picture = LoadClassPicture(game, skinFolder);
 }
 
-void CGameStore::ShowListedPlayers(const std::string& programFolder, int32_t roomId) {
-  CLuaWrapper lua;
-  if (!lua.Open() || !lua.DoFile(programFolder + kGameListFile))
-    return;
+void CGameStore::ReadListedPlayers(CLuaWrapper& lua) {
+  listedPlayers_.clear();
   const int n = ReadCount(lua, "playerNum");
   for (int i = 1; i <= n; ++i) {
     char name[32];
@@ -331,16 +335,15 @@ void CGameStore::ShowListedPlayers(const std::string& programFolder, int32_t roo
     const std::string nick =
         Utility::TruncateMbcs(ReadText(lua, t + ".nickname"), sizeof player.nickname - 1);
     std::memcpy(player.nickname, nick.data(), nick.size());
-    if (views_.room)
-      views_.room->UpdatePlayerRow(roomId, player);
+    listedPlayers_.push_back(player);
   }
 }
 
 void CGameStore::ShowListedPlayers(int32_t roomId) {
-  // Before a game list was read there is no file to run (an empty folder would name one in
-  // the working folder).
-  if (!gameListFolder_.empty())
-    ShowListedPlayers(gameListFolder_, roomId);
+  if (!views_.room)
+    return;
+  for (const UserInfo& player : listedPlayers_)
+    views_.room->UpdatePlayerRow(roomId, player);
 }
 
 void CGameStore::AddRoomInfo(int32_t id, const RoomInfo& room) {

@@ -25,6 +25,7 @@
 #include "utility/text/gbk_text.h"
 
 class CLuaWrapper;
+class LuaTimeBudget;
 
 namespace lobby {
 
@@ -96,8 +97,9 @@ class CGameStore {
  public:
   using HostResolver = std::function<std::string(const std::string&)>;
 
-  // `session` gives the own key and takes the own gold; `windows` may be null.
-  CGameStore(CSession& session, LobbyViews& views);
+  // `session` gives the own key and takes the own gold; `windows` may be null. The game
+  // list's runs draw on `scripts` when it is given (the sign-in's budget).
+  CGameStore(CSession& session, LobbyViews& views, LuaTimeBudget* scripts = nullptr);
   ~CGameStore();
   CGameStore(const CGameStore&) = delete;
   CGameStore& operator=(const CGameStore&) = delete;
@@ -123,9 +125,9 @@ class CGameStore {
   // Every class takes its picture from `skinFolder` + "gamepics/" (again after a skin
   // switch); a class whose file the skin lacks has none.
   void ReloadClassPictures(const std::string& skinFolder);
-  // The players listed in gamelist.lua, each handed to the room's player list.
-  void ShowListedPlayers(const std::string& programFolder, int32_t roomId);
-  // The same from the game list the store was filled from; nothing before it was read.
+  // The players listed in the game list the store was read from, each handed to the room's
+  // player list; nothing before a list was read. They are read with the list, once, since
+  // every player-list message of a room shows them.
   void ShowListedPlayers(int32_t roomId);
   const std::string& Version() const { return version_; }
   const LobbyConfig& Config() const { return config_; }
@@ -196,10 +198,13 @@ class CGameStore {
 
  private:
   // Runs gamelist.lua of `programFolder` in `lua`; false (and a log line) when it cannot.
+  // Runs `path` in a fresh state of `lua`, drawing on the sign-in's budget.
+  bool RunScript(CLuaWrapper& lua, const std::string& path) const;
   bool RunGameList(CLuaWrapper& lua, const std::string& programFolder) const;
   void ReadConfigFlags(CLuaWrapper& lua);
   // The version, the match entries and the classes with their rooms (no pictures).
   void ReadClasses(CLuaWrapper& lua, const std::string& programFolder);
+  void ReadListedPlayers(CLuaWrapper& lua);
   RoomInfo LoadRoomInfo(CLuaWrapper& lua, const std::string& table) const;
   // A count of the game list, cut (and logged) past the longest real list.
   int32_t ReadCount(CLuaWrapper& lua, const std::string& path) const;
@@ -212,10 +217,11 @@ class CGameStore {
 
   CSession& session_;
   LobbyViews& views_;
+  LuaTimeBudget* scripts_;
   LogSink log_;
   HostResolver resolve_;
   std::string version_;
-  std::string gameListFolder_;  // the program folder whose game list was read last
+  std::vector<UserInfo> listedPlayers_;  // of the game list read last
   LobbyConfig config_;
   std::map<int32_t, RoomInfo> rooms_;
   std::map<int32_t, std::vector<int32_t>> classRooms_;

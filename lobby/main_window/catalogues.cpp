@@ -19,7 +19,10 @@ constexpr size_t kMaxTextBytes = 1023;
 
 class Catalogue {
  public:
-  explicit Catalogue(const std::string& path) { ok_ = lua_.Open() && lua_.DoFile(path); }
+  Catalogue(const std::string& path, LuaTimeBudget* scripts) {
+    lua_.SetSharedBudget(scripts);
+    ok_ = lua_.Open() && lua_.DoFile(path);
+  }
   ~Catalogue() { lua_.Close(); }
 
   int Count(const char* key) {
@@ -52,8 +55,8 @@ std::string Key(const char* format, int i, const char* field) {
 
 }  // namespace
 
-std::vector<PropInfo> LoadPropCatalogue(const std::string& path) {
-  Catalogue lua(path);
+std::vector<PropInfo> LoadPropCatalogue(const std::string& path, LuaTimeBudget* scripts) {
+  Catalogue lua(path, scripts);
   std::vector<PropInfo> props;
   const int n = lua.Count("propnum");
   for (int i = 1; i <= n; ++i) {
@@ -64,8 +67,9 @@ std::vector<PropInfo> LoadPropCatalogue(const std::string& path) {
   return props;
 }
 
-std::vector<GoodsInfo> LoadShopCatalogue(const std::string& path, bool specialItems) {
-  Catalogue lua(path);
+std::vector<GoodsInfo> LoadShopCatalogue(const std::string& path, bool specialItems,
+                                         LuaTimeBudget* scripts) {
+  Catalogue lua(path, scripts);
   std::vector<GoodsInfo> goods;
   const int n = lua.Count("goodsnum");
   for (int i = 1; i <= n; ++i) {
@@ -93,8 +97,9 @@ std::map<int32_t, int32_t> ParseTaskRewards(const std::string& text) {
   return rewards;
 }
 
-std::vector<controls::TaskConfig> LoadTaskCatalogue(const std::string& path) {
-  Catalogue lua(path);
+std::vector<controls::TaskConfig> LoadTaskCatalogue(const std::string& path,
+                                                    LuaTimeBudget* scripts) {
+  Catalogue lua(path, scripts);
   std::vector<controls::TaskConfig> tasks;
   const int n = lua.Count("tasknum");
   for (int i = 1; i <= n; ++i) {

@@ -248,6 +248,7 @@ void CLobbyDlg::LoadSkinPictures() {
 }
 
 void CLobbyDlg::ReadGameCatalogue() {
+  core_.scripts.Refill();  // a sign-in starts reading its configuration
   const bool listed = core_.store.ReadGameList(programFolder_);
   paint_.quvo = core_.store.Config().quvo;
   paint_.wages.text.clear();

@@ -39,15 +39,15 @@ platform::Rect RightTopWebRect(const MainWindowLayout& layout) {
 }  // namespace
 
 void CLobbyDlg::LoadCatalogues() {
-  for (const PropInfo& prop : LoadPropCatalogue(programFolder_ + "prop/config.lua"))
+  for (const PropInfo& prop : LoadPropCatalogue(programFolder_ + "prop/config.lua", &core_.scripts))
     core_.store.AddPropInfo(prop.id, prop);
   goodsIds_.clear();
-  for (const GoodsInfo& goods :
-       LoadShopCatalogue(programFolder_ + "config.lua", core_.store.Config().SpeItem)) {
+  for (const GoodsInfo& goods : LoadShopCatalogue(programFolder_ + "config.lua",
+                                                  core_.store.Config().SpeItem, &core_.scripts)) {
     core_.store.AddGoodsInfo(goods.id, goods);
     goodsIds_.push_back(goods.id);
   }
-  tasks_ = LoadTaskCatalogue(programFolder_ + "config.lua");
+  tasks_ = LoadTaskCatalogue(programFolder_ + "config.lua", &core_.scripts);
   core_.tasks.Open(tasks_);
 }
 

@@ -230,6 +230,32 @@ propinfo02 = {id = 23, type = 1})");
   EXPECT_TRUE(LoadPropCatalogue(scratch_.Program() + "missing.lua").empty());
 }
 
+// The game list and the catalogues of one sign-in draw on the core's one budget of
+// processor time: once hostile scripts have spent it, the next scripts of that sign-in stop
+// at their first check instead of taking their own time each; the next sign-in refills it.
+TEST_F(CatalogueTest, TheSignInsScriptsDrawOnTheCoresOneBudget) {
+  const std::string busy = "local n = 0 for i = 1, 100000 do n = n + i end\n";
+  std::ofstream(scratch_.Program() + "gamelist.lua") << busy << "version = 'v1'\n";
+  Write(busy + R"(goodsnum = 1
+goodsinfo001 = {id = 11, name = "horn", propid = 22}
+tasknum = 1
+taskinfo001 = {id = 5, name = "win"})");
+  LobbyCore core;
+  core.scripts.Spend(core.scripts.LeftNs());
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(core.store.ReadGameList(scratch_.Program()));
+  EXPECT_TRUE(LoadShopCatalogue(path_, false, &core.scripts).empty());
+  EXPECT_TRUE(LoadTaskCatalogue(path_, &core.scripts).empty());
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("processor time budget exhausted"),
+            std::string::npos);
+
+  core.scripts.Refill();
+  EXPECT_TRUE(core.store.ReadGameList(scratch_.Program()));
+  EXPECT_EQ(core.store.Version(), "v1");
+  EXPECT_EQ(LoadShopCatalogue(path_, false, &core.scripts).size(), 1u);
+  EXPECT_EQ(LoadTaskCatalogue(path_, &core.scripts).size(), 1u);
+}
+
 // ---- message-box answers ----
 
 TEST(MsgBoxAnswers, EachKindDoesItsOneThing) {

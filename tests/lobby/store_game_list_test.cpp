@@ -13,6 +13,7 @@
 #include "lobby/core/game_store.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/session.h"
+#include "platform/clock.h"
 #include "platform/gfx/picture_file.h"
 #include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/fake_views_test.h"
@@ -293,7 +294,7 @@ TEST_F(StoreTest, HugeCountsAreCutBeforeTheyDriveALoop) {
   }
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(store_.InitGameList(Program(), Skin()));
-  store_.ShowListedPlayers(Program(), 77);
+  store_.ShowListedPlayers(77);
   // Generous for a loaded machine; uncut, the loops run for hours.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   EXPECT_TRUE(store_.HasRoomInfo(9));
@@ -396,7 +397,10 @@ TEST_F(StoreTest, AccessorsHandOutCopiesAndUpdatesGoThroughUpdateRoomInfo) {
 }
 
 TEST_F(StoreTest, ListedPlayersReachThePlayerListWithoutBeingStored) {
-  store_.ShowListedPlayers(Program(), 77);
+  store_.ShowListedPlayers(77);
+  EXPECT_TRUE(windows_.rows.empty()) << "no game list read yet";
+  ASSERT_TRUE(store_.ReadGameList(Program()));
+  store_.ShowListedPlayers(77);
   ASSERT_EQ(windows_.rows.size(), 3u);
   EXPECT_EQ(windows_.rows[0].first, 77);
   EXPECT_EQ(windows_.rows[0].second.userId, 5001);
@@ -408,6 +412,19 @@ TEST_F(StoreTest, ListedPlayersReachThePlayerListWithoutBeingStored) {
   EXPECT_STREQ(windows_.rows[2].second.nickname, "abcdefghijklmnopqrs")
       << "a double-byte character that does not fit is left out whole";
   EXPECT_EQ(store_.GetRoomPlayer(77, 5001).userId, 0);
+
+  // Every player list of a room shows them: they come from the list as it was read, without
+  // running the script again.
+  {
+    std::ofstream list(root_ / "gamelist.lua", std::ios::trunc);
+    list << "while true do end\n";
+  }
+  const uint64_t startNs = platform::ThreadCpuNs();
+  store_.ShowListedPlayers(78);
+  EXPECT_LT(platform::ThreadCpuNs() - startNs, uint64_t(1000) * 1000000u) << "the script ran";
+  ASSERT_EQ(windows_.rows.size(), 6u);
+  EXPECT_EQ(windows_.rows[3].first, 78);
+  EXPECT_EQ(windows_.rows[3].second.userId, 5001);
 }
 
 UserInfo Player(int32_t area, int32_t user, int32_t table, int32_t room) {

@@ -16,6 +16,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "platform/clock.h"
 #include "utility/files/lua_bounded_calls.h"
 #include "utility/files/lua_pattern_work.h"
 #include "utility/files/lua_wrapper.h"
@@ -488,3 +489,38 @@ TEST_F(LuaLimitsTest, NumbersOutOfTheIntRangeAreClamped) {
 }
 
 }  // namespace
+
+// Runs that share a budget share its processor time: a series of runaway scripts, each
+// allowed three seconds of its own, stops once for the budget, not once for each script.
+// A small script still runs when the budget is spent, and a refill gives the whole back.
+TEST(LuaTimeBudgetTest, RunsSharingABudgetStopOnceForAll) {
+  LuaTimeBudget budget(200);
+  CLuaWrapper::Limits ownLimits;
+  ownLimits.instructions = UINT64_MAX;
+  ownLimits.cpuMilliseconds = 3000;
+  const uint64_t startNs = platform::ThreadCpuNs();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    CLuaWrapper lua;
+    ASSERT_TRUE(lua.Open());
+    lua.SetLimits(ownLimits);
+    lua.SetSharedBudget(&budget);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(lua.DoString("while true do end"));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("processor time budget exhausted"),
+              std::string::npos);
+    EXPECT_TRUE(lua.DoString("small = 1"));
+  }
+  // Alone, each run would take its three seconds; a loaded machine stretches processor time
+  // little.
+  EXPECT_LT(platform::ThreadCpuNs() - startNs, uint64_t(1500) * 1000000u);
+  EXPECT_EQ(budget.LeftNs(), 0u);
+
+  budget.Refill();
+  CLuaWrapper lua;
+  ASSERT_TRUE(lua.Open());
+  lua.SetSharedBudget(&budget);
+  EXPECT_TRUE(lua.DoString("local n = 0 for i = 1, 200000 do n = n + i end total = n"));
+  EXPECT_LT(budget.LeftNs(), uint64_t(200) * 1000000u) << "the run's time is taken off";
+  EXPECT_GT(budget.LeftNs(), 0u);
+}

@@ -227,7 +227,8 @@ struct CLuaWrapper::Guard final : Utility::LuaWorkMeter {
   bool exhausted = false;
   uint64_t deadlineNs = 0;  // the thread's processor time at which this run ends
   bool timedOut = false;
-  unsigned allocations = 0;  // since the allocator last read the time
+  LuaTimeBudget* shared = nullptr;  // what this run also draws on, if anything
+  unsigned allocations = 0;         // since the allocator last read the time
 
   // True once this run's processor time is spent (and from then on).
   bool PastDeadline() {
@@ -324,12 +325,15 @@ int Panic(lua_State* L) {
 // Applies the limits for the length of one run of script code.
 class CLuaWrapper::ScopedLimits {
  public:
-  ScopedLimits(lua_State* L, Guard& guard) : L_(L), guard_(guard) {
+  ScopedLimits(lua_State* L, Guard& guard)
+      : L_(L), guard_(guard), startNs_(platform::ThreadCpuNs()) {
     guard_.left = guard_.limits.instructions;
     guard_.exhausted = false;
     guard_.timedOut = false;
-    guard_.deadlineNs =
-        platform::ThreadCpuNs() + uint64_t(guard_.limits.cpuMilliseconds) * 1000000u;
+    uint64_t allowedNs = uint64_t(guard_.limits.cpuMilliseconds) * 1000000u;
+    if (guard_.shared)
+      allowedNs = std::min(allowedNs, guard_.shared->LeftNs());
+    guard_.deadlineNs = startNs_ + allowedNs;
     guard_.enforcing = true;
     lua_sethook(L_, CountHook, LUA_MASKCOUNT, kHookEvery);
   }
@@ -338,11 +342,14 @@ class CLuaWrapper::ScopedLimits {
     lua_sethook(L_, nullptr, 0, 0);
     if (guard_.exhausted || guard_.timedOut || guard_.used > guard_.limits.memoryBytes / 2)
       lua_gc(L_, LUA_GCCOLLECT, 0);  // what the failed script left unreachable
+    if (guard_.shared)
+      guard_.shared->Spend(platform::ThreadCpuNs() - startNs_);
   }
 
  private:
   lua_State* L_;
   Guard& guard_;
+  uint64_t startNs_;
 };
 
 namespace {
@@ -380,6 +387,10 @@ void CLuaWrapper::SetLimits(const Limits& limits) {
 
 const CLuaWrapper::Limits& CLuaWrapper::GetLimits() const {
   return guard_->limits;
+}
+
+void CLuaWrapper::SetSharedBudget(LuaTimeBudget* budget) {
+  guard_->shared = budget;
 }
 
 bool CLuaWrapper::Open() {

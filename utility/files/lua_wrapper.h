@@ -11,11 +11,12 @@
 // is bounded: an instruction budget (counted by a hook, coroutines included), a cap on the
 // state's memory (its allocator refuses more) and a deadline of processor time, checked
 // from the hook and from the allocator, since time spent inside a library call is no
-// instruction. The library calls that can run long without allocating (string.rep, the
-// pattern functions, table.sort, maxn, insert and remove) are bounded by the size of their
-// work, count that work against the instruction budget and test the deadline. A script that
-// reaches any bound fails like any script error, and the state stays usable. Reading a table into a
-// tree is bounded too, since shared sub-tables could make a small state describe an enormous tree.
+// instruction; several runs can share one budget of processor time (LuaTimeBudget). The library
+// calls that can run long without allocating (string.rep, the pattern functions, table.sort, maxn,
+// insert and remove) are bounded by the size of their work, count that work against the instruction
+// budget and test the deadline. A script that reaches any bound fails like any script error, and
+// the state stays usable. Reading a table into a tree is bounded too, since shared sub-tables could
+// make a small state describe an enormous tree.
 //
 // Numbers read as int are truncated toward zero and clamped to the int range (NaN gives
 // 0), so no value of a script reaches an undefined conversion.
@@ -101,6 +102,24 @@ struct LuaResult {
   size_t textSize = 0;
 };
 
+// The processor time several runs may take together, such as every configuration script of
+// one sign-in: each run's deadline is cut to what is left, and what the run took is taken
+// off. Once it is spent, a run fails at its first check, so that a series of hostile scripts
+// freezes the window once for the budget, not once for each script.
+class LuaTimeBudget {
+ public:
+  explicit LuaTimeBudget(uint32_t milliseconds) : fullNs_(uint64_t(milliseconds) * 1000000u) {}
+
+  // Back to the whole amount.
+  void Refill() { leftNs_ = fullNs_; }
+  uint64_t LeftNs() const { return leftNs_; }
+  void Spend(uint64_t ns) { leftNs_ -= ns < leftNs_ ? ns : leftNs_; }
+
+ private:
+  uint64_t fullNs_;
+  uint64_t leftNs_ = fullNs_;
+};
+
 class CLuaWrapper {
  public:
   struct Limits {
@@ -133,6 +152,9 @@ class CLuaWrapper {
   // Takes effect from the next run or read.
   void SetLimits(const Limits& limits);
   const Limits& GetLimits() const;
+  // Every later run also draws on `budget` (null: none), which must outlive the wrapper's
+  // runs; the run's own deadline still holds.
+  void SetSharedBudget(LuaTimeBudget* budget);
 
   // Load and run a file (a GBK path) or a chunk of text. On an error the Lua message is
   // printed to stdout after "CLuaWrapper::DoFile return Err:" (or "...DoString...") and
