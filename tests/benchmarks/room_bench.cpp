@@ -276,16 +276,17 @@ class Bench {
     // asks it every 10 ms, in a task of its own, whether the entry is over (the tables drawn,
     // the game window built, the wait screen gone), and ends the loop kStillTime after that;
     // a guard ends it when the entry never settles.
+    // Shared with the tasks, which may outlive an entry that failed.
     auto over = std::make_shared<std::atomic<bool>>(false);
-    Clock::time_point overAt;
+    auto overAt = std::make_shared<Clock::time_point>();
     std::atomic<bool> stop{false};
     std::thread watcher([&, over, watch] {
       const auto end = Clock::now() + kDeadline;
       while (!stop && !*over && Clock::now() < end) {
-        queue.PostTask([over, watch, &overAt] {
+        queue.PostTask([over, watch, overAt] {
           if (!*over && watch->Painted() && watch->Built() &&
               !lobby_bench::ChildRunning("Splashy")) {
-            overAt = Clock::now();
+            *overAt = Clock::now();
             *over = true;
           }
         });
@@ -306,7 +307,7 @@ class Bench {
     if (!*over)
       return false;
     entry->seen = screen_watch::FirstSightOfTheEnd(
-        recorder_.Frames(), start, screen_watch::MovingTiles(recorder_.Frames(), overAt));
+        recorder_.Frames(), start, screen_watch::MovingTiles(recorder_.Frames(), *overAt));
     entry->painted = std::chrono::duration<double, std::milli>(watch->PaintedAt() - start).count();
     entry->settled = std::chrono::duration<double, std::milli>(watch->BuiltAt() - start).count();
     screen_watch::PrintFrames(recorder_.Frames(), start,

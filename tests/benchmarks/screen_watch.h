@@ -2,8 +2,8 @@
 // keyboard through the server's test extension (the lobby reads them from the server as it
 // reads a player's), and a recording of a rectangle of the screen as the server shows it,
 // read back whenever something is drawn, that tells when the picture the rectangle ends with
-// was first on the screen. Parts of the rectangle that still move when everything has settled (the
-// ticker's scroll, a carousel) are left out of that comparison.
+// was first on the screen. Parts of the rectangle that still move when everything has
+// settled (the ticker's scroll) are left out of that comparison.
 #pragma once
 
 #include <poll.h>
@@ -64,8 +64,8 @@ class Player {
     XFlush(dpy_);
     return at;
   }
-  // Return pressed and let go; the time it was pressed. The key goes where the pointer is
-  // (the server's focus follows the pointer when no window manager sets it).
+  // Return pressed and let go; the time it was pressed. The key goes to the window with the
+  // server's keyboard focus (the one under the pointer when no window manager sets it).
   Clock::time_point PressReturn() {
     const KeyCode key = XKeysymToKeycode(dpy_, XK_Return);
     const Clock::time_point at = Clock::now();
@@ -120,12 +120,15 @@ class Recorder {
       return false;
     shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
     shm_.readOnly = False;
-    if (shm_.shmaddr == reinterpret_cast<char*>(-1) || !XShmAttach(dpy_, &shm_))
+    const bool attached = shm_.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(dpy_, &shm_);
+    if (attached)
+      XSync(dpy_, False);
+    // The segment goes once both sides have let it go (or at once when they never held it).
+    shmctl(shm_.shmid, IPC_RMID, nullptr);
+    if (!attached)
       return false;
     damage_ = XDamageCreate(dpy_, root, XDamageReportNonEmpty);
     XSync(dpy_, False);
-    // The segment goes once both sides have let it go.
-    shmctl(shm_.shmid, IPC_RMID, nullptr);
     // The first reading is taken before Start returns: it is what the screen showed before.
     Read(Clock::now());
     stop_ = false;

@@ -98,15 +98,17 @@ class ProgramFolder {
 template <class P>
 bool RunUntil(P over, Clock::duration still, Clock::time_point* overAt) {
   platform::MessageQueue& queue = platform::MessageQueue::Current();
-  // Shared with the tasks, which may outlive a run that failed.
+  // Shared with the tasks, which may outlive the run (`over` may not: a task that comes
+  // after the run asks nothing).
   auto held = std::make_shared<std::atomic<bool>>(false);
   auto at = std::make_shared<Clock::time_point>();
+  auto running = std::make_shared<bool>(true);
   std::atomic<bool> stop{false};
-  std::thread watcher([&queue, &stop, held, at, over, still] {
+  std::thread watcher([&queue, &stop, held, at, running, over, still] {
     const auto end = Clock::now() + kDeadline;
     while (!stop && !*held && Clock::now() < end) {
-      queue.PostTask([held, at, over] {
-        if (!*held && over()) {
+      queue.PostTask([held, at, running, over] {
+        if (*running && !*held && over()) {
           *at = Clock::now();
           *held = true;
         }
@@ -118,6 +120,7 @@ bool RunUntil(P over, Clock::duration still, Clock::time_point* overAt) {
     queue.PostQuit(0);
   });
   queue.Run();
+  *running = false;
   stop = true;
   watcher.join();
   queue.ClearQuit();
