@@ -10,7 +10,7 @@
 // each rest is given too (the bench's own share of it is small: the game centre runs in a
 // process of its own), and the proportional set size of the lobby's tree: the lobby, its web
 // views' browser program and WebKit's processes under it.
-//   build/bin/idle_bench
+//   build/tests/bin/idle_bench
 // The threads that woke are printed to the standard error stream, most first.
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -12,10 +12,11 @@
 //   build/tests/bin/room_bench (from any folder: the minimal client is found in the sources)
 // The click is the player's: a button press through the X server's test extension, which the
 // lobby reads from the server. The stop point is what the player's eye meets: the table
-// view's rectangle of the screen, read back from the server again and again by a connection
-// of the bench's own, first showing the picture it ends with once the entry is over (the
-// tables drawn, the room's hidden game window built, the wait screen gone, and a further
-// 300 ms in which whatever still moves is left out of the comparison).
+// view's rectangle of the screen, read back by a connection of the bench's own whenever the
+// server draws (screen_watch.h), first showing the picture it ends with once the entry is
+// over (the tables drawn, the room's hidden game window built, the wait screen gone, and a
+// further 300 ms in which whatever changes more than once moves by itself and is left out of
+// the comparison). SCREEN_WATCH_FRAMES=1 prints every reading.
 // Counters, medians in milliseconds: lobby_ms (click -> the tables seen), minimal_ms, ratio
 // (lobby_ms / minimal_ms), painted_ms (click -> the table view's own paint of the room
 // complete, before its way to the screen), settled_ms (click -> the game window built, the
