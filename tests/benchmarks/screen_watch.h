@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -101,6 +102,7 @@ class Recorder {
     Stop();
     area_ = area;
     frames_.clear();
+    cpuNs_ = 0;
     reads_ = 0;
     readTime_ = {};
     dpy_ = XOpenDisplay(display.c_str());
@@ -161,6 +163,8 @@ class Recorder {
   }
   // After Stop.
   const std::vector<Frame>& Frames() const { return frames_; }
+  // The processor time the reading thread has taken so far, in milliseconds (any thread).
+  double ProcessorMs() const { return double(cpuNs_.load()) / 1e6; }
   // The mean time one reading took, in milliseconds.
   double ReadMs() const {
     return reads_ ? std::chrono::duration<double, std::milli>(readTime_).count() / reads_ : -1;
@@ -188,6 +192,9 @@ class Recorder {
       // What is drawn from here on asks for the next reading.
       XDamageSubtract(dpy_, damage_, None, None);
       Read(at);
+      timespec used{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+      cpuNs_ = int64_t(used.tv_sec) * 1000000000 + used.tv_nsec;
     }
   }
   void Read(Clock::time_point at) {
@@ -224,6 +231,7 @@ class Recorder {
   Damage damage_ = 0;
   int damageEvent_ = 0;
   std::atomic<bool> stop_{true};
+  std::atomic<int64_t> cpuNs_{0};
   std::thread thread_;
   std::vector<Frame> frames_;
   int reads_ = 0;

@@ -15,9 +15,10 @@
 //   build/tests/bin/signin_bench (from any folder: the skins are the build's)
 // Counters, medians in milliseconds: lobby_ms (Return -> the lobby seen), minimal_ms, ratio
 // (lobby_ms / minimal_ms), login_ms (Return -> the lobby login's success as the lobby sees
-// it), lobby_cpu_ms (the processor time of this process from Return to the sign-in over,
-// which load stretches far less), read_ms (one reading of the screen) and wait_screens (wait
-// screens started per sign-in). SIGNIN_BENCH_RUNS=1 makes one sign-in of each kind.
+// it), lobby_cpu_ms (the processor time of this process, the screen reader's left out, from
+// Return to the sign-in over, which load stretches far less), read_ms (one reading of the
+// screen) and wait_screens (wait screens started per sign-in). SIGNIN_BENCH_RUNS=1 makes one
+// sign-in of each kind.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -209,7 +210,8 @@ bool LobbySignIn(Screen& screen, const fs::path& root, const std::string& link, 
   PaintWatch paints;
   dlg->SetFrameHook(&paints);
   int paintsAtLogin = 0;
-  const double cpuStart = ProcessorMs();
+  // The lobby's processor time: the process's less the screen reader's.
+  const double cpuStart = ProcessorMs() - screen.recorder.ProcessorMs();
   double cpuOver = 0;
   Clock::time_point loginAt, overAt;
   bool loggedIn = false;
@@ -227,7 +229,7 @@ bool LobbySignIn(Screen& screen, const fs::path& root, const std::string& link, 
         if (!loggedIn || paints.Paints() == paintsAtLogin ||
             dlg->Session().bankTransfer.value6 == 0 || lobby_bench::ChildRunning("Splashy"))
           return false;
-        cpuOver = ProcessorMs();
+        cpuOver = ProcessorMs() - screen.recorder.ProcessorMs();
         return true;
       },
       kStillTime, &overAt);
