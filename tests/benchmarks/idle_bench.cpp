@@ -1,14 +1,16 @@
 // Wake-ups of a lobby at rest, signed in against the local game centre and shown on an Xvfb
 // display of the bench's own: in the lobby, then in a room of the sample game (its tables
-// drawn, nobody playing), with the ticker still (hidden: it always has the health slogan to
-// run, 40 steps a second), and once more with the ticker running. A wake-up is a voluntary
-// context switch of one of the lobby's threads (a thread that slept and ran again), counted
-// from /proc over each period: a count that the machine's load does not change. The
-// baseline in the same run is `xmessage`, an X client at rest under the same server. The
-// lobby's resident memory after each rest is given too (the bench's own share of it is small:
-// the game centre runs in a process of its own), and the proportional set size of the lobby's
-// tree: the lobby, its web views' browser program and WebKit's processes under it.
-//   build/bin/idle_bench
+// drawn, nobody playing), each twice: with the ticker shown, as the player has it (it always
+// has the health slogan to run, a step every 25 ms), and with the ticker hidden. A wake-up is
+// a voluntary context switch of one of the lobby's threads (a thread that slept and ran
+// again), counted from /proc over each period: a count that the machine's load does not
+// change. The ticker's own steps are counted over the same periods (its move timer's turns),
+// so that what wakes apart from the ticker's scroll can be told. The baseline in the same run
+// is `xmessage`, an X client at rest under the same server. The lobby's resident memory after
+// each rest is given too (the bench's own share of it is small: the game centre runs in a
+// process of its own), and the proportional set size of the lobby's tree: the lobby, its web
+// views' browser program and WebKit's processes under it.
+//   build/tests/bin/idle_bench
 // The threads that woke are printed to the standard error stream, most first.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -41,6 +43,7 @@
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/process.h"
+#include "platform/ui/frame_hook.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/x11/display.h"
@@ -204,8 +207,25 @@ void Report(const char* what, const std::map<std::string, double>& rates) {
 struct Period {
   std::map<std::string, double> lobby;
   double other = 0;
+  double tickerSteps = 0;  // a second
 };
-Period RunAndCount(double seconds, std::set<pid_t> excluded, pid_t other) {
+
+// Counts the turns of the ticker's move timer (its scroll steps); the ticker goes on as before.
+class TickerSteps : public platform::FrameHook {
+ public:
+  bool OnFrameTimer(platform::Window&, uint32_t id) override {
+    steps_ += id == controls::CDisplayedWnd::kMoveTimer;
+    return false;
+  }
+  uint64_t Steps() const { return steps_; }
+
+ private:
+  uint64_t steps_ = 0;
+};
+
+Period RunAndCount(double seconds, std::set<pid_t> excluded, pid_t other,
+                   const TickerSteps& ticker) {
+  const uint64_t stepsBefore = ticker.Steps();
   std::atomic<pid_t> samplerTid{0};
   std::map<pid_t, ThreadCount> before = CountSwitches(getpid()), after;
   std::map<pid_t, ThreadCount> otherBefore = CountSwitches(other), otherAfter;
@@ -224,6 +244,7 @@ Period RunAndCount(double seconds, std::set<pid_t> excluded, pid_t other) {
   Period p;
   p.lobby = PerThread(before, after, excluded, seconds);
   p.other = Sum(PerThread(otherBefore, otherAfter, {}, seconds));
+  p.tickerSteps = double(ticker.Steps() - stepsBefore) / seconds;
   return p;
 }
 
@@ -279,14 +300,24 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
     state.SkipWithError("no ticker");
     return;
   }
-  ticker->Show(platform::ShowMode::kHide);
+  // The ticker has no hook of its own (no frame scroll bars) that this one would take over.
+  if (ticker->GetFrameHook()) {
+    state.SkipWithError("the ticker has a frame hook");
+    return;
+  }
+  TickerSteps steps;
+  ticker->SetFrameHook(&steps);
 
-  Period lobbyRest, roomRest, roomTicker;
+  Period lobbyTicker, lobbyRest, roomRest, roomTicker;
   double lobbyMb = 0, roomMb = 0;
   TreeMemory lobbyTree, roomTree;
   for (auto _ : state) {
-    RunAndCount(kSettleSeconds, bench, xmessage);
-    lobbyRest = RunAndCount(kMeasureSeconds, bench, xmessage);
+    // The ticker as the sign-in leaves it: shown.
+    RunAndCount(kSettleSeconds, bench, xmessage, steps);
+    lobbyTicker = RunAndCount(kMeasureSeconds, bench, xmessage, steps);
+    ticker->Show(platform::ShowMode::kHide);
+    RunAndCount(kSettleSeconds, bench, xmessage, steps);
+    lobbyRest = RunAndCount(kMeasureSeconds, bench, xmessage, steps);
     lobbyMb = ResidentMb();
     lobbyTree = LobbyTree();
     SaveMemoryMap("lobby");
@@ -307,21 +338,32 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
       state.SkipWithError("the room did not open");
       return;
     }
-    RunAndCount(kSettleSeconds, bench, xmessage);
-    roomRest = RunAndCount(kMeasureSeconds, bench, xmessage);
+    RunAndCount(kSettleSeconds, bench, xmessage, steps);
+    roomRest = RunAndCount(kMeasureSeconds, bench, xmessage, steps);
     roomMb = ResidentMb();
     roomTree = LobbyTree();
     SaveMemoryMap("room");
     ticker->Show(platform::ShowMode::kShowNoActivate);
-    RunAndCount(kSettleSeconds, bench, xmessage);
-    roomTicker = RunAndCount(kMeasureSeconds, bench, xmessage);
+    RunAndCount(kSettleSeconds, bench, xmessage, steps);
+    roomTicker = RunAndCount(kMeasureSeconds, bench, xmessage, steps);
   }
-  Report("lobby, at rest", lobbyRest.lobby);
-  Report("room, at rest", roomRest.lobby);
+  ticker->SetFrameHook(nullptr);
+  Report("lobby, the ticker running", lobbyTicker.lobby);
+  Report("lobby, at rest (the ticker hidden)", lobbyRest.lobby);
+  Report("room, at rest (the ticker hidden)", roomRest.lobby);
   Report("room, the ticker running", roomTicker.lobby);
+  // Ticker shown and hidden side by side, with the ticker's own steps over the shown periods
+  // and what woke apart from them (each step is at least one wake-up of the user-interface
+  // thread).
+  state.counters["lobby_ticker_per_s"] = Sum(lobbyTicker.lobby);
+  state.counters["lobby_ticker_steps_per_s"] = lobbyTicker.tickerSteps;
+  state.counters["lobby_apart_per_s"] = Sum(lobbyTicker.lobby) - lobbyTicker.tickerSteps;
   state.counters["lobby_per_s"] = Sum(lobbyRest.lobby);
   state.counters["room_per_s"] = Sum(roomRest.lobby);
   state.counters["ticker_per_s"] = Sum(roomTicker.lobby);
+  state.counters["ticker_steps_per_s"] = roomTicker.tickerSteps;
+  state.counters["room_apart_per_s"] = Sum(roomTicker.lobby) - roomTicker.tickerSteps;
+  state.counters["hidden_steps_per_s"] = lobbyRest.tickerSteps + roomRest.tickerSteps;
   state.counters["xmessage_per_s"] = roomRest.other;
   state.counters["lobby_rss_mb"] = lobbyMb;
   state.counters["room_rss_mb"] = roomMb;

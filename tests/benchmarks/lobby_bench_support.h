@@ -1,12 +1,13 @@
 // What the benches of a whole lobby share: the folder of the built programs, a median, a
-// serving loop for their untimed steps, a main window that stays quiet, and a program folder
-// as a shown lobby finds it.
+// serving loop for their untimed steps, a main window that stays quiet and one that starts
+// its wait screen as the program's does, and a program folder as a shown lobby finds it.
 #pragma once
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,11 +67,70 @@ bool ServeUntil(P done) {
 
 using lobby_test::QuietLobbyDlg;
 
-// A program folder as the lobby finds it: the built skins and games, an installed lobby of
-// the centre's version, config.ini with the web-login link; the runtime folder of the
-// process is one of its own.
+// The main window as the program builds it, wait screen and all; only the end of the
+// process is left to the bench.
+class ShownLobbyDlg : public lobby::CLobbyDlg {
+ public:
+  using CLobbyDlg::CLobbyDlg;
+
+ protected:
+  void EndProcess(int) override {}
+};
+
+// Whether a child of this process named `name` runs (an ended one not yet reaped does not).
+inline bool ChildRunning(const std::string& name) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line))
+      continue;
+    const size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 2 >= line.size())
+      continue;
+    if (line.compare(open + 1, close - open - 1, name) != 0)
+      continue;
+    char state = 0;
+    long parent = 0;
+    if (std::sscanf(line.c_str() + close + 2, "%c %ld", &state, &parent) == 2 &&
+        parent == long(getpid()) && state != 'Z')
+      return true;
+  }
+  return false;
+}
+
+inline size_t LineCount(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  size_t n = 0;
+  for (std::string line; std::getline(in, line);)
+    ++n;
+  return n;
+}
+
+// Links the build's skins, games, heads' and the wheel's pictures into `folder`, as an
+// installed lobby has them.
+inline void LinkProgramFolders(const std::filesystem::path& folder) {
+  for (const char* name : {"resource", "otherres", "head", "games", "bigwheel"})
+    std::filesystem::create_directory_symlink(ProgramsFolder() / name, folder / name);
+}
+
+// Puts the build's wait screen into `folder` as the lobby starts it (named "Splashy"), through
+// a script that notes each start in `starts` and then becomes the program.
+inline void PutWaitScreen(const std::filesystem::path& folder,
+                          const std::filesystem::path& starts) {
+  const std::filesystem::path splashy = folder / "Splashy";
+  std::ofstream(splashy) << "#!/bin/sh\necho \"$1\" >> '" << starts.string() << "'\nexec '"
+                         << (ProgramsFolder() / "Splashy").string() << "' \"$@\"\n";
+  std::filesystem::permissions(splashy, std::filesystem::perms::owner_all);
+}
+
+// A program folder as the lobby finds it: the build's skins, games and pictures
+// (LinkProgramFolders), an installed lobby of the centre's version, config.ini with the web-login
+// link; the runtime folder of the process is one of its own.
 class ProgramFolder {
  public:
+  // The build's wait screen is put in as well (PutWaitScreen; a quiet main window never starts
+  // it).
   ProgramFolder(const std::filesystem::path& root, const std::string& link) : root_(root) {
     namespace fs = std::filesystem;
     fs::remove_all(root_);
@@ -78,11 +138,11 @@ class ProgramFolder {
     fs::create_directories(root_ / "run");
     fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
     std::ofstream(root_ / "prog" / "config" / "versions.dat") << "[VERSIONS]\r\nlobby=1.0.0.1\r\n";
-    for (const char* folder : {"resource", "otherres", "head", "games"})
-      fs::create_directory_symlink(ProgramsFolder() / folder, root_ / "prog" / folder);
+    LinkProgramFolders(root_ / "prog");
     std::ofstream(root_ / "prog" / "config.ini")
         << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nlinknum=1\nlink0=" << link
         << "\n";
+    PutWaitScreen(root_ / "prog", Starts());
     setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
   }
   ~ProgramFolder() {
@@ -92,6 +152,8 @@ class ProgramFolder {
   ProgramFolder(const ProgramFolder&) = delete;
   ProgramFolder& operator=(const ProgramFolder&) = delete;
   std::string Program() const { return (root_ / "prog").string() + "/"; }
+  // One line for every start of the wait screen.
+  std::filesystem::path Starts() const { return root_ / "starts.txt"; }
 
  private:
   std::filesystem::path root_;

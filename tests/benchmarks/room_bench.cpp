@@ -1,31 +1,36 @@
-// Room entry: from the click on a room's icon to every table of the room drawn, as the table
-// view's own paint sees it (the room's tables listed and every seated player of the room in
-// its tables when it paints), for a lobby of this process signed in against the local game
-// centre (tests/peers/gamecentre/centre.py) and shown on an Xvfb display of the bench's own;
-// the baseline is the minimal client of the same exchange (room_minimal.py: connect, room
-// login, the player and table lists received) against the same centre, whose game server
-// sends without delay. The two take turns, seven entries each, in two rooms: the sample
-// game's demo room (20 tables, 7 seated demo players) and the same room crowded by the
-// centre to 100 tables with 300 seated players. Before the first timed entry the lobby is
-// brought onto its display (its main window created and presented, the input method open),
-// as a player's lobby is long before a room is clicked; otherwise the first entry would count
-// that too.
+// Room entry: from the click on a room's icon to the room's tables seen on the screen, for
+// the main window as the program builds it (it starts its wait screen, the build's Splashy,
+// as the program does) in this process, signed in against the local game centre
+// (tests/peers/gamecentre/centre.py) and shown on an Xvfb display of the bench's own; the
+// baseline is the minimal client of the same exchange (room_minimal.py: connect, room login,
+// the player and table lists received) against the same centre, whose game server sends
+// without delay. The two take turns, seven entries each, in two rooms: the sample game's demo
+// room (20 tables, 7 seated demo players) and the same room crowded by the centre to 100
+// tables with 300 seated players. Before the first timed entry the lobby is brought onto its
+// display (its main window created and presented, the input method open), as a player's
+// lobby is long before a room is clicked; otherwise the first entry would count that too.
 //   build/tests/bin/room_bench (from any folder: the minimal client is found in the sources)
-// The stop point is the paint of the table view that draws the room complete into the main
-// window's picture; its way to the screen (the present) follows at once. The room's hidden
-// game window is built after that paint, in a step of its own: the entry goes on until it
-// is built, and that time is told apart.
-// Counters, medians in milliseconds: lobby_ms (click -> every table drawn), minimal_ms, ratio
-// (lobby_ms / minimal_ms) and settled_ms (click -> the game window built, the user-interface
-// thread free again). ROOM_BENCH_RUNS=1 makes one entry of each kind (for a profile of one
-// entry: the lobby's timed part is Bench::Enter, e.g. valgrind --tool=callgrind
-// --toggle-collect='*Bench::Enter*').
+// The click is the player's: a button press through the X server's test extension, which the
+// lobby reads from the server. The stop point is what the player's eye meets: the table
+// view's rectangle of the screen, read back by a connection of the bench's own whenever the
+// server draws (screen_watch.h), first showing the picture it ends with once the entry is
+// over (the tables drawn, the room's hidden game window built, the wait screen gone, and a
+// further 300 ms in which whatever changes more than once moves by itself and is left out of
+// the comparison). SCREEN_WATCH_FRAMES=1 prints every reading.
+// Counters, medians in milliseconds: lobby_ms (click -> the tables seen), minimal_ms, ratio
+// (lobby_ms / minimal_ms), painted_ms (click -> the table view's own paint of the room
+// complete, before its way to the screen), settled_ms (click -> the game window built, the
+// user-interface thread free again), read_ms (one reading of the rectangle: how finely the
+// moment it changed is placed) and wait_screens (wait screens started per entry).
+// ROOM_BENCH_RUNS=1 makes one entry of each kind (for a profile of one entry: the lobby's
+// timed part is Bench::Enter, e.g. valgrind --tool=callgrind --toggle-collect='*Bench::Enter*').
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,14 +59,17 @@
 #include "tests/lobby/signin_centre.h"
 #include "tests/platform/x11_test_support.h"
 
+// Xlib last (its macros).
+#include "tests/benchmarks/screen_watch.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using lobby_bench::Median;
 using lobby_bench::ProgramFolder;
-using lobby_bench::QuietLobbyDlg;
 using lobby_bench::ServeUntil;
+using lobby_bench::ShownLobbyDlg;
 
 // The entries of each kind: 7, or ROOM_BENCH_RUNS.
 int Runs() {
@@ -73,8 +81,7 @@ constexpr auto kDeadline = std::chrono::minutes(1);
 
 // Sees the table view's paints and the room's game window: the first paint that shows the
 // room complete (its tables listed, as many of them as the minimal client got, and every
-// seated player in them) is the entry's stop point; the timed loop ends once the game
-// window is built as well.
+// seated player in them) and the end of the game window's build.
 class EntryWatch : public platform::FrameHook {
  public:
   explicit EntryWatch(const lobby::CRoomWnd2D& view) : view_(view) {}
@@ -99,7 +106,6 @@ class EntryWatch : public platform::FrameHook {
       return;
     painted_ = true;
     paintedAt_ = Clock::now();
-    EndWhenSettled();
   }
   // The game window's build has ended (a task posted at its start runs once it is done).
   void OnBuilt() {
@@ -107,20 +113,23 @@ class EntryWatch : public platform::FrameHook {
       return;
     built_ = true;
     builtAt_ = Clock::now();
-    EndWhenSettled();
   }
 
  private:
-  void EndWhenSettled() {
-    if (painted_ && built_)
-      platform::MessageQueue::Current().PostQuit(0);
-  }
-
   const lobby::CRoomWnd2D& view_;
   size_t tables_ = 0;
   int seated_ = 0;
   bool painted_ = false, built_ = false;
   Clock::time_point paintedAt_, builtAt_;
+};
+
+// How long the screen is read on once the entry is over: what still changes meanwhile moves
+// by itself and is left out of the comparison.
+constexpr auto kStillTime = std::chrono::milliseconds(300);
+
+// What one entry of the lobby took, in milliseconds from the click.
+struct Entry {
+  double seen = 0, painted = 0, settled = 0;
 };
 
 // The lobby, signed in and at the sample game's room list, on its own display, with the
@@ -140,8 +149,8 @@ class Bench {
     folder_ = std::make_unique<ProgramFolder>(root_, centre_.WebBase() + "/weblogin?t=");
     Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
     display_ = platform::x11::Display::Connect(xvfb_.Name());
-    if (!display_)
-      return "no display";
+    if (!display_ || !player_.Open(xvfb_.Name()))
+      return "no display, or no test extension on it";
     // The minimal client signs in as another player, untimed.
     centre_.Command("session player2");
     std::istringstream session(centre_.WaitFor("SESSION "));
@@ -156,7 +165,7 @@ class Bench {
       return "the minimal client did not start";
 
     platform::MessageQueue::Current().ClearQuit();
-    dlg_ = std::make_unique<QuietLobbyDlg>(folder_->Program());
+    dlg_ = std::make_unique<ShownLobbyDlg>(folder_->Program());
     if (!dlg_->CreateDialog())
       return "no main window";
     signintest::TypeLogin(*dlg_->LoginDlg(), "player1", "123456");
@@ -222,23 +231,22 @@ class Bench {
     return true;
   }
 
-  // One entry of the lobby: the milliseconds from the click on the room's icon to the first
-  // paint of the table view that shows the room complete (`*painted`) and to the room's game
-  // window built (`*settled`), and the way out again (untimed); false when it failed.
-  bool Lobby(size_t tables, int seated, double* painted, double* settled) {
-    return Enter(tables, seated, painted, settled) && Leave();
+  // One entry of the lobby and the way out again (untimed); false when it failed.
+  bool Lobby(size_t tables, int seated, Entry* entry) {
+    return Enter(tables, seated, entry) && Leave();
   }
+  double ReadMs() const { return recorder_.ReadMs(); }
+  size_t WaitScreens() const { return lobby_bench::LineCount(folder_->Starts()); }
 
  private:
   // The timed part of Lobby.
-  __attribute__((noinline)) bool Enter(size_t tables, int seated, double* painted,
-                                       double* settled) {
+  __attribute__((noinline)) bool Enter(size_t tables, int seated, Entry* entry) {
     lobby::CRoomWnd* rooms = dlg_->RoomWnd();
     lobby::CRoomWnd2D* view = rooms->Tables()->View2D();
     // The view has no hook of its own (no frame scroll bars) that this one would take over.
     if (view->GetFrameHook())
       return false;
-    // Shared with the task below, which may outlive an entry that failed.
+    // Shared with the tasks below, which may outlive an entry that failed.
     auto watch = std::make_shared<EntryWatch>(*view);
     watch->Expect(tables, seated);
     view->SetFrameHook(watch.get());
@@ -255,29 +263,57 @@ class Bench {
         });
     lobby::CRoomShowWnd* list = rooms->RoomList();
     const platform::Rect icon = list->Buttons()->GetBtnRect(lobby::CRoomShowWnd::kBtnFirstRoom);
-    // The program's own loop runs (it sleeps and presents as the program's does); a guard
-    // ends it when the entry never settles.
-    std::atomic<bool> over{false};
-    std::thread guard([&] {
+    const platform::Point at = list->ClientToScreen(
+        platform::Point{icon.left + icon.Width() / 2, icon.top + icon.Height() / 2});
+    // The pointer comes over the icon first, untimed, as the player's hand does.
+    player_.MoveTo(at.x, at.y);
+    display_->SyncNow();
+    platform::MessageQueue::Current().PumpPending();
+    const platform::Rect area = view->WindowRect();
+    if (area.IsEmpty() ||
+        !recorder_.Start(xvfb_.Name(), {area.left, area.top, area.Width(), area.Height()}))
+      return false;
+    // The program's own loop runs (it sleeps and presents as the program's does). A watcher
+    // asks it every 10 ms, in a task of its own, whether the entry is over (the tables drawn,
+    // the game window built, the wait screen gone), and ends the loop kStillTime after that;
+    // a guard ends it when the entry never settles.
+    // Shared with the tasks, which may outlive an entry that failed.
+    auto over = std::make_shared<std::atomic<bool>>(false);
+    auto overAt = std::make_shared<Clock::time_point>();
+    std::atomic<bool> stop{false};
+    std::thread watcher([&, over, watch] {
       const auto end = Clock::now() + kDeadline;
-      while (!over && Clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      queue.PostQuit(1);
+      while (!stop && !*over && Clock::now() < end) {
+        queue.PostTask([over, watch, overAt] {
+          if (!*over && watch->Painted() && watch->Built() &&
+              !lobby_bench::ChildRunning("Splashy")) {
+            *overAt = Clock::now();
+            *over = true;
+          }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      if (*over)
+        std::this_thread::sleep_for(kStillTime);
+      queue.PostQuit(0);
     });
-    const auto start = Clock::now();
-    platform::Input::Click(list->ClientToScreen(
-        platform::Point{icon.left + icon.Width() / 2, icon.top + icon.Height() / 2}));
+    const Clock::time_point start = player_.Click();
     queue.Run();
-    over = true;
-    guard.join();
+    stop = true;
+    watcher.join();
     queue.ClearQuit();
+    recorder_.Stop();
     view->SetFrameHook(nullptr);
     dlg_->GameWindows().SetDlgMaker(nullptr);
-    if (!watch->Painted() || !watch->Built())
+    if (!*over)
       return false;
-    *painted = std::chrono::duration<double, std::milli>(watch->PaintedAt() - start).count();
-    *settled = std::chrono::duration<double, std::milli>(watch->BuiltAt() - start).count();
-    return true;
+    entry->seen = screen_watch::FirstSightOfTheEnd(
+        recorder_.Frames(), start, screen_watch::MovingTiles(recorder_.Frames(), *overAt));
+    entry->painted = std::chrono::duration<double, std::milli>(watch->PaintedAt() - start).count();
+    entry->settled = std::chrono::duration<double, std::milli>(watch->BuiltAt() - start).count();
+    screen_watch::PrintFrames(recorder_.Frames(), start,
+                              {area.left, area.top, area.Width(), area.Height()});
+    return entry->seen > 0;
   }
 
   // Out again by the table view's back button: the room list shows and the game link ends
@@ -299,7 +335,9 @@ class Bench {
   fs::path root_;
   std::unique_ptr<ProgramFolder> folder_;
   std::unique_ptr<platform::x11::Display> display_;
-  std::unique_ptr<QuietLobbyDlg> dlg_;
+  screen_watch::Player player_;
+  screen_watch::Recorder recorder_;
+  std::unique_ptr<ShownLobbyDlg> dlg_;
   std::string me_;
 };
 
@@ -310,7 +348,8 @@ void BM_RoomEntry(benchmark::State& state) {
     state.SkipWithError(failed.c_str());
     return;
   }
-  std::vector<double> lobby, settled, minimal;
+  const size_t startsBefore = bench.WaitScreens();
+  std::vector<double> lobby, painted, settled, minimal;
   size_t tables = 0;
   int seated = 0;
   for (auto _ : state) {
@@ -321,20 +360,25 @@ void BM_RoomEntry(benchmark::State& state) {
         return;
       }
       minimal.push_back(ms);
-      double painted = 0, built = 0;
-      if (!bench.Lobby(tables, seated, &painted, &built)) {
+      Entry entry;
+      if (!bench.Lobby(tables, seated, &entry)) {
         state.SkipWithError("the lobby did not show the room");
         return;
       }
-      lobby.push_back(painted);
-      settled.push_back(built);
+      lobby.push_back(entry.seen);
+      painted.push_back(entry.painted);
+      settled.push_back(entry.settled);
     }
     state.SetIterationTime(Median(lobby) / 1000);
   }
   state.counters["lobby_ms"] = Median(lobby);
   state.counters["minimal_ms"] = Median(minimal);
   state.counters["ratio"] = Median(lobby) / Median(minimal);
+  state.counters["painted_ms"] = Median(painted);
   state.counters["settled_ms"] = Median(settled);
+  state.counters["read_ms"] = bench.ReadMs();
+  state.counters["wait_screens"] =
+      double(bench.WaitScreens() - startsBefore) / double(lobby.size());
   state.counters["tables"] = double(tables);
   state.counters["seated"] = seated;
   state.SetLabel(crowd ? "100 tables, 300 players" : "the demo room");
