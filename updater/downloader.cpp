@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "updater/safe_paths.h"
-#include "updater/update_task.h"
+#include "updater/update_step_host.h"
 #include "updater/updater_log.h"
 #include "utility/files/file_system.h"
 #include "utility/text/path_text.h"
@@ -123,7 +123,7 @@ DownloadLimits& GetDownloadLimits() {
 
 // ---- CDownLoader
 
-CDownLoader::CDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers)
+CDownLoader::CDownLoader(IUpdateStepHost* task, std::unique_ptr<Servers> servers)
     : servers_(std::move(servers)), task_(task) {}
 
 CDownLoader::~CDownLoader() = default;
@@ -221,7 +221,7 @@ bool CDownLoader::DownloadPackages() {
 
 // ---- CurlFtpDownLoader
 
-CurlFtpDownLoader::CurlFtpDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers)
+CurlFtpDownLoader::CurlFtpDownLoader(IUpdateStepHost* task, std::unique_ptr<Servers> servers)
     : CDownLoader(task, std::move(servers)), progress_(std::make_unique<DownloadProgress>()) {}
 
 CurlFtpDownLoader::~CurlFtpDownLoader() {
@@ -385,7 +385,7 @@ bool CurlFtpDownLoader::Download(const std::string& address, const std::string& 
 int CurlFtpDownLoader::ProgressCallback(void* data, int64_t totalToReceive, int64_t received,
                                         int64_t totalToSend, int64_t sent) {
   auto* progress = static_cast<DownloadProgress*>(data);
-  CUpdateTask* task = progress->task;
+  IUpdateStepHost* task = progress->task;
   int64_t position = received;
   if (position != progress->previous && totalToReceive > 0 && received > 0) {
     int64_t delta = position - progress->previous;

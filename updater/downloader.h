@@ -17,13 +17,13 @@
 #include "update/shared/servers.h"
 #include "updater/md5_hasher.h"
 
-class CUpdateTask;
+class IUpdateStepHost;
 struct UpdateFileRecord;
 struct ZipPackage;
 
 class CDownLoader {
  public:
-  CDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers);
+  CDownLoader(IUpdateStepHost* task, std::unique_ptr<Servers> servers);
   virtual ~CDownLoader();
   CDownLoader(const CDownLoader&) = delete;
   CDownLoader& operator=(const CDownLoader&) = delete;
@@ -61,7 +61,7 @@ class CDownLoader {
   int64_t byteCounter_ = 0;
   uint64_t lastReportTick_ = 0;
   std::unique_ptr<Servers> servers_;
-  CUpdateTask* task_;
+  IUpdateStepHost* task_;
 };
 
 // Limits of every transfer. Tests may shorten them.
@@ -86,7 +86,7 @@ DownloadLimits& GetDownloadLimits();
 
 class CurlFtpDownLoader : public CDownLoader {
  public:
-  CurlFtpDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers);
+  CurlFtpDownLoader(IUpdateStepHost* task, std::unique_ptr<Servers> servers);
   ~CurlFtpDownLoader() override;
 
   bool Init(const std::string& host) override;
@@ -98,7 +98,7 @@ class CurlFtpDownLoader : public CDownLoader {
   // What the progress callback works on.
   struct DownloadProgress {
     UpdateFileRecord* record = nullptr;
-    CUpdateTask* task = nullptr;
+    IUpdateStepHost* task = nullptr;
     int* speed = nullptr;
     uint64_t* lastReportTick = nullptr;
     int64_t* byteCounter = nullptr;

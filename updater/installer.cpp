@@ -8,7 +8,7 @@
 
 #include "platform/files.h"
 #include "updater/safe_paths.h"
-#include "updater/update_task.h"
+#include "updater/update_step_host.h"
 #include "updater/updater_log.h"
 #include "utility/files/file_system.h"
 #include "utility/files/unzipper.h"
@@ -40,7 +40,7 @@ mode_t ModeFor(const std::string& diskTarget, const UnzipEntryInfo& info) {
 
 }  // namespace
 
-Installer::Installer(CUpdateTask* task) : task_(task) {}
+Installer::Installer(IUpdateStepHost* task) : task_(task) {}
 
 bool Installer::Fail(const char* logText, const std::string& statusPath) {
   NOVATE_LOG(ERROR) << logText;

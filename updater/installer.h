@@ -14,12 +14,12 @@
 
 #include "updater/md5_hasher.h"
 
-class CUpdateTask;
+class IUpdateStepHost;
 struct UpdateFileRecord;
 
 class Installer {
  public:
-  explicit Installer(CUpdateTask* task);
+  explicit Installer(IUpdateStepHost* task);
   virtual ~Installer() = default;
 
   // True when every file was installed; false after state 8 or 2.
@@ -45,5 +45,5 @@ class Installer {
   static void DropStaged(const std::vector<Staged>& staged);
   bool Fail(const char* logText, const std::string& statusPath);
 
-  CUpdateTask* task_;
+  IUpdateStepHost* task_;
 };
