@@ -183,15 +183,20 @@ void CDownLoader::PrepareDownloads(std::vector<UpdateFileRecord>& records) {
   records.insert(records.end(), packages.begin(), packages.end());
 }
 
-bool CDownLoader::DownloadPackages() {
+bool CDownLoader::DownloadPackages(IFetchListener* listener) {
   std::vector<UpdateFileRecord>& records = task_->GetDownloads();
   PrepareDownloads(records);
+  if (listener)
+    listener->OnRecordsPrepared();
   bytesToFetch_ = GetBytesToDownload(records);
   bytesFetched_ = 0;
   lastReportTick_ = NowMs();
   if (bytesToFetch_ == 0)
     task_->PostStatus(kTaskFileStep, "");
-  for (UpdateFileRecord& record : records) {
+  for (size_t index = 0; index < records.size(); ++index) {
+    if (listener)
+      listener->OnRecordsFetched(index);
+    UpdateFileRecord& record = records[index];
     if (!record.needsUpdate || record.skip)
       continue;
     std::string relative = record.folder + record.name + ".zip";
@@ -216,6 +221,8 @@ bool CDownLoader::DownloadPackages() {
     task_->PostStatus(kTaskFileStep, record.name, 0, record.zipSize, record.zipSize, bytesFetched_,
                       bytesToFetch_);
   }
+  if (listener)
+    listener->OnRecordsFetched(records.size());
   return true;
 }
 

@@ -9,6 +9,7 @@
 // Worker thread of its task.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,17 @@
 class IUpdateStepHost;
 struct UpdateFileRecord;
 struct ZipPackage;
+
+// Told how far the transfers of DownloadPackages have come, so that the install can work
+// beside them. Worker thread of the task.
+class IFetchListener {
+ public:
+  virtual ~IFetchListener() = default;
+  // The records are final: nothing is appended to them or changed from here on.
+  virtual void OnRecordsPrepared() = 0;
+  // Every record before `count` has its zip in the temporary folder, checked, or needs none.
+  virtual void OnRecordsFetched(size_t count) = 0;
+};
 
 class CDownLoader {
  public:
@@ -37,8 +49,9 @@ class CDownLoader {
                         UpdateFileRecord* record) = 0;
   virtual bool IsInitialised() const = 0;
 
-  // Fetches and checks every zip the task's records need.
-  bool DownloadPackages();
+  // Fetches and checks every zip the task's records need, in the records' order; tells
+  // `listener` (may be null) how far it came.
+  bool DownloadPackages(IFetchListener* listener = nullptr);
 
   // The transfer choice: marks the records whose zip needs no transfer and appends one
   // record per zip package that carries a needed file.
