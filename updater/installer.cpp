@@ -132,7 +132,7 @@ std::vector<const UpdateFileRecord*> Installer::FilesToInstall(
     // A packaged file's zip comes with its package's record; any other file's with its own.
     size_t carrier = i;
     if (const ZipPackage* package = task_->FindPackage(record.md5)) {
-      carrier = records.size();
+      carrier = records.size() - 1;  // not found: the last transfer brings it
       for (size_t j = 0; j < records.size(); ++j) {
         if (records[j].isPackage && records[j].name == package->name) {
           carrier = j;

@@ -77,7 +77,7 @@ class Installer {
   bool Fail(const char* logText, const std::string& statusPath);
   bool Report(const Outcome& outcome);
   // The files to install, in list order, and the index of the record that brings each one's
-  // zip (records.size() when none does).
+  // zip (the last record when none does).
   std::vector<const UpdateFileRecord*> FilesToInstall(std::vector<size_t>* zipRecord) const;
 
   void AheadProc(std::vector<const UpdateFileRecord*> files, std::vector<size_t> zipRecord);
