@@ -83,12 +83,13 @@ TEST_F(InstallBesideTransfersTest, NothingIsReplacedOrReportedBeforeTheLastTrans
 
 // However far the unpacking runs ahead, the reports keep the steps' order: every transfer
 // report (6, 4, 5) comes before the first file installed (7), and each file is reported
-// installed once, in list order.
+// installed once, in list order. (Enough files that the fetched zips are then removed by
+// several threads, and all of them go.)
 TEST_F(InstallBesideTransfersTest, EveryInstallReportFollowsTheLastTransferReport) {
   std::vector<std::string> names;
-  for (int i = 0; i < 24; ++i) {
-    std::string name = "f" + std::to_string(10 + i) + ".bin";
-    WriteFile(src_ / name, Noise(20000, i));
+  for (int i = 0; i < 70; ++i) {
+    std::string name = "f" + std::to_string(100 + i) + ".bin";
+    WriteFile(src_ / name, Noise(4000, i));
     WriteFile(Installed(name), "old");
     names.push_back(name);
   }
