@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "updater/safe_paths.h"
-#include "updater/update_task.h"
+#include "updater/update_step_host.h"
 #include "updater/updater_log.h"
 #include "utility/files/file_system.h"
 #include "utility/text/path_text.h"
@@ -123,7 +123,7 @@ DownloadLimits& GetDownloadLimits() {
 
 // ---- CDownLoader
 
-CDownLoader::CDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers)
+CDownLoader::CDownLoader(IUpdateStepHost* task, std::unique_ptr<Servers> servers)
     : servers_(std::move(servers)), task_(task) {}
 
 CDownLoader::~CDownLoader() = default;
@@ -183,15 +183,20 @@ void CDownLoader::PrepareDownloads(std::vector<UpdateFileRecord>& records) {
   records.insert(records.end(), packages.begin(), packages.end());
 }
 
-bool CDownLoader::DownloadPackages() {
+bool CDownLoader::DownloadPackages(IFetchListener* listener) {
   std::vector<UpdateFileRecord>& records = task_->GetDownloads();
   PrepareDownloads(records);
+  if (listener)
+    listener->OnRecordsPrepared();
   bytesToFetch_ = GetBytesToDownload(records);
   bytesFetched_ = 0;
   lastReportTick_ = NowMs();
   if (bytesToFetch_ == 0)
     task_->PostStatus(kTaskFileStep, "");
-  for (UpdateFileRecord& record : records) {
+  for (size_t index = 0; index < records.size(); ++index) {
+    if (listener)
+      listener->OnRecordsFetched(index);
+    UpdateFileRecord& record = records[index];
     if (!record.needsUpdate || record.skip)
       continue;
     std::string relative = record.folder + record.name + ".zip";
@@ -216,12 +221,14 @@ bool CDownLoader::DownloadPackages() {
     task_->PostStatus(kTaskFileStep, record.name, 0, record.zipSize, record.zipSize, bytesFetched_,
                       bytesToFetch_);
   }
+  if (listener)
+    listener->OnRecordsFetched(records.size());
   return true;
 }
 
 // ---- CurlFtpDownLoader
 
-CurlFtpDownLoader::CurlFtpDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers)
+CurlFtpDownLoader::CurlFtpDownLoader(IUpdateStepHost* task, std::unique_ptr<Servers> servers)
     : CDownLoader(task, std::move(servers)), progress_(std::make_unique<DownloadProgress>()) {}
 
 CurlFtpDownLoader::~CurlFtpDownLoader() {
@@ -385,7 +392,7 @@ bool CurlFtpDownLoader::Download(const std::string& address, const std::string& 
 int CurlFtpDownLoader::ProgressCallback(void* data, int64_t totalToReceive, int64_t received,
                                         int64_t totalToSend, int64_t sent) {
   auto* progress = static_cast<DownloadProgress*>(data);
-  CUpdateTask* task = progress->task;
+  IUpdateStepHost* task = progress->task;
   int64_t position = received;
   if (position != progress->previous && totalToReceive > 0 && received > 0) {
     int64_t delta = position - progress->previous;

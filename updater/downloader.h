@@ -9,6 +9,7 @@
 // Worker thread of its task.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,13 +18,24 @@
 #include "update/shared/servers.h"
 #include "updater/md5_hasher.h"
 
-class CUpdateTask;
+class IUpdateStepHost;
 struct UpdateFileRecord;
 struct ZipPackage;
 
+// Told how far the transfers of DownloadPackages have come, so that the install can work
+// beside them. Worker thread of the task.
+class IFetchListener {
+ public:
+  virtual ~IFetchListener() = default;
+  // The records are final: nothing is appended to them or changed from here on.
+  virtual void OnRecordsPrepared() = 0;
+  // Every record before `count` has its zip in the temporary folder, checked, or needs none.
+  virtual void OnRecordsFetched(size_t count) = 0;
+};
+
 class CDownLoader {
  public:
-  CDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers);
+  CDownLoader(IUpdateStepHost* task, std::unique_ptr<Servers> servers);
   virtual ~CDownLoader();
   CDownLoader(const CDownLoader&) = delete;
   CDownLoader& operator=(const CDownLoader&) = delete;
@@ -37,8 +49,9 @@ class CDownLoader {
                         UpdateFileRecord* record) = 0;
   virtual bool IsInitialised() const = 0;
 
-  // Fetches and checks every zip the task's records need.
-  bool DownloadPackages();
+  // Fetches and checks every zip the task's records need, in the records' order; tells
+  // `listener` (may be null) how far it came.
+  bool DownloadPackages(IFetchListener* listener = nullptr);
 
   // The transfer choice: marks the records whose zip needs no transfer and appends one
   // record per zip package that carries a needed file.
@@ -61,7 +74,7 @@ class CDownLoader {
   int64_t byteCounter_ = 0;
   uint64_t lastReportTick_ = 0;
   std::unique_ptr<Servers> servers_;
-  CUpdateTask* task_;
+  IUpdateStepHost* task_;
 };
 
 // Limits of every transfer. Tests may shorten them.
@@ -86,7 +99,7 @@ DownloadLimits& GetDownloadLimits();
 
 class CurlFtpDownLoader : public CDownLoader {
  public:
-  CurlFtpDownLoader(CUpdateTask* task, std::unique_ptr<Servers> servers);
+  CurlFtpDownLoader(IUpdateStepHost* task, std::unique_ptr<Servers> servers);
   ~CurlFtpDownLoader() override;
 
   bool Init(const std::string& host) override;
@@ -98,7 +111,7 @@ class CurlFtpDownLoader : public CDownLoader {
   // What the progress callback works on.
   struct DownloadProgress {
     UpdateFileRecord* record = nullptr;
-    CUpdateTask* task = nullptr;
+    IUpdateStepHost* task = nullptr;
     int* speed = nullptr;
     uint64_t* lastReportTick = nullptr;
     int64_t* byteCounter = nullptr;

@@ -31,6 +31,13 @@ bool CHostWnd::OnCreate() {
   return OnCreateWidgets();
 }
 
+bool CHostWnd::PostFlushPaint() {
+  if (!IsCreated())
+    return false;
+  platform::PostMessage(Handle(), kMsgFlushPaint);
+  return true;
+}
+
 void CHostWnd::RedrawArea(const platform::Rect& rect) {
   Invalidate(rect, false);
   UpdateNow();

@@ -14,7 +14,7 @@
 
 class SkinFrame;
 
-class CHostWnd : public controls::CSkinWnd, public ConnectionTracker {
+class CHostWnd : public controls::CSkinWnd, public ConnectionTracker, public IWidgetHost {
  public:
   static constexpr uint32_t kMsgFlushPaint = 9912;
   static constexpr uint32_t kMsgSkinChanged = 9913;
@@ -28,8 +28,9 @@ class CHostWnd : public controls::CSkinWnd, public ConnectionTracker {
               const std::string& className = "TBUI HostWnd", bool toolWindow = false);
 
   RootWidget& Root() { return root_; }
-  // Redraws an area of the client now.
-  void RedrawArea(const platform::Rect& rect);
+  // IWidgetHost: message 9912 posted to the window; the area redrawn now.
+  bool PostFlushPaint() override;
+  void RedrawArea(const platform::Rect& rect) override;
   bool HoldsCapture() const { return capture_; }
 
  protected:

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 #include "platform/files.h"
 #include "updater/safe_paths.h"
-#include "updater/update_task.h"
+#include "updater/update_step_host.h"
 #include "updater/updater_log.h"
 #include "utility/files/file_system.h"
 #include "utility/files/unzipper.h"
@@ -38,9 +40,55 @@ mode_t ModeFor(const std::string& diskTarget, const UnzipEntryInfo& info) {
   return 0644;
 }
 
+// Removes the files, several at a time: where the file system discards the blocks of a
+// deleted file, each deletion waits for the disk, and many waits overlap.
+void RemoveFiles(const std::vector<std::string>& paths) {
+  constexpr size_t kAtOnce = 4;
+  constexpr size_t kWorthAThread = 32;
+  const size_t workers = std::min(kAtOnce, paths.size() / kWorthAThread);
+  auto removeEvery = [&paths](size_t first, size_t step) {
+    for (size_t i = first; i < paths.size(); i += step)
+      platform::RemoveFile(paths[i]);
+  };
+  std::vector<std::thread> threads;
+  for (size_t w = 1; w < workers; ++w) {
+    try {
+      threads.emplace_back(removeEvery, w, workers);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  // This thread takes the first share, and every share no thread could be started for.
+  const size_t started = threads.size() + 1;
+  removeEvery(0, workers > 1 ? workers : 1);
+  for (size_t w = started; w < workers; ++w)
+    removeEvery(w, workers);
+  for (std::thread& thread : threads)
+    thread.join();
+}
+
+// The folders of `folder`'s path that do not exist, outermost first.
+std::vector<std::string> MissingFolders(std::string folder) {
+  std::vector<std::string> missing;
+  while (!folder.empty() && !DirectoryExists(folder)) {
+    missing.push_back(folder);
+    RemoveTrailingSlash(folder);
+    const std::string parent = GetDirectoryPart(folder);
+    if (parent.size() >= folder.size())
+      break;
+    folder = parent;
+  }
+  std::reverse(missing.begin(), missing.end());
+  return missing;
+}
+
 }  // namespace
 
-Installer::Installer(CUpdateTask* task) : task_(task) {}
+Installer::Installer(IUpdateStepHost* task) : task_(task) {}
+
+Installer::~Installer() {
+  StopAhead();
+}
 
 bool Installer::Fail(const char* logText, const std::string& statusPath) {
   NOVATE_LOG(ERROR) << logText;
@@ -64,52 +112,203 @@ void Installer::DropStaged(const std::vector<Staged>& staged) {
   }
 }
 
-bool Installer::Install() {
-  std::vector<UpdateFileRecord>& records = task_->GetDownloads();
-  int64_t total = 0;
-  for (const UpdateFileRecord& record : records) {
-    if (record.needsUpdate && !record.isPackage)
-      total += record.zipSize;
-  }
-  // Every file is written and checked beside its target first; a failure or a cancellation
-  // on the way leaves every old file as it was.
-  std::vector<Staged> staged;
-  int64_t installed = 0;
-  for (const UpdateFileRecord& record : records) {
+bool Installer::Report(const Outcome& outcome) {
+  NOVATE_LOG(ERROR) << outcome.log;
+  task_->PostStatus(kTaskFailed, outcome.status);
+  return false;
+}
+
+std::vector<const UpdateFileRecord*> Installer::FilesToInstall(
+    std::vector<size_t>* zipRecord) const {
+  const std::vector<UpdateFileRecord>& records = task_->GetDownloads();
+  std::vector<const UpdateFileRecord*> files;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const UpdateFileRecord& record = records[i];
     if (!record.needsUpdate || record.isPackage)
       continue;
-    if (!StageOne(record, &staged)) {
-      DropStaged(staged);
-      return false;
+    files.push_back(&record);
+    if (!zipRecord)
+      continue;
+    // A packaged file's zip comes with its package's record; any other file's with its own.
+    size_t carrier = i;
+    if (const ZipPackage* package = task_->FindPackage(record.md5)) {
+      carrier = records.size() - 1;  // not found: the last transfer brings it
+      for (size_t j = 0; j < records.size(); ++j) {
+        if (records[j].isPackage && records[j].name == package->name) {
+          carrier = j;
+          break;
+        }
+      }
+    }
+    zipRecord->push_back(carrier);
+  }
+  return files;
+}
+
+bool Installer::Install() {
+  std::vector<const UpdateFileRecord*> files = FilesToInstall(nullptr);
+  int64_t total = 0;
+  for (const UpdateFileRecord* record : files)
+    total += record->zipSize;
+  // Every file is written and checked beside its target first; a failure or a cancellation
+  // on the way leaves every old file as it was. Files the work ahead staged are taken as it
+  // left them; from where it stopped on, they are staged here.
+  auto dropAll = [this] {
+    StopAhead();
+    DropStaged(staged_);
+    staged_.clear();
+    if (aheadStarted_)
+      RemoveMadeFolders();
+  };
+  int64_t installed = 0;
+  for (size_t position = 0; position < files.size(); ++position) {
+    const UpdateFileRecord& record = *files[position];
+    Outcome outcome;
+    if (!TakeOutcome(position, &outcome)) {
+      StopAhead();
+      outcome = StageOne(record);
+    }
+    if (!outcome.ok) {
+      dropAll();
+      return Report(outcome);
     }
     installed += record.zipSize;
     task_->PostStatus(kTaskInstalled, record.name, 0, 0, 0, installed, total);
     if (task_->IsCancelled()) {
-      DropStaged(staged);
+      dropAll();
       task_->PostStatus(kTaskStopped, "任务被终止!");
       CleanTemp();
       return false;
     }
   }
-  if (!PutInPlace(&staged))
+  StopAhead();
+  if (!PutInPlace(&staged_))
     return false;
+  staged_.clear();
   task_->WriteVersionCheck();
   CleanTemp();
   return true;
 }
 
-bool Installer::StageOne(const UpdateFileRecord& record, std::vector<Staged>* staged) {
+bool Installer::StageAhead() {
+  StopAhead();
+  std::vector<size_t> zipRecord;
+  std::vector<const UpdateFileRecord*> files = FilesToInstall(&zipRecord);
+  {
+    std::lock_guard<std::mutex> guard(aheadLock_);
+    zipsReady_ = 0;
+    aheadEnded_ = false;
+    outcomes_.clear();
+  }
+  stopAhead_ = false;
+  try {
+    ahead_ = std::thread(&Installer::AheadProc, this, std::move(files), std::move(zipRecord));
+  } catch (const std::system_error&) {
+    return false;
+  }
+  aheadStarted_ = true;
+  return true;
+}
+
+void Installer::ZipsReady(size_t count) {
+  {
+    std::lock_guard<std::mutex> guard(aheadLock_);
+    if (count <= zipsReady_)
+      return;
+    zipsReady_ = count;
+  }
+  aheadWake_.notify_all();
+}
+
+void Installer::CancelAhead() {
+  if (!aheadStarted_)
+    return;
+  StopAhead();
+  DropStaged(staged_);
+  staged_.clear();
+  RemoveMadeFolders();
+}
+
+void Installer::AheadProc(std::vector<const UpdateFileRecord*> files,
+                          std::vector<size_t> zipRecord) {
+  for (size_t position = 0; position < files.size(); ++position) {
+    {
+      std::unique_lock<std::mutex> guard(aheadLock_);
+      aheadWake_.wait(guard, [&] { return stopAhead_ || zipsReady_ > zipRecord[position]; });
+      if (stopAhead_)
+        break;
+    }
+    Outcome outcome = StageOne(*files[position]);
+    if (outcome.stopped)
+      break;
+    {
+      std::lock_guard<std::mutex> guard(aheadLock_);
+      outcomes_.push_back(outcome);
+    }
+    aheadWake_.notify_all();
+    if (!outcome.ok)
+      break;  // the install reports it; nothing after it is staged
+  }
+  {
+    std::lock_guard<std::mutex> guard(aheadLock_);
+    aheadEnded_ = true;
+  }
+  aheadWake_.notify_all();
+}
+
+bool Installer::TakeOutcome(size_t position, Outcome* outcome) {
+  if (!ahead_.joinable())
+    return false;
+  std::unique_lock<std::mutex> guard(aheadLock_);
+  aheadWake_.wait(guard, [&] { return outcomes_.size() > position || aheadEnded_; });
+  if (outcomes_.size() <= position)
+    return false;
+  *outcome = outcomes_[position];
+  return true;
+}
+
+void Installer::StopAhead() {
+  if (!ahead_.joinable())
+    return;
+  {
+    std::lock_guard<std::mutex> guard(aheadLock_);
+    stopAhead_ = true;
+  }
+  aheadWake_.notify_all();
+  ahead_.join();
+  stopAhead_ = false;  // what is left is staged on the task's thread
+}
+
+void Installer::RemoveMadeFolders() {
+  for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it)
+    platform::RemoveDirectory(*it);  // only while empty
+  madeFolders_.clear();
+}
+
+Installer::Outcome Installer::StageOne(const UpdateFileRecord& record) {
+  auto failed = [](std::string log, const std::string& statusPath) {
+    Outcome outcome;
+    outcome.ok = false;
+    outcome.log = std::move(log);
+    outcome.status = InstallError(statusPath);
+    return outcome;
+  };
   const std::string relative = task_->GetLocalPath() + record.folder + record.name;
   const std::string target = task_->FullPath(relative);
   const std::string root = task_->GetProgramFolder();
   if (!IsSafeRelativePath(relative) || !Utility::IsPlainPathComponent(record.name) ||
       !HasNoLinksBelow(root, relative)) {
-    std::string log = "安装路径无效(" + relative + ")";
-    return Fail(log.c_str(), target);
+    return failed("安装路径无效(" + relative + ")", target);
   }
   const std::string folder = GetDirectoryPart(target);
-  if (!DirectoryExists(folder))
+  if (!DirectoryExists(folder)) {
+    std::vector<std::string> missing = MissingFolders(folder);
     CreateDirectoryTree(folder);
+    for (std::string& made : missing) {
+      if (DirectoryExists(made))
+        madeFolders_.push_back(std::move(made));
+    }
+  }
 
   // The zip and the entry that carry the file.
   const ZipPackage* package = task_->FindPackage(record.md5);
@@ -126,7 +325,7 @@ bool Installer::StageOne(const UpdateFileRecord& record, std::vector<Staged>* st
   // the zip. A package reports which of its steps failed, with the target.
   const std::string unpackLog = "无法解压文件(" + zipPath + ")到目录(" + folder + ")";
   auto fail = [&](const std::string& packageLog) {
-    return package ? Fail(packageLog.c_str(), target) : Fail(unpackLog.c_str(), zipPath);
+    return package ? failed(packageLog, target) : failed(unpackLog, zipPath);
   };
   CUnzipper zip;
   if (!zip.OpenZip(zipPath) || !zip.LocateEntry(entry, false))
@@ -144,9 +343,9 @@ bool Installer::StageOne(const UpdateFileRecord& record, std::vector<Staged>* st
     return fail("打开本地文件(" + target + ")出错");
   const std::string diskTemp = diskTarget + ".novate-new";
   // A file listed twice is written once, the later listing's.
-  for (auto it = staged->begin(); it != staged->end(); ++it) {
+  for (auto it = staged_.begin(); it != staged_.end(); ++it) {
     if (it->diskTarget == diskTarget) {
-      staged->erase(it);
+      staged_.erase(it);
       break;
     }
   }
@@ -161,7 +360,8 @@ bool Installer::StageOne(const UpdateFileRecord& record, std::vector<Staged>* st
   // The sum is taken of what is written, in the same pass: the file is not read back.
   Md5Stream digest;
   int got = 0;
-  while ((got = zip.ReadCurrentFile(block.data(), kCopyBlock)) > 0) {
+  // The work ahead, once stopped, leaves even a big file at once.
+  while (!stopAhead_ && (got = zip.ReadCurrentFile(block.data(), kCopyBlock)) > 0) {
     copied += got;
     if (copied > record.size || write(fd, block.data(), size_t(got)) != got) {
       ok = false;
@@ -173,18 +373,26 @@ bool Installer::StageOne(const UpdateFileRecord& record, std::vector<Staged>* st
   ok = close(fd) == 0 && ok;
   ok = zip.CloseCurrentFile() && ok;
   zip.CloseZip();
+  if (stopAhead_) {
+    unlink(diskTemp.c_str());
+    Outcome stopped;
+    stopped.ok = false;
+    stopped.stopped = true;
+    return stopped;
+  }
   if (!ok) {
     unlink(diskTemp.c_str());
-    return Fail(unpackLog.c_str(), package ? target : zipPath);
+    return failed(unpackLog, package ? target : zipPath);
   }
   if (copied != record.size || !DigestMatches(digest.Finish(), record.md5)) {
     unlink(diskTemp.c_str());
-    std::string log = "安装文件校验出错(" + relative + ")";
-    NOVATE_LOG(ERROR) << log;
+    Outcome outcome;
+    outcome.ok = false;
+    outcome.log = "安装文件校验出错(" + relative + ")";
     char text[2048];
     std::snprintf(text, sizeof text, "文件校验出错!(%s)", target.c_str());
-    task_->PostStatus(kTaskFailed, text);
-    return false;
+    outcome.status = text;
+    return outcome;
   }
   Staged file;
   file.diskTemp = diskTemp;
@@ -193,8 +401,8 @@ bool Installer::StageOne(const UpdateFileRecord& record, std::vector<Staged>* st
     file.ownZip = zipPath;
   file.failLog = package ? "打开本地文件(" + target + ")出错" : unpackLog;
   file.failPath = package ? target : zipPath;
-  staged->push_back(std::move(file));
-  return true;
+  staged_.push_back(std::move(file));
+  return Outcome();
 }
 
 bool Installer::PutInPlace(std::vector<Staged>* staged) {
@@ -227,11 +435,13 @@ bool Installer::PutInPlace(std::vector<Staged>* staged) {
     DropStaged(*staged);
     return Fail(s.failLog.c_str(), s.failPath);
   }
+  std::vector<std::string> ownZips;
   for (const Staged& s : *staged) {
     if (!s.diskOld.empty())
       unlink(s.diskOld.c_str());
     if (!s.ownZip.empty())
-      platform::RemoveFile(s.ownZip);
+      ownZips.push_back(s.ownZip);
   }
+  RemoveFiles(ownZips);
   return true;
 }

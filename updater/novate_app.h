@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "updater/novate_program.h"
 
-class CNovateApp {
+class CNovateApp : public INovateProgram {
  public:
   // The name of the single-instance lock.
   static constexpr const char* kInstanceName = "RXTB.Novate.Mutex";
 
   CNovateApp();
-  ~CNovateApp();
+  ~CNovateApp() override;
   CNovateApp(const CNovateApp&) = delete;
   CNovateApp& operator=(const CNovateApp&) = delete;
 
@@ -27,10 +28,10 @@ class CNovateApp {
   // Sets the install flag when the first argument after the program is exactly "-install".
   void ParseInstallSwitch(const std::vector<std::string>& args);
   // True when the running program's file name is exactly "SelfUpgrade".
-  bool IsSelfUpgradeCopy() const;
+  bool IsSelfUpgradeCopy() const override;
   bool AcquireInstanceLock() { return instanceLock_.Acquire(kInstanceName); }
   // Lets another updater start (no-op when not held).
-  void ReleaseInstanceLock() { instanceLock_.Release(); }
+  void ReleaseInstanceLock() override { instanceLock_.Release(); }
   // Removes the copy's own program file; the process runs on from memory.
   void SelfDelete();
   // Starts a fresh novate.log beside the program, with its header items and threshold.
@@ -38,8 +39,12 @@ class CNovateApp {
 
   int installFlag = 0;
   int lowerCaseKeys = 0;
+  int InstallFlag() const override { return installFlag; }
+  void SetInstallFlag(int flag) override { installFlag = flag; }
+  int LowerCaseKeys() const override { return lowerCaseKeys; }
+  void SetLowerCaseKeys(int lowerCase) override { lowerCaseKeys = lowerCase; }
 
-  const std::string& ProgramFolder() const { return programFolder_; }
+  const std::string& ProgramFolder() const override { return programFolder_; }
   // The program folder in GBK (platform::ProgramFolder()), with a trailing '/'.
   // Tests run the application's parts from a folder and under a name of their choosing
   // (a path as it is on disk).

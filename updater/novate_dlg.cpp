@@ -4,11 +4,11 @@
 #include "controls/question_box.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "updater/novate_app.h"
 #include "updater/novate_icon.h"
+#include "updater/novate_program.h"
 #include "updater/updater_log.h"
 
-CNovateDlg::CNovateDlg(CNovateApp& app)
+CNovateDlg::CNovateDlg(INovateProgram& app)
     : app_(app), panel_(app.ProgramFolder(), app.IsSelfUpgradeCopy()), service_(app) {}
 
 CNovateDlg::~CNovateDlg() {

@@ -11,7 +11,7 @@
 #include "updater/novate_service.h"
 #include "updater/upgrade_panel.h"
 
-class CNovateApp;
+class INovateProgram;
 
 class CNovateDlg : public controls::CSkinWnd {
  public:
@@ -19,15 +19,15 @@ class CNovateDlg : public controls::CSkinWnd {
   static constexpr uint32_t kMsgCommand = UpgradePanel::kMsgCommand;
   static constexpr platform::WParam kCommandCancelAll = 1002;
   static constexpr platform::WParam kCommandMinimize = 1003;
-  static constexpr platform::WParam kCommandShowPanel = 32775;
+  static constexpr platform::WParam kCommandShowPanel = Novate::NovateService::kCommandShowPanel;
   static constexpr platform::WParam kCommandCloseMenu = UpgradePanel::kCommandCloseMenu;
-  static constexpr platform::WParam kCommandQuit = 32777;
+  static constexpr platform::WParam kCommandQuit = Novate::NovateService::kCommandQuit;
   // The tray icon's callback (lparam: platform::TrayMouse).
   static constexpr uint32_t kMsgTrayNotify = 0x1401;
   // The about item of the system menu; commands 16 to 31 show the about box.
   static constexpr platform::WParam kSysCommandAbout = 16;
 
-  explicit CNovateDlg(CNovateApp& app);
+  explicit CNovateDlg(INovateProgram& app);
   ~CNovateDlg() override;
 
   // Creates the hidden window, starts the service and makes the panel and its tray icon;
@@ -50,7 +50,7 @@ class CNovateDlg : public controls::CSkinWnd {
   void OnCommand(platform::WParam command);
   void OnDestroy() override;
 
-  CNovateApp& app_;
+  INovateProgram& app_;
   UpgradePanel panel_;
   Novate::NovateService service_;
 };

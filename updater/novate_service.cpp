@@ -11,8 +11,7 @@
 #include "protocol/bin_stream.h"
 #include "update/shared/update_messages.h"
 #include "update/shared/versions_file.h"
-#include "updater/novate_app.h"
-#include "updater/novate_dlg.h"
+#include "updater/novate_program.h"
 #include "updater/skin_image.h"
 #include "updater/skin_sets.h"
 #include "updater/updater_log.h"
@@ -31,7 +30,7 @@ const char kConfigIni[] = "Update/Config.ini";
 
 }  // namespace
 
-NovateService::NovateService(CNovateApp& app) : app_(app) {}
+NovateService::NovateService(INovateProgram& app) : app_(app) {}
 
 NovateService::~NovateService() {
   Stop();
@@ -96,8 +95,8 @@ void NovateService::OnPeerConnected(uint32_t peerProcessId) {
 void NovateService::OnPeerError(int error) {
   assert(std::this_thread::get_id() == uiThread_);
   NOVATE_LOG(WARNING) << "与大厅的管道出错 " << error;
-  if (!app_.installFlag)
-    PostCommand(CNovateDlg::kCommandQuit);
+  if (!app_.InstallFlag())
+    PostCommand(kCommandQuit);
 }
 
 void NovateService::OnMessage(const uint8_t* payload, size_t size) {
@@ -124,7 +123,7 @@ void NovateService::OnMessage(const uint8_t* payload, size_t size) {
         ModuleRequest m = DecodeModuleRequest(payload, size);
         panel_->AddTask(m.key, m.name, m.localFolder, m.netFolder, m.tempFolder, m.serverType,
                         kModeAll);
-        PostCommand(CNovateDlg::kCommandShowPanel);
+        PostCommand(kCommandShowPanel);
         break;
       }
       case UPDMSG_UPDATE_LOBBY:
@@ -134,7 +133,7 @@ void NovateService::OnMessage(const uint8_t* payload, size_t size) {
         CloseMainWindow();
         break;
       case UPDMSG_KEY_CASE:
-        app_.lowerCaseKeys = DecodeValue(payload, size);
+        app_.SetLowerCaseKeys(DecodeValue(payload, size));
         break;
       case UPDMSG_SET_SKIN:
         OnChangeSkin(DecodeValue(payload, size));
@@ -151,7 +150,7 @@ void NovateService::OnUpgradeLobby(const uint8_t* payload, size_t size) {
   LobbyRequest m = DecodeLobbyRequest(payload, size);
   lobbyPath_ = m.lobbyPath;
   if (m.mode == kModeInstall) {
-    app_.installFlag = 1;
+    app_.SetInstallFlag(1);
     panel_->EnterInstallMode();
     panel_->SetInstallText("等待大厅程序退出...");
     WaitLobbyExit();
@@ -160,7 +159,7 @@ void NovateService::OnUpgradeLobby(const uint8_t* payload, size_t size) {
   const ModuleRequest& r = m.module;
   panel_->AddTask(r.key, r.name, r.localFolder, r.netFolder, r.tempFolder, r.serverType, m.mode);
   if (m.mode == kModeDownload)
-    PostCommand(CNovateDlg::kCommandShowPanel);
+    PostCommand(kCommandShowPanel);
 }
 
 // The lobby places the panel: its handle values other than the four special ones name a
@@ -252,7 +251,7 @@ void NovateService::FinishLobbyTask(int kind, CUpdateTask& task, const std::stri
   config.SetValueI("VERSION", "Update", 0);
   if (kind == kTaskResultDone) {
     VersionsFile versions(VersionsFilePath(app_.ProgramFolder()));
-    versions.SetLowerCaseKeys(app_.lowerCaseKeys != 0);
+    versions.SetLowerCaseKeys(app_.LowerCaseKeys() != 0);
     if (!versions.SetVersion(task.GetKey(), task.GetListVersion(), task.GetListChecksum()))
       NOVATE_LOG(ERROR) << "无法写入版本文件 " << versions.Path();
     config.SetValueI("INSTALHELPER", "Tips", 1);
@@ -314,7 +313,7 @@ void NovateService::CloseMainWindow() {
 }
 
 void NovateService::PostCommand(uint64_t command) {
-  platform::PostMessage(mainDialog_, CNovateDlg::kMsgCommand, command);
+  platform::PostMessage(mainDialog_, UpgradePanel::kMsgCommand, command);
 }
 
 }  // namespace Novate

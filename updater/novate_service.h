@@ -21,8 +21,7 @@
 #include "updater/task_tracker.h"
 
 class UpgradePanel;
-
-class CNovateApp;
+class INovateProgram;
 
 namespace Novate {
 
@@ -30,7 +29,11 @@ class NovateService : public IPC::IListener,
                       public TaskResultListener,
                       private MsgDispatcher<NovateService> {
  public:
-  explicit NovateService(CNovateApp& app);
+  // The commands the service posts to the main window, as the panel's command message.
+  static constexpr platform::WParam kCommandShowPanel = 32775;
+  static constexpr platform::WParam kCommandQuit = 32777;
+
+  explicit NovateService(INovateProgram& app);
   ~NovateService();
   NovateService(const NovateService&) = delete;
   NovateService& operator=(const NovateService&) = delete;
@@ -71,7 +74,7 @@ class NovateService : public IPC::IListener,
   void CloseMainWindow();
   void PostCommand(uint64_t command);
 
-  CNovateApp& app_;
+  INovateProgram& app_;
   const std::thread::id uiThread_ = std::this_thread::get_id();
   IPC::IChannel* channel_ = nullptr;
   platform::WindowHandle mainDialog_ = platform::kNoWindow;

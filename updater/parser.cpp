@@ -7,7 +7,7 @@
 
 #include "platform/files.h"
 #include "updater/safe_paths.h"
-#include "updater/update_task.h"
+#include "updater/update_step_host.h"
 #include "updater/updater_log.h"
 #include "utility/files/unzipper.h"
 #include "utility/text/gbk_text.h"
@@ -70,7 +70,7 @@ void UnpackList(const std::string& zipPath, const std::string& xmlPath) {
 
 }  // namespace
 
-Parser::Parser(CUpdateTask* task) : task_(task) {}
+Parser::Parser(IUpdateStepHost* task) : task_(task) {}
 
 bool Parser::FailList(const char* warning) {
   if (warning)

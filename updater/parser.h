@@ -14,13 +14,13 @@
 
 #include "updater/md5_hasher.h"
 
-class CUpdateTask;
+class IUpdateStepHost;
 struct UpdateFileRecord;
 class TiXmlElement;
 
 class Parser {
  public:
-  explicit Parser(CUpdateTask* task);
+  explicit Parser(IUpdateStepHost* task);
   virtual ~Parser() = default;
 
   // True when at least one file needs an update; false when nothing does (state 3 after
@@ -50,7 +50,7 @@ class Parser {
   bool FailList(const char* warning);
   void FailUnsafe(const std::string& name);
 
-  CUpdateTask* task_;
+  IUpdateStepHost* task_;
   std::string name_;
   std::string appKey_;
   std::string version_;

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "platform/ui/input.h"
-#include "platform/ui/message_queue.h"
-#include "updater/host_wnd.h"
 #include "updater/mem_paint_dc.h"
 
 namespace {
@@ -206,7 +204,7 @@ void SkinWidget::PaintChildren(CMemPaintDC& dc) {
 
 // ---- root ---------------------------------------------------------------------------------
 
-RootWidget::RootWidget(CHostWnd* host) : host_(host) {
+RootWidget::RootWidget(IWidgetHost* host) : host_(host) {
   name_ = "RootWidget";
 }
 
@@ -315,10 +313,8 @@ void RootWidget::InvalidateRect(const platform::Rect& rect) {
   if (area.IsEmpty())
     return;
   dirty_ = Unite(dirty_, area);
-  if (!flushPosted_ && host_ && host_->IsCreated()) {
-    platform::PostMessage(host_->Handle(), CHostWnd::kMsgFlushPaint);
+  if (!flushPosted_ && host_ && host_->PostFlushPaint())
     flushPosted_ = true;
-  }
   flushPending_ = true;
 }
 

@@ -19,8 +19,18 @@
 #include "platform/ui/types.h"
 
 class CMemPaintDC;
-class CHostWnd;
 class ClickListenerList;
+
+// What a tree's root needs of the window it lies in.
+class IWidgetHost {
+ public:
+  virtual ~IWidgetHost() = default;
+  // Asks the window for one flush of the tree's dirty rectangle on a later turn of its
+  // message loop; false while the window does not exist.
+  virtual bool PostFlushPaint() = 0;
+  // Redraws an area of the client now.
+  virtual void RedrawArea(const platform::Rect& rect) = 0;
+};
 
 // One input event of the tree.
 struct SkinEvent {
@@ -168,7 +178,7 @@ class SkinWidget : public ConnectionTracker {
   virtual void Paint(CMemPaintDC& dc);
   virtual void PaintTree(CMemPaintDC& dc);
   virtual void PaintChildren(CMemPaintDC& dc);
-  virtual CHostWnd* GetHost() const { return parent_ ? parent_->GetHost() : nullptr; }
+  virtual IWidgetHost* GetHost() const { return parent_ ? parent_->GetHost() : nullptr; }
 
  protected:
   void PaintDebugFrame(CMemPaintDC& dc);
@@ -188,7 +198,7 @@ class SkinWidget : public ConnectionTracker {
 
 class RootWidget : public SkinWidget {
  public:
-  explicit RootWidget(CHostWnd* host);
+  explicit RootWidget(IWidgetHost* host);
 
   bool OnButtonDown(const SkinEvent& e) override;
   bool OnDrag(const SkinEvent& e) override;
@@ -199,7 +209,7 @@ class RootWidget : public SkinWidget {
   bool OnWheel(const SkinEvent& e) override;
   void InvalidateRect(const platform::Rect& rect) override;
   void PaintTree(CMemPaintDC& dc) override;
-  CHostWnd* GetHost() const override { return host_; }
+  IWidgetHost* GetHost() const override { return host_; }
 
   // Message 9912: redraws the dirty rectangle at once when a flush is pending.
   void FlushPaint();
@@ -219,7 +229,7 @@ class RootWidget : public SkinWidget {
   // `e` delivered to `target` in its coordinates.
   static SkinEvent Converted(const SkinEvent& e, const SkinWidget* from, const SkinWidget* target);
 
-  CHostWnd* host_;
+  IWidgetHost* host_;
   SkinWidget* pressTarget_ = nullptr;
   SkinWidget* hover_ = nullptr;
   SkinWidget* lastClicked_ = nullptr;

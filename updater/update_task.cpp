@@ -16,6 +16,18 @@ namespace {
 
 constexpr uint64_t kStopWaitMs = 3000;
 
+// The install's files are unpacked and checked while the transfers go on, each once its zip
+// is in; the install itself, and every report of it, still follows the last transfer.
+class InstallBesideTransfers : public IFetchListener {
+ public:
+  explicit InstallBesideTransfers(Installer& installer) : installer_(installer) {}
+  void OnRecordsPrepared() override { installer_.StageAhead(); }
+  void OnRecordsFetched(size_t count) override { installer_.ZipsReady(count); }
+
+ private:
+  Installer& installer_;
+};
+
 }  // namespace
 
 bool IsFinalTaskState(int state) {
@@ -98,8 +110,13 @@ int CUpdateTask::Run() {
     return 0;
   if (!parser_->Parse(listPath))
     return 0;
-  if ((mode_ & kModeDownload) && !downloader_->DownloadPackages())
-    return 0;
+  if (mode_ & kModeDownload) {
+    InstallBesideTransfers beside(*installer_);
+    if (!downloader_->DownloadPackages((mode_ & kModeInstall) ? &beside : nullptr)) {
+      installer_->CancelAhead();
+      return 0;
+    }
+  }
   if ((mode_ & kModeInstall) && !installer_->Install())
     return 0;
   PostStatus(kTaskFinished, "");

@@ -13,7 +13,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -22,23 +21,13 @@
 #include "base/event.h"
 #include "platform/ui/types.h"
 #include "update/shared/servers.h"
+#include "updater/update_step_host.h"
 
 class CDownLoader;
 class Parser;
 class Installer;
 
-// The states of a task report; 2, 3, 8 and 9 are final.
-enum TaskState {
-  kTaskTesting = 1,    // one listed file compared
-  kTaskStopped = 2,    // cancelled
-  kTaskCurrent = 3,    // nothing to update
-  kTaskProgress = 4,   // bytes of one file received
-  kTaskSpeed = 5,      // download speed, at most every 500 ms
-  kTaskFileStep = 6,   // a file's download starts or ends
-  kTaskInstalled = 7,  // one file installed
-  kTaskFailed = 8,     // failed, with the error text
-  kTaskFinished = 9,   // all steps done
-};
+// Whether a state ends the task (2, 3, 8 and 9).
 bool IsFinalTaskState(int state);
 
 // What the modes ask for: bit 0 download, bit 1 install.
@@ -57,29 +46,6 @@ struct TaskStatus {
   int64_t total = 0;
 };
 
-// One listed file, or one zip package chosen for transfer.
-struct UpdateFileRecord {
-  std::string folder;  // relative to the update's top folder, each name followed by '/'
-  std::string md5;
-  std::string zipMd5;
-  std::string name;
-  int64_t size = 0;
-  int64_t zipSize = 0;
-  int needsUpdate = 1;
-  int skip = 0;  // no transfer needed
-  int inPackage = 0;
-  std::string packageName;
-  int isPackage = 0;
-};
-
-// One zip package of the update list.
-struct ZipPackage {
-  std::string name;
-  std::string md5;
-  int64_t size = 0;
-  std::set<std::string> files;  // the MD5 texts of the files it carries
-};
-
 // What a task reports through: the owner window that receives 5235 per status. Shared by
 // the manager and its tasks, so that a worker that outlives its task still has it.
 class TaskNotifier {
@@ -94,7 +60,7 @@ class TaskNotifier {
   platform::WindowHandle owner_ = platform::kNoWindow;
 };
 
-class CUpdateTask : public std::enable_shared_from_this<CUpdateTask> {
+class CUpdateTask : public IUpdateStepHost, public std::enable_shared_from_this<CUpdateTask> {
  public:
   // `programFolder` (GBK, trailing '/') is the folder every relative path is taken from.
   CUpdateTask(int id, std::shared_ptr<TaskNotifier> notifier, std::string programFolder);
@@ -121,13 +87,13 @@ class CUpdateTask : public std::enable_shared_from_this<CUpdateTask> {
   void StopThread();
 
   // Any thread.
-  bool IsCancelled() const { return cancel_.IsSet(); }
+  bool IsCancelled() const override { return cancel_.IsSet(); }
   const Base::CEvent& CancelEvent() const { return cancel_; }
   std::string CancelEventName() const;
 
   // Worker thread: queue a status and notify the owner window (one message per status).
   void PostStatus(int state, std::string_view text, int value = 0, int64_t bytes = 0,
-                  int64_t size = 0, int64_t done = 0, int64_t total = 0);
+                  int64_t size = 0, int64_t done = 0, int64_t total = 0) override;
   // User-interface thread: the oldest status; false when the queue is empty.
   bool PopStatus(TaskStatus* status);
 
@@ -136,12 +102,12 @@ class CUpdateTask : public std::enable_shared_from_this<CUpdateTask> {
   std::string GetListChecksum() const;
 
   // Worker thread: the records the steps hand on.
-  std::vector<UpdateFileRecord>& GetDownloads() { return records_; }
-  std::vector<ZipPackage>& GetPackages() { return packages_; }
+  std::vector<UpdateFileRecord>& GetDownloads() override { return records_; }
+  std::vector<ZipPackage>& GetPackages() override { return packages_; }
   // The first package, in list order, that carries a file of this MD5; null when none.
-  const ZipPackage* FindPackage(const std::string& md5) const;
+  const ZipPackage* FindPackage(const std::string& md5) const override;
   // Writes the list checksum to "version.check" in the target folder.
-  void WriteVersionCheck();
+  void WriteVersionCheck() override;
 
   int GetId() const { return id_; }
   int GetMode() const { return mode_; }
@@ -150,13 +116,13 @@ class CUpdateTask : public std::enable_shared_from_this<CUpdateTask> {
   void SetRowId(int row) { rowId_ = row; }
   const std::string& GetKey() const { return key_; }
   const std::string& GetName() const { return name_; }
-  const std::string& GetNetPath() const { return netPath_; }
-  const std::string& GetLocalPath() const { return localPath_; }
-  const std::string& GetTempPath() const { return tempPath_; }
+  const std::string& GetNetPath() const override { return netPath_; }
+  const std::string& GetLocalPath() const override { return localPath_; }
+  const std::string& GetTempPath() const override { return tempPath_; }
   const std::string& GetListLocation() const { return listLocation_; }
-  const std::string& GetProgramFolder() const { return programFolder_; }
+  const std::string& GetProgramFolder() const override { return programFolder_; }
   // The program folder followed by `relative`.
-  std::string FullPath(std::string_view relative) const;
+  std::string FullPath(std::string_view relative) const override;
   // The list's path in the temporary folder, relative to the program folder.
   std::string LocalListPath() const;
 
