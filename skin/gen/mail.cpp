@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/color_channels.h"
 #include "skin/gen/families.h"
 #include "skin/gen/shapes.h"
 
