@@ -1,5 +1,8 @@
-// Value types of screen geometry: points, sizes and rectangles in pixels.
+// Value types of screen geometry: points, sizes and rectangles in pixels, and colours.
 // A rectangle holds left/top (inside) and right/bottom (outside), as window rectangles do.
+// The drawing and window interfaces hold these by value, so nearly every file includes this
+// header: what few files use is kept out of it (a colour's channels in
+// platform/color_channels.h, the bodies of Rect's set operations in geometry.cpp).
 #pragma once
 
 #include <cstdint>
@@ -37,40 +40,19 @@ struct Rect {
   Rect Translated(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
   Rect Translated(Point d) const { return Translated(d.x, d.y); }
   Rect Inflated(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
-  Rect Intersected(const Rect& o) const {
-    Rect r{Max(left, o.left), Max(top, o.top), Min(right, o.right), Min(bottom, o.bottom)};
-    return r.IsEmpty() ? Rect{} : r;
-  }
-  bool Intersects(const Rect& o) const { return !Intersected(o).IsEmpty(); }
+  // The set operations few files use are defined in geometry.cpp, so that a change of them
+  // rebuilds the platform library's one file, not every file that draws.
+  Rect Intersected(const Rect& o) const;  // an empty Rect when the two do not meet
+  bool Intersects(const Rect& o) const;
   // The smallest rectangle holding both; an empty rectangle adds nothing.
-  Rect United(const Rect& o) const {
-    if (IsEmpty())
-      return o;
-    if (o.IsEmpty())
-      return *this;
-    return {Min(left, o.left), Min(top, o.top), Max(right, o.right), Max(bottom, o.bottom)};
-  }
+  Rect United(const Rect& o) const;
   friend bool operator==(const Rect&, const Rect&) = default;
-
- private:
-  // Included almost everywhere: no <algorithm> for two comparisons.
-  static constexpr int Min(int a, int b) { return b < a ? b : a; }
-  static constexpr int Max(int a, int b) { return a < b ? b : a; }
 };
 
 // A colour as the skins give it: red in the low byte, then green, then blue (COLORREF order).
 using ColorRef = uint32_t;
 constexpr ColorRef MakeRgb(int r, int g, int b) {
   return ColorRef(r & 0xFF) | (ColorRef(g & 0xFF) << 8) | (ColorRef(b & 0xFF) << 16);
-}
-constexpr int RedOf(ColorRef c) {
-  return int(c & 0xFF);
-}
-constexpr int GreenOf(ColorRef c) {
-  return int((c >> 8) & 0xFF);
-}
-constexpr int BlueOf(ColorRef c) {
-  return int((c >> 16) & 0xFF);
 }
 
 }  // namespace platform

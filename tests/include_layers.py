@@ -1,12 +1,20 @@
-"""Fails when an #include runs from a lower library of the tree to a higher one.
+"""Fails when an #include runs from a lower library of the tree to a higher one, or when
+files include each other in a circle.
 
 Every source file belongs to one unit (a library, or the top floor of lobby/, which holds two:
 the sums and the application). A unit may include its own headers and those of the units it
 is allowed, and of what those are allowed in turn. The table below is the layering that
 docs/lobby.md draws; a new library or a new dependency between two gets its row here.
 
+A circle is counted between modules: a header and the source of the same name are one module,
+and a module uses another when either of its files includes the other's header. Modules that
+use each other through any chain of such includes, inside a folder or across folders, can
+neither be read nor built one after the other; the lower one should own a small interface
+that the higher one implements.
+
 Usage: include_layers.py <source root>. Prints every include that breaks the layering and
-exits 1, or exits 0 when there is none. Tests, fixtures and the build folders are not read."""
+every circle of modules, and exits 1, or exits 0 when there is none. Tests, fixtures and the
+build folders are not read."""
 
 import os
 import re
@@ -71,6 +79,30 @@ MAY_INCLUDE = {
     "skin": ["platform"],
 }
 
+# Circles of modules the tree held when the check came, each as the set of its modules. They
+# are to be broken one by one (the lower module owning a small interface); a circle is let
+# pass only while it stays inside one of these sets, so none may grow or newly form. Remove a
+# set once its circle is broken.
+KNOWN_CIRCLES = [
+    {"base/connect", "base/connect_pool", "base/dispatcher", "base/socket_manager"},
+    {"base/log_thread", "base/thread"},
+    {"lobby/account/login_dlg", "lobby/account/register_dlg"},
+    {"lobby/main_window/lobby_bank_host", "lobby/main_window/lobby_chat_windows",
+     "lobby/main_window/lobby_dlg", "lobby/main_window/lobby_page_host",
+     "lobby/main_window/lobby_panel_host", "lobby/main_window/lobby_play_host",
+     "lobby/main_window/lobby_prop_host", "lobby/main_window/lobby_wheel_host",
+     "lobby/main_window/login_host", "lobby/main_window/main_window_prompts",
+     "lobby/main_window/sub_windows", "lobby/main_window/update_listener",
+     "lobby/main_window/user_settings_host"},
+    {"lobby/play/room_exe_host", "lobby/play/room_road", "lobby/play/room_wnd_host"},
+    {"lobby/room/game_messages", "lobby/room/room_messages", "lobby/room/seat_handlers"},
+    {"net/client_pool", "net/clients"},
+    {"platform/gfx/gif_animation", "platform/gfx/picture_decoders", "platform/gfx/picture_file"},
+    {"platform/ui/desktop", "platform/ui/input", "platform/ui/message_queue", "platform/ui/window"},
+    {"updater/installer", "updater/update_task"},
+    {"updater/novate_app", "updater/novate_dlg", "updater/novate_service"},
+]
+
 ROOTS = sorted({prefix.split("/")[0] for prefixes in UNITS.values() for prefix in prefixes})
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
@@ -97,25 +129,146 @@ def reachable():
     return closed
 
 
-def check(root):
-    allowed = reachable()
-    faults = []
+def sources(root):
+    """The tree's source files, as paths relative to root with '/' separators."""
     for top in ROOTS:
         for folder, _, names in os.walk(os.path.join(root, top)):
             for name in sorted(names):
-                if not name.endswith((".h", ".cpp", ".c", ".in")):
-                    continue
-                path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-                unit = unit_of(path)
-                if unit is None:
-                    faults.append(f"{path}: belongs to no unit of the layering")
-                    continue
-                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-                    text = f.read()
-                for included in INCLUDE.findall(text):
-                    target = unit_of(included)
-                    if target is not None and target not in allowed[unit]:
-                        faults.append(f"{path}: {unit} includes {included} ({target})")
+                if name.endswith((".h", ".cpp", ".c", ".in")):
+                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def read(root, path):
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def module_of(path):
+    """A header and the source of the same name are one module: its path without suffix."""
+    return path.rsplit(".", 1)[0]
+
+
+def module_uses(root, paths):
+    """module -> {used module: the file of this module that includes the used one's header}.
+    An include is resolved from the tree's root first, then from the including file's folder."""
+    present = set(paths)
+    uses = {}
+    for path in paths:
+        module = module_of(path)
+        edges = uses.setdefault(module, {})
+        folder = path.rsplit("/", 1)[0] if "/" in path else ""
+        for included in INCLUDE.findall(read(root, path)):
+            target = None
+            for candidate in (included, f"{folder}/{included}" if folder else included):
+                candidate = os.path.normpath(candidate).replace(os.sep, "/")
+                if candidate in present:
+                    target = candidate
+                    break
+            if target is None or module_of(target) == module:
+                continue
+            edges.setdefault(module_of(target), path)
+    return uses
+
+
+def circles(uses):
+    """Every set of modules that use each other (a strongly connected component of more than
+    one module), each with one circle through all of it named file by file."""
+    index, low, on_stack, stack, found = {}, {}, set(), [], []
+    counter = [0]
+
+    def visit(start):
+        # Tarjan's algorithm without recursion: the tree's chains are long enough to reach
+        # Python's recursion limit.
+        work = [(start, iter(sorted(uses.get(start, {}))))]
+        index[start] = low[start] = counter[0]
+        counter[0] += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, successors = work[-1]
+            advanced = False
+            for nxt in successors:
+                if nxt not in index:
+                    index[nxt] = low[nxt] = counter[0]
+                    counter[0] += 1
+                    stack.append(nxt)
+                    on_stack.add(nxt)
+                    work.append((nxt, iter(sorted(uses.get(nxt, {})))))
+                    advanced = True
+                    break
+                if nxt in on_stack:
+                    low[node] = min(low[node], index[nxt])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == node:
+                        break
+                if len(component) > 1:
+                    found.append(sorted(component))
+
+    for module in sorted(uses):
+        if module not in index:
+            visit(module)
+    return [(component, walk(uses, component)) for component in sorted(found)]
+
+
+def walk(uses, component):
+    """A closed walk through every module of a strongly connected component, as the
+    including files in order: from each module the shortest way on to the next."""
+    members = set(component)
+
+    def shortest(source, target):
+        previous, queue = {source: None}, [source]
+        for node in queue:
+            if node == target and node != source:
+                break
+            for nxt in sorted(uses.get(node, {})):
+                if nxt in members and (nxt not in previous or nxt == source):
+                    if nxt == target:
+                        way = [node]
+                        while previous[way[-1]] is not None:
+                            way.append(previous[way[-1]])
+                        return list(reversed(way)) + [target]
+                    if nxt not in previous:
+                        previous[nxt] = node
+                        queue.append(nxt)
+        raise AssertionError(f"no way from {source} to {target} inside its component")
+
+    order = component + [component[0]]
+    steps = []
+    for source, target in zip(order, order[1:]):
+        way = shortest(source, target)
+        steps.extend(zip(way, way[1:]))
+    return [f"{uses[a][b]} includes {b}.h" for a, b in steps]
+
+
+def check(root, known_circles=()):
+    """Every include that breaks the layering and every circle of modules that is not inside
+    one of known_circles, as lines to print."""
+    allowed = reachable()
+    faults = []
+    paths = list(sources(root))
+    for path in paths:
+        unit = unit_of(path)
+        if unit is None:
+            faults.append(f"{path}: belongs to no unit of the layering")
+            continue
+        for included in INCLUDE.findall(read(root, path)):
+            target = unit_of(included)
+            if target is not None and target not in allowed[unit]:
+                faults.append(f"{path}: {unit} includes {included} ({target})")
+    for component, steps in circles(module_uses(root, paths)):
+        if any(set(component) <= known for known in known_circles):
+            continue
+        faults.append(f"include circle of {', '.join(component)}: {'; '.join(steps)}")
     return faults
 
 
@@ -123,7 +276,7 @@ def main(argv):
     if set(MAY_INCLUDE) != set(UNITS):
         print("the two tables name different units")
         return 1
-    faults = check(argv[1] if len(argv) > 1 else ".")
+    faults = check(argv[1] if len(argv) > 1 else ".", KNOWN_CIRCLES)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

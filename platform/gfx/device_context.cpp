@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/color_channels.h"
 #include "platform/gfx/text_engine.h"
 
 namespace platform {

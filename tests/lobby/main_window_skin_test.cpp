@@ -13,6 +13,7 @@
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/main_window_paint.h"
 #include "main_window_fixture.h"
+#include "platform/color_channels.h"
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/surface.h"
 #include "utility/draw/picture.h"

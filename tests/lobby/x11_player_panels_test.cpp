@@ -21,6 +21,7 @@
 #include "lobby/panels/player_data_wnd.h"
 #include "lobby/panels/task_states.h"
 #include "lobby/panels/task_wnd.h"
+#include "platform/color_channels.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/message_queue.h"

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/color_channels.h"
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/text_engine.h"
 

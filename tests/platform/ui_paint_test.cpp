@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/color_channels.h"
 #include "platform/gfx/device_context.h"
 #include "tests/platform/ui_test_support.h"
 

@@ -2,6 +2,7 @@
 // top-level windows above it laid on in their stacking order, shapes and alpha honoured.
 #include <gtest/gtest.h>
 
+#include "platform/color_channels.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/screen_area.h"
 #include "tests/platform/ui_test_support.h"

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/color_channels.h"
+
 namespace Utility {
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/color_channels.h"
 #include "platform/files.h"
 #include "platform/gfx/picture_file.h"
 

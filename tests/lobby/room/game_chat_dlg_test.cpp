@@ -8,6 +8,7 @@
 #include "lobby/core/open_link.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_chat_dlg.h"
+#include "platform/color_channels.h"
 #include "platform/files.h"
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/gif_animation.h"
