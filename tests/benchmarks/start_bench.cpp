@@ -2,7 +2,9 @@
 // screen, against `xmessage` from start to its text painted, in the same run. Each start is
 // watched by an X client of our own: it waits for the program's first window to be mapped
 // and then for that window to show more than one colour (our windows are black until the
-// first present; xmessage's until it has drawn its text on its background).
+// first present; xmessage's until it has drawn its text on its background). Beside the times
+// it counts what load does not change, read from /proc the moment the window is seen
+// painted: the process's page faults and the shared libraries it has mapped.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +13,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,9 +87,40 @@ int IgnoreErrors(::Display*, XErrorEvent*) {
   return 0;
 }
 
+// What a start cost the kernel by its first painted window.
+struct Counts {
+  double faults = -1;     // minor and major page faults
+  double libraries = -1;  // distinct shared objects mapped (".so" in the file name)
+};
+
+Counts CountsOf(pid_t pid) {
+  Counts c;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (std::getline(stat, line)) {
+    // The fields after the command's closing parenthesis: state is the 3rd field, minflt
+    // the 10th and majflt the 12th.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::vector<std::string> f{std::istream_iterator<std::string>(rest), {}};
+    if (f.size() > 9)
+      c.faults = std::stod(f[7]) + std::stod(f[9]);
+  }
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> libraries;
+  while (std::getline(maps, line)) {
+    const auto slash = line.find('/');
+    if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+      libraries.insert(line.substr(slash));
+  }
+  if (maps.eof())
+    c.libraries = double(libraries.size());
+  return c;
+}
+
 // Milliseconds from starting `program` to its first mapped window painted; -1 on failure.
+// `counts` gets the process's counts at that moment.
 double TimeToPainted(::Display* dpy, const std::string& program,
-                     const std::vector<std::string>& args) {
+                     const std::vector<std::string>& args, Counts& counts) {
   XSync(dpy, True);  // forget the events of earlier runs
   const auto start = Clock::now();
   const pid_t pid = platform::StartProcess(program, args);
@@ -103,6 +140,7 @@ double TimeToPainted(::Display* dpy, const std::string& program,
       done = done || Painted(dpy, w);
     if (done) {
       ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      counts = CountsOf(pid);
       break;
     }
     usleep(200);
@@ -132,11 +170,17 @@ void BM_StartToLoginPanel(benchmark::State& state) {
   XSetErrorHandler(IgnoreErrors);
   XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
   ProgramFolder folder;
-  std::vector<double> lobby, xmessage;
+  std::vector<double> lobby, xmessage, lobby_faults, xmessage_faults, lobby_libraries,
+      xmessage_libraries;
   for (auto _ : state) {
     for (int i = 0; i < kRuns; ++i) {
-      xmessage.push_back(TimeToPainted(dpy, kXmessage, {"-center", "Start"}));
-      lobby.push_back(TimeToPainted(dpy, folder.lobby, {}));
+      Counts c;
+      xmessage.push_back(TimeToPainted(dpy, kXmessage, {"-center", "Start"}, c));
+      xmessage_faults.push_back(c.faults);
+      xmessage_libraries.push_back(c.libraries);
+      lobby.push_back(TimeToPainted(dpy, folder.lobby, {}, c));
+      lobby_faults.push_back(c.faults);
+      lobby_libraries.push_back(c.libraries);
     }
     state.SetIterationTime(Median(lobby) / 1000);
   }
@@ -144,6 +188,10 @@ void BM_StartToLoginPanel(benchmark::State& state) {
   state.counters["lobby_ms"] = Median(lobby);
   state.counters["xmessage_ms"] = Median(xmessage);
   state.counters["ratio"] = Median(lobby) / Median(xmessage);
+  state.counters["lobby_faults"] = Median(lobby_faults);
+  state.counters["xmessage_faults"] = Median(xmessage_faults);
+  state.counters["lobby_libraries"] = Median(lobby_libraries);
+  state.counters["xmessage_libraries"] = Median(xmessage_libraries);
 }
 BENCHMARK(BM_StartToLoginPanel)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
