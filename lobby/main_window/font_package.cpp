@@ -4,6 +4,7 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/room_entry.h"
 #include "platform/gfx/installed_fonts.h"
+#include "platform/ui/message_queue.h"
 #include "update/novate_proxy.h"
 
 namespace lobby {
@@ -18,11 +19,19 @@ constexpr char kFontInstaller[] = "Font/Font.exe";
 }  // namespace
 
 void CLobbyDlg::CheckFontPackage() {
-  Novate::INovateProxy* update = signIn_.UpdateClient();
-  if (fontPackageChecked_ || !update)
+  if (fontPackageChecked_ || !signIn_.UpdateClient())
     return;
   fontPackageChecked_ = true;
-  if (platform::FontFamilyInstalled(kSkinFont))
+  fontCheck_ = std::thread([this, window = Handle()] {
+    const bool installed = platform::FontFamilyInstalled(kSkinFont);
+    // Runs only while the window lives, and the window waits for this thread as it goes.
+    platform::PostTask(window, [this, installed] { OnFontChecked(installed); });
+  });
+}
+
+void CLobbyDlg::OnFontChecked(bool installed) {
+  Novate::INovateProxy* update = signIn_.UpdateClient();
+  if (installed || !update)
     return;
   // Asked as a game's module is: the same answers, told with the same texts. A package in
   // place while the font is still unknown means its installer has not run yet.

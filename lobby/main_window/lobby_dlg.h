@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,7 +82,12 @@ enum LobbyTimer : uint32_t {
   kTimerShowAdvert = 1004,    // once, 200 ms after opening: the login panel's advertisement
   kTimerDelayedClose = 1012,  // every 500 ms while the delayed-close list holds a room
   kTimerTaskMinute = 1015,    // every minute while a taken task's time counts down
+  kTimerWaitScreen = 1016,    // once, kWaitScreenDelayMs after a wait began: start the wait screen
 };
+
+// A wait shorter than this shows no wait screen: most answers come within tens of
+// milliseconds, and a program started and ended again in that time only flickers.
+inline constexpr uint32_t kWaitScreenDelayMs = 300;
 
 // Timers the login chain starts once the lobby is entered (with the right-top web view's
 // reload, kTimerLobbyWebRefresh).
@@ -130,7 +136,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   int ExitCode() const { return exitCode_; }
 
   // Shows (starts "Splashy" from the program folder with "<style>#60#<text>") or hides
-  // (ends the running one) the wait screen.
+  // (ends the running one) the wait screen. A show starts it only once the wait has lasted
+  // kWaitScreenDelayMs (with the text of the last show); a hide before then starts none.
+  // A main window not created has no timers: there the wait screen starts at once.
   void ShowWaitScreen(bool show, const std::string& text) override;
 
   // Loads the level icon for the online minutes ("lobby/lv/<level>.png" of the skin).
@@ -172,6 +180,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void LoadLobbyPictures();
   // Once per run, when the update client exists: the font the skins are drawn with, when it
   // is not installed, comes with its package from the update server (font_package.cpp).
+  // Whether it is installed is found out on a thread of its own (fontconfig reads every
+  // font configuration of the system for it), off the sign-in's way; the rest follows on
+  // this window's thread.
   void CheckFontPackage();
   // Once, just after the login panel's first paint (posted by the opening sequence): opens
   // the crypto libraries, which the sign-in and the saved accounts need; when one cannot be
@@ -408,6 +419,10 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void ShowGiftBag();
   void OnLoginCmd(platform::WParam command, const LoginInfo* info);
   void StopNetwork();
+  // Starts the wait screen with the text of the last show.
+  void StartWaitScreen();
+  // The font check's answer: when the skins' font is missing, its package is asked for.
+  void OnFontChecked(bool installed);
   std::string ConfigPath() const { return programFolder_ + "config.ini"; }
   std::string ServerListPath() const { return programFolder_ + "svr.ini"; }
   // The program folder as its name is on disk, for the process functions.
@@ -415,6 +430,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
 
   std::string programFolder_;
   platform::StartedProgram waitScreen_;  // the wait screen started last
+  std::string waitScreenText_;           // the text of a wait screen not yet started
   CGuardMain* guard_ = nullptr;
   std::function<void()> releaseInstanceLock_;
   std::function<void(const std::string& text)> tellPlayer_;
@@ -462,7 +478,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   LobbyWebRefresh webRefresh_;
   bool panelsBuilt_ = false;
   bool fontPackageChecked_ = false;
-  std::string hornText_;  // what the horn reminder sends
+  std::thread fontCheck_;  // finds out whether the skins' font is installed
+  std::string hornText_;   // what the horn reminder sends
 
   // The session's data and its conversation, the network and the login chain.
   LobbyCore core_;
