@@ -4,7 +4,6 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/room_entry.h"
 #include "platform/gfx/installed_fonts.h"
-#include "platform/ui/message_queue.h"
 #include "update/novate_proxy.h"
 
 namespace lobby {
@@ -19,19 +18,11 @@ constexpr char kFontInstaller[] = "Font/Font.exe";
 }  // namespace
 
 void CLobbyDlg::CheckFontPackage() {
-  if (fontPackageChecked_ || !signIn_.UpdateClient())
+  Novate::INovateProxy* update = signIn_.UpdateClient();
+  if (fontPackageChecked_ || !update)
     return;
   fontPackageChecked_ = true;
-  fontCheck_ = std::thread([this, window = Handle()] {
-    const bool installed = platform::FontFamilyInstalled(kSkinFont);
-    // Runs only while the window lives, and the window waits for this thread as it goes.
-    platform::PostTask(window, [this, installed] { OnFontChecked(installed); });
-  });
-}
-
-void CLobbyDlg::OnFontChecked(bool installed) {
-  Novate::INovateProxy* update = signIn_.UpdateClient();
-  if (installed || !update)
+  if (platform::FontFamilyInstalled(kSkinFont))
     return;
   // Asked as a game's module is: the same answers, told with the same texts. A package in
   // place while the font is still unknown means its installer has not run yet.

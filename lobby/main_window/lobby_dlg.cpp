@@ -63,8 +63,6 @@ CLobbyDlg::CLobbyDlg(std::string programFolder)
 
 CLobbyDlg::~CLobbyDlg() {
   Destroy();
-  if (fontCheck_.joinable())
-    fontCheck_.join();
 }
 
 bool CLobbyDlg::CreateDialog() {
@@ -400,6 +398,8 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       break;
     case kTimerLobbyWebRefresh:
       webRefresh_.OnTick(rightTopWeb_.get());
+      // The reload is done once per run: later ticks would only wake the program.
+      KillTimer(kTimerLobbyWebRefresh);
       break;
     case kTimerGiftBag:
       ShowGiftBag();
@@ -520,9 +520,6 @@ void CLobbyDlg::OnDestroy() {
            kTimerDelayedClose, kTimerLoginTimeout, kTimerRefresh, kTimerGiftBag, kTimerVipCheck,
            kTimerHornReminder, kTimerTaskMinute, kTimerWaitScreen})
     KillTimer(timer);
-  // A font check still under way reports to no window.
-  if (fontCheck_.joinable())
-    fontCheck_.join();
   // 2.-4. The workers and the network go before the windows they report to.
   signIn_.Stop();
   StopNetwork();

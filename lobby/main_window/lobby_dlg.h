@@ -16,7 +16,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -180,9 +179,6 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void LoadLobbyPictures();
   // Once per run, when the update client exists: the font the skins are drawn with, when it
   // is not installed, comes with its package from the update server (font_package.cpp).
-  // Whether it is installed is found out on a thread of its own (fontconfig reads every
-  // font configuration of the system for it), off the sign-in's way; the rest follows on
-  // this window's thread.
   void CheckFontPackage();
   // Once, just after the login panel's first paint (posted by the opening sequence): opens
   // the crypto libraries, which the sign-in and the saved accounts need; when one cannot be
@@ -421,8 +417,6 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void StopNetwork();
   // Starts the wait screen with the text of the last show.
   void StartWaitScreen();
-  // The font check's answer: when the skins' font is missing, its package is asked for.
-  void OnFontChecked(bool installed);
   std::string ConfigPath() const { return programFolder_ + "config.ini"; }
   std::string ServerListPath() const { return programFolder_ + "svr.ini"; }
   // The program folder as its name is on disk, for the process functions.
@@ -478,8 +472,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   LobbyWebRefresh webRefresh_;
   bool panelsBuilt_ = false;
   bool fontPackageChecked_ = false;
-  std::thread fontCheck_;  // finds out whether the skins' font is installed
-  std::string hornText_;   // what the horn reminder sends
+  std::string hornText_;  // what the horn reminder sends
 
   // The session's data and its conversation, the network and the login chain.
   LobbyCore core_;

@@ -84,8 +84,6 @@ TEST_F(FontPackageRoadTest, TheUpdateClientsAnswerIsToldOrActedOn) {
     ASSERT_NO_FATAL_FAILURE(SignIn());
     auto* client = dynamic_cast<lobby_test::CheckingNovate*>(dlg_->SignIn().UpdateClient());
     ASSERT_NE(client, nullptr);
-    // The font is looked for on a thread of its own; its answer comes back as a task.
-    EXPECT_TRUE(lobby_test::PumpUntil([&] { return !client->keys.empty(); }));
     EXPECT_EQ(client->keys, std::vector<std::string>{"res/0"}) << "asked once, not forced";
     EXPECT_EQ(FontNotices(),
               *c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
