@@ -5,7 +5,9 @@
 namespace controls {
 
 bool CMotionTimer::CanRun() const {
-  return moving_ && window_.IsCreated() && window_.IsVisible();
+  // A window minimised with its top-level window (by the lobby or by the desktop) is off
+  // the screen though still shown: its motion waits for the restore, whose paint goes on.
+  return moving_ && window_.IsCreated() && window_.IsVisible() && !window_.InMinimizedGroup();
 }
 
 bool CMotionTimer::Running() const {

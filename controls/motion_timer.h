@@ -1,8 +1,8 @@
 // A window's timer for motion the player watches (a running text, an eased scroll, a waiting
 // animation): it runs only while the window has something to move and can be seen, so a
-// still or hidden window costs no wake-up. The window says when its motion starts and ends;
-// a tick that finds the window hidden pauses the timer, and the window's next paint (a
-// window paints when it shows again) lets the motion go on.
+// still, hidden or minimised window costs no wake-up. The window says when its motion starts and
+// ends; a tick that finds the window hidden pauses the timer, and the window's next paint (a window
+// paints when it shows again) lets the motion go on.
 //
 // User-interface thread only (the window's thread).
 #pragma once
@@ -28,7 +28,8 @@ class CMotionTimer {
   // Nothing is left to move: the timer stops.
   void Stop();
   // From OnTimer: true when this is the timer's tick and the window takes a step; a tick
-  // with nothing to move, or that finds the window hidden, stops the timer instead.
+  // with nothing to move, or that finds the window hidden or minimised, stops the timer
+  // instead.
   bool Tick(uint32_t id);
   // From the window's paint: motion that paused while the window was hidden goes on.
   void Painted();

@@ -75,7 +75,12 @@ void CDisplayedWnd::OnTimer(uint32_t id) {
     const int left = wide_ ? a_.right : a_.left + width;
     b_ = platform::Rect::FromXYWH(left, b_.top, b_.Width(), b_.Height());
   }
-  InvalidateAll(false);
+  // Only the strip the text runs in changes; the band's fill above and below stays.
+  Invalidate(MovingStrip(), false);
+}
+
+platform::Rect CDisplayedWnd::MovingStrip() const {
+  return platform::Rect{0, a_.top, GetSize().width, a_.bottom};
 }
 
 void CDisplayedWnd::OnPaintContent(platform::DeviceContext& dc) {

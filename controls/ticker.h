@@ -3,7 +3,8 @@
 // A text wider than the band follows itself without a gap; a narrower one comes back one
 // band width after its previous copy. The band is a skinned window without pictures: its
 // background is the fill colour. Its move timer runs only while it has a text to run and can
-// be seen: an empty or hidden band does not wake the program.
+// be seen: an empty, hidden or minimised band does not wake the program, and a step repaints
+// only the strip the text runs in.
 //
 // User-interface thread only.
 #pragma once
@@ -41,6 +42,8 @@ class CDisplayedWnd : public CSkinWnd {
   const platform::Rect& CopyB() const { return b_; }
   bool Wide() const { return wide_; }
   bool Running() const { return moveTimer_.Running(); }
+  // The rows the text runs in, across the band: what one step of the run repaints.
+  platform::Rect MovingStrip() const;
 
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;

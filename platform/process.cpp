@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -152,55 +154,63 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args) {
   return rc == 0 ? pid : 0;
 }
 
-// Spawn for a child that the kernel kills when the starting thread ends (the parent-death
-// signal, which no spawn attribute sets). Between fork and exec the child calls only what
-// is safe after a fork of a threaded process; a failed exec reaches the parent through a
-// close-on-exec pipe, so that 0 is returned as from Spawn.
-pid_t SpawnTied(const std::string& program, const std::vector<std::string>& args) {
-  std::vector<char*> argv = ArgumentVector(program, args);
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0)
-    return 0;
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(report[0]);
-    struct sigaction dflt;
-    std::memset(&dflt, 0, sizeof dflt);
-    dflt.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig)
-      sigaction(sig, &dflt, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    int error = 0;
-    // The parent may have ended before the signal was asked for: then end at once.
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
-      error = ESRCH;
-    } else {
-      // Our descriptors (locks, sockets) must not live on in the child; the report pipe
-      // closes itself at the exec.
-      for (int fd = 3; fd < report[1]; ++fd)
-        close(fd);
-      syscall(SYS_close_range, unsigned(report[1]) + 1, ~0u, 0u);
-      execve(program.c_str(), argv.data(), environ);
-      error = errno;
-    }
-    ssize_t ignored = write(report[1], &error, sizeof error);
-    (void)ignored;
+// What a tied child needs before its exec, and what it reports back.
+struct TiedStart {
+  const char* program;
+  char* const* argv;
+  pid_t parent;
+  int error;  // set by the child when it could not run the program
+};
+
+// The tied child's side: runs on its own small stack in the parent's memory (which it must
+// not change beyond `error`) until the exec replaces it. Only system calls from here on.
+int RunTied(void* arg) {
+  auto* start = static_cast<TiedStart*>(arg);
+  // The signal handlers are the child's own copy: back to the defaults before any signal
+  // is let through (the parent blocked them all around the start).
+  struct sigaction dflt;
+  std::memset(&dflt, 0, sizeof dflt);
+  dflt.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig)
+    sigaction(sig, &dflt, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  // The parent may have ended before the signal was asked for: then end at once.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != start->parent) {
+    start->error = ESRCH;
     _exit(127);
   }
-  close(report[1]);
-  if (pid < 0) {
-    close(report[0]);
+  // Our descriptors (locks, sockets) must not live on in the child.
+  syscall(SYS_close_range, 3u, ~0u, 0u);
+  execve(start->program, start->argv, environ);
+  start->error = errno != 0 ? errno : ENOEXEC;
+  _exit(127);
+}
+
+// Spawn for a child that the kernel kills when the starting thread ends (the parent-death
+// signal, which no spawn attribute sets). Started the way posix_spawn starts a child: it
+// shares our memory and we wait until it has run its exec (or failed to), so nothing of
+// this large process is copied, where a fork copied its page tables on the caller's thread.
+pid_t SpawnTied(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv = ArgumentVector(program, args);
+  constexpr size_t kStack = 64 * 1024;
+  void* stack =
+      mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED)
     return 0;
-  }
-  int error = 0;
-  ssize_t n;
-  while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-  }
-  close(report[0]);
-  if (n > 0) {  // the exec failed: the child has ended
+  TiedStart start{program.c_str(), argv.data(), getpid(), 0};
+  // No handler of ours may run in the child before it has put the defaults back.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &old);
+  const pid_t pid =
+      clone(RunTied, static_cast<char*>(stack) + kStack, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  munmap(stack, kStack);
+  if (pid <= 0)
+    return 0;
+  if (start.error != 0) {  // the exec failed: the child has ended
     int status;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -27,9 +27,8 @@ class IRoomView {
   virtual void ContinueRoomEntry(int32_t roomId) = 0;
   virtual void StartRoomGame(int32_t roomId) = 0;
   virtual void LeaveRoomCleanup(int32_t roomId) = 0;
-  // A table room's game window is built after its tables are painted; until then the room
-  // owes it. The room's table list was handled: the owed window is built in a later step.
-  virtual void TablesListed(int32_t roomId) = 0;
+  // A table room's game window is built when the player sits down (or something else
+  // first needs it); until then the room owes it.
   // Something really needs the room's game window: the owed window is built now.
   virtual void BuildOwedGameDlg(int32_t roomId) = 0;
   virtual bool OwesGameDlg(int32_t roomId) = 0;

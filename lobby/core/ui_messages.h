@@ -15,9 +15,6 @@ inline constexpr uint32_t WM_LOBBY_OPENGAME = 2324;
 inline constexpr uint32_t WM_LOBBY_ROOMSTATE = 11031;
 inline constexpr uint32_t WM_LOBBY_FACECHOSEN = 11030;
 inline constexpr uint32_t WM_DOWNFILE_DONE = 11036;
-// Posted to the main window once a room's tables are listed: wParam the room id. The room's
-// game window, when it still owes one, is built then.
-inline constexpr uint32_t WM_LOBBY_BUILDGAME = 11050;
 // Posted to the room window, which opens the game's rooms: wParam the game id, lParam 0.
 inline constexpr uint32_t WM_GAME_CLICK = 11032;
 

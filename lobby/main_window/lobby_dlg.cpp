@@ -289,17 +289,30 @@ void CLobbyDlg::ShowWaitScreen(bool show, const std::string& text) {
   if (show) {
     // The wait screen is a single-instance program: while the one started last still
     // runs, another would end at once without a window, so none is started (a sign-in
-    // shows one wait screen, not one per step). It ends with the lobby: a wait screen
-    // left over by a crash or a restart would hide the desktop for its whole lifetime.
-    if (!waitScreen_.IsRunning()) {
-      waitScreen_.Start(
-          platform::ResolvePath(programFolder_ + platform::StripExeSuffix(kWaitScreenProgram)),
-          {WaitScreenParameter(skinFlag_, text)}, platform::ChildLifetime::kEndsWithUs);
-    }
-  } else if (!waitScreen_.Terminate()) {
+    // shows one wait screen, not one per step).
+    if (waitScreen_.IsRunning())
+      return;
+    waitScreenText_ = text;
+    if (Handle() == platform::kNoWindow)
+      StartWaitScreen();
+    else if (!HasTimer(kTimerWaitScreen))
+      SetTimer(kTimerWaitScreen, kWaitScreenDelayMs);
+    return;
+  }
+  // The answer came before the wait was worth a screen: none of ours is started.
+  KillTimer(kTimerWaitScreen);
+  if (!waitScreen_.Terminate()) {
     // Not ours, or ours has ended: whichever runs is found by its name.
     platform::TerminateProcessByName(kWaitScreenProgram, OnDiskFolder());
   }
+}
+
+void CLobbyDlg::StartWaitScreen() {
+  // It ends with the lobby: a wait screen left over by a crash or a restart would hide the
+  // desktop for its whole lifetime.
+  waitScreen_.Start(
+      platform::ResolvePath(programFolder_ + platform::StripExeSuffix(kWaitScreenProgram)),
+      {WaitScreenParameter(skinFlag_, waitScreenText_)}, platform::ChildLifetime::kEndsWithUs);
 }
 
 void CLobbyDlg::UpdateLevelIcon() {
@@ -386,6 +399,8 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       break;
     case kTimerLobbyWebRefresh:
       webRefresh_.OnTick(rightTopWeb_.get());
+      // The reload is done once per run: later ticks would only wake the program.
+      KillTimer(kTimerLobbyWebRefresh);
       break;
     case kTimerGiftBag:
       ShowGiftBag();
@@ -406,6 +421,10 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       break;
     case kTimerTaskMinute:
       core_.tasks.OnMinute();
+      break;
+    case kTimerWaitScreen:
+      KillTimer(kTimerWaitScreen);
+      StartWaitScreen();
       break;
     case kTimerDelayedClose:
       for (size_t i = 0; i < delayedClose_.size();) {
@@ -453,6 +472,9 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
     case WM_LOBBY_NETMSG:
       return core_.router.OnNetMsg(wparam, lparam);
     case WM_LOBBY_CONNECTFAIL:
+      // The connect worker has ended whatever wait screen ran; one still to come, or
+      // started since, is not wanted either.
+      ShowWaitScreen(false, {});
       connections_.OnConnectFail(static_cast<int>(wparam));
       return 0;
     case WM_LOBBY_MSGBOXRESULT:
@@ -485,9 +507,6 @@ platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
     case WM_LOBBY_ROOMSTATE:
       OnRoomState(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
       return 0;
-    case WM_LOBBY_BUILDGAME:
-      gameWindows_.BuildOwedGame(static_cast<int32_t>(wparam), static_cast<uint32_t>(lparam));
-      return 0;
     default:
       return 0;
   }
@@ -500,7 +519,7 @@ void CLobbyDlg::OnDestroy() {
   for (uint32_t timer : std::initializer_list<uint32_t>{
            kTimerSession1001, kTimerSession1002, kTimerSession1003, kTimerShowAdvert,
            kTimerDelayedClose, kTimerLoginTimeout, kTimerRefresh, kTimerGiftBag, kTimerVipCheck,
-           kTimerHornReminder, kTimerTaskMinute})
+           kTimerHornReminder, kTimerTaskMinute, kTimerWaitScreen})
     KillTimer(timer);
   // 2.-4. The workers and the network go before the windows they report to.
   signIn_.Stop();

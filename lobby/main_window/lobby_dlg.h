@@ -81,7 +81,12 @@ enum LobbyTimer : uint32_t {
   kTimerShowAdvert = 1004,    // once, 200 ms after opening: the login panel's advertisement
   kTimerDelayedClose = 1012,  // every 500 ms while the delayed-close list holds a room
   kTimerTaskMinute = 1015,    // every minute while a taken task's time counts down
+  kTimerWaitScreen = 1016,    // once, kWaitScreenDelayMs after a wait began: start the wait screen
 };
+
+// A wait shorter than this shows no wait screen: most answers come within tens of
+// milliseconds, and a program started and ended again in that time only flickers.
+inline constexpr uint32_t kWaitScreenDelayMs = 300;
 
 // Timers the login chain starts once the lobby is entered (with the right-top web view's
 // reload, kTimerLobbyWebRefresh).
@@ -130,7 +135,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   int ExitCode() const { return exitCode_; }
 
   // Shows (starts "Splashy" from the program folder with "<style>#60#<text>") or hides
-  // (ends the running one) the wait screen.
+  // (ends the running one) the wait screen. A show starts it only once the wait has lasted
+  // kWaitScreenDelayMs (with the text of the last show); a hide before then starts none.
+  // A main window not created has no timers: there the wait screen starts at once.
   void ShowWaitScreen(bool show, const std::string& text) override;
 
   // Loads the level icon for the online minutes ("lobby/lv/<level>.png" of the skin).
@@ -408,6 +415,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void ShowGiftBag();
   void OnLoginCmd(platform::WParam command, const LoginInfo* info);
   void StopNetwork();
+  // Starts the wait screen with the text of the last show.
+  void StartWaitScreen();
   std::string ConfigPath() const { return programFolder_ + "config.ini"; }
   std::string ServerListPath() const { return programFolder_ + "svr.ini"; }
   // The program folder as its name is on disk, for the process functions.
@@ -415,6 +424,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
 
   std::string programFolder_;
   platform::StartedProgram waitScreen_;  // the wait screen started last
+  std::string waitScreenText_;           // the text of a wait screen not yet started
   CGuardMain* guard_ = nullptr;
   std::function<void()> releaseInstanceLock_;
   std::function<void(const std::string& text)> tellPlayer_;

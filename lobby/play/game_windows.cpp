@@ -14,6 +14,7 @@
 #include "lobby/room/game_dlg.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
+#include "utility/files/ini_profile.h"
 #include "utility/sound_player.h"
 #include "utility/text/text_format.h"
 
@@ -39,31 +40,7 @@ void CGameWindows::StartGame(int32_t roomId) {
 
 void CGameWindows::StartGameLater(int32_t roomId) {
   ui_.Assert();
-  owed_[roomId] = ++entries_;
-}
-
-void CGameWindows::PostOwedGame(int32_t roomId) {
-  ui_.Assert();
-  // Posted rather than built here: the table list's handler is still laying the tables
-  // out, and the window's build would hold back their first paint.
-  auto owed = owed_.find(roomId);
-  if (owed != owed_.end())
-    platform::PostMessage(host_.Window().Handle(), WM_LOBBY_BUILDGAME,
-                          static_cast<platform::WParam>(roomId),
-                          static_cast<platform::LParam>(owed->second));
-}
-
-void CGameWindows::BuildOwedGame(int32_t roomId, uint32_t entry) {
-  ui_.Assert();
-  auto owed = owed_.find(roomId);
-  if (owed == owed_.end() || owed->second != entry)
-    return;
-  // Posted messages go before painting: the tables are painted and shown now, so that
-  // the player sees them while the window is built.
-  host_.Window().UpdateNow();
-  platform::MessageQueue::Current().PresentNow();
-  // Painting may have run anything; the room may be gone since.
-  NeedGame(roomId);
+  owed_.insert(roomId);
 }
 
 IGameDlg* CGameWindows::NeedGame(int32_t roomId) {
@@ -89,6 +66,9 @@ void CGameWindows::CloseAll() {
 }
 
 bool CGameWindows::BuildGame(int32_t roomId) {
+  // The window and its parts ask the game's few skin files for some hundred keys: each
+  // file is read once for the whole build.
+  IniReadBatch skinFiles;
   const RoomInfo room = host_.Core().store.GetRoomInfo(roomId);
   // 3.-4. The window enters the map before it is built, as the game may look it up.
   std::unique_ptr<game::CGameDlg> owned =

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,21 +41,13 @@ class CGameWindows : public game::GameLobbyPort {
   // A window that cannot be built leaves nothing behind: it is closed again, the wait
   // screen ends and the player is told.
   //
-  // A table room's game window waits until the room's tables are painted: the room only
-  // owes it (StartGameLater) and the window is built by BuildOwedGame, which runs as its
-  // own step of the message loop after the table list, or earlier by NeedGame, where
-  // something really needs the window (the player sits down, a game message, a box over
-  // it). Until then the store finds no window for the room; what the window reads from
-  // the store when it is built (the room's record) keeps it up to date all the same.
+  // A table room's game window is not built with the room: most visits to a room's tables
+  // never sit down, and the window (its module, its pictures) is the dearest part of the
+  // room. The room only owes it (StartGameLater) and NeedGame builds it where something
+  // really needs the window (the player sits down, a game message, a box over it). Until
+  // then the store finds no window for the room; what the window reads from the store when
+  // it is built (the room's record) keeps it up to date all the same.
   void StartGameLater(int32_t roomId);
-  // The room's tables were listed: the owed window is built in a step of its own, after the
-  // tables are painted. Nothing when the room owes none.
-  void PostOwedGame(int32_t roomId);
-  // The posted step: what was painted is shown first, then the window is built, unless the
-  // room was left (or the window built) meanwhile. `entry` is the entry the step was posted
-  // for: a step of an entry that was left, the room entered again since, builds nothing, as
-  // the new entry's window waits for the new entry's tables.
-  void BuildOwedGame(int32_t roomId, uint32_t entry);
   // The room's game window, built now when the room still owes it; null without one.
   IGameDlg* NeedGame(int32_t roomId);
   // Whether the room owes its game window.
@@ -111,9 +103,8 @@ class CGameWindows : public game::GameLobbyPort {
 
   IPlayHost& host_;
   DlgMaker makeDlg_;
-  // The rooms whose game window is still to be built, each with the entry that owes it.
-  std::map<int32_t, uint32_t> owed_;
-  uint32_t entries_ = 0;
+  // The rooms whose game window is still to be built.
+  std::set<int32_t> owed_;
   RoomInfo current_;  // the record CurrentRoom lends
   platform::UiThreadAffinity ui_;
 };

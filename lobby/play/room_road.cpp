@@ -207,10 +207,6 @@ void CRoomRoad::StartRoomGame(int32_t roomId) {
   games_.StartGame(roomId);
 }
 
-void CRoomRoad::TablesListed(int32_t roomId) {
-  games_.PostOwedGame(roomId);
-}
-
 void CRoomRoad::BuildOwedGameDlg(int32_t roomId) {
   games_.NeedGame(roomId);
 }

@@ -58,7 +58,6 @@ class CRoomRoad : public IRoomView,
   void ContinueRoomEntry(int32_t roomId) override;
   void StartRoomGame(int32_t roomId) override;
   void LeaveRoomCleanup(int32_t roomId) override { LeaveRoom(roomId); }
-  void TablesListed(int32_t roomId) override;
   void BuildOwedGameDlg(int32_t roomId) override;
   bool OwesGameDlg(int32_t roomId) override;
   void LeaveMatchRoom(int32_t roomId) override;

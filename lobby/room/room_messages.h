@@ -63,10 +63,8 @@ class IRoomPlayers {
   // down, a game message, a box over it).
   virtual IGameDlg* FindGameDlg(int32_t roomId) = 0;
   virtual IGameDlg* NeedGameDlg(int32_t roomId) = 0;
-  // The room owes its game window (a table room before its tables were painted).
+  // The room owes its game window (a table room before the player sat down).
   virtual bool OwesGameDlg(int32_t roomId) = 0;
-  // The room's table list was handled: the window it owes is built after the tables paint.
-  virtual void TablesListed(int32_t roomId) = 0;
   // The bag's count of a prop; nullopt without a bag.
   virtual std::optional<int32_t> BagPropCount(int32_t propId) = 0;
   virtual void ShowNotice(const Notice& notice) = 0;

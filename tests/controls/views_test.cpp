@@ -103,26 +103,52 @@ TEST_F(ViewsTest, TickerMovesOnlyWhileItHasATextAndShows) {
   EXPECT_TRUE(band.Running());
   Tick(10);
   EXPECT_EQ(band.CopyA().left, -10);
-  // Hidden, by itself or with its owner: the next tick stops the timer and the text stays.
+  // Hidden, by itself or with its owner, or off the screen with its minimised owner: the
+  // next tick stops the timer and the text stays.
   struct Case {
     const char* what;
     platform::Window* hidden;
-  } cases[] = {{"the band", &band}, {"its owner", &owner}};
+    platform::ShowMode away, back;
+  } cases[] = {
+      {"the band", &band, platform::ShowMode::kHide, platform::ShowMode::kShowNoActivate},
+      {"its owner", &owner, platform::ShowMode::kHide, platform::ShowMode::kShowNoActivate},
+      {"its owner minimised", &owner, platform::ShowMode::kMinimize, platform::ShowMode::kRestore},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c.hidden->Show(platform::ShowMode::kHide);
+    c.hidden->Show(c.away);
     Tick(1);
     EXPECT_FALSE(band.Running());
     const int left = band.CopyA().left;
     Tick(40);
     EXPECT_EQ(band.CopyA().left, left);
     // Shown again, it goes on from there once painted.
-    c.hidden->Show(platform::ShowMode::kShowNoActivate);
+    c.hidden->Show(c.back);
     Pump();
     EXPECT_TRUE(band.Running());
     Tick(10);
     EXPECT_EQ(band.CopyA().left, left - 10);
   }
+}
+
+// A step of the run repaints the strip the text runs in, not the whole band.
+TEST_F(ViewsTest, TickerStepRepaintsOnlyItsStrip) {
+  struct Band : CDisplayedWnd {
+    using CDisplayedWnd::OnTimer;
+  } band;
+  ASSERT_TRUE(band.Create(&owner));
+  band.Move({0, 0, 600, 40});
+  band.Show(platform::ShowMode::kShowNoActivate);
+  band.Init(0, 0xFFFFFF, platform::Font::Create("微软雅黑", 14));
+  band.AddText("系统公告");
+  Pump();
+  const platform::Rect text = band.CopyA();
+  ASSERT_GT(text.top, 0) << "a band taller than its text";
+  ASSERT_LT(text.bottom, 40);
+  band.Validate();
+  band.OnTimer(CDisplayedWnd::kMoveTimer);  // one step
+  EXPECT_EQ(band.CopyA().left, -1);
+  EXPECT_EQ(band.InvalidRegion().Bounds(), (platform::Rect{0, text.top, 600, text.bottom}));
 }
 
 TEST_F(ViewsTest, PictureNumberPlacesItsDigits) {

@@ -334,6 +334,7 @@ TEST_F(LobbyDlgTest, WaitScreenIsStartedWithItsParameterAndEndedByName) {
   // The real wait screen, linked into the scratch program folder.
   scratch_.Link("Splashy");
   dlg.ShowWaitScreen(true, "正在进入房间");
+  Advance(kWaitScreenDelayMs);
   pid_t pid = 0;
   for (int i = 0;
        i < 12000 && !(pid = platform::FindProcessByName("Splashy.exe", scratch_.Program())); ++i) {
@@ -383,15 +384,82 @@ TEST_F(LobbyDlgTest, AWaitScreenStillRunningIsKeptAndOneIsStartedAfterItEnded) {
   };
   // The steps of one sign-in: the first start shows, the later ones find it running.
   dlg.ShowWaitScreen(true, "A");
+  Advance(kWaitScreenDelayMs);
   dlg.ShowWaitScreen(true, "B");
   dlg.ShowWaitScreen(true, "C");
+  Advance(kWaitScreenDelayMs);
   ASSERT_TRUE(waitForLines(1));
   // Ending it lets the next show start a new one.
   dlg.ShowWaitScreen(false, "");
   dlg.ShowWaitScreen(true, "D");
+  Advance(kWaitScreenDelayMs);
   ASSERT_TRUE(waitForLines(2));
   EXPECT_EQ(lines(), (std::vector<std::string>{"0#60#A", "0#60#D"}));
   dlg.ShowWaitScreen(false, "");
+}
+
+// A wait answered within kWaitScreenDelayMs starts no wait screen at all; a longer one
+// starts it when the delay has passed, with the text of the wait's latest step.
+TEST_F(LobbyDlgTest, AWaitScreenStartsOnlyOnceTheWaitHasLasted) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  scratch_.Link("Splashy");
+  // Started, its executable is in place at once: the start returns after the program's exec.
+  auto running = [&] { return platform::FindProcessByName("Splashy.exe", scratch_.Program()); };
+
+  dlg.ShowWaitScreen(true, "正在加载数据，请稍候");
+  Advance(kWaitScreenDelayMs - 1);
+  EXPECT_EQ(running(), 0) << "started before the wait had lasted";
+  dlg.ShowWaitScreen(false, "");  // the answer
+  Advance(10 * kWaitScreenDelayMs);
+  EXPECT_EQ(running(), 0) << "started for a wait that was over";
+
+  dlg.ShowWaitScreen(true, "正在验证，请稍候");
+  Advance(kWaitScreenDelayMs / 2);
+  dlg.ShowWaitScreen(true, "正在加载数据，请稍候");  // the next step: the same wait goes on
+  Advance(kWaitScreenDelayMs - kWaitScreenDelayMs / 2 - 1);
+  EXPECT_EQ(running(), 0);
+  Advance(1);
+  const pid_t pid = running();
+  ASSERT_GT(pid, 0) << "not started when the wait had lasted";
+  std::string args;
+  for (int i = 0; i < 12000 && args.empty(); ++i) {
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    args.assign(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>());
+    if (args.empty())
+      usleep(5000);
+  }
+  EXPECT_NE(args.find(std::string("0#60#正在加载数据，请稍候") + '\0'), std::string::npos);
+  dlg.ShowWaitScreen(false, "");
+  bool gone = false;
+  for (int i = 0; i < 12000 && !(gone = platform::ProcessExecutable(pid).empty()); ++i)
+    usleep(5000);
+  EXPECT_TRUE(gone);
+}
+
+// A room's connect that fails ends the wait: no wait screen comes after it, and one that
+// came already goes.
+TEST_F(LobbyDlgTest, AFailedConnectLeavesNoWaitScreen) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  scratch_.Link("Splashy");
+  auto running = [&] { return platform::FindProcessByName("Splashy.exe", scratch_.Program()); };
+  for (uint32_t waited : {kWaitScreenDelayMs / 2, kWaitScreenDelayMs}) {
+    SCOPED_TRACE(waited);
+    dlg.ShowWaitScreen(true, "正在加载数据，请稍候");
+    Advance(waited);
+    const pid_t started = running();
+    EXPECT_EQ(started != 0, waited >= kWaitScreenDelayMs);
+    ASSERT_TRUE(platform::PostMessage(dlg.Handle(), WM_LOBBY_CONNECTFAIL, CLIENT_GAME, 101));
+    Advance(10 * kWaitScreenDelayMs);
+    bool gone = false;
+    for (int i = 0; i < 12000 && !(gone = running() == 0); ++i)
+      usleep(5000);
+    EXPECT_TRUE(gone) << "a wait screen outlived the failed connect";
+    for (const auto& box : dlg.MsgBoxPool())
+      if (box->IsShown())
+        box->OnBtnClick(kMsgIdOk);
+  }
 }
 
 // The wait screen ends with the lobby that showed it, also when the lobby is killed: a

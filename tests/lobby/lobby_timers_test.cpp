@@ -2,7 +2,8 @@
 // timers 1001 and 1002 each send one refresh request to the lobby server; the horn
 // reminder (1011) sends its text while the bag holds a big horn; the day's first login
 // shows the gift bag (1006), whose get button takes the day's gift once; the blink (1010)
-// runs only while a flashing button shows.
+// runs only while a flashing button shows; the lobby web view's reload timer (1013) ends
+// after its one reload.
 // The sockets and the centre run in real time, so the test serves the window's messages
 // until what it waits for has happened.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "lobby/main_window/main_window_prompts.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/gift_bag_dlg.h"
+#include "lobby/panels/lobby_web_refresh.h"
 #include "lobby_test_support.h"
 #include "main_window_fixture.h"
 #include "protocol/msg_ids.h"
@@ -43,6 +45,14 @@ TEST_F(SignedInTest, RefreshTimersSendRefreshRequests) {
     EXPECT_TRUE(PumpUntil([&] { return Seen(refresh) >= before + 2; })) << timer;
     dlg_->KillTimer(timer);
   }
+}
+
+// The lobby web view's reload (1013) comes once per run: the timer ends at its first tick
+// rather than waking the lobby every five seconds for nothing.
+TEST_F(SignedInTest, TheLobbyWebViewsReloadTimerEndsAfterItsOneTick) {
+  ASSERT_TRUE(dlg_->HasTimer(kTimerLobbyWebRefresh));
+  dlg_->SetTimer(kTimerLobbyWebRefresh, 10);  // made to fire soon
+  EXPECT_TRUE(PumpUntil([&] { return !dlg_->HasTimer(kTimerLobbyWebRefresh); }));
 }
 
 TEST_F(SignedInTest, TheBlinkRunsOnlyWhileAFlashingButtonShows) {

@@ -1,5 +1,5 @@
-// The main window as tests and benches drive it: it starts no wait screen and does not end
-// the process.
+// The main window as tests and benches drive it: it starts no wait screen (unless a test
+// turns the real one on) and does not end the process.
 #pragma once
 
 #include <string>
@@ -11,7 +11,11 @@ namespace lobby_test {
 class QuietLobbyDlg : public lobby::CLobbyDlg {
  public:
   using CLobbyDlg::CLobbyDlg;
-  void ShowWaitScreen(bool, const std::string&) override {}
+  bool realWaitScreen = false;  // the wait screen as the lobby starts it
+  void ShowWaitScreen(bool show, const std::string& text) override {
+    if (realWaitScreen)
+      CLobbyDlg::ShowWaitScreen(show, text);
+  }
 
  protected:
   void EndProcess(int) override {}

@@ -26,7 +26,6 @@
 #include "lobby/room/table_wnd.h"
 #include "lobby_test_support.h"
 #include "net/clients.h"
-#include "platform/ui/frame_hook.h"
 #include "protocol/msg_ids.h"
 #include "tests/lobby/fake_game_test.h"
 #include "tests/net/client_test_support.h"
@@ -161,36 +160,37 @@ class RoomRoadTest : public lobby_test::WindowTest {
     ASSERT_TRUE(game.Callback()->OnRecv(MSGTABLELIST, reinterpret_cast<const char*>(body.data()),
                                         static_cast<short>(body.size()), 0, 0));
   }
-  // The game windows the main window builds, counted, each noting how often the table view
-  // had painted the listed tables by then.
+  // The game windows the main window builds, counted.
   void CountBuilds() {
     dlg_->GameWindows().SetDlgMaker([this](int32_t room, game::GameLobbyPort& port) {
       ++builds_;
-      paintsAtBuild_ = paints_.listed;
       return std::make_unique<game::CGameDlg>(room, port);
     });
+  }
+  // The game server seats the player (or another player) at `table`, `seat`.
+  void SeatChange(FakeLink& game, int32_t user, int32_t table, int32_t seat) {
+    MsgPlayerChangeSeat m;
+    m.roomId = kTableRoom;
+    m.areaId = kArea;
+    m.userId = user;
+    m.table = m.seat = -1;
+    m.wantedTable = table;
+    m.wantedSeat = seat;
+    const std::vector<uint8_t> body = testing_records::Encode(m);
+    ASSERT_TRUE(game.Callback()->OnRecv(MSGPLAYERCHANGESEAT,
+                                        reinterpret_cast<const char*>(body.data()),
+                                        static_cast<short>(body.size()), 0, 0));
   }
   bool Owes() { return dlg_->GameWindows().OwesGame(kTableRoom); }
   game::CGameDlg* GameWindow() {
     return dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kTableRoom));
   }
 
-  // Counts the table view's paints that show listed tables.
-  struct TablePaints : platform::FrameHook {
-    CRoomWnd2D* view = nullptr;
-    int listed = 0;
-    void OnFramePaint(platform::Window&, platform::DeviceContext&) override {
-      if (view->Model().Ready())
-        ++listed;
-    }
-  };
-
   std::vector<std::string> calls_;
   std::unique_ptr<RoadLobbyDlg> dlg_;
   clienttest::RegisteredClients clients_;
   FakeLink* signUp_ = nullptr;
-  TablePaints paints_;
-  int builds_ = 0, paintsAtBuild_ = -1;
+  int builds_ = 0;
 };
 
 TEST_F(RoomRoadTest, RoomStateBitsByRoomType) {
@@ -243,7 +243,7 @@ TEST_F(RoomRoadTest, RoomStateBitsByRoomType) {
   }
 }
 
-TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndMakesItsGameWindow) {
+TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndOwesItsGameWindow) {
   FakeLink& game = Add<CGameClient>(kTableRoom);
   CRoomWnd* rooms = dlg_->RoomWnd();
   ASSERT_NE(rooms, nullptr);
@@ -253,13 +253,13 @@ TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndMakesItsGameWin
   EXPECT_TRUE(dlg_->RoomRoad().IsInGame());
   EXPECT_EQ(dlg_->RoomRoad().GameRoomId(), kTableRoom);
   EXPECT_EQ(Ids(game), (std::vector<int>{MSG13100, MSGGSGETDATA, MSGGSGETDATA}));
-  // The game window comes once the tables are listed (and painted), with no wait screen.
+  // The tables listed, the room owes its game window: none is built for the tables.
   ListTables(game);
   Pump();
   EXPECT_TRUE(dlg_->waits.empty());
-  ASSERT_NE(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr) << "the game window exists";
-  // No module "sample" in this program folder: the player is told, the window stays.
-  EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
+  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
+  EXPECT_TRUE(dlg_->RoomRoad().OwesGameDlg(kTableRoom));
+  EXPECT_TRUE(dlg_->notices.empty());
   // The side panel is set to the room, shown, and greets with the room's welcome text in
   // the colour of system chat.
   CRoomRightWnd* panel = dlg_->ChatWindows()->RoomRightWnd();
@@ -284,7 +284,10 @@ TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndMakesItsGameWin
   ASSERT_TRUE(game.Callback()->OnRecv(MSGCHAT, reinterpret_cast<const char*>(body.data()),
                                       static_cast<short>(body.size()), 0, 0));
   auto* window = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kTableRoom));
-  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window, nullptr) << "the line needs the game window: it is built";
+  // No module "sample" in this program folder: the player is told, the window stays.
+  ASSERT_FALSE(dlg_->notices.empty());
+  EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
   ASSERT_NE(window->Panel().ChatText(), nullptr);
   const auto hasLine = [&] {
     return window->Panel().ChatText()->GetTextWithFaces().find("[boss]: 你好") != std::string::npos;
@@ -327,6 +330,7 @@ TEST_F(RoomRoadTest, AGameWindowThatCannotBeBuiltLeavesNothingBehind) {
   Enter();
   ListTables(game);
   Pump();
+  dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);  // the player sits down
   EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
   EXPECT_TRUE(dlg_->Core().views.chatRooms->GameDlgs().empty());
   EXPECT_TRUE(dlg_->waits.empty());
@@ -352,28 +356,32 @@ TEST_F(RoomRoadTest, AGameWindowThatCannotBeBuiltLeavesNothingBehind) {
   EXPECT_NE(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
 }
 
-TEST_F(RoomRoadTest, TheGameWindowIsBuiltAfterTheListedTablesArePaintedInAStepOfItsOwn) {
+TEST_F(RoomRoadTest, TheGameWindowIsBuiltWhenThePlayerSitsDownNotForTheTables) {
   FakeLink& game = Add<CGameClient>(kTableRoom);
   dlg_->Show(platform::ShowMode::kShow);
   dlg_->RoomWnd()->Show(platform::ShowMode::kShow);
-  CRoomWnd2D* view = dlg_->RoomWnd()->Tables()->View2D();
-  paints_.view = view;
-  view->SetFrameHook(&paints_);
   CountBuilds();
+  Seat(kTableRoom, -1, 1);  // the player and another, standing
   Enter();
   EXPECT_EQ(builds_, 0) << "not before the tables";
   EXPECT_TRUE(Owes());
-  EXPECT_EQ(GameWindow(), nullptr);
   EXPECT_TRUE(dlg_->waits.empty()) << "the tables show: no wait screen of its own";
   ListTables(game);
-  EXPECT_TRUE(view->Model().Ready());
-  EXPECT_EQ(builds_, 0) << "not inside the table list's handler";
+  EXPECT_TRUE(dlg_->RoomWnd()->Tables()->View2D()->Model().Ready());
   Pump();
+  // The tables, a refresh of them and another player sitting down need no game window.
+  ListTables(game);
+  Pump();
+  ASSERT_NO_FATAL_FAILURE(SeatChange(game, 60, 3, 0));
+  Pump();
+  EXPECT_EQ(builds_, 0);
+  EXPECT_TRUE(Owes());
+  EXPECT_EQ(GameWindow(), nullptr);
+  // The player sits down: the window is built and shows.
+  ASSERT_NO_FATAL_FAILURE(SeatChange(game, kOwn, 2, 1));
   EXPECT_EQ(builds_, 1);
-  // (Whether the tables were painted first is not seen here: this window is not laid out on
-  // a screen, so its table view paints nothing; paintsAtBuild_ stays 0.)
   ASSERT_NE(GameWindow(), nullptr);
-  EXPECT_FALSE(GameWindow()->IsVisible()) << "hidden until the player sits down";
+  EXPECT_TRUE(GameWindow()->IsVisible());
   EXPECT_FALSE(Owes());
   // The list again (a refresh): the room has its one window.
   game::CGameDlg* built = GameWindow();
@@ -381,7 +389,6 @@ TEST_F(RoomRoadTest, TheGameWindowIsBuiltAfterTheListedTablesArePaintedInAStepOf
   Pump();
   EXPECT_EQ(builds_, 1);
   EXPECT_EQ(GameWindow(), built);
-  view->SetFrameHook(nullptr);
 }
 
 TEST_F(RoomRoadTest, WhatOnlyAsksAboutTheGameWindowBeforeItIsBuiltBuildsNothing) {
@@ -426,6 +433,8 @@ TEST_F(RoomRoadTest, WhatOnlyAsksAboutTheGameWindowBeforeItIsBuiltBuildsNothing)
   dlg_->Core().store.UpdateRoomInfo(kTableRoom, room);
   ListTables(game);
   Pump();
+  EXPECT_EQ(builds_, 0) << "nor do the tables";
+  dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
   EXPECT_EQ(builds_, 1);
   ASSERT_NE(GameWindow(), nullptr);
   EXPECT_EQ(GameWindow()->Title(), room.gamename + " - 高手场");
@@ -457,39 +466,34 @@ TEST_F(RoomRoadTest, TheOwnSeatBuildsTheOwedGameWindowAtOnceAndShowsIt) {
   EXPECT_EQ(builds_, 1);
 }
 
-TEST_F(RoomRoadTest, LeavingBeforeTheLateBuildLeavesNoWindowAndBuildsNone) {
+TEST_F(RoomRoadTest, LeavingWithTheGameWindowOwedLeavesNoWindowAndBuildsNone) {
   FakeLink& game = Add<CGameClient>(kTableRoom);
   CountBuilds();
-  // Left once the build is on its way: the posted step finds nothing to build.
+  // Left after the tables: nothing is owed any more, and what would need the window later
+  // builds none.
   Enter();
   ListTables(game);
   dlg_->RoomRoad().LeaveRoom(kTableRoom);
   Pump();
-  EXPECT_EQ(builds_, 0);
   EXPECT_FALSE(Owes());
+  dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
+  EXPECT_EQ(builds_, 0);
   EXPECT_EQ(GameWindow(), nullptr);
   // Left before the tables came: the same.
   Enter();
   dlg_->RoomRoad().LeaveRoom(kTableRoom);
   ListTables(game);
   Pump();
+  dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
   EXPECT_EQ(builds_, 0);
   EXPECT_EQ(GameWindow(), nullptr);
-  // Left once the build is on its way and entered again before it ran: the first entry's
-  // step builds nothing for the second, whose window waits for its own tables.
+  // The next entry owes its own window, built when the player sits down.
+  Seat(kTableRoom, -1, 1);
   Enter();
   ListTables(game);
-  dlg_->RoomRoad().LeaveRoom(kTableRoom);
-  dlg_->Core().views.room->ContinueRoomEntry(kTableRoom);
   Pump();
-  EXPECT_EQ(builds_, 0);
   EXPECT_TRUE(Owes());
-  EXPECT_EQ(GameWindow(), nullptr);
-  dlg_->RoomRoad().LeaveRoom(kTableRoom);
-  // The next entry builds its own window.
-  Enter();
-  ListTables(game);
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(SeatChange(game, kOwn, 2, 1));
   EXPECT_EQ(builds_, 1);
   EXPECT_NE(GameWindow(), nullptr);
 }
@@ -497,8 +501,7 @@ TEST_F(RoomRoadTest, LeavingBeforeTheLateBuildLeavesNoWindowAndBuildsNone) {
 TEST_F(RoomRoadTest, ClosingEveryGameWindowLeavesNoneOwed) {
   FakeLink& game = Add<CGameClient>(kTableRoom);
   CountBuilds();
-  // The quit with the build on its way: the step finds nothing owed, and what would need
-  // the window later builds none.
+  // The quit with the window owed: what would need the window later builds none.
   Enter();
   ListTables(game);
   dlg_->OnQuit();

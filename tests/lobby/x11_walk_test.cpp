@@ -527,13 +527,15 @@ void LobbyRoomWalkOnX11::WalkRooms() {
 
   // The player sits down at the demo table with a click on its free seat: the game window
   // shows with the game loaded.
-  auto* game = dynamic_cast<game::CGameDlg*>(dlg->Core().store.FindGameDlg(kSampleRoom));
-  ASSERT_NE(game, nullptr);
   CRoomWnd2D& view = *tables.View2D();
   const SeatInfo& seat = view.Model().Tables()[0].seats[2];
   ASSERT_TRUE(Click(view.ClientToScreen(
       platform::Point{seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()})));
-  ASSERT_TRUE(Serve([&] { return Logged("GAMELOADED " + me + " 101") && game->IsVisible(); }));
+  game::CGameDlg* game = nullptr;
+  ASSERT_TRUE(Serve([&] {
+    game = dynamic_cast<game::CGameDlg*>(dlg->Core().store.FindGameDlg(kSampleRoom));
+    return Logged("GAMELOADED " + me + " 101") && game && game->IsVisible();
+  }));
   // The sample game's own task-bar icon, as the skin generator drew it.
   EXPECT_FALSE(game->Icon().IsEmpty());
 

@@ -2,6 +2,8 @@
 // The child processes are this test binary itself, hard-linked under other names into
 // scratch folders and started with a role in argv[1].
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,28 @@ int RunChildRole() {
     std::ofstream out(a[2], std::ios::binary);
     for (size_t i = 3; i < a.size(); ++i)
       out << a[i] << '\0';
+    out.close();
+    _exit(0);
+  }
+  if (a[1] == "--child-state") {
+    // The blocked and ignored signals and the open descriptors beyond 0-2 it was started
+    // with, one line each.
+    std::ifstream status("/proc/self/status");
+    std::string blocked, ignored;
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("SigBlk:", 0) == 0)
+        blocked = line;
+      if (line.rfind("SigIgn:", 0) == 0)
+        ignored = line;
+    }
+    std::string descriptors;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
+      if (std::stoi(entry.path().filename().string()) > 2) {
+        std::error_code error;
+        descriptors += fs::read_symlink(entry.path(), error).string() + ' ';
+      }
+    std::ofstream out(a[2]);
+    out << blocked << '\n' << ignored << '\n' << descriptors << '\n';
     out.close();
     _exit(0);
   }
@@ -250,20 +274,63 @@ TEST_F(ProcessTest, TerminateEndsOurProgramWithExitCodeZeroAndSparesStrangers) {
 }
 
 TEST_F(ProcessTest, ArgumentsArriveByteForByte) {
-  std::string out = (root_ / "args.out").string();
-  // GBK text, '#' separators, blanks, shell characters and an empty argument.
-  std::vector<std::string> args = {
-      "--child-args", out, "1#60#\xD5\xFD\xD4\xDA\xBC\xD3\xD4\xD8", "a b", "$(touch x);'\"", ""};
-  pid_t pid = StartProcess(Program("ours", "Splashy"), args);
-  ASSERT_GT(pid, 0);
-  EXPECT_EQ(WaitProcess(pid, 60000), std::optional<int>(0));
-  std::ifstream in(out, std::ios::binary);
-  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string want;
-  for (size_t i = 2; i < args.size(); ++i)
-    want += args[i] + '\0';
-  EXPECT_EQ(got, want);
-  EXPECT_FALSE(fs::exists(root_ / "x"));
+  const std::string program = Program("ours", "Splashy");
+  for (ChildLifetime lifetime : {ChildLifetime::kOutlivesUs, ChildLifetime::kEndsWithUs}) {
+    SCOPED_TRACE(lifetime == ChildLifetime::kEndsWithUs ? "tied" : "free");
+    std::string out = (root_ / "args.out").string();
+    // GBK text, '#' separators, blanks, shell characters and an empty argument.
+    std::vector<std::string> args = {
+        "--child-args", out, "1#60#\xD5\xFD\xD4\xDA\xBC\xD3\xD4\xD8", "a b", "$(touch x);'\"", ""};
+    pid_t pid = StartProcess(program, args, lifetime);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitProcess(pid, 60000), std::optional<int>(0));
+    std::ifstream in(out, std::ios::binary);
+    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string want;
+    for (size_t i = 2; i < args.size(); ++i)
+      want += args[i] + '\0';
+    EXPECT_EQ(got, want);
+    EXPECT_FALSE(fs::exists(root_ / "x"));
+    fs::remove(out);
+  }
+}
+
+// A started program begins clean whatever the starting thread had: no signal blocked or
+// ignored, none of our descriptors (a lock, a socket) open.
+TEST_F(ProcessTest, AStartedProgramGetsNoSignalStateOrDescriptorOfOurs) {
+  sigset_t usr1, old;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &usr1, &old), 0);
+  struct sigaction ignore {
+  }, before{};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGUSR2, &ignore, &before), 0);
+  const int open = ::open("/dev/null", O_RDONLY);  // inherited unless we close it
+  ASSERT_GE(open, 0);
+  const std::string program = Program("ours", "Splashy");
+  for (ChildLifetime lifetime : {ChildLifetime::kOutlivesUs, ChildLifetime::kEndsWithUs}) {
+    SCOPED_TRACE(lifetime == ChildLifetime::kEndsWithUs ? "tied" : "free");
+    const std::string out = (root_ / "state.out").string();
+    pid_t pid = StartProcess(program, {"--child-state", out}, lifetime);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitProcess(pid, 60000), std::optional<int>(0));
+    std::ifstream in(out);
+    std::string blocked, ignored, descriptors;
+    std::getline(in, blocked);
+    std::getline(in, ignored);
+    std::getline(in, descriptors);
+    EXPECT_EQ(blocked, "SigBlk:\t0000000000000000");
+    // The C library's own signals (32 and up) are its business; none of the others.
+    ASSERT_EQ(ignored.rfind("SigIgn:\t", 0), 0u) << ignored;
+    EXPECT_EQ(std::stoull(ignored.substr(8), nullptr, 16) & 0x7FFFFFFFull, 0u) << ignored;
+    // The listing's own descriptor of /proc/self/fd is the one open beyond 0-2.
+    EXPECT_EQ(descriptors.find("/dev/null"), std::string::npos) << descriptors;
+    fs::remove(out);
+  }
+  close(open);
+  sigaction(SIGUSR2, &before, nullptr);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 TEST_F(ProcessTest, StartOfAMissingProgramFails) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "utility/files/ini_file.h"
 #include "utility/files/ini_profile.h"
@@ -454,6 +455,33 @@ TEST_F(IniTest, ProfileReadsSeeEveryChangeOfAFile) {
     c.change(path);
     EXPECT_EQ(IniGetString("S", "v", path), fs::exists(path) ? "2" : "");
   }
+}
+
+// Within a batch a file is read once, however young: a change made meanwhile (here, one a
+// read outside a batch sees at once, as above) shows only after the batch; a missing file
+// stays missing, and files of other threads are not the batch's.
+TEST_F(IniTest, ABatchReadsEachFileOnce) {
+  const std::string path = Write("young.ini", "[S]\nv=1\nw=x\n");
+  const std::string missing = root_ + "missing.ini";
+  {
+    IniReadBatch batch;
+    EXPECT_EQ(IniGetString("S", "v", path), "1");
+    EXPECT_EQ(IniGetInt("S", "v", missing), 0);
+    std::ofstream(path, std::ios::binary) << "[S]\nv=2\nw=y\n";
+    std::ofstream(missing, std::ios::binary) << "[S]\nv=3\n";
+    {
+      IniReadBatch inner;
+      EXPECT_EQ(IniGetString("S", "w", path), "x") << "read once for the outer batch";
+    }
+    EXPECT_EQ(IniGetInt("S", "v", path), 1);
+    EXPECT_EQ(IniGetString("s", "W", path), "x");
+    EXPECT_EQ(IniGetInt("S", "v", missing), 0);
+    std::string other;
+    std::thread([&] { other = IniGetString("S", "v", path); }).join();
+    EXPECT_EQ(other, "2") << "another thread reads the file as it is";
+  }
+  EXPECT_EQ(IniGetString("S", "v", path), "2");
+  EXPECT_EQ(IniGetInt("S", "v", missing), 3);
 }
 
 }  // namespace

@@ -141,12 +141,40 @@ void ForgetCachedLocked(const std::string& path) {
   g_cache.erase(it);
 }
 
+// The files read on this thread while an IniReadBatch lives (null: the file could not be
+// read), and how many batches are open.
+using BatchFiles = std::unordered_map<std::string, std::shared_ptr<const IniProfileReader::Index>>;
+thread_local std::unique_ptr<BatchFiles> t_batchFiles;
+thread_local int t_batches = 0;
+
+std::shared_ptr<const IniProfileReader::Index> LoadProfileOnce(std::string_view path,
+                                                               std::string* oneKey);
+
 // The file's index, from the cache when its stamp is unchanged. Null when the file cannot be
 // read. A file whose index is more than the cache keeps is remembered as such: with `oneKey`
 // given, a later read of it returns null and hands its bytes to `oneKey` unparsed, since a
 // scan for one key costs far less than indexing the whole file again.
 std::shared_ptr<const IniProfileReader::Index> LoadProfile(std::string_view path,
                                                            std::string* oneKey = nullptr) {
+  if (!t_batchFiles)
+    return LoadProfileOnce(path, oneKey);
+  const std::string key(path);
+  auto kept = t_batchFiles->find(key);
+  if (kept != t_batchFiles->end())
+    return kept->second;
+  std::string unparsed;
+  std::shared_ptr<const IniProfileReader::Index> index = LoadProfileOnce(path, &unparsed);
+  if (!unparsed.empty()) {  // too big to index: scanned for each key, as without a batch
+    if (oneKey)
+      *oneKey = std::move(unparsed);
+    return nullptr;
+  }
+  (*t_batchFiles)[key] = index;
+  return index;
+}
+
+std::shared_ptr<const IniProfileReader::Index> LoadProfileOnce(std::string_view path,
+                                                               std::string* oneKey) {
   platform::FileStamp stamp;
   if (!platform::ReadFileStamp(path, &stamp))
     return nullptr;
@@ -247,6 +275,16 @@ std::vector<std::string> ReadFields(std::string_view section, std::string_view k
 std::mutex g_writeMutex;
 
 }  // namespace
+
+IniReadBatch::IniReadBatch() {
+  if (t_batches++ == 0)
+    t_batchFiles = std::make_unique<BatchFiles>();
+}
+
+IniReadBatch::~IniReadBatch() {
+  if (--t_batches == 0)
+    t_batchFiles.reset();
+}
 
 IniProfileReader::IniProfileReader(std::string_view path) : index_(LoadProfile(path)) {}
 

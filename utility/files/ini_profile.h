@@ -32,6 +32,18 @@ class IniProfileReader {
   std::shared_ptr<const Index> index_;
 };
 
+// While one lives on a thread, the per-key functions below read each file at most once on
+// that thread, young or settled, and do not look at it again: for the build of a window
+// that asks a few files for many keys (a file changed meanwhile is seen by the next build).
+// Batches may nest; the outermost one's files are kept until it ends.
+class IniReadBatch {
+ public:
+  IniReadBatch();
+  ~IniReadBatch();
+  IniReadBatch(const IniReadBatch&) = delete;
+  IniReadBatch& operator=(const IniReadBatch&) = delete;
+};
+
 // The value (at most 1023 bytes), "" when missing.
 std::string IniGetString(std::string_view section, std::string_view key, std::string_view path);
 // The value read as an integer: an optional '-' and the leading digits; 0 when missing or

@@ -4,6 +4,9 @@
 // round whose game messages, notice and result reach the module through the lobby's own
 // routing, stand up from the game window, and leave the room from the table view.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,20 +78,20 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
            model.Tables()[kDemoTable].OccupiedSeats() == 2;
   }));
   EXPECT_TRUE(rooms->Tables()->IsVisible());
-  // The game window is made once the tables are painted, in a step of its own.
-  ASSERT_TRUE(PumpUntil([&] { return dlg_->Core().store.FindGameDlg(kRoom) != nullptr; }))
-      << "the game window is made on entering";
-  auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kRoom));
-  ASSERT_NE(game->GameObject(), nullptr) << "with the sample module loaded";
-  EXPECT_FALSE(game->IsVisible()) << "hidden until the player sits down";
+  // The game window waits for the player to sit down: the tables alone build none.
+  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kRoom), nullptr);
+  EXPECT_TRUE(dlg_->RoomRoad().OwesGameDlg(kRoom));
   EXPECT_EQ(dlg_->PaintState().gold.text, goldLabel(gold)) << "the room carries the account's";
 
-  // A click on the free seat of the demo table seats the player; the game window shows,
-  // its module is seated and tells the server it has loaded.
+  // A click on the free seat of the demo table seats the player; the game window is made
+  // and shows, its module is seated and tells the server it has loaded.
   const SeatInfo& seat = model.Tables()[kDemoTable].seats[kFreeSeat];
   ClickAt(*view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view->ScrollOffset()});
   EXPECT_EQ(Line("SIT " + me_ + " "), "SIT " + me_ + " 0 2 0");
   EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101");
+  auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kRoom));
+  ASSERT_NE(game, nullptr) << "the game window is made at the sit-down";
+  ASSERT_NE(game->GameObject(), nullptr) << "with the sample module loaded";
   ASSERT_TRUE(PumpUntil([&] { return game->IsVisible(); }));
   ASSERT_NE(game->Panel().PlayerList(), nullptr);
   EXPECT_EQ(game->Panel().PlayerList()->RowCount(), 3u) << "the three players of the table";
@@ -153,6 +156,54 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + me_ + " 101");
   EXPECT_TRUE(
       PumpUntil([&] { return dlg_->Network().Registry()->GetGameClient(kRoom) == nullptr; }));
+}
+
+// A room whose server answers slowly shows the wait screen while the player waits, and the
+// wait screen ends when the room's tables show. (A quick answer starts none: see the main
+// window's test of the wait screen's delay.)
+TEST_F(LobbyRoomRoadTest, ASlowRoomEntryShowsTheWaitScreenUntilTheTablesShow) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  // A stand-in wait screen that names its process and its parameter, and stays until ended.
+  const std::filesystem::path started = scratch_.Program() + "splashy.started";
+  {
+    std::ofstream script(scratch_.Program() + "Splashy");
+    script << "#!/bin/sh\necho \"$$ $1\" > '" << started.string() << ".tmp'\nmv '"
+           << started.string() << ".tmp' '" << started.string() << "'\nexec sleep 120\n";
+  }
+  std::filesystem::permissions(scratch_.Program() + "Splashy", std::filesystem::perms::owner_all);
+  dlg_->realWaitScreen = true;
+  ASSERT_TRUE(centre_.Order("enterdelay 3000"));
+
+  CRoomWnd* rooms = dlg_->RoomWnd();
+  ASSERT_NE(rooms, nullptr);
+  dlg_->Show(platform::ShowMode::kShow);
+  platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
+  CRoomShowWnd* list = rooms->RoomList();
+  const platform::Rect icon = list->Buttons()->GetBtnRect(CRoomShowWnd::kBtnFirstRoom);
+  ClickAt(*list, {icon.left + icon.Width() / 2, icon.top + icon.Height() / 2});
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(started); }))
+      << "no wait screen for a slow entry";
+  const CTableModel& model = rooms->Tables()->View2D()->Model();
+  EXPECT_FALSE(rooms->ViewMode() == 3 && model.Ready()) << "shown while the player waits";
+  pid_t waitScreen = 0;
+  std::string parameter;
+  std::ifstream(started) >> waitScreen >> parameter;
+  ASSERT_GT(waitScreen, 0);
+  EXPECT_EQ(parameter.substr(parameter.find('#')), "#60#正在加载数据，请稍候");
+  const int waitScreenFd = int(syscall(SYS_pidfd_open, waitScreen, 0));
+  ASSERT_GE(waitScreenFd, 0);
+
+  EXPECT_EQ(Line("GAMEENTER "), "GAMEENTER " + me_ + " 101 0");
+  ASSERT_TRUE(PumpUntil([&] {
+    return rooms->ViewMode() == 3 && model.Ready() &&
+           model.Tables()[kDemoTable].OccupiedSeats() == 2;
+  }));
+  pollfd ended{waitScreenFd, POLLIN, 0};
+  EXPECT_TRUE(PumpUntil([&] { return poll(&ended, 1, 0) == 1; }))
+      << "the wait screen outlived the wait";
+  close(waitScreenFd);
+  ASSERT_TRUE(centre_.Order("enterdelay 0"));
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ answered with "OK <command>" once done (or "ERROR centre ..." when it cannot be 
                       whose arrival gives the bank its log tab; off leaves it out
   "pace <ms>"         how long a demo player of the sample game takes for a move or to get
                       ready again (default 1000, at most 5000)
+  "enterdelay <ms>"   the game server answers a room entry that much later (a slow server;
+                      0, the default, answers at once)
   "deal <room id> <table> <card>..."  the cards (1 to 13, one a seat) of that table's next
                       round of the sample game, instead of random ones
   "chat <text>"       a loudspeaker line with <text> to every signed-in lobby (chat.py)
@@ -492,6 +494,9 @@ def command(centre, words, line, web_centre, good_package):
     elif len(words) == 2 and words[0] == "banklog" and words[1] in ("on", "off"):
         with centre.lobby.lock:
             centre.lobby.bank_log = words[1] == "on"
+    elif len(words) == 2 and words[0] == "enterdelay" and words[1].isdigit():
+        with game.lock:
+            game.enter_delay = int(words[1]) / 1000.0
     elif len(words) == 2 and words[0] == "pace" and words[1].isdigit():
         with game.lock:
             game.game.set_pace(int(words[1]))

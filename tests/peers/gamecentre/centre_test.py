@@ -516,6 +516,18 @@ class GameAndMatchTest(unittest.TestCase):
         self.assertEqual(lobby.wait(22)["values"]["value"][2], 30023)
         self.assertEqual(self.h.centre.ledger.get(uid).values[2], 30023)
 
+    def test_enterdelay_holds_the_answer_to_a_room_entry(self):
+        lobby, uid, token, digest = self.h.sign_in("player1")
+        line = "enterdelay 400"
+        self.assertTrue(centre_module.command(self.h.centre, line.split(), line, None, b""))
+        asked = time.monotonic()
+        game = self.h.enter(101, uid, token, digest)
+        self.assertEqual(game.result(13010)["code"], 0)
+        self.assertGreaterEqual(time.monotonic() - asked, 0.4)
+        line = "enterdelay 0"
+        self.assertTrue(centre_module.command(self.h.centre, line.split(), line, None, b""))
+        self.assertEqual(self.h.centre.game.enter_delay, 0)
+
     def test_quick_join_and_the_in_room_bank(self):
         lobby, uid, token, digest = self.h.sign_in("player1")
         game = self.h.enter(101, uid, token, digest)

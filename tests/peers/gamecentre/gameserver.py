@@ -252,6 +252,7 @@ class GameServer:
             first += 100
             self.rooms[room_id] = room
         self.game = samplegame.SampleGame(self)
+        self.enter_delay = 0.0  # seconds the answer to a room entry waits (the centre's enterdelay)
 
     # -- sending ------------------------------------------------------------------------
     send = staticmethod(audience.send)
@@ -296,7 +297,12 @@ class GameServer:
                 self.tell_room(room, MSGPLAYERINFOROOM,
                                {"roomId": room.id,
                                 "user": player.record(room.id, match=room.kind == MATCH_ROOM)})
-            self.result(link, MSGGSCLIENTENTER, code)
+            if self.enter_delay > 0:
+                # A slow server: the answer leaves from the game clock, which takes the lock.
+                self.game.clock.after(self.enter_delay,
+                                      lambda: self.result(link, MSGGSCLIENTENTER, code))
+            else:
+                self.result(link, MSGGSCLIENTENTER, code)
         self.centre.emit("GAMEENTER %d %d %d" % (value["userId"], value["roomId"], code))
 
     def entered(self, link):
