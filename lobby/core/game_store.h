@@ -197,9 +197,9 @@ class CGameStore {
   bool FilterWords(std::string& text) const { return FilterShieldedWords(words_, text); }
 
  private:
-  // Runs gamelist.lua of `programFolder` in `lua`; false (and a log line) when it cannot.
   // Runs `path` in a fresh state of `lua`, drawing on the sign-in's budget.
   bool RunScript(CLuaWrapper& lua, const std::string& path) const;
+  // Runs gamelist.lua of `programFolder` in `lua`; false (and a log line) when it cannot.
   bool RunGameList(CLuaWrapper& lua, const std::string& programFolder) const;
   void ReadConfigFlags(CLuaWrapper& lua);
   // The version, the match entries and the classes with their rooms (no pictures).

@@ -3,7 +3,7 @@
 // gives an empty catalogue; a missing number or flag reads as 0, a missing text as empty.
 // Each run draws on `scripts` when it is given (the sign-in's budget).
 //
-// Pure functions over files; any thread.
+// Pure functions over files; any thread (a budget belongs to one thread at a time).
 #pragma once
 
 #include <cstdint>

@@ -256,7 +256,7 @@ void ReskinCompleteDlg(controls::CSkinWnd& wnd, const SubWindowContext&,
 // The lucky wheel from the wheel's own folder of the program folder, not the skin's.
 std::unique_ptr<controls::CSkinWnd> MakeBigWheelWnd(const SubWindowContext& c, const std::string&) {
   auto wnd = std::make_unique<CBigWheelWnd>(c.wheelHost, c.tickets, Views(c));
-  if (!wnd->Create(c.main, c.programFolder + "bigwheel/"))
+  if (!wnd->Create(c.main, c.programFolder + "bigwheel/", c.core ? &c.core->scripts : nullptr))
     return nullptr;
   PlaceInContent(*wnd, c, {250, 205});
   return wnd;

@@ -76,7 +76,8 @@ CBigWheelWnd::~CBigWheelWnd() {
   Destroy();
 }
 
-bool CBigWheelWnd::Create(platform::Window* main, const std::string& folder) {
+bool CBigWheelWnd::Create(platform::Window* main, const std::string& folder,
+                          LuaTimeBudget* scripts) {
   if (!IsCreated() && !CreateChild(main, {0, 0, 0, 0}, kChildId, "CBigWheelWnd"))
     return false;
   SetSkinFolder(folder);
@@ -89,7 +90,7 @@ bool CBigWheelWnd::Create(platform::Window* main, const std::string& folder) {
     buttons_->AddBtn(b.id, folder + b.picture, b.at.x, b.at.y, b.shown, controls::kBtnNormal,
                      false);
   SetParts({buttons_.get()});
-  awards_ = LoadWheelAwards(folder);
+  awards_ = LoadWheelAwards(folder, scripts);
   return true;
 }
 

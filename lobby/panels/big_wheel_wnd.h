@@ -24,6 +24,8 @@
 #include "lobby/panels/wheel_spin.h"
 #include "lobby/panels/wheel_view.h"
 
+class LuaTimeBudget;
+
 namespace lobby {
 
 class CBigWheelWnd : public controls::CSkinWnd,
@@ -54,7 +56,8 @@ class CBigWheelWnd : public controls::CSkinWnd,
 
   // Builds the hidden child of `main` from `folder` (the program folder + "bigwheel/"),
   // sized to its background, with the sectors of its config.lua.
-  bool Create(platform::Window* main, const std::string& folder);
+  // The awards' script draws on `scripts` when it is given (the sign-in's budget).
+  bool Create(platform::Window* main, const std::string& folder, LuaTimeBudget* scripts = nullptr);
   // The lucky tickets again from the bag (0 without one); each time the panel shows.
   void RefreshTickets();
 

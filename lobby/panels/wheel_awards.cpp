@@ -16,9 +16,10 @@ constexpr int kMaxAwards = 999;
 constexpr size_t kMaxTextBytes = 1023;
 }  // namespace
 
-std::map<int32_t, WheelAward> LoadWheelAwards(const std::string& folder) {
+std::map<int32_t, WheelAward> LoadWheelAwards(const std::string& folder, LuaTimeBudget* scripts) {
   std::map<int32_t, WheelAward> awards;
   CLuaWrapper lua;
+  lua.SetSharedBudget(scripts);
   if (!lua.Open() || !lua.DoFile(folder + "config.lua"))
     return awards;
   int count = 0;

@@ -10,9 +10,13 @@
 
 #include "lobby/panels/wheel_spin.h"
 
+class LuaTimeBudget;
+
 namespace lobby {
 
-// The awards by id; empty when the file is missing or does not run.
-std::map<int32_t, WheelAward> LoadWheelAwards(const std::string& folder);
+// The awards by id; empty when the file is missing or does not run. The run draws on
+// `scripts` when it is given (the sign-in's budget).
+std::map<int32_t, WheelAward> LoadWheelAwards(const std::string& folder,
+                                              LuaTimeBudget* scripts = nullptr);
 
 }  // namespace lobby

@@ -14,13 +14,13 @@
 // lobby reads from the server. The stop point is what the player's eye meets: the table
 // view's rectangle of the screen, read back by a connection of the bench's own whenever the
 // server draws (screen_watch.h), first showing the picture it ends with once the entry is
-// over (the tables drawn, the room's hidden game window built, the wait screen gone, and a
+// over (the tables drawn, the user-interface thread free again, the wait screen gone, and a
 // further 300 ms in which whatever changes more than once moves by itself and is left out of
 // the comparison). SCREEN_WATCH_FRAMES=1 prints every reading.
 // Counters, medians in milliseconds: lobby_ms (click -> the tables seen), minimal_ms, ratio
 // (lobby_ms / minimal_ms), painted_ms (click -> the table view's own paint of the room
-// complete, before its way to the screen), settled_ms (click -> the game window built, the
-// user-interface thread free again), read_ms (one reading of the rectangle: how finely the
+// complete, before its way to the screen), settled_ms (click -> the user-interface thread free
+// again: the first task after that paint), read_ms (one reading of the rectangle: how finely the
 // moment it changed is placed) and wait_screens (wait screens started per entry).
 // ROOM_BENCH_RUNS=1 makes one entry of each kind (for a profile of one entry: the lobby's
 // timed part is Bench::Enter, e.g. valgrind --tool=callgrind --toggle-collect='*Bench::Enter*').
@@ -45,7 +45,6 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/class_show_wnd.h"
-#include "lobby/room/game_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "lobby/room/table_wnd.h"
@@ -79,21 +78,22 @@ int Runs() {
 constexpr int32_t kRoom = 101;  // the sample game's first room: 20 tables of 3 seats
 constexpr auto kDeadline = std::chrono::minutes(1);
 
-// Sees the table view's paints and the room's game window: the first paint that shows the
-// room complete (its tables listed, as many of them as the minimal client got, and every
-// seated player in them) and the end of the game window's build.
-class EntryWatch : public platform::FrameHook {
+// Sees the table view's paints: the first paint that shows the room complete (its tables
+// listed, as many of them as the minimal client got, and every seated player in them), and
+// when the queue has served what that paint left behind (the game window is built only when
+// the player sits down).
+class EntryWatch : public platform::FrameHook, public std::enable_shared_from_this<EntryWatch> {
  public:
   explicit EntryWatch(const lobby::CRoomWnd2D& view) : view_(view) {}
   void Expect(size_t tables, int seated) {
     tables_ = tables;
     seated_ = seated;
-    painted_ = built_ = false;
+    painted_ = settled_ = false;
   }
   bool Painted() const { return painted_; }
-  bool Built() const { return built_; }
+  bool Settled() const { return settled_; }
   Clock::time_point PaintedAt() const { return paintedAt_; }
-  Clock::time_point BuiltAt() const { return builtAt_; }
+  Clock::time_point SettledAt() const { return settledAt_; }
 
   void OnFramePaint(platform::Window&, platform::DeviceContext&) override {
     if (painted_ || view_.RoomId() != kRoom || !view_.Model().Ready() ||
@@ -106,21 +106,18 @@ class EntryWatch : public platform::FrameHook {
       return;
     painted_ = true;
     paintedAt_ = Clock::now();
-  }
-  // The game window's build has ended (a task posted at its start runs once it is done).
-  void OnBuilt() {
-    if (built_)
-      return;
-    built_ = true;
-    builtAt_ = Clock::now();
+    platform::MessageQueue::Current().PostTask([self = shared_from_this()] {
+      self->settled_ = true;
+      self->settledAt_ = Clock::now();
+    });
   }
 
  private:
   const lobby::CRoomWnd2D& view_;
   size_t tables_ = 0;
   int seated_ = 0;
-  bool painted_ = false, built_ = false;
-  Clock::time_point paintedAt_, builtAt_;
+  bool painted_ = false, settled_ = false;
+  Clock::time_point paintedAt_, settledAt_;
 };
 
 // How long the screen is read on once the entry is over: what still changes meanwhile moves
@@ -251,16 +248,6 @@ class Bench {
     watch->Expect(tables, seated);
     view->SetFrameHook(watch.get());
     platform::MessageQueue& queue = platform::MessageQueue::Current();
-    // The room's game window as the lobby makes it; a task posted as its build begins runs
-    // when the build's step is over.
-    dlg_->GameWindows().SetDlgMaker(
-        [this, watch, &queue](int32_t room, lobby::game::GameLobbyPort& port) {
-          queue.PostTask([this, watch, room] {
-            if (room == kRoom && dlg_->Core().store.FindGameDlg(kRoom))
-              watch->OnBuilt();
-          });
-          return std::make_unique<lobby::game::CGameDlg>(room, port);
-        });
     lobby::CRoomShowWnd* list = rooms->RoomList();
     const platform::Rect icon = list->Buttons()->GetBtnRect(lobby::CRoomShowWnd::kBtnFirstRoom);
     const platform::Point at = list->ClientToScreen(
@@ -275,7 +262,7 @@ class Bench {
       return false;
     // The program's own loop runs (it sleeps and presents as the program's does). A watcher
     // asks it every 10 ms, in a task of its own, whether the entry is over (the tables drawn,
-    // the game window built, the wait screen gone), and ends the loop kStillTime after that;
+    // the queue free again, the wait screen gone), and ends the loop kStillTime after that;
     // a guard ends it when the entry never settles.
     // Shared with the tasks, which may outlive an entry that failed.
     auto over = std::make_shared<std::atomic<bool>>(false);
@@ -285,7 +272,7 @@ class Bench {
       const auto end = Clock::now() + kDeadline;
       while (!stop && !*over && Clock::now() < end) {
         queue.PostTask([over, watch, overAt] {
-          if (!*over && watch->Painted() && watch->Built() &&
+          if (!*over && watch->Painted() && watch->Settled() &&
               !lobby_bench::ChildRunning("Splashy")) {
             *overAt = Clock::now();
             *over = true;
@@ -304,13 +291,12 @@ class Bench {
     queue.ClearQuit();
     recorder_.Stop();
     view->SetFrameHook(nullptr);
-    dlg_->GameWindows().SetDlgMaker(nullptr);
     if (!*over)
       return false;
     entry->seen = screen_watch::FirstSightOfTheEnd(
         recorder_.Frames(), start, screen_watch::MovingTiles(recorder_.Frames(), *overAt));
     entry->painted = std::chrono::duration<double, std::milli>(watch->PaintedAt() - start).count();
-    entry->settled = std::chrono::duration<double, std::milli>(watch->BuiltAt() - start).count();
+    entry->settled = std::chrono::duration<double, std::milli>(watch->SettledAt() - start).count();
     screen_watch::PrintFrames(recorder_.Frames(), start,
                               {area.left, area.top, area.Width(), area.Height()});
     return entry->seen > 0;

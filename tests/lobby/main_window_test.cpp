@@ -22,6 +22,7 @@
 #include "lobby/panels/png_dlg.h"
 #include "lobby/panels/quit_lobby_dlg.h"
 #include "lobby/panels/text_tip_dlg.h"
+#include "lobby/panels/wheel_awards.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "platform/gfx/picture_file.h"
@@ -249,11 +250,19 @@ taskinfo001 = {id = 5, name = "win"})");
   EXPECT_NE(testing::internal::GetCapturedStdout().find("processor time budget exhausted"),
             std::string::npos);
 
+  std::filesystem::create_directories(scratch_.Program() + "bigwheel");
+  std::ofstream(scratch_.Program() + "bigwheel/config.lua")
+      << busy << "awardnum = 1\nawardinfo01 = {id = 3, angle = 90, name = 'gold'}\n";
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(LoadWheelAwards(scratch_.Program() + "bigwheel/", &core.scripts).empty());
+  testing::internal::GetCapturedStdout();
+
   core.scripts.Refill();
   EXPECT_TRUE(core.store.ReadGameList(scratch_.Program()));
   EXPECT_EQ(core.store.Version(), "v1");
   EXPECT_EQ(LoadShopCatalogue(path_, false, &core.scripts).size(), 1u);
   EXPECT_EQ(LoadTaskCatalogue(path_, &core.scripts).size(), 1u);
+  EXPECT_EQ(LoadWheelAwards(scratch_.Program() + "bigwheel/", &core.scripts).size(), 1u);
 }
 
 // ---- message-box answers ----

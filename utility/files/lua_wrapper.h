@@ -21,7 +21,8 @@
 // Numbers read as int are truncated toward zero and clamped to the int range (NaN gives
 // 0), so no value of a script reaches an undefined conversion.
 //
-// A wrapper and its nodes belong to one thread at a time; nothing here is shared.
+// A wrapper and its nodes belong to one thread at a time, and so does a LuaTimeBudget (it
+// counts the processor time of the thread that runs); nothing else is shared.
 #pragma once
 
 #include <cstddef>
