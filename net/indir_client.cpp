@@ -3,12 +3,30 @@
 #include <cstring>
 
 #include "base/log_thread.h"
-#include "net/indir_pool.h"
 #include "net/link_interfaces.h"
 #include "protocol/bin_stream.h"
 #include "utility/crypto/xor_scrambler.h"
 
-CIndirClient::CIndirClient(CIndirPool* pool, Base::IConnect* socket, bool accepted,
+namespace {
+
+// The engine whose dispatcher is delivering received bytes on this thread, if any.
+thread_local const ILinkEngine* t_delivering = nullptr;
+
+}  // namespace
+
+ILinkEngine::DeliveryScope::DeliveryScope(const ILinkEngine* engine) : previous_(t_delivering) {
+  t_delivering = engine;
+}
+
+ILinkEngine::DeliveryScope::~DeliveryScope() {
+  t_delivering = previous_;
+}
+
+bool ILinkEngine::IsDelivering(const ILinkEngine* engine) {
+  return t_delivering == engine;
+}
+
+CIndirClient::CIndirClient(ILinkEngine* pool, Base::IConnect* socket, bool accepted,
                            int reconnectCount, const char* ip, int port)
     : pool_(pool),
       accepted_(accepted),
@@ -47,7 +65,7 @@ int CIndirClient::OnMsg(const char* data, int len) {
   // the read has just brought into the cache.
   if (stopped_)
     return len;  // closing: what follows a fault is not read
-  const CIndirPool::DeliveryScope delivering(pool_);
+  const ILinkEngine::DeliveryScope delivering(pool_);
   const LinkKey* key = Key();
   if (!key)
     return 0;

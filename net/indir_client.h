@@ -5,6 +5,10 @@
 // Threads: OnOpen/OnClose/OnMsg on the dispatcher, which alone parses (no lock is held while
 // the application's callbacks run); the socket pointer and reconnect count under the socket
 // lock (any thread); the reconnect state under the engine's reconnect lock.
+//
+// ILinkEngine is what a link's two halves (this client and its CLink) ask of the engine that
+// owns them; the engine (CIndirPool) implements it, so that neither half needs the engine's
+// own header.
 #pragma once
 
 #include <atomic>
@@ -19,7 +23,7 @@
 #include "base/memory_pool.h"
 #include "net/packet_header.h"
 
-class CIndirPool;
+class CIndirClient;
 class ILinkCallback;
 
 // The protocol version and scrambling key a link uses once its callback is set.
@@ -27,6 +31,36 @@ struct LinkKey {
   LinkKey(int32_t v, std::string k) : version(v), key(std::move(k)) {}
   int32_t version;
   std::string key;  // bodies are scrambled with XorBuffer and this key
+};
+
+// The engine's operations on one of its links; each from any thread unless it says otherwise.
+class ILinkEngine {
+ public:
+  virtual ~ILinkEngine() = default;
+
+  virtual bool SendPacket(CIndirClient* client, short type, const void* body, int len,
+                          int64_t param1, int64_t param2) = 0;
+  virtual bool SendVersion(CIndirClient* client) = 0;
+  virtual void CloseClient(CIndirClient* client) = 0;
+  virtual void SetClientCallback(CIndirClient* client, ILinkCallback* callback) = 0;
+  // A client's socket closed (dispatcher).
+  virtual void OnClientClosed(CIndirClient* client, bool active) = 0;
+
+  // Marks this thread as the engine's dispatcher handing received bytes to its links, for
+  // as long as it lives: sends made from there (the answers to what arrived) read the
+  // link's socket without its lock, since only that thread ever takes a socket away.
+  class DeliveryScope {
+   public:
+    explicit DeliveryScope(const ILinkEngine* engine);
+    ~DeliveryScope();
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+   private:
+    const ILinkEngine* const previous_;
+  };
+  // True while this thread is `engine`'s dispatcher delivering received bytes.
+  static bool IsDelivering(const ILinkEngine* engine);
 };
 
 class CIndirClient final : public Base::IConnectCallback,
@@ -43,7 +77,7 @@ class CIndirClient final : public Base::IConnectCallback,
     kRemoving,  // its removal has been decided; only the decider touches it
   };
 
-  CIndirClient(CIndirPool* pool, Base::IConnect* socket, bool accepted, int reconnectCount,
+  CIndirClient(ILinkEngine* pool, Base::IConnect* socket, bool accepted, int reconnectCount,
                const char* ip, int port);
   ~CIndirClient() override = default;
 
@@ -70,7 +104,7 @@ class CIndirClient final : public Base::IConnectCallback,
   void OnRecvVersion(const LinkKey& key, const char* body, int len);
   void OnRecvCheckAct(const char* body, int len);
 
-  CIndirPool* const pool_;
+  ILinkEngine* const pool_;
   const bool accepted_;
   const int port_;
   char address_[kMaxAddressText + 1] = {};
