@@ -9,21 +9,29 @@
 
 namespace {
 
-// The engine whose dispatcher is delivering received bytes on this thread, if any.
-thread_local const ILinkEngine* t_delivering = nullptr;
+// The link whose received bytes this thread is handing over, if any. A pool's links may be
+// served by several dispatchers, so the mark is the link's, not the engine's: another link's
+// socket may be taken away by its own dispatcher meanwhile.
+thread_local const CIndirClient* t_delivering = nullptr;
+
+// Marks the link for as long as it lives.
+class DeliveryScope {
+ public:
+  explicit DeliveryScope(const CIndirClient* client) : previous_(t_delivering) {
+    t_delivering = client;
+  }
+  ~DeliveryScope() { t_delivering = previous_; }
+  DeliveryScope(const DeliveryScope&) = delete;
+  DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+ private:
+  const CIndirClient* const previous_;
+};
 
 }  // namespace
 
-ILinkEngine::DeliveryScope::DeliveryScope(const ILinkEngine* engine) : previous_(t_delivering) {
-  t_delivering = engine;
-}
-
-ILinkEngine::DeliveryScope::~DeliveryScope() {
-  t_delivering = previous_;
-}
-
-bool ILinkEngine::IsDelivering(const ILinkEngine* engine) {
-  return t_delivering == engine;
+bool CIndirClient::IsDelivering() const {
+  return t_delivering == this;
 }
 
 CIndirClient::CIndirClient(ILinkEngine* pool, Base::IConnect* socket, bool accepted,
@@ -65,7 +73,7 @@ int CIndirClient::OnMsg(const char* data, int len) {
   // the read has just brought into the cache.
   if (stopped_)
     return len;  // closing: what follows a fault is not read
-  const ILinkEngine::DeliveryScope delivering(pool_);
+  const DeliveryScope delivering(this);
   const LinkKey* key = Key();
   if (!key)
     return 0;

@@ -2,8 +2,8 @@
 // packets of its socket, runs the version handshake and the heartbeat flags, and hands
 // application messages to the link's callback.
 //
-// Threads: OnOpen/OnClose/OnMsg on the dispatcher, which alone parses (no lock is held while
-// the application's callbacks run); the socket pointer and reconnect count under the socket
+// Threads: OnOpen/OnClose/OnMsg on its socket's dispatcher, which alone parses (no lock is held
+// while the application's callbacks run); the socket pointer and reconnect count under the socket
 // lock (any thread); the reconnect state under the engine's reconnect lock.
 //
 // ILinkEngine is what a link's two halves (this client and its CLink) ask of the engine that
@@ -45,22 +45,6 @@ class ILinkEngine {
   virtual void SetClientCallback(CIndirClient* client, ILinkCallback* callback) = 0;
   // A client's socket closed (dispatcher).
   virtual void OnClientClosed(CIndirClient* client, bool active) = 0;
-
-  // Marks this thread as the engine's dispatcher handing received bytes to its links, for
-  // as long as it lives: sends made from there (the answers to what arrived) read the
-  // link's socket without its lock, since only that thread ever takes a socket away.
-  class DeliveryScope {
-   public:
-    explicit DeliveryScope(const ILinkEngine* engine);
-    ~DeliveryScope();
-    DeliveryScope(const DeliveryScope&) = delete;
-    DeliveryScope& operator=(const DeliveryScope&) = delete;
-
-   private:
-    const ILinkEngine* const previous_;
-  };
-  // True while this thread is `engine`'s dispatcher delivering received bytes.
-  static bool IsDelivering(const ILinkEngine* engine);
 };
 
 class CIndirClient final : public Base::IConnectCallback,
@@ -91,6 +75,10 @@ class CIndirClient final : public Base::IConnectCallback,
   // Null until the link's callback is set.
   const LinkKey* Key() const { return key_.load(std::memory_order_acquire); }
   void SetKey(int32_t version, const std::string& key);
+  // True while this thread hands this link's received bytes to it: that is its socket's
+  // dispatcher, the one thread that ever takes the socket away, so sends made from there (the
+  // answers to what arrived) read the socket without the socket lock.
+  bool IsDelivering() const;
   bool IsAccepted() const { return accepted_; }
   bool IsHandshaken() const { return handshaken_.load(std::memory_order_acquire); }
   ILinkCallback* Callback() const { return callback_.load(std::memory_order_acquire); }

@@ -129,8 +129,8 @@ bool CIndirPool::SendPacket(CIndirClient* client, short type, const void* body, 
   packet.header.param2 = param2;
   packet.body = body;
   packet.key = &key->key;
-  if (IsDelivering(this)) {
-    // This engine's dispatcher, which alone takes sockets away: the socket stays meanwhile.
+  if (client->IsDelivering()) {
+    // The link's own dispatcher, which alone takes its socket away: it stays meanwhile.
     Base::IConnect* socket = client->socket_.load(std::memory_order_acquire);
     return socket && socket->SendFilled(PacketHeader::kSize + len, Packet::Fill, &packet);
   }

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include <sys/resource.h>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -113,12 +115,20 @@ struct Counter {
 struct Run {
   double seconds = 0;
   double cpu = 0;
+  double switches = 0;  // context switches of the process's threads, both kinds
 };
 
 double ProcessCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Every thread's context switches so far, those it asked for (waits) and those it was made to.
+double ProcessSwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_nvcsw) + double(usage.ru_nivcsw);
 }
 
 // Echoes before the timing starts: every connection's buffers have been filled a few times
@@ -200,10 +210,12 @@ Run RawRun(int links, int window, int body, int64_t messages) {
   counter.WaitFor(warm);
   Run run;
   const double cpu = ProcessCpuSeconds();
+  const double switches = ProcessSwitches();
   const auto start = Clock::now();
   counter.WaitFor(warm + messages);
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.cpu = ProcessCpuSeconds() - cpu;
+  run.switches = ProcessSwitches() - switches;
   sending = false;  // what is still in flight is left to the close
   stop = true;
   driver.join();
@@ -296,10 +308,12 @@ Run LinkRun(int links, int window, int body, int64_t messages) {
   const int64_t warm = WarmUp(links, window);
   counter.WaitFor(warm);
   const double cpu = ProcessCpuSeconds();
+  const double switches = ProcessSwitches();
   const auto start = Clock::now();
   counter.WaitFor(warm + messages);
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.cpu = ProcessCpuSeconds() - cpu;
+  run.switches = ProcessSwitches() - switches;
   sending = false;
   ReleaseLinkPool(clientPool);
   ReleaseLinkPool(serverPool);
@@ -339,7 +353,7 @@ void BM_Cell(benchmark::State& state) {
     state.SkipWithError("LINK_BENCH_ONLY is raw or link");
     return;
   }
-  std::vector<double> raw, link, ratios, rawCpu, linkCpu;
+  std::vector<double> raw, link, ratios, rawCpu, linkCpu, rawSwitches, linkSwitches;
   for (auto _ : state) {
     double timed = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -352,10 +366,12 @@ void BM_Cell(benchmark::State& state) {
       if (kinds.raw) {
         raw.push_back(double(kMessages) / r.seconds);
         rawCpu.push_back(r.cpu * 1e6 / double(kMessages));
+        rawSwitches.push_back(r.switches * 1000 / double(kMessages));
       }
       if (kinds.link) {
         link.push_back(double(kMessages) / l.seconds);
         linkCpu.push_back(l.cpu * 1e6 / double(kMessages));
+        linkSwitches.push_back(l.switches * 1000 / double(kMessages));
       }
       if (kinds.raw && kinds.link)
         ratios.push_back(r.seconds / l.seconds);
@@ -363,14 +379,17 @@ void BM_Cell(benchmark::State& state) {
     }
     state.SetIterationTime(timed);
   }
-  // Processor time per message, both ends and every thread: what load does not stretch.
+  // Processor time per message and context switches per thousand messages, both ends and
+  // every thread: what load stretches far less than time.
   if (kinds.raw) {
     state.counters["raw_per_s"] = Median(raw);
     state.counters["raw_cpu_us"] = Median(rawCpu);
+    state.counters["raw_csw_k"] = Median(rawSwitches);
   }
   if (kinds.link) {
     state.counters["link_per_s"] = Median(link);
     state.counters["link_cpu_us"] = Median(linkCpu);
+    state.counters["link_csw_k"] = Median(linkSwitches);
   }
   if (!ratios.empty()) {
     state.counters["ratio"] = Median(ratios);
