@@ -24,8 +24,8 @@ class CConnectPool final : public IConnectPool {
   static constexpr int kMaxAcceptCount = 20000;
   static constexpr int kMaxConnects = 10000;
 
-  // The most lanes a pool of this machine uses: one for each two processors, at most four
-  // (both ends of a busy exchange may run in one process), at least one.
+  // The most lanes a pool of this machine uses: one for each two processors (the threads
+  // that feed a pool's connections need processors too), at most four, at least one.
   static int DefaultLanes();
 
   explicit CConnectPool(int lanes = DefaultLanes());
