@@ -21,8 +21,14 @@ constexpr platform::net::DeadPeerDetection kDeadPeerDetection{
 
 }  // namespace
 
-CConnect::CConnect(CSocketManager* manager, CDispatcher* dispatcher, int role)
-    : manager_(manager), dispatcher_(dispatcher), role_(role) {}
+CConnect::CConnect(CSocketManager* manager, CDispatcher* dispatcher, int role, int lane)
+    : manager_(manager), dispatcher_(dispatcher), lane_(lane), role_(role) {}
+
+void CConnect::SetLane(int lane, CDispatcher* dispatcher) {
+  CAutoLock guard(lock_);
+  lane_.store(lane, std::memory_order_release);
+  dispatcher_.store(dispatcher, std::memory_order_release);
+}
 
 CConnect::~CConnect() {
   Reset();
@@ -133,7 +139,7 @@ void CConnect::Close() {
     if (finished_ && !closeHandedOut_) {
       closeHandedOut_ = true;
       CPacket* packet = new CPacket(this, closeKind_ < 0 ? PT_CLOSE_PASSIVE : closeKind_);
-      dispatcher_->Push(packet);
+      Dispatcher()->Push(packet);
     }
     return;
   }
@@ -176,7 +182,7 @@ bool CConnect::SendFilled(int len, FillFunction fill, void* context) {
                        status_.load());
     return false;
   }
-  const bool onDispatcher = dispatcher_->IsDispatcherThread();
+  const bool onDispatcher = Dispatcher()->IsDispatcherThread();
   char* staging = nullptr;
   if (!onDispatcher && !writeWatched_ && !flushPending_ && sendQueue_.Empty()) {
     // Nothing in flight: hand the bytes to the kernel straight away.
@@ -199,7 +205,7 @@ bool CConnect::SendFilled(int len, FillFunction fill, void* context) {
     // The rest waits for the socket.
     sendQueue_.Append(bytes + done, size_t(len) - done);
   } else if (onDispatcher && !writeWatched_ && sendQueue_.Empty() &&
-             (staging = dispatcher_->Stage(this, size_t(len))) != nullptr) {
+             (staging = Dispatcher()->Stage(this, size_t(len))) != nullptr) {
     // Sends made on the dispatcher are written after its current batch, so that the answers
     // to one read leave in one write; with nothing queued before them they wait in the
     // dispatcher's staging.
@@ -211,7 +217,7 @@ bool CConnect::SendFilled(int len, FillFunction fill, void* context) {
   }
   if (onDispatcher && !writeWatched_ && !flushPending_) {
     flushPending_ = true;
-    dispatcher_->AddPendingFlush(this);
+    Dispatcher()->AddPendingFlush(this);
   } else if (!writeWatched_ && !flushPending_) {
     WatchWriteLocked(true);
   }
@@ -225,7 +231,7 @@ void CConnect::FlushFromDispatcher() {
     UnstageLocked();  // for a closing connection's Finish
     return;
   }
-  const std::string_view staged = staged_ ? dispatcher_->TakeStaged(this) : std::string_view();
+  const std::string_view staged = staged_ ? Dispatcher()->TakeStaged(this) : std::string_view();
   staged_ = false;
   if (!FlushLocked(staged)) {
     MarkClosedLocked(PT_CLOSE_PASSIVE);
@@ -239,7 +245,7 @@ void CConnect::UnstageLocked() {
   if (!staged_)
     return;
   staged_ = false;
-  const std::string_view staged = dispatcher_->TakeStaged(this);
+  const std::string_view staged = Dispatcher()->TakeStaged(this);
   sendQueue_.Prepend(staged.data(), staged.size());
 }
 
@@ -260,7 +266,7 @@ void CConnect::SetReadPaused(bool paused) {
   // Out of the wait altogether while nothing is wanted from it: a hang-up would otherwise
   // be reported again and again until the callback comes.
   if (readPaused_ && !writeWatched_)
-    manager_->Unwatch(fd_);
+    manager_->Unwatch(this, fd_);
   else
     manager_->Watch(this, fd_, !readPaused_, writeWatched_);
 }
@@ -347,7 +353,7 @@ void CConnect::OnReadReady() {
 }
 
 void CConnect::ReadAndHandOver() {
-  char* const buffer = manager_->ReadBuffer();
+  char* const buffer = manager_->ReadBuffer(Lane());
   const int kept = msgEnd_ - msgStart_;
   if (kept > 0)
     memcpy(buffer, msgBuffer_ + msgStart_, size_t(kept));
@@ -398,7 +404,7 @@ CPacket* CConnect::Finish() {
     // dropped.
     if (closeKind_ == PT_CLOSE_ACTIVE)
       FlushLocked();
-    manager_->Unwatch(fd_);
+    manager_->Unwatch(this, fd_);
     platform::net::ShutdownWrite(fd_);
     platform::net::CloseSocket(fd_);
     fd_ = platform::net::kInvalidSocket;
@@ -422,9 +428,9 @@ void CConnect::SetCallback(IConnectCallback* callback) {
       CPacket* install = new CPacket(this, PT_SETCALLBACK);
       install->callback = callback;
       pendingCallbacks_.fetch_add(1, std::memory_order_acq_rel);
-      dispatcher_->Push(install);
+      Dispatcher()->Push(install);
       closeHandedOut_ = true;
-      dispatcher_->Push(new CPacket(this, closeKind_ < 0 ? PT_CLOSE_PASSIVE : closeKind_));
+      Dispatcher()->Push(new CPacket(this, closeKind_ < 0 ? PT_CLOSE_PASSIVE : closeKind_));
       return;
     }
     CLogThread::Writef(CLogThread::kWarning,
@@ -436,7 +442,7 @@ void CConnect::SetCallback(IConnectCallback* callback) {
   CPacket* install = new CPacket(this, PT_SETCALLBACK);
   install->callback = callback;
   pendingCallbacks_.fetch_add(1, std::memory_order_acq_rel);
-  dispatcher_->Push(install);
+  Dispatcher()->Push(install);
 }
 
 std::string CConnect::GetPeerIP() {
@@ -504,7 +510,7 @@ void CConnect::HandleSetCallback(IConnectCallback* callback) {
 void CConnect::Reset() {
   CAutoLock guard(lock_);
   if (fd_ != platform::net::kInvalidSocket) {
-    manager_->Unwatch(fd_);
+    manager_->Unwatch(this, fd_);
     platform::net::CloseSocket(fd_);
     fd_ = platform::net::kInvalidSocket;
   }

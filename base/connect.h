@@ -1,6 +1,7 @@
 // Base::CConnect: one TCP socket of the socket layer, outgoing, accepted or listening.
 //
-// Threads: IConnect methods from any thread; everything else on the dispatcher thread,
+// Threads: IConnect methods from any thread; everything else on the dispatcher thread of the
+// connection's lane (the dispatcher below),
 // either in the socket manager's readiness wait (Adopt, On*Ready, Finish) or while events
 // are handled (HandleSetCallback, FlushFromDispatcher). One lock guards the socket, the
 // status, the send side and the close state.
@@ -40,7 +41,7 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   static constexpr int kBufferSize = 20480;
   static constexpr int kReadSize = 65536;
 
-  CConnect(CSocketManager* manager, CDispatcher* dispatcher, int role);
+  CConnect(CSocketManager* manager, CDispatcher* dispatcher, int role, int lane = 0);
   ~CConnect() override;
 
   // IConnect, any thread.
@@ -52,6 +53,13 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   uint32_t GetPeerAddr() override;
 
   int Role() const { return role_; }
+  // The socket manager's lane (and its dispatcher) that serve this connection: every event
+  // of the connection runs there. Set while nobody uses the connection (before an accepted
+  // socket is adopted); under the lock, since an owner of an earlier connection of this
+  // object may still call it.
+  void SetLane(int lane, CDispatcher* dispatcher);
+  int Lane() const { return lane_.load(std::memory_order_acquire); }
+  CDispatcher* Dispatcher() const { return dispatcher_.load(std::memory_order_acquire); }
 
   // Caller's thread: the blocking outgoing connect (status 2 and reading on success).
   bool Connect(const char* ip, int port, uint64_t timeoutMs);
@@ -106,7 +114,8 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   void ReadAndHandOver();
 
   CSocketManager* const manager_;
-  CDispatcher* const dispatcher_;
+  std::atomic<CDispatcher*> dispatcher_;
+  std::atomic<int> lane_;
   const int role_;
 
   CCritSec lock_;  // everything below up to the I/O-thread section

@@ -1,7 +1,9 @@
 // The interfaces of the socket layer: a TCP connection (`Base::IConnect`), the callback that
 // receives its events (`Base::IConnectCallback`), the pool that opens and accepts
 // connections (`Base::IConnectPool`) and the pool's own callback
-// (`Base::IConnectPoolCallback`). Every callback runs on the pool's dispatcher thread.
+// (`Base::IConnectPoolCallback`). Every callback runs on a dispatcher thread of the pool: a
+// connection's events all on one, in their order; the pool callback's one call at a time. A
+// pool with few connections has one dispatcher; one with many spreads them over a few.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +35,7 @@ class IConnect {
   virtual uint32_t GetPeerAddr() = 0;
 };
 
-// Receives one connection's events, all on the dispatcher thread.
+// Receives one connection's events, all on its dispatcher thread.
 class IConnectCallback {
  public:
   virtual ~IConnectCallback() = default;
@@ -66,7 +68,8 @@ class IConnectPool {
   virtual IConnect* Connect(const char* ip, int port) = 0;
 };
 
-// The pool's events, on the dispatcher thread.
+// The pool's events, on a dispatcher thread, never two at once (OnIdle/OnTimer/OnSleep on
+// the first dispatcher; OnAccept and OnClose on the connection's).
 class IConnectPoolCallback {
  public:
   virtual ~IConnectPoolCallback() = default;

@@ -1,6 +1,8 @@
 #include "base/connect_pool.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 
 #include "base/connect.h"
 #include "base/dispatcher.h"
@@ -26,9 +28,13 @@ int Clamp(int value, int high) {
 }  // namespace
 
 IConnectPool* CreateConnectPool() {
+  return CreateConnectPool(CConnectPool::DefaultLanes());
+}
+
+IConnectPool* CreateConnectPool(int lanes) {
   CAutoLock guard(FactoryLock());
   ++g_poolCount;
-  return new CConnectPool();
+  return new CConnectPool(lanes);
 }
 
 void ReleaseConnectPool(IConnectPool* pool) {
@@ -38,21 +44,34 @@ void ReleaseConnectPool(IConnectPool* pool) {
   delete pool;
 }
 
-CConnectPool::CConnectPool()
-    : dispatcher_(new CDispatcher()), manager_(new CSocketManager(dispatcher_.get())) {}
+int CConnectPool::DefaultLanes() {
+  const int processors = int(std::thread::hardware_concurrency());
+  return std::clamp(processors / 2, 1, 4);
+}
+
+CConnectPool::CConnectPool(int lanes) {
+  std::vector<CDispatcher*> dispatchers;
+  for (int i = 0; i < std::max(1, lanes); ++i) {
+    dispatchers_.push_back(std::make_unique<CDispatcher>());
+    dispatchers.push_back(dispatchers_.back().get());
+  }
+  manager_ = std::make_unique<CSocketManager>(std::move(dispatchers));
+}
 
 CConnectPool::~CConnectPool() {
   Stop();
   // Also after a Start that failed half-way: threads first, then the sockets, then the
-  // dispatcher they point at.
+  // dispatchers they point at.
   manager_->StopIo();
-  // The sockets cannot go while a callback still runs on the dispatcher: wait for it.
-  while (!dispatcher_->StopDispatcher(1000))
-    CLogThread::Writef(CLogThread::kError,
-                       "Error: CConnectPool::~CConnectPool waiting for the dispatcher");
+  // The sockets cannot go while a callback still runs on a dispatcher: wait for it.
+  for (auto& dispatcher : dispatchers_) {
+    while (!dispatcher->StopDispatcher(1000))
+      CLogThread::Writef(CLogThread::kError,
+                         "Error: CConnectPool::~CConnectPool waiting for the dispatcher");
+  }
   manager_->CloseAll();
   manager_.reset();
-  dispatcher_.reset();
+  dispatchers_.clear();
 }
 
 int CConnectPool::GetState() const {
@@ -72,8 +91,10 @@ bool CConnectPool::Start(int listenPort, int acceptCount, int maxConnects) {
   CAutoLock guard(FactoryLock());
   if (state_ != kCallbackSet)
     return false;
-  dispatcher_->Attach(this, manager_.get());
-  dispatcher_->StartDispatcher();
+  for (size_t i = 0; i < dispatchers_.size(); ++i)
+    dispatchers_[i]->Attach(this, manager_.get(), int(i));
+  // The other lanes start with their first connection.
+  dispatchers_[0]->StartDispatcher();
   acceptCount_ = Clamp(acceptCount, kMaxAcceptCount);
   maxConnects_ = Clamp(maxConnects, kMaxConnects);
   if (!manager_->Open(listenPort, acceptCount_, maxConnects_))
@@ -88,7 +109,10 @@ void CConnectPool::Stop() {
     return;
   // No more socket events, then no more handling, then the sockets go.
   manager_->StopIo();
-  if (dispatcher_->StopDispatcher(500)) {
+  bool stopped = true;
+  for (auto& dispatcher : dispatchers_)
+    stopped = dispatcher->StopDispatcher(500) && stopped;
+  if (stopped) {
     manager_->CloseAll();
   } else {
     // A callback still runs on the dispatcher: its connections stay as they are rather
@@ -116,35 +140,41 @@ IConnect* CConnectPool::Connect(const char* ip, int port) {
 
 void CConnectPool::AddBlockedIP(const char* ip) {
   if (ip)
-    dispatcher_->AddBlockedIP(ip);
+    dispatchers_[0]->AddBlockedIP(ip);
 }
 
 void CConnectPool::RemoveBlockedIP(const char* ip) {
-  dispatcher_->RemoveBlockedIP(ip);
+  dispatchers_[0]->RemoveBlockedIP(ip);
 }
 
 bool CConnectPool::OnIdle() {
+  std::lock_guard<std::recursive_mutex> guard(callbackLock_);
   return callback_ ? callback_->OnIdle() : false;
 }
 
 void CConnectPool::OnTimer() {
+  std::lock_guard<std::recursive_mutex> guard(callbackLock_);
   if (callback_)
     callback_->OnTimer();
 }
 
 void CConnectPool::OnSleep() {
+  std::lock_guard<std::recursive_mutex> guard(callbackLock_);
   if (callback_)
     callback_->OnSleep();
 }
 
 void CConnectPool::OnAccept(IConnect* connection) {
+  std::lock_guard<std::recursive_mutex> guard(callbackLock_);
   if (callback_)
     callback_->OnAccept(connection);
 }
 
 void CConnectPool::OnClose(IConnect* connection, bool active, bool notifyCallback) {
-  if (notifyCallback && callback_)
+  if (notifyCallback && callback_) {
+    std::lock_guard<std::recursive_mutex> guard(callbackLock_);
     callback_->OnClose(connection, active);
+  }
   manager_->Release(static_cast<CConnect*>(connection));
 }
 

@@ -18,9 +18,10 @@ CDispatcher::~CDispatcher() {
   StopDispatcher(1000);
 }
 
-void CDispatcher::Attach(CConnectPool* pool, CSocketManager* sockets) {
+void CDispatcher::Attach(CConnectPool* pool, CSocketManager* sockets, int lane) {
   pool_ = pool;
   sockets_ = sockets;
+  lane_ = lane;
   lastSecond_ = platform::GetClock().TickMs() / 1000;
 }
 
@@ -50,7 +51,7 @@ void CDispatcher::WakeLocked() {
   // The dispatcher itself looks at the queue before it waits again.
   if (sleeping_ && sockets_ && !IsDispatcherThread()) {
     sleeping_ = false;
-    sockets_->Wake();
+    sockets_->Wake(lane_);
   }
 }
 
@@ -128,7 +129,9 @@ int CDispatcher::Run() {
   threadId_ = std::this_thread::get_id();
   platform::Clock& clock = platform::GetClock();
   // A manual clock does not move in real time: have every Advance wake the wait below.
-  platform::ManualClock* manual = dynamic_cast<platform::ManualClock*>(&clock);
+  // Only the first lane keeps the pool's time.
+  const bool primary = lane_ == 0;
+  platform::ManualClock* manual = primary ? dynamic_cast<platform::ManualClock*>(&clock) : nullptr;
   int listener = manual ? manual->AddListener([this] {
     std::lock_guard<std::mutex> guard(queueMutex_);
     WakeLocked();
@@ -140,13 +143,13 @@ int CDispatcher::Run() {
       if (stop_)
         break;
     }
-    if (pool_->OnIdle()) {
+    if (primary && pool_->OnIdle()) {
       // Looping again at once must not starve the sockets: look at them without waiting.
-      sockets_->PollOnce(0);
+      sockets_->PollOnce(lane_, 0);
       continue;
     }
-    const uint64_t now = clock.TickMs();
-    if (now / 1000 != lastSecond_) {
+    const uint64_t now = primary ? clock.TickMs() : 0;
+    if (primary && now / 1000 != lastSecond_) {
       lastSecond_ = now / 1000;
       pool_->OnTimer();
       FlushPending();
@@ -164,7 +167,8 @@ int CDispatcher::Run() {
       continue;
     }
     FlushPending();
-    pool_->OnSleep();
+    if (primary)
+      pool_->OnSleep();
     // Nothing queued: wait for the sockets, a pushed event or the next second.
     {
       std::lock_guard<std::mutex> guard(queueMutex_);
@@ -174,8 +178,9 @@ int CDispatcher::Run() {
     }
     const uint64_t due = (lastSecond_ + 1) * 1000;
     const uint64_t left = due > now ? due - now : 0;
-    // Real milliseconds for the system clock; a manual clock's Advance wakes us sooner.
-    sockets_->PollOnce(int(std::min<uint64_t>(left, 1000)));
+    // Real milliseconds for the system clock; a manual clock's Advance wakes us sooner. The
+    // other lanes have no timer to keep: they wait for their sockets or a push alone.
+    sockets_->PollOnce(lane_, primary ? int(std::min<uint64_t>(left, 1000)) : -1);
     std::lock_guard<std::mutex> guard(queueMutex_);
     sleeping_ = false;
   }

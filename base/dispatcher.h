@@ -1,9 +1,11 @@
-// Base::CDispatcher: the thread "dispatcher" on which every callback of the socket layer
-// runs. Events arrive in one queue (from the socket manager and from callers) and are
-// handled in order; when the queue is empty the thread waits for socket readiness through
-// the socket manager (which hands received bytes to their callbacks as it reads them), and
-// the pool's OnTimer runs about once a second of the process clock (a test's manual clock
-// wakes the wait whenever it is advanced).
+// Base::CDispatcher: a thread "dispatcher" on which the socket layer's callbacks run. A pool
+// has one for each of its lanes (see CSocketManager): every event of a connection runs on
+// the dispatcher of the connection's lane, and the pool's own OnIdle/OnTimer/OnSleep on the
+// first lane's. Events arrive in one queue (from the socket manager and from callers) and
+// are handled in order; when the queue is empty the thread waits for its lane's socket
+// readiness through the socket manager (which hands received bytes to their callbacks as it
+// reads them), and on the first lane the pool's OnTimer runs about once a second of the
+// process clock (a test's manual clock wakes the wait whenever it is advanced).
 //
 // Push and the blocked-address set are safe from any thread; Run is the worker.
 #pragma once
@@ -34,13 +36,15 @@ class CDispatcher final : public CThread {
   ~CDispatcher() override;
 
   // Before Start: the pool whose OnIdle/OnTimer/OnAccept/OnClose receive the events and
-  // the sockets to wait for; the second of the last timer call is set to now.
-  void Attach(CConnectPool* pool, CSocketManager* sockets);
+  // the sockets to wait for, those of `lane`; the second of the last timer call is set to
+  // now. Only lane 0 runs the pool's idle, timer and sleep calls.
+  void Attach(CConnectPool* pool, CSocketManager* sockets, int lane = 0);
   // Starts / stops the worker (Stop wakes it first). Stop drops the events still queued.
   bool StartDispatcher();
   bool StopDispatcher(uint64_t timeoutMs);
 
-  // Any thread: appends packets in order and wakes the worker.
+  // Any thread: appends packets in order and wakes the worker (once while it waits: a push
+  // to a dispatcher already woken or awake writes nothing).
   void Push(CPacket* packet);
   void Push(PacketQueue& packets);
 
@@ -74,6 +78,7 @@ class CDispatcher final : public CThread {
 
   CConnectPool* pool_ = nullptr;
   CSocketManager* sockets_ = nullptr;
+  int lane_ = 0;
   std::mutex queueMutex_;  // the queue, stop_ and sleeping_
   PacketQueue queue_;
   bool stop_ = false;

@@ -10,8 +10,43 @@
 
 namespace Base {
 
-CSocketManager::CSocketManager(CDispatcher* dispatcher)
-    : dispatcher_(dispatcher), readBuffer_(new char[CConnect::kReadSize]) {}
+CSocketManager::Lane::Lane(CDispatcher* d)
+    : dispatcher(d), readBuffer(new char[CConnect::kReadSize]) {}
+
+CSocketManager::CSocketManager(std::vector<CDispatcher*> dispatchers) {
+  for (CDispatcher* dispatcher : dispatchers)
+    lanes_.push_back(std::make_unique<Lane>(dispatcher));
+}
+
+void CSocketManager::Wake(int lane) {
+  lanes_[size_t(lane)]->poller.Wake();
+}
+
+int CSocketManager::TakeLaneLocked() {
+  int total = 0;
+  for (const auto& lane : lanes_)
+    total += lane->connections;
+  const int open = std::min(int(lanes_.size()), 1 + total / kConnectionsPerLane);
+  int best = 0;
+  for (int i = 1; i < open; ++i) {
+    if (lanes_[size_t(i)]->connections < lanes_[size_t(best)]->connections)
+      best = i;
+  }
+  Lane& lane = *lanes_[size_t(best)];
+  ++lane.connections;
+  // The first lane's dispatcher runs from the pool's start; the others from their first
+  // connection on (a thread that cannot start leaves its connections waiting, as a pool
+  // whose dispatcher did not start does).
+  if (best != 0 && !lane.dispatcher->IsRunning())
+    lane.dispatcher->StartDispatcher();
+  return best;
+}
+
+void CSocketManager::GiveBackLaneLocked(CConnect* connection) {
+  Lane& lane = *lanes_[size_t(connection->Lane())];
+  if (lane.connections > 0)
+    --lane.connections;
+}
 
 CSocketManager::~CSocketManager() {
   StopIo();
@@ -31,7 +66,7 @@ bool CSocketManager::Open(int listenPort, int acceptCount, int maxConnects) {
   }
   if (listenPort <= 0)
     return true;
-  CConnect* listen = new CConnect(this, dispatcher_, CConnect::kRoleListening);
+  CConnect* listen = new CConnect(this, lanes_[0]->dispatcher, CConnect::kRoleListening);
   if (!listen->Listen(listenPort)) {
     delete listen;
     return false;
@@ -53,8 +88,9 @@ bool CSocketManager::Open(int listenPort, int acceptCount, int maxConnects) {
 void CSocketManager::SetListenWatched(bool watched) {
   if (!listen_ || watched == listenWatched_)
     return;
-  bool ok = watched ? poller_.Add(listen_->ListenFd(), listen_, true, false)
-                    : poller_.Remove(listen_->ListenFd());
+  platform::net::Poller& poller = lanes_[0]->poller;
+  bool ok = watched ? poller.Add(listen_->ListenFd(), listen_, true, false)
+                    : poller.Remove(listen_->ListenFd());
   if (ok)
     listenWatched_ = watched;
 }
@@ -91,26 +127,34 @@ void CSocketManager::CloseAll() {
   }
   outgoing_.clear();
   outgoingCount_ = 0;
-  std::lock_guard<std::mutex> finishGuard(finishMutex_);
-  finishQueue_.clear();
+  for (auto& lane : lanes_) {
+    lane->connections = 0;
+    std::lock_guard<std::mutex> finishGuard(lane->finishMutex);
+    lane->finishQueue.clear();
+  }
 }
 
 CConnect* CSocketManager::ConnectOutgoing(const char* ip, int port) {
+  int lane;
   {
     CAutoLock guard(lock_);
     if (!open_ || maxConnects_ <= 0 || outgoingCount_ >= maxConnects_)
       return nullptr;
     ++outgoingCount_;  // the slot is held while the connect blocks, without the lock
+    lane = TakeLaneLocked();
   }
-  CConnect* connection = new CConnect(this, dispatcher_, CConnect::kRoleOutgoing);
+  CConnect* connection =
+      new CConnect(this, lanes_[size_t(lane)]->dispatcher, CConnect::kRoleOutgoing, lane);
   bool connected = connection->Connect(ip, port, kConnectTimeoutMs);
   CAutoLock guard(lock_);
   if (connected && open_) {
     outgoing_.push_back(connection);
     return connection;
   }
-  if (open_)
+  if (open_) {
     --outgoingCount_;
+    GiveBackLaneLocked(connection);
+  }
   if (connected) {
     // The pool stopped meanwhile. The dispatcher may still be waiting on this socket: it
     // closes it (or the manager's destruction does), and the object stays until then.
@@ -123,7 +167,7 @@ CConnect* CSocketManager::ConnectOutgoing(const char* ip, int port) {
 }
 
 void CSocketManager::Release(CConnect* connection) {
-  dispatcher_->ForgetPendingFlush(connection);
+  connection->Dispatcher()->ForgetPendingFlush(connection);
   connection->Reset();
   CAutoLock guard(lock_);
   if (connection->Role() == CConnect::kRoleOutgoing) {
@@ -131,6 +175,7 @@ void CSocketManager::Release(CConnect* connection) {
     if (it != outgoing_.end()) {
       outgoing_.erase(it);
       --outgoingCount_;
+      GiveBackLaneLocked(connection);
       delete connection;
     }
     return;
@@ -139,33 +184,36 @@ void CSocketManager::Release(CConnect* connection) {
   if (it == acceptedLive_.end())
     return;
   acceptedLive_.erase(it);
+  GiveBackLaneLocked(connection);
   acceptFree_.push_back(connection);
   // A place is free again: accept the next waiting peer.
   if (open_ && int(acceptedLive_.size()) < acceptCount_) {
     SetListenWatched(true);
-    poller_.Wake();
+    lanes_[0]->poller.Wake();
   }
 }
 
 void CSocketManager::RequestFinish(CConnect* connection) {
+  Lane& lane = *lanes_[size_t(connection->Lane())];
   {
-    std::lock_guard<std::mutex> guard(finishMutex_);
-    finishQueue_.push_back(connection);
+    std::lock_guard<std::mutex> guard(lane.finishMutex);
+    lane.finishQueue.push_back(connection);
   }
-  poller_.Wake();
+  lane.poller.Wake();
 }
 
 bool CSocketManager::Watch(CConnect* connection, int fd, bool read, bool write) {
+  platform::net::Poller& poller = lanes_[size_t(connection->Lane())]->poller;
   // Modify first: most calls change a socket already watched.
-  return poller_.Modify(fd, connection, read, write) || poller_.Add(fd, connection, read, write);
+  return poller.Modify(fd, connection, read, write) || poller.Add(fd, connection, read, write);
 }
 
-bool CSocketManager::Unwatch(int fd) {
-  return poller_.Remove(fd);
+bool CSocketManager::Unwatch(CConnect* connection, int fd) {
+  return lanes_[size_t(connection->Lane())]->poller.Remove(fd);
 }
 
 bool CSocketManager::IsBlocked(const std::string& ip) {
-  return dispatcher_->IsBlocked(ip);
+  return lanes_[0]->dispatcher->IsBlocked(ip);
 }
 
 void CSocketManager::AcceptPending() {
@@ -187,20 +235,25 @@ void CSocketManager::AcceptPending() {
       connection = acceptFree_.back();
       acceptFree_.pop_back();
     } else {
-      connection = new CConnect(this, dispatcher_, CConnect::kRoleAccepted);
+      connection = new CConnect(this, lanes_[0]->dispatcher, CConnect::kRoleAccepted);
     }
+    const int lane = TakeLaneLocked();
+    connection->SetLane(lane, lanes_[size_t(lane)]->dispatcher);
     acceptedLive_.push_back(connection);
-    // A blocked peer is closed before anything but its close reaches the dispatcher.
+    // A blocked peer is closed before anything but its close reaches the dispatcher. The
+    // accept goes through the connection's own lane, so that it comes before its close.
     if (connection->Adopt(fd, peer))
-      dispatcher_->Push(new CPacket(connection, PT_ACCEPT));
+      connection->Dispatcher()->Push(new CPacket(connection, PT_ACCEPT));
   }
   // Full: leave further peers in the backlog until a place is released.
   SetListenWatched(false);
 }
 
-void CSocketManager::PollOnce(int timeoutMs) {
-  poller_.Wait(events_, timeoutMs);
-  for (const auto& event : events_) {
+void CSocketManager::PollOnce(int laneIndex, int timeoutMs) {
+  Lane& lane = *lanes_[size_t(laneIndex)];
+  CDispatcher* const dispatcher = lane.dispatcher;
+  lane.poller.Wait(lane.events, timeoutMs);
+  for (const auto& event : lane.events) {
     CConnect* connection = static_cast<CConnect*>(event.token);
     if (connection->Role() == CConnect::kRoleListening) {
       AcceptPending();
@@ -210,22 +263,22 @@ void CSocketManager::PollOnce(int timeoutMs) {
       connection->OnReadReady();
       // The answers to this read leave now, not after every other connection's read: a
       // peer waiting for them would otherwise wait for all of those too.
-      dispatcher_->FlushPending();
+      dispatcher->FlushPending();
     }
     if (event.writable)
       connection->OnWriteReady();
   }
   {
-    std::lock_guard<std::mutex> guard(finishMutex_);
-    finishing_.swap(finishQueue_);
+    std::lock_guard<std::mutex> guard(lane.finishMutex);
+    lane.finishing.swap(lane.finishQueue);
   }
   PacketQueue closes;
-  for (CConnect* connection : finishing_) {
+  for (CConnect* connection : lane.finishing) {
     if (CPacket* close = connection->Finish())
       closes.Push(close);
   }
-  finishing_.clear();
+  lane.finishing.clear();
   // Close events go last, after every event of this round.
-  dispatcher_->Push(closes);
+  dispatcher->Push(closes);
 }
 }  // namespace Base

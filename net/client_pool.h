@@ -26,7 +26,7 @@
 #include "net/clients.h"
 #include "net/link_interfaces.h"
 
-class CPool : public ILinkPoolCallback {
+class CPool : public ILinkPoolCallback, public IClientRegistry {
  public:
   CPool() = default;
   ~CPool() override;
@@ -77,9 +77,9 @@ class CPool : public ILinkPoolCallback {
   void SetAreaId(int32_t areaId);
   int32_t AreaId() const;
 
-  // Called by a client whose link has ended, before it deletes itself: forgets it when it
-  // is still the registered one. Link thread.
-  void Forget(CServerClient* client);
+  // IClientRegistry: called by a client whose link has ended, before it deletes itself:
+  // forgets it when it is still the registered one. Link thread.
+  void Forget(CServerClient* client) override;
 
   // ILinkPoolCallback (dispatcher thread).
   bool OnIdle() override { return false; }

@@ -1,12 +1,11 @@
 #include "net/clients.h"
 
 #include "base/log_thread.h"
-#include "net/client_pool.h"
 #include "platform/ui/message_queue.h"
 #include "protocol/msg_ids.h"
 
-CServerClient::CServerClient(ClientKind kind, CPool* registry, platform::WindowHandle window,
-                             int32_t roomId)
+CServerClient::CServerClient(ClientKind kind, IClientRegistry* registry,
+                             platform::WindowHandle window, int32_t roomId)
     : kind_(kind), registry_(registry), window_(window), roomId_(roomId) {}
 
 CServerClient::~CServerClient() = default;

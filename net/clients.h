@@ -29,7 +29,18 @@
 #include "platform/ui/types.h"
 #include "protocol/msg_client.h"
 
-class CPool;
+class CServerClient;
+
+// What a client asks of the registry that holds it (the registry `CPool` implements it).
+class IClientRegistry {
+ public:
+  // Called by a client whose link has ended, before it deletes itself: forgets it when it
+  // is still the registered one. Link thread.
+  virtual void Forget(CServerClient* client) = 0;
+
+ protected:
+  ~IClientRegistry() = default;
+};
 
 // Client kinds: the wParam of message 1026 and the kind of a connect request.
 enum ClientKind : int32_t {
@@ -77,13 +88,13 @@ struct NetEventInfo {
 class CServerClient : public ILinkCallback {
  public:
   // `registry` is the registry that will hold the client; `window` receives 1025/1026.
-  CServerClient(ClientKind kind, CPool* registry, platform::WindowHandle window,
+  CServerClient(ClientKind kind, IClientRegistry* registry, platform::WindowHandle window,
                 int32_t roomId = 0);
   ~CServerClient() override;
 
   ClientKind Kind() const { return kind_; }
   int32_t RoomId() const { return roomId_; }
-  CPool* Registry() const { return registry_; }
+  IClientRegistry* Registry() const { return registry_; }
   platform::WindowHandle Window() const { return window_; }
 
   // The link this client is the callback of; null once the link is gone. Any thread.
@@ -127,7 +138,7 @@ class CServerClient : public ILinkCallback {
 
  private:
   const ClientKind kind_;
-  CPool* const registry_;
+  IClientRegistry* const registry_;
   const platform::WindowHandle window_;
   const int32_t roomId_;
   std::recursive_mutex linkGate_;  // held while the link is closed or forgotten
@@ -154,7 +165,7 @@ class CAuthClient : public CServerClient, public IAuthMsgClient {
     int32_t param2 = 0;
   };
 
-  CAuthClient(CPool* registry, platform::WindowHandle window)
+  CAuthClient(IClientRegistry* registry, platform::WindowHandle window)
       : CServerClient(CLIENT_AUTH, registry, window) {}
 
   // User-interface thread. Sends every queued message, in order, while the client has a
@@ -181,7 +192,7 @@ class CAuthClient : public CServerClient, public IAuthMsgClient {
 
 class CLobbyClient : public CServerClient, public IMsgClient {
  public:
-  CLobbyClient(CPool* registry, platform::WindowHandle window)
+  CLobbyClient(IClientRegistry* registry, platform::WindowHandle window)
       : CServerClient(CLIENT_LOBBY, registry, window) {}
   bool IsConnected() const override { return LinkUp(); }
   bool SendPacket(int32_t id, const char* body, int32_t len) override {
@@ -194,7 +205,7 @@ class CLobbyClient : public CServerClient, public IMsgClient {
 
 class CSignUpClient : public CServerClient, public IMsgClient {
  public:
-  CSignUpClient(CPool* registry, platform::WindowHandle window)
+  CSignUpClient(IClientRegistry* registry, platform::WindowHandle window)
       : CServerClient(CLIENT_SIGNUP, registry, window) {}
   bool IsConnected() const override { return LinkUp(); }
   bool SendPacket(int32_t id, const char* body, int32_t len) override {
@@ -208,7 +219,7 @@ class CSignUpClient : public CServerClient, public IMsgClient {
 // A room's game server (also a match room's).
 class CGameClient : public CServerClient, public IMsgClient {
  public:
-  CGameClient(CPool* registry, platform::WindowHandle window, int32_t roomId)
+  CGameClient(IClientRegistry* registry, platform::WindowHandle window, int32_t roomId)
       : CServerClient(CLIENT_GAME, registry, window, roomId) {}
   bool IsConnected() const override { return LinkUp(); }
   bool SendPacket(int32_t id, const char* body, int32_t len) override {

@@ -3,12 +3,38 @@
 #include <cstring>
 
 #include "base/log_thread.h"
-#include "net/indir_pool.h"
 #include "net/link_interfaces.h"
 #include "protocol/bin_stream.h"
 #include "utility/crypto/xor_scrambler.h"
 
-CIndirClient::CIndirClient(CIndirPool* pool, Base::IConnect* socket, bool accepted,
+namespace {
+
+// The link whose received bytes this thread is handing over, if any. A pool's links may be
+// served by several dispatchers, so the mark is the link's, not the engine's: another link's
+// socket may be taken away by its own dispatcher meanwhile.
+thread_local const CIndirClient* t_delivering = nullptr;
+
+// Marks the link for as long as it lives.
+class DeliveryScope {
+ public:
+  explicit DeliveryScope(const CIndirClient* client) : previous_(t_delivering) {
+    t_delivering = client;
+  }
+  ~DeliveryScope() { t_delivering = previous_; }
+  DeliveryScope(const DeliveryScope&) = delete;
+  DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+ private:
+  const CIndirClient* const previous_;
+};
+
+}  // namespace
+
+bool CIndirClient::IsDelivering() const {
+  return t_delivering == this;
+}
+
+CIndirClient::CIndirClient(ILinkEngine* pool, Base::IConnect* socket, bool accepted,
                            int reconnectCount, const char* ip, int port)
     : pool_(pool),
       accepted_(accepted),
@@ -47,7 +73,7 @@ int CIndirClient::OnMsg(const char* data, int len) {
   // the read has just brought into the cache.
   if (stopped_)
     return len;  // closing: what follows a fault is not read
-  const CIndirPool::DeliveryScope delivering(pool_);
+  const DeliveryScope delivering(this);
   const LinkKey* key = Key();
   if (!key)
     return 0;

@@ -2,9 +2,13 @@
 // packets of its socket, runs the version handshake and the heartbeat flags, and hands
 // application messages to the link's callback.
 //
-// Threads: OnOpen/OnClose/OnMsg on the dispatcher, which alone parses (no lock is held while
-// the application's callbacks run); the socket pointer and reconnect count under the socket
+// Threads: OnOpen/OnClose/OnMsg on its socket's dispatcher, which alone parses (no lock is held
+// while the application's callbacks run); the socket pointer and reconnect count under the socket
 // lock (any thread); the reconnect state under the engine's reconnect lock.
+//
+// ILinkEngine is what a link's two halves (this client and its CLink) ask of the engine that
+// owns them; the engine (CIndirPool) implements it, so that neither half needs the engine's
+// own header.
 #pragma once
 
 #include <atomic>
@@ -19,7 +23,7 @@
 #include "base/memory_pool.h"
 #include "net/packet_header.h"
 
-class CIndirPool;
+class CIndirClient;
 class ILinkCallback;
 
 // The protocol version and scrambling key a link uses once its callback is set.
@@ -27,6 +31,20 @@ struct LinkKey {
   LinkKey(int32_t v, std::string k) : version(v), key(std::move(k)) {}
   int32_t version;
   std::string key;  // bodies are scrambled with XorBuffer and this key
+};
+
+// The engine's operations on one of its links; each from any thread unless it says otherwise.
+class ILinkEngine {
+ public:
+  virtual ~ILinkEngine() = default;
+
+  virtual bool SendPacket(CIndirClient* client, short type, const void* body, int len,
+                          int64_t param1, int64_t param2) = 0;
+  virtual bool SendVersion(CIndirClient* client) = 0;
+  virtual void CloseClient(CIndirClient* client) = 0;
+  virtual void SetClientCallback(CIndirClient* client, ILinkCallback* callback) = 0;
+  // A client's socket closed (dispatcher).
+  virtual void OnClientClosed(CIndirClient* client, bool active) = 0;
 };
 
 class CIndirClient final : public Base::IConnectCallback,
@@ -43,7 +61,7 @@ class CIndirClient final : public Base::IConnectCallback,
     kRemoving,  // its removal has been decided; only the decider touches it
   };
 
-  CIndirClient(CIndirPool* pool, Base::IConnect* socket, bool accepted, int reconnectCount,
+  CIndirClient(ILinkEngine* pool, Base::IConnect* socket, bool accepted, int reconnectCount,
                const char* ip, int port);
   ~CIndirClient() override = default;
 
@@ -57,6 +75,10 @@ class CIndirClient final : public Base::IConnectCallback,
   // Null until the link's callback is set.
   const LinkKey* Key() const { return key_.load(std::memory_order_acquire); }
   void SetKey(int32_t version, const std::string& key);
+  // True while this thread hands this link's received bytes to it: that is its socket's
+  // dispatcher, the one thread that ever takes the socket away, so sends made from there (the
+  // answers to what arrived) read the socket without the socket lock.
+  bool IsDelivering() const;
   bool IsAccepted() const { return accepted_; }
   bool IsHandshaken() const { return handshaken_.load(std::memory_order_acquire); }
   ILinkCallback* Callback() const { return callback_.load(std::memory_order_acquire); }
@@ -70,7 +92,7 @@ class CIndirClient final : public Base::IConnectCallback,
   void OnRecvVersion(const LinkKey& key, const char* body, int len);
   void OnRecvCheckAct(const char* body, int len);
 
-  CIndirPool* const pool_;
+  ILinkEngine* const pool_;
   const bool accepted_;
   const int port_;
   char address_[kMaxAddressText + 1] = {};

@@ -5,8 +5,8 @@
 
 #include "base/log_thread.h"
 #include "net/indir_client.h"
+#include "net/link.h"
 #include "net/link_interfaces.h"
-#include "net/link_pool.h"
 #include "net/packet_header.h"
 #include "platform/clock.h"
 #include "protocol/bin_stream.h"
@@ -21,18 +21,7 @@ uint64_t NowSecond() {
 // Engines alive: the free lists of links are shared, so only the last one empties them.
 std::atomic<int> g_engines{0};
 
-// The engine whose dispatcher is delivering received bytes on this thread, if any.
-thread_local const CIndirPool* t_delivering = nullptr;
-
 }  // namespace
-
-CIndirPool::DeliveryScope::DeliveryScope(const CIndirPool* engine) : previous_(t_delivering) {
-  t_delivering = engine;
-}
-
-CIndirPool::DeliveryScope::~DeliveryScope() {
-  t_delivering = previous_;
-}
 
 CIndirPool::CIndirPool(Base::IConnectPool* socketPool)
     : CThread(std::string()), socketPool_(socketPool), lastPassSecond_(NowSecond()) {
@@ -140,8 +129,8 @@ bool CIndirPool::SendPacket(CIndirClient* client, short type, const void* body, 
   packet.header.param2 = param2;
   packet.body = body;
   packet.key = &key->key;
-  if (t_delivering == this) {
-    // This engine's dispatcher, which alone takes sockets away: the socket stays meanwhile.
+  if (client->IsDelivering()) {
+    // The link's own dispatcher, which alone takes its socket away: it stays meanwhile.
     Base::IConnect* socket = client->socket_.load(std::memory_order_acquire);
     return socket && socket->SendFilled(PacketHeader::kSize + len, Packet::Fill, &packet);
   }

@@ -18,14 +18,16 @@
 #include "base/connect_interfaces.h"
 #include "base/lock.h"
 #include "base/thread.h"
+#include "net/indir_client.h"
 
-class CIndirClient;
 class CLink;
 class ILinkCallback;
 class ILinkPoolCallback;
 struct ReConnectPacket;
 
-class CIndirPool final : public Base::IConnectPoolCallback, public Base::CThread {
+class CIndirPool final : public Base::IConnectPoolCallback,
+                         public Base::CThread,
+                         public ILinkEngine {
  public:
   static constexpr int kDefaultReconnectSeconds = 30;
   static constexpr int kHandshakeCheckSeconds = 6;
@@ -49,36 +51,22 @@ class CIndirPool final : public Base::IConnectPoolCallback, public Base::CThread
   // Any thread; blocks while the socket layer connects.
   CLink* Connect(const char* ip, int port, int reconnectCount);
 
-  // Marks this thread as the engine's dispatcher handing received bytes to its links, for
-  // as long as it lives: sends made from there (the answers to what arrived) read the
-  // link's socket without its lock, since only that thread ever takes a socket away.
-  class DeliveryScope {
-   public:
-    explicit DeliveryScope(const CIndirPool* engine);
-    ~DeliveryScope();
-    DeliveryScope(const DeliveryScope&) = delete;
-    DeliveryScope& operator=(const DeliveryScope&) = delete;
-
-   private:
-    const CIndirPool* const previous_;
-  };
-
-  // Operations of CLink, any thread.
+  // ILinkEngine, any thread.
   bool SendPacket(CIndirClient* client, short type, const void* body, int len, int64_t param1,
-                  int64_t param2);
-  bool SendVersion(CIndirClient* client);
+                  int64_t param2) override;
+  bool SendVersion(CIndirClient* client) override;
+  void CloseClient(CIndirClient* client) override;
+  void SetClientCallback(CIndirClient* client, ILinkCallback* callback) override;
+  // A client's socket closed (dispatcher).
+  void OnClientClosed(CIndirClient* client, bool active) override;
+
   bool SendHeartbeat(CIndirClient* client);
-  void CloseClient(CIndirClient* client);
-  void SetClientCallback(CIndirClient* client, ILinkCallback* callback);
 
   // Base::IConnectPoolCallback, dispatcher thread.
   bool OnIdle() override;
   void OnTimer() override;
   void OnAccept(Base::IConnect* connection) override;
   void OnClose(Base::IConnect* connection, bool active) override;
-
-  // A client's socket closed (dispatcher).
-  void OnClientClosed(CIndirClient* client, bool active);
 
   // The reconnect worker.
   int Run() override;

@@ -2,9 +2,11 @@
 // (`ILinkPool`), the links it opens or accepts (`ILink`), and the two callbacks that receive
 // their events (`ILinkCallback`, `ILinkPoolCallback`).
 //
-// Callbacks arrive on the socket layer's dispatcher thread, except OnClose(false, false)
-// after the last failed reconnect (reconnect worker) and OnClose(true, false) from Close()
-// on a link waiting for a reconnect (the caller's thread).
+// Callbacks arrive on the socket layer's dispatcher thread of the link's connection (each
+// link's in order on one thread; a pool with many links may serve them on a few threads, a
+// pool of a handful on one), except OnClose(false, false) after the last failed reconnect
+// (reconnect worker) and OnClose(true, false) from Close() on a link waiting for a
+// reconnect (the caller's thread). The pool callback's calls come one at a time.
 #pragma once
 
 #include <cstdint>

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include <sys/resource.h>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -108,17 +110,45 @@ struct Counter {
 // One thread echoes every connection of `fds` through one poller, as a pool's dispatcher
 // serves all of its links; another keeps `window` messages in flight on each connection,
 // sending the next one as each echo is complete.
-// Seconds for `messages` echoes after the warm-up (0 on failure), and the processor seconds
-// the process spent meanwhile (every thread).
+// Seconds for at least `messages` echoes after the warm-up (0 on failure), how many echoes
+// those seconds saw, and the processor seconds the process spent meanwhile (every thread).
 struct Run {
   double seconds = 0;
+  double messages = 0;
   double cpu = 0;
+  double switches = 0;  // context switches of the process's threads, both kinds
 };
 
 double ProcessCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Every thread's context switches so far, those it asked for (waits) and those it was made to.
+double ProcessSwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_nvcsw) + double(usage.ru_nivcsw);
+}
+
+// Times at least `messages` echoes. The count is read with the clock at both ends: a late
+// wake-up of this thread after the warm-up or at the end then counts the echoes that went
+// meanwhile, instead of crediting them to no time (a fast run of a few milliseconds was
+// otherwise measured short by as long as this thread took to wake).
+Run TimeEchoes(Counter& counter, int64_t messages) {
+  Run run;
+  const double cpu = ProcessCpuSeconds();
+  const double switches = ProcessSwitches();
+  const auto start = Clock::now();
+  const int64_t first = counter.done.load(std::memory_order_acquire);
+  counter.WaitFor(first + messages);
+  const int64_t last = counter.done.load(std::memory_order_acquire);
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.messages = double(last - first);
+  run.cpu = ProcessCpuSeconds() - cpu;
+  run.switches = ProcessSwitches() - switches;
+  return run;
 }
 
 // Echoes before the timing starts: every connection's buffers have been filled a few times
@@ -198,12 +228,7 @@ Run RawRun(int links, int window, int body, int64_t messages) {
       WriteAll(fd, out.data(), size);
   const int64_t warm = WarmUp(links, window);
   counter.WaitFor(warm);
-  Run run;
-  const double cpu = ProcessCpuSeconds();
-  const auto start = Clock::now();
-  counter.WaitFor(warm + messages);
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  run.cpu = ProcessCpuSeconds() - cpu;
+  Run run = TimeEchoes(counter, messages);
   sending = false;  // what is still in flight is left to the close
   stop = true;
   driver.join();
@@ -295,11 +320,7 @@ Run LinkRun(int links, int window, int body, int64_t messages) {
       c->link->Send(100, payload.data(), body, 0, 0);
   const int64_t warm = WarmUp(links, window);
   counter.WaitFor(warm);
-  const double cpu = ProcessCpuSeconds();
-  const auto start = Clock::now();
-  counter.WaitFor(warm + messages);
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  run.cpu = ProcessCpuSeconds() - cpu;
+  run = TimeEchoes(counter, messages);
   sending = false;
   ReleaseLinkPool(clientPool);
   ReleaseLinkPool(serverPool);
@@ -339,7 +360,7 @@ void BM_Cell(benchmark::State& state) {
     state.SkipWithError("LINK_BENCH_ONLY is raw or link");
     return;
   }
-  std::vector<double> raw, link, ratios, rawCpu, linkCpu;
+  std::vector<double> raw, link, ratios, rawCpu, linkCpu, rawSwitches, linkSwitches;
   for (auto _ : state) {
     double timed = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -350,27 +371,32 @@ void BM_Cell(benchmark::State& state) {
         return;
       }
       if (kinds.raw) {
-        raw.push_back(double(kMessages) / r.seconds);
-        rawCpu.push_back(r.cpu * 1e6 / double(kMessages));
+        raw.push_back(r.messages / r.seconds);
+        rawCpu.push_back(r.cpu * 1e6 / r.messages);
+        rawSwitches.push_back(r.switches * 1000 / r.messages);
       }
       if (kinds.link) {
-        link.push_back(double(kMessages) / l.seconds);
-        linkCpu.push_back(l.cpu * 1e6 / double(kMessages));
+        link.push_back(l.messages / l.seconds);
+        linkCpu.push_back(l.cpu * 1e6 / l.messages);
+        linkSwitches.push_back(l.switches * 1000 / l.messages);
       }
       if (kinds.raw && kinds.link)
-        ratios.push_back(r.seconds / l.seconds);
+        ratios.push_back((l.messages / l.seconds) / (r.messages / r.seconds));
       timed += kinds.link ? l.seconds : r.seconds;
     }
     state.SetIterationTime(timed);
   }
-  // Processor time per message, both ends and every thread: what load does not stretch.
+  // Processor time per message and context switches per thousand messages, both ends and
+  // every thread: what load stretches far less than time.
   if (kinds.raw) {
     state.counters["raw_per_s"] = Median(raw);
     state.counters["raw_cpu_us"] = Median(rawCpu);
+    state.counters["raw_csw_k"] = Median(rawSwitches);
   }
   if (kinds.link) {
     state.counters["link_per_s"] = Median(link);
     state.counters["link_cpu_us"] = Median(linkCpu);
+    state.counters["link_csw_k"] = Median(linkSwitches);
   }
   if (!ratios.empty()) {
     state.counters["ratio"] = Median(ratios);
