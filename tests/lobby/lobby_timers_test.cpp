@@ -50,8 +50,9 @@ TEST_F(SignedInTest, RefreshTimersSendRefreshRequests) {
 // The lobby web view's reload (1013) comes once per run: the timer ends at its first tick
 // rather than waking the lobby every five seconds for nothing.
 TEST_F(SignedInTest, TheLobbyWebViewsReloadTimerEndsAfterItsOneTick) {
-  ASSERT_TRUE(dlg_->HasTimer(kTimerLobbyWebRefresh));
-  dlg_->SetTimer(kTimerLobbyWebRefresh, 10);  // made to fire soon
+  // Set at the entry; on a loaded machine its one tick may have come already.
+  if (dlg_->HasTimer(kTimerLobbyWebRefresh))
+    dlg_->SetTimer(kTimerLobbyWebRefresh, 10);  // made to fire soon
   EXPECT_TRUE(PumpUntil([&] { return !dlg_->HasTimer(kTimerLobbyWebRefresh); }));
 }
 

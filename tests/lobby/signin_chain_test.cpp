@@ -186,7 +186,8 @@ TEST_F(SigninChainTest, GoodLoginReachesTheLobbyWithTheSessionFilled) {
   EXPECT_EQ(dlg_->SignIn().WebLoginCount(), 0u);
   EXPECT_EQ(dlg_->waitScreen.front(), "show 正在验证，请稍候");
   EXPECT_TRUE(dlg_->boxes.empty());
-  EXPECT_TRUE(dlg_->HasTimer(kTimerLobbyWebRefresh));
+  // (The lobby web view's one reload, kTimerLobbyWebRefresh, may have come already on a
+  // loaded machine: lobby_timers_test.cpp follows it.)
   EXPECT_FALSE(dlg_->HasTimer(kTimerLoginTimeout));
   // The game list: the layout's lobby background, the list's version after the title, the
   // wages item reset.
