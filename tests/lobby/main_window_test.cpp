@@ -250,11 +250,13 @@ taskinfo001 = {id = 5, name = "win"})");
   EXPECT_NE(testing::internal::GetCapturedStdout().find("processor time budget exhausted"),
             std::string::npos);
 
-  std::filesystem::create_directories(scratch_.Program() + "bigwheel");
-  std::ofstream(scratch_.Program() + "bigwheel/config.lua")
+  // A wheel folder of the test's own (the program folder's "bigwheel" is the build's).
+  const std::string wheel = scratch_.Program() + "ownwheel/";
+  std::filesystem::create_directories(wheel);
+  std::ofstream(wheel + "config.lua")
       << busy << "awardnum = 1\nawardinfo01 = {id = 3, angle = 90, name = 'gold'}\n";
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(LoadWheelAwards(scratch_.Program() + "bigwheel/", &core.scripts).empty());
+  EXPECT_TRUE(LoadWheelAwards(wheel, &core.scripts).empty());
   testing::internal::GetCapturedStdout();
 
   core.scripts.Refill();
@@ -262,7 +264,7 @@ taskinfo001 = {id = 5, name = "win"})");
   EXPECT_EQ(core.store.Version(), "v1");
   EXPECT_EQ(LoadShopCatalogue(path_, false, &core.scripts).size(), 1u);
   EXPECT_EQ(LoadTaskCatalogue(path_, &core.scripts).size(), 1u);
-  EXPECT_EQ(LoadWheelAwards(scratch_.Program() + "bigwheel/", &core.scripts).size(), 1u);
+  EXPECT_EQ(LoadWheelAwards(wheel, &core.scripts).size(), 1u);
 }
 
 // ---- message-box answers ----
