@@ -31,6 +31,27 @@ namespace {
 using lobby_test::fs::path;
 using platform::Rect;
 
+// The arguments of process `pid`, NUL-separated. They appear a moment after its executable
+// does: the kernel switches the executable first and lays out the argument area afterwards.
+std::string ArgumentsOf(pid_t pid) {
+  std::string args;
+  for (int i = 0; i < 12000 && args.empty(); ++i) {
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    args.assign(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>());
+    if (args.empty())
+      usleep(5000);
+  }
+  return args;
+}
+
+// Waits up to a minute for process `pid` to end; false when it still runs.
+bool Ended(pid_t pid) {
+  bool gone = false;
+  for (int i = 0; i < 12000 && !(gone = platform::ProcessExecutable(pid).empty()); ++i)
+    usleep(5000);
+  return gone;
+}
+
 // Hands the main window a server message whose body is `values`, little-endian int32 one
 // after the other, as the lobby link would (message 1025).
 void DeliverInts(CLobbyDlg& dlg, int32_t id, const std::vector<int32_t>& values) {
@@ -341,22 +362,9 @@ TEST_F(LobbyDlgTest, WaitScreenIsStartedWithItsParameterAndEndedByName) {
     usleep(5000);
   }
   ASSERT_GT(pid, 0);
-  // The new program's arguments appear a moment after its executable does: the kernel
-  // switches the executable first and lays out the argument area afterwards.
-  std::string args;
-  for (int i = 0; i < 12000 && args.empty(); ++i) {
-    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    args.assign(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>());
-    if (args.empty())
-      usleep(5000);
-  }
-  EXPECT_NE(args.find(std::string("0#60#正在进入房间") + '\0'), std::string::npos);
+  EXPECT_NE(ArgumentsOf(pid).find(std::string("0#60#正在进入房间") + '\0'), std::string::npos);
   dlg.ShowWaitScreen(false, "");
-  bool gone = false;
-  for (int i = 0; i < 12000 && !(gone = platform::ProcessExecutable(pid).empty()); ++i) {
-    usleep(5000);
-  }
-  EXPECT_TRUE(gone);
+  EXPECT_TRUE(Ended(pid));
 }
 
 TEST_F(LobbyDlgTest, AWaitScreenStillRunningIsKeptAndOneIsStartedAfterItEnded) {
@@ -422,19 +430,10 @@ TEST_F(LobbyDlgTest, AWaitScreenStartsOnlyOnceTheWaitHasLasted) {
   Advance(1);
   const pid_t pid = running();
   ASSERT_GT(pid, 0) << "not started when the wait had lasted";
-  std::string args;
-  for (int i = 0; i < 12000 && args.empty(); ++i) {
-    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    args.assign(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>());
-    if (args.empty())
-      usleep(5000);
-  }
-  EXPECT_NE(args.find(std::string("0#60#正在加载数据，请稍候") + '\0'), std::string::npos);
+  EXPECT_NE(ArgumentsOf(pid).find(std::string("0#60#正在加载数据，请稍候") + '\0'),
+            std::string::npos);
   dlg.ShowWaitScreen(false, "");
-  bool gone = false;
-  for (int i = 0; i < 12000 && !(gone = platform::ProcessExecutable(pid).empty()); ++i)
-    usleep(5000);
-  EXPECT_TRUE(gone);
+  EXPECT_TRUE(Ended(pid));
 }
 
 // A room's connect that fails ends the wait: no wait screen comes after it, and one that
