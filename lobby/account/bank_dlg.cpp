@@ -2,8 +2,8 @@
 
 #include "controls/control_fonts.h"
 #include "lobby/account/bank_input.h"
-#include "lobby/account/dlg_ini.h"
 #include "lobby/core/notice.h"
+#include "lobby/popups/dlg_ini.h"
 #include "utility/draw/draw.h"
 #include "utility/files/ini_profile.h"
 #include "utility/text/text_format.h"

@@ -1,9 +1,9 @@
 #include "lobby/account/set_dlg.h"
 
 #include "controls/control_fonts.h"
-#include "lobby/account/dlg_ini.h"
 #include "lobby/account/settings_host.h"
 #include "lobby/account/user_settings.h"
+#include "lobby/popups/dlg_ini.h"
 #include "utility/files/ini_profile.h"
 #include "utility/sound_player.h"
 

@@ -4,7 +4,7 @@
 #include "controls/control_messages.h"
 #include "controls/skin_scroll_bar.h"
 #include "lobby/core/caches.h"
-#include "lobby/panels/menu_dlg.h"
+#include "lobby/popups/menu_dlg.h"
 #include "lobby/room/player_card.h"
 #include "platform/ui/input.h"
 #include "utility/files/ini_profile.h"

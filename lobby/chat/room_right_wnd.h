@@ -19,7 +19,7 @@
 #include "controls/rich_edit_ctrl_ex.h"
 #include "controls/skin_window.h"
 #include "lobby/chat/chat_view.h"
-#include "lobby/panels/tip_card_dlg.h"
+#include "lobby/popups/tip_card_dlg.h"
 #include "lobby/room/player_menu_action.h"
 #include "platform/web/html_view.h"
 #include "protocol/records_shared.h"

@@ -8,7 +8,7 @@
 #include "lobby/core/room_view.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/panels/bag_view.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 #include "platform/ui/message_queue.h"
 
 namespace lobby {

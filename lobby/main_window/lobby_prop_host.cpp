@@ -6,7 +6,7 @@
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 #include "lobby/room/room_wnd.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"

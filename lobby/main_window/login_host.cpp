@@ -7,7 +7,7 @@
 #include "lobby/core/notice.h"
 #include "lobby/core/open_link.h"
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/text_tip_dlg.h"
+#include "lobby/popups/text_tip_dlg.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/sign_in/saved_accounts.h"

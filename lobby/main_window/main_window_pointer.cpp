@@ -6,7 +6,7 @@
 
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/text_tip_dlg.h"
+#include "lobby/popups/text_tip_dlg.h"
 #include "platform/ui/input.h"
 
 namespace lobby {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 
 namespace lobby {
 

@@ -6,7 +6,7 @@
 #include "controls/control_fonts.h"
 #include "lobby/core/caches.h"
 #include "lobby/core/game_store.h"
-#include "lobby/panels/tip_card_dlg.h"
+#include "lobby/popups/tip_card_dlg.h"
 #include "platform/files.h"
 #include "utility/draw/draw.h"
 #include "utility/text/time_format.h"

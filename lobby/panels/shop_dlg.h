@@ -22,7 +22,7 @@
 #include "controls/skin_window.h"
 #include "lobby/account/prop_host.h"
 #include "lobby/panels/buy_dlg.h"
-#include "lobby/panels/tip_card_dlg.h"
+#include "lobby/popups/tip_card_dlg.h"
 
 namespace lobby {
 

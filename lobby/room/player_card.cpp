@@ -6,7 +6,7 @@
 #include "controls/control_fonts.h"
 #include "controls/player_list_wnd.h"
 #include "lobby/core/caches.h"
-#include "lobby/panels/tip_card_dlg.h"
+#include "lobby/popups/tip_card_dlg.h"
 #include "utility/text/text_format.h"
 
 namespace lobby {

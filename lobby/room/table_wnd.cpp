@@ -5,7 +5,7 @@
 #include "controls/combo_box.h"
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
-#include "lobby/panels/tip_card_dlg.h"
+#include "lobby/popups/tip_card_dlg.h"
 #include "lobby/room/player_card.h"
 #include "lobby/room/room_set_dlg.h"
 #include "lobby/room/seat_click.h"

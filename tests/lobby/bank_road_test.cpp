@@ -26,7 +26,7 @@
 #include "lobby/account/transfer_wnd.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/main_window/lobby_buttons.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 #include "platform/files.h"
 #include "platform/ui/input.h"
 #include "platform/ui/queue_state.h"

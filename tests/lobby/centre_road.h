@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 #include "tests/lobby/centre_sign_in.h"
 
 namespace lobby_test {

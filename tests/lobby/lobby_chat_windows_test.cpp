@@ -19,7 +19,7 @@
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 #include "lobby_test_support.h"
 #include "net/clients.h"
 #include "platform/ui/input.h"

@@ -15,7 +15,7 @@
 
 #include "lobby/core/game_store.h"
 #include "lobby/panels/mail_wnd.h"
-#include "lobby/panels/tip_card_dlg.h"
+#include "lobby/popups/tip_card_dlg.h"
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/surface.h"
 #include "tests/lobby/lobby_test_support.h"

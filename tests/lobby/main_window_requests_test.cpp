@@ -11,7 +11,7 @@
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/msgbox_answers.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 #include "main_window_fixture.h"
 #include "protocol/msg_ids.h"
 

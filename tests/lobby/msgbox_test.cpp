@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "lobby/panels/msgbox.h"
-#include "lobby/panels/msgbox_pool.h"
+#include "lobby/popups/msgbox.h"
+#include "lobby/popups/msgbox_pool.h"
 #include "tests/controls/controls_test_support.h"
 
 namespace lobby {

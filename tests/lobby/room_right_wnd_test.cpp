@@ -16,7 +16,7 @@
 #include "controls/control_messages.h"
 #include "controls/skin_scroll_bar.h"
 #include "lobby/chat/room_right_wnd.h"
-#include "lobby/panels/menu_dlg.h"
+#include "lobby/popups/menu_dlg.h"
 #include "lobby/room/player_menu_action.h"
 #include "lobby_test_support.h"
 #include "platform/ui/input.h"

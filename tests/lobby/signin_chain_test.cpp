@@ -16,7 +16,7 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/quit_lobby_dlg.h"
+#include "lobby/popups/quit_lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "net/client_pool.h"
 #include "signin_centre.h"

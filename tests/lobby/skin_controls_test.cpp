@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/pic_wnd.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 #include "tests/controls/controls_test_support.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "utility/draw/picture.h"

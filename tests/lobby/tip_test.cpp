@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "lobby/core/open_link.h"
-#include "lobby/panels/text_tip_dlg.h"
-#include "lobby/panels/tip_card_dlg.h"
+#include "lobby/popups/text_tip_dlg.h"
+#include "lobby/popups/tip_card_dlg.h"
 #include "platform/gfx/device_context.h"
 #include "tests/controls/controls_test_support.h"
 #include "utility/text/fields.h"

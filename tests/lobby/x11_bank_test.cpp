@@ -35,7 +35,7 @@
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/sub_windows.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/game_dlg.h"
 #include "lobby/room/room_wnd.h"

@@ -28,7 +28,7 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/main_window_layout.h"
 #include "lobby/main_window/sub_windows.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/face_dlg.h"
 #include "lobby/room/game_btn_dlg.h"

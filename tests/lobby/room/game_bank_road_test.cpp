@@ -9,7 +9,7 @@
 
 #include "games/cards/card_table.h"
 #include "lobby/account/bank_dlg.h"
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 #include "lobby/room/game_dlg.h"
 #include "tests/lobby/room/centre_room_fixture.h"
 #include "utility/text/text_format.h"

@@ -1,4 +1,4 @@
-#include "lobby/panels/text_tip_dlg.h"
+#include "lobby/popups/text_tip_dlg.h"
 
 #include <algorithm>
 

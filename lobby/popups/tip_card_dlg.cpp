@@ -1,4 +1,4 @@
-#include "lobby/panels/tip_card_dlg.h"
+#include "lobby/popups/tip_card_dlg.h"
 
 #include <cstdlib>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 
 namespace lobby {
 

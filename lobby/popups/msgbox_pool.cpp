@@ -1,4 +1,4 @@
-#include "lobby/panels/msgbox_pool.h"
+#include "lobby/popups/msgbox_pool.h"
 
 namespace lobby {
 

@@ -1,4 +1,4 @@
-#include "lobby/panels/menu_dlg.h"
+#include "lobby/popups/menu_dlg.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "lobby/panels/msgbox.h"
+#include "lobby/popups/msgbox.h"
 
 #include "controls/control_fonts.h"
 #include "platform/gfx/device_context.h"

@@ -1,4 +1,4 @@
-#include "lobby/panels/quit_lobby_dlg.h"
+#include "lobby/popups/quit_lobby_dlg.h"
 
 #include "platform/ui/message_queue.h"
 
