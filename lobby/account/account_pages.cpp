@@ -1,6 +1,6 @@
 #include "lobby/account/account_pages.h"
 
-#include "lobby/account/web_link_token.h"
+#include "lobby/web/web_link_token.h"
 
 namespace lobby {
 namespace {

@@ -1,6 +1,6 @@
 #include "lobby/account/bank_web_page.h"
 
-#include "lobby/account/web_link_token.h"
+#include "lobby/web/web_link_token.h"
 
 namespace lobby {
 

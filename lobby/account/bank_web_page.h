@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "lobby/account/web_page_wnd.h"
+#include "lobby/web/web_page_wnd.h"
 
 namespace lobby {
 

@@ -7,7 +7,7 @@
 #include "controls/my_edit.h"
 #include "lobby/account/login_pictures.h"
 #include "lobby/account/register_dlg.h"
-#include "lobby/account/web_link_token.h"
+#include "lobby/web/web_link_token.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"

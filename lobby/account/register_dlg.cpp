@@ -1,7 +1,7 @@
 #include "lobby/account/register_dlg.h"
 
 #include "lobby/account/login_dlg.h"
-#include "lobby/account/web_link_token.h"
+#include "lobby/web/web_link_token.h"
 #include "platform/ui/message_queue.h"
 #include "utility/machine_id.h"
 

@@ -1,7 +1,6 @@
 // The lobby buttons' actions, the quit dialog and the main window's modal message box.
 #include "base/log_thread.h"
 #include "lobby/account/bank_wnd.h"
-#include "lobby/account/web_link_token.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/lobby_prop_host.h"
@@ -11,6 +10,7 @@
 #include "lobby/popups/msgbox.h"
 #include "lobby/popups/quit_lobby_dlg.h"
 #include "lobby/room/room_records.h"
+#include "lobby/web/web_link_token.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
 #include "utility/text/gbk_text.h"

@@ -5,7 +5,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "lobby/account/web_page_wnd.h"
+#include "lobby/web/web_page_wnd.h"
 
 namespace lobby {
 

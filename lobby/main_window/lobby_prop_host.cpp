@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "lobby/account/web_link_token.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/web/web_link_token.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
 

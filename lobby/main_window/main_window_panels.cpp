@@ -2,7 +2,6 @@
 // every sub-window of the factory table, built once the lobby is entered; the content-panel
 // switch; the skin switch that re-skins all of them; their teardown.
 #include "lobby/account/account_pages.h"
-#include "lobby/account/web_link_token.h"
 #include "lobby/core/caches.h"
 #include "lobby/main_window/catalogues.h"
 #include "lobby/main_window/lobby_bank_host.h"
@@ -21,6 +20,7 @@
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/psd_dlg.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/web/web_link_token.h"
 #include "utility/draw/picture.h"
 #include "utility/files/ini_profile.h"
 

@@ -18,13 +18,13 @@
 #include "lobby/panels/player_data_wnd.h"
 #include "lobby/panels/shop_dlg.h"
 #include "lobby/panels/task_wnd.h"
-#include "lobby/panels/web_panels.h"
 #include "lobby/play/room_wnd_host.h"
 #include "lobby/play/table_host.h"
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/psd_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_wnd.h"
+#include "lobby/web/web_panels.h"
 
 namespace lobby {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "lobby/account/web_link_token.h"
+#include "lobby/web/web_link_token.h"
 
 namespace lobby {
 namespace {

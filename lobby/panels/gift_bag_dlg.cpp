@@ -1,6 +1,6 @@
 #include "lobby/panels/gift_bag_dlg.h"
 
-#include "lobby/account/web_link_token.h"
+#include "lobby/web/web_link_token.h"
 #include "platform/gfx/device_context.h"
 
 namespace lobby {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "lobby/account/web_page_wnd.h"
 #include "lobby/panels/png_dlg.h"
+#include "lobby/web/web_page_wnd.h"
 #include "utility/draw/picture.h"
 
 namespace lobby {

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "base/log_thread.h"
-#include "lobby/account/web_link_token.h"
 #include "lobby/account/web_login.h"
 #include "lobby/core/notice.h"
 #include "lobby/lobby_core.h"
 #include "lobby/network/lobby_network.h"
 #include "lobby/sign_in/auth_answer.h"
+#include "lobby/web/web_link_token.h"
 #include "net/client_pool.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "controls/btn_group.h"
-#include "lobby/account/web_page_wnd.h"
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/panels/get_low_dlg.h"
-#include "lobby/panels/web_panels.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/web/web_page_wnd.h"
+#include "lobby/web/web_panels.h"
 #include "platform/web/html_view.h"
 #include "tests/lobby/main_window_fixture.h"
 

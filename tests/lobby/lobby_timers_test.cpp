@@ -18,7 +18,7 @@
 #include "lobby/main_window/main_window_prompts.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/gift_bag_dlg.h"
-#include "lobby/panels/lobby_web_refresh.h"
+#include "lobby/web/lobby_web_refresh.h"
 #include "lobby_test_support.h"
 #include "main_window_fixture.h"
 #include "protocol/msg_ids.h"

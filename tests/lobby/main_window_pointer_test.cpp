@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "lobby/account/web_link_token.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/main_window_pointer.h"
 #include "lobby/main_window/main_window_prompts.h"
 #include "lobby/panels/bag_view.h"
-#include "lobby/panels/web_panels.h"
 #include "lobby/popups/menu_dlg.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/popups/quit_lobby_dlg.h"
 #include "lobby/popups/text_tip_dlg.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/web/web_link_token.h"
+#include "lobby/web/web_panels.h"
 #include "main_window_fixture.h"
 #include "net/clients.h"
 #include "platform/ui/input.h"

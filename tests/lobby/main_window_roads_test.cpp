@@ -8,9 +8,9 @@
 
 #include "controls/btn_group.h"
 #include "lobby/account/account_pages.h"
-#include "lobby/account/web_page_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/web/web_page_wnd.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/main_window_fixture.h"
 #include "utility/files/ini_profile.h"

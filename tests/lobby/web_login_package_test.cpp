@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "lobby/account/web_link_token.h"
 #include "lobby/account/web_login.h"
+#include "lobby/web/web_link_token.h"
 #include "utility/crypto/md5.h"
 #include "utility/files/ini_profile.h"
 #include "utility/files/lua_wrapper.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "lobby/account/web_link_token.h"
+#include "lobby/web/web_link_token.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
 #include "platform/ui/message_queue.h"

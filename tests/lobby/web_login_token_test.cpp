@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/account/web_link_token.h"
+#include "lobby/web/web_link_token.h"
 #include "tests/lobby/centre_tokens.h"
 #include "utility/crypto/base64.h"
 #include "utility/crypto/xor_scrambler.h"

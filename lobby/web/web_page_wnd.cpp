@@ -1,6 +1,6 @@
-#include "lobby/account/web_page_wnd.h"
+#include "lobby/web/web_page_wnd.h"
 
-#include "lobby/account/web_link_token.h"
+#include "lobby/web/web_link_token.h"
 #include "utility/draw/picture.h"
 #include "utility/files/ini_profile.h"
 

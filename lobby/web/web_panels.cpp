@@ -1,6 +1,6 @@
-#include "lobby/panels/web_panels.h"
+#include "lobby/web/web_panels.h"
 
-#include "lobby/account/web_link_token.h"
+#include "lobby/web/web_link_token.h"
 
 namespace lobby {
 namespace {

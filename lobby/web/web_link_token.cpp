@@ -1,4 +1,4 @@
-#include "lobby/account/web_link_token.h"
+#include "lobby/web/web_link_token.h"
 
 #include <algorithm>
 #include <cstdio>
