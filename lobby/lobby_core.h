@@ -15,12 +15,12 @@
 #include "lobby/core_chat_view.h"
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
-#include "lobby/panels/bag_model.h"
 #include "lobby/panels/mail_box.h"
 #include "lobby/panels/match_answers.h"
 #include "lobby/panels/task_book.h"
 #include "lobby/requests.h"
 #include "lobby/room/room_players.h"
+#include "lobby/shop/bag_model.h"
 #include "net/message_router.h"
 #include "utility/files/lua_wrapper.h"
 

@@ -1,6 +1,6 @@
 #include "lobby/account/bank_page.h"
 
-#include "lobby/account/prop_edit.h"
+#include "lobby/shop/prop_edit.h"
 
 namespace lobby {
 

@@ -6,8 +6,8 @@
 // User-interface thread only.
 #pragma once
 
-#include "lobby/account/prop_host.h"
-#include "lobby/account/ticket_to_gold_dlg.h"
+#include "lobby/shop/prop_host.h"
+#include "lobby/shop/ticket_to_gold_dlg.h"
 
 namespace lobby {
 

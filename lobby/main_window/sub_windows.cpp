@@ -8,7 +8,6 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/lobby_core.h"
 #include "lobby/main_window/lobby_chat_windows.h"
-#include "lobby/panels/bag_dlg.h"
 #include "lobby/panels/big_wheel_wnd.h"
 #include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/get_gold_wnd.h"
@@ -16,7 +15,6 @@
 #include "lobby/panels/gift_bag_dlg.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/player_data_wnd.h"
-#include "lobby/panels/shop_dlg.h"
 #include "lobby/panels/task_wnd.h"
 #include "lobby/play/room_wnd_host.h"
 #include "lobby/play/table_host.h"
@@ -24,6 +22,8 @@
 #include "lobby/room/psd_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_wnd.h"
+#include "lobby/shop/bag_dlg.h"
+#include "lobby/shop/shop_dlg.h"
 #include "lobby/web/web_panels.h"
 
 namespace lobby {

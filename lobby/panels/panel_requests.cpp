@@ -5,9 +5,9 @@
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"
-#include "lobby/panels/bag_view.h"
 #include "lobby/panels/match_list_view.h"
 #include "lobby/panels/wheel_view.h"
+#include "lobby/shop/bag_view.h"
 #include "protocol/senders.h"
 #include "utility/text/fields.h"
 

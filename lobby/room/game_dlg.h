@@ -26,7 +26,6 @@
 #include "lobby/account/set_dlg.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/panels/out_match_dlg.h"
-#include "lobby/panels/shop_dlg.h"
 #include "lobby/popups/menu_dlg.h"
 #include "lobby/popups/tip_card_dlg.h"
 #include "lobby/room/cartoon_list_dlg.h"
@@ -35,6 +34,7 @@
 #include "lobby/room/game_chat_dlg.h"
 #include "lobby/room/game_host.h"
 #include "lobby/room/recording_buffer.h"
+#include "lobby/shop/shop_dlg.h"
 #include "utility/screen_shot.h"
 
 namespace lobby::game {

@@ -7,7 +7,7 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/room_view.h"
 #include "lobby/core/session.h"
-#include "lobby/panels/bag_view.h"
+#include "lobby/shop/bag_view.h"
 
 namespace lobby {
 

@@ -9,7 +9,7 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"
 #include "lobby/core/room_view.h"
-#include "lobby/panels/bag_view.h"
+#include "lobby/shop/bag_view.h"
 #include "protocol/senders.h"
 #include "utility/text/fields.h"
 

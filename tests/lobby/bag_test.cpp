@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/log_thread.h"
-#include "lobby/account/prop_giving_dlg.h"
-#include "lobby/account/sale_dlg.h"
-#include "lobby/panels/bag_dlg.h"
+#include "lobby/shop/bag_dlg.h"
+#include "lobby/shop/prop_giving_dlg.h"
+#include "lobby/shop/sale_dlg.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/queue_state.h"
 #include "tests/lobby/fake_prop_host.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "lobby/account/prop_host.h"
+#include "lobby/shop/prop_host.h"
 #include "platform/ui/window.h"
 
 namespace lobby_test {

@@ -13,12 +13,12 @@
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/room_view.h"
-#include "lobby/panels/bag_view.h"
 #include "lobby/panels/mail_view.h"
 #include "lobby/panels/match_list_view.h"
 #include "lobby/panels/player_base_view.h"
 #include "lobby/panels/task_view.h"
 #include "lobby/panels/wheel_view.h"
+#include "lobby/shop/bag_view.h"
 
 namespace lobby_test {
 

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "controls/player_list_wnd.h"
-#include "lobby/panels/shop_dlg.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_host.h"
 #include "lobby/room/player_card.h"
+#include "lobby/shop/shop_dlg.h"
 #include "platform/gfx/cursor_file.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "utility/draw/picture.h"

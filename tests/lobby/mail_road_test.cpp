@@ -12,10 +12,10 @@
 
 #include "lobby/account/speaker_dlg.h"
 #include "lobby/main_window/lobby_buttons.h"
-#include "lobby/panels/bag_view.h"
 #include "lobby/panels/mail_store.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/shop/bag_view.h"
 #include "platform/encoding.h"
 #include "tests/lobby/centre_link.h"
 #include "tests/lobby/centre_sign_in.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/bag_view.h"
+#include "lobby/shop/bag_view.h"
 #include "lobby_test_support.h"
 #include "signin_centre.h"
 #include "tests/protocol/peer.h"

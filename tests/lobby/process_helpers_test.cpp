@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lobby/account/shop_link.h"
 #include "lobby/main_window/player_level.h"
 #include "lobby/main_window/process_helpers.h"
+#include "lobby/shop/shop_link.h"
 #include "lobby_test_support.h"
 
 using namespace lobby;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "lobby/account/prop_giving_dlg.h"
-#include "lobby/account/sale_dlg.h"
+#include "lobby/shop/prop_giving_dlg.h"
+#include "lobby/shop/sale_dlg.h"
 #include "tests/lobby/fake_prop_host.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/lobby/modal_presser.h"

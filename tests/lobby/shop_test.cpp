@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/panels/shop_dlg.h"
+#include "lobby/shop/shop_dlg.h"
 #include "tests/lobby/fake_prop_host.h"
 #include "tests/lobby/lobby_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/account/ticket_to_gold_dlg.h"
+#include "lobby/shop/ticket_to_gold_dlg.h"
 #include "tests/lobby/lobby_test_support.h"
 
 namespace lobby {

@@ -15,10 +15,10 @@
 
 #include "games/cards/card_table.h"
 #include "lobby/account/set_dlg.h"
-#include "lobby/panels/bag_dlg.h"
-#include "lobby/panels/shop_dlg.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/room/game_dlg.h"
+#include "lobby/shop/bag_dlg.h"
+#include "lobby/shop/shop_dlg.h"
 #include "platform/ui/input.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/room/centre_room_fixture.h"

@@ -16,7 +16,7 @@
 #include "controls/btn_group.h"
 #include "controls/my_edit.h"
 #include "controls/skin_window.h"
-#include "lobby/account/prop_host.h"
+#include "lobby/shop/prop_host.h"
 
 namespace lobby {
 

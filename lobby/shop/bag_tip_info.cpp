@@ -1,4 +1,4 @@
-#include "lobby/panels/bag_tip_info.h"
+#include "lobby/shop/bag_tip_info.h"
 
 #include "controls/control_fonts.h"
 #include "lobby/core/caches.h"

@@ -1,4 +1,4 @@
-#include "lobby/account/shop_link.h"
+#include "lobby/shop/shop_link.h"
 
 #include "utility/crypto/md5.h"
 #include "utility/text/fields.h"

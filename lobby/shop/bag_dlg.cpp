@@ -1,12 +1,12 @@
-#include "lobby/panels/bag_dlg.h"
+#include "lobby/shop/bag_dlg.h"
 
 #include <algorithm>
 
 #include "base/log_thread.h"
 #include "controls/control_fonts.h"
-#include "lobby/account/prop_giving_dlg.h"
-#include "lobby/account/sale_dlg.h"
 #include "lobby/core/caches.h"
+#include "lobby/shop/prop_giving_dlg.h"
+#include "lobby/shop/sale_dlg.h"
 #include "utility/draw/draw.h"
 #include "utility/files/ini_profile.h"
 #include "utility/text/text_format.h"

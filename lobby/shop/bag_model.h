@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "lobby/panels/bag_props.h"
-#include "lobby/panels/bag_view.h"
+#include "lobby/shop/bag_props.h"
+#include "lobby/shop/bag_view.h"
 #include "platform/ui/thread_check.h"
 
 namespace lobby {

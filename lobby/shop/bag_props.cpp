@@ -1,9 +1,9 @@
-#include "lobby/panels/bag_props.h"
+#include "lobby/shop/bag_props.h"
 
 #include <algorithm>
 
 #include "base/log_thread.h"
-#include "lobby/account/prop_host.h"
+#include "lobby/shop/prop_host.h"
 #include "utility/text/time_format.h"
 
 namespace lobby {

@@ -1,4 +1,4 @@
-#include "lobby/account/ticket_to_gold_dlg.h"
+#include "lobby/shop/ticket_to_gold_dlg.h"
 
 #include "controls/control_fonts.h"
 #include "utility/draw/draw.h"

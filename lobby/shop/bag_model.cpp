@@ -1,4 +1,4 @@
-#include "lobby/panels/bag_model.h"
+#include "lobby/shop/bag_model.h"
 
 #include <algorithm>
 #include <utility>

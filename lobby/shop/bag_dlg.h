@@ -23,9 +23,9 @@
 #include "controls/btn_group.h"
 #include "controls/edit_prompt.h"
 #include "controls/skin_window.h"
-#include "lobby/account/prop_host.h"
-#include "lobby/panels/bag_model.h"
-#include "lobby/panels/bag_tip_info.h"
+#include "lobby/shop/bag_model.h"
+#include "lobby/shop/bag_tip_info.h"
+#include "lobby/shop/prop_host.h"
 
 namespace lobby {
 

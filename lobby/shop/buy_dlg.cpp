@@ -1,11 +1,11 @@
-#include "lobby/panels/buy_dlg.h"
+#include "lobby/shop/buy_dlg.h"
 
 #include <algorithm>
 
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
-#include "lobby/account/prop_edit.h"
 #include "lobby/core/caches.h"
+#include "lobby/shop/prop_edit.h"
 #include "utility/draw/draw.h"
 #include "utility/text/text_format.h"
 

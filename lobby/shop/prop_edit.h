@@ -20,8 +20,8 @@ struct PropEditLook {
 
 struct PropEditSpec {
   uint32_t style = controls::ES_NUMBER;  // EditStyleBits
-  platform::Rect inner{2, 1, 122, 21};  // the inner edit in its frame
-  int limit = 10;                       // characters
+  platform::Rect inner{2, 1, 122, 21};   // the inner edit in its frame
+  int limit = 10;                        // characters
   PropEditLook look;
   std::string prompt;  // the hint shown while the edit is empty
 };

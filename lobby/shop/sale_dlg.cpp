@@ -1,9 +1,9 @@
-#include "lobby/account/sale_dlg.h"
+#include "lobby/shop/sale_dlg.h"
 
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
-#include "lobby/account/prop_edit.h"
 #include "lobby/core/caches.h"
+#include "lobby/shop/prop_edit.h"
 #include "platform/ui/message_queue.h"
 #include "utility/draw/draw.h"
 #include "utility/text/text_format.h"

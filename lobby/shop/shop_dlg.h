@@ -20,9 +20,9 @@
 #include "controls/btn_group.h"
 #include "controls/edit_prompt.h"
 #include "controls/skin_window.h"
-#include "lobby/account/prop_host.h"
-#include "lobby/panels/buy_dlg.h"
 #include "lobby/popups/tip_card_dlg.h"
+#include "lobby/shop/buy_dlg.h"
+#include "lobby/shop/prop_host.h"
 
 namespace lobby {
 

@@ -1,4 +1,4 @@
-#include "lobby/account/prop_edit.h"
+#include "lobby/shop/prop_edit.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "lobby/panels/shop_dlg.h"
+#include "lobby/shop/shop_dlg.h"
 
 #include <algorithm>
 

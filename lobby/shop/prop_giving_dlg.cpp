@@ -1,11 +1,11 @@
-#include "lobby/account/prop_giving_dlg.h"
+#include "lobby/shop/prop_giving_dlg.h"
 
 #include <limits>
 
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
-#include "lobby/account/prop_edit.h"
 #include "lobby/core/caches.h"
+#include "lobby/shop/prop_edit.h"
 #include "platform/ui/message_queue.h"
 #include "utility/draw/draw.h"
 #include "utility/text/fields.h"
