@@ -8,7 +8,7 @@
 
 #include "base/log_thread.h"
 #include "games/sdk/game_module.h"
-#include "lobby/account/bank_view.h"
+#include "lobby/bank/bank_view.h"
 #include "lobby/core/game_store.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"

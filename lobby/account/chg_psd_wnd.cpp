@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "lobby/account/bank_input.h"
-#include "lobby/account/bank_page.h"
+#include "lobby/bank/bank_input.h"
+#include "lobby/bank/bank_page.h"
 #include "lobby/core/notice.h"
 
 namespace lobby {

@@ -14,7 +14,7 @@
 #include "controls/btn_group.h"
 #include "controls/my_edit.h"
 #include "controls/skin_window.h"
-#include "lobby/account/bank_password_pages.h"
+#include "lobby/bank/bank_password_pages.h"
 
 namespace lobby {
 

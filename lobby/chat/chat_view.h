@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/account/give_receipt.h"
+#include "lobby/bank/give_receipt.h"
 #include "lobby/core/lobby_windows.h"
 #include "protocol/records_recv.h"
 

@@ -6,7 +6,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "lobby/account/bank_host.h"
+#include "lobby/bank/bank_host.h"
 
 namespace lobby {
 

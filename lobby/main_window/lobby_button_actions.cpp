@@ -1,6 +1,6 @@
 // The lobby buttons' actions, the quit dialog and the main window's modal message box.
 #include "base/log_thread.h"
-#include "lobby/account/bank_wnd.h"
+#include "lobby/bank/bank_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/lobby_prop_host.h"

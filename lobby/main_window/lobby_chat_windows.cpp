@@ -1,9 +1,9 @@
 #include "lobby/main_window/lobby_chat_windows.h"
 
 #include "controls/control_fonts.h"
-#include "lobby/account/give_recode_dlg.h"
 #include "lobby/account/set_wnd.h"
 #include "lobby/account/user_settings.h"
+#include "lobby/bank/give_recode_dlg.h"
 #include "lobby/core/open_link.h"
 #include "lobby/core/room_view.h"
 #include "lobby/main_window/lobby_dlg.h"

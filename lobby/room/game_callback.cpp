@@ -1,6 +1,6 @@
 #include "lobby/room/game_callback.h"
 
-#include "lobby/account/bank_view.h"
+#include "lobby/bank/bank_view.h"
 
 namespace lobby::game {
 

@@ -1,7 +1,7 @@
 #include "lobby/room/room_players.h"
 
 #include "base/log_thread.h"
-#include "lobby/account/bank_view.h"
+#include "lobby/bank/bank_view.h"
 #include "lobby/core/game_store.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/main_window_port.h"

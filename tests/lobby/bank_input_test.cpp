@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "lobby/account/bank_input.h"
-#include "lobby/account/bank_password_pages.h"
-#include "lobby/account/transfer_wnd.h"
+#include "lobby/bank/bank_input.h"
+#include "lobby/bank/bank_password_pages.h"
+#include "lobby/bank/transfer_wnd.h"
 
 namespace lobby {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/account/bank_host.h"
+#include "lobby/bank/bank_host.h"
 
 namespace lobby_test {
 

@@ -8,7 +8,7 @@
 
 #include "games/sdk/game_module.h"
 #include "games/sdk/game_recording.h"
-#include "lobby/account/bank_view.h"
+#include "lobby/bank/bank_view.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/room/recording_buffer.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/account/bank_view.h"
+#include "lobby/bank/bank_view.h"
 #include "lobby/core/game_list_view.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/main_window_port.h"

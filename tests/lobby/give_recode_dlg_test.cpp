@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/account/give_recode_dlg.h"
+#include "lobby/bank/give_recode_dlg.h"
 #include "platform/files.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/ui/clipboard.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "controls/btn_group.h"
+#include "lobby/bank/get_low_dlg.h"
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
-#include "lobby/panels/get_low_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/web/web_page_wnd.h"
 #include "lobby/web/web_panels.h"

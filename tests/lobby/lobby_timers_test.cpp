@@ -13,10 +13,10 @@
 #include <thread>
 
 #include "controls/btn_group.h"
+#include "lobby/bank/gift_bag_dlg.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/main_window_prompts.h"
-#include "lobby/panels/gift_bag_dlg.h"
 #include "lobby/shop/bag_view.h"
 #include "lobby/web/lobby_web_refresh.h"
 #include "lobby_test_support.h"

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "lobby/account/set_wnd.h"
+#include "lobby/bank/png_dlg.h"
 #include "lobby/core/caches.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/catalogues.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/msgbox_answers.h"
-#include "lobby/panels/png_dlg.h"
 #include "lobby/panels/wheel_awards.h"
 #include "lobby/popups/menu_dlg.h"
 #include "lobby/popups/msgbox.h"

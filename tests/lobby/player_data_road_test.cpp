@@ -9,8 +9,8 @@
 #include <string>
 
 #include "controls/control_messages.h"
-#include "lobby/account/bank_input.h"
-#include "lobby/account/bank_wnd.h"
+#include "lobby/bank/bank_input.h"
+#include "lobby/bank/bank_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/panels/player_data_wnd.h"
 #include "lobby/popups/msgbox.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls/control_messages.h"
-#include "lobby/account/bank_input.h"
+#include "lobby/bank/bank_input.h"
 #include "lobby/core/session.h"
 #include "lobby/panels/player_data_wnd.h"
 #include "platform/ui/clipboard.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/account/give_recode_dlg.h"
+#include "lobby/bank/give_recode_dlg.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_prop_host.h"
 #include "lobby/popups/msgbox.h"

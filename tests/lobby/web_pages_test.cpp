@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "lobby/account/account_pages.h"
-#include "lobby/panels/get_gold_wnd.h"
-#include "lobby/panels/get_low_dlg.h"
-#include "lobby/panels/gift_bag_dlg.h"
+#include "lobby/bank/get_gold_wnd.h"
+#include "lobby/bank/get_low_dlg.h"
+#include "lobby/bank/gift_bag_dlg.h"
 #include "lobby/web/lobby_web_refresh.h"
 #include "lobby/web/web_panels.h"
 #include "platform/clock.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "games/cards/card_table.h"
-#include "lobby/account/bank_dlg.h"
+#include "lobby/bank/bank_dlg.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/room/game_dlg.h"
 #include "tests/lobby/room/centre_room_fixture.h"

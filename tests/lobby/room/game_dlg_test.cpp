@@ -10,7 +10,7 @@
 
 #include "controls/control_messages.h"
 #include "controls/player_list_wnd.h"
-#include "lobby/account/bank_view.h"
+#include "lobby/bank/bank_view.h"
 #include "lobby/core/caches.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/room/game_dlg.h"

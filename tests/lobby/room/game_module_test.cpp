@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/account/bank_view.h"
+#include "lobby/bank/bank_view.h"
 #include "lobby/core/caches.h"
 #include "lobby/lobby_core.h"
 #include "lobby/room/game_callback.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/account/bank_view.h"
+#include "lobby/bank/bank_view.h"
 #include "lobby/core/caches.h"
 #include "lobby/room/game_callback.h"
 #include "lobby/room/game_host.h"

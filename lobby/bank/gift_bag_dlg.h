@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/panels/png_dlg.h"
+#include "lobby/bank/png_dlg.h"
 #include "lobby/web/web_page_wnd.h"
 #include "utility/draw/picture.h"
 

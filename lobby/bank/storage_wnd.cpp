@@ -1,6 +1,6 @@
-#include "lobby/account/storage_wnd.h"
+#include "lobby/bank/storage_wnd.h"
 
-#include "lobby/account/bank_input.h"
+#include "lobby/bank/bank_input.h"
 #include "lobby/core/notice.h"
 #include "utility/text/text_format.h"
 

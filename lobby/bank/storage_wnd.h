@@ -5,7 +5,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "lobby/account/bank_money_page.h"
+#include "lobby/bank/bank_money_page.h"
 
 namespace lobby {
 

@@ -1,7 +1,7 @@
-#include "lobby/account/bank_password_pages.h"
+#include "lobby/bank/bank_password_pages.h"
 
-#include "lobby/account/bank_input.h"
-#include "lobby/account/bank_page.h"
+#include "lobby/bank/bank_input.h"
+#include "lobby/bank/bank_page.h"
 #include "lobby/core/notice.h"
 #include "utility/text/fields.h"
 

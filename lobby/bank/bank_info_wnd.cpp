@@ -1,4 +1,4 @@
-#include "lobby/account/bank_info_wnd.h"
+#include "lobby/bank/bank_info_wnd.h"
 
 namespace lobby {
 

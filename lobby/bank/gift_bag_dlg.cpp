@@ -1,4 +1,4 @@
-#include "lobby/panels/gift_bag_dlg.h"
+#include "lobby/bank/gift_bag_dlg.h"
 
 #include "lobby/web/web_link_token.h"
 #include "platform/gfx/device_context.h"

@@ -1,6 +1,6 @@
-#include "lobby/account/take_out_wnd.h"
+#include "lobby/bank/take_out_wnd.h"
 
-#include "lobby/account/bank_input.h"
+#include "lobby/bank/bank_input.h"
 #include "lobby/core/notice.h"
 #include "utility/text/text_format.h"
 

@@ -1,4 +1,4 @@
-#include "lobby/account/bank_input.h"
+#include "lobby/bank/bank_input.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "lobby/account/transfer_wnd.h"
+#include "lobby/bank/transfer_wnd.h"
 
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
-#include "lobby/account/bank_input.h"
-#include "lobby/account/bank_page.h"
+#include "lobby/bank/bank_input.h"
+#include "lobby/bank/bank_page.h"
 #include "lobby/core/notice.h"
 #include "utility/draw/draw.h"
 #include "utility/text/fields.h"

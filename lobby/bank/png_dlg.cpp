@@ -1,4 +1,4 @@
-#include "lobby/panels/png_dlg.h"
+#include "lobby/bank/png_dlg.h"
 
 #include "platform/gfx/device_context.h"
 

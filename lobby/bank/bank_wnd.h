@@ -26,8 +26,8 @@
 #include "controls/btn_group.h"
 #include "controls/edit_prompt.h"
 #include "controls/skin_window.h"
-#include "lobby/account/bank_host.h"
-#include "lobby/account/bank_view.h"
+#include "lobby/bank/bank_host.h"
+#include "lobby/bank/bank_view.h"
 #include "lobby/core/lobby_views.h"
 
 namespace lobby {

@@ -1,9 +1,9 @@
-#include "lobby/account/reset_safe_psd_dlg.h"
+#include "lobby/bank/reset_safe_psd_dlg.h"
 
 #include "controls/control_fonts.h"
-#include "lobby/account/bank_input.h"
-#include "lobby/account/bank_page.h"
-#include "lobby/account/bank_password_pages.h"
+#include "lobby/bank/bank_input.h"
+#include "lobby/bank/bank_page.h"
+#include "lobby/bank/bank_password_pages.h"
 #include "lobby/core/notice.h"
 #include "utility/draw/draw.h"
 #include "utility/text/text_format.h"

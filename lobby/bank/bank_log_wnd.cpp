@@ -1,4 +1,4 @@
-#include "lobby/account/bank_log_wnd.h"
+#include "lobby/bank/bank_log_wnd.h"
 
 namespace lobby {
 

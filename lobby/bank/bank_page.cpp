@@ -1,4 +1,4 @@
-#include "lobby/account/bank_page.h"
+#include "lobby/bank/bank_page.h"
 
 #include "lobby/shop/prop_edit.h"
 

@@ -1,4 +1,4 @@
-#include "lobby/account/bank_web_page.h"
+#include "lobby/bank/bank_web_page.h"
 
 #include "lobby/web/web_link_token.h"
 

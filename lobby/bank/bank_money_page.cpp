@@ -1,8 +1,8 @@
-#include "lobby/account/bank_money_page.h"
+#include "lobby/bank/bank_money_page.h"
 
 #include <string>
 
-#include "lobby/account/bank_page.h"
+#include "lobby/bank/bank_page.h"
 
 namespace lobby {
 

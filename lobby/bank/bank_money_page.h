@@ -13,7 +13,7 @@
 #include "controls/btn_group.h"
 #include "controls/my_edit.h"
 #include "controls/skin_window.h"
-#include "lobby/account/bank_host.h"
+#include "lobby/bank/bank_host.h"
 
 namespace lobby {
 

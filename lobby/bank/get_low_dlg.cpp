@@ -1,4 +1,4 @@
-#include "lobby/panels/get_low_dlg.h"
+#include "lobby/bank/get_low_dlg.h"
 
 #include <cstdio>
 

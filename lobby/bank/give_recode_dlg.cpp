@@ -1,4 +1,4 @@
-#include "lobby/account/give_recode_dlg.h"
+#include "lobby/bank/give_recode_dlg.h"
 
 #include "base/log_thread.h"
 #include "controls/control_fonts.h"

@@ -1,7 +1,7 @@
-#include "lobby/account/bank_dlg.h"
+#include "lobby/bank/bank_dlg.h"
 
 #include "controls/control_fonts.h"
-#include "lobby/account/bank_input.h"
+#include "lobby/bank/bank_input.h"
 #include "lobby/core/notice.h"
 #include "lobby/popups/dlg_ini.h"
 #include "utility/draw/draw.h"

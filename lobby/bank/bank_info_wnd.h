@@ -4,7 +4,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "lobby/account/bank_web_page.h"
+#include "lobby/bank/bank_web_page.h"
 
 namespace lobby {
 

@@ -1,4 +1,4 @@
-#include "lobby/panels/get_gold_wnd.h"
+#include "lobby/bank/get_gold_wnd.h"
 
 namespace lobby {
 namespace {

@@ -20,7 +20,7 @@
 #include "controls/btn_group.h"
 #include "controls/edit_prompt.h"
 #include "controls/skin_window.h"
-#include "lobby/account/give_receipt.h"
+#include "lobby/bank/give_receipt.h"
 
 namespace lobby {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "lobby/account/bank_web_page.h"
+#include "lobby/bank/bank_web_page.h"
 
 namespace lobby {
 
