@@ -14,7 +14,7 @@
 #include "lobby/core/notice.h"
 #include "lobby/core/room_view.h"
 #include "lobby/core/session.h"
-#include "lobby/panels/mail_view.h"
+#include "lobby/mail/mail_view.h"
 #include "lobby/panels/player_base_view.h"
 #include "lobby/panels/reward_reminder_view.h"
 #include "lobby/panels/task_view.h"

@@ -19,7 +19,7 @@
 
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/lobby_windows.h"
-#include "lobby/panels/mail_view.h"
+#include "lobby/mail/mail_view.h"
 #include "protocol/records_recv.h"
 
 class CMessageRouter;

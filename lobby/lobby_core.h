@@ -15,7 +15,7 @@
 #include "lobby/core_chat_view.h"
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
-#include "lobby/panels/mail_box.h"
+#include "lobby/mail/mail_box.h"
 #include "lobby/panels/match_answers.h"
 #include "lobby/panels/task_book.h"
 #include "lobby/requests.h"

@@ -1,11 +1,11 @@
 // The lobby buttons' actions, the quit dialog and the main window's modal message box.
 #include "base/log_thread.h"
 #include "lobby/bank/bank_wnd.h"
+#include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/lobby_prop_host.h"
 #include "lobby/panels/complete_dlg.h"
-#include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/player_data_wnd.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/popups/quit_lobby_dlg.h"

@@ -8,11 +8,11 @@
 #pragma once
 
 #include "lobby/core/lobby_views.h"
+#include "lobby/mail/mail_host.h"
 #include "lobby/panels/complete_dlg.h"
-#include "lobby/panels/mail_host.h"
 #include "lobby/panels/player_data_host.h"
-#include "lobby/panels/task_book.h"
 #include "lobby/panels/reward_reminder_view.h"
+#include "lobby/panels/task_book.h"
 #include "lobby/panels/task_host.h"
 
 namespace lobby {

@@ -3,6 +3,7 @@
 // switch; the skin switch that re-skins all of them; their teardown.
 #include "lobby/account/account_pages.h"
 #include "lobby/core/caches.h"
+#include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/catalogues.h"
 #include "lobby/main_window/lobby_bank_host.h"
 #include "lobby/main_window/lobby_buttons.h"
@@ -13,7 +14,6 @@
 #include "lobby/main_window/lobby_prop_host.h"
 #include "lobby/main_window/lobby_wheel_host.h"
 #include "lobby/panels/complete_dlg.h"
-#include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/player_data_wnd.h"
 #include "lobby/popups/menu_dlg.h"
 #include "lobby/popups/text_tip_dlg.h"

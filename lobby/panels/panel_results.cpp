@@ -4,7 +4,7 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"
 #include "lobby/core/session.h"
-#include "lobby/panels/mail_view.h"
+#include "lobby/mail/mail_view.h"
 #include "lobby/panels/panel_requests.h"
 #include "lobby/panels/player_base_view.h"
 #include "lobby/panels/task_view.h"

@@ -2,7 +2,7 @@
 // pure readers take them and as the store loads them from an account's folder.
 #include <string>
 
-#include "lobby/panels/mail_store.h"
+#include "lobby/mail/mail_store.h"
 #include "tests/fuzz/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

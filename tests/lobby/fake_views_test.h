@@ -13,7 +13,7 @@
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/room_view.h"
-#include "lobby/panels/mail_view.h"
+#include "lobby/mail/mail_view.h"
 #include "lobby/panels/match_list_view.h"
 #include "lobby/panels/player_base_view.h"
 #include "lobby/panels/task_view.h"

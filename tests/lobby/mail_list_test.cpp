@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/panels/mail_list.h"
+#include "lobby/mail/mail_list.h"
 
 namespace lobby {
 namespace {

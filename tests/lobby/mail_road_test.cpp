@@ -11,9 +11,9 @@
 #include <string>
 
 #include "lobby/account/speaker_dlg.h"
+#include "lobby/mail/mail_store.h"
+#include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
-#include "lobby/panels/mail_store.h"
-#include "lobby/panels/mail_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/shop/bag_view.h"
 #include "platform/encoding.h"

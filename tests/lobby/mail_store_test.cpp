@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/panels/mail_store.h"
+#include "lobby/mail/mail_store.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/support/command_output.h"
 #include "tests/support/log_capture.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "controls/btn_group.h"
+#include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/task_wnd.h"
 #include "lobby_test_support.h"
 #include "main_window_fixture.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "lobby/core/game_store.h"
-#include "lobby/panels/mail_wnd.h"
+#include "lobby/mail/mail_wnd.h"
 #include "lobby/popups/tip_card_dlg.h"
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/surface.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "controls/control_messages.h"
+#include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
-#include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/task_states.h"
 #include "lobby/panels/task_wnd.h"
 #include "lobby/room/room_wnd.h"

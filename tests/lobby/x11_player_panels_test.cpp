@@ -13,10 +13,10 @@
 
 #include "controls/control_messages.h"
 #include "lobby/account/chg_psd_wnd.h"
+#include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/sub_windows.h"
-#include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/player_base_data_wnd.h"
 #include "lobby/panels/player_data_wnd.h"
 #include "lobby/panels/task_states.h"

@@ -1,4 +1,4 @@
-#include "lobby/panels/mail_list.h"
+#include "lobby/mail/mail_list.h"
 
 #include <algorithm>
 

@@ -14,8 +14,8 @@
 #include "controls/btn_group.h"
 #include "controls/check_group.h"
 #include "controls/skin_window.h"
-#include "lobby/panels/mail_box.h"
-#include "lobby/panels/mail_host.h"
+#include "lobby/mail/mail_box.h"
+#include "lobby/mail/mail_host.h"
 #include "platform/web/html_view.h"
 
 namespace lobby {

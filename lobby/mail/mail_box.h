@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "lobby/core/lobby_views.h"
-#include "lobby/panels/mail_host.h"
-#include "lobby/panels/mail_list.h"
-#include "lobby/panels/mail_store.h"
-#include "lobby/panels/mail_view.h"
+#include "lobby/mail/mail_host.h"
+#include "lobby/mail/mail_list.h"
+#include "lobby/mail/mail_store.h"
+#include "lobby/mail/mail_view.h"
 #include "platform/ui/thread_check.h"
 
 namespace lobby {

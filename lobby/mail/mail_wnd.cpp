@@ -1,4 +1,4 @@
-#include "lobby/panels/mail_wnd.h"
+#include "lobby/mail/mail_wnd.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lobby/panels/mail_view.h"
+#include "lobby/mail/mail_view.h"
 
 namespace lobby {
 

@@ -1,4 +1,4 @@
-#include "lobby/panels/mail_store.h"
+#include "lobby/mail/mail_store.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lobby/panels/mail_view.h"
+#include "lobby/mail/mail_view.h"
 
 namespace lobby {
 

@@ -1,4 +1,4 @@
-#include "lobby/panels/mail_box.h"
+#include "lobby/mail/mail_box.h"
 
 #include <algorithm>
 
