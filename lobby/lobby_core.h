@@ -17,10 +17,10 @@
 #include "lobby/handlers_result.h"
 #include "lobby/mail/mail_box.h"
 #include "lobby/panels/match_answers.h"
-#include "lobby/panels/task_book.h"
 #include "lobby/requests.h"
 #include "lobby/room/room_players.h"
 #include "lobby/shop/bag_model.h"
+#include "lobby/tasks/task_book.h"
 #include "net/message_router.h"
 #include "utility/files/lua_wrapper.h"
 

@@ -12,8 +12,8 @@
 #include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/player_data_host.h"
 #include "lobby/panels/reward_reminder_view.h"
-#include "lobby/panels/task_book.h"
-#include "lobby/panels/task_host.h"
+#include "lobby/tasks/task_book.h"
+#include "lobby/tasks/task_host.h"
 
 namespace lobby {
 

@@ -15,7 +15,6 @@
 #include "lobby/panels/big_wheel_wnd.h"
 #include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/player_data_wnd.h"
-#include "lobby/panels/task_wnd.h"
 #include "lobby/play/room_wnd_host.h"
 #include "lobby/play/table_host.h"
 #include "lobby/room/hot_game_wnd.h"
@@ -24,6 +23,7 @@
 #include "lobby/room/table_wnd.h"
 #include "lobby/shop/bag_dlg.h"
 #include "lobby/shop/shop_dlg.h"
+#include "lobby/tasks/task_wnd.h"
 #include "lobby/web/web_panels.h"
 
 namespace lobby {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "lobby/panels/task_book.h"
+#include "lobby/tasks/task_book.h"
 
 namespace lobby {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "lobby/panels/task_states.h"
+#include "lobby/tasks/task_states.h"
 
 namespace lobby {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "controls/control_messages.h"
-#include "lobby/panels/task_wnd.h"
+#include "lobby/tasks/task_wnd.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/lobby_test_support.h"

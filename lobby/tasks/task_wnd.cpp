@@ -1,4 +1,4 @@
-#include "lobby/panels/task_wnd.h"
+#include "lobby/tasks/task_wnd.h"
 
 #include "controls/control_messages.h"
 #include "lobby/core/caches.h"

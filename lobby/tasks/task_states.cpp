@@ -1,4 +1,4 @@
-#include "lobby/panels/task_states.h"
+#include "lobby/tasks/task_states.h"
 
 namespace lobby {
 

@@ -1,4 +1,4 @@
-#include "lobby/panels/task_book.h"
+#include "lobby/tasks/task_book.h"
 
 #include <cstdio>
 

@@ -15,9 +15,9 @@
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
 #include "controls/task_list_wnd.h"
-#include "lobby/panels/task_book.h"
-#include "lobby/panels/task_host.h"
-#include "lobby/panels/task_states.h"
+#include "lobby/tasks/task_book.h"
+#include "lobby/tasks/task_host.h"
+#include "lobby/tasks/task_states.h"
 
 namespace lobby {
 

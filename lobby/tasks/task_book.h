@@ -16,9 +16,9 @@
 
 #include "controls/task_config.h"
 #include "lobby/core/lobby_views.h"
-#include "lobby/panels/task_host.h"
-#include "lobby/panels/task_states.h"
-#include "lobby/panels/task_view.h"
+#include "lobby/tasks/task_host.h"
+#include "lobby/tasks/task_states.h"
+#include "lobby/tasks/task_view.h"
 #include "platform/ui/thread_check.h"
 
 namespace lobby {
