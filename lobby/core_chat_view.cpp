@@ -10,8 +10,8 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"
 #include "lobby/core/session.h"
+#include "lobby/matches/match_list_view.h"
 #include "lobby/panels/gm_console_view.h"
-#include "lobby/panels/match_list_view.h"
 #include "lobby/panels/wheel_view.h"
 #include "lobby/shop/bag_view.h"
 

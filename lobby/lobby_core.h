@@ -16,7 +16,7 @@
 #include "lobby/handlers_player.h"
 #include "lobby/handlers_result.h"
 #include "lobby/mail/mail_box.h"
-#include "lobby/panels/match_answers.h"
+#include "lobby/matches/match_answers.h"
 #include "lobby/requests.h"
 #include "lobby/room/room_players.h"
 #include "lobby/shop/bag_model.h"

@@ -6,7 +6,7 @@
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/match_list_view.h"
+#include "lobby/matches/match_list_view.h"
 #include "lobby/room/player_menu_action.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "lobby/panels/match_answers.h"
+#include "lobby/matches/match_answers.h"
 #include "net/message_router.h"
 #include "protocol/msg_ids.h"
 #include "protocol/records_recv.h"

@@ -5,7 +5,7 @@
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"
-#include "lobby/panels/match_list_view.h"
+#include "lobby/matches/match_list_view.h"
 #include "lobby/panels/wheel_view.h"
 #include "lobby/shop/bag_view.h"
 #include "protocol/senders.h"

@@ -13,7 +13,7 @@
 
 #include "lobby/core/game_list_view.h"
 #include "lobby/core/game_store.h"
-#include "lobby/panels/match_list_view.h"
+#include "lobby/matches/match_list_view.h"
 #include "lobby/play/room_exe_host.h"
 #include "lobby/room/room_records.h"
 #include "lobby/room/room_wnd.h"

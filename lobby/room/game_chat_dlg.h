@@ -17,7 +17,7 @@
 #include "controls/player_list_wnd.h"
 #include "controls/rich_edit_ctrl_ex.h"
 #include "controls/skin_window.h"
-#include "lobby/panels/match_wnd.h"
+#include "lobby/matches/match_wnd.h"
 #include "utility/draw/picture_cache.h"
 
 namespace lobby::game {

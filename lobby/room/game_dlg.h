@@ -25,7 +25,7 @@
 #include "lobby/account/set_dlg.h"
 #include "lobby/bank/bank_dlg.h"
 #include "lobby/core/lobby_windows.h"
-#include "lobby/panels/out_match_dlg.h"
+#include "lobby/matches/out_match_dlg.h"
 #include "lobby/popups/menu_dlg.h"
 #include "lobby/popups/tip_card_dlg.h"
 #include "lobby/room/cartoon_list_dlg.h"

@@ -19,7 +19,7 @@
 
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
-#include "lobby/panels/sign_up_dlg.h"
+#include "lobby/matches/sign_up_dlg.h"
 #include "lobby/room/game_exe_channel.h"
 #include "lobby/room/room_entry.h"
 #include "lobby/room/room_records.h"

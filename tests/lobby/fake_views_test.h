@@ -14,7 +14,7 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/room_view.h"
 #include "lobby/mail/mail_view.h"
-#include "lobby/panels/match_list_view.h"
+#include "lobby/matches/match_list_view.h"
 #include "lobby/panels/player_base_view.h"
 #include "lobby/panels/wheel_view.h"
 #include "lobby/shop/bag_view.h"

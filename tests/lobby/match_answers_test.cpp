@@ -12,7 +12,7 @@
 #include "lobby/core/game_store.h"
 #include "lobby/core/request_base.h"
 #include "lobby/core/session.h"
-#include "lobby/panels/match_answers.h"
+#include "lobby/matches/match_answers.h"
 #include "protocol/msg_client.h"
 #include "tests/lobby/fake_views_test.h"
 #include "utility/text/time_format.h"

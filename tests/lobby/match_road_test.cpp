@@ -8,7 +8,7 @@
 #include <string>
 
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/sign_up_dlg.h"
+#include "lobby/matches/sign_up_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/centre_link.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "lobby/panels/sign_up_dlg.h"
+#include "lobby/matches/sign_up_dlg.h"
 #include "platform/files.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/web/html_view.h"

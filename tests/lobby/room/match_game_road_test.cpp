@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "lobby/main_window/lobby_buttons.h"
-#include "lobby/panels/out_match_dlg.h"
-#include "lobby/panels/sign_up_dlg.h"
+#include "lobby/matches/out_match_dlg.h"
+#include "lobby/matches/sign_up_dlg.h"
 #include "lobby/room/game_dlg.h"
 #include "tests/lobby/room/centre_room_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lobby/main_window/lobby_buttons.h"
-#include "lobby/panels/sign_up_dlg.h"
+#include "lobby/matches/sign_up_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/checking_novate_test.h"

@@ -1,4 +1,4 @@
-#include "lobby/panels/sign_up_dlg.h"
+#include "lobby/matches/sign_up_dlg.h"
 
 #include "platform/gfx/device_context.h"
 #include "platform/web/html_view.h"

@@ -1,4 +1,4 @@
-#include "lobby/panels/match_answers.h"
+#include "lobby/matches/match_answers.h"
 
 #include <algorithm>
 #include <map>
@@ -13,7 +13,7 @@
 #include "lobby/core/request_base.h"
 #include "lobby/core/result_base.h"
 #include "lobby/core/room_view.h"
-#include "lobby/panels/match_list_view.h"
+#include "lobby/matches/match_list_view.h"
 #include "utility/text/text_format.h"
 #include "utility/text/time_format.h"
 

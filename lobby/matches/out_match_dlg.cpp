@@ -1,4 +1,4 @@
-#include "lobby/panels/out_match_dlg.h"
+#include "lobby/matches/out_match_dlg.h"
 
 namespace lobby {
 

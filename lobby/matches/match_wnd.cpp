@@ -1,4 +1,4 @@
-#include "lobby/panels/match_wnd.h"
+#include "lobby/matches/match_wnd.h"
 
 #include "utility/draw/draw.h"
 #include "utility/draw/font_spec.h"
