@@ -12,8 +12,8 @@
 #include "lobby/core/session.h"
 #include "lobby/matches/match_list_view.h"
 #include "lobby/panels/gm_console_view.h"
-#include "lobby/panels/wheel_view.h"
 #include "lobby/shop/bag_view.h"
+#include "lobby/wheel/wheel_view.h"
 
 namespace lobby::chat {
 

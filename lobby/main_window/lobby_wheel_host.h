@@ -4,7 +4,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "lobby/panels/wheel_host.h"
+#include "lobby/wheel/wheel_host.h"
 
 namespace lobby {
 

@@ -12,7 +12,6 @@
 #include "lobby/lobby_core.h"
 #include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_chat_windows.h"
-#include "lobby/panels/big_wheel_wnd.h"
 #include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/player_data_wnd.h"
 #include "lobby/play/room_wnd_host.h"
@@ -25,6 +24,7 @@
 #include "lobby/shop/shop_dlg.h"
 #include "lobby/tasks/task_wnd.h"
 #include "lobby/web/web_panels.h"
+#include "lobby/wheel/big_wheel_wnd.h"
 
 namespace lobby {
 

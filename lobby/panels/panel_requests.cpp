@@ -6,8 +6,8 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"
 #include "lobby/matches/match_list_view.h"
-#include "lobby/panels/wheel_view.h"
 #include "lobby/shop/bag_view.h"
+#include "lobby/wheel/wheel_view.h"
 #include "protocol/senders.h"
 #include "utility/text/fields.h"
 

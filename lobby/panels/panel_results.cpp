@@ -7,8 +7,8 @@
 #include "lobby/mail/mail_view.h"
 #include "lobby/panels/panel_requests.h"
 #include "lobby/panels/player_base_view.h"
-#include "lobby/panels/wheel_view.h"
 #include "lobby/tasks/task_view.h"
+#include "lobby/wheel/wheel_view.h"
 
 namespace lobby {
 

@@ -4,13 +4,13 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/lobby_core.h"
-#include "lobby/panels/wheel_view.h"
 #include "lobby/play/play_host.h"
 #include "lobby/play/room_road.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/game_program_start.h"
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/room_entry.h"
+#include "lobby/wheel/wheel_view.h"
 #include "platform/ui/message_queue.h"
 
 namespace lobby {

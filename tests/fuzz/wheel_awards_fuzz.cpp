@@ -1,7 +1,7 @@
 // The prize wheel's awards: its folder's config.lua run and its award tables read.
 #include <filesystem>
 
-#include "lobby/panels/wheel_awards.h"
+#include "lobby/wheel/wheel_awards.h"
 #include "tests/fuzz/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

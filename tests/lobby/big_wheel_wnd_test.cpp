@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "lobby/panels/big_wheel_detail.h"
-#include "lobby/panels/big_wheel_wnd.h"
-#include "lobby/panels/wheel_awards.h"
 #include "lobby/shop/bag_view.h"
+#include "lobby/wheel/big_wheel_detail.h"
+#include "lobby/wheel/big_wheel_wnd.h"
+#include "lobby/wheel/wheel_awards.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/lobby_test_support.h"

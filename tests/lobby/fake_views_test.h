@@ -16,9 +16,9 @@
 #include "lobby/mail/mail_view.h"
 #include "lobby/matches/match_list_view.h"
 #include "lobby/panels/player_base_view.h"
-#include "lobby/panels/wheel_view.h"
 #include "lobby/shop/bag_view.h"
 #include "lobby/tasks/task_view.h"
+#include "lobby/wheel/wheel_view.h"
 
 namespace lobby_test {
 

@@ -9,7 +9,7 @@
 
 #include "lobby/core/lobby_views.h"
 #include "lobby/lobby_core.h"
-#include "lobby/panels/wheel_view.h"
+#include "lobby/wheel/wheel_view.h"
 #include "tests/lobby/fake_game_test.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "lobby/core/ui_messages.h"
-#include "lobby/panels/big_wheel_wnd.h"
 #include "lobby/room/room_records.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/shop/bag_dlg.h"
+#include "lobby/wheel/big_wheel_wnd.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/centre_sign_in.h"
 

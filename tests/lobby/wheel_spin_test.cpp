@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "lobby/panels/wheel_spin.h"
+#include "lobby/wheel/wheel_spin.h"
 
 namespace lobby {
 namespace {

@@ -1,4 +1,4 @@
-#include "lobby/panels/big_wheel_detail.h"
+#include "lobby/wheel/big_wheel_detail.h"
 
 #include "platform/ui/message_queue.h"
 

@@ -1,4 +1,4 @@
-#include "lobby/panels/wheel_awards.h"
+#include "lobby/wheel/wheel_awards.h"
 
 #include <algorithm>
 #include <cstdio>

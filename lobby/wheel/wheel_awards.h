@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "lobby/panels/wheel_spin.h"
+#include "lobby/wheel/wheel_spin.h"
 
 class LuaTimeBudget;
 

@@ -1,4 +1,4 @@
-#include "lobby/panels/wheel_spin.h"
+#include "lobby/wheel/wheel_spin.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "lobby/panels/big_wheel_wnd.h"
+#include "lobby/wheel/big_wheel_wnd.h"
 
 #include <cstring>
 
 #include "controls/control_fonts.h"
-#include "lobby/panels/big_wheel_detail.h"
-#include "lobby/panels/wheel_awards.h"
 #include "lobby/shop/bag_view.h"
+#include "lobby/wheel/big_wheel_detail.h"
+#include "lobby/wheel/wheel_awards.h"
 #include "platform/gfx/affine_draw.h"
 #include "utility/draw/draw.h"
 #include "utility/text/text_format.h"

@@ -19,10 +19,10 @@
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
 #include "lobby/core/lobby_views.h"
-#include "lobby/panels/wheel_host.h"
-#include "lobby/panels/wheel_spin.h"
-#include "lobby/panels/wheel_view.h"
 #include "lobby/shop/ticket_to_gold_dlg.h"
+#include "lobby/wheel/wheel_host.h"
+#include "lobby/wheel/wheel_spin.h"
+#include "lobby/wheel/wheel_view.h"
 
 class LuaTimeBudget;
 
