@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/log_thread.h"
+#include "lobby/admin/gm_console_view.h"
 #include "lobby/chat/chat_windows.h"
 #include "lobby/core/caches.h"
 #include "lobby/core/game_store.h"
@@ -11,7 +12,6 @@
 #include "lobby/core/notice.h"
 #include "lobby/core/session.h"
 #include "lobby/matches/match_list_view.h"
-#include "lobby/panels/gm_console_view.h"
 #include "lobby/shop/bag_view.h"
 #include "lobby/wheel/wheel_view.h"
 

@@ -20,11 +20,11 @@
 
 #include "controls/ticker.h"
 #include "lobby/account/speaker_dlg.h"
+#include "lobby/admin/gm_ctrl_dlg.h"
 #include "lobby/chat/chat_windows.h"
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/main_window/sub_windows.h"
-#include "lobby/panels/gm_ctrl_dlg.h"
 #include "lobby/room/face_dlg.h"
 
 namespace lobby {

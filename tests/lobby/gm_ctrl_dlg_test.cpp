@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/panels/gm_ctrl_dlg.h"
+#include "lobby/admin/gm_ctrl_dlg.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/lobby_test_support.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "controls/skin_window.h"
-#include "lobby/panels/gm_console_view.h"
+#include "lobby/admin/gm_console_view.h"
 #include "platform/gfx/font.h"
 #include "platform/ui/edit_control.h"
 

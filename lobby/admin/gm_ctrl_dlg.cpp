@@ -1,4 +1,4 @@
-#include "lobby/panels/gm_ctrl_dlg.h"
+#include "lobby/admin/gm_ctrl_dlg.h"
 
 #include <algorithm>
 #include <climits>
