@@ -8,6 +8,8 @@
 
 #include "base/log_thread.h"
 #include "games/sdk/game_module.h"
+#include "lobby/account/player_base_view.h"
+#include "lobby/account/reward_reminder_view.h"
 #include "lobby/bank/bank_view.h"
 #include "lobby/core/game_store.h"
 #include "lobby/core/main_window_port.h"
@@ -15,8 +17,6 @@
 #include "lobby/core/room_view.h"
 #include "lobby/core/session.h"
 #include "lobby/mail/mail_view.h"
-#include "lobby/panels/player_base_view.h"
-#include "lobby/panels/reward_reminder_view.h"
 #include "lobby/shop/bag_view.h"
 #include "lobby/tasks/task_view.h"
 #include "net/message_router.h"

@@ -1,9 +1,9 @@
 #include "lobby/main_window/lobby_panel_host.h"
 
+#include "lobby/account/player_data_wnd.h"
 #include "lobby/core/notice.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/panels/player_data_wnd.h"
 #include "platform/encoding.h"
 #include "utility/text/gbk_text.h"
 

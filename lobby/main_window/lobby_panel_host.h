@@ -7,11 +7,11 @@
 // User-interface thread only.
 #pragma once
 
+#include "lobby/account/complete_dlg.h"
+#include "lobby/account/player_data_host.h"
+#include "lobby/account/reward_reminder_view.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/mail/mail_host.h"
-#include "lobby/panels/complete_dlg.h"
-#include "lobby/panels/player_data_host.h"
-#include "lobby/panels/reward_reminder_view.h"
 #include "lobby/tasks/task_book.h"
 #include "lobby/tasks/task_host.h"
 

@@ -2,6 +2,8 @@
 // every sub-window of the factory table, built once the lobby is entered; the content-panel
 // switch; the skin switch that re-skins all of them; their teardown.
 #include "lobby/account/account_pages.h"
+#include "lobby/account/complete_dlg.h"
+#include "lobby/account/player_data_wnd.h"
 #include "lobby/core/caches.h"
 #include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/catalogues.h"
@@ -13,8 +15,6 @@
 #include "lobby/main_window/lobby_panel_host.h"
 #include "lobby/main_window/lobby_prop_host.h"
 #include "lobby/main_window/lobby_wheel_host.h"
-#include "lobby/panels/complete_dlg.h"
-#include "lobby/panels/player_data_wnd.h"
 #include "lobby/popups/menu_dlg.h"
 #include "lobby/popups/text_tip_dlg.h"
 #include "lobby/room/hot_game_wnd.h"

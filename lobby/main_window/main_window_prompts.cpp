@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "lobby/account/player_base_view.h"
 #include "lobby/core/room_view.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/sub_windows.h"
-#include "lobby/panels/player_base_view.h"
 #include "lobby/shop/bag_view.h"
 #include "utility/text/time_format.h"
 

@@ -4,6 +4,8 @@
 #include <cassert>
 
 #include "lobby/account/account_pages.h"
+#include "lobby/account/complete_dlg.h"
+#include "lobby/account/player_data_wnd.h"
 #include "lobby/bank/bank_wnd.h"
 #include "lobby/bank/get_gold_wnd.h"
 #include "lobby/bank/get_low_dlg.h"
@@ -12,8 +14,6 @@
 #include "lobby/lobby_core.h"
 #include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_chat_windows.h"
-#include "lobby/panels/complete_dlg.h"
-#include "lobby/panels/player_data_wnd.h"
 #include "lobby/play/room_wnd_host.h"
 #include "lobby/play/table_host.h"
 #include "lobby/room/hot_game_wnd.h"

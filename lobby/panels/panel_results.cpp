@@ -1,12 +1,12 @@
 #include "lobby/panels/panel_results.h"
 
+#include "lobby/account/player_base_view.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"
 #include "lobby/core/session.h"
 #include "lobby/mail/mail_view.h"
 #include "lobby/panels/panel_requests.h"
-#include "lobby/panels/player_base_view.h"
 #include "lobby/tasks/task_view.h"
 #include "lobby/wheel/wheel_view.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/panels/complete_dlg.h"
+#include "lobby/account/complete_dlg.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/lobby_test_support.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/account/player_base_view.h"
 #include "lobby/bank/bank_view.h"
 #include "lobby/core/game_list_view.h"
 #include "lobby/core/lobby_views.h"
@@ -15,7 +16,6 @@
 #include "lobby/core/room_view.h"
 #include "lobby/mail/mail_view.h"
 #include "lobby/matches/match_list_view.h"
-#include "lobby/panels/player_base_view.h"
 #include "lobby/shop/bag_view.h"
 #include "lobby/tasks/task_view.h"
 #include "lobby/wheel/wheel_view.h"

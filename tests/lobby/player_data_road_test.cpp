@@ -9,10 +9,10 @@
 #include <string>
 
 #include "controls/control_messages.h"
+#include "lobby/account/player_data_wnd.h"
 #include "lobby/bank/bank_input.h"
 #include "lobby/bank/bank_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
-#include "lobby/panels/player_data_wnd.h"
 #include "lobby/popups/msgbox.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/message_queue.h"

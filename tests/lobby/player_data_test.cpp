@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "lobby/account/reward_reminder_view.h"
 #include "lobby/core/game_store.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/session.h"
 #include "lobby/handlers_player.h"
-#include "lobby/panels/reward_reminder_view.h"
 #include "platform/clock.h"
 #include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/fake_views_test.h"

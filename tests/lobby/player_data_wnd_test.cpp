@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "controls/control_messages.h"
+#include "lobby/account/player_data_wnd.h"
 #include "lobby/bank/bank_input.h"
 #include "lobby/core/session.h"
-#include "lobby/panels/player_data_wnd.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/lobby_test_support.h"

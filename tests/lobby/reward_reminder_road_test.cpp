@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "lobby/account/complete_dlg.h"
+#include "lobby/account/player_data_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
-#include "lobby/panels/complete_dlg.h"
-#include "lobby/panels/player_data_wnd.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "utility/files/ini_profile.h"
 

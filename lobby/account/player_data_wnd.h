@@ -11,9 +11,9 @@
 #include "controls/btn_group.h"
 #include "controls/skin_window.h"
 #include "lobby/account/chg_psd_wnd.h"
+#include "lobby/account/player_base_data_wnd.h"
+#include "lobby/account/player_data_host.h"
 #include "lobby/core/lobby_views.h"
-#include "lobby/panels/player_base_data_wnd.h"
-#include "lobby/panels/player_data_host.h"
 
 namespace lobby {
 

@@ -1,4 +1,4 @@
-#include "lobby/panels/complete_dlg.h"
+#include "lobby/account/complete_dlg.h"
 
 #include "controls/control_fonts.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "lobby/panels/player_base_data_wnd.h"
+#include "lobby/account/player_base_data_wnd.h"
 
 #include <algorithm>
 

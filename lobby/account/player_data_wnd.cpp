@@ -1,4 +1,4 @@
-#include "lobby/panels/player_data_wnd.h"
+#include "lobby/account/player_data_wnd.h"
 
 namespace lobby {
 

@@ -15,9 +15,9 @@
 #include "controls/check_group.h"
 #include "controls/skin_window.h"
 #include "lobby/account/choose_head_dlg.h"
+#include "lobby/account/player_base_view.h"
+#include "lobby/account/player_data_host.h"
 #include "lobby/core/lobby_views.h"
-#include "lobby/panels/player_base_view.h"
-#include "lobby/panels/player_data_host.h"
 
 namespace lobby {
 
