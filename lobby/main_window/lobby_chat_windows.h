@@ -19,10 +19,10 @@
 #include <string>
 
 #include "controls/ticker.h"
-#include "lobby/account/speaker_dlg.h"
 #include "lobby/admin/gm_ctrl_dlg.h"
 #include "lobby/chat/chat_windows.h"
 #include "lobby/chat/room_right_wnd.h"
+#include "lobby/chat/speaker_dlg.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/main_window/sub_windows.h"
 #include "lobby/room/face_dlg.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "lobby/account/speaker_dlg.h"
+#include "lobby/chat/speaker_dlg.h"
 #include "lobby/room/face_dlg.h"
 #include "platform/gfx/gif_animation.h"
 #include "tests/controls/controls_test_support.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/account/speaker_dlg.h"
+#include "lobby/chat/speaker_dlg.h"
 #include "lobby/mail/mail_store.h"
 #include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"

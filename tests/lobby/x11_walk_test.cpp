@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-#include "lobby/account/speaker_dlg.h"
 #include "lobby/chat/room_right_wnd.h"
+#include "lobby/chat/speaker_dlg.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"

@@ -1,4 +1,4 @@
-#include "lobby/account/speaker_dlg.h"
+#include "lobby/chat/speaker_dlg.h"
 
 #include "controls/control_fonts.h"
 #include "platform/gfx/device_context.h"
