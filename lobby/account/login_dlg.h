@@ -15,6 +15,7 @@
 #include "controls/btn_group.h"
 #include "controls/check_group.h"
 #include "controls/skin_window.h"
+#include "lobby/account/register_host.h"
 #include "platform/web/html_view.h"
 
 namespace controls {
@@ -77,19 +78,13 @@ std::pair<std::string, std::string> Read();
 // The config.ini [login] key of a link button (1006, 1007, 1008, 1010); empty otherwise.
 const char* LoginLinkKey(int buttonId);
 
-// What the panel needs of the main window.
-class ILoginHost {
+// What the panel needs of the main window (with what its registration page needs).
+class ILoginHost : public IRegisterHost {
  public:
   virtual ~ILoginHost() = default;
-  // The pooled notice (kind 3, parameter 0, OK).
-  virtual void ShowLoginNotice(const std::string& text) = 0;
   // Fills the combo with the saved accounts; returns the last account and its digest.
   virtual std::pair<std::string, std::string> LoadSavedAccountsInto(
       controls::CMyComboBox* combo) = 0;
-  // The red skin set (else blue).
-  virtual bool RedSkin() const = 0;
-  // The text of config.ini [login] `key` of the program folder (empty when missing).
-  virtual std::string LoginConfigText(const std::string& key) const = 0;
   // Opens the web page of config.ini [login] `key` in the system's browser.
   virtual void OpenLoginLink(const std::string& key) = 0;
   // The repair: the record of installed versions goes, so that the update client fetches
@@ -97,8 +92,6 @@ class ILoginHost {
   virtual void RepairLobby() = 0;
   // Hides the lobby's text tip when it shows.
   virtual void HideTextTip() = 0;
-  // Posts WM_GAME_CLICK (11032) with `gameId` to the room window, when there is one.
-  virtual void PostRoomGameClick(int32_t gameId) = 0;
   // Runs the registration page or the repair notice modally; returns the run's code.
   virtual int RunAccountDialog(platform::Window& dlg) = 0;
 };
@@ -108,7 +101,8 @@ class ILoginHost {
 // advertisement page keeps the skin it was opened with).
 class CLoginDlg : public controls::CSkinWnd,
                   public controls::IBtnGroupCallback,
-                  public controls::ICheckGroupCallback {
+                  public controls::ICheckGroupCallback,
+                  public IAccountField {
  public:
   // `owner` is the main window (the messages go to it); `host` may be null (no main
   // window: no login is sent and no notice shown).
@@ -130,7 +124,7 @@ class CLoginDlg : public controls::CSkinWnd,
 
   bool IsRememberChecked() const;
   void ResetLoginButton();
-  void SetAccountText(const std::string& account);
+  void SetAccountText(const std::string& account) override;
   // The login of button 1002 and Enter.
   void Login();
 

@@ -1,6 +1,5 @@
 #include "lobby/account/register_dlg.h"
 
-#include "lobby/account/login_dlg.h"
 #include "lobby/web/web_link_token.h"
 #include "platform/ui/message_queue.h"
 #include "utility/machine_id.h"
@@ -21,7 +20,7 @@ void CloseAccountDialog(platform::Window& dlg) {
 
 }  // namespace
 
-CRegisterDlg::CRegisterDlg(ILoginHost* host, CLoginDlg* login)
+CRegisterDlg::CRegisterDlg(IRegisterHost* host, IAccountField* login)
     : CWebPageWnd(nullptr), loginHost_(host), login_(login) {
   SetBackground("bkg_register.png");
   SetCaption(TopRows(kCaptionRows));

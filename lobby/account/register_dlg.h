@@ -9,12 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "lobby/account/register_host.h"
 #include "lobby/web/web_page_wnd.h"
 
 namespace lobby {
-
-class ILoginHost;
-class CLoginDlg;
 
 inline constexpr int kAccountPageClosed = 1001;
 inline constexpr char kRegisterDone[] = "注册成功，请妥善保管您的帐号、密码";
@@ -27,7 +25,7 @@ class CRegisterDlg : public CWebPageWnd {
  public:
   // `host` (may be null: no main window) shows the notices and reaches the room window;
   // `login` receives the new account.
-  CRegisterDlg(ILoginHost* host, CLoginDlg* login);
+  CRegisterDlg(IRegisterHost* host, IAccountField* login);
 
   void SetSkinDir(const std::string& folder) { SetSkinFolder(folder); }
   // Builds the hidden dialog, centred over `owner`, and opens the page.
@@ -46,8 +44,8 @@ class CRegisterDlg : public CWebPageWnd {
  private:
   void Close();
 
-  ILoginHost* loginHost_;
-  CLoginDlg* login_;
+  IRegisterHost* loginHost_;
+  IAccountField* login_;
   std::string address_;
 };
 
