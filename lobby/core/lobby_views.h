@@ -29,10 +29,10 @@ class IRewardReminderView;
 
 struct LobbyViews {
   IMainWindow* main = nullptr;
-  // lobby/account/
+  // lobby/bank/
   IBankView* bank = nullptr;
   IResetSafePsdView* resetSafePsd = nullptr;  // the bank's reset dialog
-  // lobby/panels/
+  // lobby/mail/, tasks/, wheel/, account/, shop/, matches/, admin/
   IMailView* mail = nullptr;  // the core's mail box, once opened for the account
   ITaskView* task = nullptr;  // the core's task book, once it has its catalogue
   IWheelView* wheel = nullptr;
