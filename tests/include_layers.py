@@ -85,7 +85,6 @@ MAY_INCLUDE = {
 # set once its circle is broken.
 KNOWN_CIRCLES = [
     {"base/connect", "base/connect_pool", "base/dispatcher", "base/socket_manager"},
-    {"base/log_thread", "base/thread"},
     {"lobby/account/login_dlg", "lobby/account/register_dlg"},
     {"lobby/main_window/lobby_bank_host", "lobby/main_window/lobby_chat_windows",
      "lobby/main_window/lobby_dlg", "lobby/main_window/lobby_page_host",
