@@ -95,7 +95,6 @@ KNOWN_CIRCLES = [
      "lobby/main_window/user_settings_host"},
     {"lobby/play/room_exe_host", "lobby/play/room_road", "lobby/play/room_wnd_host"},
     {"lobby/room/game_messages", "lobby/room/room_messages", "lobby/room/seat_handlers"},
-    {"platform/ui/desktop", "platform/ui/input", "platform/ui/message_queue", "platform/ui/window"},
 ]
 
 ROOTS = sorted({prefix.split("/")[0] for prefixes in UNITS.values() for prefix in prefixes})
