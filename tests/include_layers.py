@@ -84,7 +84,6 @@ MAY_INCLUDE = {
 # pass only while it stays inside one of these sets, so none may grow or newly form. Remove a
 # set once its circle is broken.
 KNOWN_CIRCLES = [
-    {"base/connect", "base/connect_pool", "base/dispatcher", "base/socket_manager"},
     {"lobby/account/login_dlg", "lobby/account/register_dlg"},
     {"lobby/main_window/lobby_bank_host", "lobby/main_window/lobby_chat_windows",
      "lobby/main_window/lobby_dlg", "lobby/main_window/lobby_page_host",
