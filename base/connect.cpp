@@ -3,10 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "base/dispatcher.h"
 #include "base/log_thread.h"
 #include "base/socket_helpers.h"
-#include "base/socket_manager.h"
 
 namespace Base {
 
@@ -21,10 +19,10 @@ constexpr platform::net::DeadPeerDetection kDeadPeerDetection{
 
 }  // namespace
 
-CConnect::CConnect(CSocketManager* manager, CDispatcher* dispatcher, int role, int lane)
+CConnect::CConnect(IConnectSockets* manager, IConnectDispatcher* dispatcher, int role, int lane)
     : manager_(manager), dispatcher_(dispatcher), lane_(lane), role_(role) {}
 
-void CConnect::SetLane(int lane, CDispatcher* dispatcher) {
+void CConnect::SetLane(int lane, IConnectDispatcher* dispatcher) {
   CAutoLock guard(lock_);
   lane_.store(lane, std::memory_order_release);
   dispatcher_.store(dispatcher, std::memory_order_release);

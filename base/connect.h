@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,8 +30,39 @@
 
 namespace Base {
 
-class CDispatcher;
-class CSocketManager;
+class CConnect;
+
+// What a connection asks of the dispatcher its events run on, that of its lane (the
+// dispatcher implements it; see CDispatcher).
+class IConnectDispatcher {
+ public:
+  virtual ~IConnectDispatcher() = default;
+
+  // Any thread: appends an event and wakes the dispatcher.
+  virtual void Push(CPacket* packet) = 0;
+  virtual bool IsDispatcherThread() const = 0;
+  // Dispatcher thread only: the connections to write at the flush, and the one staging
+  // buffer their bytes may wait in.
+  virtual void AddPendingFlush(CConnect* connection) = 0;
+  virtual void ForgetPendingFlush(CConnect* connection) = 0;
+  virtual char* Stage(CConnect* connection, size_t len) = 0;
+  virtual std::string_view TakeStaged(CConnect* connection) = 0;
+};
+
+// What a connection asks of the socket manager that watches its socket (the manager
+// implements it; see CSocketManager).
+class IConnectSockets {
+ public:
+  virtual ~IConnectSockets() = default;
+
+  // Any thread, with the connection's lock held.
+  virtual void RequestFinish(CConnect* connection) = 0;
+  virtual bool Watch(CConnect* connection, int fd, bool read, bool write) = 0;
+  virtual bool Unwatch(CConnect* connection, int fd) = 0;
+  virtual bool IsBlocked(const std::string& ip) = 0;
+  // The lane's dispatcher thread: the lane's one read buffer (kReadSize bytes).
+  virtual char* ReadBuffer(int lane) = 0;
+};
 
 class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
  public:
@@ -41,7 +73,7 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   static constexpr int kBufferSize = 20480;
   static constexpr int kReadSize = 65536;
 
-  CConnect(CSocketManager* manager, CDispatcher* dispatcher, int role, int lane = 0);
+  CConnect(IConnectSockets* manager, IConnectDispatcher* dispatcher, int role, int lane = 0);
   ~CConnect() override;
 
   // IConnect, any thread.
@@ -57,9 +89,9 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   // of the connection runs there. Set while nobody uses the connection (before an accepted
   // socket is adopted); under the lock, since an owner of an earlier connection of this
   // object may still call it.
-  void SetLane(int lane, CDispatcher* dispatcher);
+  void SetLane(int lane, IConnectDispatcher* dispatcher);
   int Lane() const { return lane_.load(std::memory_order_acquire); }
-  CDispatcher* Dispatcher() const { return dispatcher_.load(std::memory_order_acquire); }
+  IConnectDispatcher* Dispatcher() const { return dispatcher_.load(std::memory_order_acquire); }
 
   // Caller's thread: the blocking outgoing connect (status 2 and reading on success).
   bool Connect(const char* ip, int port, uint64_t timeoutMs);
@@ -113,8 +145,8 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   // Reads through the dispatcher's buffer and hands the bytes over.
   void ReadAndHandOver();
 
-  CSocketManager* const manager_;
-  std::atomic<CDispatcher*> dispatcher_;
+  IConnectSockets* const manager_;
+  std::atomic<IConnectDispatcher*> dispatcher_;
   std::atomic<int> lane_;
   const int role_;
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "base/connect_interfaces.h"
+#include "base/dispatcher.h"
 
 namespace Base {
 
-class CDispatcher;
 class CSocketManager;
 
-class CConnectPool final : public IConnectPool {
+class CConnectPool final : public IConnectPool, public IDispatcherPool {
  public:
   enum State { kNoCallback = 0, kCallbackSet = 1, kStarted = 2 };
   static constexpr int kMaxAcceptCount = 20000;
@@ -39,11 +39,11 @@ class CConnectPool final : public IConnectPool {
   IConnect* Connect(const char* ip, int port) override;
 
   // For the dispatcher.
-  bool OnIdle();
-  void OnTimer();
-  void OnSleep();
-  void OnAccept(IConnect* connection);
-  void OnClose(IConnect* connection, bool active, bool notifyCallback);
+  bool OnIdle() override;
+  void OnTimer() override;
+  void OnSleep() override;
+  void OnAccept(IConnect* connection) override;
+  void OnClose(IConnect* connection, bool active, bool notifyCallback) override;
 
   int GetState() const;
   int LaneCount() const { return int(dispatchers_.size()); }

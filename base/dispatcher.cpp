@@ -4,10 +4,7 @@
 
 #include <algorithm>
 
-#include "base/connect.h"
-#include "base/connect_pool.h"
 #include "base/log_thread.h"
-#include "base/socket_manager.h"
 #include "platform/clock.h"
 
 namespace Base {
@@ -18,7 +15,7 @@ CDispatcher::~CDispatcher() {
   StopDispatcher(1000);
 }
 
-void CDispatcher::Attach(CConnectPool* pool, CSocketManager* sockets, int lane) {
+void CDispatcher::Attach(IDispatcherPool* pool, IDispatcherSockets* sockets, int lane) {
   pool_ = pool;
   sockets_ = sockets;
   lane_ = lane;

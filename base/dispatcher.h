@@ -20,17 +20,41 @@
 #include <vector>
 
 #include "base/byte_queue.h"
+#include "base/connect.h"
 #include "base/lock.h"
 #include "base/packet.h"
 #include "base/thread.h"
 
 namespace Base {
 
-class CConnect;
-class CConnectPool;
-class CSocketManager;
+// What a dispatcher asks of the socket manager whose sockets it waits for (the manager
+// implements it; see CSocketManager).
+class IDispatcherSockets {
+ public:
+  virtual ~IDispatcherSockets() = default;
 
-class CDispatcher final : public CThread {
+  // The lane's dispatcher thread: waits up to timeoutMs (-1: no limit) for socket readiness
+  // or Wake, and handles what is ready.
+  virtual void PollOnce(int lane, int timeoutMs) = 0;
+  // Any thread: makes the lane's current or next PollOnce return.
+  virtual void Wake(int lane) = 0;
+};
+
+// The pool that receives a dispatcher's events (the pool implements it; see CConnectPool).
+class IDispatcherPool {
+ public:
+  virtual ~IDispatcherPool() = default;
+
+  // The first lane's dispatcher.
+  virtual bool OnIdle() = 0;
+  virtual void OnTimer() = 0;
+  virtual void OnSleep() = 0;
+  // The dispatcher of the connection's lane.
+  virtual void OnAccept(IConnect* connection) = 0;
+  virtual void OnClose(IConnect* connection, bool active, bool notifyCallback) = 0;
+};
+
+class CDispatcher final : public CThread, public IConnectDispatcher {
  public:
   CDispatcher();
   ~CDispatcher() override;
@@ -38,31 +62,33 @@ class CDispatcher final : public CThread {
   // Before Start: the pool whose OnIdle/OnTimer/OnAccept/OnClose receive the events and
   // the sockets to wait for, those of `lane`; the second of the last timer call is set to
   // now. Only lane 0 runs the pool's idle, timer and sleep calls.
-  void Attach(CConnectPool* pool, CSocketManager* sockets, int lane = 0);
+  void Attach(IDispatcherPool* pool, IDispatcherSockets* sockets, int lane = 0);
   // Starts / stops the worker (Stop wakes it first). Stop drops the events still queued.
   bool StartDispatcher();
   bool StopDispatcher(uint64_t timeoutMs);
 
   // Any thread: appends packets in order and wakes the worker (once while it waits: a push
   // to a dispatcher already woken or awake writes nothing).
-  void Push(CPacket* packet);
+  void Push(CPacket* packet) override;
   void Push(PacketQueue& packets);
 
   // Sends made on the dispatcher thread are written once the event that caused them is
   // handled (one read, one batch of queued events), so that the answers to one read leave in
   // one write.
-  bool IsDispatcherThread() const { return std::this_thread::get_id() == threadId_.load(); }
+  bool IsDispatcherThread() const override {
+    return std::this_thread::get_id() == threadId_.load();
+  }
   // Dispatcher thread only.
-  void AddPendingFlush(CConnect* connection) { pendingFlush_.push_back(connection); }
+  void AddPendingFlush(CConnect* connection) override { pendingFlush_.push_back(connection); }
   // Drops the connection from the flush list and lets go of what it staged.
-  void ForgetPendingFlush(CConnect* connection);
+  void ForgetPendingFlush(CConnect* connection) override;
   // Dispatcher thread only: `len` more bytes for `connection` to send at the flush, kept in
   // the dispatcher's one staging buffer (which stays in the cache, where each connection's
   // own queue would be cold again by its next turn) when no other connection holds it;
   // null when one does. The bytes are the connection's until it takes them.
-  char* Stage(CConnect* connection, size_t len);
+  char* Stage(CConnect* connection, size_t len) override;
   // The bytes `connection` staged (empty when it holds none); valid until the next Stage.
-  std::string_view TakeStaged(CConnect* connection);
+  std::string_view TakeStaged(CConnect* connection) override;
   // Writes what the callbacks sent since the last flush.
   void FlushPending();
 
@@ -76,8 +102,8 @@ class CDispatcher final : public CThread {
   void OnPacket(CPacket* packet);
   void WakeLocked();
 
-  CConnectPool* pool_ = nullptr;
-  CSocketManager* sockets_ = nullptr;
+  IDispatcherPool* pool_ = nullptr;
+  IDispatcherSockets* sockets_ = nullptr;
   int lane_ = 0;
   std::mutex queueMutex_;  // the queue, stop_ and sleeping_
   PacketQueue queue_;

@@ -48,8 +48,16 @@ CLogThread::~CLogThread() {
 
 CLogThread& CLogThread::Instance() {
   // Never destroyed: threads may log while the process's static objects are torn down.
-  static CLogThread* instance = new CLogThread();
+  static CLogThread* instance = [] {
+    auto* writer = new CLogThread();
+    CThread::SetLog(writer);
+    return writer;
+  }();
   return *instance;
+}
+
+void CLogThread::WriteThreadLine(IThreadLog::Kind kind, const char* text) {
+  Put(kind == IThreadLog::Kind::kError ? kError : kInfo, text);
 }
 
 void CLogThread::Writef(int level, const char* format, ...) {

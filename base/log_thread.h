@@ -31,7 +31,7 @@
 
 namespace Base {
 
-class CLogThread : public CThread {
+class CLogThread : public CThread, private IThreadLog {
  public:
   enum Level { kDebug = 0, kInfo = 1, kWarning = 2, kError = 3, kOff = 4 };
   static constexpr size_t kQueueLimit = 1024;
@@ -95,6 +95,8 @@ class CLogThread : public CThread {
   void WakeForStop() override;
 
  private:
+  // The process-wide writer takes every thread's lines (installed by Instance).
+  void WriteThreadLine(IThreadLog::Kind kind, const char* text) override;
   bool Accepts(int level) const;
   void Notify(int level, const char* text);
   void Enqueue(CLogPacket* packet);

@@ -24,16 +24,15 @@
 #include <mutex>
 #include <vector>
 
+#include "base/connect.h"
+#include "base/dispatcher.h"
 #include "base/lock.h"
 #include "base/thread.h"
 #include "platform/net/poller.h"
 
 namespace Base {
 
-class CConnect;
-class CDispatcher;
-
-class CSocketManager {
+class CSocketManager final : public IConnectSockets, public IDispatcherSockets {
  public:
   // The longest an outgoing connect may block its caller.
   static constexpr uint64_t kConnectTimeoutMs = 10000;
@@ -44,7 +43,7 @@ class CSocketManager {
   // Lane i is served by dispatchers[i] (at least one); the first one is started by the pool,
   // the others with their lane's first connection.
   explicit CSocketManager(std::vector<CDispatcher*> dispatchers);
-  ~CSocketManager();
+  ~CSocketManager() override;
 
   // Stores the limits (already clamped). With listenPort above 0 opens the listening
   // socket; false when that fails.
@@ -53,9 +52,9 @@ class CSocketManager {
   void StopIo();
   // The lane's dispatcher thread: waits up to timeoutMs (-1: no limit) for socket readiness
   // or Wake, and handles what is ready.
-  void PollOnce(int lane, int timeoutMs);
+  void PollOnce(int lane, int timeoutMs) override;
   // Any thread: makes the lane's current or next PollOnce return.
-  void Wake(int lane);
+  void Wake(int lane) override;
   int LaneCount() const { return int(lanes_.size()); }
   // With the dispatcher stopped: closes every socket. Connection objects
   // that an owner may still hold stay allocated (closed) until the manager is destroyed.
@@ -68,17 +67,17 @@ class CSocketManager {
   void Release(CConnect* connection);
 
   // Any thread, with the connection's lock held: have the next readiness wait finish it.
-  void RequestFinish(CConnect* connection);
+  void RequestFinish(CConnect* connection) override;
   // Any thread, with the connection's lock held; on the connection's lane.
-  bool Watch(CConnect* connection, int fd, bool read, bool write);
-  bool Unwatch(CConnect* connection, int fd);
-  bool IsBlocked(const std::string& ip);
+  bool Watch(CConnect* connection, int fd, bool read, bool write) override;
+  bool Unwatch(CConnect* connection, int fd) override;
+  bool IsBlocked(const std::string& ip) override;
 
   // The lane's dispatcher thread: where a connection that may hand its bytes over at once
   // reads them (CConnect::kReadSize bytes). One buffer for every connection of the lane stays
   // in the cache, where a buffer of each connection's own would be cold again by its next
   // turn.
-  char* ReadBuffer(int lane) { return lanes_[size_t(lane)]->readBuffer.get(); }
+  char* ReadBuffer(int lane) override { return lanes_[size_t(lane)]->readBuffer.get(); }
 
  private:
   struct Lane {

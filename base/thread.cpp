@@ -1,11 +1,41 @@
 #include "base/thread.h"
 
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <exception>
 #include <system_error>
 
-#include "base/log_thread.h"
-
 namespace Base {
+
+namespace {
+
+std::atomic<IThreadLog*> g_log{nullptr};
+
+void WriteLine(IThreadLog::Kind kind, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+void WriteLine(IThreadLog::Kind kind, const char* format, ...) {
+  IThreadLog* log = g_log.load(std::memory_order_acquire);
+  if (!log)
+    return;
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  if (std::vsnprintf(text, sizeof text, format, args) < 0)
+    text[0] = '\0';
+  va_end(args);
+  log->WriteThreadLine(kind, text);
+}
+
+constexpr IThreadLog::Kind kInfo = IThreadLog::Kind::kInfo;
+constexpr IThreadLog::Kind kError = IThreadLog::Kind::kError;
+
+}  // namespace
+
+void CThread::SetLog(IThreadLog* log) {
+  g_log.store(log, std::memory_order_release);
+}
 
 CThread::CThread(const std::string& name) : name_(name) {}
 
@@ -20,16 +50,14 @@ CThread::~CThread() {
     thread_.detach();
     return;
   }
-  CLogThread::Writef(CLogThread::kError,
-                     "Error: thread %s still running at destruction, waiting for it",
-                     name_.c_str());
+  WriteLine(kError, "Error: thread %s still running at destruction, waiting for it", name_.c_str());
   thread_.join();
 }
 
 bool CThread::Start() {
   CAutoLock guard(lock_);
   if (thread_.joinable() || running_.load()) {
-    CLogThread::Writef(CLogThread::kError, "thread start failed");
+    WriteLine(kError, "thread start failed");
     return false;
   }
   running_.store(true, std::memory_order_release);
@@ -38,7 +66,7 @@ bool CThread::Start() {
   try {
     thread_ = std::thread(&CThread::ThreadProc, this);
   } catch (const std::system_error&) {
-    CLogThread::Writef(CLogThread::kError, "thread create failed");
+    WriteLine(kError, "thread create failed");
     running_.store(false, std::memory_order_release);
     return false;
   }
@@ -67,8 +95,8 @@ bool CThread::Stop(uint64_t timeoutMs) {
     CAutoLock guard(lock_);
     done_.Reset();
     if (!done && !exited_) {
-      CLogThread::Writef(CLogThread::kError, "Error: thread %s did not stop within %llu ms",
-                         name_.c_str(), static_cast<unsigned long long>(timeoutMs));
+      WriteLine(kError, "Error: thread %s did not stop within %llu ms", name_.c_str(),
+                static_cast<unsigned long long>(timeoutMs));
       return false;
     }
     finished = std::move(thread_);
@@ -87,7 +115,7 @@ void CThread::SignalDone() {
 void CThread::ThreadProc() {
   const std::string name = name_;
   if (AnnouncesItself())
-    CLogThread::Writef(CLogThread::kInfo, "Info: thread %s is running", name.c_str());
+    WriteLine(kInfo, "Info: thread %s is running", name.c_str());
   bool returned = false;
   std::string what;
   try {
@@ -100,9 +128,8 @@ void CThread::ThreadProc() {
   }
   if (!returned) {
     // A worker that dies must say so: its owner may be waiting for a report it never sends.
-    CLogThread::Writef(CLogThread::kError, "Error: thread %s run catch a err", name.c_str());
-    CLogThread::Writef(CLogThread::kError, "CThread::ThreadProc thread %s ended by %s",
-                       name.c_str(), what.c_str());
+    WriteLine(kError, "Error: thread %s run catch a err", name.c_str());
+    WriteLine(kError, "CThread::ThreadProc thread %s ended by %s", name.c_str(), what.c_str());
     failed_.store(true, std::memory_order_release);
   }
   CAutoLock guard(lock_);

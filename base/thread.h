@@ -15,6 +15,17 @@
 
 namespace Base {
 
+// Where threads write what they say of themselves (a start, a start or stop that failed, a run
+// ended by an exception). The process-wide log installs itself here when it is made; before
+// that nothing could read a line, so the lines go nowhere.
+class IThreadLog {
+ public:
+  enum class Kind { kInfo, kError };
+  virtual ~IThreadLog() = default;
+  // Any thread.
+  virtual void WriteThreadLine(Kind kind, const char* text) = 0;
+};
+
 class CThread {
  public:
   explicit CThread(const std::string& name = std::string());
@@ -42,6 +53,9 @@ class CThread {
   void SignalDone();
 
   const std::string& Name() const { return name_; }
+  // Installs the log every thread writes to (null: none). Any thread; the log must outlive
+  // every thread that may write to it.
+  static void SetLog(IThreadLog* log);
   // True when the last run ended by an exception instead of returning (it was logged);
   // cleared by Start. Any thread.
   bool Failed() const { return failed_.load(std::memory_order_acquire); }

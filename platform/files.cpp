@@ -524,8 +524,10 @@ int RenamePathAsSpelled(std::string_view gbkFrom, std::string_view gbkTo) {
 }
 
 bool CopyFileContents(std::string_view gbkFrom, std::string_view gbkTo) {
-  std::string from = ResolvePath(gbkFrom);
-  std::string to = ResolvePath(gbkTo);
+  return CopyDiskFile(ResolvePath(gbkFrom), ResolvePath(gbkTo));
+}
+
+bool CopyDiskFile(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty())
     return false;
   int in = OpenRegular(from, O_RDONLY, false);

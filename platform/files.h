@@ -136,6 +136,8 @@ int RenamePathAsSpelled(std::string_view gbkFrom, std::string_view gbkTo);
 // Copies a file's bytes, permission bits and modification time, replacing an existing
 // destination file; both must be regular files (OpenFile's rules). False on any failure.
 bool CopyFileContents(std::string_view gbkFrom, std::string_view gbkTo);
+// The same for paths already resolved to how they are spelled on disk.
+bool CopyDiskFile(const std::string& diskFrom, const std::string& diskTo);
 // Sets access and modification times to now. Returns 0 or the errno value.
 int SetTimesToNow(std::string_view gbkPath);
 // Gives the owner write permission (the "normal" attributes: not read-only).

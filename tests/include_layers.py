@@ -102,8 +102,6 @@ MAY_INCLUDE = {
 # pass only while it stays inside one of these sets, so none may grow or newly form. Remove a
 # set once its circle is broken.
 KNOWN_CIRCLES = [
-    {"base/connect", "base/connect_pool", "base/dispatcher", "base/socket_manager"},
-    {"base/log_thread", "base/thread"},
     {"lobby/main_window/lobby_bank_host", "lobby/main_window/lobby_chat_windows",
      "lobby/main_window/lobby_dlg", "lobby/main_window/lobby_page_host",
      "lobby/main_window/lobby_panel_host", "lobby/main_window/lobby_play_host",
@@ -113,11 +111,6 @@ KNOWN_CIRCLES = [
      "lobby/main_window/user_settings_host"},
     {"lobby/play/room_exe_host", "lobby/play/room_road", "lobby/play/room_wnd_host"},
     {"lobby/room/game_messages", "lobby/room/room_messages", "lobby/room/seat_handlers"},
-    {"net/client_pool", "net/clients"},
-    {"platform/gfx/gif_animation", "platform/gfx/picture_decoders", "platform/gfx/picture_file"},
-    {"platform/ui/desktop", "platform/ui/input", "platform/ui/message_queue", "platform/ui/window"},
-    {"updater/installer", "updater/update_task"},
-    {"updater/novate_app", "updater/novate_dlg", "updater/novate_service"},
 ]
 
 ROOTS = sorted({prefix.split("/")[0] for prefixes in UNITS.values() for prefix in prefixes})

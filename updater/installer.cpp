@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "updater/install_files.h"
 #include "updater/safe_paths.h"
 #include "updater/update_step_host.h"
 #include "updater/updater_log.h"
@@ -397,6 +398,7 @@ Installer::Outcome Installer::StageOne(const UpdateFileRecord& record) {
   Staged file;
   file.diskTemp = diskTemp;
   file.diskTarget = diskTarget;
+  file.target = target;
   if (!package)
     file.ownZip = zipPath;
   file.failLog = package ? "打开本地文件(" + target + ")出错" : unpackLog;
@@ -406,8 +408,11 @@ Installer::Outcome Installer::StageOne(const UpdateFileRecord& record) {
 }
 
 bool Installer::PutInPlace(std::vector<Staged>* staged) {
-  // The old files are kept under a second name (a link, so each target stays in place
-  // meanwhile) until every new file is in; any failure puts every old file back.
+  InstallFiles& files = InstallFiles::Current();
+  // The old files are kept under a second name until every new file is in; any failure puts
+  // every old file back. The second name is a link, so each target stays in place
+  // meanwhile; where the file system has no links (FAT, some network shares) it is a copy,
+  // which does the same at the cost of the bytes.
   for (Staged& s : *staged) {
     struct stat existing {};
     s.replaces = lstat(s.diskTarget.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode);
@@ -415,22 +420,25 @@ bool Installer::PutInPlace(std::vector<Staged>* staged) {
       continue;
     s.diskOld = s.diskTarget + ".novate-old";
     unlink(s.diskOld.c_str());
-    if (link(s.diskTarget.c_str(), s.diskOld.c_str()) != 0) {
-      s.diskOld.clear();
-      DropStaged(*staged);
+    if (files.Link(s.diskTarget, s.diskOld) != 0 && !files.Copy(s.diskTarget, s.diskOld)) {
+      DropStaged(*staged);  // with what a copy that stopped half way left
       return Fail(s.failLog.c_str(), s.failPath);
     }
   }
   for (size_t i = 0; i < staged->size(); ++i) {
     const Staged& s = (*staged)[i];
-    if (::rename(s.diskTemp.c_str(), s.diskTarget.c_str()) == 0)
+    if (files.Rename(s.diskTemp, s.diskTarget) == 0)
       continue;
     for (size_t j = 0; j < i; ++j) {
-      const Staged& done = (*staged)[j];
-      if (done.replaces)
-        ::rename(done.diskOld.c_str(), done.diskTarget.c_str());
-      else
+      Staged& done = (*staged)[j];
+      if (!done.replaces) {
         unlink(done.diskTarget.c_str());
+      } else if (files.Rename(done.diskOld, done.diskTarget) != 0) {
+        // The old file stays under its second name: removing that would lose it.
+        NOVATE_LOG(ERROR) << "无法恢复文件(" << done.target << "),原文件保留为(" << done.target
+                          << ".novate-old)";
+        done.diskOld.clear();
+      }
     }
     DropStaged(*staged);
     return Fail(s.failLog.c_str(), s.failPath);

@@ -2,9 +2,10 @@
 // the zip the downloader fetched (the file's own zip or the package that carries it) and
 // checks it against the size and MD5 of the list, into a temporary file beside its target.
 // Only when every file of the module is there are they renamed over their targets (the old
-// ones kept as links until then), so that a failure at any step leaves the module's old
-// files, and a rename replaces each file at once. Then records the list's checksum in
-// "version.check" and removes the temporary folder.
+// ones kept as links, or copies where the file system has no links, until then), so that a
+// failure at any step leaves the module's old files, and a rename replaces each file at
+// once. Then records the list's checksum in "version.check" and removes the temporary
+// folder.
 //
 // In a task that downloads and installs, the files are unpacked and checked beside their
 // targets while the transfers go on, each as soon as its zip is in (StageAhead): the install
@@ -55,7 +56,8 @@ class Installer {
   struct Staged {
     std::string diskTemp;    // the checked new file
     std::string diskTarget;  // the file it replaces (spelled as on disk)
-    std::string diskOld;     // a link to the old file while the files are put in place
+    std::string target;      // the same as listed (GBK), for the log
+    std::string diskOld;     // the old file's second name while the files are put in place
     bool replaces = false;   // a file stood at the target
     std::string ownZip;      // the file's own zip (deleted once in place), or empty
     std::string failLog;     // logged when it cannot be put in place

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/gfx/picture_file.h"
+#include "platform/gfx/decoded_picture.h"
 
 namespace platform {
 

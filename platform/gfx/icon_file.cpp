@@ -9,6 +9,7 @@
 
 #include "platform/gfx/cursor_file.h"
 #include "platform/gfx/picture_decoders.h"
+#include "platform/gfx/picture_file.h"
 
 namespace platform {
 namespace decoders {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
-#include "platform/gfx/picture_file.h"
+#include "platform/gfx/decoded_picture.h"
 
 namespace platform::decoders {
 

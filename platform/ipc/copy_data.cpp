@@ -25,6 +25,7 @@
 #include "platform/process.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/queue_state.h"
+#include "platform/ui/window.h"
 
 namespace platform::ipc {
 

@@ -179,62 +179,6 @@ void FireHover(WindowHandle handle) {
 
 }  // namespace detail
 
-Size ScreenSize() {
-  auto& d = GetDesktop();
-  std::lock_guard<std::mutex> guard(d.mutex);
-  return d.screen;
-}
-
-Rect WorkArea() {
-  auto& d = GetDesktop();
-  std::lock_guard<std::mutex> guard(d.mutex);
-  return d.workArea;
-}
-
-void SetScreen(Size size, const Rect& workArea) {
-  auto& d = GetDesktop();
-  std::lock_guard<std::mutex> guard(d.mutex);
-  d.screen = size;
-  d.workArea = workArea;
-}
-
-bool GetCursorPos(Point& screen) {
-  auto& d = GetDesktop();
-  std::lock_guard<std::mutex> guard(d.mutex);
-  screen = d.cursor;
-  return true;
-}
-
-uint32_t GetModifiers() {
-  auto& d = GetDesktop();
-  std::lock_guard<std::mutex> guard(d.mutex);
-  return d.modifiers;
-}
-
-WindowHandle GetFocus() {
-  auto& d = GetDesktop();
-  std::lock_guard<std::mutex> guard(d.mutex);
-  return d.focus;
-}
-
-WindowHandle GetActiveWindow() {
-  auto& d = GetDesktop();
-  std::lock_guard<std::mutex> guard(d.mutex);
-  return d.active;
-}
-
-WindowHandle GetCapture() {
-  auto& d = GetDesktop();
-  std::lock_guard<std::mutex> guard(d.mutex);
-  return d.capture;
-}
-
-std::vector<WindowHandle> TopLevelWindows() {
-  auto& d = GetDesktop();
-  std::lock_guard<std::mutex> guard(d.mutex);
-  return d.zOrder;
-}
-
 Window* WindowFromPoint(Point screen) {
   for (WindowHandle h : TopLevelWindows()) {
     Window* w = LookupWindow(h);
@@ -253,18 +197,6 @@ Window* WindowFromPoint(Point screen) {
     return w->IsEnabled() ? ChildAt(w, client) : w;
   }
   return nullptr;
-}
-
-void SetCursor(const Cursor& cursor) {
-  auto& d = GetDesktop();
-  std::lock_guard<std::mutex> guard(d.mutex);
-  d.cursorShape = cursor;
-}
-
-Cursor CurrentCursor() {
-  auto& d = GetDesktop();
-  std::lock_guard<std::mutex> guard(d.mutex);
-  return d.cursorShape;
 }
 
 Cursor Cursor::FromFile(const std::string& gbkPath) {

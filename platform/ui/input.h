@@ -1,7 +1,7 @@
-// The desktop the windows live on: the virtual screen, the cursor, focus, activation and
-// capture queries, and the input entry points. Tests drive the windows through
-// platform::Input exactly as the display backend will forward the player's mouse and
-// keyboard; both call them on the user-interface thread.
+// The input entry points, and the window that input at a point reaches; the state they
+// change and read (the screen, the cursor, focus, activation, capture) is in screen.h.
+// Tests drive the windows through platform::Input exactly as the display backend will
+// forward the player's mouse and keyboard; both call them on the user-interface thread.
 //
 // Routing: mouse input goes to the capture window when there is one, else to the top-most
 // visible top-level window under the point (its shape region respected, and a per-pixel-
@@ -15,42 +15,18 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/geometry.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/types.h"
 
 namespace platform {
 
 class Window;
 
-// ---- the virtual screen (any thread) ----
-Size ScreenSize();
-// The screen less the task bar: where windows are centred.
-Rect WorkArea();
-// Tests and the display backend set the screen; the default is 1920 x 1080 with a
-// 40-pixel task bar at the bottom.
-void SetScreen(Size size, const Rect& workArea);
-
-// ---- queries (any thread) ----
-// The cursor position in screen coordinates. Always true here (the callers keep their
-// "cannot be read" branch).
-bool GetCursorPos(Point& screen);
-// The modifier keys held now (KeyModifiers).
-uint32_t GetModifiers();
-WindowHandle GetFocus();
-WindowHandle GetActiveWindow();
-WindowHandle GetCapture();
-// Top-level windows, top first.
-std::vector<WindowHandle> TopLevelWindows();
 // The window that mouse input at the point would reach, ignoring capture (null when none).
 // User-interface thread.
 Window* WindowFromPoint(Point screen);
-
-// ---- cursor ----
-// Makes `cursor` the one shown; the display backend reads CurrentCursor.
-void SetCursor(const Cursor& cursor);
-Cursor CurrentCursor();
 
 namespace Input {
 

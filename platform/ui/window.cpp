@@ -9,18 +9,13 @@
 #include "platform/gfx/device_context.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/frame_hook.h"
-#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/queue_state.h"
+#include "platform/ui/screen.h"
 
 namespace platform {
 
 namespace detail {
-
-Desktop& GetDesktop() {
-  static Desktop* desktop = new Desktop;  // shared by every thread until the process ends
-  return *desktop;
-}
 
 namespace {
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "tests/updater/update_server_fixture.h"
+#include "updater/install_files.h"
 
 namespace {
 
@@ -21,6 +23,27 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// The file operations of a file system that refuses some of them, set for its lifetime:
+// every link fails with `linkError` when that is set (FAT has no hard links), and a rename
+// from a path ending with `refusedRenameFrom` fails.
+class RefusingFiles : public InstallFiles {
+ public:
+  RefusingFiles() { InstallFiles::SetCurrent(this); }
+  ~RefusingFiles() override { InstallFiles::SetCurrent(nullptr); }
+
+  int Link(const std::string& from, const std::string& to) override {
+    return linkError != 0 ? linkError : InstallFiles::Link(from, to);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    if (!refusedRenameFrom.empty() && from.ends_with(refusedRenameFrom))
+      return EIO;
+    return InstallFiles::Rename(from, to);
+  }
+
+  int linkError = 0;
+  std::string refusedRenameFrom;
+};
 
 TEST_F(InstallerTest, PackageFilesInstallFromOneZip) {
   WriteFile(src_ / "p/one.txt", "one");
@@ -181,6 +204,77 @@ TEST_F(InstallerTest, AFailedMoveLeavesTheModulesOldFiles) {
               (std::vector<std::string>{"b.txt", "c.txt"}));
     EXPECT_TRUE(fs::exists(Installed("c.txt/blocker")));
   }
+}
+
+// Where the file system has no hard links, the old files are kept aside by copy: the
+// update is installed as anywhere else and leaves no second name behind.
+TEST_F(InstallerTest, WithoutHardLinksTheOldFilesAreKeptAsideByCopy) {
+  for (int error : {EPERM, EXDEV, ENOTSUP, EMLINK}) {
+    SCOPED_TRACE(error);
+    RefusingFiles files;
+    files.linkError = error;
+    fs::remove_all(program_ / "games");
+    WriteFile(src_ / "a.txt", "a");
+    WriteFile(src_ / "b.txt", "b");
+    WriteFile(Installed("b.txt"), "old b");
+    Serve();
+    RegisterAll();
+    auto task = NewTask();
+    TaskStatus last = Last(RunTask(*task));
+    EXPECT_EQ(last.state, kTaskFinished) << last.text;
+    ExpectInstalled({"a.txt", "b.txt"});
+    EXPECT_EQ(FolderNames(program_ / GameTask::kLocal),
+              (std::vector<std::string>{"a.txt", "b.txt", "version.check"}));
+  }
+}
+
+// The copy puts the old file back whole, its permission bits too, when a later file cannot
+// be put in place.
+TEST_F(InstallerTest, WithoutHardLinksAFailedMoveStillLeavesTheModulesOldFiles) {
+  RefusingFiles files;
+  files.linkError = EPERM;
+  WriteFile(src_ / "a.txt", "a");
+  WriteFile(src_ / "b.txt", "b");
+  WriteFile(src_ / "c.txt", "c");
+  WriteFile(Installed("b.txt"), "old b");
+  ASSERT_EQ(chmod(Installed("b.txt").c_str(), 0640), 0);
+  fs::create_directories(Installed("c.txt/blocker"));
+  Serve();
+  RegisterAll();
+  auto task = NewTask();
+  EXPECT_EQ(Last(RunTask(*task)).state, kTaskFailed);
+  EXPECT_EQ(ReadFile(Installed("b.txt")), "old b");
+  struct stat info {};
+  ASSERT_EQ(stat(Installed("b.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(FolderNames(program_ / GameTask::kLocal), (std::vector<std::string>{"b.txt", "c.txt"}));
+}
+
+// An old file that cannot be put back after a later failure keeps its second name (the
+// only copy of it left), and the log says where it is.
+TEST_F(InstallerTest, AnOldFileThatCannotBePutBackIsKeptUnderItsSecondName) {
+  RefusingFiles files;
+  files.refusedRenameFrom = "b.txt.novate-old";
+  WriteFile(src_ / "a.txt", "a");
+  WriteFile(src_ / "b.txt", "b");
+  WriteFile(src_ / "c.txt", "c");
+  WriteFile(Installed("a.txt"), "old a");
+  WriteFile(Installed("b.txt"), "old b");
+  fs::create_directories(Installed("c.txt/blocker"));
+  Serve();
+  RegisterAll();
+  auto task = NewTask();
+  TaskStatus last = Last(RunTask(*task));
+  EXPECT_EQ(last.state, kTaskFailed);
+  EXPECT_EQ(last.text, "安装文件出错!(" + (program_ / "Update/Game/c.txt.zip") + ")");
+  EXPECT_EQ(ReadFile(Installed("a.txt")), "old a");  // put back as usual
+  EXPECT_EQ(ReadFile(Installed("b.txt.novate-old")), "old b");
+  EXPECT_EQ(FolderNames(program_ / GameTask::kLocal),
+            (std::vector<std::string>{"a.txt", "b.txt", "b.txt.novate-old", "c.txt"}));
+  EXPECT_NE(Log().find("无法恢复文件(" + Installed("b.txt") + "),原文件保留为(" +
+                       Installed("b.txt") + ".novate-old)"),
+            std::string::npos)
+      << Log();
 }
 
 TEST_F(InstallerTest, InstallPhaseWithoutAListFailsWithoutDownloading) {
