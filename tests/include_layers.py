@@ -1,8 +1,8 @@
 """Fails when an #include runs from a lower library of the tree to a higher one, or when
 files include each other in a circle.
 
-Every source file belongs to one unit (a library, or the top floor of lobby/, which holds two:
-the sums and the application). A unit may include its own headers and those of the units it
+Every source file belongs to one unit (a library; lobby/'s top floor holds the application).
+A unit may include its own headers and those of the units it
 is allowed, and of what those are allowed in turn. The table below is the layering that
 docs/lobby.md draws; a new library or a new dependency between two gets its row here.
 
@@ -20,8 +20,8 @@ import os
 import re
 import sys
 
-# unit -> the files it holds: folder prefixes end with '/', a file of lobby/'s top floor is
-# named by its stem (with the dot). The longest matching prefix wins.
+# unit -> the files it holds: folder prefixes end with '/', a single file is named by its
+# stem (with the dot). The longest matching prefix wins.
 UNITS = {
     "platform": ["platform/"],
     "base": ["base/"],
@@ -36,13 +36,12 @@ UNITS = {
     "lobby_panels": ["lobby/panels/"],
     "lobby_room": ["lobby/room/"],
     "lobby_chat": ["lobby/chat/"],
-    "lobby_sums": ["lobby/lobby_core.", "lobby/requests.", "lobby/handlers_result.",
-                   "lobby/handlers_player.", "lobby/core_chat_view."],
+    "lobby_sums": ["lobby/sums/"],
     "lobby_network": ["lobby/network/"],
     "lobby_sign_in": ["lobby/sign_in/"],
     "lobby_play": ["lobby/play/"],
     "lobby_main_window": ["lobby/main_window/"],
-    "lobby": ["lobby/"],  # the application: the rest of the top floor
+    "lobby": ["lobby/"],  # the application: the top floor
     "updater": ["updater/"],
     "companions": ["companions/"],
     "sample_games": ["games/tablesample/", "games/exesample/", "games/cards/"],

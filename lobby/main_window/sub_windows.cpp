@@ -6,7 +6,6 @@
 #include "lobby/account/account_pages.h"
 #include "lobby/account/bank_wnd.h"
 #include "lobby/core/main_window_port.h"
-#include "lobby/lobby_core.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/panels/bag_dlg.h"
 #include "lobby/panels/big_wheel_wnd.h"
@@ -25,6 +24,7 @@
 #include "lobby/room/psd_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_wnd.h"
+#include "lobby/sums/lobby_core.h"
 
 namespace lobby {
 

@@ -3,7 +3,6 @@
 #include "lobby/core/caches.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/ui_messages.h"
-#include "lobby/lobby_core.h"
 #include "lobby/panels/wheel_view.h"
 #include "lobby/play/play_host.h"
 #include "lobby/play/room_road.h"
@@ -11,6 +10,7 @@
 #include "lobby/room/game_program_start.h"
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/room_entry.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ui/message_queue.h"
 
 namespace lobby {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lobby/core/lobby_views.h"
-#include "lobby/lobby_core.h"
 #include "lobby/panels/wheel_view.h"
+#include "lobby/sums/lobby_core.h"
 #include "tests/lobby/fake_game_test.h"
 
 namespace {
