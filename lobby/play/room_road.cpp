@@ -15,7 +15,7 @@
 #include "lobby/play/game_program_port.h"
 #include "lobby/play/game_windows.h"
 #include "lobby/play/play_host.h"
-#include "lobby/play/room_wnd_host.h"
+#include "lobby/play/store_records.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/room_set_dlg.h"
 #include "lobby/room/room_wnd.h"

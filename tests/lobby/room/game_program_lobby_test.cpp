@@ -22,6 +22,7 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/play/room_wnd_host.h"
+#include "lobby/play/store_records.h"
 #include "lobby/room/game_program_start.h"
 #include "lobby/room/room_exe_wnd.h"
 #include "lobby/room/room_wnd.h"
