@@ -93,7 +93,6 @@ KNOWN_CIRCLES = [
      "lobby/main_window/login_host", "lobby/main_window/main_window_prompts",
      "lobby/main_window/sub_windows", "lobby/main_window/update_listener",
      "lobby/main_window/user_settings_host"},
-    {"lobby/room/game_messages", "lobby/room/room_messages", "lobby/room/seat_handlers"},
     {"net/client_pool", "net/clients"},
     {"platform/gfx/gif_animation", "platform/gfx/picture_decoders", "platform/gfx/picture_file"},
     {"platform/ui/desktop", "platform/ui/input", "platform/ui/message_queue", "platform/ui/window"},
