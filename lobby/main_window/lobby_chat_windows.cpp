@@ -9,6 +9,8 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/msgbox.h"
+#include "lobby/play/room_road.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ui/message_queue.h"
 
 namespace lobby {

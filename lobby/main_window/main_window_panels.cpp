@@ -1,6 +1,7 @@
 // The main window's panels: the catalogues, the lobby buttons, the right-top web view and
 // every sub-window of the factory table, built once the lobby is entered; the content-panel
 // switch; the skin switch that re-skins all of them; their teardown.
+#include "controls/btn_group.h"
 #include "lobby/account/account_pages.h"
 #include "lobby/account/web_link_token.h"
 #include "lobby/core/caches.h"
@@ -13,14 +14,21 @@
 #include "lobby/main_window/lobby_panel_host.h"
 #include "lobby/main_window/lobby_prop_host.h"
 #include "lobby/main_window/lobby_wheel_host.h"
+#include "lobby/main_window/user_settings_host.h"
 #include "lobby/panels/complete_dlg.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/menu_dlg.h"
+#include "lobby/panels/msgbox_pool.h"
 #include "lobby/panels/player_data_wnd.h"
 #include "lobby/panels/text_tip_dlg.h"
+#include "lobby/play/game_windows.h"
+#include "lobby/play/room_wnd_host.h"
+#include "lobby/play/table_host.h"
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/psd_dlg.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "utility/draw/picture.h"
 #include "utility/files/ini_profile.h"
 

@@ -9,6 +9,7 @@
 #include "lobby/main_window/sub_windows.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/player_base_view.h"
+#include "lobby/sums/lobby_core.h"
 #include "utility/text/time_format.h"
 
 namespace lobby {

@@ -6,7 +6,6 @@
 #include "lobby/account/account_pages.h"
 #include "lobby/account/bank_wnd.h"
 #include "lobby/core/main_window_port.h"
-#include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/panels/bag_dlg.h"
 #include "lobby/panels/big_wheel_wnd.h"
 #include "lobby/panels/complete_dlg.h"

@@ -19,6 +19,7 @@
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/gift_bag_dlg.h"
 #include "lobby/panels/lobby_web_refresh.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby_test_support.h"
 #include "main_window_fixture.h"
 #include "protocol/msg_ids.h"

@@ -13,6 +13,7 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/task_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby_test_support.h"
 #include "main_window_fixture.h"
 

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "controls/btn_group.h"
 #include "lobby/account/web_link_token.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/main_window_pointer.h"
 #include "lobby/main_window/main_window_prompts.h"
+#include "lobby/main_window/user_settings_host.h"
+#include "lobby/network/lobby_network.h"
 #include "lobby/panels/bag_view.h"
 #include "lobby/panels/menu_dlg.h"
 #include "lobby/panels/msgbox.h"
@@ -20,6 +23,7 @@
 #include "lobby/panels/text_tip_dlg.h"
 #include "lobby/panels/web_panels.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "main_window_fixture.h"
 #include "net/clients.h"
 #include "platform/ui/input.h"

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/btn_group.h"
 #include "controls/control_messages.h"
+#include "controls/task_list_wnd.h"
 #include "lobby/account/chg_psd_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
@@ -21,6 +23,7 @@
 #include "lobby/panels/player_data_wnd.h"
 #include "lobby/panels/task_states.h"
 #include "lobby/panels/task_wnd.h"
+#include "lobby/sign_in/sign_in.h"
 #include "platform/color_channels.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/gfx/surface.h"
