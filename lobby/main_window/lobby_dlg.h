@@ -4,7 +4,7 @@
 // login panel's and the sign-in chain's hosts (login_host.h), the update listener
 // (update_listener.h), the rooms' host (lobby_play_host.h) and the lobby buttons' callback.
 // This header declares what the main window's users call; the session's core, the network,
-// the sign-in chain, the rooms' road and the hosts are held in one private part (Parts,
+// the sign-in chain, the rooms' road and the hosts are held in one private part (Body,
 // defined in main_window.cpp), so that a change of a feature's header rebuilds the main
 // window's files that use the feature, not every file that uses the main window.
 // main_window.cpp holds its construction, its opening sequence, its frame handlers and its
@@ -489,8 +489,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // The session's data and its conversation, the network and the login chain, what the main
   // window serves others as small members, and the rooms' hosts with the ports they fill
   // (main_window.cpp); the names below are the parts the main window's files use.
-  struct Parts;
-  std::unique_ptr<Parts> parts_;
+  struct Body;
+  std::unique_ptr<Body> body_;
   LobbyCore& core_;
   CLobbyNetwork& network_;
   controls::IBtnGroupCallback& buttonCallback_;

@@ -62,8 +62,8 @@ namespace lobby {
 
 // What the main window holds by value behind its header, in the order it was always made in
 // (and is taken down in reverse).
-struct CLobbyDlg::Parts {
-  explicit Parts(CLobbyDlg& owner) : lobby(owner) {}
+struct CLobbyDlg::Body {
+  explicit Body(CLobbyDlg& owner) : lobby(owner) {}
 
   CLobbyDlg& lobby;
   // The session's data and its conversation, the network and the login chain.
@@ -105,18 +105,18 @@ CLobbyDlg::CLobbyDlg(std::string programFolder)
       settings_(*settingsHost_),
       msgBoxes_(std::make_unique<CMsgBoxPool>()),
       msgBoxPool_(*msgBoxes_),
-      parts_(std::make_unique<Parts>(*this)),
-      core_(parts_->core),
-      network_(parts_->network),
-      buttonCallback_(parts_->buttonCallback),
-      loginHost_(parts_->loginHost),
-      signIn_(parts_->signIn),
-      connections_(parts_->connections),
-      gameWindows_(parts_->gameWindows),
-      gamePrograms_(parts_->gamePrograms),
-      roomRoad_(parts_->roomRoad),
-      roomWndHost_(parts_->roomWndHost),
-      tableHost_(parts_->tableHost) {
+      body_(std::make_unique<Body>(*this)),
+      core_(body_->core),
+      network_(body_->network),
+      buttonCallback_(body_->buttonCallback),
+      loginHost_(body_->loginHost),
+      signIn_(body_->signIn),
+      connections_(body_->connections),
+      gameWindows_(body_->gameWindows),
+      gamePrograms_(body_->gamePrograms),
+      roomRoad_(body_->roomRoad),
+      roomWndHost_(body_->roomWndHost),
+      tableHost_(body_->tableHost) {
   // The top 31 rows (y up to 30) are the window's drag bar.
   SetCaption(TopRows(31));
   signIn_.SetProgramFolder(programFolder_);
@@ -146,7 +146,7 @@ const std::vector<std::unique_ptr<CMsgbox>>& CLobbyDlg::MsgBoxPool() const {
 }
 
 CUpdateListener& CLobbyDlg::UpdateListener() {
-  return parts_->updateListener;
+  return body_->updateListener;
 }
 
 CSession& CLobbyDlg::Session() {

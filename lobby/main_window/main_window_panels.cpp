@@ -3,6 +3,7 @@
 // switch; the skin switch that re-skins all of them; their teardown.
 #include "controls/btn_group.h"
 #include "lobby/account/account_pages.h"
+#include "lobby/account/login_dlg.h"
 #include "lobby/account/web_link_token.h"
 #include "lobby/core/caches.h"
 #include "lobby/main_window/catalogues.h"

@@ -1,5 +1,6 @@
 // The main window's quit and restart.
 #include "base/log_thread.h"
+#include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/network/lobby_network.h"
 #include "lobby/panels/msgbox_pool.h"
