@@ -14,6 +14,7 @@
 #include "lobby/panels/get_low_dlg.h"
 #include "lobby/panels/web_panels.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/web/html_view.h"
 #include "tests/lobby/main_window_fixture.h"
 

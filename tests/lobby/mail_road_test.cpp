@@ -16,6 +16,7 @@
 #include "lobby/panels/mail_store.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/encoding.h"
 #include "tests/lobby/centre_link.h"
 #include "tests/lobby/centre_sign_in.h"

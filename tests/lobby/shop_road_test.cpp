@@ -18,6 +18,8 @@
 #include "lobby/panels/bag_dlg.h"
 #include "lobby/panels/msgbox.h"
 #include "lobby/panels/shop_dlg.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ui/input.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/centre_sign_in.h"

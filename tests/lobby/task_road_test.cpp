@@ -10,11 +10,13 @@
 #include <string>
 
 #include "controls/control_messages.h"
+#include "controls/task_list_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/panels/mail_wnd.h"
 #include "lobby/panels/task_states.h"
 #include "lobby/panels/task_wnd.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/centre_link.h"

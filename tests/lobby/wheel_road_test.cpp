@@ -15,6 +15,7 @@
 #include "lobby/panels/big_wheel_wnd.h"
 #include "lobby/room/room_records.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/centre_sign_in.h"
 

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "lobby/main_window/lobby_buttons.h"
+#include "lobby/panels/msgbox.h"
 #include "lobby/panels/sign_up_dlg.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sign_in/sign_in.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/room/centre_room_fixture.h"
