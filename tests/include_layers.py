@@ -1,8 +1,8 @@
 """Fails when an #include runs from a lower library of the tree to a higher one, or when
 files include each other in a circle.
 
-Every source file belongs to one unit (a library, or the top floor of lobby/, which holds two:
-the sums and the application). A unit may include its own headers and those of the units it
+Every source file belongs to one unit (a library; lobby/'s top floor holds the application).
+A unit may include its own headers and those of the units it
 is allowed, and of what those are allowed in turn. The table below is the layering that
 docs/lobby.md draws; a new library or a new dependency between two gets its row here.
 
@@ -20,8 +20,8 @@ import os
 import re
 import sys
 
-# unit -> the files it holds: folder prefixes end with '/', a file of lobby/'s top floor is
-# named by its stem (with the dot). The longest matching prefix wins.
+# unit -> the files it holds: folder prefixes end with '/', a single file is named by its
+# stem (with the dot). The longest matching prefix wins.
 UNITS = {
     "platform": ["platform/"],
     "base": ["base/"],
@@ -45,13 +45,12 @@ UNITS = {
     "lobby_panels": ["lobby/panels/"],
     "lobby_room": ["lobby/room/"],
     "lobby_chat": ["lobby/chat/"],
-    "lobby_sums": ["lobby/lobby_core.", "lobby/requests.", "lobby/handlers_result.",
-                   "lobby/handlers_player.", "lobby/core_chat_view."],
+    "lobby_sums": ["lobby/sums/"],
     "lobby_network": ["lobby/network/"],
     "lobby_sign_in": ["lobby/sign_in/"],
     "lobby_play": ["lobby/play/"],
     "lobby_main_window": ["lobby/main_window/"],
-    "lobby": ["lobby/"],  # the application: the rest of the top floor
+    "lobby": ["lobby/"],  # the application: the top floor
     "updater": ["updater/"],
     "companions": ["companions/"],
     "sample_games": ["games/tablesample/", "games/exesample/", "games/cards/"],
@@ -102,15 +101,6 @@ MAY_INCLUDE = {
 # pass only while it stays inside one of these sets, so none may grow or newly form. Remove a
 # set once its circle is broken.
 KNOWN_CIRCLES = [
-    {"lobby/main_window/lobby_bank_host", "lobby/main_window/lobby_chat_windows",
-     "lobby/main_window/lobby_dlg", "lobby/main_window/lobby_page_host",
-     "lobby/main_window/lobby_panel_host", "lobby/main_window/lobby_play_host",
-     "lobby/main_window/lobby_prop_host", "lobby/main_window/lobby_wheel_host",
-     "lobby/main_window/login_host", "lobby/main_window/main_window_prompts",
-     "lobby/main_window/sub_windows", "lobby/main_window/update_listener",
-     "lobby/main_window/user_settings_host"},
-    {"lobby/play/room_exe_host", "lobby/play/room_road", "lobby/play/room_wnd_host"},
-    {"lobby/room/game_messages", "lobby/room/room_messages", "lobby/room/seat_handlers"},
 ]
 
 ROOTS = sorted({prefix.split("/")[0] for prefixes in UNITS.values() for prefix in prefixes})

@@ -3,6 +3,7 @@
 #include "lobby/core/notice.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/room_entry.h"
+#include "lobby/sign_in/sign_in.h"
 #include "platform/gfx/installed_fonts.h"
 #include "update/novate_proxy.h"
 

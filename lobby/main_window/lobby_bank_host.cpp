@@ -1,6 +1,9 @@
 #include "lobby/main_window/lobby_bank_host.h"
 
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/play/room_road.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {

@@ -7,8 +7,10 @@
 #include "lobby/core/open_link.h"
 #include "lobby/core/room_view.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/play/room_road.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/shop/bag_view.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ui/message_queue.h"
 
 namespace lobby {

@@ -116,19 +116,4 @@ class CLobbyChatWindows : public chat::IChatWindows,
   std::unique_ptr<CGMCtrlDlg> console_;  // made at its first opening
 };
 
-// The sub-window table's rows of the chat windows (lobby/main_window/sub_windows.cpp).
-std::unique_ptr<controls::CSkinWnd> MakeFacePicker(const SubWindowContext& context,
-                                                   const std::string& skinFolder);
-void ReskinFacePicker(controls::CSkinWnd& wnd, const SubWindowContext& context,
-                      const std::string& skinFolder);
-std::unique_ptr<controls::CSkinWnd> MakeSpeakerDlg(const SubWindowContext& context,
-                                                   const std::string& skinFolder);
-// Shown, running the health slogan; it keeps its colours through skin switches.
-std::unique_ptr<controls::CSkinWnd> MakeHealthSlogan(const SubWindowContext& context,
-                                                     const std::string& skinFolder);
-std::unique_ptr<controls::CSkinWnd> MakeRoomRight(const SubWindowContext& context,
-                                                  const std::string& skinFolder);
-void ReskinRoomRight(controls::CSkinWnd& wnd, const SubWindowContext& context,
-                     const std::string& skinFolder);
-
 }  // namespace lobby

@@ -3,7 +3,11 @@
 // (IMainWindow); what it serves to the windows and workers around it are small members: the
 // login panel's and the sign-in chain's hosts (login_host.h), the update listener
 // (update_listener.h), the rooms' host (lobby_play_host.h) and the lobby buttons' callback.
-// lobby_dlg.cpp holds its construction, its opening sequence, its frame handlers and its
+// This header declares what the main window's users call; the session's core, the network,
+// the sign-in chain, the rooms' road and the hosts are held in one private part (Body,
+// defined in main_window.cpp), so that a change of a feature's header rebuilds the main
+// window's files that use the feature, not every file that uses the main window.
+// main_window.cpp holds its construction, its opening sequence, its frame handlers and its
 // timers; main_window_network.cpp the network start and the entry into the lobby; quit.cpp
 // the quit and the restart; the other files are mapped in docs/lobby.md.
 //
@@ -19,30 +23,13 @@
 #include <utility>
 #include <vector>
 
-#include "controls/btn_group.h"
 #include "controls/skin_window.h"
-#include "controls/task_list_wnd.h"
+#include "controls/task_config.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/ui_messages.h"
-#include "lobby/lobby_core.h"
-#include "lobby/main_window/lobby_play_host.h"
-#include "lobby/main_window/login_host.h"
 #include "lobby/main_window/main_window_layout.h"
 #include "lobby/main_window/main_window_paint.h"
-#include "lobby/main_window/msgbox_answers.h"
 #include "lobby/main_window/sub_windows.h"
-#include "lobby/main_window/update_listener.h"
-#include "lobby/main_window/user_settings_host.h"
-#include "lobby/network/connection_events.h"
-#include "lobby/network/lobby_network.h"
-#include "lobby/play/game_program_port.h"
-#include "lobby/play/game_windows.h"
-#include "lobby/play/room_road.h"
-#include "lobby/play/room_wnd_host.h"
-#include "lobby/play/table_host.h"
-#include "lobby/popups/msgbox_pool.h"
-#include "lobby/sign_in/session_chain.h"
-#include "lobby/sign_in/sign_in.h"
 #include "lobby/web/lobby_web_refresh.h"
 #include "platform/gfx/surface.h"
 #include "platform/process.h"
@@ -56,8 +43,31 @@ class CPool;
 class CWebLogin;
 class ILinkPool;
 
+namespace controls {
+class IBtnGroup;
+class IBtnGroupCallback;
+}  // namespace controls
+
 namespace lobby {
 
+struct LobbyCore;
+struct CSession;
+struct LoginInfo;
+struct MsgBoxRequest;
+struct MsgBoxStep;
+struct ReliefConfig;
+class CConnectionEvents;
+class CGameProgramPort;
+class CGameWindows;
+class CLobbyNetwork;
+class CLoginPanelHost;
+class CMsgBoxPool;
+class CRoomRoad;
+class CRoomWndHost;
+class CSignInChain;
+class CTableHost;
+class CUpdateListener;
+class CUserSettingsHost;
 class CLobbyChatWindows;
 class CLobbyPanelHost;
 class CLobbyWheelHost;
@@ -151,10 +161,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // every 100 seconds of server time (the offset kept by the time sync, MSGSYSSYNC).
   std::string GetShopLink() const;
   // The session values the shop link reads (filled by the session when the player logs in).
-  void SetSessionAccount(const std::string& account, const std::string& passwordHash) {
-    core_.session.account = account;
-    core_.session.passwordHash = passwordHash;
-  }
+  void SetSessionAccount(const std::string& account, const std::string& passwordHash);
   // Keeps and returns whether Windows is older than 8 (never here: no version to read, the
   // system counts as current).
   bool CheckOldWindows();
@@ -199,11 +206,11 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   bool SkinSwitchedSinceEntry() const { return skinSwitchedSinceEntry_; }
   CLoginDlg* LoginDlg() const { return login_.get(); }
   CTextTipDlg* TextTip() const { return textTip_.get(); }
-  const std::vector<std::unique_ptr<CMsgbox>>& MsgBoxPool() const { return msgBoxPool_.Boxes(); }
+  const std::vector<std::unique_ptr<CMsgbox>>& MsgBoxPool() const;
 
   // The members that serve others on the main window's behalf.
   CLoginPanelHost& LoginHost() { return loginHost_; }
-  CUpdateListener& UpdateListener() { return updateListener_; }
+  CUpdateListener& UpdateListener();
 
   // ---- the lobby buttons (lobby_button_actions.cpp) ----
   // A button of the lobby button group was clicked (0 is the close button, which Escape and
@@ -273,7 +280,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
 
   // ---- the session, the network and the sign-in chain ----
   LobbyCore& Core() { return core_; }
-  CSession& Session() { return core_.session; }
+  CSession& Session();
   CLobbyNetwork& Network() { return network_; }
   CSignInChain& SignIn() { return signIn_; }
   const std::string& MatchDescriptionLink() const { return matchDspLink_; }
@@ -309,7 +316,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   CGameWindows& GameWindows() { return gameWindows_; }
   CGameProgramPort& GamePrograms() { return gamePrograms_; }
   // The player's base data arrived: the per-user settings are prepared and applied.
-  void LoadUserSettings() override { settings_.InitUserConfig(); }
+  void LoadUserSettings() override;
   void PlaceAndFillClasses();
   void ConnectSignUpAndStart();
 
@@ -359,7 +366,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
 
   void RefreshLevelPicture() override;
   // The relief-fund configuration the lobby server sent.
-  const ReliefConfig& Relief() const { return core_.relief; }
+  const ReliefConfig& Relief() const;
 
   bool OnCreate() override { return OnInitDialog(); }
   void OnDestroy() override;
@@ -436,9 +443,11 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::string resPath_;
   std::string skinRoot_;
   std::unique_ptr<CLoginDlg> login_;
-  CUserSettingsHost settings_{*this};
+  std::unique_ptr<CUserSettingsHost> settingsHost_;
+  CUserSettingsHost& settings_;
   std::unique_ptr<CTextTipDlg> textTip_;
-  CMsgBoxPool msgBoxPool_;
+  std::unique_ptr<CMsgBoxPool> msgBoxes_;
+  CMsgBoxPool& msgBoxPool_;
   std::vector<std::pair<int, int>> delayedClose_;  // {room id, ticks left}
   Utility::PicturePtr levelIcon_;
   MainWindowPaint paint_;
@@ -474,37 +483,25 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   bool fontPackageChecked_ = false;
   std::string hornText_;  // what the horn reminder sends
 
-  // The session's data and its conversation, the network and the login chain.
-  LobbyCore core_;
-  CLobbyNetwork network_;
   std::map<std::string, std::string> hostAlias_;
-  // What the main window serves others, as small members.
-  struct ButtonCallback : controls::IBtnGroupCallback {
-    explicit ButtonCallback(CLobbyDlg& lobby) : lobby(lobby) {}
-    void OnBtnClick(int id) override { lobby.OnBtnClick(id); }
-    CLobbyDlg& lobby;
-  } buttonCallback_{*this};
-  CLoginPanelHost loginHost_{*this};
-  CSignInHost signInHost_{*this};
-  CUpdateListener updateListener_{*this};
-  CSignInChain signIn_{
-      signInHost_, *this, core_, network_, &updateListener_, [this](const std::string& host) {
-        return ResolveHost(host);
-      }};
-  CConnectionEvents connections_{network_, core_, signIn_, *this};
   std::string matchDspLink_;
 
-  // The rooms' hosts (after the network they use) and the ports they fill.
-  CLobbyPlayHost playHost_{*this};
-  CGameWindows gameWindows_{playHost_};
-  CGameProgramPort gamePrograms_{playHost_, gameWindows_};
-  CRoomRoad roomRoad_{playHost_, gameWindows_, gamePrograms_};
-  CRoomWndHost roomWndHost_{playHost_, roomRoad_};
-  CTableHost tableHost_{playHost_};
-  ScopedView<IRoomView> roomPort_{core_.views.room, &roomRoad_};
-  ScopedView<IGameListView> gameListPort_{core_.views.gameList, &roomWndHost_};
-  ScopedView<IMatchListView> matchListPort_{core_.views.matchList, &roomWndHost_};
-  ScopedView<chat::IChatRoomWindows> chatRoomsPort_{core_.views.chatRooms, &roomRoad_};
+  // The session's data and its conversation, the network and the login chain, what the main
+  // window serves others as small members, and the rooms' hosts with the ports they fill
+  // (main_window.cpp); the names below are the parts the main window's files use.
+  struct Body;
+  std::unique_ptr<Body> body_;
+  LobbyCore& core_;
+  CLobbyNetwork& network_;
+  controls::IBtnGroupCallback& buttonCallback_;
+  CLoginPanelHost& loginHost_;
+  CSignInChain& signIn_;
+  CConnectionEvents& connections_;
+  CGameWindows& gameWindows_;
+  CGameProgramPort& gamePrograms_;
+  CRoomRoad& roomRoad_;
+  CRoomWndHost& roomWndHost_;
+  CTableHost& tableHost_;
 };
 
 // Puts the main window's chat colours into the process-wide table.

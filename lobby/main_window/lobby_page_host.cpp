@@ -2,7 +2,9 @@
 
 #include "lobby/core/notice.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/play/room_road.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ui/message_queue.h"
 #include "utility/files/ini_profile.h"
 

@@ -4,6 +4,8 @@
 #include "lobby/core/notice.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/play/room_road.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/encoding.h"
 #include "utility/text/gbk_text.h"
 

@@ -6,6 +6,10 @@
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/lobby_prop_host.h"
+#include "lobby/main_window/user_settings_host.h"
+#include "lobby/network/lobby_network.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 
 namespace lobby {
 

@@ -2,6 +2,7 @@
 
 #include "lobby/core/notice.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/sums/lobby_core.h"
 
 namespace lobby {
 

@@ -2,6 +2,7 @@
 // and the online count, filled from the session's values.
 #include "lobby/core/caches.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/sums/lobby_core.h"
 #include "utility/text/fields.h"
 #include "utility/text/text_format.h"
 

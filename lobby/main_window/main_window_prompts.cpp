@@ -9,6 +9,7 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/sub_windows.h"
 #include "lobby/shop/bag_view.h"
+#include "lobby/sums/lobby_core.h"
 #include "utility/text/time_format.h"
 
 namespace lobby {

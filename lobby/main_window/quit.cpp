@@ -1,8 +1,13 @@
 // The main window's quit and restart.
 #include "base/log_thread.h"
+#include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/network/lobby_network.h"
+#include "lobby/play/game_windows.h"
+#include "lobby/popups/msgbox_pool.h"
 #include "lobby/room/game_exe_channel.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "net/client_pool.h"
 #include "platform/files.h"
 #include "platform/process.h"

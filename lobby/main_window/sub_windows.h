@@ -122,6 +122,21 @@ std::unique_ptr<controls::CSkinWnd> Make(const SubWindowContext& context,
 }
 
 // In the order the panel builder makes them (and their stacking order, bottom first).
+// The table's rows of the chat windows (made in lobby_chat_windows.cpp).
+std::unique_ptr<controls::CSkinWnd> MakeFacePicker(const SubWindowContext& context,
+                                                   const std::string& skinFolder);
+void ReskinFacePicker(controls::CSkinWnd& wnd, const SubWindowContext& context,
+                      const std::string& skinFolder);
+std::unique_ptr<controls::CSkinWnd> MakeSpeakerDlg(const SubWindowContext& context,
+                                                   const std::string& skinFolder);
+// Shown, running the health slogan; it keeps its colours through skin switches.
+std::unique_ptr<controls::CSkinWnd> MakeHealthSlogan(const SubWindowContext& context,
+                                                     const std::string& skinFolder);
+std::unique_ptr<controls::CSkinWnd> MakeRoomRight(const SubWindowContext& context,
+                                                  const std::string& skinFolder);
+void ReskinRoomRight(controls::CSkinWnd& wnd, const SubWindowContext& context,
+                     const std::string& skinFolder);
+
 const std::vector<SubWindowFactory>& SubWindowFactories();
 // True for a row made when first asked for instead of when the lobby is entered: a page
 // that nothing reaches before it is shown, and whose state, if any, the session holds

@@ -2,6 +2,8 @@
 
 #include "lobby/core/notice.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 
 namespace lobby {
 

@@ -13,6 +13,7 @@
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_settings.h"
 #include "lobby/room/table_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "utility/sound_player.h"
 
 namespace lobby {

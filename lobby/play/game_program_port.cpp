@@ -8,10 +8,10 @@
 #include "platform/ui/window.h"
 
 #include "lobby/core/main_window_port.h"
-#include "lobby/lobby_core.h"
 #include "lobby/play/game_windows.h"
 #include "lobby/play/play_host.h"
 #include "lobby/room/game_messages.h"
+#include "lobby/sums/lobby_core.h"
 
 namespace lobby {
 

@@ -5,11 +5,11 @@
 
 #include "games/sdk/exe_game_msg.h"
 #include "lobby/core/main_window_port.h"
-#include "lobby/lobby_core.h"
 #include "lobby/play/play_host.h"
 #include "lobby/play/room_road.h"
 #include "lobby/room/room_exe_wnd.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ipc/copy_data.h"
 
 namespace lobby {

@@ -3,13 +3,14 @@
 #include "lobby/core/caches.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/ui_messages.h"
-#include "lobby/lobby_core.h"
 #include "lobby/play/play_host.h"
 #include "lobby/play/room_road.h"
+#include "lobby/play/store_records.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/game_program_start.h"
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/room_entry.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby/wheel/wheel_view.h"
 #include "platform/ui/message_queue.h"
 
@@ -22,41 +23,6 @@ constexpr int32_t kHotClass = 2;
 constexpr int32_t kNoticeGameStart = 25;
 
 }  // namespace
-
-RoomClass RoomClassOf(const GameInfo& g) {
-  RoomClass c;
-  c.id = g.id;
-  c.type = g.type;
-  c.opentype = g.opentype;
-  c.roomnum = g.roomnum;
-  c.gamekey = g.gamekey;
-  c.classname = g.classname;
-  c.rulelink = g.rulelink;
-  c.installed = g.installed;
-  c.picture = g.picture;
-  c.matchitemids = g.matchitemids;
-  c.srvinfo = g.srvinfo;
-  c.activelink = g.activelink;
-  return c;
-}
-
-RoomRecord RoomRecordOf(const RoomInfo& r) {
-  RoomRecord record;
-  record.roomid = r.roomid;
-  record.itemid = r.itemid;
-  record.roomname = r.roomname;
-  record.gamename = r.gamename;
-  record.roomtype = r.roomtype;
-  record.ratio = r.ratio;
-  record.online = r.number;
-  record.total = r.total;
-  record.tablenum = r.tablenum;
-  record.playernum = r.playernum;
-  record.gamekey = r.gamekey;
-  record.bhot = r.bhot;
-  record.activity = r.activity;
-  return record;
-}
 
 void CRoomWndHost::FillClasses() {
   FillCarousel();

@@ -23,10 +23,6 @@ namespace lobby {
 class CRoomRoad;
 class IPlayHost;
 
-// The store's records as the room windows read them.
-RoomClass RoomClassOf(const GameInfo& game);
-RoomRecord RoomRecordOf(const RoomInfo& room);
-
 class CRoomWndHost : public IRoomWndHost, public IGameListView, public IMatchListView {
  public:
   CRoomWndHost(IPlayHost& host, CRoomRoad& road) : host_(host), road_(road) {}

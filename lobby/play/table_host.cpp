@@ -4,8 +4,8 @@
 #include "lobby/account/user_settings.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/ui_messages.h"
-#include "lobby/lobby_core.h"
 #include "lobby/play/play_host.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ui/message_queue.h"
 #include "utility/text/time_format.h"
 

@@ -18,7 +18,7 @@
 #include "games/sdk/game_module.h"
 #include "games/sdk/game_recording.h"
 #include "lobby/room/recording_buffer.h"
-#include "lobby/room/room_messages.h"
+#include "lobby/room/room_players_port.h"
 #include "platform/ui/handles.h"
 
 namespace lobby::game {

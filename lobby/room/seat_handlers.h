@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "lobby/room/room_messages.h"
+#include "lobby/room/room_players_port.h"
 
 namespace lobby {
 

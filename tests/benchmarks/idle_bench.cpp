@@ -42,6 +42,7 @@
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_wnd.h"
+#include "lobby/sign_in/sign_in.h"
 #include "platform/process.h"
 #include "platform/ui/frame_hook.h"
 #include "platform/ui/input.h"

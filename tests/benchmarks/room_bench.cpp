@@ -59,6 +59,9 @@
 #include "tests/platform/x11_test_support.h"
 
 // Xlib last (its macros).
+#include "lobby/network/lobby_network.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "tests/benchmarks/screen_watch.h"
 
 namespace {

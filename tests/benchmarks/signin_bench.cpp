@@ -48,6 +48,8 @@
 #include "tests/support/dated_files.h"
 
 // Xlib last (its macros).
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "tests/benchmarks/screen_watch.h"
 
 namespace {

@@ -27,6 +27,8 @@
 #include "lobby/bank/transfer_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/popups/msgbox.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/files.h"
 #include "platform/ui/input.h"
 #include "platform/ui/queue_state.h"

@@ -10,6 +10,8 @@
 
 #include "utility/draw/picture.h"
 
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "update/novate_proxy.h"

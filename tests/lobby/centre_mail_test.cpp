@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/handlers_player.h"
+#include "lobby/sums/handlers_player.h"
 #include "tests/lobby/centre_link.h"
 
 namespace lobby {

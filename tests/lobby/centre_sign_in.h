@@ -12,6 +12,7 @@
 #include "controls/my_edit.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/sign_in/sign_in.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/lobby_test_support.h"

@@ -13,7 +13,7 @@
 #include "lobby/chat/chat_handlers.h"
 #include "lobby/chat/chat_windows.h"
 #include "lobby/core/main_window_port.h"
-#include "lobby/lobby_core.h"
+#include "lobby/sums/lobby_core.h"
 #include "net/clients.h"
 #include "protocol/bin_stream.h"
 #include "protocol/msg_ids.h"

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "lobby/core/main_window_port.h"
-#include "lobby/lobby_core.h"
 #include "lobby/panels/panel_messages.h"
+#include "lobby/sums/lobby_core.h"
 #include "protocol/msg_names.h"
 #include "tests/lobby/dispatch_recorder_test.h"
 #include "tests/lobby/fake_views_test.h"

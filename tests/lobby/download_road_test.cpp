@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lobby/core/ui_messages.h"
+#include "lobby/sign_in/sign_in.h"
 #include "platform/encoding.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "utility/web/download_queue.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/sign_in/sign_in.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/main_window_fixture.h"

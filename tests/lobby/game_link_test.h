@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lobby/lobby_core.h"
+#include "lobby/sums/lobby_core.h"
 #include "net/clients.h"
 #include "tests/protocol/encode.h"
 

@@ -12,6 +12,7 @@
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby/web/web_page_wnd.h"
 #include "lobby/web/web_panels.h"
 #include "platform/web/html_view.h"

@@ -16,6 +16,8 @@
 #include "lobby/main_window/main_window_layout.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/popups/text_tip_dlg.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby_test_support.h"
 #include "net/clients.h"
 #include "net/connect_svr.h"

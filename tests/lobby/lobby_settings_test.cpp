@@ -12,6 +12,7 @@
 #include "ini_entries.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/user_settings_host.h"
 #include "lobby_test_support.h"
 #include "platform/audio.h"
 #include "platform/files.h"

@@ -18,6 +18,7 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/main_window_prompts.h"
 #include "lobby/shop/bag_view.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby/web/lobby_web_refresh.h"
 #include "lobby_test_support.h"
 #include "main_window_fixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lobby/core/lobby_views.h"
-#include "lobby/lobby_core.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby/wheel/wheel_view.h"
 #include "tests/lobby/fake_game_test.h"
 

@@ -18,8 +18,10 @@
 #include "lobby/core/room_view.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_prop_host.h"
+#include "lobby/main_window/user_settings_host.h"
 #include "lobby/play/game_windows.h"
 #include "lobby/shop/bag_dlg.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/files.h"
 #include "tests/lobby/centre_sign_in.h"
 

@@ -16,6 +16,7 @@
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/shop/bag_view.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/encoding.h"
 #include "tests/lobby/centre_link.h"
 #include "tests/lobby/centre_sign_in.h"

@@ -12,6 +12,7 @@
 #include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby/tasks/task_wnd.h"
 #include "lobby_test_support.h"
 #include "main_window_fixture.h"

@@ -15,6 +15,7 @@
 
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/shop/bag_view.h"
+#include "lobby/sign_in/sign_in.h"
 #include "lobby_test_support.h"
 #include "signin_centre.h"
 #include "tests/protocol/peer.h"

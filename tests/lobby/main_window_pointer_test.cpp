@@ -8,16 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "controls/btn_group.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/main_window_pointer.h"
 #include "lobby/main_window/main_window_prompts.h"
+#include "lobby/main_window/user_settings_host.h"
+#include "lobby/network/lobby_network.h"
 #include "lobby/popups/menu_dlg.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/popups/quit_lobby_dlg.h"
 #include "lobby/popups/text_tip_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/shop/bag_view.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby/web/web_link_token.h"
 #include "lobby/web/web_panels.h"
 #include "main_window_fixture.h"

@@ -11,7 +11,9 @@
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/msgbox_answers.h"
+#include "lobby/network/lobby_network.h"
 #include "lobby/popups/msgbox.h"
+#include "lobby/sums/lobby_core.h"
 #include "main_window_fixture.h"
 #include "protocol/msg_ids.h"
 

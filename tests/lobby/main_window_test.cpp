@@ -30,6 +30,10 @@
 
 #include <tuple>
 #include "centre_tokens.h"
+#include "controls/btn_group.h"
+#include "lobby/main_window/user_settings_host.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby_test_support.h"
 #include "main_window_fixture.h"
 #include "platform/ui/input.h"

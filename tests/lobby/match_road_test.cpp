@@ -10,6 +10,7 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/matches/sign_up_dlg.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/centre_link.h"
 #include "tests/lobby/centre_sign_in.h"

@@ -13,7 +13,7 @@
 #include "lobby/core/game_store.h"
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/session.h"
-#include "lobby/handlers_player.h"
+#include "lobby/sums/handlers_player.h"
 #include "platform/clock.h"
 #include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/fake_views_test.h"

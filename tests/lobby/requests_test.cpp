@@ -15,7 +15,7 @@
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/notice.h"
 #include "lobby/core/session.h"
-#include "lobby/requests.h"
+#include "lobby/sums/requests.h"
 #include "platform/clock.h"
 #include "tests/lobby/fake_views_test.h"
 #include "tests/protocol/peer.h"

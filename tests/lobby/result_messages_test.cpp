@@ -13,7 +13,7 @@
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/notice.h"
 #include "lobby/core/session.h"
-#include "lobby/handlers_result.h"
+#include "lobby/sums/handlers_result.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
 #include "tests/lobby/fake_views_test.h"

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "lobby/lobby_core.h"
 #include "lobby/network/lobby_network.h"
+#include "lobby/sums/lobby_core.h"
 #include "net/client_pool.h"
 #include "net/clients.h"
 #include "net/connect_svr.h"

@@ -9,9 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "controls/btn_group.h"
 #include "lobby/account/complete_dlg.h"
 #include "lobby/account/player_data_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "utility/files/ini_profile.h"
 

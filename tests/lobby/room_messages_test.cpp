@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "lobby/lobby_core.h"
 #include "lobby/room/table_model.h"
 #include "lobby/room/tables_view.h"
+#include "lobby/sums/lobby_core.h"
 #include "net/clients.h"
 #include "protocol/msg_ids.h"
 #include "tests/lobby/game_link_test.h"

@@ -16,10 +16,15 @@
 #include <vector>
 
 #include "lobby/account/login_dlg.h"
-#include "lobby/handlers_result.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/login_host.h"
+#include "lobby/main_window/update_listener.h"
+#include "lobby/network/lobby_network.h"
 #include "lobby/sign_in/auth_answer.h"
 #include "lobby/sign_in/saved_accounts.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/handlers_result.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby_test_support.h"
 #include "net/client_pool.h"
 #include "net/clients.h"

@@ -8,6 +8,7 @@
 
 #include "lobby/core/caches.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby_test_support.h"
 #include "platform/encoding.h"
 

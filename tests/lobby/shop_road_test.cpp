@@ -18,6 +18,8 @@
 #include "lobby/shop/sale_dlg.h"
 #include "lobby/shop/shop_dlg.h"
 #include "lobby/shop/ticket_to_gold_dlg.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ui/input.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/centre_sign_in.h"

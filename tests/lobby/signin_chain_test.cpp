@@ -22,6 +22,10 @@
 #include "signin_centre.h"
 
 #include <sstream>
+#include "controls/btn_group.h"
+#include "lobby/network/lobby_network.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "utility/files/file_system.h"
 #include "utility/files/ini_profile.h"
 

@@ -8,8 +8,8 @@
 
 #include "controls/skin_window.h"
 #include "lobby/core/lobby_views.h"
-#include "lobby/lobby_core.h"
 #include "lobby/main_window/sub_windows.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby/wheel/wheel_view.h"
 #include "protocol/records_recv.h"
 #include "tests/controls/controls_test_support.h"

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "controls/control_messages.h"
+#include "controls/task_list_wnd.h"
 #include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby/tasks/task_states.h"
 #include "lobby/tasks/task_wnd.h"
 #include "platform/ui/input.h"

@@ -14,6 +14,7 @@
 #include "lobby/room/room_records.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/shop/bag_dlg.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby/wheel/big_wheel_wnd.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/centre_sign_in.h"

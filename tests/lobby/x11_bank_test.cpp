@@ -41,6 +41,8 @@
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "lobby/room/table_wnd.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby_test_support.h"
 #include "platform/files.h"
 #include "platform/gfx/picture_file.h"

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/btn_group.h"
 #include "controls/control_messages.h"
+#include "controls/task_list_wnd.h"
 #include "lobby/account/chg_psd_wnd.h"
 #include "lobby/account/player_base_data_wnd.h"
 #include "lobby/account/player_data_wnd.h"
@@ -19,6 +21,7 @@
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/sub_windows.h"
+#include "lobby/sign_in/sign_in.h"
 #include "lobby/tasks/task_states.h"
 #include "lobby/tasks/task_wnd.h"
 #include "platform/color_channels.h"

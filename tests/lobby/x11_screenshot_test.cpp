@@ -11,9 +11,12 @@
 #include <memory>
 
 #include "../platform/x11_test_support.h"
+#include "controls/btn_group.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby_test_support.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/gfx/surface.h"

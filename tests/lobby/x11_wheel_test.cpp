@@ -14,9 +14,11 @@
 
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/popups/msgbox.h"
 #include "lobby/room/room_records.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/shop/bag_dlg.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby/wheel/big_wheel_detail.h"
 #include "lobby/wheel/big_wheel_wnd.h"
 #include "platform/gfx/picture_file.h"

@@ -18,6 +18,7 @@
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "lobby/room/table_wnd.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ui/input.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/checking_novate_test.h"

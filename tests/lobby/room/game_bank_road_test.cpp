@@ -11,6 +11,8 @@
 #include "lobby/bank/bank_dlg.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/room/game_dlg.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "tests/lobby/room/centre_room_fixture.h"
 #include "utility/text/text_format.h"
 

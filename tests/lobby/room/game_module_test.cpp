@@ -11,11 +11,11 @@
 
 #include "lobby/bank/bank_view.h"
 #include "lobby/core/caches.h"
-#include "lobby/lobby_core.h"
 #include "lobby/room/game_callback.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_dlg.h"
 #include "lobby/room/game_host.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/module.h"
 #include "protocol/msg_ids.h"
 #include "tests/lobby/game_link_test.h"

@@ -19,6 +19,8 @@
 #include "lobby/room/game_dlg.h"
 #include "lobby/shop/bag_dlg.h"
 #include "lobby/shop/shop_dlg.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "platform/ui/input.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/room/centre_room_fixture.h"

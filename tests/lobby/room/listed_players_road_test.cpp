@@ -9,6 +9,8 @@
 #include "controls/player_list_wnd.h"
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/main_window/lobby_chat_windows.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "tests/lobby/room/centre_room_fixture.h"
 
 namespace lobby {

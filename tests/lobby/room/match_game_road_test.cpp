@@ -14,6 +14,8 @@
 #include "lobby/matches/out_match_dlg.h"
 #include "lobby/matches/sign_up_dlg.h"
 #include "lobby/room/game_dlg.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "tests/lobby/room/centre_room_fixture.h"
 
 namespace lobby {

@@ -9,7 +9,9 @@
 
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/matches/sign_up_dlg.h"
+#include "lobby/popups/msgbox.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/sign_in/sign_in.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/room/centre_room_fixture.h"

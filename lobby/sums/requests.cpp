@@ -1,4 +1,4 @@
-#include "lobby/requests.h"
+#include "lobby/sums/requests.h"
 
 #include "net/message_router.h"
 #include "protocol/msg_ids.h"

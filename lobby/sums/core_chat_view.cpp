@@ -1,4 +1,4 @@
-#include "lobby/core_chat_view.h"
+#include "lobby/sums/core_chat_view.h"
 
 #include <cstring>
 

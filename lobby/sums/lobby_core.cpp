@@ -1,4 +1,4 @@
-#include "lobby/lobby_core.h"
+#include "lobby/sums/lobby_core.h"
 
 #include <utility>
 

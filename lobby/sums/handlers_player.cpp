@@ -1,4 +1,4 @@
-#include "lobby/handlers_player.h"
+#include "lobby/sums/handlers_player.h"
 
 #include <algorithm>
 #include <cstdio>

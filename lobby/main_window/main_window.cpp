@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/log_thread.h"
+#include "controls/btn_group.h"
 #include "controls/control_notice.h"
 #include "lobby/account/account_pages.h"
 #include "lobby/account/login_dlg.h"
@@ -14,16 +15,31 @@
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_page_host.h"
 #include "lobby/main_window/lobby_panel_host.h"
+#include "lobby/main_window/lobby_play_host.h"
 #include "lobby/main_window/lobby_prop_host.h"
 #include "lobby/main_window/lobby_wheel_host.h"
+#include "lobby/main_window/login_host.h"
 #include "lobby/main_window/main_window_prompts.h"
 #include "lobby/main_window/player_level.h"
 #include "lobby/main_window/process_helpers.h"
+#include "lobby/main_window/update_listener.h"
+#include "lobby/main_window/user_settings_host.h"
+#include "lobby/network/connection_events.h"
+#include "lobby/network/lobby_network.h"
+#include "lobby/panels/panel_results.h"
+#include "lobby/play/game_program_port.h"
+#include "lobby/play/game_windows.h"
+#include "lobby/play/room_road.h"
+#include "lobby/play/room_wnd_host.h"
+#include "lobby/play/table_host.h"
 #include "lobby/popups/menu_dlg.h"
 #include "lobby/popups/msgbox.h"
+#include "lobby/popups/msgbox_pool.h"
 #include "lobby/popups/text_tip_dlg.h"
 #include "lobby/shop/shop_link.h"
 #include "lobby/sign_in/package_apply.h"
+#include "lobby/sign_in/sign_in.h"
+#include "lobby/sums/lobby_core.h"
 #include "net/client_pool.h"
 #include "net/connect_svr.h"
 #include "platform/encoding.h"
@@ -44,8 +60,63 @@
 
 namespace lobby {
 
+// What the main window holds by value behind its header, in the order it was always made in
+// (and is taken down in reverse).
+struct CLobbyDlg::Body {
+  explicit Body(CLobbyDlg& owner) : lobby(owner) {}
+
+  CLobbyDlg& lobby;
+  // The session's data and its conversation, the network and the login chain.
+  LobbyCore core;
+  CLobbyNetwork network;
+  // What the main window serves others, as small members.
+  struct ButtonCallback : controls::IBtnGroupCallback {
+    explicit ButtonCallback(CLobbyDlg& lobby) : lobby(lobby) {}
+    void OnBtnClick(int id) override { lobby.OnBtnClick(id); }
+    CLobbyDlg& lobby;
+  } buttonCallback{lobby};
+  CLoginPanelHost loginHost{lobby};
+  CSignInHost signInHost{lobby};
+  CUpdateListener updateListener{lobby};
+  CSignInChain signIn{signInHost,
+                      lobby,
+                      core,
+                      network,
+                      &updateListener,
+                      [this](const std::string& host) { return lobby.ResolveHost(host); }};
+  CConnectionEvents connections{network, core, signIn, lobby};
+
+  // The rooms' hosts (after the network they use) and the ports they fill.
+  CLobbyPlayHost playHost{lobby};
+  CGameWindows gameWindows{playHost};
+  CGameProgramPort gamePrograms{playHost, gameWindows};
+  CRoomRoad roomRoad{playHost, gameWindows, gamePrograms};
+  CRoomWndHost roomWndHost{playHost, roomRoad};
+  CTableHost tableHost{playHost};
+  ScopedView<IRoomView> roomPort{core.views.room, &roomRoad};
+  ScopedView<IGameListView> gameListPort{core.views.gameList, &roomWndHost};
+  ScopedView<IMatchListView> matchListPort{core.views.matchList, &roomWndHost};
+  ScopedView<chat::IChatRoomWindows> chatRoomsPort{core.views.chatRooms, &roomRoad};
+};
+
 CLobbyDlg::CLobbyDlg(std::string programFolder)
-    : programFolder_(programFolder.empty() ? platform::ProgramFolder() : std::move(programFolder)) {
+    : programFolder_(programFolder.empty() ? platform::ProgramFolder() : std::move(programFolder)),
+      settingsHost_(std::make_unique<CUserSettingsHost>(*this)),
+      settings_(*settingsHost_),
+      msgBoxes_(std::make_unique<CMsgBoxPool>()),
+      msgBoxPool_(*msgBoxes_),
+      body_(std::make_unique<Body>(*this)),
+      core_(body_->core),
+      network_(body_->network),
+      buttonCallback_(body_->buttonCallback),
+      loginHost_(body_->loginHost),
+      signIn_(body_->signIn),
+      connections_(body_->connections),
+      gameWindows_(body_->gameWindows),
+      gamePrograms_(body_->gamePrograms),
+      roomRoad_(body_->roomRoad),
+      roomWndHost_(body_->roomWndHost),
+      tableHost_(body_->tableHost) {
   // The top 31 rows (y up to 30) are the window's drag bar.
   SetCaption(TopRows(31));
   signIn_.SetProgramFolder(programFolder_);
@@ -63,6 +134,31 @@ CLobbyDlg::CLobbyDlg(std::string programFolder)
 
 CLobbyDlg::~CLobbyDlg() {
   Destroy();
+}
+
+void CLobbyDlg::SetSessionAccount(const std::string& account, const std::string& passwordHash) {
+  core_.session.account = account;
+  core_.session.passwordHash = passwordHash;
+}
+
+const std::vector<std::unique_ptr<CMsgbox>>& CLobbyDlg::MsgBoxPool() const {
+  return msgBoxPool_.Boxes();
+}
+
+CUpdateListener& CLobbyDlg::UpdateListener() {
+  return body_->updateListener;
+}
+
+CSession& CLobbyDlg::Session() {
+  return core_.session;
+}
+
+void CLobbyDlg::LoadUserSettings() {
+  settings_.InitUserConfig();
+}
+
+const ReliefConfig& CLobbyDlg::Relief() const {
+  return core_.relief;
 }
 
 bool CLobbyDlg::CreateDialog() {

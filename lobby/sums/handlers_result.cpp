@@ -1,4 +1,4 @@
-#include "lobby/handlers_result.h"
+#include "lobby/sums/handlers_result.h"
 
 #include "base/log_thread.h"
 #include "net/message_router.h"
