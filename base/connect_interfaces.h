@@ -75,8 +75,14 @@ class IConnectPoolCallback {
   virtual ~IConnectPoolCallback() = default;
   // True makes the dispatcher loop again at once.
   virtual bool OnIdle() { return false; }
-  // About once a second.
+  // At a change of the process clock's second, once the second NextTimerSecond named has
+  // come (one call however many seconds the clock jumped).
   virtual void OnTimer() {}
+  // The second of the process clock at which OnTimer is next wanted, given the second of the
+  // last call (or of the start); the dispatcher sleeps until then. Asked before each wait,
+  // so a new answer counts from the next wait on. The default is once a second; a pool with
+  // sparser deadlines names the next of them, and the thread then wakes only for those.
+  virtual uint64_t NextTimerSecond(uint64_t lastSecond) { return lastSecond + 1; }
   // Called each time the dispatcher finds nothing to do, just before it waits for the next
   // event or the next timer second (it no longer sleeps a fixed millisecond here).
   virtual void OnSleep() {}

@@ -41,6 +41,7 @@ class CConnectPool final : public IConnectPool {
   // For the dispatcher.
   bool OnIdle();
   void OnTimer();
+  uint64_t NextTimerSecond(uint64_t lastSecond);
   void OnSleep();
   void OnAccept(IConnect* connection);
   void OnClose(IConnect* connection, bool active, bool notifyCallback);
