@@ -287,10 +287,15 @@ class SparseTimerTest : public LinkTest {
         WaitTimerAt(Second());
     }
   }
+  // Waits for the timer call of `second` and for the dispatcher to come back to its loop
+  // after it, so that the links' checks of that second are done.
   void WaitTimerAt(uint64_t second) {
-    ASSERT_TRUE(WaitReal(
-        poolCb_.m, poolCb_.cv,
-        [&] { return !poolCb_.timerSeconds.empty() && poolCb_.timerSeconds.back() >= second; }))
+    ASSERT_TRUE(WaitReal(poolCb_.m, poolCb_.cv,
+                         [&] {
+                           return !poolCb_.timerSeconds.empty() &&
+                                  poolCb_.timerSeconds.back() >= second &&
+                                  poolCb_.idleAfter == poolCb_.timers;
+                         }))
         << "no timer call at second " << (second - start_);
   }
   // The seconds from the start at which the timer ran.
@@ -359,6 +364,25 @@ TEST_F(SparseTimerTest, TheHandshakeCountdownClosesOnTheSameSecondsAsWithATimerE
   ASSERT_TRUE(cb.WaitCloses(1));
   EXPECT_EQ(cb.Closes(), (std::vector<std::pair<bool, bool>>{{true, false}}));
   EXPECT_EQ(TimerSeconds(), Grid(6, 66));
+}
+
+TEST_F(SparseTimerTest, ASilentAcceptedLinkIsClosedAtTheSecondSilenceCheck) {
+  RecordingLink cb;
+  poolCb_.acceptedCallback = &cb;
+  StartPool(true);
+  ASSERT_TRUE(peer().Start({"--connect", std::to_string(listenPort_)}, false));
+  ASSERT_FALSE(peer().WaitFor("CONNECTED").empty());
+  ASSERT_TRUE(poolCb_.WaitAccepted(1));
+  peer().Command("version");
+  ASSERT_EQ(peer().WaitFor("VERSION "), "VERSION 278520");
+  ASSERT_TRUE(cb.WaitConnects(1));
+  Step(359);
+  EXPECT_TRUE(cb.Closes().empty()) << "closed before the second check";
+  Step(1);
+  ASSERT_TRUE(cb.WaitCloses(1));
+  EXPECT_EQ(cb.Closes()[0], std::make_pair(true, false));
+  EXPECT_FALSE(peer().WaitFor("CLOSED").empty());
+  EXPECT_EQ(TimerSeconds(), Grid(6, 360));
 }
 
 // An accepted link, from the Python peer connecting to our listening socket.
