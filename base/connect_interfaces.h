@@ -75,7 +75,8 @@ class IConnectPoolCallback {
   virtual ~IConnectPoolCallback() = default;
   // True makes the dispatcher loop again at once.
   virtual bool OnIdle() { return false; }
-  // About once a second.
+  // At a change of the process clock's second, once the second NextTimerSecond named has
+  // come (one call however many seconds the clock jumped).
   virtual void OnTimer() {}
   // Called each time the dispatcher finds nothing to do, just before it waits for the next
   // event or the next timer second (it no longer sleeps a fixed millisecond here).
@@ -84,6 +85,12 @@ class IConnectPoolCallback {
   virtual void OnAccept(IConnect* connection) = 0;
   // A connection closed before it ever had a callback.
   virtual void OnClose(IConnect* connection, bool active) = 0;
+  // Kept after the slots above, so that theirs do not move.
+  // The second of the process clock at which OnTimer is next wanted, given the second of the
+  // last call (or of the start); the dispatcher sleeps until then. Asked before each wait,
+  // so a new answer counts from the next wait on. The default is once a second; a pool with
+  // sparser deadlines names the next of them, and the thread then wakes only for those.
+  virtual uint64_t NextTimerSecond(uint64_t lastSecond) { return lastSecond + 1; }
 };
 
 // Creates a socket pool (state: no callback). Never null on Linux.

@@ -158,6 +158,11 @@ void CConnectPool::OnTimer() {
     callback_->OnTimer();
 }
 
+uint64_t CConnectPool::NextTimerSecond(uint64_t lastSecond) {
+  std::lock_guard<std::recursive_mutex> guard(callbackLock_);
+  return callback_ ? callback_->NextTimerSecond(lastSecond) : lastSecond + 1;
+}
+
 void CConnectPool::OnSleep() {
   std::lock_guard<std::recursive_mutex> guard(callbackLock_);
   if (callback_)

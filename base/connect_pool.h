@@ -41,6 +41,7 @@ class CConnectPool final : public IConnectPool, public IDispatcherPool {
   // For the dispatcher.
   bool OnIdle() override;
   void OnTimer() override;
+  uint64_t NextTimerSecond(uint64_t lastSecond) override;
   void OnSleep() override;
   void OnAccept(IConnect* connection) override;
   void OnClose(IConnect* connection, bool active, bool notifyCallback) override;

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include <algorithm>
+#include <limits>
 
 #include "base/log_thread.h"
 #include "platform/clock.h"
@@ -146,7 +147,8 @@ int CDispatcher::Run() {
       continue;
     }
     const uint64_t now = primary ? clock.TickMs() : 0;
-    if (primary && now / 1000 != lastSecond_) {
+    const uint64_t dueSecond = primary ? pool_->NextTimerSecond(lastSecond_) : 0;
+    if (primary && now / 1000 >= dueSecond) {
       lastSecond_ = now / 1000;
       pool_->OnTimer();
       FlushPending();
@@ -166,18 +168,22 @@ int CDispatcher::Run() {
     FlushPending();
     if (primary)
       pool_->OnSleep();
-    // Nothing queued: wait for the sockets, a pushed event or the next second.
+    // Nothing queued: wait for the sockets, a pushed event or the pool's next timer second.
     {
       std::lock_guard<std::mutex> guard(queueMutex_);
       if (stop_ || !queue_.Empty())
         continue;
       sleeping_ = true;
     }
-    const uint64_t due = (lastSecond_ + 1) * 1000;
-    const uint64_t left = due > now ? due - now : 0;
+    // The clock is read again now that a push or a manual clock's Advance wakes the wait: one
+    // that came after the reading above would otherwise be slept through until the due time.
+    const uint64_t due = dueSecond * 1000;
+    const uint64_t waitFrom = primary ? clock.TickMs() : 0;
+    const uint64_t left = due > waitFrom ? due - waitFrom : 0;
     // Real milliseconds for the system clock; a manual clock's Advance wakes us sooner. The
     // other lanes have no timer to keep: they wait for their sockets or a push alone.
-    sockets_->PollOnce(lane_, primary ? int(std::min<uint64_t>(left, 1000)) : -1);
+    constexpr uint64_t kLongestWait = std::numeric_limits<int>::max();
+    sockets_->PollOnce(lane_, primary ? int(std::min(left, kLongestWait)) : -1);
     std::lock_guard<std::mutex> guard(queueMutex_);
     sleeping_ = false;
   }

@@ -4,8 +4,10 @@
 // first lane's. Events arrive in one queue (from the socket manager and from callers) and
 // are handled in order; when the queue is empty the thread waits for its lane's socket
 // readiness through the socket manager (which hands received bytes to their callbacks as it
-// reads them), and on the first lane the pool's OnTimer runs about once a second of the
-// process clock (a test's manual clock wakes the wait whenever it is advanced).
+// reads them), and on the first lane the pool's OnTimer runs at the seconds of the process
+// clock the pool names (NextTimerSecond; by default each second), the wait lasting until the
+// next of them, so an idle pool with sparse deadlines does not wake each second (a test's
+// manual clock wakes the wait whenever it is advanced).
 //
 // Push and the blocked-address set are safe from any thread; Run is the worker.
 #pragma once
@@ -48,6 +50,8 @@ class IDispatcherPool {
   // The first lane's dispatcher.
   virtual bool OnIdle() = 0;
   virtual void OnTimer() = 0;
+  // The second of the process clock at which OnTimer is next due, after lastSecond.
+  virtual uint64_t NextTimerSecond(uint64_t lastSecond) = 0;
   virtual void OnSleep() = 0;
   // The dispatcher of the connection's lane.
   virtual void OnAccept(IConnect* connection) = 0;
@@ -108,8 +112,8 @@ class CDispatcher final : public CThread, public IConnectDispatcher {
   std::mutex queueMutex_;  // the queue, stop_ and sleeping_
   PacketQueue queue_;
   bool stop_ = false;
-  bool sleeping_ = false;  // waiting in the socket manager: a push must wake it
-  uint64_t lastSecond_ = 0;
+  bool sleeping_ = false;    // waiting in the socket manager: a push must wake it
+  uint64_t lastSecond_ = 0;  // of the last OnTimer, or of Attach
   std::atomic<std::thread::id> threadId_{};
   std::vector<CConnect*> pendingFlush_;
   std::vector<CConnect*> flushing_;  // the list FlushPending is working through

@@ -84,6 +84,8 @@ class CPool : public ILinkPoolCallback, public IClientRegistry {
   // ILinkPoolCallback (dispatcher thread).
   bool OnIdle() override { return false; }
   void OnTimer() override {}
+  // Nothing to do each second: an idle client wakes only for the links' own deadlines.
+  bool TimerEverySecond() const override { return false; }
   // Accepted links get no callback; the link layer's handshake countdown closes them.
   void OnAccept(ILink* link) override {}
 

@@ -18,6 +18,15 @@ uint64_t NowSecond() {
   return platform::GetClock().TickMs() / 1000;
 }
 
+// Whether a check of period `seconds` due at `due` runs at `now`; moves `due` on to the next
+// second of its grid after `now` when it does (seconds the clock jumped over are not made up).
+bool TakeDue(uint64_t& due, uint64_t now, int seconds) {
+  if (now < due)
+    return false;
+  due += (now - due) / uint64_t(seconds) * uint64_t(seconds) + uint64_t(seconds);
+  return true;
+}
+
 // Engines alive: the free lists of links are shared, so only the last one empties them.
 std::atomic<int> g_engines{0};
 
@@ -333,15 +342,31 @@ void CIndirPool::FinishRemovals(const std::vector<CIndirClient*>& removals) {
   }
 }
 
+void CIndirPool::StartTimerGrid(uint64_t second) {
+  if (handshakeDue_ != 0)
+    return;
+  handshakeDue_ = second + kHandshakeCheckSeconds;
+  heartbeatDue_ = second + kHeartbeatSeconds;
+  checkDue_ = second + kHeartbeatCheckSeconds;
+}
+
+uint64_t CIndirPool::NextTimerSecond(uint64_t lastSecond) {
+  StartTimerGrid(lastSecond);
+  ILinkPoolCallback* callback = appCallback_.load(std::memory_order_acquire);
+  if (callback && callback->TimerEverySecond())
+    return lastSecond + 1;
+  return std::min({handshakeDue_, heartbeatDue_, checkDue_});
+}
+
 void CIndirPool::OnTimer() {
+  // The second this call is for, read before the application's timer runs: whatever that
+  // call lets happen meanwhile (a test moving its clock on) belongs to the next call.
+  const uint64_t now = NowSecond();
+  StartTimerGrid(now);
   if (ILinkPoolCallback* callback = appCallback_.load(std::memory_order_acquire))
     callback->OnTimer();
-  ++handshakeTicks_;
-  ++heartbeatTicks_;
-  ++checkTicks_;
   std::vector<CIndirClient*> removals;
-  if (handshakeTicks_ >= kHandshakeCheckSeconds) {
-    handshakeTicks_ = 0;
+  if (TakeDue(handshakeDue_, now, kHandshakeCheckSeconds)) {
     CAutoLock guard(poolLock_);
     for (auto& [client, link] : links_) {
       if (client->IsHandshaken())
@@ -359,8 +384,7 @@ void CIndirPool::OnTimer() {
       CloseByTimerLocked(client, removals);
     }
   }
-  if (heartbeatTicks_ >= kHeartbeatSeconds) {
-    heartbeatTicks_ = 0;
+  if (TakeDue(heartbeatDue_, now, kHeartbeatSeconds)) {
     CAutoLock guard(poolLock_);
     for (auto& [client, link] : links_) {
       if (client->IsAccepted() || !client->IsHandshaken())
@@ -373,8 +397,7 @@ void CIndirPool::OnTimer() {
   // Only accepted links are checked for silence. A server neither answers a heartbeat nor
   // sends one of its own, so an outgoing link to a healthy server that has nothing to say
   // is as quiet as one to a hung server: closing it for silence would drop every idle link.
-  if (checkTicks_ >= kHeartbeatCheckSeconds) {
-    checkTicks_ = 0;
+  if (TakeDue(checkDue_, now, kHeartbeatCheckSeconds)) {
     CAutoLock guard(poolLock_);
     for (auto& [client, link] : links_) {
       if (!client->IsAccepted() || !client->IsHandshaken())

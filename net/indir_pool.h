@@ -65,6 +65,7 @@ class CIndirPool final : public Base::IConnectPoolCallback,
   // Base::IConnectPoolCallback, dispatcher thread.
   bool OnIdle() override;
   void OnTimer() override;
+  uint64_t NextTimerSecond(uint64_t lastSecond) override;
   void OnAccept(Base::IConnect* connection) override;
   void OnClose(Base::IConnect* connection, bool active) override;
 
@@ -91,10 +92,12 @@ class CIndirPool final : public Base::IConnectPoolCallback,
   std::mutex reconnectLock_;
   std::deque<ReConnectPacket*> reconnects_;
 
-  // Dispatcher only.
-  int handshakeTicks_ = 0;
-  int heartbeatTicks_ = 0;
-  int checkTicks_ = 0;
+  // Dispatcher only: the clock seconds at which each of the timer's checks is next due,
+  // on a grid from the dispatcher's start (0 before it first asks).
+  void StartTimerGrid(uint64_t second);
+  uint64_t handshakeDue_ = 0;
+  uint64_t heartbeatDue_ = 0;
+  uint64_t checkDue_ = 0;
 
   // Reconnect worker.
   std::mutex workerMutex_;

@@ -52,10 +52,15 @@ class ILinkPoolCallback {
   virtual ~ILinkPoolCallback() = default;
   // True makes the dispatcher loop again at once.
   virtual bool OnIdle() = 0;
-  // Once per second on the dispatcher.
+  // Once per second on the dispatcher, unless TimerEverySecond says otherwise.
   virtual void OnTimer() = 0;
   // A link accepted from the listening socket; call its SetCallback to start it.
   virtual void OnAccept(ILink* link) = 0;
+  // Kept after the slots above, so that theirs do not move.
+  // False when OnTimer has no work of its own: the dispatcher then wakes only for the links'
+  // own deadlines (handshake countdowns, heartbeats), every few seconds, and OnTimer runs
+  // then. Read before each wait of the dispatcher.
+  virtual bool TimerEverySecond() const { return true; }
 };
 
 class ILinkPool {

@@ -135,7 +135,9 @@ class RecordingLink final : public ILinkCallback {
   std::atomic<ILink*> answerOn{nullptr};
 };
 
-// The pool's callback: counts timer seconds, gives every accepted link `acceptedCallback`.
+// The pool's callback: counts timer seconds (and notes the clock's second at each call),
+// gives every accepted link `acceptedCallback`. With `everySecond` false it asks for no
+// timer of its own, as the lobby's pool does.
 class RecordingPool final : public ILinkPoolCallback {
  public:
   bool OnIdle() override {
@@ -149,7 +151,10 @@ class RecordingPool final : public ILinkPoolCallback {
   void OnTimer() override {
     std::lock_guard<std::mutex> g(m);
     ++timers;
+    timerSeconds.push_back(platform::GetClock().TickMs() / 1000);
+    cv.notify_all();
   }
+  bool TimerEverySecond() const override { return everySecond; }
   void OnAccept(ILink* link) override {
     {
       std::lock_guard<std::mutex> g(m);
@@ -166,7 +171,9 @@ class RecordingPool final : public ILinkPoolCallback {
   std::mutex m;
   std::condition_variable cv;
   uint64_t timers = 0;
+  std::vector<uint64_t> timerSeconds;
   uint64_t idleAfter = 0;
+  bool everySecond = true;
   std::vector<ILink*> accepted;
   ILinkCallback* acceptedCallback = nullptr;
 };

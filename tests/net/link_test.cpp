@@ -268,6 +268,123 @@ TEST_F(LinkTest, OutgoingLinksSendAHeartbeatEveryThirtySeconds) {
   EXPECT_TRUE(cb.Closes().empty());
 }
 
+// A pool whose callback wants no timer of its own (the lobby's) lets the dispatcher sleep
+// from one of the links' deadlines to the next; the deadlines must keep their seconds.
+class SparseTimerTest : public LinkTest {
+ protected:
+  void SetUp() override {
+    poolCb_.everySecond = false;
+    LinkTest::SetUp();
+  }
+  uint64_t Second() { return platform::GetClock().TickMs() / 1000; }
+  // Moves the clock on a second at a time; at each second of the six-second grid from the
+  // start, waits for the timer call it brings (other seconds bring none to wait for: a call
+  // at one of them shows in the list of calls before the next grid second's).
+  void Step(int seconds) {
+    for (int i = 0; i < seconds; ++i) {
+      clock_->Advance(1000);
+      if ((Second() - start_) % 6 == 0)
+        WaitTimerAt(Second());
+    }
+  }
+  // Waits for the timer call of `second` and for the dispatcher to come back to its loop
+  // after it, so that the links' checks of that second are done.
+  void WaitTimerAt(uint64_t second) {
+    ASSERT_TRUE(WaitReal(poolCb_.m, poolCb_.cv,
+                         [&] {
+                           return !poolCb_.timerSeconds.empty() &&
+                                  poolCb_.timerSeconds.back() >= second &&
+                                  poolCb_.idleAfter == poolCb_.timers;
+                         }))
+        << "no timer call at second " << (second - start_);
+  }
+  // The seconds from the start at which the timer ran.
+  std::vector<uint64_t> TimerSeconds() {
+    std::lock_guard<std::mutex> g(poolCb_.m);
+    std::vector<uint64_t> out;
+    for (uint64_t s : poolCb_.timerSeconds)
+      out.push_back(s - start_);
+    return out;
+  }
+  static std::vector<uint64_t> Grid(uint64_t from, uint64_t to) {
+    std::vector<uint64_t> out;
+    for (uint64_t s = from; s <= to; s += 6)
+      out.push_back(s);
+    return out;
+  }
+  uint64_t start_ = Second();
+};
+
+TEST_F(SparseTimerTest, HeartbeatsLeaveOnTheirSecondsAndTheTimerRunsOnlyOnItsGrid) {
+  ASSERT_TRUE(peer().Start({}));
+  StartPool();
+  RecordingLink cb;
+  ILink* link = Handshaken(cb);
+  ASSERT_NE(link, nullptr);
+  Step(29);
+  ASSERT_TRUE(link->Send(600, "m", 1, 1, 0));
+  ASSERT_FALSE(peer().WaitFor("RECV 600").empty());
+  EXPECT_EQ(peer().CountSeen("HEARTBEAT"), 0);
+  Step(1);
+  EXPECT_EQ(peer().WaitFor("HEARTBEAT"), "HEARTBEAT 180");
+  EXPECT_EQ(TimerSeconds(), Grid(6, 30)) << "the dispatcher woke for the timer off its grid";
+  // A jump of the clock over a heartbeat's second runs the timer once, sends that one
+  // heartbeat, and keeps the grid: the next leaves at second 90, not 30 seconds after the
+  // jump, and the six-second checks go on at 66, 72, ...
+  clock_->Advance(35 * 1000);
+  WaitTimerAt(start_ + 65);
+  EXPECT_EQ(peer().WaitFor("HEARTBEAT"), "HEARTBEAT 180");
+  Step(24);
+  ASSERT_TRUE(link->Send(600, "n", 1, 2, 0));
+  ASSERT_FALSE(peer().WaitFor("RECV 600").empty());
+  EXPECT_EQ(peer().CountSeen("HEARTBEAT"), 2);
+  Step(1);
+  EXPECT_EQ(peer().WaitFor("HEARTBEAT"), "HEARTBEAT 180");
+  EXPECT_EQ(peer().CountSeen("HEARTBEAT"), 3);
+  std::vector<uint64_t> expected = Grid(6, 30);
+  expected.push_back(65);
+  for (uint64_t s : Grid(66, 90))
+    expected.push_back(s);
+  EXPECT_EQ(TimerSeconds(), expected);
+  EXPECT_TRUE(cb.Closes().empty());
+}
+
+TEST_F(SparseTimerTest, TheHandshakeCountdownClosesOnTheSameSecondsAsWithATimerEachSecond) {
+  ASSERT_TRUE(peer().Start({"--version", "278521"}));
+  StartPool();
+  RecordingLink cb;
+  ILink* link = pool_->Connect("127.0.0.1", peer().Port(), 0);
+  ASSERT_NE(link, nullptr);
+  link->SetCallback(&cb);
+  ASSERT_EQ(peer().WaitFor("VERSION "), "VERSION 278520");
+  ASSERT_TRUE(peer().Sync());
+  Step(60);
+  EXPECT_TRUE(cb.Closes().empty()) << "closed before 60 s";
+  Step(6);
+  ASSERT_TRUE(cb.WaitCloses(1));
+  EXPECT_EQ(cb.Closes(), (std::vector<std::pair<bool, bool>>{{true, false}}));
+  EXPECT_EQ(TimerSeconds(), Grid(6, 66));
+}
+
+TEST_F(SparseTimerTest, ASilentAcceptedLinkIsClosedAtTheSecondSilenceCheck) {
+  RecordingLink cb;
+  poolCb_.acceptedCallback = &cb;
+  StartPool(true);
+  ASSERT_TRUE(peer().Start({"--connect", std::to_string(listenPort_)}, false));
+  ASSERT_FALSE(peer().WaitFor("CONNECTED").empty());
+  ASSERT_TRUE(poolCb_.WaitAccepted(1));
+  peer().Command("version");
+  ASSERT_EQ(peer().WaitFor("VERSION "), "VERSION 278520");
+  ASSERT_TRUE(cb.WaitConnects(1));
+  Step(359);
+  EXPECT_TRUE(cb.Closes().empty()) << "closed before the second check";
+  Step(1);
+  ASSERT_TRUE(cb.WaitCloses(1));
+  EXPECT_EQ(cb.Closes()[0], std::make_pair(true, false));
+  EXPECT_FALSE(peer().WaitFor("CLOSED").empty());
+  EXPECT_EQ(TimerSeconds(), Grid(6, 360));
+}
+
 // An accepted link, from the Python peer connecting to our listening socket.
 class AcceptedLinkTest : public LinkTest {
  protected:
