@@ -71,25 +71,31 @@ bool CRoomShowWnd::Init(platform::Window* roomWnd, IRoomWndHost* host,
   captionFont_ = Utility::CreateFontFromSpec("微软雅黑,30,1");
   rowFont_ = Utility::CreateFontFromSpec("微软雅黑,20,0");
   captionColour_ = redSkin ? 0x00FFFF : 0xFFFFFF;
-  cardSkin_ = skinFolder;
-  cardRedSkin_ = redSkin;
+  if (!card_) {
+    cardSkin_ = {skinFolder, redSkin};
+    cardReskin_.reset();
+  }
   return true;
 }
 
 CSignUpDlg* CRoomShowWnd::SignUpCard() {
   if (!card_ && host_) {
     card_ = std::make_unique<CSignUpDlg>(this, *host_);
-    if (!card_->Create(cardSkin_, cardRedSkin_))
+    // Made as it would have been at the start, then given the skin switched to since, so
+    // that it looks as a card made early and reloaded does (its reload pictures and colours).
+    if (!card_->Create(cardSkin_.folder, cardSkin_.red))
       card_.reset();
+    else if (cardReskin_)
+      card_->ReloadSkin(cardReskin_->folder, cardReskin_->red);
   }
   return card_.get();
 }
 
 void CRoomShowWnd::ReskinSignUpCard(const std::string& skinFolder, bool redSkin) {
-  cardSkin_ = skinFolder;
-  cardRedSkin_ = redSkin;
   if (card_)
     card_->ReloadSkin(skinFolder, redSkin);
+  else
+    cardReskin_ = CardSkin{skinFolder, redSkin};
 }
 
 void CRoomShowWnd::SetCaption(const std::string& caption) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -152,8 +153,12 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
   std::vector<MatchRow> matchRows_;
   platform::Font rowFont_;
   std::unique_ptr<CSignUpDlg> card_;
-  std::string cardSkin_;  // the skin the card is made with
-  bool cardRedSkin_ = false;
+  struct CardSkin {
+    std::string folder;
+    bool red = false;
+  };
+  CardSkin cardSkin_;                   // the skin the card is made with
+  std::optional<CardSkin> cardReskin_;  // the last skin switched to before it was made
 };
 
 class CRoomWnd : public controls::CSkinWnd {

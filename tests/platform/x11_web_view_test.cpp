@@ -767,6 +767,33 @@ TEST_F(X11WebViewTest, HiddenViewsLetTheBrowserEndAndOpenTheirPagesAgainWhenShow
   EXPECT_GT(again, 0);
   EXPECT_NE(again, first);
   EXPECT_EQ(OurBrowsers().size(), 1u);
+  // Each page opened once when shown again: two loads before, two after.
+  centre_.Drain(std::chrono::milliseconds(200));
+  EXPECT_EQ(centre_.CountSeen("GET /web/bridge"), 4);
+  EXPECT_EQ(parent_->Count(WM_HTML_TOLOBBY, 3), 2);
+  second.reset();
+}
+
+// Hidden and shown again at once, before the browser that was let go has ended: the views
+// get a new one and their pages come back, with no hang and no page lost.
+TEST_F(X11WebViewTest, AViewHiddenAndShownQuicklyOpensItsPageAgain) {
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    parent_->got.clear();
+    parent_->Show(ShowMode::kHide);
+    display_->SyncNow();
+    EXPECT_FALSE(view_->HasBrowser());
+    parent_->Show(ShowMode::kShow);
+    ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+    EXPECT_TRUE(view_->HasBrowser());
+    EXPECT_TRUE(second->HasBrowser());
+    EXPECT_FALSE(view_->ShowsFailure());
+    EXPECT_FALSE(second->ShowsFailure());
+  }
+  ASSERT_TRUE(Until([&] { return OurBrowsers().size() == 1u; })) << "the old ones reaped";
   second.reset();
 }
 
