@@ -71,6 +71,7 @@ class CSignUpDlg : public controls::CSkinWnd, public controls::IBtnGroupCallback
   // The value texts: title, start time, fee, count, condition, reward.
   enum Value { kTitle, kStartTime, kFee, kCount, kCondition, kReward, kValueCount };
   const std::string& ValueText(Value v) const { return values_[v].text; }
+  platform::ColorRef ValueColour(Value v) const { return values_[v].color; }
 
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;

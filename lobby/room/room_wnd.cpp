@@ -71,12 +71,31 @@ bool CRoomShowWnd::Init(platform::Window* roomWnd, IRoomWndHost* host,
   captionFont_ = Utility::CreateFontFromSpec("微软雅黑,30,1");
   rowFont_ = Utility::CreateFontFromSpec("微软雅黑,20,0");
   captionColour_ = redSkin ? 0x00FFFF : 0xFFFFFF;
-  if (host && !card_) {
-    card_ = std::make_unique<CSignUpDlg>(this, *host);
-    if (!card_->Create(skinFolder, redSkin))
-      card_.reset();
+  if (!card_) {
+    cardSkin_ = {skinFolder, redSkin};
+    cardReskin_.reset();
   }
   return true;
+}
+
+CSignUpDlg* CRoomShowWnd::SignUpCard() {
+  if (!card_ && host_) {
+    card_ = std::make_unique<CSignUpDlg>(this, *host_);
+    // Made as it would have been at the start, then given the skin switched to since, so
+    // that it looks as a card made early and reloaded does (its reload pictures and colours).
+    if (!card_->Create(cardSkin_.folder, cardSkin_.red))
+      card_.reset();
+    else if (cardReskin_)
+      card_->ReloadSkin(cardReskin_->folder, cardReskin_->red);
+  }
+  return card_.get();
+}
+
+void CRoomShowWnd::ReskinSignUpCard(const std::string& skinFolder, bool redSkin) {
+  if (card_)
+    card_->ReloadSkin(skinFolder, redSkin);
+  else
+    cardReskin_ = CardSkin{skinFolder, redSkin};
 }
 
 void CRoomShowWnd::SetCaption(const std::string& caption) {
@@ -198,14 +217,15 @@ bool CRoomShowWnd::CardShows(int32_t roomId) const {
 }
 
 void CRoomShowWnd::ShowSignUpCard(int32_t roomId) {
-  if (!card_)
+  CSignUpDlg* card = SignUpCard();
+  if (!card)
     return;
-  card_->SetMatch(roomId);
+  card->SetMatch(roomId);
   // Over the room window, which shows the list: the list's picture may be larger than the
   // room window lets it show (the small layout cuts it), and centred on the whole picture the
   // card would hang below the main window.
-  card_->CenterOn(roomWnd_ ? roomWnd_ : this);
-  card_->Show(platform::ShowMode::kShow);
+  card->CenterOn(roomWnd_ ? roomWnd_ : this);
+  card->Show(platform::ShowMode::kShow);
 }
 
 void CRoomShowWnd::OpenMatchRow(int32_t roomId) {
@@ -361,8 +381,7 @@ void CRoomWnd::Reload(const std::string& skinFolder, bool redSkin) {
   ReloadSkin(skinFolder);
   carousel_->Reload(skinFolder, redSkin ? 0x24273B : 0x482716);
   rooms_->ReloadSkin(skinFolder);
-  if (CSignUpDlg* card = rooms_->SignUpCard())
-    card->ReloadSkin(skinFolder, redSkin);
+  rooms_->ReskinSignUpCard(skinFolder, redSkin);
   tables_->Reload(skinFolder, redSkin);
 }
 

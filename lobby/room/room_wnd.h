@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -124,7 +125,11 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
   // The sign-up card: shown for instance `roomId`, hidden for `roomId`.
   void ShowSignUpCard(int32_t roomId);
   void HideSignUpCard(int32_t roomId);
-  CSignUpDlg* SignUpCard() { return card_.get(); }
+  // The card, made when first asked for: a room list whose matches are never opened decodes
+  // none of its pictures.
+  CSignUpDlg* SignUpCard();
+  // A skin switch: the card takes the new skin now, or when it is made.
+  void ReskinSignUpCard(const std::string& skinFolder, bool redSkin);
   controls::IBtnGroup* Buttons() { return buttons_.get(); }
   void OnBtnClick(int id) override;
 
@@ -148,6 +153,12 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
   std::vector<MatchRow> matchRows_;
   platform::Font rowFont_;
   std::unique_ptr<CSignUpDlg> card_;
+  struct CardSkin {
+    std::string folder;
+    bool red = false;
+  };
+  CardSkin cardSkin_;                   // the skin the card is made with
+  std::optional<CardSkin> cardReskin_;  // the last skin switched to before it was made
 };
 
 class CRoomWnd : public controls::CSkinWnd {

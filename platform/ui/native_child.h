@@ -20,8 +20,9 @@ class NativeChild {
   virtual ~NativeChild() = default;
   // The layer's window that the native window covers.
   virtual WindowHandle NativeChildHost() const = 0;
-  // The backend made the native window (`id`, an X window id), or lost it (0: its
-  // top-level window went away).
+  // The backend made the native window (`id`, an X window id, when the child shows), or
+  // took it away (0: the child was hidden, itself or an ancestor, or its top-level window
+  // went away).
   virtual void OnNativeWindow(uint64_t id) = 0;
   // False while the child wants no native window (its own pixels show: a page that cannot
   // be shown); the backend then takes away the one it has but goes on watching the child.

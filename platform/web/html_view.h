@@ -15,7 +15,9 @@
 // reloads it. One browser program (web_helper.h) draws the pages of every view: it starts
 // when the first view is shown with a page to show (a view that is never given a page, an
 // advertisement the configuration lacks, costs nothing; until then the view is white, as an
-// empty page is) and ends when the last view showing a page goes. The views' pages share one
+// empty page is) and ends when the last view showing a page goes. A view that is hidden
+// (itself or a window it lies in) lets its page go and opens it anew when shown again, so
+// pages that are not on the screen cost no browser either. The views' pages share one
 // web process: when it ends (a page crashed it) each view opens its page again. A browser
 // that ends is started again for the views that remain. A view whose page cannot be shown
 // (the program missing: logged once for its path until it is found there again; it cannot

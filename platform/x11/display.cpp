@@ -1430,8 +1430,15 @@ struct Display::Impl {
           child->OnNativeChildShown();
         continue;
       }
+      if (s.xwin && !visible) {
+        // Hidden (itself or an ancestor), it keeps no window: its page and, with the last
+        // page, the browser program go, and it is given a new window when shown again.
+        child->OnNativeWindow(0);
+        DropNativeWindow(s);
+        continue;
+      }
       if (!s.xwin) {
-        // Made when the child first shows, so a page that is never shown costs no browser.
+        // Made when the child shows, so a page that is not shown costs no browser.
         if (!visible)
           continue;
         XSetWindowAttributes attrs{};

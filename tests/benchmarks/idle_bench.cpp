@@ -47,6 +47,7 @@
 #include "platform/ui/frame_hook.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/web/helper_program.h"
 #include "platform/x11/display.h"
 #include "tests/benchmarks/lobby_bench_support.h"
 #include "tests/lobby/checking_novate_test.h"
@@ -270,6 +271,9 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
     return;
   }
   ProgramFolder folder(root, centre.WebBase() + "/weblogin?t=");
+  // The web views' browser program is the build's, beside the lobby, as the program finds
+  // it in its own folder (the bench runs from the tests' folder, which has none).
+  platform::web::SetHelperProgramFolder(lobby_bench::ProgramsFolder().string() + "/");
   Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
   // The bench's own threads (the centre's readers) are not the lobby's; this one is.
   std::set<pid_t> bench = ThreadsNow();
@@ -383,6 +387,7 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
   kill(xmessage, SIGTERM);
   platform::WaitProcess(xmessage, 5000);
   Novate::SetNovateProxyFactory({});
+  platform::web::SetHelperProgramFolder({});
 }
 BENCHMARK(BM_WakeUpsAtRest)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -234,6 +234,17 @@ TEST_F(RoomWndTest, AClickOnAMatchRowChecksItsGamesModuleBeforeItsCard) {
   }
 }
 
+// The card is made when first opened: a skin switch before that leaves it as a card made
+// at the start and reloaded with the new skin would be (the red reload's fee colour, not
+// the one a red card has at creation).
+TEST_F(RoomWndTest, ACardMadeAfterASkinSwitchLooksReloaded) {
+  room_.Reload(program_ + "resource/room/", true);
+  CSignUpDlg* card = room_.RoomList()->SignUpCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->ValueColour(CSignUpDlg::kFee), 0xFFFF00u);
+  EXPECT_EQ(card->ValueColour(CSignUpDlg::kTitle), 0x00FFFFu);
+}
+
 TEST_F(RoomWndTest, AClassOfItsOwnProgramStartsItAndAFailedStartIsTold) {
   const struct {
     bool check, startWorks;

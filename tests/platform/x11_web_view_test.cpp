@@ -738,6 +738,65 @@ TEST_F(X11WebViewTest, AShownViewStartsItsBrowserWhenGivenAPage) {
   blank.reset();
 }
 
+// A page that is not on the screen costs no browser: hidden (here by its parent, as the
+// lobby's pages are when a room is entered), every view lets its page go and the browser
+// program ends with the last; shown again, each view opens its page anew, the page it was
+// given while hidden included, in a new program.
+TEST_F(X11WebViewTest, HiddenViewsLetTheBrowserEndAndOpenTheirPagesAgainWhenShown) {
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  const pid_t first = OurBrowser();
+  ASSERT_GT(first, 0);
+
+  parent_->Show(ShowMode::kHide);
+  ASSERT_TRUE(Until([&] { return OurBrowsers().empty(); })) << "ended and reaped";
+  EXPECT_FALSE(view_->HasBrowser());
+  EXPECT_FALSE(second->HasBrowser());
+  EXPECT_FALSE(view_->ShowsFailure());
+  ASSERT_TRUE(second->Navigate(Url("bridge?hidden")));
+  EXPECT_FALSE(second->HasBrowser()) << "a page given while hidden waits for the view to show";
+
+  parent_->got.clear();
+  parent_->Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  EXPECT_TRUE(view_->HasBrowser());
+  EXPECT_TRUE(second->HasBrowser());
+  EXPECT_EQ(second->LocationUrl(), Url("bridge?hidden"));
+  const pid_t again = OurBrowser();
+  EXPECT_GT(again, 0);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(OurBrowsers().size(), 1u);
+  // Each page opened once when shown again: two loads before, two after.
+  centre_.Drain(std::chrono::milliseconds(200));
+  EXPECT_EQ(centre_.CountSeen("GET /web/bridge"), 4);
+  EXPECT_EQ(parent_->Count(WM_HTML_TOLOBBY, 3), 2);
+  second.reset();
+}
+
+// Hidden and shown again at once, before the browser that was let go has ended: the views
+// get a new one and their pages come back, with no hang and no page lost.
+TEST_F(X11WebViewTest, AViewHiddenAndShownQuicklyOpensItsPageAgain) {
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    parent_->got.clear();
+    parent_->Show(ShowMode::kHide);
+    display_->SyncNow();
+    EXPECT_FALSE(view_->HasBrowser());
+    parent_->Show(ShowMode::kShow);
+    ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+    EXPECT_TRUE(view_->HasBrowser());
+    EXPECT_TRUE(second->HasBrowser());
+    EXPECT_FALSE(view_->ShowsFailure());
+    EXPECT_FALSE(second->ShowsFailure());
+  }
+  ASSERT_TRUE(Until([&] { return OurBrowsers().size() == 1u; })) << "the old ones reaped";
+  second.reset();
+}
+
 TEST_F(X11WebViewTest, AHiddenViewStartsItsBrowserWhenFirstShown) {
   ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
   auto hidden = std::make_unique<HtmlViewCallBack>();
