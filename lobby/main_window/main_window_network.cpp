@@ -8,6 +8,7 @@
 #include "lobby/sign_in/session_chain.h"
 #include "net/client_pool.h"
 #include "net/clients.h"
+#include "platform/audio.h"
 #include "platform/process_memory.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
@@ -49,6 +50,12 @@ void CLobbyDlg::OnLoginCmd(platform::WParam command, const LoginInfo* info) {
   }
   if (command != 1002 || !info)
     return;
+  // What the sign-in will need on this thread is readied on others meanwhile: the look at
+  // the system's fonts (the font package's check) and the sound libraries (the entry opens
+  // the sound) and the entry's largest pictures.
+  LookAheadForSkinFont();
+  platform::audio::LoadAhead();
+  ReadEntryPicturesAhead();
   signIn_.Login(info->account, info->passwordHash);
 }
 
@@ -59,6 +66,7 @@ void CLobbyDlg::EnterLobby() {
     login_->Show(platform::ShowMode::kHide);
   LoadLobbyPictures();
   BuildPanels();
+  entryPictures_.reset();  // taken by the background and the room window
   settings_.InitSound();
   PlaceAndFillClasses();
   ConnectSignUpAndStart();

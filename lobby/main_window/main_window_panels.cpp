@@ -22,6 +22,7 @@
 #include "lobby/room/psd_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -304,7 +305,7 @@ void CLobbyDlg::SwitchSkin() {
   // background changes with the rest.
   vipStripFile_ = "common/vipa.png";
   LoadSkinPictures();
-  background_ = Utility::LoadImageFile(
+  background_ = Utility::LoadSharedPicture(
       skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
   paint_.background = background_.get();
   logo_ = Utility::LoadImageFile(skinRoot_ + "common/logo.png");

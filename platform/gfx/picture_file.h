@@ -34,6 +34,13 @@ inline constexpr int64_t kMaxPicturePixels = int64_t(4096) * 4096;
 // False when the file cannot be read or is not a picture of a known kind; `out` is then
 // left empty.
 bool ReadPictureFile(const std::string& diskPath, DecodedPicture* out);
+
+// The width and height of a PNG file as its header gives them (the signature and the first
+// chunk, the header, whose check sum must hold), read without decoding the picture, for a
+// window that takes its size from a picture it draws only later. False for every other kind
+// of file and for a header that does not hold or names a picture larger than a file may
+// give (the caller then decodes the picture to learn its size).
+bool ReadPictureSize(const std::string& diskPath, Size* out);
 bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out);
 
 // Each colour byte becomes colour * alpha / 255 (truncated); alpha stays. How straight

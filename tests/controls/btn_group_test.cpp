@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string_view>
+
 #include "controls/btn_group.h"
 #include "tests/controls/controls_test_support.h"
+#include "utility/draw/picture_cache_testing.h"
 
 namespace controls::testing {
 namespace {
@@ -263,6 +267,44 @@ TEST_F(BtnGroupTest, SaveManagerBuildReportsDisabledButtonsAndHitTestsForHover) 
   EXPECT_EQ(g.HitHoverBtn({60, 10}), 2);
   EXPECT_EQ(g.GetHoverBtn(), 2);
   EXPECT_EQ(g.HitHoverBtn({300, 200}), 0);
+}
+
+std::atomic<int> g_decodes{0};
+void CountDecode(std::string_view) {
+  ++g_decodes;
+}
+
+// A button takes its place from the strip's header; the strip is decoded when the button is
+// first drawn, once, so a button of a window never shown never decodes it. A new picture
+// for a button that shows already comes at once.
+TEST_F(BtnGroupTest, TheStripIsDecodedWhenTheButtonIsFirstDrawn) {
+  Utility::SetDecodeHookForTesting(CountDecode);
+  struct Unhook {
+    ~Unhook() { Utility::SetDecodeHookForTesting(nullptr); }
+  } unhook;
+  WriteGrid(dir.Path("other.png"), 50, 40, 4, 1, 8);  // 200 x 40
+  g_decodes = 0;
+  group.AddBtn(1, dir.Path("btn.png"), 10, 20, true, 1, false);
+  EXPECT_EQ(group.GetBtnRect(1), (Rect{10, 20, 110, 50}));
+  EXPECT_EQ(group.GetBtnSize(1), (platform::Size{100, 30}));
+  EXPECT_EQ(g_decodes, 0);
+  platform::Surface surface(400, 300);
+  for (int paint = 0; paint < 2; ++paint) {
+    surface.Fill(0);
+    platform::DeviceContext dc(surface);
+    group.Draw(dc);
+    EXPECT_EQ(surface.PixelAt(12, 22), CellColor(1));
+    EXPECT_EQ(g_decodes, 1) << "decoded at the first paint only";
+  }
+  group.SetBtnImage(1, dir.Path("other.png"));
+  EXPECT_EQ(g_decodes, 2);
+  EXPECT_EQ(group.GetBtnSize(1), (platform::Size{50, 40}));
+  EXPECT_EQ(group.GetBtnRect(1), (Rect{10, 20, 110, 50})) << "its place stays";
+  surface.Fill(0);
+  platform::DeviceContext dc(surface);
+  group.Draw(dc);
+  EXPECT_EQ(surface.PixelAt(12, 22), CellColor(9));
+  EXPECT_EQ(g_decodes, 2);
 }
 
 }  // namespace
