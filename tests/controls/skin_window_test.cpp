@@ -389,8 +389,9 @@ TEST_F(SkinWndTest, TheBackgroundsSizeComesBeforeItsPictureWhichIsDecodedWhenFir
       ASSERT_NE(w.Background(), nullptr);
       EXPECT_EQ(w.Background()->surface.GetSize(), c.size);
     }
-    if (c.size.width == 120)
+    if (c.size.width == 120) {
       EXPECT_EQ(w.GetSurface().PixelAt(100, 80), CellColor(5)) << "the picture is drawn";
+    }
   }
 }
 

@@ -473,9 +473,6 @@ TEST_F(GfxPictureFile, CursorFilesGivePictureAndHotSpot) {
   EXPECT_TRUE(cursor.pixels.IsEmpty());
 }
 
-}  // namespace
-}  // namespace platform
-
 // A window sized by a picture it draws later learns the size from a PNG's header alone; a
 // header that does not hold, or any other kind of file, gives no size (the picture is then
 // decoded to learn it).
@@ -518,3 +515,6 @@ TEST_F(GfxPictureFile, APngsHeaderGivesItsSizeWithoutTheRestOfTheFile) {
   EXPECT_FALSE(ReadPictureSize(Path("missing.png"), &size));
   EXPECT_EQ(size, Size{});
 }
+
+}  // namespace
+}  // namespace platform
