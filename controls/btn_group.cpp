@@ -74,6 +74,21 @@ const Utility::Picture* CBtnGoup::PictureOf(const Button& b) {
   return b.picture.get();
 }
 
+void CBtnGoup::DropUndecodable() {
+  // A strip whose header held but whose picture does not decode (damaged past its header)
+  // would not have been added had it been decoded then: its button goes before it is drawn.
+  for (auto it = buttons_.begin(); it != buttons_.end();) {
+    Button& b = it->second;
+    if (!b.visible || b.decoded || PictureOf(b)) {
+      ++it;
+      continue;
+    }
+    if (hoverId_ == it->first)
+      hoverId_ = -1;
+    it = buttons_.erase(it);
+  }
+}
+
 void CBtnGoup::Add(int id, Button b, Utility::SharedPicture badgePicture, int x, int y, int badgeX,
                    int badgeY, bool visible, int state, int badge, bool flash) {
   b.rect = {x, y, x + b.size.width / 4, y + b.size.height};
@@ -228,6 +243,7 @@ void CBtnGoup::Flash() {
 }
 
 void CBtnGoup::Draw(platform::DeviceContext& dc) {
+  DropUndecodable();
   for (const auto& [id, b] : buttons_) {
     if (!b.visible)
       continue;

@@ -38,7 +38,8 @@ class IBtnGroup : public IInputPart {
                     platform::ColorRef badgeTextColor, bool showZeroBadge) = 0;
   // Nothing is added when the picture does not load (no file, or none of a known kind). A
   // button's picture is decoded when the button is first drawn; its size comes from the
-  // file's header until then. Paths are GBK.
+  // file's header until then, and a button whose picture then does not decode is taken out
+  // before anything is drawn. Paths are GBK.
   virtual void AddBtn(int id, const std::string& picture, int x, int y, bool visible, int state,
                       bool flash) = 0;
   virtual void SetBtnImage(int id, const std::string& picture) = 0;
@@ -143,6 +144,9 @@ class CBtnGoup : public IBtnGroup {
   static bool TakePicture(const std::string& file, Button* b);
   static void SetPicture(const std::string& file, Button* b);
   static const Utility::Picture* PictureOf(const Button& b);
+  // Decodes the strips of the visible buttons not yet drawn; a button whose strip does not
+  // decode is taken out, as it would not have been added.
+  void DropUndecodable();
   void Add(int id, Button b, Utility::SharedPicture badgePicture, int x, int y, int badgeX,
            int badgeY, bool visible, int state, int badge, bool flash);
 

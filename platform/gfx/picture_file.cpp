@@ -308,15 +308,23 @@ bool ReadPictureFile(const std::string& diskPath, DecodedPicture* out) {
 bool ReadPictureSize(const std::string& diskPath, Size* out) {
   *out = {};
   // The signature, then the header chunk: its length (13), type, 13 bytes and check sum.
+  // The file must also end with the end chunk: a file cut short (a copy or a download that
+  // stopped) is then decoded to learn that it gives no picture, as it was before.
   uint8_t head[33];
+  uint8_t tail[12];
   FILE* file = std::fopen(diskPath.c_str(), "rb");
   if (!file)
     return false;
-  const size_t got = std::fread(head, 1, sizeof head, file);
+  const bool got = std::fread(head, 1, sizeof head, file) == sizeof head &&
+                   std::fseek(file, -long(sizeof tail), SEEK_END) == 0 &&
+                   std::ftell(file) >= long(sizeof head) &&
+                   std::fread(tail, 1, sizeof tail, file) == sizeof tail;
   std::fclose(file);
   static const uint8_t kStart[16] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
                                      0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-  if (got != sizeof head || std::memcmp(head, kStart, sizeof kStart) != 0)
+  static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  if (!got || std::memcmp(head, kStart, sizeof kStart) != 0 ||
+      std::memcmp(tail, kEnd, sizeof kEnd) != 0)
     return false;
   auto big = [&head](size_t at) {
     return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "controls/btn_group.h"
@@ -305,6 +309,55 @@ TEST_F(BtnGroupTest, TheStripIsDecodedWhenTheButtonIsFirstDrawn) {
   group.Draw(dc);
   EXPECT_EQ(surface.PixelAt(12, 22), CellColor(9));
   EXPECT_EQ(g_decodes, 2);
+}
+
+// A strip damaged past its header adds no button, as when it was decoded at once: a file cut
+// short is known from its end and adds nothing; one whose data does not decode is known at
+// the first paint, and its button goes before anything is drawn or can be pressed.
+TEST_F(BtnGroupTest, AStripDamagedPastItsHeaderAddsNoButton) {
+  std::ifstream in(dir.Path("btn.png"), std::ios::binary);
+  const std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(png.size(), 60u);
+  const size_t data = png.find("IDAT");
+  ASSERT_NE(data, std::string::npos);
+  std::string damaged = png;
+  damaged[data + 6] ^= 0x5A;  // inside the compressed data: its check sum no longer holds
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool addedUntilDrawn;
+  } cases[] = {
+      {"cut in its data", png.substr(0, data + 8), false},
+      {"cut before its end chunk", png.substr(0, png.size() - 12), false},
+      {"its data damaged", damaged, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Path("damaged.png");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    group.AddBtn(7, path, 10, 20, true, 0, false);
+    EXPECT_EQ(group.IsBtnVisible(7), c.addedUntilDrawn);
+    platform::Surface surface(400, 300);
+    surface.Fill(0);
+    platform::DeviceContext dc(surface);
+    group.Draw(dc);
+    EXPECT_FALSE(group.IsBtnVisible(7));
+    EXPECT_EQ(group.GetBtnRect(7), (Rect{}));
+    EXPECT_EQ(group.GetBtnSize(7), (platform::Size{}));
+    EXPECT_EQ(surface.PixelAt(12, 22), 0u) << "nothing drawn";
+    EXPECT_FALSE(group.OnMouseMove({12, 22}));
+    EXPECT_FALSE(group.OnLButtonDown({12, 22}));
+    group.OnLButtonUp({12, 22});
+    EXPECT_EQ(group.GetHoverBtn(), -1);
+  }
+  EXPECT_TRUE(clicks.ids.empty());
+  // A button added after one was taken out is drawn as any other.
+  group.AddBtn(8, dir.Path("btn.png"), 10, 20, true, 0, false);
+  platform::Surface surface(400, 300);
+  surface.Fill(0);
+  platform::DeviceContext dc(surface);
+  group.Draw(dc);
+  EXPECT_EQ(surface.PixelAt(12, 22), CellColor(0));
 }
 
 }  // namespace

@@ -473,13 +473,15 @@ TEST_F(GfxPictureFile, CursorFilesGivePictureAndHotSpot) {
   EXPECT_TRUE(cursor.pixels.IsEmpty());
 }
 
-// A window sized by a picture it draws later learns the size from a PNG's header alone; a
-// header that does not hold, or any other kind of file, gives no size (the picture is then
-// decoded to learn it).
+// A window sized by a picture it draws later learns the size from a PNG's header and its
+// end; a header that does not hold, a file that does not end with its end chunk, or any
+// other kind of file, gives no size (the picture is then decoded to learn it).
 TEST_F(GfxPictureFile, APngsHeaderGivesItsSizeWithoutTheRestOfTheFile) {
   const std::vector<uint8_t> png =
       gfx_test::EncodePng(37, 5, std::vector<gfx_test::Rgba>(37 * 5, {1, 2, 3, 255}), false);
   std::vector<uint8_t> headerOnly(png.begin(), png.begin() + 33);
+  std::vector<uint8_t> withTail = png;
+  withTail.push_back(0);
   std::vector<uint8_t> badSum = png;
   badSum[30] ^= 0x40;
   std::vector<uint8_t> otherSize = png;
@@ -492,8 +494,10 @@ TEST_F(GfxPictureFile, APngsHeaderGivesItsSizeWithoutTheRestOfTheFile) {
   };
   const std::vector<Case> cases = {
       {"a whole png", png, true, {37, 5}},
-      {"its header alone", headerOnly, true, {37, 5}},
+      {"its header alone", headerOnly, false, {}},
       {"the header cut", std::vector<uint8_t>(png.begin(), png.begin() + 32), false, {}},
+      {"cut before its end chunk", std::vector<uint8_t>(png.begin(), png.end() - 12), false, {}},
+      {"bytes after its end chunk", withTail, false, {}},
       {"a damaged check sum", badSum, false, {}},
       {"a size that the check sum does not cover", otherSize, false, {}},
       {"png 0 x 5", PngClaiming(0, 5), false, {}},
