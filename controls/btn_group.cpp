@@ -46,12 +46,52 @@ void CBtnGoup::Invalidate(const platform::Rect& rect) {
     owner_->Invalidate(rect, false);
 }
 
-void CBtnGoup::Add(int id, Utility::SharedPicture picture, Utility::SharedPicture badgePicture,
-                   int x, int y, int badgeX, int badgeY, bool visible, int state, int badge,
-                   bool flash) {
-  Button b;
-  b.rect = {x, y, x + picture->Width() / 4, y + picture->Height()};
-  b.picture = std::move(picture);
+bool CBtnGoup::TakePicture(const std::string& file, Button* b) {
+  b->file = file;
+  b->picture.reset();
+  b->decoded = false;
+  if (Utility::ReadImageSize(file, &b->size))
+    return true;
+  b->picture = Utility::LoadSharedPicture(file);
+  b->decoded = true;
+  b->size = b->picture ? b->picture->surface.GetSize() : platform::Size{};
+  return b->picture != nullptr;
+}
+
+void CBtnGoup::SetPicture(const std::string& file, Button* b) {
+  // A button that shows already changes its picture at once (its place stays).
+  b->file = file;
+  b->picture = Utility::LoadSharedPicture(file);
+  b->decoded = true;
+  b->size = b->picture ? b->picture->surface.GetSize() : platform::Size{};
+}
+
+const Utility::Picture* CBtnGoup::PictureOf(const Button& b) {
+  if (!b.decoded) {
+    b.picture = Utility::LoadSharedPicture(b.file);
+    b.decoded = true;
+  }
+  return b.picture.get();
+}
+
+void CBtnGoup::DropUndecodable() {
+  // A strip whose header held but whose picture does not decode (damaged past its header)
+  // would not have been added had it been decoded then: its button goes before it is drawn.
+  for (auto it = buttons_.begin(); it != buttons_.end();) {
+    Button& b = it->second;
+    if (!b.visible || b.decoded || PictureOf(b)) {
+      ++it;
+      continue;
+    }
+    if (hoverId_ == it->first)
+      hoverId_ = -1;
+    it = buttons_.erase(it);
+  }
+}
+
+void CBtnGoup::Add(int id, Button b, Utility::SharedPicture badgePicture, int x, int y, int badgeX,
+                   int badgeY, bool visible, int state, int badge, bool flash) {
+  b.rect = {x, y, x + b.size.width / 4, y + b.size.height};
   b.badgePicture = std::move(badgePicture);
   b.visible = visible;
   b.badgeX = badgeX;
@@ -65,19 +105,19 @@ void CBtnGoup::Add(int id, Utility::SharedPicture picture, Utility::SharedPictur
 
 void CBtnGoup::AddBtn(int id, const std::string& picture, int x, int y, bool visible, int state,
                       bool flash) {
-  Utility::SharedPicture p = Utility::LoadSharedPicture(picture);
-  if (!p)
+  Button b;
+  if (!TakePicture(picture, &b))
     return;
-  Add(id, std::move(p), nullptr, x, y, 0, 0, visible, state, 0, flash);
+  Add(id, std::move(b), nullptr, x, y, 0, 0, visible, state, 0, flash);
 }
 
 void CBtnGoup::AddBadgeBtn(int id, const std::string& picture, const std::string& badgePicture,
                            int x, int y, int badgeX, int badgeY, bool visible, int state, int badge,
                            bool flash) {
-  Utility::SharedPicture p = Utility::LoadSharedPicture(picture);
-  if (!p)
+  Button b;
+  if (!TakePicture(picture, &b))
     return;
-  Add(id, std::move(p), Utility::LoadSharedPicture(badgePicture), x, y, badgeX, badgeY, visible,
+  Add(id, std::move(b), Utility::LoadSharedPicture(badgePicture), x, y, badgeX, badgeY, visible,
       state, badge, flash);
 }
 
@@ -85,7 +125,7 @@ void CBtnGoup::SetBtnImage(int id, const std::string& picture) {
   Button* b = Find(id);
   if (!b)
     return;
-  b->picture = Utility::LoadSharedPicture(picture);
+  SetPicture(picture, b);
   b->badgePicture.reset();
   Invalidate(b->rect);
 }
@@ -95,7 +135,7 @@ void CBtnGoup::SetBadgeBtnImage(int id, const std::string& picture,
   Button* b = Find(id);
   if (!b)
     return;
-  b->picture = Utility::LoadSharedPicture(picture);
+  SetPicture(picture, b);
   b->badgePicture = Utility::LoadSharedPicture(badgePicture);
   if (!b->picture)
     b->badgePicture.reset();
@@ -203,14 +243,14 @@ void CBtnGoup::Flash() {
 }
 
 void CBtnGoup::Draw(platform::DeviceContext& dc) {
+  DropUndecodable();
   for (const auto& [id, b] : buttons_) {
     if (!b.visible)
       continue;
-    if (b.picture) {
-      const int cell = b.picture->Width() / 4;
-      platform::Rect source =
-          platform::Rect::FromXYWH(cell * b.state, 0, cell, b.picture->Height());
-      dc.DrawSurface(b.picture->surface, source, b.rect, 255);
+    if (const Utility::Picture* picture = PictureOf(b)) {
+      const int cell = picture->Width() / 4;
+      platform::Rect source = platform::Rect::FromXYWH(cell * b.state, 0, cell, picture->Height());
+      dc.DrawSurface(picture->surface, source, b.rect, 255);
     }
     if (b.badge > 0 || showZeroBadge_) {
       if (!b.badgePicture)
@@ -302,9 +342,9 @@ int CBtnGoup::GetBtnBadge(int id) const {
 
 platform::Size CBtnGoup::GetBtnSize(int id) const {
   const Button* b = Find(id);
-  if (!b || !b->picture)
+  if (!b || b->size.width == 0)
     return {};
-  return {b->picture->Width() / 4, b->picture->Height()};
+  return {b->size.width / 4, b->size.height};
 }
 
 void CBtnGoup::SetBtnFlash(int id, bool on) {

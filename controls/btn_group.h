@@ -36,7 +36,10 @@ class IBtnGroup : public IInputPart {
  public:
   virtual void Init(platform::Window* owner, IBtnGroupCallback* callback,
                     platform::ColorRef badgeTextColor, bool showZeroBadge) = 0;
-  // Nothing is added when the picture does not load. Paths are GBK.
+  // Nothing is added when the picture does not load (no file, or none of a known kind). A
+  // button's picture is decoded when the button is first drawn; its size comes from the
+  // file's header until then, and a button whose picture then does not decode is taken out
+  // before anything is drawn. Paths are GBK.
   virtual void AddBtn(int id, const std::string& picture, int x, int y, bool visible, int state,
                       bool flash) = 0;
   virtual void SetBtnImage(int id, const std::string& picture) = 0;
@@ -118,7 +121,13 @@ class CBtnGoup : public IBtnGroup {
 
  private:
   struct Button {
-    Utility::SharedPicture picture;
+    // The strip's file and size; its pixels are decoded when the button is first drawn (a
+    // button of a window never shown never decodes them), unless the file's header gave no
+    // size and the picture was decoded to learn it.
+    std::string file;
+    platform::Size size;
+    mutable Utility::SharedPicture picture;
+    mutable bool decoded = false;
     Utility::SharedPicture badgePicture;
     bool visible = true;
     platform::Rect rect;
@@ -131,8 +140,15 @@ class CBtnGoup : public IBtnGroup {
   const Button* Find(int id) const;
   void Invalidate(const platform::Rect& rect);
   void MoveBtn(Button& b, int x, int y);
-  void Add(int id, Utility::SharedPicture picture, Utility::SharedPicture badgePicture, int x,
-           int y, int badgeX, int badgeY, bool visible, int state, int badge, bool flash);
+  // False when `file` does not load (no file, or no picture of a known kind).
+  static bool TakePicture(const std::string& file, Button* b);
+  static void SetPicture(const std::string& file, Button* b);
+  static const Utility::Picture* PictureOf(const Button& b);
+  // Decodes the strips of the visible buttons not yet drawn; a button whose strip does not
+  // decode is taken out, as it would not have been added.
+  void DropUndecodable();
+  void Add(int id, Button b, Utility::SharedPicture badgePicture, int x, int y, int badgeX,
+           int badgeY, bool visible, int state, int badge, bool flash);
 
   platform::Window* owner_ = nullptr;
   IBtnGroupCallback* callback_ = nullptr;

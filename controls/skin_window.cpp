@@ -41,6 +41,16 @@ const Utility::Picture* CSkinWnd::Background() const {
   return background_.empty() ? nullptr : Skin(background_);
 }
 
+platform::Size CSkinWnd::BackgroundSize() const {
+  if (background_.empty())
+    return {};
+  platform::Size size;
+  if (!pictures_.count(background_) && Utility::ReadImageSize(skinFolder_ + background_, &size))
+    return size;
+  const Utility::Picture* picture = Background();
+  return picture ? picture->surface.GetSize() : platform::Size{};
+}
+
 void CSkinWnd::SetFillColor(platform::ColorRef color) {
   fill_ = true;
   fillColor_ = color;

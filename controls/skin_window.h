@@ -61,6 +61,10 @@ class CSkinWnd : public platform::Window {
   void SetBackground(const std::string& name, platform::BlitMode mode = platform::BlitMode::kBlend);
   // The background picture, or null (none set, or it does not load).
   const Utility::Picture* Background() const;
+  // The background picture's size, (0, 0) for none. A window sized by its background learns
+  // the size from the file's header, and the picture is decoded when the window is first
+  // drawn: a window that is never shown never decodes it.
+  platform::Size BackgroundSize() const;
   // A colour filled over the whole window before the background picture.
   void SetFillColor(platform::ColorRef color);
 

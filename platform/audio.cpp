@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -259,6 +260,20 @@ bool SetPaused(Stream stream, bool pause) {
 }
 
 }  // namespace
+
+void LoadAhead() {
+  // The loading ends by itself; the thread is joined when this function's static is
+  // destroyed at exit, so that the process's end never meets the loader half done.
+  struct Ahead {
+    std::thread thread{[] { LoadAudioLibrary(); }};
+    ~Ahead() { thread.join(); }
+  };
+  try {
+    static Ahead ahead;
+  } catch (const std::system_error&) {
+    // No thread to be had: Open loads the libraries as without this.
+  }
+}
 
 bool Open(int frequency) {
   Layer& l = L();

@@ -43,6 +43,10 @@ using EndHandler = std::function<void(Stream)>;
 // sound in real time, so streams still end when they would. True when a device is open
 // (also when it was open already).
 bool Open(int frequency = 44100);
+// Loads SDL2 and SDL2_mixer on a thread of their own, so that a later Open finds them loaded
+// (or waits only for what is left of the loading) instead of loading them itself. For a
+// program that knows it will open the sound soon. Any thread; only the first call counts.
+void LoadAhead();
 // Stops and frees every stream and closes the device. The end handler stays set. A layer
 // still open when the program exits is closed by the exit, before anything the program
 // registered earlier to run at its exit.

@@ -47,6 +47,12 @@ namespace controls {
 class IBtnGroup;
 class IBtnGroupCallback;
 }  // namespace controls
+namespace platform {
+class FontFamilyLook;
+}
+namespace Utility {
+class PictureReadAhead;
+}
 
 namespace lobby {
 
@@ -184,9 +190,15 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // background, VIP strip and first avatar, and the game list's pictures, which only the
   // lobby shows (decoding them earlier would hold up the start and the sign-in's links).
   void LoadLobbyPictures();
+  // At the login: the entry's largest pictures (the lobby background, the room window's)
+  // are decoded on a thread of their own while the sign-in runs; the entry takes them.
+  void ReadEntryPicturesAhead();
   // Once per run, when the update client exists: the font the skins are drawn with, when it
   // is not installed, comes with its package from the update server (font_package.cpp).
   void CheckFontPackage();
+  // At the login: the check's look at the system's fonts starts on a thread of its own, so
+  // that the check, where the chain asks it, waits only for what is left of it.
+  void LookAheadForSkinFont();
   // Once, just after the login panel's first paint (posted by the opening sequence): opens
   // the crypto libraries, which the sign-in and the saved accounts need; when one cannot be
   // opened the lobby hides the panel and itself, says which (the log, the standard error,
@@ -460,7 +472,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // The player's avatar has been set from the base data: entering the lobby keeps it, even
   // when its picture did not load.
   bool avatarKnown_ = false;
-  Utility::PicturePtr background_;
+  std::shared_ptr<const Utility::Picture> background_;
+  std::shared_ptr<Utility::PictureReadAhead> entryPictures_;  // from the login to the entry
   Utility::PicturePtr logo_;  // logo and girl: the skin switch brings them
   Utility::PicturePtr girl_;
   bool oldWindows_ = false;
@@ -481,7 +494,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   LobbyWebRefresh webRefresh_;
   bool panelsBuilt_ = false;
   bool fontPackageChecked_ = false;
-  std::string hornText_;  // what the horn reminder sends
+  std::shared_ptr<platform::FontFamilyLook> skinFontLook_;  // started at the login
+  std::string hornText_;                                    // what the horn reminder sends
 
   std::map<std::string, std::string> hostAlias_;
   std::string matchDspLink_;

@@ -36,6 +36,7 @@
 #include "lobby/popups/msgbox.h"
 #include "lobby/popups/msgbox_pool.h"
 #include "lobby/popups/text_tip_dlg.h"
+#include "lobby/room/room_wnd.h"
 #include "lobby/shop/shop_link.h"
 #include "lobby/sign_in/package_apply.h"
 #include "lobby/sign_in/sign_in.h"
@@ -49,6 +50,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "protocol/msg_ids.h"
+#include "utility/draw/picture_cache.h"
 #include "utility/draw/picture_read_ahead.h"
 #include "utility/files/file_system.h"
 #include "utility/files/ini_profile.h"
@@ -279,6 +281,17 @@ namespace {
 // The most bytes of the shielded-word list that are read.
 constexpr size_t kMaxShieldedText = 39999;
 
+// The layout's lobby background below the skin root (the small layout has its own).
+const char* LobbyBackground(bool smallLayout) {
+  return smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png";
+}
+
+// The room window's skin folder below the skin root.
+std::string RoomFolder() {
+  const SubWindowFactory* room = FindSubWindowFactory(SubWindow::kRoom);
+  return room ? room->folder : "";
+}
+
 struct TextItemRow {
   TextItem MainWindowPaint::*item;
   const char* font;
@@ -358,9 +371,16 @@ void CLobbyDlg::ReadGameCatalogue() {
   InvalidateAll();
 }
 
+void CLobbyDlg::ReadEntryPicturesAhead() {
+  if (panelsBuilt_ || entryPictures_)
+    return;
+  entryPictures_ = std::make_shared<Utility::PictureReadAhead>(
+      std::vector<std::string>{skinRoot_ + LobbyBackground(layout_.smallLayout),
+                               skinRoot_ + RoomFolder() + CRoomWnd::kBackground});
+}
+
 void CLobbyDlg::LoadLobbyPictures() {
-  background_ = Utility::LoadImageFile(
-      skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
+  background_ = Utility::LoadSharedPicture(skinRoot_ + LobbyBackground(layout_.smallLayout));
   paint_.background = background_.get();
   LoadSkinPictures();
   // The player's own avatar when the base data came first (placed even when its picture

@@ -13,6 +13,7 @@
 #include "lobby/sums/lobby_core.h"
 #include "net/client_pool.h"
 #include "net/clients.h"
+#include "platform/audio.h"
 #include "platform/process_memory.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
@@ -54,6 +55,12 @@ void CLobbyDlg::OnLoginCmd(platform::WParam command, const LoginInfo* info) {
   }
   if (command != 1002 || !info)
     return;
+  // What the sign-in will need on this thread is readied on others meanwhile: the look at
+  // the system's fonts (the font package's check) and the sound libraries (the entry opens
+  // the sound) and the entry's largest pictures.
+  LookAheadForSkinFont();
+  platform::audio::LoadAhead();
+  ReadEntryPicturesAhead();
   signIn_.Login(info->account, info->passwordHash);
 }
 
@@ -64,6 +71,7 @@ void CLobbyDlg::EnterLobby() {
     login_->Show(platform::ShowMode::kHide);
   LoadLobbyPictures();
   BuildPanels();
+  entryPictures_.reset();  // taken by the background and the room window
   settings_.InitSound();
   PlaceAndFillClasses();
   ConnectSignUpAndStart();

@@ -31,6 +31,7 @@
 #include "lobby/sums/lobby_core.h"
 #include "lobby/web/web_link_token.h"
 #include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -313,7 +314,7 @@ void CLobbyDlg::SwitchSkin() {
   // background changes with the rest.
   vipStripFile_ = "common/vipa.png";
   LoadSkinPictures();
-  background_ = Utility::LoadImageFile(
+  background_ = Utility::LoadSharedPicture(
       skinRoot_ + (layout_.smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png"));
   paint_.background = background_.get();
   logo_ = Utility::LoadImageFile(skinRoot_ + "common/logo.png");

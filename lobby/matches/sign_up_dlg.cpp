@@ -96,8 +96,8 @@ bool CSignUpDlg::Create(const std::string& skinFolder, bool redSkin) {
     if (!Window::Create(params))
       return false;
   }
-  if (const Utility::Picture* background = Background())
-    SetSize({background->Width() + 1, background->Height() + 1});
+  if (const platform::Size size = BackgroundSize(); size.width > 0)
+    SetSize({size.width + 1, size.height + 1});
   CenterOn(owner_);
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);

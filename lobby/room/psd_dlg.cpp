@@ -44,8 +44,8 @@ bool CPsdDlg::Init(platform::Window* owner, const std::string& skinFolder, bool 
   params.className = "CPsdDlg";
   if (!IsCreated() && !Create(params))
     return false;
-  if (const Utility::Picture* background = Background())
-    SetSize({background->Width() + 1, background->Height() + 1});
+  if (const platform::Size size = BackgroundSize(); size.width > 0)
+    SetSize({size.width + 1, size.height + 1});
   CenterOnOwner();
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);

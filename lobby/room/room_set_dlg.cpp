@@ -78,8 +78,8 @@ bool CRoomSetDlg::Init(platform::Window* owner, ITableSettingsHost* host,
   params.className = "CRoomSetDlg";
   if (!IsCreated() && !Create(params))
     return false;
-  if (const Utility::Picture* background = Background())
-    SetSize({background->Width() + 1, background->Height() + 1});
+  if (const platform::Size size = BackgroundSize(); size.width > 0)
+    SetSize({size.width + 1, size.height + 1});
 
   boxes_ = controls::CreateCheckGroup();
   boxes_->Init(this, this, skinFolder + "../common/check.png", 0xFFFFFF,

@@ -51,8 +51,8 @@ bool CRoomShowWnd::Init(platform::Window* roomWnd, IRoomWndHost* host,
   SetSkinFolder(skinFolder);
   if (!IsCreated() && !CreateChild(roomWnd, Rect{}, 1082, "CRoomShowWnd"))
     return false;
-  if (const Utility::Picture* b = Background())
-    SetSize(b->surface.GetSize());
+  if (const platform::Size size = BackgroundSize(); size.width > 0)
+    SetSize(size);
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
   buttons_->AddBtn(kBtnBack, skinFolder + "btn_back.png", 14, 19, true, 0, false);
@@ -344,7 +344,7 @@ void CRoomShowWnd::OnPaintContent(platform::DeviceContext& dc) {
 // ---- the room window ----------------------------------------------------------------
 
 CRoomWnd::CRoomWnd() {
-  SetBackground("bkg.png");
+  SetBackground(kBackground);
 }
 CRoomWnd::~CRoomWnd() = default;
 
@@ -357,6 +357,7 @@ bool CRoomWnd::Init(platform::Window* mainWnd, IRoomWndHost* host, ITableHost* t
   SetSkinFolder(skinFolder);
   if (!IsCreated() && !CreateChild(mainWnd, Rect{}, 1079, "CRoomWnd"))
     return false;
+  // Shown at once: taken now (the entry has decoded it ahead).
   if (const Utility::Picture* b = Background())
     SetSize(b->surface.GetSize());
   mode_ = 0;

@@ -166,6 +166,9 @@ class CRoomWnd : public controls::CSkinWnd {
   CRoomWnd();
   ~CRoomWnd() override;
 
+  // Its background in its skin folder: shown with the lobby, decoded ahead of the entry.
+  static constexpr char kBackground[] = "bkg.png";
+
   // The child 1079 of the main window with its views; the table view answers to `tables`.
   bool Init(platform::Window* mainWnd, IRoomWndHost* host, ITableHost* tables,
             const std::string& skinFolder, const std::string& programFolder, bool small,

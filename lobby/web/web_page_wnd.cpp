@@ -32,10 +32,8 @@ bool CWebPageWnd::CreateAsPopup(platform::Window* owner, const char* className, 
 }
 
 void CWebPageWnd::SizeToBackground(platform::Size extra) {
-  if (const Utility::Picture* background = Background()) {
-    platform::Size size = background->surface.GetSize();
+  if (const platform::Size size = BackgroundSize(); size.width > 0)
     SetSize({size.width + extra.width, size.height + extra.height});
-  }
 }
 
 void CWebPageWnd::SizeForLayout() {

@@ -82,8 +82,8 @@ bool CBigWheelWnd::Create(platform::Window* main, const std::string& folder,
     return false;
   SetSkinFolder(folder);
   SetBackground("bkg.png");
-  if (const Utility::Picture* bkg = Background())
-    Move(platform::Rect::FromXYWH(0, 0, bkg->surface.Width(), bkg->surface.Height()));
+  if (const platform::Size size = BackgroundSize(); size.width > 0)
+    Move(platform::Rect::FromXYWH(0, 0, size.width, size.height));
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
   for (const WheelButton& b : kButtons)

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "platform/encoding.h"
 
@@ -50,6 +51,24 @@ bool FontFamilyInstalled(std::string_view gbkFamily) {
   FcChar8* first = nullptr;
   return FcPatternGetString(wanted.get(), FC_FAMILY, 0, &first) == FcResultMatch && first &&
          family != reinterpret_cast<const char*>(first);
+}
+
+FontFamilyLook::FontFamilyLook(std::string_view gbkFamily) : family_(gbkFamily) {
+  try {
+    answer_ =
+        std::async(std::launch::async, [family = family_] { return FontFamilyInstalled(family); });
+  } catch (const std::system_error&) {
+    // No thread: Installed() looks on the caller's thread.
+  }
+}
+
+FontFamilyLook::~FontFamilyLook() {
+  if (answer_.valid())
+    answer_.wait();
+}
+
+bool FontFamilyLook::Installed() {
+  return answer_.valid() ? answer_.get() : FontFamilyInstalled(family_);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -302,6 +303,41 @@ bool ReadPictureFile(const std::string& diskPath, DecodedPicture* out) {
   if (!ReadDiskFile(diskPath, &data))
     return false;
   return DecodePicture(data.data(), data.size(), out);
+}
+
+bool ReadPictureSize(const std::string& diskPath, Size* out) {
+  *out = {};
+  // The signature, then the header chunk: its length (13), type, 13 bytes and check sum.
+  // The file must also end with the end chunk: a file cut short (a copy or a download that
+  // stopped) is then decoded to learn that it gives no picture, as it was before.
+  uint8_t head[33];
+  uint8_t tail[12];
+  FILE* file = std::fopen(diskPath.c_str(), "rb");
+  if (!file)
+    return false;
+  const bool got = std::fread(head, 1, sizeof head, file) == sizeof head &&
+                   std::fseek(file, -long(sizeof tail), SEEK_END) == 0 &&
+                   std::ftell(file) >= long(sizeof head) &&
+                   std::fread(tail, 1, sizeof tail, file) == sizeof tail;
+  std::fclose(file);
+  static const uint8_t kStart[16] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                                     0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  if (!got || std::memcmp(head, kStart, sizeof kStart) != 0 ||
+      std::memcmp(tail, kEnd, sizeof kEnd) != 0)
+    return false;
+  auto big = [&head](size_t at) {
+    return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
+           uint32_t(head[at + 3]);
+  };
+  if (big(29) != uint32_t(crc32(0, head + 12, 17)))
+    return false;
+  const uint32_t width = big(16), height = big(20);
+  if (width == 0 || height == 0 || width > uint32_t(kMaxPictureSide) ||
+      height > uint32_t(kMaxPictureSide) || int64_t(width) * height > kMaxPicturePixels)
+    return false;
+  *out = {int(width), int(height)};
+  return true;
 }
 
 namespace {

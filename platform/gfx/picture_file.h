@@ -18,6 +18,14 @@ namespace platform {
 // False when the file cannot be read or is not a picture of a known kind; `out` is then
 // left empty.
 bool ReadPictureFile(const std::string& diskPath, DecodedPicture* out);
+
+// The width and height of a PNG file as its header gives them (the signature and the first
+// chunk, the header, whose check sum must hold), read without decoding the picture, for a
+// window that takes its size from a picture it draws only later. False for every other kind
+// of file, for a header that does not hold or names a picture larger than a file may give,
+// and for a file that does not end with the end chunk (cut short, or with bytes after it):
+// the caller then decodes the picture to learn its size.
+bool ReadPictureSize(const std::string& diskPath, Size* out);
 bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out);
 
 // Each colour byte becomes colour * alpha / 255 (truncated); alpha stays. How straight

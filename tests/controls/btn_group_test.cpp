@@ -3,8 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
 #include "controls/btn_group.h"
 #include "tests/controls/controls_test_support.h"
+#include "utility/draw/picture_cache_testing.h"
 
 namespace controls::testing {
 namespace {
@@ -263,6 +271,93 @@ TEST_F(BtnGroupTest, SaveManagerBuildReportsDisabledButtonsAndHitTestsForHover) 
   EXPECT_EQ(g.HitHoverBtn({60, 10}), 2);
   EXPECT_EQ(g.GetHoverBtn(), 2);
   EXPECT_EQ(g.HitHoverBtn({300, 200}), 0);
+}
+
+std::atomic<int> g_decodes{0};
+void CountDecode(std::string_view) {
+  ++g_decodes;
+}
+
+// A button takes its place from the strip's header; the strip is decoded when the button is
+// first drawn, once, so a button of a window never shown never decodes it. A new picture
+// for a button that shows already comes at once.
+TEST_F(BtnGroupTest, TheStripIsDecodedWhenTheButtonIsFirstDrawn) {
+  Utility::SetDecodeHookForTesting(CountDecode);
+  struct Unhook {
+    ~Unhook() { Utility::SetDecodeHookForTesting(nullptr); }
+  } unhook;
+  WriteGrid(dir.Path("other.png"), 50, 40, 4, 1, 8);  // 200 x 40
+  g_decodes = 0;
+  group.AddBtn(1, dir.Path("btn.png"), 10, 20, true, 1, false);
+  EXPECT_EQ(group.GetBtnRect(1), (Rect{10, 20, 110, 50}));
+  EXPECT_EQ(group.GetBtnSize(1), (platform::Size{100, 30}));
+  EXPECT_EQ(g_decodes, 0);
+  platform::Surface surface(400, 300);
+  for (int paint = 0; paint < 2; ++paint) {
+    surface.Fill(0);
+    platform::DeviceContext dc(surface);
+    group.Draw(dc);
+    EXPECT_EQ(surface.PixelAt(12, 22), CellColor(1));
+    EXPECT_EQ(g_decodes, 1) << "decoded at the first paint only";
+  }
+  group.SetBtnImage(1, dir.Path("other.png"));
+  EXPECT_EQ(g_decodes, 2);
+  EXPECT_EQ(group.GetBtnSize(1), (platform::Size{50, 40}));
+  EXPECT_EQ(group.GetBtnRect(1), (Rect{10, 20, 110, 50})) << "its place stays";
+  surface.Fill(0);
+  platform::DeviceContext dc(surface);
+  group.Draw(dc);
+  EXPECT_EQ(surface.PixelAt(12, 22), CellColor(9));
+  EXPECT_EQ(g_decodes, 2);
+}
+
+// A strip damaged past its header adds no button, as when it was decoded at once: a file cut
+// short is known from its end and adds nothing; one whose data does not decode is known at
+// the first paint, and its button goes before anything is drawn or can be pressed.
+TEST_F(BtnGroupTest, AStripDamagedPastItsHeaderAddsNoButton) {
+  std::ifstream in(dir.Path("btn.png"), std::ios::binary);
+  const std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(png.size(), 60u);
+  const size_t data = png.find("IDAT");
+  ASSERT_NE(data, std::string::npos);
+  std::string damaged = png;
+  damaged[data + 6] ^= 0x5A;  // inside the compressed data: its check sum no longer holds
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool addedUntilDrawn;
+  } cases[] = {
+      {"cut in its data", png.substr(0, data + 8), false},
+      {"cut before its end chunk", png.substr(0, png.size() - 12), false},
+      {"its data damaged", damaged, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Path("damaged.png");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    group.AddBtn(7, path, 10, 20, true, 0, false);
+    EXPECT_EQ(group.IsBtnVisible(7), c.addedUntilDrawn);
+    platform::Surface surface(400, 300);
+    surface.Fill(0);
+    platform::DeviceContext dc(surface);
+    group.Draw(dc);
+    EXPECT_FALSE(group.IsBtnVisible(7));
+    EXPECT_EQ(group.GetBtnRect(7), (Rect{}));
+    EXPECT_EQ(group.GetBtnSize(7), (platform::Size{}));
+    EXPECT_EQ(surface.PixelAt(12, 22), 0u) << "nothing drawn";
+    EXPECT_FALSE(group.OnMouseMove({12, 22}));
+    EXPECT_FALSE(group.OnLButtonDown({12, 22}));
+    group.OnLButtonUp({12, 22});
+    EXPECT_EQ(group.GetHoverBtn(), -1);
+  }
+  EXPECT_TRUE(clicks.ids.empty());
+  // A button added after one was taken out is drawn as any other.
+  group.AddBtn(8, dir.Path("btn.png"), 10, 20, true, 0, false);
+  platform::Surface surface(400, 300);
+  surface.Fill(0);
+  platform::DeviceContext dc(surface);
+  group.Draw(dc);
+  EXPECT_EQ(surface.PixelAt(12, 22), CellColor(0));
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "controls/skin_window.h"
+#include "platform/gfx/picture_file.h"
 #include "tests/controls/controls_test_support.h"
+#include "utility/draw/picture_cache_testing.h"
 
 namespace controls::testing {
 namespace {
@@ -337,6 +341,58 @@ TEST_F(SkinWndTest, ReloadSkinReReadsThePicturesThatLoaded) {
   wnd.SetSkinFolder(second);
   EXPECT_EQ(colour("bkg.png"), CellColor(1));
   EXPECT_EQ(colour("logo.png"), CellColor(2));
+}
+
+std::atomic<int> g_decodes{0};
+void CountDecode(std::string_view) {
+  ++g_decodes;
+}
+
+// A window sized by its background learns the size from the file's header: the picture is
+// decoded when the window is first drawn, so a window that is never shown never decodes it.
+// A file whose header gives no size (not a PNG) is decoded to learn it, as before.
+TEST_F(SkinWndTest, TheBackgroundsSizeComesBeforeItsPictureWhichIsDecodedWhenFirstDrawn) {
+  WriteGrid(dir.Path("bkg.png"), 120, 100, 1, 1, 5);
+  platform::Surface jpeg(30, 20);
+  jpeg.Fill(0xFF808080);
+  ASSERT_TRUE(platform::WriteJpegFile(dir.Path("bkg.jpg"), jpeg));
+  Utility::SetDecodeHookForTesting(CountDecode);
+  struct Unhook {
+    ~Unhook() { Utility::SetDecodeHookForTesting(nullptr); }
+  } unhook;
+  struct Case {
+    const char* name;
+    const char* background;
+    platform::Size size;
+    int decodesForTheSize;
+  } cases[] = {
+      {"png", "bkg.png", {120, 100}, 0},
+      {"jpeg", "bkg.jpg", {30, 20}, 1},
+      {"missing", "missing.png", {}, 0},
+      {"none", "", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_decodes = 0;
+    TestSkinWnd w(&log);
+    w.SetSkinFolder(dir.Folder());
+    w.SetBackground(c.background);
+    EXPECT_EQ(w.BackgroundSize(), c.size);
+    EXPECT_EQ(g_decodes, c.decodesForTheSize);
+    w.Make({0, 0, 200, 150});
+    w.UpdateNow();
+    const int drawn = g_decodes;
+    EXPECT_EQ(w.BackgroundSize(), c.size) << "the same once the picture is decoded";
+    EXPECT_EQ(g_decodes, drawn);
+    if (c.size.width > 0) {
+      EXPECT_EQ(drawn, 1) << "decoded once, when first drawn or for its size";
+      ASSERT_NE(w.Background(), nullptr);
+      EXPECT_EQ(w.Background()->surface.GetSize(), c.size);
+    }
+    if (c.size.width == 120) {
+      EXPECT_EQ(w.GetSurface().PixelAt(100, 80), CellColor(5)) << "the picture is drawn";
+    }
+  }
 }
 
 }  // namespace

@@ -473,5 +473,52 @@ TEST_F(GfxPictureFile, CursorFilesGivePictureAndHotSpot) {
   EXPECT_TRUE(cursor.pixels.IsEmpty());
 }
 
+// A window sized by a picture it draws later learns the size from a PNG's header and its
+// end; a header that does not hold, a file that does not end with its end chunk, or any
+// other kind of file, gives no size (the picture is then decoded to learn it).
+TEST_F(GfxPictureFile, APngsHeaderGivesItsSizeWithoutTheRestOfTheFile) {
+  const std::vector<uint8_t> png =
+      gfx_test::EncodePng(37, 5, std::vector<gfx_test::Rgba>(37 * 5, {1, 2, 3, 255}), false);
+  std::vector<uint8_t> headerOnly(png.begin(), png.begin() + 33);
+  std::vector<uint8_t> withTail = png;
+  withTail.push_back(0);
+  std::vector<uint8_t> badSum = png;
+  badSum[30] ^= 0x40;
+  std::vector<uint8_t> otherSize = png;
+  otherSize[19] = 38;  // the width changed, the check sum not
+  struct Case {
+    std::string what;
+    std::vector<uint8_t> bytes;
+    bool sized;
+    Size size;
+  };
+  const std::vector<Case> cases = {
+      {"a whole png", png, true, {37, 5}},
+      {"its header alone", headerOnly, false, {}},
+      {"the header cut", std::vector<uint8_t>(png.begin(), png.begin() + 32), false, {}},
+      {"cut before its end chunk", std::vector<uint8_t>(png.begin(), png.end() - 12), false, {}},
+      {"bytes after its end chunk", withTail, false, {}},
+      {"a damaged check sum", badSum, false, {}},
+      {"a size that the check sum does not cover", otherSize, false, {}},
+      {"png 0 x 5", PngClaiming(0, 5), false, {}},
+      {"png 16384 x 16384", PngClaiming(16384, 16384), false, {}},
+      {"png 4096 x 4097", PngClaiming(4096, 4097), false, {}},
+      {"png 8192 x 1", PngClaiming(kMaxPictureSide, 1), true, {kMaxPictureSide, 1}},
+      {"a bmp", MakeBmp(2, 1, 24, {{1, 2, 3, 4, 5, 6}}, false), false, {}},
+      {"an empty file", {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("sized.png");
+    gfx_test::WriteFile(path, c.bytes);
+    Size size{-1, -1};
+    EXPECT_EQ(ReadPictureSize(path, &size), c.sized);
+    EXPECT_EQ(size, c.size);
+  }
+  Size size{-1, -1};
+  EXPECT_FALSE(ReadPictureSize(Path("missing.png"), &size));
+  EXPECT_EQ(size, Size{});
+}
+
 }  // namespace
 }  // namespace platform

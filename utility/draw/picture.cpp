@@ -35,6 +35,10 @@ PicturePtr LoadImageFile(std::string_view gbkPath) {
   return FromDecoded(std::move(decoded));
 }
 
+bool ReadImageSize(std::string_view gbkPath, platform::Size* out) {
+  return platform::ReadPictureSize(platform::ResolvePath(gbkPath), out);
+}
+
 PicturePtr DecodeImage(std::string_view bytes) {
   platform::DecodedPicture decoded;
   if (!platform::DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),

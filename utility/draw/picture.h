@@ -40,6 +40,12 @@ PicturePtr LoadImageFile(std::string_view gbkPath);
 // The same from the file's bytes; null when they are not a whole picture of a known kind.
 PicturePtr DecodeImage(std::string_view bytes);
 
+// The size of the picture of a PNG file read from its header, without decoding it; false for
+// other kinds, for a header that does not hold and for a file cut short (the picture must
+// then be loaded to learn its size). Whether the rest of the file decodes is known only when
+// it is loaded.
+bool ReadImageSize(std::string_view gbkPath, platform::Size* out);
+
 // Each colour byte becomes colour * alpha / 255 (truncated); alpha stays. Nothing happens for
 // a null picture or one of width 0.
 void PremultiplyAlpha(Picture* picture);
