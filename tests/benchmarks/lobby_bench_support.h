@@ -17,25 +17,10 @@
 
 #include "lobby/main_window/lobby_dlg.h"
 #include "platform/ui/message_queue.h"
+#include "tests/benchmarks/bench_folders.h"
 #include "tests/lobby/quiet_lobby_dlg.h"
 
 namespace lobby_bench {
-
-// The folder of this program.
-inline std::filesystem::path BinFolder() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return std::filesystem::path(std::string(buf, n > 0 ? size_t(n) : 0)).parent_path();
-}
-
-// The build's program folder, with the skins and the games: bin/ beside tests/ for a bench
-// built into tests/bin, else the bench's own folder.
-inline std::filesystem::path ProgramsFolder() {
-  const std::filesystem::path own = BinFolder();
-  if (own.filename() == "bin" && own.parent_path().filename() == "tests")
-    return own.parent_path().parent_path() / "bin";
-  return own;
-}
 
 // How many runs of each kind: the number in the environment variable `variable` when it is
 // set to one above 0 (1 for a profile of one run), else `runs`.

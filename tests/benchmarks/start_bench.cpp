@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "tests/benchmarks/bench_folders.h"
 #include "tests/platform/x11_test_support.h"
 
 // Xlib last (its macros).
@@ -35,12 +36,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 15;
 constexpr char kXmessage[] = "/usr/bin/xmessage";
 
-fs::path BinFolder() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return fs::path(std::string(buf, n > 0 ? size_t(n) : 0)).parent_path();
-}
-
 // A program folder of its own for the lobby: the built skins, the program hard-linked in.
 struct ProgramFolder {
   fs::path root = fs::temp_directory_path() / ("start_bench_" + std::to_string(getpid()));
@@ -51,10 +46,10 @@ struct ProgramFolder {
     fs::create_directories(root / "run");
     fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
     for (const char* skin : {"resource", "otherres", "head"})
-      fs::create_directory_symlink(BinFolder() / skin, root / "prog" / skin);
+      fs::create_directory_symlink(lobby_bench::ProgramsFolder() / skin, root / "prog" / skin);
     lobby = (root / "prog" / "Lobby").string();
-    if (link((BinFolder() / "Lobby").c_str(), lobby.c_str()) != 0)
-      fs::copy_file(BinFolder() / "Lobby", lobby);
+    if (link((lobby_bench::ProgramsFolder() / "Lobby").c_str(), lobby.c_str()) != 0)
+      fs::copy_file(lobby_bench::ProgramsFolder() / "Lobby", lobby);
     setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
   }
   ~ProgramFolder() {
