@@ -14,7 +14,7 @@
 namespace lobby {
 
 LobbyCore& CLobbyPlayHost::Core() {
-  return lobby_.Core();
+  return core_;
 }
 
 IMainWindow& CLobbyPlayHost::Main() {
@@ -26,7 +26,7 @@ platform::Window& CLobbyPlayHost::Window() {
 }
 
 CLobbyNetwork& CLobbyPlayHost::Network() {
-  return lobby_.Network();
+  return network_;
 }
 
 Novate::INovateProxy* CLobbyPlayHost::UpdateClient() {

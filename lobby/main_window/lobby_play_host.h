@@ -15,7 +15,10 @@ class CLobbyDlg;
 
 class CLobbyPlayHost : public IPlayHost {
  public:
-  explicit CLobbyPlayHost(CLobbyDlg& lobby) : lobby_(lobby) {}
+  // The core and the network are given, not asked of the main window: the rooms' road takes
+  // the network's room connections while the main window's own members are still being made.
+  CLobbyPlayHost(CLobbyDlg& lobby, LobbyCore& core, CLobbyNetwork& network)
+      : lobby_(lobby), core_(core), network_(network) {}
 
   LobbyCore& Core() override;
   IMainWindow& Main() override;
@@ -47,6 +50,8 @@ class CLobbyPlayHost : public IPlayHost {
 
  private:
   CLobbyDlg& lobby_;
+  LobbyCore& core_;
+  CLobbyNetwork& network_;
 };
 
 }  // namespace lobby

@@ -89,7 +89,7 @@ struct CLobbyDlg::Body {
   CConnectionEvents connections{network, core, signIn, lobby};
 
   // The rooms' hosts (after the network they use) and the ports they fill.
-  CLobbyPlayHost playHost{lobby};
+  CLobbyPlayHost playHost{lobby, core, network};
   CGameWindows gameWindows{playHost};
   CGameProgramPort gamePrograms{playHost, gameWindows};
   CRoomRoad roomRoad{playHost, gameWindows, gamePrograms};
