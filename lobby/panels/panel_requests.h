@@ -1,13 +1,10 @@
 // The panels' requests: the wheel, the allowance, mail, the use and gift of props from the
-// bag, the gift bag, tasks and the
-// player-data page's profile on the lobby link; the match list and the match sign-up on
-// the sign-up link.
+// bag, the gift bag, tasks and the player-data page's profile on the lobby link.
 //
 // User-interface thread only; see lobby/core/request_base.h for what the requests share.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "lobby/core/request_base.h"
 
@@ -32,11 +29,6 @@ class CPanelRequests : public virtual CRequestBase {
   bool RequestSpinWheel();
   // The profile of the player-data page: nickname, head and sex.
   bool RequestModifyInfo(uint8_t flag, const std::string& nickname, int32_t value);
-
-  // ---- sign-up link ----
-  // More than 80 ids are refused (nothing is fetched, no wait screen).
-  bool RequestMatchList(int32_t value, const std::vector<int32_t>& ids);
-  bool RequestMatchIO(int32_t roomId, int32_t value);
 };
 
 }  // namespace lobby

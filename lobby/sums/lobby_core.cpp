@@ -5,7 +5,7 @@
 #include "lobby/account/account_messages.h"
 #include "lobby/chat/chat_handlers.h"
 #include "lobby/chat/chat_messages.h"
-#include "lobby/panels/panel_messages.h"
+#include "lobby/matches/match_messages.h"
 #include "lobby/room/room_messages.h"
 #include "net/client_pool.h"
 
@@ -50,7 +50,7 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
   RegisterResultMessages(router, results, relief);
   RegisterRequestMessages(router, requests);
   RegisterRoomMessages(router, roomPlayers);
-  RegisterPanelMessages(router, matches,
+  RegisterMatchMessages(router, matches,
                         [this](int32_t roomId) { chat::OnMSGMatchError(chatView, roomId); });
   chat::RegisterChatMessages(router, chatView);
   RegisterAccountMessages(router);

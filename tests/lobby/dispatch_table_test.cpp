@@ -11,7 +11,7 @@
 #include <set>
 
 #include "lobby/core/main_window_port.h"
-#include "lobby/panels/panel_messages.h"
+#include "lobby/matches/match_messages.h"
 #include "lobby/sums/lobby_core.h"
 #include "protocol/msg_names.h"
 #include "tests/lobby/dispatch_recorder_test.h"
@@ -383,7 +383,7 @@ TEST(LobbyTable, MatchErrorReachesItsHandlerOnlyForItsCode) {
   CMessageRouter router([](int, const std::string&) {});
   std::vector<int32_t> seen;
   lobby::LobbyCore core;
-  lobby::RegisterPanelMessages(router, core.matches, [&](int32_t value) { seen.push_back(value); });
+  lobby::RegisterMatchMessages(router, core.matches, [&](int32_t value) { seen.push_back(value); });
   for (int32_t code : {113008, 113007, 0, -113008}) {
     MsgMatchError m;
     m.value[0] = 4321;

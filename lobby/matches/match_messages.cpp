@@ -1,4 +1,4 @@
-#include "lobby/panels/panel_messages.h"
+#include "lobby/matches/match_messages.h"
 
 #include <utility>
 
@@ -9,7 +9,7 @@
 
 namespace lobby {
 
-void RegisterPanelMessages(CMessageRouter& router, CMatchAnswers& matches,
+void RegisterMatchMessages(CMessageRouter& router, CMatchAnswers& matches,
                            std::function<void(int32_t)> onMatchError) {
   CMatchAnswers* m = &matches;
   router.On<MsgSsMatchStatus>(MSGSSMATCHSTATUS,

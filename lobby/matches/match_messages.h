@@ -1,6 +1,5 @@
-// The messages of the lobby's panels: the sign-up server's answers (to `matches`) and the
-// match error. (Chat, notices, item events and service answers are registered by
-// lobby/chat/chat_messages.h.)
+// The sign-up server's messages: its answers (to `matches`) and the match error. (Chat,
+// notices, item events and service answers are registered by lobby/chat/chat_messages.h.)
 //
 // User-interface thread only.
 #pragma once
@@ -19,7 +18,7 @@ inline constexpr int32_t kMatchErrorNoticeCode = 113008;
 
 // `onMatchError` gets the first value of a match error of code kMatchErrorNoticeCode (may be
 // empty).
-void RegisterPanelMessages(CMessageRouter& router, CMatchAnswers& matches,
+void RegisterMatchMessages(CMessageRouter& router, CMatchAnswers& matches,
                            std::function<void(int32_t value)> onMatchError = {});
 
 }  // namespace lobby
