@@ -32,14 +32,6 @@ bool CPanelRequests::RequestGetLow() {
   return Send(LobbyLink(), SendMsgLsSingUp, m, "RequestGetLow send MSGLSSINGUP");
 }
 
-bool CPanelRequests::RequestMarkMail(int32_t mailId, int16_t value) {
-  MsgMarkMail m;
-  m.value = value;
-  FillSession(m, session_);
-  m.mailId = mailId;
-  return Send(LobbyLink(), SendMsgMarkMail, m, "RequestMarkMail send MSGMARKMAIL");
-}
-
 bool CPanelRequests::RequestLobbyUseProp(int32_t propId, int32_t count, int32_t v1, int32_t v2,
                                          int32_t v3) {
   if (propId == 1 || IsLobbyUsableProp(propId)) {

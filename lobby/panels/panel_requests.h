@@ -20,7 +20,6 @@ class CPanelRequests : public virtual CRequestBase {
   // ---- lobby link ----
   bool RequestRouletteText();
   bool RequestGetLow();
-  bool RequestMarkMail(int32_t mailId, int16_t value);
   // Shows the buy prompt, opens a web page, or sends MSGPLAYERITEMACT.
   bool RequestLobbyUseProp(int32_t propId, int32_t count, int32_t v1, int32_t v2, int32_t v3);
   bool RequestOpenGiftBag();

@@ -5,20 +5,12 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"
 #include "lobby/core/session.h"
-#include "lobby/mail/mail_view.h"
 #include "lobby/panels/panel_requests.h"
 #include "lobby/tasks/task_view.h"
 #include "lobby/wheel/wheel_view.h"
 
 namespace lobby {
 
-const CodeText PanelResultTables::kMail[] = {
-    {100070, "领取附件失败，邮件不存在"},
-    {100071, "领取附件失败，附件已领取"},
-    {100072, "领取附件失败，没有附件"},
-    {100020, "该邮件不能在游戏房子中领取"},
-    {0, nullptr},
-};
 const CodeText PanelResultTables::kUseProp[] = {
     {100050, "%s没有匹配的道具"},
     {100053, "%s道具数量不足"},
@@ -54,16 +46,6 @@ const CodeText PanelResultTables::kProfile[] = {
 
 CPanelResults::CPanelResults(CSession& session, CGameStore& store, LobbyViews& views)
     : CResultBase(session, store, views) {}
-
-void CPanelResults::OnMail(const MsgResult& m) {
-  if (m.code == 0) {
-    if (views_.mail)
-      views_.mail->OnAttachmentTaken(m.value1);
-    return;
-  }
-  const char* fixed = FindCodeText(PanelResultTables::kMail, m.code);
-  Notice(1, fixed ? fixed : "领取附件失败，数据错误");
-}
 
 void CPanelResults::OnUseProp(const MsgResult& m) {
   const char* fixed = FindCodeText(PanelResultTables::kUseProp, m.code);

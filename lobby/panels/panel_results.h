@@ -19,7 +19,6 @@ struct ReliefConfig {
 
 // The fixed tables of the panels' answers (the "other" text comes separately).
 struct PanelResultTables {
-  static const CodeText kMail[];            // request 26
   static const CodeText kUseProp[];         // request 100
   static const CodeText kTask[];            // request 120
   static const CodeText kAllowanceDaily[];  // request 11093
@@ -34,7 +33,6 @@ class CPanelResults : public virtual CResultBase {
   // The allowance configuration the sign-up configuration message fills.
   void SetRelief(ReliefConfig* relief) { relief_ = relief; }
 
-  void OnMail(const MsgResult& m);       // 26
   void OnUseProp(const MsgResult& m);    // 100
   void OnTask(const MsgResult& m);       // 120
   void OnAllowance(const MsgResult& m);  // 11091

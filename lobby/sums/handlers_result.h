@@ -13,6 +13,7 @@
 
 #include "lobby/account/account_results.h"
 #include "lobby/core/result_base.h"
+#include "lobby/mail/mail_results.h"
 #include "lobby/panels/panel_results.h"
 #include "lobby/room/room_results.h"
 #include "protocol/records_recv.h"
@@ -22,9 +23,12 @@ class CMessageRouter;
 namespace lobby {
 
 // The fixed tables of every answer (the "other" text comes separately).
-struct ResultTables : AccountResultTables, PanelResultTables, RoomResultTables {};
+struct ResultTables : AccountResultTables, PanelResultTables, MailResultTables, RoomResultTables {};
 
-class CResultHandler final : public CAccountResults, public CPanelResults, public CRoomResults {
+class CResultHandler final : public CAccountResults,
+                             public CPanelResults,
+                             public CMailResults,
+                             public CRoomResults {
  public:
   CResultHandler(CSession& session, CGameStore& store, LobbyViews& views);
 

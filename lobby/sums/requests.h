@@ -11,6 +11,7 @@
 #include "lobby/account/account_requests.h"
 #include "lobby/chat/chat_requests.h"
 #include "lobby/core/request_base.h"
+#include "lobby/mail/mail_requests.h"
 #include "lobby/matches/match_requests.h"
 #include "lobby/panels/panel_requests.h"
 #include "lobby/room/room_requests.h"
@@ -21,6 +22,7 @@ namespace lobby {
 
 class CLobbyRequests final : public CAccountRequests,
                              public CPanelRequests,
+                             public CMailRequests,
                              public CMatchRequests,
                              public CRoomRequests,
                              public chat::CChatRequests {
