@@ -73,14 +73,6 @@ bool CPanelRequests::RequestGiveProp(int32_t v0, int32_t v1, int32_t v2, int32_t
   return Send(LobbyLink(), SendMsgLsGiveProp, m);
 }
 
-bool CPanelRequests::RequestTaskAct(int32_t taskId, int32_t action) {
-  MsgTaskAct m;
-  m.action = action;
-  FillSession(m, session_);
-  m.taskId = taskId;
-  return Send(LobbyLink(), SendMsgTaskAct, m);
-}
-
 bool CPanelRequests::RequestSpinWheel() {
   const int32_t held = views_.bag ? views_.bag->PropCount(kLuckyTicket) : 0;
   if (held <= 0) {

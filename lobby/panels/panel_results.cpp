@@ -6,7 +6,6 @@
 #include "lobby/core/notice.h"
 #include "lobby/core/session.h"
 #include "lobby/panels/panel_requests.h"
-#include "lobby/tasks/task_view.h"
 #include "lobby/wheel/wheel_view.h"
 
 namespace lobby {
@@ -21,11 +20,6 @@ const CodeText PanelResultTables::kUseProp[] = {
     {100056, "%s今日红包赠送已达上限"},
     {100020, "%s该道具不能再游戏中使用"},
     {0, nullptr},
-};
-const CodeText PanelResultTables::kTask[] = {
-    {100100, "很抱歉，您请求的任务不存在"},     {100102, "很抱歉，您请求的任务过期"},
-    {100103, "很抱歉，您请求的任务状态不合法"}, {100110, "很抱歉，您请求的任务已接取"},
-    {100111, "很抱歉，您请求任务奖励不存在"},   {0, nullptr},
 };
 const CodeText PanelResultTables::kAllowanceDaily[] = {
     {111070, "领取失败，当日已领取"},
@@ -51,18 +45,6 @@ void CPanelResults::OnUseProp(const MsgResult& m) {
   const char* fixed = FindCodeText(PanelResultTables::kUseProp, m.code);
   Notice(1, fixed ? Format(fixed, "道具使用失败，")
                   : Format("道具使用失败，未知错误 reason = %d", m.code));
-}
-
-void CPanelResults::OnTask(const MsgResult& m) {
-  if (m.code == 0) {
-    if (m.value2 == 3 && views_.task) {
-      const std::string name = views_.task->TaskName(m.value1).value_or("");
-      Notice(0, Format("恭喜，任务：%s \n已完成,请在邮箱查收奖励", name.c_str()));
-    }
-    return;
-  }
-  const char* fixed = FindCodeText(PanelResultTables::kTask, m.code);
-  Notice(1, fixed ? std::string(fixed) : Format("数据异常，reason = %d", m.code));
 }
 
 void CPanelResults::OnAllowance(const MsgResult& m) {

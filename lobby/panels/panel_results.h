@@ -20,7 +20,6 @@ struct ReliefConfig {
 // The fixed tables of the panels' answers (the "other" text comes separately).
 struct PanelResultTables {
   static const CodeText kUseProp[];         // request 100
-  static const CodeText kTask[];            // request 120
   static const CodeText kAllowanceDaily[];  // request 11093
   static const CodeText kWheel[];           // request 11130
   static const CodeText kProfile[];         // request 11020
@@ -34,7 +33,6 @@ class CPanelResults : public virtual CResultBase {
   void SetRelief(ReliefConfig* relief) { relief_ = relief; }
 
   void OnUseProp(const MsgResult& m);    // 100
-  void OnTask(const MsgResult& m);       // 120
   void OnAllowance(const MsgResult& m);  // 11091
   void OnDailyGift(const MsgResult& m);  // 11093
   void OnWheel(const MsgResult& m);      // 11130

@@ -16,6 +16,7 @@
 #include "lobby/mail/mail_results.h"
 #include "lobby/panels/panel_results.h"
 #include "lobby/room/room_results.h"
+#include "lobby/tasks/task_results.h"
 #include "protocol/records_recv.h"
 
 class CMessageRouter;
@@ -23,10 +24,15 @@ class CMessageRouter;
 namespace lobby {
 
 // The fixed tables of every answer (the "other" text comes separately).
-struct ResultTables : AccountResultTables, PanelResultTables, MailResultTables, RoomResultTables {};
+struct ResultTables : AccountResultTables,
+                      PanelResultTables,
+                      MailResultTables,
+                      TaskResultTables,
+                      RoomResultTables {};
 
 class CResultHandler final : public CAccountResults,
                              public CPanelResults,
+                             public CTaskResults,
                              public CMailResults,
                              public CRoomResults {
  public:

@@ -15,6 +15,7 @@
 #include "lobby/matches/match_requests.h"
 #include "lobby/panels/panel_requests.h"
 #include "lobby/room/room_requests.h"
+#include "lobby/tasks/task_requests.h"
 
 class CMessageRouter;
 
@@ -22,6 +23,7 @@ namespace lobby {
 
 class CLobbyRequests final : public CAccountRequests,
                              public CPanelRequests,
+                             public CTaskRequests,
                              public CMailRequests,
                              public CMatchRequests,
                              public CRoomRequests,
