@@ -6,7 +6,6 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"
 #include "lobby/shop/bag_view.h"
-#include "lobby/wheel/wheel_view.h"
 #include "protocol/senders.h"
 #include "utility/text/fields.h"
 
@@ -19,12 +18,6 @@ CPanelRequests::CPanelRequests(CSession& session, CGameStore& store, LobbyViews&
     : CRequestBase(session, store, views, links) {}
 
 // ---- lobby link ----
-
-bool CPanelRequests::RequestRouletteText() {
-  MsgLsGetRouletteText m;
-  FillSession(m, session_);
-  return Send(LobbyLink(), SendMsgLsGetRouletteText, m);
-}
 
 bool CPanelRequests::RequestGetLow() {
   MsgLsSingUp m;
@@ -71,19 +64,6 @@ bool CPanelRequests::RequestGiveProp(int32_t v0, int32_t v1, int32_t v2, int32_t
   m.values[2] = v2;
   m.values[3] = v3;
   return Send(LobbyLink(), SendMsgLsGiveProp, m);
-}
-
-bool CPanelRequests::RequestSpinWheel() {
-  const int32_t held = views_.bag ? views_.bag->PropCount(kLuckyTicket) : 0;
-  if (held <= 0) {
-    if (views_.main)
-      views_.main->ShowNotice({17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTickets});
-    return false;
-  }
-  IMsgClient* client = LobbyLink();
-  if (!client)
-    return false;
-  return SendMsgLsBigWheel(*client);
 }
 
 bool CPanelRequests::RequestModifyInfo(uint8_t flag, const std::string& nickname, int32_t value) {

@@ -10,21 +10,16 @@
 
 namespace lobby {
 
-// Asked when the wheel is spun without a lucky ticket (and answered so by the server).
-inline constexpr char kWheelTickets[] = "很抱歉，您的幸运券不足\n现在是否去道具商城购买？";
-
 class CPanelRequests : public virtual CRequestBase {
  public:
   CPanelRequests(CSession& session, CGameStore& store, LobbyViews& views, IRequestLinks& links);
 
   // ---- lobby link ----
-  bool RequestRouletteText();
   bool RequestGetLow();
   // Shows the buy prompt, opens a web page, or sends MSGPLAYERITEMACT.
   bool RequestLobbyUseProp(int32_t propId, int32_t count, int32_t v1, int32_t v2, int32_t v3);
   bool RequestOpenGiftBag();
   bool RequestGiveProp(int32_t v0, int32_t v1, int32_t v2, int32_t v3);
-  bool RequestSpinWheel();
   // The profile of the player-data page: nickname, head and sex.
   bool RequestModifyInfo(uint8_t flag, const std::string& nickname, int32_t value);
 };

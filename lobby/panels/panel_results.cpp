@@ -5,8 +5,6 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"
 #include "lobby/core/session.h"
-#include "lobby/panels/panel_requests.h"
-#include "lobby/wheel/wheel_view.h"
 
 namespace lobby {
 
@@ -24,12 +22,6 @@ const CodeText PanelResultTables::kUseProp[] = {
 const CodeText PanelResultTables::kAllowanceDaily[] = {
     {111070, "领取失败，当日已领取"},
     {111071, "领取失败，奖励未开放"},
-    {0, nullptr},
-};
-const CodeText PanelResultTables::kWheel[] = {
-    {111080, "很抱歉，您金币不足"},
-    {111081, "很抱歉，幸运轮盘暂未开放"},
-    {100020, "很抱歉，请退出游戏房间再试"},
     {0, nullptr},
 };
 const CodeText PanelResultTables::kProfile[] = {
@@ -74,23 +66,6 @@ void CPanelResults::OnDailyGift(const MsgResult& m) {
   }
   const char* fixed = FindCodeText(PanelResultTables::kAllowanceDaily, m.code);
   Notice(1, fixed ? fixed : "领取失败，数据错误");
-}
-
-void CPanelResults::OnWheel(const MsgResult& m) {
-  if (m.code == 0) {
-    if (views_.wheel)
-      views_.wheel->StartSpin(m.value1);
-    return;
-  }
-  if (views_.wheel)
-    views_.wheel->RefuseSpin();
-  if (m.code == 100053) {
-    if (views_.main)
-      views_.main->ShowNotice({17, 0, 1, kMsgBtnBuy | kMsgBtnCancel, kWheelTickets});
-    return;
-  }
-  const char* fixed = FindCodeText(PanelResultTables::kWheel, m.code);
-  Notice(1, fixed ? fixed : "很抱歉，数据异常");
 }
 
 void CPanelResults::OnProfile(const MsgResult& m) {

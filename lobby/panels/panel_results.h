@@ -21,7 +21,6 @@ struct ReliefConfig {
 struct PanelResultTables {
   static const CodeText kUseProp[];         // request 100
   static const CodeText kAllowanceDaily[];  // request 11093
-  static const CodeText kWheel[];           // request 11130
   static const CodeText kProfile[];         // request 11020
 };
 
@@ -35,7 +34,6 @@ class CPanelResults : public virtual CResultBase {
   void OnUseProp(const MsgResult& m);    // 100
   void OnAllowance(const MsgResult& m);  // 11091
   void OnDailyGift(const MsgResult& m);  // 11093
-  void OnWheel(const MsgResult& m);      // 11130
   void OnProfile(const MsgResult& m);    // 11020, shown on the player-data page
 
  private:

@@ -17,6 +17,7 @@
 #include "lobby/panels/panel_results.h"
 #include "lobby/room/room_results.h"
 #include "lobby/tasks/task_results.h"
+#include "lobby/wheel/wheel_results.h"
 #include "protocol/records_recv.h"
 
 class CMessageRouter;
@@ -28,10 +29,12 @@ struct ResultTables : AccountResultTables,
                       PanelResultTables,
                       MailResultTables,
                       TaskResultTables,
+                      WheelResultTables,
                       RoomResultTables {};
 
 class CResultHandler final : public CAccountResults,
                              public CPanelResults,
+                             public CWheelResults,
                              public CTaskResults,
                              public CMailResults,
                              public CRoomResults {

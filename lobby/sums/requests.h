@@ -16,6 +16,7 @@
 #include "lobby/panels/panel_requests.h"
 #include "lobby/room/room_requests.h"
 #include "lobby/tasks/task_requests.h"
+#include "lobby/wheel/wheel_requests.h"
 
 class CMessageRouter;
 
@@ -23,6 +24,7 @@ namespace lobby {
 
 class CLobbyRequests final : public CAccountRequests,
                              public CPanelRequests,
+                             public CWheelRequests,
                              public CTaskRequests,
                              public CMailRequests,
                              public CMatchRequests,
