@@ -46,8 +46,6 @@ class CAccountRequests : public virtual CRequestBase {
   bool RequestBankInOut(int32_t kind, int32_t amount, const std::string& safeHash);
   bool RequestBankTransfer(int32_t value0, int32_t value4, int32_t value5, const std::string& text1,
                            const std::string& text2);
-  bool RequestTicketToGold(int32_t count);
-  bool RequestBuyItem(int32_t goodsId, int16_t count, int32_t v2, int32_t v3);
   bool RequestCDKey(const std::string& text1, const std::string& text2);
   // ---- a room's game link: the bank in a game ----
   bool RequestBankOut(int32_t roomId, int32_t amount, const std::string& safeHash);

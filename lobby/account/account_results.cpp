@@ -2,7 +2,6 @@
 
 #include "base/log_thread.h"
 #include "lobby/bank/bank_view.h"
-#include "lobby/core/game_store.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/notice.h"
@@ -33,17 +32,6 @@ const CodeText AccountResultTables::kBank[] = {
     {100020, "%s失败，请退出游戏房间再试"},
     {100001, "%s失败，数据操作失败"},
     {100033, "%s失败，请先修改安全密码"},
-    {0, nullptr},
-};
-const CodeText AccountResultTables::kBuy[] = {
-    {100060, "购买失败,此商品不存在"},
-    {100061, "购买失败，此商品停售"},
-    {100062, "购买失败，此商品不能赠送"},
-    {100063, "购买失败，此商品价格不合法"},
-    {100065, "购买失败，此商品不存在"},
-    {100007, "购买失败，安全密码错误"},
-    {100001, "购买失败，数据库操作失败"},
-    {100020, "购买失败，请先退出游戏房间再试"},
     {0, nullptr},
 };
 const CodeText AccountResultTables::kLogin[] = {
@@ -184,31 +172,6 @@ void CAccountResults::OnGm(const MsgResult& m) {
       text = row.text;
   }
   Notice(0, text);
-}
-
-void CAccountResults::OnBuy(const MsgResult& m) {
-  if (m.code == 0) {
-    std::string place;
-    if (!(m.value2 & 1)) {
-      if (m.value2 & 2)
-        place = "背包";
-      if (m.value2 & 4)
-        place += place.empty() ? "邮件" : "、邮件";
-    }
-    Notice(0, place.empty() ? std::string("购买成功，请注意查收")
-                            : Format("购买成功，请在%s查收", place.c_str()));
-    return;
-  }
-  std::string text;
-  if (m.code == 100064) {
-    const int32_t priceType = store_.GetGoodsInfo(m.value1).priceType;
-    text = priceType == 1 ? "购买失败，金币不足" : priceType == 2 ? "购买失败，金条不足" : "";
-  } else if (const char* fixed = FindCodeText(AccountResultTables::kBuy, m.code)) {
-    text = fixed;
-  } else {
-    text = Format("购买失败，reason = %d", m.code);
-  }
-  Notice(1, text);
 }
 
 void CAccountResults::OnCardCode(const MsgResult& m) {

@@ -15,7 +15,6 @@ namespace lobby {
 struct AccountResultTables {
   static const CodeText kPassword[];      // request 40, failures
   static const CodeText kBank[];          // request 42 ("%s" is 存入/取出)
-  static const CodeText kBuy[];           // request 110 (100064 handled apart)
   static const CodeText kLogin[];         // request 11001 (110003 handled apart)
   static const CodeText kCardCode[];      // request 11120
   static const CodeText kSafePassword[];  // requests 41 and 80
@@ -31,7 +30,6 @@ class CAccountResults : public virtual CResultBase {
   void OnVerifyCode(const MsgResult& m);         // 80
   void OnGetVerifyCode(const MsgResult& m);      // 11140
   void OnGm(const MsgResult& m);                 // 15
-  void OnBuy(const MsgResult& m);                // 110
   void OnCardCode(const MsgResult& m);           // 11120
   void OnLobbyLogin(const MsgResult& m);         // 11001
   void OnSignUpLogin(const MsgResult& m);        // 12001

@@ -43,23 +43,6 @@ bool CAccountRequests::RequestBankTransfer(int32_t value0, int32_t value4, int32
   return Send(client, SendMsgBankTransfer, m, "RequestBankTransfer send MSGBANKTRANSFER");
 }
 
-bool CAccountRequests::RequestTicketToGold(int32_t count) {
-  MsgLsTicketToGold m;
-  FillSession(m, session_);
-  m.count = count;
-  return Send(LobbyLink(), SendMsgLsTicketToGold, m);
-}
-
-bool CAccountRequests::RequestBuyItem(int32_t goodsId, int16_t count, int32_t v2, int32_t v3) {
-  MsgBuyItem m;
-  m.goodsId = goodsId;
-  m.count = count;
-  FillSession(m, session_);
-  m.value2 = v2;
-  m.value3 = v3;
-  return Send(LobbyLink(), SendMsgBuyItem, m);
-}
-
 bool CAccountRequests::RequestCDKey(const std::string& text1, const std::string& text2) {
   IMsgClient* client = LobbyLink();
   if (!client)

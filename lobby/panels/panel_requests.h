@@ -16,10 +16,7 @@ class CPanelRequests : public virtual CRequestBase {
 
   // ---- lobby link ----
   bool RequestGetLow();
-  // Shows the buy prompt, opens a web page, or sends MSGPLAYERITEMACT.
-  bool RequestLobbyUseProp(int32_t propId, int32_t count, int32_t v1, int32_t v2, int32_t v3);
   bool RequestOpenGiftBag();
-  bool RequestGiveProp(int32_t v0, int32_t v1, int32_t v2, int32_t v3);
   // The profile of the player-data page: nickname, head and sex.
   bool RequestModifyInfo(uint8_t flag, const std::string& nickname, int32_t value);
 };

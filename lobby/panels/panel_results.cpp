@@ -8,17 +8,6 @@
 
 namespace lobby {
 
-const CodeText PanelResultTables::kUseProp[] = {
-    {100050, "%s没有匹配的道具"},
-    {100053, "%s道具数量不足"},
-    {100054, "%s您的游戏积分不为负"},
-    {100051, "%s没有该道具"},
-    {100001, "%s数据操作失败"},
-    {100055, "%s今日红包接受已达上限"},
-    {100056, "%s今日红包赠送已达上限"},
-    {100020, "%s该道具不能再游戏中使用"},
-    {0, nullptr},
-};
 const CodeText PanelResultTables::kAllowanceDaily[] = {
     {111070, "领取失败，当日已领取"},
     {111071, "领取失败，奖励未开放"},
@@ -32,12 +21,6 @@ const CodeText PanelResultTables::kProfile[] = {
 
 CPanelResults::CPanelResults(CSession& session, CGameStore& store, LobbyViews& views)
     : CResultBase(session, store, views) {}
-
-void CPanelResults::OnUseProp(const MsgResult& m) {
-  const char* fixed = FindCodeText(PanelResultTables::kUseProp, m.code);
-  Notice(1, fixed ? Format(fixed, "道具使用失败，")
-                  : Format("道具使用失败，未知错误 reason = %d", m.code));
-}
 
 void CPanelResults::OnAllowance(const MsgResult& m) {
   std::string text;

@@ -19,7 +19,6 @@ struct ReliefConfig {
 
 // The fixed tables of the panels' answers (the "other" text comes separately).
 struct PanelResultTables {
-  static const CodeText kUseProp[];         // request 100
   static const CodeText kAllowanceDaily[];  // request 11093
   static const CodeText kProfile[];         // request 11020
 };
@@ -31,7 +30,6 @@ class CPanelResults : public virtual CResultBase {
   // The allowance configuration the sign-up configuration message fills.
   void SetRelief(ReliefConfig* relief) { relief_ = relief; }
 
-  void OnUseProp(const MsgResult& m);    // 100
   void OnAllowance(const MsgResult& m);  // 11091
   void OnDailyGift(const MsgResult& m);  // 11093
   void OnProfile(const MsgResult& m);    // 11020, shown on the player-data page

@@ -16,6 +16,7 @@
 #include "lobby/mail/mail_results.h"
 #include "lobby/panels/panel_results.h"
 #include "lobby/room/room_results.h"
+#include "lobby/shop/shop_results.h"
 #include "lobby/tasks/task_results.h"
 #include "lobby/wheel/wheel_results.h"
 #include "protocol/records_recv.h"
@@ -29,11 +30,13 @@ struct ResultTables : AccountResultTables,
                       PanelResultTables,
                       MailResultTables,
                       TaskResultTables,
+                      ShopResultTables,
                       WheelResultTables,
                       RoomResultTables {};
 
 class CResultHandler final : public CAccountResults,
                              public CPanelResults,
+                             public CShopResults,
                              public CWheelResults,
                              public CTaskResults,
                              public CMailResults,

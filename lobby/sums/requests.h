@@ -15,6 +15,7 @@
 #include "lobby/matches/match_requests.h"
 #include "lobby/panels/panel_requests.h"
 #include "lobby/room/room_requests.h"
+#include "lobby/shop/shop_requests.h"
 #include "lobby/tasks/task_requests.h"
 #include "lobby/wheel/wheel_requests.h"
 
@@ -24,6 +25,7 @@ namespace lobby {
 
 class CLobbyRequests final : public CAccountRequests,
                              public CPanelRequests,
+                             public CShopRequests,
                              public CWheelRequests,
                              public CTaskRequests,
                              public CMailRequests,
