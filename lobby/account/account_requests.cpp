@@ -140,35 +140,6 @@ bool CAccountRequests::RequestModifyPassword(int32_t kind, const std::string& ol
   return Send(client, SendMsgModifyPassword, m, "RequestModifyPassword send MSGMODIFYPASSWORD");
 }
 
-bool CAccountRequests::RequestGetVerifyCode(int32_t channel) {
-  MsgLsGetVerifyCode m;
-  m.value = 1;
-  m.channel = channel;
-  return Send(LobbyLink(), SendMsgLsGetVerifyCode, m);
-}
-
-bool CAccountRequests::RequestVerifyCode(const std::string& code) {
-  IMsgClient* client = LobbyLink();
-  if (!client)
-    return false;
-  MsgVerifyCode m;
-  if (!Put(m.code, code))
-    return Refused("CLobbyDlg::RequestVerifyCode");
-  return Send(client, SendMsgVerifyCode, m);
-}
-
-bool CAccountRequests::RequestResetSafePassword(const std::string& text1,
-                                                const std::string& text2) {
-  IMsgClient* client = LobbyLink();
-  if (!client)
-    return false;
-  MsgResetSafePsd m;
-  m.value[2] = 1;
-  if (!Put(m.text1, text1) || !Put(m.text2, text2))
-    return Refused("CLobbyDlg::RequestResetSafePassword");
-  return Send(client, SendMsgResetSafePassword, m);
-}
-
 // ---- sign-up link ----
 
 bool CAccountRequests::RequestSignUpLogin() {

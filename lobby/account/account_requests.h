@@ -38,17 +38,6 @@ class CAccountRequests : public virtual CRequestBase {
   bool RequestRefreshInfo(int32_t mask, int32_t value);
   bool RequestBindMachine(bool bind);
   bool RequestModifyPassword(int32_t kind, const std::string& oldHash, const std::string& newHash);
-  bool RequestGetVerifyCode(int32_t channel);
-  bool RequestVerifyCode(const std::string& code);
-  bool RequestResetSafePassword(const std::string& text1, const std::string& text2);
-
-  // ---- lobby link: bank and shop ----
-  bool RequestBankInOut(int32_t kind, int32_t amount, const std::string& safeHash);
-  bool RequestBankTransfer(int32_t value0, int32_t value4, int32_t value5, const std::string& text1,
-                           const std::string& text2);
-  bool RequestCDKey(const std::string& text1, const std::string& text2);
-  // ---- a room's game link: the bank in a game ----
-  bool RequestBankOut(int32_t roomId, int32_t amount, const std::string& safeHash);
 
   // ---- lobby link: administrators ----
   bool RequestGmOperate(int32_t days, const GmOperation& op);

@@ -13,27 +13,19 @@ namespace lobby {
 
 // The fixed tables of the account's answers (the "other" text comes separately).
 struct AccountResultTables {
-  static const CodeText kPassword[];      // request 40, failures
-  static const CodeText kBank[];          // request 42 ("%s" is 存入/取出)
-  static const CodeText kLogin[];         // request 11001 (110003 handled apart)
-  static const CodeText kCardCode[];      // request 11120
-  static const CodeText kSafePassword[];  // requests 41 and 80
+  static const CodeText kPassword[];  // request 40, failures
+  static const CodeText kLogin[];     // request 11001 (110003 handled apart)
 };
 
 class CAccountResults : public virtual CResultBase {
  public:
   CAccountResults(CSession& session, CGameStore& store, LobbyViews& views);
 
-  void OnPassword(const MsgResult& m);           // 40
-  void OnBank(const MsgResult& m);               // 42
-  void OnSafePasswordReset(const MsgResult& m);  // 41
-  void OnVerifyCode(const MsgResult& m);         // 80
-  void OnGetVerifyCode(const MsgResult& m);      // 11140
-  void OnGm(const MsgResult& m);                 // 15
-  void OnCardCode(const MsgResult& m);           // 11120
-  void OnLobbyLogin(const MsgResult& m);         // 11001
-  void OnSignUpLogin(const MsgResult& m);        // 12001
-  void OnLock(const MsgResult& m);               // 11030
+  void OnPassword(const MsgResult& m);     // 40
+  void OnGm(const MsgResult& m);           // 15
+  void OnLobbyLogin(const MsgResult& m);   // 11001
+  void OnSignUpLogin(const MsgResult& m);  // 12001
+  void OnLock(const MsgResult& m);         // 11030
 };
 
 }  // namespace lobby

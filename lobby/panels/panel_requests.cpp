@@ -16,18 +16,6 @@ CPanelRequests::CPanelRequests(CSession& session, CGameStore& store, LobbyViews&
 
 // ---- lobby link ----
 
-bool CPanelRequests::RequestGetLow() {
-  MsgLsSingUp m;
-  FillSession(m, session_);
-  return Send(LobbyLink(), SendMsgLsSingUp, m, "RequestGetLow send MSGLSSINGUP");
-}
-
-bool CPanelRequests::RequestOpenGiftBag() {
-  MsgLsOpenGiftBag m;
-  FillSession(m, session_);
-  return Send(LobbyLink(), SendMsgLsOpenGiftBag, m);
-}
-
 bool CPanelRequests::RequestModifyInfo(uint8_t flag, const std::string& nickname, int32_t value) {
   IMsgClient* client = LobbyLink();
   if (!client)

@@ -15,8 +15,6 @@ class CPanelRequests : public virtual CRequestBase {
   CPanelRequests(CSession& session, CGameStore& store, LobbyViews& views, IRequestLinks& links);
 
   // ---- lobby link ----
-  bool RequestGetLow();
-  bool RequestOpenGiftBag();
   // The profile of the player-data page: nickname, head and sex.
   bool RequestModifyInfo(uint8_t flag, const std::string& nickname, int32_t value);
 };

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "lobby/account/account_results.h"
+#include "lobby/bank/bank_results.h"
 #include "lobby/core/result_base.h"
 #include "lobby/mail/mail_results.h"
 #include "lobby/panels/panel_results.h"
@@ -30,12 +31,14 @@ struct ResultTables : AccountResultTables,
                       PanelResultTables,
                       MailResultTables,
                       TaskResultTables,
+                      BankResultTables,
                       ShopResultTables,
                       WheelResultTables,
                       RoomResultTables {};
 
 class CResultHandler final : public CAccountResults,
                              public CPanelResults,
+                             public CBankResults,
                              public CShopResults,
                              public CWheelResults,
                              public CTaskResults,

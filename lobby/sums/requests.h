@@ -9,6 +9,7 @@
 #pragma once
 
 #include "lobby/account/account_requests.h"
+#include "lobby/bank/bank_requests.h"
 #include "lobby/chat/chat_requests.h"
 #include "lobby/core/request_base.h"
 #include "lobby/mail/mail_requests.h"
@@ -25,6 +26,7 @@ namespace lobby {
 
 class CLobbyRequests final : public CAccountRequests,
                              public CPanelRequests,
+                             public CBankRequests,
                              public CShopRequests,
                              public CWheelRequests,
                              public CTaskRequests,

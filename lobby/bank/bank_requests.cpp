@@ -1,4 +1,4 @@
-#include "lobby/account/account_requests.h"
+#include "lobby/bank/bank_requests.h"
 
 #include <cstring>
 
@@ -6,9 +6,13 @@
 
 namespace lobby {
 
+CBankRequests::CBankRequests(CSession& session, CGameStore& store, LobbyViews& views,
+                             IRequestLinks& links)
+    : CRequestBase(session, store, views, links) {}
+
 // ---- lobby link ----
 
-bool CAccountRequests::RequestBankInOut(int32_t kind, int32_t amount, const std::string& safeHash) {
+bool CBankRequests::RequestBankInOut(int32_t kind, int32_t amount, const std::string& safeHash) {
   IMsgClient* client = LobbyLink();
   if (!client)
     return false;
@@ -21,8 +25,8 @@ bool CAccountRequests::RequestBankInOut(int32_t kind, int32_t amount, const std:
   return Send(client, SendMsgBankInOut, m, "RequestBankInOut send MSGBANKINOUT");
 }
 
-bool CAccountRequests::RequestBankTransfer(int32_t value0, int32_t value4, int32_t value5,
-                                           const std::string& text1, const std::string& text2) {
+bool CBankRequests::RequestBankTransfer(int32_t value0, int32_t value4, int32_t value5,
+                                        const std::string& text1, const std::string& text2) {
   IMsgClient* client = LobbyLink();
   if (!client)
     return false;
@@ -43,7 +47,7 @@ bool CAccountRequests::RequestBankTransfer(int32_t value0, int32_t value4, int32
   return Send(client, SendMsgBankTransfer, m, "RequestBankTransfer send MSGBANKTRANSFER");
 }
 
-bool CAccountRequests::RequestCDKey(const std::string& text1, const std::string& text2) {
+bool CBankRequests::RequestCDKey(const std::string& text1, const std::string& text2) {
   IMsgClient* client = LobbyLink();
   if (!client)
     return false;
@@ -54,9 +58,49 @@ bool CAccountRequests::RequestCDKey(const std::string& text1, const std::string&
   return Send(client, SendMsgLsCdKey, m, "RequestCDKey send MSGLSCDKEY");
 }
 
+bool CBankRequests::RequestGetVerifyCode(int32_t channel) {
+  MsgLsGetVerifyCode m;
+  m.value = 1;
+  m.channel = channel;
+  return Send(LobbyLink(), SendMsgLsGetVerifyCode, m);
+}
+
+bool CBankRequests::RequestVerifyCode(const std::string& code) {
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
+  MsgVerifyCode m;
+  if (!Put(m.code, code))
+    return Refused("CLobbyDlg::RequestVerifyCode");
+  return Send(client, SendMsgVerifyCode, m);
+}
+
+bool CBankRequests::RequestResetSafePassword(const std::string& text1, const std::string& text2) {
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
+  MsgResetSafePsd m;
+  m.value[2] = 1;
+  if (!Put(m.text1, text1) || !Put(m.text2, text2))
+    return Refused("CLobbyDlg::RequestResetSafePassword");
+  return Send(client, SendMsgResetSafePassword, m);
+}
+
+bool CBankRequests::RequestGetLow() {
+  MsgLsSingUp m;
+  FillSession(m, session_);
+  return Send(LobbyLink(), SendMsgLsSingUp, m, "RequestGetLow send MSGLSSINGUP");
+}
+
+bool CBankRequests::RequestOpenGiftBag() {
+  MsgLsOpenGiftBag m;
+  FillSession(m, session_);
+  return Send(LobbyLink(), SendMsgLsOpenGiftBag, m);
+}
+
 // ---- a room's game link ----
 
-bool CAccountRequests::RequestBankOut(int32_t roomId, int32_t amount, const std::string& safeHash) {
+bool CBankRequests::RequestBankOut(int32_t roomId, int32_t amount, const std::string& safeHash) {
   IMsgClient* client = GameLink(roomId);
   if (!client)
     return false;
@@ -68,4 +112,5 @@ bool CAccountRequests::RequestBankOut(int32_t roomId, int32_t amount, const std:
   m.amount = amount;
   return Send(client, SendMsgBankInOut, m, "RequestBankOut send MSGBANKINOUT");
 }
+
 }  // namespace lobby
