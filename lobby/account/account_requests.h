@@ -13,14 +13,6 @@
 
 namespace lobby {
 
-// An administrator's operation (message 15).
-struct GmOperation {
-  int32_t kind = 0;
-  int32_t subOperation = 0;
-  int32_t targetId = 0;
-  std::string reason;
-};
-
 class CAccountRequests : public virtual CRequestBase {
  public:
   CAccountRequests(CSession& session, CGameStore& store, LobbyViews& views, IRequestLinks& links);
@@ -38,15 +30,6 @@ class CAccountRequests : public virtual CRequestBase {
   bool RequestRefreshInfo(int32_t mask, int32_t value);
   bool RequestBindMachine(bool bind);
   bool RequestModifyPassword(int32_t kind, const std::string& oldHash, const std::string& newHash);
-
-  // ---- lobby link: administrators ----
-  bool RequestGmOperate(int32_t days, const GmOperation& op);
-  bool RequestGmUserOp(int32_t targetId, int32_t value);
-  bool RequestGmAddRight(int32_t targetId, int32_t value);
-  bool RequestTreasureLog(int32_t hours, int32_t value);
-  bool RequestGmQueryPlayer(int32_t value, const std::string& text1, const std::string& text2);
-  bool RequestGmBalanceScore(int32_t targetId);
-  bool RequestGmSetBalanceScore(int32_t targetId, int32_t score, int32_t rounds, int32_t seconds);
 
   // ---- sign-up link ----
   bool RequestSignUpLogin();

@@ -22,7 +22,6 @@ class CAccountResults : public virtual CResultBase {
   CAccountResults(CSession& session, CGameStore& store, LobbyViews& views);
 
   void OnPassword(const MsgResult& m);     // 40
-  void OnGm(const MsgResult& m);           // 15
   void OnLobbyLogin(const MsgResult& m);   // 11001
   void OnSignUpLogin(const MsgResult& m);  // 12001
   void OnLock(const MsgResult& m);         // 11030

@@ -60,6 +60,7 @@ CResultHandler::CResultHandler(CSession& session, CGameStore& store, LobbyViews&
     : CResultBase(session, store, views),
       CAccountResults(session, store, views),
       CPanelResults(session, store, views),
+      CGmResults(session, store, views),
       CBankResults(session, store, views),
       CShopResults(session, store, views),
       CWheelResults(session, store, views),

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "lobby/account/account_results.h"
+#include "lobby/admin/gm_results.h"
 #include "lobby/bank/bank_results.h"
 #include "lobby/core/result_base.h"
 #include "lobby/mail/mail_results.h"
@@ -38,6 +39,7 @@ struct ResultTables : AccountResultTables,
 
 class CResultHandler final : public CAccountResults,
                              public CPanelResults,
+                             public CGmResults,
                              public CBankResults,
                              public CShopResults,
                              public CWheelResults,

@@ -10,6 +10,7 @@ CLobbyRequests::CLobbyRequests(CSession& session, CGameStore& store, LobbyViews&
     : CRequestBase(session, store, views, links),
       CAccountRequests(session, store, views, links),
       CPanelRequests(session, store, views, links),
+      CGmRequests(session, store, views, links),
       CBankRequests(session, store, views, links),
       CShopRequests(session, store, views, links),
       CWheelRequests(session, store, views, links),

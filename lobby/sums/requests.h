@@ -9,6 +9,7 @@
 #pragma once
 
 #include "lobby/account/account_requests.h"
+#include "lobby/admin/gm_requests.h"
 #include "lobby/bank/bank_requests.h"
 #include "lobby/chat/chat_requests.h"
 #include "lobby/core/request_base.h"
@@ -26,6 +27,7 @@ namespace lobby {
 
 class CLobbyRequests final : public CAccountRequests,
                              public CPanelRequests,
+                             public CGmRequests,
                              public CBankRequests,
                              public CShopRequests,
                              public CWheelRequests,

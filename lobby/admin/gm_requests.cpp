@@ -1,4 +1,4 @@
-#include "lobby/account/account_requests.h"
+#include "lobby/admin/gm_requests.h"
 
 #include "protocol/senders.h"
 #include "utility/text/time_format.h"
@@ -26,7 +26,11 @@ bool SendGmPlayerOperation(IMsgClient& client, int32_t areaId, int32_t subOperat
 
 }  // namespace
 
-bool CAccountRequests::RequestGmOperate(int32_t days, const GmOperation& op) {
+CGmRequests::CGmRequests(CSession& session, CGameStore& store, LobbyViews& views,
+                         IRequestLinks& links)
+    : CRequestBase(session, store, views, links) {}
+
+bool CGmRequests::RequestGmOperate(int32_t days, const GmOperation& op) {
   IMsgClient* client = LobbyLink();
   if (!client)
     return false;
@@ -41,21 +45,21 @@ bool CAccountRequests::RequestGmOperate(int32_t days, const GmOperation& op) {
   return Send(client, SendMsgGmOperate, m);
 }
 
-bool CAccountRequests::RequestGmUserOp(int32_t targetId, int32_t value) {
+bool CGmRequests::RequestGmUserOp(int32_t targetId, int32_t value) {
   IMsgClient* client = LobbyLink();
   if (!client)
     return false;
   return SendGmPlayerOperation(*client, session_.areaId, 3, targetId, value);
 }
 
-bool CAccountRequests::RequestGmAddRight(int32_t targetId, int32_t value) {
+bool CGmRequests::RequestGmAddRight(int32_t targetId, int32_t value) {
   IMsgClient* client = LobbyLink();
   if (!client)
     return false;
   return SendGmPlayerOperation(*client, session_.areaId, 2, targetId, value);
 }
 
-bool CAccountRequests::RequestTreasureLog(int32_t hours, int32_t value) {
+bool CGmRequests::RequestTreasureLog(int32_t hours, int32_t value) {
   MsgLsQueryTreasureLog m;
   const int32_t now = NowSeconds();
   m.areaId = session_.areaId;
@@ -65,8 +69,8 @@ bool CAccountRequests::RequestTreasureLog(int32_t hours, int32_t value) {
   return Send(LobbyLink(), SendMsgLsQueryTreasureLog, m);
 }
 
-bool CAccountRequests::RequestGmQueryPlayer(int32_t value, const std::string& text1,
-                                            const std::string& text2) {
+bool CGmRequests::RequestGmQueryPlayer(int32_t value, const std::string& text1,
+                                       const std::string& text2) {
   IMsgClient* client = LobbyLink();
   if (!client)
     return false;
@@ -78,15 +82,15 @@ bool CAccountRequests::RequestGmQueryPlayer(int32_t value, const std::string& te
   return Send(client, SendMsgGmQueryPlayerInfo, m);
 }
 
-bool CAccountRequests::RequestGmBalanceScore(int32_t targetId) {
+bool CGmRequests::RequestGmBalanceScore(int32_t targetId) {
   MsgGmQueryBalanceScore m;
   m.targetId = targetId;
   m.areaId = session_.areaId;
   return Send(LobbyLink(), SendMsgGmQueryBalanceScore, m);
 }
 
-bool CAccountRequests::RequestGmSetBalanceScore(int32_t targetId, int32_t score, int32_t rounds,
-                                                int32_t seconds) {
+bool CGmRequests::RequestGmSetBalanceScore(int32_t targetId, int32_t score, int32_t rounds,
+                                           int32_t seconds) {
   MsgGmModifyBalanceScore m;
   m.areaId = session_.areaId;
   m.targetId = targetId;
@@ -95,4 +99,5 @@ bool CAccountRequests::RequestGmSetBalanceScore(int32_t targetId, int32_t score,
   m.seconds = seconds;
   return Send(LobbyLink(), SendMsgGmModifyBalanceScore, m);
 }
+
 }  // namespace lobby
