@@ -140,6 +140,20 @@ bool CAccountRequests::RequestModifyPassword(int32_t kind, const std::string& ol
   return Send(client, SendMsgModifyPassword, m, "RequestModifyPassword send MSGMODIFYPASSWORD");
 }
 
+bool CAccountRequests::RequestModifyInfo(uint8_t flag, const std::string& nickname, int32_t value) {
+  IMsgClient* client = LobbyLink();
+  if (!client)
+    return false;
+  MsgLsModifyInfo m;
+  FillSession(m, session_);
+  if (!Put(m.passwordHash, session_.passwordHash) || !Put(m.nickname, nickname))
+    return Refused("CLobbyDlg::RequestModifyInfo");
+  m.flag = flag;
+  m.value1 = value;
+  m.value2 = value;
+  return Send(client, SendMsgLsModifyInfo, m);
+}
+
 // ---- sign-up link ----
 
 bool CAccountRequests::RequestSignUpLogin() {

@@ -1,7 +1,6 @@
 // The account's requests: the logins to the authentication, lobby and sign-up servers, the
-// refresh of the player's data, the passwords and the machine lock (account_requests.cpp); the
-// bank, the safe password's reset, the shop and the card codes (bank_requests.cpp); and the
-// administrators' operations on players (gm_requests.cpp), which act on accounts.
+// refresh of the player's data, the machine lock, the passwords (the login password and the
+// safe password, which the bank's pages change too) and the player-data page's profile.
 //
 // User-interface thread only; see lobby/core/request_base.h for what the requests share.
 #pragma once
@@ -30,6 +29,8 @@ class CAccountRequests : public virtual CRequestBase {
   bool RequestRefreshInfo(int32_t mask, int32_t value);
   bool RequestBindMachine(bool bind);
   bool RequestModifyPassword(int32_t kind, const std::string& oldHash, const std::string& newHash);
+  // The profile of the player-data page: nickname, head and sex.
+  bool RequestModifyInfo(uint8_t flag, const std::string& nickname, int32_t value);
 
   // ---- sign-up link ----
   bool RequestSignUpLogin();

@@ -1,6 +1,7 @@
 #include "lobby/account/account_results.h"
 
 #include "base/log_thread.h"
+#include "lobby/account/player_base_view.h"
 #include "lobby/bank/bank_view.h"
 #include "lobby/core/lobby_views.h"
 #include "lobby/core/main_window_port.h"
@@ -32,6 +33,12 @@ const CodeText AccountResultTables::kLogin[] = {
     {100035, "帐号被封，请拨打 4009-870-112 联系客服了解相关信息"},
     {0, nullptr},
 };
+const CodeText AccountResultTables::kProfile[] = {
+    {110011, "修改失败，注册昵称已经存在"},
+    {110013, "修改失败，昵称长度不合法"},
+    {0, nullptr},
+};
+
 CAccountResults::CAccountResults(CSession& session, CGameStore& store, LobbyViews& views)
     : CResultBase(session, store, views) {}
 
@@ -121,6 +128,25 @@ void CAccountResults::OnLock(const MsgResult& m) {
     text = unlock ? "帐号解锁失败！" : "帐号锁定失败！";
   }
   Notice(m.code == 0 ? 0 : 1, text);
+  LogReason(text, m.code);
+}
+
+void CAccountResults::OnProfile(const MsgResult& m) {
+  std::string text;
+  if (m.code == 0) {
+    text = "修改资料成功";
+    session_.baseInfo.value[PlayerBaseInfo::kHead] = m.value1;
+    session_.baseInfo.value[PlayerBaseInfo::kHead2] = m.value1;
+    session_.baseInfo.sex = static_cast<uint8_t>(m.value2 & 0xFF);
+    session_.SetNickname(Text(m));
+  } else if (const char* fixed = FindCodeText(AccountResultTables::kProfile, m.code)) {
+    text = fixed;
+  } else {
+    text = Format("修改失败，其他错误 reason = %d", m.code);
+  }
+  Notice(m.code == 0 ? 0 : 1, text);
+  if (m.code != 0 && views_.playerBase)
+    views_.playerBase->ResetInfo();
   LogReason(text, m.code);
 }
 

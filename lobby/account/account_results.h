@@ -1,6 +1,6 @@
-// The account's answers to MSGRESULT: passwords, the bank, the safe password's reset and
-// its verification codes, the administrators' operations, the shop, card codes, the lobby
-// and sign-up logins, and the machine lock.
+// The account's answers to MSGRESULT: the password changes (the login password's and the
+// safe password's), the lobby and sign-up logins, the machine lock and the player-data
+// page's profile.
 //
 // User-interface thread only; see lobby/core/result_base.h for what the answers share.
 #pragma once
@@ -15,6 +15,7 @@ namespace lobby {
 struct AccountResultTables {
   static const CodeText kPassword[];  // request 40, failures
   static const CodeText kLogin[];     // request 11001 (110003 handled apart)
+  static const CodeText kProfile[];   // request 11020
 };
 
 class CAccountResults : public virtual CResultBase {
@@ -25,6 +26,7 @@ class CAccountResults : public virtual CResultBase {
   void OnLobbyLogin(const MsgResult& m);   // 11001
   void OnSignUpLogin(const MsgResult& m);  // 12001
   void OnLock(const MsgResult& m);         // 11030
+  void OnProfile(const MsgResult& m);      // 11020, shown on the player-data page
 };
 
 }  // namespace lobby

@@ -6,8 +6,9 @@
 // terminating zero) refuses the whole request, which then sends nothing and logs
 // "<request> refused: text too long"; nothing is ever cut silently.
 //
-// The features' request classes (account, panels, room, chat) derive virtually from
-// CRequestBase, so that the lobby's one CLobbyRequests holds a single copy of it.
+// Each feature's request class (account, bank, shop, mail, tasks, matches, wheel, admin,
+// room, chat), in the feature's folder, derives virtually from CRequestBase, so that the
+// lobby's one CLobbyRequests holds a single copy of it.
 //
 // User-interface thread only. Results: true when the record went to the sender and the
 // sender accepted it; false when nothing was sent.

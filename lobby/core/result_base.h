@@ -3,9 +3,9 @@
 // answered request id turns its result code into the notice the player sees, and a success
 // into the few changes of state it brings.
 //
-// The features' answer classes (account, panels, room) derive virtually from CResultBase,
-// so that the lobby's one CResultHandler, which routes each request id to its answer,
-// holds a single copy of it.
+// Each feature's answer class (account, bank, shop, mail, tasks, wheel, admin, room), in the
+// feature's folder, derives virtually from CResultBase, so that the lobby's one
+// CResultHandler, which routes each request id to its answer, holds a single copy of it.
 //
 // User-interface thread only.
 #pragma once

@@ -59,13 +59,12 @@ bool AnswersLobbyRequest(int32_t request) {
 CResultHandler::CResultHandler(CSession& session, CGameStore& store, LobbyViews& views)
     : CResultBase(session, store, views),
       CAccountResults(session, store, views),
-      CPanelResults(session, store, views),
-      CGmResults(session, store, views),
       CBankResults(session, store, views),
       CShopResults(session, store, views),
-      CWheelResults(session, store, views),
-      CTaskResults(session, store, views),
       CMailResults(session, store, views),
+      CTaskResults(session, store, views),
+      CWheelResults(session, store, views),
+      CGmResults(session, store, views),
       CRoomResults(session, store, views) {}
 
 void CResultHandler::OnMSGRESULT(const MsgResult& m, int32_t roomId) {

@@ -1,8 +1,11 @@
 // The lobby's handling of MSGRESULT, the servers' answer to most requests: the request id
 // of each answer is routed to its feature's answer, which turns the result code into the
 // notice the player sees, and a success into the few changes of state it brings. The
-// answers live with their features: lobby/account/account_results.h, lobby/panels/
-// panel_results.h and lobby/room/room_results.h. Request ids not routed here are ignored.
+// answers live with their features, one class each in the feature's folder:
+// lobby/account/account_results.h, lobby/bank/bank_results.h, lobby/shop/shop_results.h,
+// lobby/mail/mail_results.h, lobby/tasks/task_results.h, lobby/wheel/wheel_results.h,
+// lobby/admin/gm_results.h and lobby/room/room_results.h. Request ids not routed here are
+// ignored.
 //
 // The code-to-text tables are exposed so that they can be checked row by row.
 //
@@ -16,7 +19,6 @@
 #include "lobby/bank/bank_results.h"
 #include "lobby/core/result_base.h"
 #include "lobby/mail/mail_results.h"
-#include "lobby/panels/panel_results.h"
 #include "lobby/room/room_results.h"
 #include "lobby/shop/shop_results.h"
 #include "lobby/tasks/task_results.h"
@@ -29,22 +31,20 @@ namespace lobby {
 
 // The fixed tables of every answer (the "other" text comes separately).
 struct ResultTables : AccountResultTables,
-                      PanelResultTables,
-                      MailResultTables,
-                      TaskResultTables,
                       BankResultTables,
                       ShopResultTables,
+                      MailResultTables,
+                      TaskResultTables,
                       WheelResultTables,
                       RoomResultTables {};
 
 class CResultHandler final : public CAccountResults,
-                             public CPanelResults,
-                             public CGmResults,
                              public CBankResults,
                              public CShopResults,
-                             public CWheelResults,
-                             public CTaskResults,
                              public CMailResults,
+                             public CTaskResults,
+                             public CWheelResults,
+                             public CGmResults,
                              public CRoomResults {
  public:
   CResultHandler(CSession& session, CGameStore& store, LobbyViews& views);

@@ -9,14 +9,13 @@ CLobbyRequests::CLobbyRequests(CSession& session, CGameStore& store, LobbyViews&
                                IRequestLinks& links)
     : CRequestBase(session, store, views, links),
       CAccountRequests(session, store, views, links),
-      CPanelRequests(session, store, views, links),
-      CGmRequests(session, store, views, links),
       CBankRequests(session, store, views, links),
       CShopRequests(session, store, views, links),
-      CWheelRequests(session, store, views, links),
-      CTaskRequests(session, store, views, links),
       CMailRequests(session, store, views, links),
+      CTaskRequests(session, store, views, links),
       CMatchRequests(session, store, views, links),
+      CWheelRequests(session, store, views, links),
+      CGmRequests(session, store, views, links),
       CRoomRequests(session, store, views, links),
       CChatRequests(session, store, views, links) {}
 
