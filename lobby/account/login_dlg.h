@@ -15,7 +15,7 @@
 #include "controls/btn_group.h"
 #include "controls/check_group.h"
 #include "controls/skin_window.h"
-#include "lobby/account/register_host.h"
+#include "lobby/account/login_host_port.h"
 #include "platform/web/html_view.h"
 
 namespace controls {
@@ -77,24 +77,6 @@ std::pair<std::string, std::string> Read();
 
 // The config.ini [login] key of a link button (1006, 1007, 1008, 1010); empty otherwise.
 const char* LoginLinkKey(int buttonId);
-
-// What the panel needs of the main window (with what its registration page needs).
-class ILoginHost : public IRegisterHost {
- public:
-  virtual ~ILoginHost() = default;
-  // Fills the combo with the saved accounts; returns the last account and its digest.
-  virtual std::pair<std::string, std::string> LoadSavedAccountsInto(
-      controls::CMyComboBox* combo) = 0;
-  // Opens the web page of config.ini [login] `key` in the system's browser.
-  virtual void OpenLoginLink(const std::string& key) = 0;
-  // The repair: the record of installed versions goes, so that the update client fetches
-  // every module again at its next check.
-  virtual void RepairLobby() = 0;
-  // Hides the lobby's text tip when it shows.
-  virtual void HideTextTip() = 0;
-  // Runs the registration page or the repair notice modally; returns the run's code.
-  virtual int RunAccountDialog(platform::Window& dlg) = 0;
-};
 
 // Dragged by its top 56 rows outside the buttons; a skin change goes through ReloadSkin
 // (every picture and the edit colours from the new folder, then a repaint; the

@@ -3,6 +3,7 @@
 #include "controls/btn_group.h"
 #include "lobby/account/complete_dlg.h"
 #include "lobby/account/player_data_wnd.h"
+#include "lobby/account/set_wnd.h"
 #include "lobby/bank/bank_wnd.h"
 #include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"

@@ -4,6 +4,7 @@
 
 #include "base/log_thread.h"
 #include "controls/combo_box.h"
+#include "lobby/account/login_dlg.h"
 #include "lobby/core/notice.h"
 #include "lobby/core/open_link.h"
 #include "lobby/main_window/lobby_dlg.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "lobby/account/login_dlg.h"
+#include "lobby/account/login_host_port.h"
 #include "lobby/sign_in/sign_in.h"
 
 namespace lobby {

@@ -63,9 +63,16 @@
 namespace lobby {
 
 // What the main window holds by value behind its header, in the order it was always made in
-// (and is taken down in reverse).
-struct CLobbyDlg::Body {
+// (and is taken down in reverse). It serves the update listener what it asks of the main
+// window.
+struct CLobbyDlg::Body final : IUpdateListenerMain {
   explicit Body(CLobbyDlg& owner) : lobby(owner) {}
+
+  // ---- IUpdateListenerMain ----
+  Novate::INovateProxy* UpdateClient() override { return signIn.UpdateClient(); }
+  bool StartProgram(const std::string& name) override { return lobby.StartProgram(name); }
+  void MarkGameInstalled(const std::string& key) override { core.store.MarkGameInstalled(key); }
+  void ShowNotice(const Notice& notice) override { lobby.ShowNotice(notice); }
 
   CLobbyDlg& lobby;
   // The session's data and its conversation, the network and the login chain.
@@ -79,7 +86,7 @@ struct CLobbyDlg::Body {
   } buttonCallback{lobby};
   CLoginPanelHost loginHost{lobby};
   CSignInHost signInHost{lobby};
-  CUpdateListener updateListener{lobby};
+  CUpdateListener updateListener{*this};
   CSignInChain signIn{signInHost,
                       lobby,
                       core,

@@ -1,27 +1,23 @@
 #include "lobby/main_window/update_listener.h"
 
 #include "lobby/core/notice.h"
-#include "lobby/main_window/lobby_dlg.h"
-#include "lobby/sign_in/sign_in.h"
-#include "lobby/sums/lobby_core.h"
 
 namespace lobby {
 
 void CUpdateListener::OnUpdateFinished(const std::vector<Novate::UpdateResult>& results) {
   // 1. The updater goes once nothing waits for it.
-  if (Novate::INovateProxy* update = lobby_.SignIn().UpdateClient();
-      update && update->GetActiveCount() == 0)
+  if (Novate::INovateProxy* update = main_.UpdateClient(); update && update->GetActiveCount() == 0)
     update->CloseUpdater(0);
   // 2. Only the first result (the module itself) counts, whatever its outcome.
   if (results.empty())
     return;
   const Novate::UpdateResult& first = results.front();
   if (first.key == "Font")
-    lobby_.StartProgram("Font/Font.exe");
+    main_.StartProgram("Font/Font.exe");
   else
-    lobby_.Core().store.MarkGameInstalled(first.key);
+    main_.MarkGameInstalled(first.key);
   // 3.
-  lobby_.ShowNotice({3, 0, 0, kMsgBtnOk, first.name + "更新完成\n请重新进入"});
+  main_.ShowNotice({3, 0, 0, kMsgBtnOk, first.name + "更新完成\n请重新进入"});
 }
 
 }  // namespace lobby

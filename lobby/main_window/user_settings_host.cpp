@@ -7,6 +7,7 @@
 #include "controls/btn_group.h"
 #include "controls/check_group.h"
 #include "controls/slider.h"
+#include "lobby/account/set_wnd.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/room/room_set_dlg.h"
@@ -17,6 +18,14 @@
 #include "utility/sound_player.h"
 
 namespace lobby {
+
+CUserSettingsHost::CUserSettingsHost(CLobbyDlg& lobby) : lobby_(lobby) {}
+
+CUserSettingsHost::~CUserSettingsHost() = default;
+
+void CUserSettingsHost::DestroyPage() {
+  page_.reset();
+}
 
 bool CUserSettingsHost::InitSound() {
   ui_.Assert();

@@ -16,8 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "lobby/account/set_wnd.h"
 #include "lobby/account/settings_host.h"
+#include "lobby/account/user_settings.h"
+#include "platform/geometry.h"
 #include "platform/ui/thread_check.h"
 #include "protocol/records_shared.h"
 
@@ -25,13 +26,15 @@ namespace lobby {
 
 class CLobbyDlg;
 class CRoomSetDlg;
+class CSetWnd;
 
 class CUserSettingsHost : public ISettingsHost {
  public:
   // The page's place in the main window.
   static constexpr platform::Point kPagePlace{76, 185};
 
-  explicit CUserSettingsHost(CLobbyDlg& lobby) : lobby_(lobby) {}
+  explicit CUserSettingsHost(CLobbyDlg& lobby);
+  ~CUserSettingsHost() override;
 
   // Starts the sound player once (its switches start off); true while it runs.
   bool InitSound();
@@ -39,7 +42,7 @@ class CUserSettingsHost : public ISettingsHost {
   // have built it and switched since, filled from the file once the settings are applied.
   void BuildPage();
   // The page goes with the main window.
-  void DestroyPage() { page_.reset(); }
+  void DestroyPage();
   // After the player's base data: the file made when missing (a damaged one kept as .bak),
   // the page loaded from it, the sound player switched and set to the page's volume, and
   // the watch option kept for the table settings.

@@ -19,6 +19,7 @@
 #include "controls/edit_prompt.h"
 #include "controls/skin_window.h"
 #include "games/sdk/room_info.h"
+#include "lobby/matches/sign_up_host.h"
 
 namespace platform::web {
 class HtmlViewNoScroll;
@@ -33,16 +34,6 @@ enum SignUpButton : int {
   kSignUpOut = 1004,
   kSignUpStarted = 1005,
   kSignUpOver = 1006,
-};
-
-// What the card asks of the lobby.
-class SignUpHost {
- public:
-  virtual ~SignUpHost() = default;
-  // The main window's record of the match instance (an empty record when unknown).
-  virtual RoomInfo GetMatchInfo(int32_t roomId) = 0;
-  // The main window's room state for the instance: 4 signs up, 8 withdraws.
-  virtual void PostMatchState(int32_t roomId, int32_t bits) = 0;
 };
 
 // The action button of a match with `status` and the player's sign-up flag; 0 for a status

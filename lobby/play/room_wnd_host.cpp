@@ -10,6 +10,7 @@
 #include "lobby/room/game_program_start.h"
 #include "lobby/room/hot_game_wnd.h"
 #include "lobby/room/room_entry.h"
+#include "lobby/room/room_wnd.h"
 #include "lobby/sums/lobby_core.h"
 #include "lobby/wheel/wheel_view.h"
 #include "platform/ui/message_queue.h"

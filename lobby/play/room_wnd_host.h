@@ -16,11 +16,12 @@
 #include "lobby/matches/match_list_view.h"
 #include "lobby/play/room_exe_host.h"
 #include "lobby/room/room_records.h"
-#include "lobby/room/room_wnd.h"
+#include "lobby/room/room_wnd_host_port.h"
 
 namespace lobby {
 
 class CRoomRoad;
+class CRoomShowWnd;
 class IPlayHost;
 
 class CRoomWndHost : public IRoomWndHost, public IGameListView, public IMatchListView {

@@ -5,6 +5,7 @@
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/play/play_host.h"
+#include "lobby/room/psd_dlg.h"
 #include "lobby/sums/lobby_core.h"
 #include "platform/ui/message_queue.h"
 #include "utility/text/time_format.h"

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <string>
 
-#include "lobby/room/psd_dlg.h"
-#include "lobby/room/room_set_dlg.h"
-#include "lobby/room/table_wnd.h"
+#include "lobby/room/table_host_port.h"
+#include "lobby/room/table_settings_host.h"
 
 namespace lobby {
 
 class IPlayHost;
+struct SitDownTarget;
 
 class CTableHost : public ITableHost, public ITableSettingsHost {
  public:

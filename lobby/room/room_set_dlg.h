@@ -13,6 +13,7 @@
 #include "controls/check_group.h"
 #include "controls/skin_window.h"
 #include "lobby/room/table_settings.h"
+#include "lobby/room/table_settings_host.h"
 
 namespace controls {
 class CMyEdit;
@@ -30,20 +31,6 @@ enum RoomSetId : int {
   kRoomSetBtnClose = 2008,
   kRoomSetBtnOk = 2009,
   kRoomSetBtnCancel = 2010,
-};
-
-class ITableSettingsHost {
- public:
-  virtual ~ITableSettingsHost() = default;
-  // The per-user settings file; empty while nobody is signed in.
-  virtual std::string SettingsFile() = 0;
-  // A VIP whose VIP time has not run out.
-  virtual bool IsVip() = 0;
-  virtual bool RedSkin() = 0;
-  virtual void ShowNotice(const std::string& text) = 0;
-  // The settings were stored: build the table rule, send it when it changed, reload the
-  // settings windows.
-  virtual void TableSettingsSaved() = 0;
 };
 
 class CRoomSetDlg : public controls::CSkinWnd,

@@ -96,12 +96,8 @@ class BankRoad : public lobby_test::CentreTest {
   void Open(const std::string& account = "player1", const std::string& password = "123456") {
     dlg_ = std::make_unique<LinkNotingLobbyDlg>(scratch.Program());
     ASSERT_TRUE(dlg_->CreateDialog());
-    CLoginDlg* login = dlg_->LoginDlg();
-    ASSERT_NE(login, nullptr);
-    login->AccountCombo()->Edit().SetText(account);
-    login->PasswordEdit()->SetText(password);
-    login->OnBtnClick(kLoginBtnLogin);
-    ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
+    ASSERT_NE(dlg_->LoginDlg(), nullptr);
+    ASSERT_TRUE(lobby_test::SignInAs(*dlg_, account, password));
     uid_ = std::to_string(dlg_->Session().userId);
     // The values, then the transfer limits, come after the lobby is entered.
     ASSERT_TRUE(PumpUntil([&] { return dlg_->Session().bankTransfer.value[1] > 0; }));

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "controls/combo_box.h"
-#include "controls/my_edit.h"
-#include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/sign_in/sign_in.h"
 #include "platform/ui/input.h"
@@ -30,17 +27,8 @@ inline void WriteCentreConfig(const std::string& programFolder,
 }
 
 // Signs an account of the centre in on the login panel; true once the lobby is entered (a
-// minute at most).
-inline bool SignInAs(lobby::CLobbyDlg& dlg, const std::string& account,
-                     const std::string& password) {
-  lobby::CLoginDlg* login = dlg.LoginDlg();
-  if (!login)
-    return false;
-  login->AccountCombo()->Edit().SetText(account);
-  login->PasswordEdit()->SetText(password);
-  login->OnBtnClick(lobby::kLoginBtnLogin);
-  return PumpUntil([&] { return dlg.SignIn().Entered(); });
-}
+// minute at most; tests/lobby/support/login_steps.cpp).
+bool SignInAs(lobby::CLobbyDlg& dlg, const std::string& account, const std::string& password);
 
 inline bool SignInPlayer1(lobby::CLobbyDlg& dlg) {
   return SignInAs(dlg, "player1", "123456");

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/my_edit.h"
+#include "lobby/account/set_wnd.h"
 #include "lobby/chat/chat_handlers.h"
 #include "lobby/core/caches.h"
 #include "lobby/core/room_view.h"

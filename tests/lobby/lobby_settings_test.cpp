@@ -10,6 +10,7 @@
 #include "controls/check_group.h"
 #include "controls/slider.h"
 #include "ini_entries.h"
+#include "lobby/account/set_wnd.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/user_settings_host.h"

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "controls/btn_group.h"
+#include "lobby/account/login_dlg.h"
+#include "lobby/account/set_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/main_window_pointer.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/account/login_dlg.h"
 #include "lobby/account/set_wnd.h"
 #include "lobby/bank/png_dlg.h"
 #include "lobby/core/caches.h"

@@ -29,13 +29,7 @@ constexpr int32_t kContactDataFlag = 0x200;  // what the centre gives player1
 class RewardReminderRoad : public lobby_test::CentreTest {
  protected:
   bool SignIn(CLobbyDlg& dlg, const std::string& account, const std::string& password) {
-    CLoginDlg* login = dlg.LoginDlg();
-    if (!login)
-      return false;
-    login->AccountCombo()->Edit().SetText(account);
-    login->PasswordEdit()->SetText(password);
-    login->OnBtnClick(kLoginBtnLogin);
-    return PumpUntil([&] { return dlg.SignIn().Entered(); });
+    return lobby_test::SignInAs(dlg, account, password);
   }
 };
 

@@ -37,12 +37,8 @@ class ShopRoad : public lobby_test::CentreTest {
   void Open(const std::string& account = "player1", const std::string& password = "123456") {
     dlg_ = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
     ASSERT_TRUE(dlg_->CreateDialog());
-    CLoginDlg* login = dlg_->LoginDlg();
-    ASSERT_NE(login, nullptr);
-    login->AccountCombo()->Edit().SetText(account);
-    login->PasswordEdit()->SetText(password);
-    login->OnBtnClick(kLoginBtnLogin);
-    ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
+    ASSERT_NE(dlg_->LoginDlg(), nullptr);
+    ASSERT_TRUE(lobby_test::SignInAs(*dlg_, account, password));
     dlg_->Show(platform::ShowMode::kShow);
     uid_ = std::to_string(dlg_->Session().userId);
     ASSERT_TRUE(PumpUntil([&] { return Value(PlayerValue::kGold) > 0; }));

@@ -8,10 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "controls/combo_box.h"
-#include "controls/my_edit.h"
-#include "lobby/account/login_dlg.h"
 #include "tests/support/python_peer.h"
+
+namespace lobby {
+class CLoginDlg;
+}
 
 namespace signintest {
 
@@ -57,12 +58,8 @@ inline void WriteStartConfig(const std::string& programFolder, const GameCentre&
       << "linknum=1\nlink0=" << centre.WebBase() << "/weblogin?t=\n";
 }
 
-// The player types an account and a password into the login panel and presses login.
-inline void TypeLogin(lobby::CLoginDlg& login, const std::string& account,
-                      const std::string& password) {
-  login.AccountCombo()->Edit().SetText(account);
-  login.PasswordEdit()->SetText(password);
-  login.OnBtnClick(lobby::kLoginBtnLogin);
-}
+// The player types an account and a password into the login panel and presses login
+// (tests/lobby/support/login_steps.cpp).
+void TypeLogin(lobby::CLoginDlg& login, const std::string& account, const std::string& password);
 
 }  // namespace signintest

@@ -23,6 +23,7 @@
 
 #include "../platform/x11_test_support.h"
 #include "centre_sign_in.h"
+#include "controls/my_edit.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/bank/bank_dlg.h"
 #include "lobby/bank/bank_info_wnd.h"

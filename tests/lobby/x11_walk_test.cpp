@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lobby/account/set_wnd.h"
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/chat/speaker_dlg.h"
 #include "lobby/main_window/lobby_buttons.h"

@@ -1,8 +1,9 @@
 // The running lobby against the test centre, ready to walk into the sample game's rooms: the
 // program folder holds the sample games (a link to the build's games/), every module counts
 // as current, and the demo players at the centre move at once. SignIn opens a main window
-// signed in as player1 (or another account of the centre); EnterRoom walks from the game classes
-// into a room and waits until its tables are listed with the demo players at table 0.
+// signed in as player1 (or another account of the centre), SignInOn one the test made;
+// EnterSampleRoom walks from the game classes into a room and waits until its tables are
+// listed with the demo players at table 0.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -78,7 +79,12 @@ class CentreRoomTest : public ::testing::Test {
     return line;
   }
   void SignIn(const std::string& account = "player1", const std::string& password = "123456") {
-    dlg_ = std::make_unique<QuietLobbyDlg>(scratch_.Program());
+    SignInOn(std::make_unique<QuietLobbyDlg>(scratch_.Program()), account, password);
+  }
+  // As SignIn, on a main window the test has made itself.
+  void SignInOn(std::unique_ptr<QuietLobbyDlg> dlg, const std::string& account = "player1",
+                const std::string& password = "123456") {
+    dlg_ = std::move(dlg);
     ASSERT_TRUE(dlg_->CreateDialog());
     ASSERT_TRUE(SignInAs(*dlg_, account, password));
     me_ = std::to_string(dlg_->Session().userId);

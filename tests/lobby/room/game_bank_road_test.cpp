@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "controls/my_edit.h"
 #include "games/cards/card_table.h"
 #include "lobby/bank/bank_dlg.h"
 #include "lobby/popups/msgbox.h"

@@ -15,6 +15,7 @@
 
 #include "controls/check_group.h"
 #include "controls/player_list_wnd.h"
+#include "lobby/account/login_dlg.h"
 #include "lobby/account/register_dlg.h"
 #include "lobby/account/set_dlg.h"
 #include "lobby/admin/gm_ctrl_dlg.h"
