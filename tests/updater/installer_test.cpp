@@ -25,8 +25,9 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 }
 
 // The file operations of a file system that refuses some of them, set for its lifetime:
-// every link fails with `linkError` when that is set (FAT has no hard links), and a rename
-// from a path ending with `refusedRenameFrom` fails.
+// every link fails with `linkError` when that is set (FAT has no hard links), a rename
+// from a path ending with `refusedRenameFrom` fails, and a copy from a path ending with
+// `refusedCopyFrom` stops half way (as on a full disk), leaving what it wrote.
 class RefusingFiles : public InstallFiles {
  public:
   RefusingFiles() { InstallFiles::SetCurrent(this); }
@@ -40,9 +41,16 @@ class RefusingFiles : public InstallFiles {
       return EIO;
     return InstallFiles::Rename(from, to);
   }
+  bool Copy(const std::string& from, const std::string& to) override {
+    if (refusedCopyFrom.empty() || !from.ends_with(refusedCopyFrom))
+      return InstallFiles::Copy(from, to);
+    WriteFile(to, "ol");
+    return false;
+  }
 
   int linkError = 0;
   std::string refusedRenameFrom;
+  std::string refusedCopyFrom;
 };
 
 TEST_F(InstallerTest, PackageFilesInstallFromOneZip) {
@@ -248,6 +256,28 @@ TEST_F(InstallerTest, WithoutHardLinksAFailedMoveStillLeavesTheModulesOldFiles) 
   ASSERT_EQ(stat(Installed("b.txt").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_EQ(FolderNames(program_ / GameTask::kLocal), (std::vector<std::string>{"b.txt", "c.txt"}));
+}
+
+// Without hard links, an old file that cannot be copied aside stops the install before any
+// new file is put in place: it fails, every old file stays as it was, and neither the
+// half-made copy nor the other files' copies are left behind.
+TEST_F(InstallerTest, WithoutHardLinksAnOldFileThatCannotBeCopiedAsideFailsTheInstall) {
+  RefusingFiles files;
+  files.linkError = EPERM;
+  files.refusedCopyFrom = "b.txt";
+  WriteFile(src_ / "a.txt", "a");
+  WriteFile(src_ / "b.txt", "b");
+  WriteFile(Installed("a.txt"), "old a");
+  WriteFile(Installed("b.txt"), "old b");
+  Serve();
+  RegisterAll();
+  auto task = NewTask();
+  TaskStatus last = Last(RunTask(*task));
+  EXPECT_EQ(last.state, kTaskFailed);
+  EXPECT_EQ(last.text, "安装文件出错!(" + (program_ / "Update/Game/b.txt.zip") + ")");
+  EXPECT_EQ(ReadFile(Installed("a.txt")), "old a");
+  EXPECT_EQ(ReadFile(Installed("b.txt")), "old b");
+  EXPECT_EQ(FolderNames(program_ / GameTask::kLocal), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
 // An old file that cannot be put back after a later failure keeps its second name (the
