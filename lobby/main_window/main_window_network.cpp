@@ -70,8 +70,7 @@ void CLobbyDlg::EnterLobby() {
   if (login_)
     login_->Show(platform::ShowMode::kHide);
   LoadLobbyPictures();
-  BuildPanels();
-  entryPictures_.reset();  // taken by the background and the room window
+  BuildPanels();  // the read-ahead is let go at the first paint, which takes the rest of it
   settings_.InitSound();
   PlaceAndFillClasses();
   ConnectSignUpAndStart();
