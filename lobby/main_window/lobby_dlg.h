@@ -383,7 +383,6 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   bool OnCreate() override { return OnInitDialog(); }
   void OnDestroy() override;
   void OnPaintContent(platform::DeviceContext& dc) override;
-  void OnPaintOverlay(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
   // The reward reminder follows the window.
   void OnMove(platform::Point topLeft) override;

@@ -576,12 +576,6 @@ void CLobbyDlg::OnPaintContent(platform::DeviceContext& dc) {
   DrawMainWindow(dc, paint_);
 }
 
-void CLobbyDlg::OnPaintOverlay(platform::DeviceContext&) {
-  // The entry's first paint has taken what was read ahead for it.
-  if (panelsBuilt_)
-    entryPictures_.reset();
-}
-
 platform::LResult CLobbyDlg::OnMessage(uint32_t id, platform::WParam wparam,
                                        platform::LParam lparam) {
   switch (id) {
