@@ -8,6 +8,7 @@
 
 #include "controls/player_list_wnd.h"
 #include "controls/rich_edit_ctrl_ex.h"
+#include "lobby/chat/chat_windows.h"
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/main_window/sub_windows.h"
 #include "lobby/sums/lobby_core.h"
@@ -49,8 +50,9 @@ TEST_F(RoomSidePanelRoadTest, TheFirstRoomEnteredMakesItWithTheRoomsWelcomeAndPl
       dlg_->Core().store.GetRoomPlayer(lobby_test::kSampleRoom, dlg_->Session().Key());
   EXPECT_FALSE(list->GetTexts(controls::MakePlayerKey(me.areaId, me.userId)).empty());
   // The right-top web view gave the panel its place.
-  if (platform::web::WebView* web = dlg_->RightTopWeb())
+  if (platform::web::WebView* web = dlg_->RightTopWeb()) {
     EXPECT_FALSE(web->IsShown());
+  }
   // The chat port answers with the panel made.
   EXPECT_EQ(dlg_->Core().views.chat->RoomRight(), panel);
 }
