@@ -14,10 +14,6 @@ namespace {
 // fallback face draws: a text of both opens every face the table view draws with.
 constexpr const char* kSampleText = "0123456789 玩家桌号";
 
-}  // namespace
-
-namespace {
-
 std::vector<std::string> Joined(std::vector<std::string> first,
                                 const std::vector<std::string>& then) {
   first.insert(first.end(), then.begin(), then.end());
