@@ -131,17 +131,21 @@ CSpeakerDlg* CLobbyChatWindows::Speaker() const {
   return Find<CSpeakerDlg>(lobby_, SubWindow::kSpeaker);
 }
 
-CRoomRightWnd* CLobbyChatWindows::RoomRightWnd() const {
+CRoomRightWnd* CLobbyChatWindows::RoomRightWnd() {
+  return static_cast<CRoomRightWnd*>(lobby_.SubWnd(SubWindow::kRoomRight));
+}
+
+CRoomRightWnd* CLobbyChatWindows::BuiltRoomRightWnd() const {
   return Find<CRoomRightWnd>(lobby_, SubWindow::kRoomRight);
 }
 
 int32_t CLobbyChatWindows::CurrentGameRoom() {
-  CRoomRightWnd* panel = RoomRightWnd();
+  CRoomRightWnd* panel = BuiltRoomRightWnd();
   return panel && RoomShowsGame() ? panel->RoomId() : 0;
 }
 
 int32_t CLobbyChatWindows::ShownPanelRoom() const {
-  const CRoomRightWnd* panel = RoomRightWnd();
+  const CRoomRightWnd* panel = BuiltRoomRightWnd();
   return panel && panel->IsVisible() ? panel->RoomId() : 0;
 }
 

@@ -59,14 +59,17 @@ class CLobbyChatWindows : public chat::IChatWindows,
   controls::CDisplayedWnd* Ticker() const;
   CFaceDlg* FacePicker() const;
   CSpeakerDlg* Speaker() const;
-  CRoomRightWnd* RoomRightWnd() const;
+  // The room side panel, made when first asked for (the first table room entered).
+  CRoomRightWnd* RoomRightWnd();
+  // The panel when made, else null: a panel not made shows no room.
+  CRoomRightWnd* BuiltRoomRightWnd() const;
 
   // The modal system box of a match that could not start; tests answer it themselves.
   using ModalBox = std::function<void(const std::string& caption, const std::string& text)>;
   void SetModalBox(ModalBox run) { modalBox_ = std::move(run); }
 
   // chat::IChatWindows
-  chat::IRoomRightPanel* RoomRight() override { return RoomRightWnd(); }
+  chat::IRoomRightPanel* RoomRight() override { return BuiltRoomRightWnd(); }
   void AddTickerText(const std::string& text) override;
   void SetOnlineCount(int32_t total) override;
   void RunSystemMessageBox(const std::string& caption, const std::string& text) override;

@@ -63,6 +63,11 @@ CPsdDlg* CLobbyPlayHost::PsdDlg() const {
 
 CRoomRightWnd* CLobbyPlayHost::RoomRightPanel() const {
   CLobbyChatWindows* chat = lobby_.ChatWindows();
+  return chat ? chat->BuiltRoomRightWnd() : nullptr;
+}
+
+CRoomRightWnd* CLobbyPlayHost::MakeRoomRightPanel() {
+  CLobbyChatWindows* chat = lobby_.ChatWindows();
   return chat ? chat->RoomRightWnd() : nullptr;
 }
 

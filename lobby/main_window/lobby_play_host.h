@@ -33,6 +33,7 @@ class CLobbyPlayHost : public IPlayHost {
   CHotGameWnd* HotGameWnd() const override;
   CPsdDlg* PsdDlg() const override;
   CRoomRightWnd* RoomRightPanel() const override;
+  CRoomRightWnd* MakeRoomRightPanel() override;
   platform::web::WebView* RightTopWeb() const override;
   void ShowRoomPanel() override;
   void QueueDelayedClose(int roomId, int ticks) override;

@@ -381,9 +381,17 @@ void CLobbyDlg::ReadGameCatalogue() {
 void CLobbyDlg::ReadEntryPicturesAhead() {
   if (panelsBuilt_ || entryPictures_)
     return;
-  entryPictures_ = std::make_shared<Utility::PictureReadAhead>(
-      std::vector<std::string>{skinRoot_ + LobbyBackground(layout_.smallLayout),
-                               skinRoot_ + RoomFolder() + CRoomWnd::kBackground});
+  // The largest first: the lobby's and the room window's backgrounds, then the strips of the
+  // lobby buttons the entry's first paint draws.
+  std::vector<std::string> files{skinRoot_ + LobbyBackground(layout_.smallLayout),
+                                 skinRoot_ + RoomFolder() + CRoomWnd::kBackground};
+  for (const LobbyButtonPlace& b : MakeLobbyButtonLayout(layout_.width, layout_.height,
+                                                         layout_.smallLayout, core_.store.Config())
+                                       .buttons)
+    if (b.visible)
+      files.push_back(skinRoot_ + b.picture);
+  files.push_back(skinRoot_ + kBadgePicture);
+  entryPictures_ = std::make_shared<Utility::PictureReadAhead>(std::move(files));
 }
 
 void CLobbyDlg::LoadLobbyPictures() {

@@ -71,10 +71,13 @@ void CLobbyDlg::EnterLobby() {
     login_->Show(platform::ShowMode::kHide);
   LoadLobbyPictures();
   BuildPanels();
-  entryPictures_.reset();  // taken by the background and the room window
   settings_.InitSound();
   PlaceAndFillClasses();
   ConnectSignUpAndStart();
+  // The lobby drawn now, while the pictures read ahead for it are held: its buttons' strips
+  // are taken when they are first drawn. Then the read-ahead lets them go.
+  UpdateNow();
+  entryPictures_.reset();
   // The sign-in's downloads, unpacking and decoding are over, on this thread and the
   // workers': what they freed goes back instead of staying with the allocator for good.
   platform::ReturnFreeMemory();

@@ -345,6 +345,10 @@ bool BuiltWhenFirstAsked(SubWindow id) {
     case SubWindow::kTask:
     case SubWindow::kBag:
     case SubWindow::kComplete:
+    // The day's gift bag, shown half a second after the day's first sign-in, and the room
+    // side panel, shown when the player enters a table room: nothing reaches either before.
+    case SubWindow::kGiftBag:
+    case SubWindow::kRoomRight:
       return true;
     default:
       return false;

@@ -140,9 +140,8 @@ void ReskinRoomRight(controls::CSkinWnd& wnd, const SubWindowContext& context,
 const std::vector<SubWindowFactory>& SubWindowFactories();
 // True for a row made when first asked for instead of when the lobby is entered: a page
 // that nothing reaches before it is shown, and whose state, if any, the session holds
-// until it is made. The others are made at the entry: those shown at once or soon after
-// (the day's gift bag), and those the server's messages reach through their ports before
-// they show.
+// until it is made. The others are made at the entry: those shown at once, and those the
+// server's messages reach through their ports before they show.
 bool BuiltWhenFirstAsked(SubWindow id);
 const SubWindowFactory* FindSubWindowFactory(SubWindow id);
 

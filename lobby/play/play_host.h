@@ -59,6 +59,8 @@ class IPlayHost {
   virtual CHotGameWnd* HotGameWnd() const = 0;
   virtual CPsdDlg* PsdDlg() const = 0;
   virtual CRoomRightWnd* RoomRightPanel() const = 0;
+  // The room side panel, made when first asked for: the entry into a table room shows it.
+  virtual CRoomRightWnd* MakeRoomRightPanel() = 0;
   virtual platform::web::WebView* RightTopWeb() const = 0;
   // The room window shows among the content panels (the others hide).
   virtual void ShowRoomPanel() = 0;

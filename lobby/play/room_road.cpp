@@ -344,7 +344,7 @@ void CRoomRoad::ShowTables(int32_t roomId) {
     web->Show(platform::ShowMode::kHide);
   const RoomInfo room = host_.Core().store.GetRoomInfo(roomId);
   // 3.
-  if (CRoomRightWnd* panel = host_.RoomRightPanel()) {
+  if (CRoomRightWnd* panel = host_.MakeRoomRightPanel()) {
     panel->SetGame(roomId, room.gameid);
     panel->Show(platform::ShowMode::kShowNoActivate);
     if (panel->Chat())

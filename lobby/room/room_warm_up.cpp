@@ -14,12 +14,19 @@ namespace {
 // fallback face draws: a text of both opens every face the table view draws with.
 constexpr const char* kSampleText = "0123456789 玩家桌号";
 
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
 }  // namespace
 
-CRoomWarmUp::CRoomWarmUp(std::string roomFolder, TableFonts fonts)
+CRoomWarmUp::CRoomWarmUp(std::string roomFolder, TableFonts fonts,
+                         const std::vector<std::string>& viewPictures)
     : roomFolder_(std::move(roomFolder)),
       fonts_(std::move(fonts)),
-      pictures_(RoomPictureFiles(roomFolder_)) {
+      pictures_(Joined(RoomPictureFiles(roomFolder_), viewPictures)) {
   // Out of threads the room list still opens: the room's first entry then does it all itself.
   try {
     fontThread_ = std::thread([this] { OpenFonts(); });

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "lobby/room/table_renderer.h"
 #include "utility/draw/picture_read_ahead.h"
@@ -22,8 +23,10 @@ namespace lobby {
 
 class CRoomWarmUp {
  public:
-  // `roomFolder`: a game's "games/<key>/room/" folder; `fonts`: the table view's fonts.
-  CRoomWarmUp(std::string roomFolder, TableFonts fonts);
+  // `roomFolder`: a game's "games/<key>/room/" folder; `fonts`: the table view's fonts;
+  // `viewPictures`: the table view's own pictures it shows with the room's (its background).
+  CRoomWarmUp(std::string roomFolder, TableFonts fonts,
+              const std::vector<std::string>& viewPictures = {});
   // Stops the font thread at its next step and waits for it and for the pictures still being
   // decoded (the read-ahead has no stop), then lets the pictures go.
   ~CRoomWarmUp();

@@ -413,7 +413,8 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
     if (game.type == kSeparateProgramClass)
       warmUp_.reset();
     else if (!warmUp_ || warmUp_->RoomFolder() != folder)
-      warmUp_ = std::make_unique<CRoomWarmUp>(folder, tables_->View2D()->Renderer().Fonts());
+      warmUp_ = std::make_unique<CRoomWarmUp>(folder, tables_->View2D()->Renderer().Fonts(),
+                                              std::vector<std::string>{tables_->BackgroundFile()});
   } else if (mode == 2) {
     rooms_->SetCaption(game.classname);
     rooms_->SetRoomIcons(0, game.gamekey, programFolder_);

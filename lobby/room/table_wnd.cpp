@@ -54,11 +54,15 @@ bool CTableWnd::Init(platform::Window* roomWnd, ITableHost* host, const std::str
                      bool small, bool redSkin, int64_t ownKey) {
   host_ = host;
   SetSkinFolder(skinFolder);
-  SetBackground(small ? "bkg_room_small.png" : "bkg_room.png");
+  backgroundName_ = small ? kSmallBackground : kBackground;
+  SetBackground(backgroundName_);
   if (!IsCreated() && !CreateChild(roomWnd, Rect{}, 1083, "CTableWnd"))
     return false;
-  if (const Utility::Picture* background = Background())
-    Move(Rect{0, 0, background->Width(), background->Height()});
+  // Sized from the picture file's header: the tables are not shown before a room is entered,
+  // and the picture is decoded when they are first drawn (read ahead while the room list
+  // shows).
+  if (const platform::Size size = BackgroundSize(); size.width > 0)
+    Move(Rect{0, 0, size.width, size.height});
   const Layout& l = small ? kSmall : kNormal;
 
   buttons_ = controls::CreateBtnGroup();

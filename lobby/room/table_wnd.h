@@ -43,6 +43,11 @@ class CTableWnd : public controls::CSkinWnd,
                   public controls::IBtnGroupCallback,
                   public ITablesView {
  public:
+  // Its background in its skin folder, by layout.
+  static constexpr char kBackground[] = "bkg_room.png";
+  static constexpr char kSmallBackground[] = "bkg_room_small.png";
+  // The background's file for the layout it was made in.
+  std::string BackgroundFile() const { return SkinFolder() + backgroundName_; }
   CTableWnd();
   ~CTableWnd() override;
 
@@ -93,6 +98,7 @@ class CTableWnd : public controls::CSkinWnd,
   std::string caption_;
   platform::Font captionFont_;
   platform::ColorRef captionColour_ = 0xFFFFFF;
+  const char* backgroundName_ = kBackground;
 };
 
 }  // namespace lobby

@@ -6,6 +6,7 @@
 // are what the switch would have made of windows built at the entry.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "controls/slider.h"
 #include "lobby/account/set_wnd.h"
 #include "lobby/account/user_settings.h"
+#include "lobby/bank/gift_bag_dlg.h"
 #include "lobby/core/room_view.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_prop_host.h"
@@ -57,11 +59,47 @@ TEST_F(MadeWhenShownRoad, TheSignInMakesNoneOfThem) {
   EXPECT_EQ(dlg_->BuiltSubWnd(SubWindow::kBag), nullptr);
   EXPECT_EQ(dlg_->BuiltSubWnd(SubWindow::kComplete), nullptr);
   EXPECT_EQ(dlg_->Settings().Page(), nullptr);
-  // The day's gift bag stays made at the entry.
-  EXPECT_NE(dlg_->BuiltSubWnd(SubWindow::kGiftBag), nullptr);
+  // Nor the room side panel, which the first room entered makes.
+  EXPECT_EQ(dlg_->BuiltSubWnd(SubWindow::kRoomRight), nullptr);
   // The bag port is there all the same.
   ASSERT_NE(dlg_->Core().views.bag, nullptr);
   EXPECT_EQ(dlg_->Core().views.bag->PropCount(kHorn), 0);
+}
+
+// The day's first sign-in: the gift bag, which the sign-in did not make, is made when the
+// day's message shows it half a second later, in its place over the main window with its
+// frame. The same account's second sign-in of the day is told no gift: nothing makes it.
+TEST_F(MadeWhenShownRoad, TheDaysGiftBagIsMadeWhenTheDaysFirstSignInShowsIt) {
+  Open();
+  controls::CSkinWnd* gift = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    gift = dlg_->BuiltSubWnd(SubWindow::kGiftBag);
+    return gift && gift->IsShown();
+  })) << "the day's first sign-in shows the gift bag";
+  const platform::Rect main = dlg_->WindowRect();
+  const platform::Rect at = gift->WindowRect();
+  EXPECT_EQ(at.left, main.left + 340);
+  EXPECT_EQ(at.top, main.top + 330);
+  EXPECT_EQ(at.GetSize(), gift->BackgroundSize());
+  auto* bag = dynamic_cast<CGiftBagDlg*>(gift);
+  ASSERT_NE(bag, nullptr);
+  ASSERT_NE(bag->Frame(), nullptr);
+  EXPECT_TRUE(bag->Frame()->IsShown()) << "the frame comes with it";
+  EXPECT_EQ(bag->SkinFolder(), dlg_->SkinRoot() + "giftbag/");
+  // Its get button asks the lobby server for the gift, and the bag goes.
+  bag->OnBtnClick(CGiftBagDlg::kGetButton);
+  EXPECT_FALSE(bag->IsShown());
+  std::string line;
+  ASSERT_TRUE(PumpUntil([&] {
+    line = centre.WaitFor("GIFTBAG ", std::chrono::milliseconds(5));
+    return !line.empty();
+  }));
+  EXPECT_EQ(line, "GIFTBAG " + std::to_string(dlg_->Session().userId) + " 0");
+  dlg_.reset();
+
+  Open();
+  EXPECT_FALSE(dlg_->HasTimer(kTimerGiftBag)) << "the second sign-in of the day has no gift";
+  EXPECT_EQ(dlg_->BuiltSubWnd(SubWindow::kGiftBag), nullptr);
 }
 
 TEST_F(MadeWhenShownRoad, PropsThatCameBeforeTheBagShowWhenItIsMade) {
