@@ -89,8 +89,10 @@ void CPlayerListWnd::ReloadSkin(const PlayerListSkin& skin) {
 
 void CPlayerListWnd::Changed() {
   rebuild_ = true;
-  if (IsCreated())
+  if (IsCreated() && !wholeInvalid_) {
     InvalidateAll(false);
+    wholeInvalid_ = IsVisible();
+  }
 }
 
 // ---- rows -----------------------------------------------------------------------------
@@ -311,6 +313,7 @@ void CPlayerListWnd::DrawRow(platform::DeviceContext& dc, PlayerKey key, const P
 }
 
 void CPlayerListWnd::OnPaint(platform::DeviceContext& dc) {
+  wholeInvalid_ = false;
   LayOutIfNeeded();
   ClampOffsets();
   const platform::Size s = GetSize();

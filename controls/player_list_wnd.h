@@ -123,7 +123,10 @@ class CPlayerListWnd : public platform::Window {
  protected:
   bool OnEraseBackground(platform::DeviceContext&) override { return true; }
   void OnPaint(platform::DeviceContext& dc) override;
-  void OnSize(platform::Size) override { rebuild_ = true; }
+  void OnSize(platform::Size) override {
+    rebuild_ = true;
+    wholeInvalid_ = false;
+  }
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnMouseHover(const platform::MouseEvent& e) override;
   void OnMouseLeave() override;
@@ -154,6 +157,8 @@ class CPlayerListWnd : public platform::Window {
   std::map<PlayerKey, PlayerListRow> rows_;
   std::vector<PlayerKey> order_;
   bool rebuild_ = true;
+  // The whole list waits for its paint: a room's players added one by one invalidate it once.
+  bool wholeInvalid_ = false;
   platform::Size content_;
   bool vNeeded_ = false;
   bool hNeeded_ = false;

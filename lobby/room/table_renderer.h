@@ -5,10 +5,18 @@
 // content it shows, and only the tables that reach into that part, so a room of a hundred
 // tables costs what its visible ones cost. A changed table asks for its own area again.
 //
+// What is the same for every table is drawn once: a table's empty cell (background, table,
+// lock and every chair), for each look a table has, is composed when first needed after a
+// layout and copied into each table's cell; the parts of the cell where a player, his texts
+// or the caption go are copied from the same cell without chairs, and the chairs there are
+// drawn again in their order, so the pixels are those of drawing the table piece by piece.
+// The heads are scaled to the seat once and copied.
+//
 // The renderer: user-interface thread only. GameRoomFolder and RoomPictureFiles only build
 // names and may be called from any thread (the room's warm-up does).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -22,6 +30,7 @@
 namespace lobby {
 
 class CTableModel;
+struct TableCell;
 
 struct TableColours {
   platform::ColorRef background = 0;
@@ -86,7 +95,22 @@ class CTableRenderer {
 
   int WaitFrame() const { return waitFrame_; }
 
+  // Off: every table is drawn piece by piece (the drawing the composed empty tables must
+  // match; for comparisons). Takes effect at the next Layout.
+  void SetComposedTables(bool on) { composedWanted_ = on; }
+  // The empty tables are composed for the current layout.
+  bool ComposedTables() const { return composed_; }
+
  private:
+  // A table's empty cell in one look (status frame, lock): with every chair and without.
+  struct EmptyTable {
+    bool made = false;
+    platform::Surface withChairs, withoutChairs;
+  };
+  // Every table's cell holds its table, lock and chairs at the same places, all inside it.
+  bool TablesAlike(const CTableModel& model) const;
+  const EmptyTable& EmptyTableOf(const CTableModel& model, const TableCell& t) const;
+  const platform::Surface* ScaledHead(int32_t head, platform::Size size) const;
   void DrawSeatTable(platform::DeviceContext& dc, const CTableModel& model, int32_t table) const;
   void DrawJoinTable(platform::DeviceContext& dc, const CTableModel& model, int32_t table) const;
   platform::Rect WaitRect(const CTableModel& model) const;
@@ -100,6 +124,13 @@ class CTableRenderer {
   int32_t hoveredTable_ = -1;
   int waitFrame_ = 0;
   bool countsInCaptionColour_ = true;  // mode 3: laid out since the last table change
+  bool composedWanted_ = true;
+  bool composed_ = false;
+  // By status frame (0-2) and lock; made when a table of that look is first painted.
+  mutable std::array<EmptyTable, 6> emptyTables_;
+  // The heads scaled to the seat, by head; empty until first drawn at that size.
+  mutable std::vector<platform::Surface> scaledHeads_;
+  mutable platform::Size scaledHeadSize_;
 };
 
 }  // namespace lobby

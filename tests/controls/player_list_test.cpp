@@ -262,6 +262,29 @@ TEST_F(PlayerListTest, FindPlayerPrefersTheWholeName) {
   EXPECT_EQ(view.SelectedKey(), Key(1));
 }
 
+// Rows added one by one ask for one paint; a row added after that paint is painted too.
+TEST_F(PlayerListTest, ARowAddedAfterAPaintShows) {
+  Players();
+  const platform::Rect firstRow{24, 24, 280, 44};
+  auto rowPixels = [&] {
+    std::vector<uint32_t> pixels;
+    for (int y = firstRow.top; y < firstRow.bottom; ++y)
+      for (int x = firstRow.left; x < firstRow.right; ++x)
+        pixels.push_back(owner.GetSurface().PixelAt(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> before = rowPixels();
+  view.AddPlayer(Key(5), 0, true, {"9", "新来的", "1"});
+  owner.UpdateNow();
+  ASSERT_EQ(view.Order().front(), Key(5)) << "the highest first column comes first";
+  const std::vector<uint32_t> withTheFirst = rowPixels();
+  EXPECT_NE(withTheFirst, before) << "the new first row is painted";
+  view.AddPlayer(Key(6), 0, true, {"12", "又一位", "1"});
+  owner.UpdateNow();
+  ASSERT_EQ(view.Order().front(), Key(6));
+  EXPECT_NE(rowPixels(), withTheFirst) << "and the next one after the next paint";
+}
+
 TEST_F(PlayerListTest, LooksLikeTheReference) {
   Players();
   view.AddPlayer(Key(5), 0, true, {"3", "名字很长的一位玩家", "123"});

@@ -41,7 +41,8 @@ struct RoomPictures {
   }
 };
 
-void Prepare(CTableRenderer& r, CTableModel& m, const RoomPictures& p, int tables) {
+template <typename Pictures>
+void Prepare(CTableRenderer& r, CTableModel& m, const Pictures& p, int tables) {
   r.SetColours({0x2C1E16, 0xDCDCDC, 0x5AC8FF, 0xFAFAFA, 0x3F54BC, 0x09C9C2, 0x8181E9});
   r.SetFonts({platform::Font::Create("微软雅黑", 20), platform::Font::Create("微软雅黑", 22),
               platform::Font::Create("微软雅黑", 16)});
@@ -122,3 +123,182 @@ TEST(RoomTablePaint, AChangedTableIsPaintedAgainInItsOwnArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of columns x rows cells whose pixels vary and are half see-through near the
+// cells' edges, so that the order pictures are laid over each other shows in the pixels.
+void WriteTranslucentGrid(const std::string& path, int cellW, int cellH, int columns, int rows,
+                          int seed) {
+  platform::Surface s(cellW * columns, cellH * rows);
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x) {
+      const int cx = x % cellW, cy = y % cellH;
+      const bool edge = cx < 6 || cy < 6 || cx >= cellW - 6 || cy >= cellH - 6;
+      const int a = edge ? 120 : 255;
+      // Premultiplied: no channel above alpha.
+      s.SetPixel(x, y,
+                 platform::Argb(a, (x * 7 + seed * 40) % (a + 1), (y * 5 + seed * 70) % (a + 1),
+                                (x + y + seed * 20) % (a + 1)));
+    }
+  ASSERT_TRUE(platform::WritePngFile(path, s)) << path;
+}
+
+// A room whose pictures are see-through at their edges and whose chairs stand close: the
+// chairs overlap each other and the caption, and the nicknames reach over other chairs.
+struct CrowdedRoomPictures {
+  ScratchDir dir;
+  std::string skin, room;
+  CrowdedRoomPictures() {
+    std::filesystem::create_directories(dir.Path("skin/room"));
+    std::filesystem::create_directories(dir.Path("head"));
+    std::filesystem::create_directories(dir.Path("games/sample/room"));
+    skin = dir.Folder() + "skin/room/";
+    room = dir.Folder() + "games/sample/room/";
+    for (int i = 0; i < 4; ++i)
+      WriteTranslucentGrid(dir.Path("head/" + std::to_string(i) + ".png"), 60, 60, 1, 1, 4 + i);
+    WriteTranslucentGrid(skin + "vip.png", 22, 14, 1, 1, 8);
+    WriteTranslucentGrid(room + "table.png", 90, 70, 3, 1, 1);
+    WriteTranslucentGrid(room + "chair.png", 48, 48, 4, 2, 2);
+    WriteTranslucentGrid(room + "status.png", 28, 16, 1, 1, 3);
+    WriteTranslucentGrid(room + "lock.png", 90, 70, 1, 1, 9);
+    std::ofstream(room + "config.ini")
+        << "[config]\r\nunitsize=200,190\r\nchair=-70,-24'-40,-60'20,-24'-24,10\r\n"
+           "status=-70,-40'-10,-70'40,-40'-20,40\r\nnicknamepose=0'1'0'0\r\n";
+  }
+};
+
+// What one case of the room shows: players, looks of tables, a hovered chair.
+void FillCrowdedRoom(CTableModel& m) {
+  for (int t = 0; t < m.TableCount(); ++t) {
+    m.SetTableStatus(t, t % 3);
+    if (t % 4 == 1)
+      m.SetTableCaption(t, "3倍");
+    if (t % 3 == 2)
+      m.SetTableName(t, "(100-500)");
+  }
+  m.SeatUser(1001, "自己", 0, false, 1, 0, 0);
+  m.SeatUser(1002, "会员玩家", 1, true, 3, 0, 2);
+  m.SeatUser(1003, "a very long nickname", 2, false, 3, 1, 1);
+  m.SeatUser(1004, "wide name here", 3, true, 1, 2, 0);
+  m.SeatUser(1005, "ready", 2, false, 3, 2, 3);
+  m.SetTableLocked(2, true);
+  for (int s = 0; s < 4; ++s)
+    m.SeatUser(2000 + s, "满桌" + std::to_string(s), s, s == 2, s == 1 ? 3 : 1, 4, s);
+  m.SetTableLocked(4, true);
+  m.SeatUser(3000, "下面", 1, false, 1, 7, 3);
+}
+
+void ExpectSamePixels(const platform::Surface& a, const platform::Surface& b,
+                      const std::string& what) {
+  ASSERT_EQ(a.GetSize(), b.GetSize()) << what;
+  int differing = 0;
+  platform::Point first{-1, -1};
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.PixelAt(x, y) != b.PixelAt(x, y) && differing++ == 0)
+        first = {x, y};
+  EXPECT_EQ(differing, 0) << what << ": first at " << first.x << "," << first.y;
+}
+
+// A view of `client` scrolled to `scroll`, painted where `area` (content) needs it, over
+// what the view showed before.
+void PaintView(CTableRenderer& r, const CTableModel& m, platform::Surface& view, int scroll,
+               const platform::Rect& area) {
+  platform::DeviceContext dc(view);
+  dc.SetViewportOrigin({0, -scroll});
+  dc.ClipRect(area.Intersected(platform::Rect{0, scroll, view.Width(), scroll + view.Height()}));
+  r.Paint(dc, m, dc.ClipBounds());
+}
+
+}  // namespace
+
+// The empty tables composed once and the players drawn over them give the pixels of the
+// tables drawn piece by piece: the whole view at several scroll offsets, then the repaint of
+// one table after a player sits down, another leaves and a chair is hovered.
+TEST(RoomTablePaint, TheComposedTablesGiveThePixelsOfTheTablesDrawnPieceByPiece) {
+  CrowdedRoomPictures p;
+  CTableRenderer composed, plain;
+  CTableModel cm, pm;
+  Prepare(composed, cm, p, 10);
+  Prepare(plain, pm, p, 10);
+  plain.SetComposedTables(false);
+  FillCrowdedRoom(cm);
+  FillCrowdedRoom(pm);
+  const platform::Size client{400, 300};
+  composed.Layout(cm, client);
+  plain.Layout(pm, client);
+  ASSERT_TRUE(composed.ComposedTables());
+  ASSERT_FALSE(plain.ComposedTables());
+  ASSERT_EQ(cm.Columns(), 2);
+  ASSERT_GT(cm.ContentSize().height, client.height);
+
+  const int bottom = cm.ContentSize().height - client.height;
+  for (const int scroll : {0, 37, 190, bottom}) {
+    platform::Surface a(client.width, client.height), b(client.width, client.height);
+    PaintView(composed, cm, a, scroll, platform::Rect{0, 0, client.width, 100000});
+    PaintView(plain, pm, b, scroll, platform::Rect{0, 0, client.width, 100000});
+    ExpectSamePixels(a, b, "scrolled to " + std::to_string(scroll));
+  }
+
+  // Seat changes at table 2 (seen at scroll 190), each repainted in the table's area.
+  platform::Surface a(client.width, client.height), b(client.width, client.height);
+  PaintView(composed, cm, a, 190, platform::Rect{0, 0, client.width, 100000});
+  PaintView(plain, pm, b, 190, platform::Rect{0, 0, client.width, 100000});
+  for (CTableModel* m : {&cm, &pm}) {
+    m->SeatUser(4000, "新来的", 0, true, 3, 2, 1);
+    m->ClearSeat(2, 0);
+  }
+  composed.SetHoveredSeat(2, 2);
+  plain.SetHoveredSeat(2, 2);
+  PaintView(composed, cm, a, 190, composed.TableChanged(cm, 2));
+  PaintView(plain, pm, b, 190, plain.TableChanged(pm, 2));
+  ExpectSamePixels(a, b, "after the seat changes");
+  // And the repaint is what a whole paint of the changed room shows.
+  platform::Surface whole(client.width, client.height);
+  PaintView(plain, pm, whole, 190, platform::Rect{0, 0, client.width, 100000});
+  ExpectSamePixels(a, whole, "the repaint against a whole paint");
+}
+
+// A head larger than its seat is scaled once: every seat shows the same pixels, within a
+// couple of levels of the picture stretched at that seat.
+TEST(RoomTablePaint, AHeadIsScaledOnceAndLooksTheSameAtEverySeat) {
+  RoomPictures p;  // chairs apart, so that nothing else lies over a head
+  // An opaque head, so that what lies under the seat does not show through it.
+  platform::Surface opaque(60, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x)
+      opaque.SetPixel(x, y, platform::Argb(255, x * 4, (x * y) & 0xFF, y * 4));
+  ASSERT_TRUE(platform::WritePngFile(p.dir.Path("head/1.png"), opaque));
+  CTableRenderer r;
+  CTableModel m;
+  Prepare(r, m, p, 9);
+  for (int t = 0; t < 9; ++t)
+    m.SeatUser(100 + t, "p", 1, false, 1, t, t % 4);
+  const platform::Surface s = PaintAll(r, m, {600, 600});
+  const Utility::PicturePtr head = Utility::LoadImageFile(p.dir.Path("head/1.png"));
+  ASSERT_NE(head, nullptr);
+  const platform::Rect first = m.Tables()[0].seats[0].seatRect.Inflated(-2, -2);
+  ASSERT_NE(first.GetSize(), head->surface.GetSize()) << "the head must be scaled";
+  int worst = 0;
+  for (int t = 0; t < 9; ++t) {
+    const platform::Rect at = m.Tables()[size_t(t)].seats[size_t(t % 4)].seatRect.Inflated(-2, -2);
+    // The picture stretched at this seat, over what the seat shows around it.
+    platform::Surface stretched = s;
+    {
+      platform::DeviceContext dc(stretched);
+      dc.FillRect(at, 0x2C1E16);
+      dc.DrawSurface(head->surface, head->surface.Bounds(), at);
+    }
+    for (int y = 0; y < at.Height(); ++y)
+      for (int x = 0; x < at.Width(); ++x) {
+        const uint32_t here = s.PixelAt(at.left + x, at.top + y);
+        ASSERT_EQ(here, s.PixelAt(first.left + x, first.top + y)) << "table " << t;
+        const uint32_t direct = stretched.PixelAt(at.left + x, at.top + y);
+        for (int shift = 0; shift < 32; shift += 8)
+          worst = std::max(worst,
+                           std::abs(int((here >> shift) & 0xFF) - int((direct >> shift) & 0xFF)));
+      }
+  }
+  EXPECT_LE(worst, 4);
+}
