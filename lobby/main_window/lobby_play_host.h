@@ -47,6 +47,7 @@ class CLobbyPlayHost : public IPlayHost {
   std::vector<GoodsInfo> ShopGoods() const override;
   bool VipExpired() const override;
   bool LuckyWheelOpen() const override;
+  void ShowWheelPanel() override;
 
  private:
   CLobbyDlg& lobby_;
