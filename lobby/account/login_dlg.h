@@ -96,6 +96,9 @@ class ILoginHost : public IRegisterHost {
   virtual int RunAccountDialog(platform::Window& dlg) = 0;
 };
 
+// Hidden, it holds none of its larger pictures (the background, the logo, the buttons): it
+// stays hidden for the whole stay in the lobby after the sign-in, and decodes them again when
+// shown again (a failed login, a switch of account, a lost connection).
 // Dragged by its top 56 rows outside the buttons; a skin change goes through ReloadSkin
 // (every picture and the edit colours from the new folder, then a repaint; the
 // advertisement page keeps the skin it was opened with).
@@ -142,6 +145,7 @@ class CLoginDlg : public controls::CSkinWnd,
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;
   void OnReloadSkin() override;
+  void OnShow(bool shown) override;
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnMouseLeave() override;
   void OnOk() override { Login(); }
