@@ -74,6 +74,15 @@ const Utility::Picture* CBtnGoup::PictureOf(const Button& b) {
   return b.picture.get();
 }
 
+void CBtnGoup::ForgetPictures() {
+  for (auto& [id, b] : buttons_) {
+    if (b.file.empty())
+      continue;
+    b.picture.reset();
+    b.decoded = false;
+  }
+}
+
 void CBtnGoup::DropUndecodable() {
   // A strip whose header held but whose picture does not decode (damaged past its header)
   // would not have been added had it been decoded then: its button goes before it is drawn.

@@ -65,6 +65,9 @@ class IBtnGroup : public IInputPart {
   virtual void SetBtnFlash(int id, bool on) = 0;
   // True while a flashing button is visible, so that a blink step can show.
   virtual bool IsFlashShowing() const = 0;
+  // Lets the buttons' pictures go (an owner hidden for long): each is decoded again when its
+  // button is next drawn; the buttons keep their places and sizes.
+  virtual void ForgetPictures() = 0;
   // Hot while a button is the hover button.
   bool IsHot() const override { return GetHoverBtn() != -1; }
 };
@@ -113,6 +116,7 @@ class CBtnGoup : public IBtnGroup {
   int GetHoverBtn() const override { return hoverId_; }
   void SetBtnFlash(int id, bool on) override;
   bool IsFlashShowing() const override;
+  void ForgetPictures() override;
 
   // The save manager's hover query: the first visible, enabled button under the point in
   // id order, which becomes the hover id; 0 when none.

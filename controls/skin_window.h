@@ -49,8 +49,12 @@ class CSkinWnd : public platform::Window {
   // folder when next asked for.
   void SetSkinFolder(const std::string& folder);
   // The picture `name` of the skin folder (a relative path, GBK), read on first use; null
-  // when it does not load. The pointer holds until the next SetSkinFolder or ReloadSkin.
+  // when it does not load. The pointer holds until the next SetSkinFolder, ReloadSkin or
+  // ForgetPictures.
   const Utility::Picture* Skin(const std::string& name) const;
+  // Lets the pictures read so far go (a window hidden for long keeps none): each is read
+  // again when next asked for, the background at the next paint.
+  void ForgetPictures() { pictures_.clear(); }
   // After a skin change: takes `folder`, re-reads every picture that loaded before (one that
   // did not stays absent), lets the window re-skin the rest (OnReloadSkin) and repaints.
   // The window keeps its size.

@@ -227,6 +227,15 @@ std::vector<std::string> LoginPanelPictures(const std::string& skinFolder) {
   return paths;
 }
 
+void CLoginDlg::OnShow(bool shown) {
+  CSkinWnd::OnShow(shown);
+  if (shown)
+    return;
+  ForgetPictures();
+  if (buttons_)
+    buttons_->ForgetPictures();
+}
+
 void CLoginDlg::OnReloadSkin() {
   if (buttons_) {
     for (const ButtonRow& b : kButtons)

@@ -78,6 +78,9 @@ std::pair<std::string, std::string> Read();
 // The config.ini [login] key of a link button (1006, 1007, 1008, 1010); empty otherwise.
 const char* LoginLinkKey(int buttonId);
 
+// Hidden, it holds none of its larger pictures (the background, the logo, the buttons): it
+// stays hidden for the whole stay in the lobby after the sign-in, and decodes them again when
+// shown again (a failed login, a switch of account, a lost connection).
 // Dragged by its top 56 rows outside the buttons; a skin change goes through ReloadSkin
 // (every picture and the edit colours from the new folder, then a repaint; the
 // advertisement page keeps the skin it was opened with).
@@ -124,6 +127,7 @@ class CLoginDlg : public controls::CSkinWnd,
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;
   void OnReloadSkin() override;
+  void OnShow(bool shown) override;
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnMouseLeave() override;
   void OnOk() override { Login(); }

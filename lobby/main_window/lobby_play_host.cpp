@@ -107,6 +107,10 @@ bool CLobbyPlayHost::LuckyWheelOpen() const {
   return lobby_.SignIn().OpenBigWheel() != 0;
 }
 
+void CLobbyPlayHost::ShowWheelPanel() {
+  lobby_.ShowSubWnd(SubWindow::kWheel);
+}
+
 ISettingsHost* CLobbyPlayHost::SettingsHost() {
   return &lobby_.Settings();
 }

@@ -48,6 +48,7 @@ class CLobbyPlayHost : public IPlayHost {
   std::vector<GoodsInfo> ShopGoods() const override;
   bool VipExpired() const override;
   bool LuckyWheelOpen() const override;
+  void ShowWheelPanel() override;
 
  private:
   CLobbyDlg& lobby_;

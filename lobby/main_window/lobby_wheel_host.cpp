@@ -33,10 +33,6 @@ int32_t CLobbyWheelHost::OwnUserId() {
   return lobby_.Core().session.userId;
 }
 
-void CLobbyWheelHost::ShowWheelPanel() {
-  lobby_.ShowSubWnd(SubWindow::kWheel);
-}
-
 void CLobbyWheelHost::ShowRoomPanel() {
   lobby_.ShowSubWnd(SubWindow::kRoom);
 }

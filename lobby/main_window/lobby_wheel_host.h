@@ -19,7 +19,6 @@ class CLobbyWheelHost : public IWheelHost {
   void RequestRefreshInfo() override;
   int32_t OwnAreaId() override;
   int32_t OwnUserId() override;
-  void ShowWheelPanel() override;
   void ShowRoomPanel() override;
 
  private:

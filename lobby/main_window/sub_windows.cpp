@@ -254,7 +254,7 @@ void ReskinCompleteDlg(controls::CSkinWnd& wnd, const SubWindowContext&,
 
 // The lucky wheel from the wheel's own folder of the program folder, not the skin's.
 std::unique_ptr<controls::CSkinWnd> MakeBigWheelWnd(const SubWindowContext& c, const std::string&) {
-  auto wnd = std::make_unique<CBigWheelWnd>(c.wheelHost, c.tickets, Views(c));
+  auto wnd = std::make_unique<CBigWheelWnd>(c.wheelHost, c.tickets, Views(c), c.core->wheel);
   if (!wnd->Create(c.main, c.programFolder + "bigwheel/", c.core ? &c.core->scripts : nullptr))
     return nullptr;
   PlaceInContent(*wnd, c, {250, 205});
@@ -349,6 +349,8 @@ bool BuiltWhenFirstAsked(SubWindow id) {
     // side panel, shown when the player enters a table room: nothing reaches either before.
     case SubWindow::kGiftBag:
     case SubWindow::kRoomRight:
+    // The lucky wheel, whose winners the core's wheel model holds until it shows.
+    case SubWindow::kWheel:
       return true;
     default:
       return false;

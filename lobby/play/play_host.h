@@ -88,6 +88,8 @@ class IPlayHost {
   virtual bool VipExpired() const = 0;
   // config.ini [config] openbigwheel is not 0: the lucky-wheel class opens the wheel.
   virtual bool LuckyWheelOpen() const = 0;
+  // The lucky wheel takes the room window's place (made when first shown).
+  virtual void ShowWheelPanel() = 0;
 };
 
 }  // namespace lobby

@@ -12,7 +12,6 @@
 #include "lobby/room/room_entry.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/sums/lobby_core.h"
-#include "lobby/wheel/wheel_view.h"
 #include "platform/ui/message_queue.h"
 
 namespace lobby {
@@ -62,10 +61,8 @@ void CRoomWndHost::ShowNotice(const std::string& text) {
 }
 
 void CRoomWndHost::ShowLuckyWheel() {
-  if (!host_.LuckyWheelOpen())
-    return;
-  if (IWheelView* wheel = host_.Core().views.wheel)
-    wheel->ShowWheel();
+  if (host_.LuckyWheelOpen())
+    host_.ShowWheelPanel();
 }
 
 pid_t CRoomWndHost::StartGameProgram(const RoomClass& game, platform::WindowHandle roomWindow) {

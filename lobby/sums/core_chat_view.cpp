@@ -13,7 +13,7 @@
 #include "lobby/core/session.h"
 #include "lobby/matches/match_list_view.h"
 #include "lobby/shop/bag_view.h"
-#include "lobby/wheel/wheel_view.h"
+#include "lobby/wheel/wheel_model.h"
 
 namespace lobby::chat {
 
@@ -127,9 +127,7 @@ void CoreChatView::ShowReceipt(const GiveReceipt& receipt, bool gold) {
 }
 
 bool CoreChatView::AddWheelWinner(const RouletteText& text, int flag) {
-  if (!views_.wheel)
-    return false;
-  views_.wheel->AddWinner(flag != 0, text);
+  wheel_.AddWinner(flag != 0, text);
   return true;
 }
 

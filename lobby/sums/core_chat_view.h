@@ -16,14 +16,15 @@ namespace lobby {
 
 class CGameStore;
 class CSession;
+class WheelModel;
 struct LobbyViews;
 
 namespace chat {
 
 class CoreChatView : public IChatView {
  public:
-  CoreChatView(CSession& session, CGameStore& store, LobbyViews& views)
-      : session_(session), store_(store), views_(views) {}
+  CoreChatView(CSession& session, CGameStore& store, LobbyViews& views, WheelModel& wheel)
+      : session_(session), store_(store), views_(views), wheel_(wheel) {}
 
   int32_t OwnAreaId() const override;
   int32_t OwnUserId() const override;
@@ -57,6 +58,7 @@ class CoreChatView : public IChatView {
   CSession& session_;
   CGameStore& store_;
   LobbyViews& views_;
+  WheelModel& wheel_;
 };
 
 }  // namespace chat

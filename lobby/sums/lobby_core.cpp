@@ -40,7 +40,8 @@ LobbyCore::LobbyCore(CPool* p, CMessageRouter::Log log)
       players(session, store, views),
       mails(views),
       tasks(views),
-      chatView(session, store, views),
+      wheel(views),
+      chatView(session, store, views, wheel),
       roomPlayers(session, store, views),
       matches(store, views, links),
       router(std::move(log)) {

@@ -21,6 +21,7 @@
 #include "lobby/sums/handlers_result.h"
 #include "lobby/sums/requests.h"
 #include "lobby/tasks/task_book.h"
+#include "lobby/wheel/wheel_model.h"
 #include "net/message_router.h"
 #include "utility/files/lua_wrapper.h"
 
@@ -60,6 +61,8 @@ struct LobbyCore {
   // The player's mails and tasks, shown by their windows when these exist.
   MailBox mails;
   TaskBook tasks;
+  // The lucky wheel's winners, told by the chat, shown by the wheel window when it exists.
+  WheelModel wheel;
   chat::CoreChatView chatView;
   CRoomPlayers roomPlayers;
   CMatchAnswers matches;

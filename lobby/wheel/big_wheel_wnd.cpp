@@ -49,10 +49,6 @@ std::string Text(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
 }
 
-int64_t NowSeconds() {
-  return GetLocalTimeMs() / 1000;
-}
-
 // One winner's row: the name and the prize left, the time of day right.
 struct WinnerRow {
   std::string left;
@@ -67,8 +63,13 @@ WinnerRow RowOf(const RouletteText& w) {
 
 }  // namespace
 
-CBigWheelWnd::CBigWheelWnd(IWheelHost* host, ITicketHost* tickets, LobbyViews& views)
-    : host_(host), ticketHost_(tickets), views_(views), port_(views.wheel, this) {}
+CBigWheelWnd::CBigWheelWnd(IWheelHost* host, ITicketHost* tickets, LobbyViews& views,
+                           WheelModel& winners)
+    : host_(host),
+      ticketHost_(tickets),
+      views_(views),
+      port_(views.wheel, this),
+      winners_(winners) {}
 
 CBigWheelWnd::~CBigWheelWnd() {
   SetParts({});
@@ -121,17 +122,7 @@ void CBigWheelWnd::RefuseSpin() {
     buttons_->SetBtnState(kBtnStart, controls::kBtnNormal);
 }
 
-void CBigWheelWnd::ShowWheel() {
-  if (host_)
-    host_->ShowWheelPanel();
-}
-
-void CBigWheelWnd::AddWinner(bool deferred, const RouletteText& text) {
-  if (deferred) {
-    winners_.SetPending(text);
-    return;
-  }
-  winners_.Add(text, NowSeconds());
+void CBigWheelWnd::ShowWinners() {
   Invalidate(kWinnersRect);
 }
 
@@ -196,8 +187,7 @@ void CBigWheelWnd::ComeToRest() {
     host_->ShowPrize(award.dsp);
   host_->RequestRefreshInfo();
   RefreshTickets();
-  if (winners_.TakePending(host_->OwnAreaId(), host_->OwnUserId(), NowSeconds()))
-    Invalidate(kWinnersRect);
+  winners_.TakePending(host_->OwnAreaId(), host_->OwnUserId());
 }
 
 void CBigWheelWnd::ShowRules() {
@@ -218,7 +208,7 @@ void CBigWheelWnd::ShowTickets() {
 
 std::vector<std::string> CBigWheelWnd::WinnerRows() const {
   std::vector<std::string> rows;
-  for (const RouletteText& w : winners_.NewestFirst()) {
+  for (const RouletteText& w : Winners().NewestFirst()) {
     const WinnerRow row = RowOf(w);
     rows.push_back(row.left + "|" + row.right);
   }
@@ -235,7 +225,7 @@ void CBigWheelWnd::OnPaintContent(platform::DeviceContext& dc) {
                             kOutline, kTicketRect);
   const platform::Font small = controls::GetFont("宋体,12,0");
   int top = kWinnersRect.top;
-  for (const RouletteText& w : winners_.NewestFirst()) {
+  for (const RouletteText& w : Winners().NewestFirst()) {
     const WinnerRow row = RowOf(w);
     const platform::Rect rect{kWinnersRect.left, top, kWinnersRect.right, top + kRowHeight};
     Utility::DrawOutlinedText(dc, small, platform::kTextSingleLine, row.left, row.color, kOutline,

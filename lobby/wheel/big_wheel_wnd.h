@@ -1,8 +1,8 @@
 // The lucky wheel: a content panel of the main window on which a ticket buys a spin. The
 // server picks the prize; the pointer speeds up, runs at full speed until the stop (the
 // button, or by itself 5 s after the grant), and brakes onto the prize's sector, where the
-// prize text shows. Beside the wheel: the player's lucky tickets, the last winners, the
-// rules and the ticket exchange.
+// prize text shows. Beside the wheel: the player's lucky tickets, the last winners (the
+// core's list, kept while the window does not exist), the rules and the ticket exchange.
 //
 // Everything comes from the wheel's own folder of the program folder ("bigwheel/", which a
 // skin switch leaves alone): "bkg.png", "pointer.png", the buttons' strips and config.lua
@@ -21,6 +21,7 @@
 #include "lobby/core/lobby_views.h"
 #include "lobby/shop/ticket_to_gold_dlg.h"
 #include "lobby/wheel/wheel_host.h"
+#include "lobby/wheel/wheel_model.h"
 #include "lobby/wheel/wheel_spin.h"
 #include "lobby/wheel/wheel_view.h"
 
@@ -51,7 +52,8 @@ class CBigWheelWnd : public controls::CSkinWnd,
   static constexpr platform::Rect kTicketRect{25, 400, 175, 430};
   static constexpr platform::Rect kWinnersRect{265, 446, 537, 536};
 
-  CBigWheelWnd(IWheelHost* host, ITicketHost* tickets, LobbyViews& views);
+  // `winners`: the core's list, which the window shows as it stands.
+  CBigWheelWnd(IWheelHost* host, ITicketHost* tickets, LobbyViews& views, WheelModel& winners);
   ~CBigWheelWnd() override;
 
   // Builds the hidden child of `main` from `folder` (the program folder + "bigwheel/"),
@@ -64,8 +66,7 @@ class CBigWheelWnd : public controls::CSkinWnd,
   // IWheelView
   void StartSpin(int32_t award) override;
   void RefuseSpin() override;
-  void ShowWheel() override;
-  void AddWinner(bool deferred, const RouletteText& text) override;
+  void ShowWinners() override;
 
   void OnBtnClick(int id) override;
   // One tick of timer 1001 and the stop of timer 1002, as the timers run them.
@@ -73,7 +74,7 @@ class CBigWheelWnd : public controls::CSkinWnd,
   void StopSpin();
 
   const WheelSpin& Spin() const { return spin_; }
-  const WheelWinners& Winners() const { return winners_; }
+  const WheelWinners& Winners() const { return winners_.Winners(); }
   const std::map<int32_t, WheelAward>& Awards() const { return awards_; }
   int32_t Tickets() const { return tickets_; }
   controls::IBtnGroup* Buttons() const { return buttons_.get(); }
@@ -99,7 +100,7 @@ class CBigWheelWnd : public controls::CSkinWnd,
   ScopedView<IWheelView> port_;
   std::map<int32_t, WheelAward> awards_;
   WheelSpin spin_;
-  WheelWinners winners_;
+  WheelModel& winners_;
   int32_t tickets_ = 0;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::unique_ptr<CTicketToGoldDlg> ticketDlg_;

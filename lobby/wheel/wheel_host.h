@@ -1,6 +1,6 @@
 // What the lucky wheel asks of the main window: the spin request, the prize box, the
-// player's values again after a spin, the player's identity, and the content panel it
-// shows or gives back to the room window.
+// player's values again after a spin, the player's identity, and the room window it gives
+// the content panels' place back to.
 //
 // User-interface thread only.
 #pragma once
@@ -23,8 +23,6 @@ class IWheelHost {
   // The signed-in player's identity pair.
   virtual int32_t OwnAreaId() = 0;
   virtual int32_t OwnUserId() = 0;
-  // The wheel shows among the content panels.
-  virtual void ShowWheelPanel() = 0;
   // The close button: the room window takes the wheel's place.
   virtual void ShowRoomPanel() = 0;
 };

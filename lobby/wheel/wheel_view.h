@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-#include "protocol/records_recv.h"
-
 namespace lobby {
 
 // The bag's lucky ticket: one buys a spin.
@@ -20,11 +18,8 @@ class IWheelView {
   virtual void StartSpin(int32_t award) = 0;
   // The server refused the spin (the refusal itself is the result handler's notice).
   virtual void RefuseSpin() = 0;
-  // The wheel shows (the room window's lucky-wheel class).
-  virtual void ShowWheel() = 0;
-  // A line of the winners' list; `deferred`: the player's own win, listed once the pointer
-  // comes to rest.
-  virtual void AddWinner(bool deferred, const RouletteText& text) = 0;
+  // The core's list of winners changed (WheelModel): the window draws it again.
+  virtual void ShowWinners() = 0;
 };
 
 }  // namespace lobby

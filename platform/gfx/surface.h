@@ -16,6 +16,18 @@ namespace platform {
 // An allocator whose elements start with no value of their own unless one is given: a
 // vector that grows by resize() leaves the new pixels as they are, for a writer that sets
 // every one of them.
+// Memory outside a surface that its pixels may live in: a segment shared with the display
+// server, which reads it after the surface was painted, so that the window's picture exists
+// once. Held as long as a surface points into it.
+class SurfaceMemory {
+ public:
+  virtual ~SurfaceMemory() = default;
+  // The first pixel; rows lie the surface's Stride() apart.
+  virtual uint32_t* Words() = 0;
+  // Waits until nobody else reads the memory any more, so that it may be written.
+  virtual void BeforeWrite() = 0;
+};
+
 template <typename T>
 struct UnfilledAllocator : std::allocator<T> {
   template <typename U>
@@ -50,20 +62,29 @@ class Surface {
     s.pixels_.resize(size_t(s.width_) * size_t(s.height_));
     return s;
   }
-  Surface(const Surface& o) : width_(o.width_), height_(o.height_), pixels_(o.pixels_) {
+  // A copy has pixels of its own, wherever the original's live.
+  Surface(const Surface& o)
+      : width_(o.width_), height_(o.height_), pixels_(o.Data(), o.Data() + o.Count()) {
     opacity_.store(o.opacity_.load(std::memory_order_relaxed), std::memory_order_relaxed);
   }
   Surface(Surface&& o) noexcept
-      : width_(o.width_), height_(o.height_), pixels_(std::move(o.pixels_)) {
+      : width_(o.width_),
+        height_(o.height_),
+        pixels_(std::move(o.pixels_)),
+        memory_(std::move(o.memory_)),
+        external_(o.external_) {
     opacity_.store(o.opacity_.load(std::memory_order_relaxed), std::memory_order_relaxed);
     o.width_ = o.height_ = 0;
     o.pixels_.clear();
+    o.external_ = nullptr;
     o.Touch();
   }
   Surface& operator=(Surface o) noexcept {
     width_ = o.width_;
     height_ = o.height_;
     pixels_.swap(o.pixels_);
+    memory_.swap(o.memory_);
+    std::swap(external_, o.external_);
     opacity_.store(o.opacity_.load(std::memory_order_relaxed), std::memory_order_relaxed);
     return *this;
   }
@@ -78,14 +99,14 @@ class Surface {
   // Writable access: the pixels may change, so opacity is worked out again when asked.
   uint32_t* Pixels() {
     Touch();
-    return pixels_.data();
+    return Data();
   }
-  const uint32_t* Pixels() const { return pixels_.data(); }
+  const uint32_t* Pixels() const { return Data(); }
   uint32_t* Row(int y) {
     Touch();
-    return pixels_.data() + size_t(y) * size_t(width_);
+    return Data() + size_t(y) * size_t(width_);
   }
-  const uint32_t* Row(int y) const { return pixels_.data() + size_t(y) * size_t(width_); }
+  const uint32_t* Row(int y) const { return Data() + size_t(y) * size_t(width_); }
 
   // The premultiplied pixel at (x, y); 0 outside the surface.
   uint32_t PixelAt(int x, int y) const {
@@ -105,10 +126,11 @@ class Surface {
     uint8_t known = opacity_.load(std::memory_order_relaxed);
     if (known == kUnknown) {
       known = kTranslucent;
-      if (!pixels_.empty()) {
+      if (Count() != 0) {
         uint32_t all = 0xFF000000u;
-        for (uint32_t p : pixels_)
-          all &= p;
+        const uint32_t* words = Data();
+        for (size_t i = 0, n = Count(); i < n; ++i)
+          all &= words[i];
         known = (all & 0xFF000000u) == 0xFF000000u ? kOpaque : kTranslucent;
       }
       opacity_.store(known, std::memory_order_relaxed);
@@ -119,25 +141,53 @@ class Surface {
   // writes through cairo): opacity is worked out again.
   void PixelsChanged() { Touch(); }
 
-  // Changes the size; the contents become transparent.
+  // Changes the size; the contents become transparent, in memory of the surface's own.
   void Resize(int width, int height) {
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
+    memory_.reset();
+    external_ = nullptr;
     pixels_.assign(size_t(width_) * size_t(height_), 0u);
     Touch();
   }
   void Fill(uint32_t argb) {
-    pixels_.assign(pixels_.size(), argb);
+    uint32_t* words = Data();
+    for (size_t i = 0, n = Count(); i < n; ++i)
+      words[i] = argb;
     Touch();
+  }
+
+  // Moves the pixels into `memory` (room for Height() rows of Stride() bytes), where they
+  // live from now on, and lets the surface's own go; until a resize.
+  void MoveInto(std::shared_ptr<SurfaceMemory> memory) {
+    uint32_t* words = memory->Words();
+    const uint32_t* from = Data();
+    for (size_t i = 0, n = Count(); i < n; ++i)
+      words[i] = from[i];
+    memory_ = std::move(memory);
+    external_ = words;
+    std::vector<uint32_t, UnfilledAllocator<uint32_t>>().swap(pixels_);
+  }
+  // The memory the pixels live in, when not the surface's own (nullptr).
+  const SurfaceMemory* Memory() const { return memory_.get(); }
+  // Call before writing the pixels when they may live in memory someone else reads.
+  void PrepareWrite() {
+    if (memory_)
+      memory_->BeforeWrite();
   }
 
  private:
   static constexpr uint8_t kUnknown = 0, kOpaque = 1, kTranslucent = 2;
   void Touch() { opacity_.store(kUnknown, std::memory_order_relaxed); }
+  uint32_t* Data() { return external_ ? external_ : pixels_.data(); }
+  const uint32_t* Data() const { return external_ ? external_ : pixels_.data(); }
+  size_t Count() const { return size_t(width_) * size_t(height_); }
 
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t, UnfilledAllocator<uint32_t>> pixels_;
+  std::shared_ptr<SurfaceMemory> memory_;
+  uint32_t* external_ = nullptr;  // memory_'s words
   mutable std::atomic<uint8_t> opacity_{kUnknown};
 };
 

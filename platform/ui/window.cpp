@@ -949,6 +949,7 @@ void Window::UpdateNow() {
   if (top->hasRegion_)
     clip = clip.Intersect(top->region_);
   WindowHandle topHandle = top->handle_;
+  top->surface_.PrepareWrite();
   top->PaintTree(top->surface_, {0, 0}, clip, top->layered_ == LayeredMode::kPerPixelAlpha);
   if (IsWindow(topHandle) && !top->damage_.IsEmpty())
     detail::NotifyPresent(*top);
@@ -996,6 +997,11 @@ void Window::PaintTree(Surface& surface, Point offset, const Region& clip, bool 
   }
 }
 
+void Window::MoveSurfaceInto(std::shared_ptr<SurfaceMemory> memory) {
+  if (!parent_ && !surface_.IsEmpty())
+    surface_.MoveInto(std::move(memory));
+}
+
 Region Window::TakeDamage() {
   Region damage = std::move(damage_);
   damage_ = Region();
@@ -1016,8 +1022,10 @@ void Window::SetRegion(const Region& region) {
 void Window::SetLayered(LayeredMode mode, int constantAlpha) {
   layered_ = mode;
   layeredAlpha_ = std::clamp(constantAlpha, 0, 255);
-  if (mode == LayeredMode::kPerPixelAlpha)
+  if (mode == LayeredMode::kPerPixelAlpha) {
+    surface_.PrepareWrite();
     surface_.Fill(0);
+  }
   InvalidateAll(false);
 }
 

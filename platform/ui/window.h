@@ -199,6 +199,10 @@ class Window {
   const Surface& GetSurface() const { return surface_; }
   // The area of the surface painted since the last call, for the display (top-level).
   Region TakeDamage();
+  // For the display: the surface's pixels live in `memory` from now on (a picture the
+  // server reads itself), until the window is resized or hidden. The window waits for the
+  // memory's other reader before it paints.
+  void MoveSurfaceInto(std::shared_ptr<SurfaceMemory> memory);
 
   // ---- shape and layering (top-level windows) ----
   // The window's shape in client coordinates; points outside it are not the window's.

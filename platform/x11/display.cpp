@@ -198,6 +198,45 @@ uint32_t ModifiersOf(unsigned int state) {
 
 }  // namespace
 
+// Frees an image whose pixels and segment record are not Xlib's to free.
+void DropImage(XImage* image) {
+  image->data = nullptr;
+  image->obdata = nullptr;
+  XDestroyImage(image);
+}
+
+// A window's shared image (MIT-SHM): the segment its surface's pixels live in, which the
+// server reads when told to. Mapped here until both the window's surface and the backend
+// let go of it.
+struct SharedImage : SurfaceMemory {
+  ~SharedImage() override {
+    if (image)
+      DropImage(image);
+    if (shm.shmaddr)
+      shmdt(shm.shmaddr);
+  }
+  uint32_t* Words() override { return reinterpret_cast<uint32_t*>(shm.shmaddr); }
+  void BeforeWrite() override { WaitIdle(); }
+
+  // Waits until the server has read the image, so that it may be written. The server
+  // handles requests in order: a reply or event of a later request proves the read done;
+  // only when none came yet does a round trip wait for it. (A completion event would tell
+  // the same, but it wakes the program once more for every screen update.)
+  void WaitIdle() {
+    if (!busy || !dpy)
+      return;
+    if (static_cast<long>(XLastKnownRequestProcessed(dpy) - lastPut) < 0)
+      XSync(dpy, False);
+    busy = false;
+  }
+
+  ::Display* dpy = nullptr;  // while the server has it attached
+  XShmSegmentInfo shm{};
+  XImage* image = nullptr;
+  bool busy = false;          // the server may still read it
+  unsigned long lastPut = 0;  // the sequence number of the last request that reads it
+};
+
 struct Display::Impl {
   // What we last told the server about one top-level window.
   struct XWindowState {
@@ -217,11 +256,8 @@ struct Display::Impl {
     // The serial of the layer's icon we set (0: none), and its picture for WM_HINTS.
     uint64_t iconSerial = 0;
     Pixmap iconPixmap = 0, iconMask = 0;
-    // The window's shared image (MIT-SHM), the size of its surface.
-    XShmSegmentInfo shm{};
-    XImage* shmImage = nullptr;
-    bool shmBusy = false;          // the server may still read it
-    unsigned long shmLastPut = 0;  // the sequence number of the last request that reads it
+    // The window's shared image (MIT-SHM), which its surface's pixels live in.
+    std::shared_ptr<SharedImage> shared;
   };
 
   // The native window of one registered native child (keyed by the child's handle).
@@ -614,85 +650,75 @@ struct Display::Impl {
 
   // ---- shared images -------------------------------------------------------------------
 
-  // Frees an image whose pixels and segment record are not Xlib's to free.
-  static void DropImage(XImage* image) {
-    image->data = nullptr;
-    image->obdata = nullptr;
-    XDestroyImage(image);
-  }
-
+  // Lets the server let go of the window's shared image; its memory stays mapped while the
+  // window's surface still lives in it (until the surface is resized or let go).
   void ReleaseShm(XWindowState& s) {
-    if (!s.shmImage)
+    if (!s.shared)
       return;
-    WaitShmIdle(s);
-    shmApi.detach(dpy, &s.shm);
+    s.shared->WaitIdle();
+    shmApi.detach(dpy, &s.shared->shm);
     XSync(dpy, False);
-    shmdt(s.shm.shmaddr);
-    DropImage(s.shmImage);
-    s.shmImage = nullptr;
-    s.shm = XShmSegmentInfo{};
+    s.shared->dpy = nullptr;
+    s.shared.reset();
   }
 
-  // Waits until the server has read the window's shared image, so that it may be written.
-  // The server handles requests in order: a reply or event of a later request proves the
-  // read done; only when none came yet does a round trip wait for it. (A completion event
-  // would tell the same, but it wakes the program once more for every screen update.)
-  void WaitShmIdle(XWindowState& s) {
-    if (!s.shmBusy)
-      return;
-    if (static_cast<long>(XLastKnownRequestProcessed(dpy) - s.shmLastPut) < 0)
-      XSync(dpy, False);
-    s.shmBusy = false;
-  }
-
-  // A shared image the size of the surface; false (and shared memory given up for this
-  // connection) when the server cannot attach it, as with a server on another machine.
-  bool EnsureShm(XWindowState& s, const Surface& surface) {
-    if (s.shmImage && s.shmImage->width == surface.Width() &&
-        s.shmImage->height == surface.Height())
+  // A shared image the window's surface lives in, made when the surface does not live in
+  // one yet (the pixels move there once: the server reads what the window paints, with no
+  // second copy); false (and shared memory given up for this connection) when the server
+  // cannot attach it, as with a server on another machine.
+  bool EnsureShm(XWindowState& s, platform::Window& w) {
+    const Surface& surface = w.GetSurface();
+    if (s.shared && surface.Memory() == s.shared.get())
       return true;
     ReleaseShm(s);
-    XImage* image = shmApi.createImage(dpy, visual, unsigned(depth), ZPixmap, nullptr, &s.shm,
+    // The image keeps the address of its segment record: the record lives with it.
+    auto shared = std::make_shared<SharedImage>();
+    XImage* image = shmApi.createImage(dpy, visual, unsigned(depth), ZPixmap, nullptr, &shared->shm,
                                        unsigned(surface.Width()), unsigned(surface.Height()));
     if (!image)
-      return GiveUpShm(s);
-    if (image->bits_per_pixel != 32 || image->bytes_per_line != surface.Stride()) {
-      DropImage(image);
-      return GiveUpShm(s);
+      return GiveUpShm();
+    shared->image = image;
+    if (image->bits_per_pixel != 32 || image->bytes_per_line != surface.Stride())
+      return GiveUpShm();
+    shared->shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height),
+                               IPC_CREAT | 0600);
+    if (shared->shm.shmid < 0)
+      return GiveUpShm();
+    char* address = static_cast<char*>(shmat(shared->shm.shmid, nullptr, 0));
+    if (address == reinterpret_cast<char*>(-1)) {
+      shmctl(shared->shm.shmid, IPC_RMID, nullptr);
+      return GiveUpShm();
     }
-    s.shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height),
-                         IPC_CREAT | 0600);
-    if (s.shm.shmid < 0) {
-      DropImage(image);
-      return GiveUpShm(s);
-    }
-    s.shm.shmaddr = static_cast<char*>(shmat(s.shm.shmid, nullptr, 0));
-    s.shm.readOnly = True;
-    if (s.shm.shmaddr == reinterpret_cast<char*>(-1)) {
-      shmctl(s.shm.shmid, IPC_RMID, nullptr);
-      DropImage(image);
-      return GiveUpShm(s);
-    }
-    image->data = s.shm.shmaddr;
+    shared->shm.shmaddr = address;
+    shared->shm.readOnly = True;
+    image->data = address;
     XSync(dpy, False);
     g_attachFailed = false;
     auto previous = XSetErrorHandler(NoteAttachError);
-    shmApi.attach(dpy, &s.shm);
+    shmApi.attach(dpy, &shared->shm);
     XSync(dpy, False);
     XSetErrorHandler(previous);
     // Marked for removal now: the segment goes when both sides have let go of it.
-    shmctl(s.shm.shmid, IPC_RMID, nullptr);
-    if (g_attachFailed) {
-      shmdt(s.shm.shmaddr);
-      DropImage(image);
-      return GiveUpShm(s);
+    shmctl(shared->shm.shmid, IPC_RMID, nullptr);
+    if (g_attachFailed)
+      return GiveUpShm();
+    shared->dpy = dpy;
+    w.MoveSurfaceInto(shared);
+    if (surface.Memory() != shared.get()) {
+      ReleaseShmOf(shared);
+      return false;
     }
-    s.shmImage = image;
+    s.shared = std::move(shared);
     return true;
   }
 
-  bool GiveUpShm(XWindowState& s) {
-    s.shm = XShmSegmentInfo{};
+  void ReleaseShmOf(const std::shared_ptr<SharedImage>& shared) {
+    shmApi.detach(dpy, &shared->shm);
+    XSync(dpy, False);
+    shared->dpy = nullptr;
+  }
+
+  bool GiveUpShm() {
     useShm = false;
     return false;
   }
@@ -713,7 +739,7 @@ struct Display::Impl {
     // connection: copying it there costs no more than into the shared image, and it leaves
     // nothing the server may still be reading, so the next change needs no round trip (which
     // would wake the program once more for every step of an animation).
-    if (useShm && DamagedPixels(damage, surface) >= kSharedMemoryPixels && EnsureShm(s, surface)) {
+    if (useShm && DamagedPixels(damage, surface) >= kSharedMemoryPixels && EnsureShm(s, w)) {
       PresentShared(surface, s, damage);
       return;
     }
@@ -743,28 +769,24 @@ struct Display::Impl {
     return pixels;
   }
 
-  // Copies the damaged rectangles into the shared image and has the server take them from
-  // there; the image is busy until the server is known to have handled the last of them.
+  // Has the server take the damaged rectangles from the shared image the surface lives in;
+  // the image is busy until the server is known to have handled the last of them, and the
+  // window waits for that before it paints again.
   void PresentShared(const Surface& surface, XWindowState& s, const Region& damage) {
-    WaitShmIdle(s);
-    std::vector<Rect> rects;
+    SharedImage& shared = *s.shared;
+    bool any = false;
     for (const Rect& r0 : damage.Rects()) {
       Rect r = r0.Intersected(surface.Bounds());
       if (r.IsEmpty())
         continue;
-      rects.push_back(r);
-      for (int y = r.top; y < r.bottom; ++y) {
-        std::memcpy(
-            reinterpret_cast<uint32_t*>(s.shmImage->data + size_t(y) * size_t(surface.Stride())) +
-                r.left,
-            surface.Row(y) + r.left, size_t(r.Width()) * 4);
-      }
-    }
-    for (const Rect& r : rects)
-      shmApi.putImage(dpy, s.xwin, gc, s.shmImage, r.left, r.top, r.left, r.top,
+      shmApi.putImage(dpy, s.xwin, gc, shared.image, r.left, r.top, r.left, r.top,
                       unsigned(r.Width()), unsigned(r.Height()), False);
-    s.shmBusy = !rects.empty();
-    s.shmLastPut = NextRequest(dpy) - 1;
+      any = true;
+    }
+    if (any) {
+      shared.busy = true;
+      shared.lastPut = NextRequest(dpy) - 1;
+    }
   }
 
   // A cursor file shows as itself; one that could not be read, as the arrow.

@@ -170,7 +170,8 @@ TreeMemory LobbyTree() {
 }
 
 // With IDLE_BENCH_MAPS=<prefix>, the process's memory map and malloc's own account of its
-// arenas are copied to <prefix>.<when>.smaps and <prefix>.<when>.malloc, to see where the
+// arenas are copied to <prefix>.<when>.smaps and <prefix>.<when>.malloc, and the decoded
+// pictures held listed in <prefix>.<when>.pictures (bytes, size, path), to see where the
 // resident memory lies (scripts or by hand); nothing is written otherwise.
 void SaveMemoryMap(const char* when) {
   const char* prefix = std::getenv("IDLE_BENCH_MAPS");
@@ -183,6 +184,10 @@ void SaveMemoryMap(const char* when) {
     malloc_info(0, out);
     std::fclose(out);
   }
+  std::ofstream pictures(base + ".pictures");
+  for (const Utility::HeldPicture& p : Utility::HeldPictures())
+    pictures << size_t(p.width) * size_t(p.height) * 4 << ' ' << p.width << 'x' << p.height << ' '
+             << p.path << '\n';
 }
 
 double Sum(const std::map<std::string, double>& rates) {

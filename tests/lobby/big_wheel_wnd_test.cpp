@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "lobby/chat/chat_handlers.h"
 #include "lobby/shop/bag_view.h"
+#include "lobby/sums/lobby_core.h"
 #include "lobby/wheel/big_wheel_detail.h"
 #include "lobby/wheel/big_wheel_wnd.h"
 #include "lobby/wheel/wheel_awards.h"
@@ -37,7 +39,6 @@ class WheelHost : public IWheelHost {
   int requests = 0;
   std::vector<std::string> prizes;
   int refreshes = 0;
-  int wheelShown = 0;
   int roomShown = 0;
 
   bool RequestSpinWheel() override {
@@ -48,7 +49,6 @@ class WheelHost : public IWheelHost {
   void RequestRefreshInfo() override { ++refreshes; }
   int32_t OwnAreaId() override { return 3; }
   int32_t OwnUserId() override { return 10001; }
-  void ShowWheelPanel() override { ++wheelShown; }
   void ShowRoomPanel() override { ++roomShown; }
 };
 
@@ -130,9 +130,30 @@ class BigWheelTest : public lobby_test::WindowTest {
   TicketHost tickets_;
   Bag bag_;
   LobbyViews views_;
+  WheelModel winners_{views_};
   platform::Window main_;
-  PaintedWheel wheel_{&host_, &tickets_, views_};
+  PaintedWheel wheel_{&host_, &tickets_, views_, winners_};
 };
+
+// The chat's winners reach the core's list while no wheel window exists (they used to be
+// dropped), the player's own win waiting for the pointer as before.
+TEST(WheelModelTest, TheChatsWinnersAreKeptByTheCoreWithoutAWindow) {
+  LobbyCore core;
+  core.session.areaId = 3;
+  core.session.userId = 10001;
+  MsgLsRouletteTextList list{};
+  list.count = 2;
+  list.texts[0] = Winner(7, 1, 0, "小明", "1000金币");
+  list.texts[1] = Winner(8, 1, 60, "小红", "5000金币");
+  chat::OnMSGLSROULETTETEXTLIST(core.chatView, list);
+  chat::OnMSGLSROULETTETEXT(core.chatView, Winner(10001, 1, 120, "我", "1000金币"));
+  ASSERT_EQ(core.views.wheel, nullptr);
+  ASSERT_EQ(core.wheel.Winners().Entries().size(), 2u);
+  EXPECT_EQ(core.wheel.Winners().Entries()[1].userId, 8);
+  EXPECT_EQ(core.wheel.Winners().Pending().userId, 10001) << "listed when the pointer rests";
+  EXPECT_TRUE(core.wheel.TakePending(3, 10001));
+  EXPECT_EQ(core.wheel.Winners().Entries().size(), 3u);
+}
 
 TEST(WheelAwardsTest, ReadsTheSectorsOfConfigLua) {
   const auto awards = LoadWheelAwards(Folder());
@@ -306,10 +327,10 @@ TEST_F(BigWheelTest, TheStartButtonComesBackAfterARefusal) {
 }
 
 TEST_F(BigWheelTest, TheOwnWinIsListedWhenThePointerRestsAndRowsShowNewestFirst) {
-  wheel_.AddWinner(false, Winner(7, 1, 0, "小明", "1000金币"));
-  wheel_.AddWinner(false, Winner(8, 2, 3600 * 20, "小红", "10万金币"));
+  winners_.AddWinner(false, Winner(7, 1, 0, "小明", "1000金币"));
+  winners_.AddWinner(false, Winner(8, 2, 3600 * 20, "小红", "10万金币"));
   wheel_.StartSpin(1);
-  wheel_.AddWinner(true, Winner(10001, 1, 3600 * 10, "我", "1000金币"));
+  winners_.AddWinner(true, Winner(10001, 1, 3600 * 10, "我", "1000金币"));
   EXPECT_EQ(wheel_.Winners().Entries().size(), 2u);
   for (int i = 0; i < 70; ++i)
     Advance(CBigWheelWnd::kTickMs);
@@ -329,10 +350,51 @@ TEST_F(BigWheelTest, TheOwnWinIsListedWhenThePointerRestsAndRowsShowNewestFirst)
 
 TEST_F(BigWheelTest, TheWinnersListKeepsFiveAfterEachAddition) {
   for (int i = 0; i < 8; ++i) {
-    wheel_.AddWinner(false, Winner(100 + i, 1, 1000 + i, "某人", "奖品"));
+    winners_.AddWinner(false, Winner(100 + i, 1, 1000 + i, "某人", "奖品"));
     EXPECT_LE(wheel_.Winners().Entries().size(), 5u);
   }
   EXPECT_EQ(wheel_.Winners().Entries().front().userId, 103) << "the oldest went";
+}
+
+// The winners told while no wheel window exists: the window made afterwards lists and draws
+// them as the window that was open when they came.
+TEST_F(BigWheelTest, AWindowMadeAfterTheWinnersCameShowsThemAsAnOpenOneDoes) {
+  LobbyViews laterViews;
+  WheelModel laterWinners{laterViews};
+  const RouletteText told[] = {Winner(7, 1, 0, "小明", "1000金币"),
+                               Winner(8, 2, 3600 * 20, "小红", "10万金币"),
+                               Winner(9, 1, 3600 * 3, "小刚", "5000金币")};
+  for (const RouletteText& t : told) {
+    winners_.AddWinner(false, t);
+    laterWinners.AddWinner(false, t);
+  }
+  EXPECT_EQ(laterViews.wheel, nullptr);
+  ASSERT_EQ(laterWinners.Winners().Entries().size(), 3u);
+
+  PaintedWheel later{&host_, &tickets_, laterViews, laterWinners};
+  ASSERT_TRUE(later.Create(&main_, Folder()));
+  later.Show(platform::ShowMode::kShowNoActivate);
+  EXPECT_EQ(laterViews.wheel, &later);
+  ASSERT_EQ(later.WinnerRows().size(), 3u);
+  EXPECT_EQ(later.WinnerRows(), wheel_.WinnerRows());
+  EXPECT_EQ(later.WinnerRows()[0], "\"小红\" 抽中 10万金币|15:00:00");
+  // Drawn alike, pixel for pixel; and not as a wheel without winners.
+  LobbyViews blankViews;
+  WheelModel none{blankViews};
+  PaintedWheel blank{&host_, &tickets_, blankViews, none};
+  ASSERT_TRUE(blank.Create(&main_, Folder()));
+  const platform::Surface open = wheel_.Painted(), made = later.Painted(), empty = blank.Painted();
+  const platform::Rect rows = CBigWheelWnd::kWinnersRect;
+  int differing = 0, inked = 0;
+  for (int y = rows.top; y < rows.bottom; ++y)
+    for (int x = rows.left; x < rows.right; ++x) {
+      differing += open.PixelAt(x, y) != made.PixelAt(x, y);
+      inked += made.PixelAt(x, y) != empty.PixelAt(x, y);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(inked, 100) << "the rows are drawn";
+  blank.Destroy();
+  later.Destroy();
 }
 
 TEST_F(BigWheelTest, ThePointerIsDrawnTurnedAboutTheWheelsCentre) {
@@ -377,8 +439,6 @@ TEST_F(BigWheelTest, TicketsComeFromTheBagEachTimeThePanelIsCounted) {
 TEST_F(BigWheelTest, CloseRulesAndTicketExchange) {
   wheel_.OnBtnClick(CBigWheelWnd::kBtnClose);
   EXPECT_EQ(host_.roomShown, 1);
-  wheel_.ShowWheel();
-  EXPECT_EQ(host_.wheelShown, 1);
 
   bool seen = false;
   lobby_test::PressInModal<CBigWheelDetail>(

@@ -92,9 +92,8 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   void Relayout() override {}
   // IWheelView
   void StartSpin(int32_t) override {}
-  void ShowWheel() override {}
   void RefuseSpin() override {}
-  void AddWinner(bool, const RouletteText&) override {}
+  void ShowWinners() override {}
   // IPlayerBaseView
   void ResetInfo() override {}
   void SetInfo(const lobby::CSession&) override {}

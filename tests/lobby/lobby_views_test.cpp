@@ -17,9 +17,8 @@ namespace {
 class Wheel : public lobby::IWheelView {
  public:
   void StartSpin(int32_t) override {}
-  void ShowWheel() override {}
   void RefuseSpin() override {}
-  void AddWinner(bool, const RouletteText&) override {}
+  void ShowWinners() override {}
 };
 
 // A window that sets its port when made and clears it when it goes.

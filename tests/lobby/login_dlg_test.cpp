@@ -183,6 +183,52 @@ TEST_F(LoginDlgTest, ThePictureListHoldsEveryPictureThePanelReads) {
   EXPECT_EQ(Utility::SharedPictureCount(), before);
 }
 
+// Whether the picture cache holds the file `path` (read under that name).
+bool Holds(const std::string& path) {
+  for (const Utility::HeldPicture& p : Utility::HeldPictures())
+    if (p.path == path)
+      return true;
+  return false;
+}
+
+// Hidden (the sign-in hides it for the whole stay in the lobby) the panel holds none of its
+// background, logo and button pictures; shown again (a switch of account, a lost
+// connection) it reads them again and draws as it did.
+TEST_F(LoginDlgTest, AHiddenPanelLetsItsPicturesGoAndDrawsWholeWhenShownAgain) {
+  const std::string folder = scratch_.Program() + "resource/login/";
+  Open("player1", PythonMd5Upper("123456"), {"player1"});
+  dlg_->BtnGroup()->SetBtnState(kLoginBtnLogin, 3);  // as a sent login leaves it
+  dlg_->UpdateNow();
+  const platform::Surface first = dlg_->GetSurface();
+  ASSERT_FALSE(first.IsEmpty());
+  const std::vector<std::string> large = {folder + "bkg.png", folder + "logo.png",
+                                          folder + "btn_login.png", folder + "btn_close.png"};
+  for (const std::string& path : large)
+    EXPECT_TRUE(Holds(path)) << path;
+
+  dlg_->Show(platform::ShowMode::kHide);
+  Pump();
+  for (const std::string& path : large)
+    EXPECT_FALSE(Holds(path)) << path << " held while hidden";
+
+  dlg_->Show(platform::ShowMode::kShow);
+  dlg_->UpdateNow();
+  const platform::Surface again = dlg_->GetSurface();
+  ASSERT_EQ(again.GetSize(), first.GetSize());
+  int differing = 0;
+  for (int y = 0; y < first.Height(); ++y)
+    for (int x = 0; x < first.Width(); ++x)
+      differing += again.PixelAt(x, y) != first.PixelAt(x, y);
+  EXPECT_EQ(differing, 0);
+  for (const std::string& path : large)
+    EXPECT_TRUE(Holds(path)) << path;
+  // And a login from the panel shown again goes out as before.
+  dlg_->ResetLoginButton();
+  PressLogin();
+  ASSERT_EQ(owner_.logins.size(), 1u);
+  EXPECT_EQ(owner_.logins[0].passwordHash, PythonMd5Upper("123456"));
+}
+
 TEST_F(LoginDlgTest, TypedLoginGoesToTheMainWindowAndHidesThePanel) {
   Open();
   Type("player1", "123456");

@@ -28,9 +28,8 @@ class WheelWnd : public controls::CSkinWnd, public IWheelView {
     return CreateChild(main, {0, 0, 120, 80}, 7, "TestWheel");
   }
   void StartSpin(int32_t prize) override { prizes.push_back(prize); }
-  void ShowWheel() override {}
   void RefuseSpin() override {}
-  void AddWinner(bool, const RouletteText&) override {}
+  void ShowWinners() override {}
 
   std::vector<int32_t> prizes;
 

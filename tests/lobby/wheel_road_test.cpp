@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "lobby/chat/chat_handlers.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/room/room_records.h"
 #include "lobby/room/room_wnd.h"
@@ -82,13 +83,29 @@ TEST_F(WheelRoad, ASpinFromTheRoomWindowToThePrizeAndTheGoldItBrings) {
   ASSERT_TRUE(PumpUntil([&] { return Value(PlayerValue::kGold) == gold - 1000; }));
   lobby_test::AnswerBoxes(*dlg_);
 
-  // The room window's wheel class shows the panel in place of the room window.
+  // A winner told by the chat before the wheel window exists: the core keeps the list.
+  EXPECT_EQ(dlg_->BuiltSubWnd(SubWindow::kWheel), nullptr) << "made when first shown";
+  RouletteText told{};
+  told.areaId = 9;
+  told.userId = 77;
+  told.type = 1;
+  std::snprintf(told.name, sizeof told.name, "%s", "小明");
+  std::snprintf(told.prize, sizeof told.prize, "%s", "5000金币");
+  chat::OnMSGLSROULETTETEXT(dlg_->Core().chatView, told);
+
+  // The room window's wheel class makes the panel and shows it in place of the room window.
   CRoomWnd* rooms = dlg_->RoomWnd();
   ASSERT_NE(rooms, nullptr);
+  platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, kLuckyWheelClassId, 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    const controls::CSkinWnd* made = dlg_->BuiltSubWnd(SubWindow::kWheel);
+    return made && made->IsVisible();
+  }));
   CBigWheelWnd* wheel = Wheel();
   ASSERT_NE(wheel, nullptr);
-  platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, kLuckyWheelClassId, 0);
-  ASSERT_TRUE(PumpUntil([&] { return wheel->IsVisible(); }));
+  ASSERT_EQ(wheel->WinnerRows().size(), 1u);
+  EXPECT_EQ(wheel->WinnerRows()[0].rfind("\"小明\" 抽中 5000金币|", 0), 0u)
+      << wheel->WinnerRows()[0];
   EXPECT_FALSE(rooms->IsVisible());
   EXPECT_EQ(wheel->TicketText(), "您的幸运券：1 张");
   EXPECT_EQ(wheel->RectInParent().left, 250);
@@ -161,13 +178,11 @@ TEST_F(WheelSwitchedOffRoad, TheWheelClassLeavesTheRoomWindowShown) {
   ASSERT_NE(rooms, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return rooms->IsVisible(); }));
 
-  // The wheel is built at sign-in whatever the switch: only the switch keeps it hidden.
-  controls::CSkinWnd* wheel = dlg_->SubWnd(SubWindow::kWheel);
-  ASSERT_NE(wheel, nullptr);
+  // The wheel is made when first shown: with the switch off it is never made.
   platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, kLuckyWheelClassId, 0);
   platform::MessageQueue::Current().PumpPending();
   EXPECT_TRUE(rooms->IsVisible());
-  EXPECT_FALSE(wheel->IsVisible());
+  EXPECT_EQ(dlg_->BuiltSubWnd(SubWindow::kWheel), nullptr);
 }
 
 }  // namespace

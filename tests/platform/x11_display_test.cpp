@@ -585,6 +585,80 @@ TEST_F(X11DisplayTest, AHiddenWindowLetsItsSharedImageGoAndShowsTheSamePixelsAga
   EXPECT_EQ(AttachedSegments(), before + 1);
 }
 
+// Whether `address` lies in a shared memory segment this process has attached.
+bool InAttachedSegment(const void* address) {
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("/SYSV") == std::string::npos)
+      continue;
+    const uintptr_t from = std::stoull(line.substr(0, line.find('-')), nullptr, 16);
+    const uintptr_t to = std::stoull(line.substr(line.find('-') + 1), nullptr, 16);
+    if (at >= from && at < to)
+      return true;
+  }
+  return false;
+}
+
+TEST_F(X11DisplayTest, AWindowPaintsIntoItsSharedImageSoItsPictureExistsOnce) {
+  ::Display* keepAlive = XOpenDisplay(xvfb_.Name().c_str());
+  ASSERT_NE(keepAlive, nullptr);
+  for (bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "shared memory" : "connection");
+    display_.reset();
+    display_ = x11::Display::Connect(xvfb_.Name(), shared);
+    ASSERT_NE(display_, nullptr);
+    const int before = AttachedSegments();
+    Rect where = Rect::FromXYWH(40, 30, 420, 320);
+    Gradient w;
+    platform::Window::CreateParams p;
+    p.rect = where;
+    ASSERT_TRUE(w.Create(p));
+    w.Show(ShowMode::kShow);
+    auto shows = [&](const Shot& s) {
+      std::vector<uint32_t> expected;
+      for (int y = 0; y < where.Height(); ++y)
+        for (int x = 0; x < where.Width(); ++x)
+          expected.push_back(w.GetSurface().PixelAt(x, y) & 0xFFFFFF);
+      return ScreenWords(s, where) == expected;
+    };
+    ASSERT_TRUE(Until(shows));
+    // Shared: the surface the window paints into is the image the server reads, and no
+    // other copy of it is kept; over the connection the surface is the window's own.
+    EXPECT_EQ(InAttachedSegment(w.GetSurface().Pixels()), shared);
+    EXPECT_EQ(w.GetSurface().Memory() != nullptr, shared);
+    EXPECT_EQ(AttachedSegments(), before + (shared ? 1 : 0));
+
+    // Painted again and again, with no look at the screen in between: each paint waits for
+    // the server's read of the one before, and the last one shows whole.
+    for (int i = 0; i < 5; ++i) {
+      w.inverted = !w.inverted;
+      w.InvalidateAll(false);
+      MessageQueue::Current().PumpPending();
+      display_->SyncNow();
+    }
+    ASSERT_TRUE(Until(shows));
+    // A small change goes over the connection from the same pixels.
+    w.inverted = !w.inverted;
+    w.Invalidate(Rect{100, 100, 140, 120}, false);
+    ASSERT_TRUE(Until(shows));
+
+    // A larger window: its surface moves into a new image; the old one is let go.
+    where = Rect::FromXYWH(40, 30, 500, 360);
+    w.Move(where);
+    ASSERT_TRUE(Until(shows));
+    EXPECT_EQ(InAttachedSegment(w.GetSurface().Pixels()), shared);
+    EXPECT_EQ(AttachedSegments(), before + (shared ? 1 : 0));
+
+    w.Destroy();
+    display_->SyncNow();
+    EXPECT_EQ(AttachedSegments(), before);
+  }
+  display_.reset();
+  display_ = x11::Display::Connect(xvfb_.Name());
+  XCloseDisplay(keepAlive);
+}
+
 // A window that takes the next of its colours on every tick of a 20 ms timer and ends the
 // loop after the last one.
 class Ticking : public platform::Window {

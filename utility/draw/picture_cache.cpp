@@ -23,6 +23,7 @@ using ContentKey = std::pair<size_t, uint64_t>;  // size, hash of the bytes
 struct Cache {
   std::mutex lock;
   std::map<ContentKey, std::weak_ptr<const Picture>> pictures;
+  std::map<ContentKey, std::string> names;  // the path each was first read from
   // The pictures being decoded now: whoever asks for one of them meanwhile (a window taking
   // what a read-ahead is decoding) waits for that decoding rather than decoding the same
   // bytes a second time.
@@ -82,8 +83,14 @@ SharedPicture LoadSharedPicture(std::string_view gbkPath) {
   cache.decoding.erase(key);
   if (picture) {
     for (auto it = cache.pictures.begin(); it != cache.pictures.end();)
-      it = it->second.expired() ? cache.pictures.erase(it) : std::next(it);
+      if (it->second.expired()) {
+        cache.names.erase(it->first);
+        it = cache.pictures.erase(it);
+      } else {
+        ++it;
+      }
     cache.pictures[key] = picture;
+    cache.names[key] = std::string(gbkPath);
   }
   decoded.set_value(picture);
   return picture;
@@ -99,6 +106,16 @@ size_t SharedPictureCount() {
   size_t held = 0;
   for (const auto& [key, picture] : cache.pictures)
     held += !picture.expired();
+  return held;
+}
+
+std::vector<HeldPicture> HeldPictures() {
+  Cache& cache = TheCache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  std::vector<HeldPicture> held;
+  for (const auto& [key, weak] : cache.pictures)
+    if (SharedPicture picture = weak.lock())
+      held.push_back({cache.names[key], picture->Width(), picture->Height()});
   return held;
 }
 

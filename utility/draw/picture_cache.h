@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "utility/draw/picture.h"
 
@@ -24,5 +26,14 @@ SharedPicture LoadSharedPicture(std::string_view gbkPath);
 
 // How many distinct pictures are held now.
 size_t SharedPictureCount();
+
+// The pictures held now, each under the path it was first read from (to see where the
+// memory lies).
+struct HeldPicture {
+  std::string path;
+  int width = 0;
+  int height = 0;
+};
+std::vector<HeldPicture> HeldPictures();
 
 }  // namespace Utility
