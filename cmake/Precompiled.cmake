@@ -6,7 +6,12 @@
 # keeps its symbols visible, builds its own. The system headers of the platform's own
 # libraries (cairo, pango, X11, GTK) stay out: a handful of files include them, and their
 # macros (None, Bool, TRUE, MIN) must not reach the rest.
-option(GAMECENTRE_PCH "Compile the common C++ library headers once" ON)
+#
+# Off until a whole build with it has been seen free of g++ 12's false -Warray-bounds inside
+# char_traits.h (which -Werror turns into a failed build): two such lines are rewritten
+# (lobby/mail/mail_store.cpp, lobby/room/game_program_start.cpp), the rest of the tree is
+# not yet checked. docs/benchmarks.md, Build, has what it saves.
+option(GAMECENTRE_PCH "Compile the common C++ library headers once" OFF)
 
 set(GC_STD_PCH_HEADERS
   <algorithm> <array> <atomic> <chrono> <condition_variable> <cstddef> <cstdint> <cstdio>
