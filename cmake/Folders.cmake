@@ -8,6 +8,11 @@ function(folder_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    # A library that links nothing (protocol/) lacks the platform layer's definitions that
+    # the shared precompiled header was made with.
+    if(ARG_DEPS)
+      use_std_pch(${target})
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

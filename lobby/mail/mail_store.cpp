@@ -92,7 +92,13 @@ std::string MailReaderPage(std::string_view bodyFile) {
     if (next != std::string_view::npos && body[next] == '>')
       return std::string(bodyFile);
   }
-  return std::string(prefix) + "\">" + std::string(body);
+  // Appended to one string made to size: g++ 12 sees the temporaries of `a + "..." + b`
+  // through char_traits' copy and warns falsely (-Warray-bounds) where the C++ library's
+  // headers come precompiled.
+  std::string page;
+  page.reserve(prefix.size() + 2 + body.size());
+  page.append(prefix).append("\">").append(body);
+  return page;
 }
 
 std::string MailIndexValue(const std::vector<int32_t>& ids) {

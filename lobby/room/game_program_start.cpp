@@ -1,5 +1,8 @@
 #include "lobby/room/game_program_start.h"
 
+#include <string>
+#include <utility>
+
 #include "games/sdk/exe_game_msg.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -16,9 +19,13 @@ std::optional<GameProgramLaunch> BuildGameProgramLaunch(const std::string& progr
     return std::nullopt;
   GameProgramLaunch launch;
   launch.program = programFolder + "games/" + gameKey + "/" + gameKey;
-  launch.args = {std::string(kExeGameStartMarker) + "#" + srvinfo + "#" +
-                     std::to_string(static_cast<int64_t>(roomWindow)),
-                 "--lobby", std::to_string(static_cast<int64_t>(mainWindow))};
+  // Appended to one string: g++ 12 sees the temporaries of `a + "#" + b` through
+  // char_traits' copy and warns falsely (-Warray-bounds) where the C++ library's headers come
+  // precompiled.
+  std::string start = kExeGameStartMarker;
+  start.append("#").append(srvinfo).append("#").append(
+      std::to_string(static_cast<int64_t>(roomWindow)));
+  launch.args = {std::move(start), "--lobby", std::to_string(static_cast<int64_t>(mainWindow))};
   return launch;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gfx/gif_animation.h"
+#include "platform/gfx/jpeg_library.h"
 #include "platform/gfx/picture_decoders.h"
 
 namespace platform {
@@ -36,30 +37,33 @@ void JpegSilence(j_common_ptr, int) {}
 
 // Kept free of C++ objects with destructors between setjmp and the longjmp that may follow.
 bool DecodeJpegInto(const uint8_t* data, size_t size, Surface* pixels) {
+  const JpegLibrary* const jpeg = LoadJpegLibrary();
+  if (!jpeg)
+    return false;
   jpeg_decompress_struct info;
   JpegError err;
-  info.err = jpeg_std_error(&err.mgr);
+  info.err = jpeg->stdError(&err.mgr);
   err.mgr.error_exit = JpegErrorExit;
   err.mgr.emit_message = JpegSilence;
   std::vector<uint8_t>* row = new std::vector<uint8_t>;
   if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&info);
+    jpeg->destroyDecompress(&info);
     delete row;
     return false;
   }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-  jpeg_read_header(&info, TRUE);
+  jpeg->createDecompress(&info, JPEG_LIB_VERSION, sizeof(info));
+  jpeg->memSrc(&info, data, static_cast<unsigned long>(size));
+  jpeg->readHeader(&info, TRUE);
   if (!SizeOk(info.image_width, info.image_height)) {
-    jpeg_destroy_decompress(&info);
+    jpeg->destroyDecompress(&info);
     delete row;
     return false;
   }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-  jpeg_start_decompress(&info);
+  jpeg->startDecompress(&info);
   if (!SizeOk(info.output_width, info.output_height)) {
-    jpeg_destroy_decompress(&info);
+    jpeg->destroyDecompress(&info);
     delete row;
     return false;
   }
@@ -68,7 +72,7 @@ bool DecodeJpegInto(const uint8_t* data, size_t size, Surface* pixels) {
   while (info.output_scanline < info.output_height) {
     const int y = int(info.output_scanline);
     JSAMPROW target = cmyk ? row->data() : reinterpret_cast<JSAMPROW>(pixels->Row(y));
-    jpeg_read_scanlines(&info, &target, 1);
+    jpeg->readScanlines(&info, &target, 1);
     if (cmyk) {
       // Adobe writes CMYK inverted: each byte is 255 - ink, so colour = byte * K / 255.
       uint32_t* out = pixels->Row(y);
@@ -79,8 +83,8 @@ bool DecodeJpegInto(const uint8_t* data, size_t size, Surface* pixels) {
       }
     }
   }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
+  jpeg->finishDecompress(&info);
+  jpeg->destroyDecompress(&info);
   delete row;
   return true;
 }
@@ -400,31 +404,34 @@ bool WritePngStream(FILE* file, const Surface& surface) {
 namespace {
 
 bool EncodeJpeg(FILE* file, const Surface& surface, int quality) {
+  const JpegLibrary* const jpeg = LoadJpegLibrary();
+  if (!jpeg)
+    return false;
   jpeg_compress_struct info;
   JpegError err;
-  info.err = jpeg_std_error(&err.mgr);
+  info.err = jpeg->stdError(&err.mgr);
   err.mgr.error_exit = JpegErrorExit;
   err.mgr.emit_message = JpegSilence;
   if (setjmp(err.jump)) {
-    jpeg_destroy_compress(&info);
+    jpeg->destroyCompress(&info);
     return false;
   }
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, file);
+  jpeg->createCompress(&info, JPEG_LIB_VERSION, sizeof(info));
+  jpeg->stdioDest(&info, file);
   info.image_width = JDIMENSION(surface.Width());
   info.image_height = JDIMENSION(surface.Height());
   info.input_components = 4;
   info.in_color_space = JCS_EXT_BGRX;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality < 1 ? 1 : quality > 100 ? 100 : quality, TRUE);
-  jpeg_start_compress(&info, TRUE);
+  jpeg->setDefaults(&info);
+  jpeg->setQuality(&info, quality < 1 ? 1 : quality > 100 ? 100 : quality, TRUE);
+  jpeg->startCompress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row =
         reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(surface.Row(int(info.next_scanline))));
-    jpeg_write_scanlines(&info, &row, 1);
+    jpeg->writeScanlines(&info, &row, 1);
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
+  jpeg->finishCompress(&info);
+  jpeg->destroyCompress(&info);
   return true;
 }
 

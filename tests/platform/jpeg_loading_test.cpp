@@ -1,0 +1,130 @@
+// libjpeg is loaded by the first JPEG picture read or written, not with the program: a start
+// whose login panel shows no JPEG never maps it. Without it, no JPEG is read or written, and
+// the standard error names the library once.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx_test_png.h"
+#include "platform/gfx/jpeg_library.h"
+#include "platform/gfx/picture_file.h"
+#include "tests/support/child_probe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::LibraryMapped;
+
+// Where the test hands its scratch folder to the probe in the child.
+constexpr char kFolderVariable[] = "JPEG_LOADING_FOLDER";
+
+// A scratch folder of the test's own, given to the probe child through the environment.
+struct Scratch {
+  std::string dir;
+  Scratch() {
+    char tmpl[] = "/tmp/jpeg_loading_XXXXXX";
+    dir = mkdtemp(tmpl);
+    setenv(kFolderVariable, dir.c_str(), 1);
+  }
+  ~Scratch() {
+    unsetenv(kFolderVariable);
+    fs::remove_all(dir);
+  }
+};
+
+std::string ProbeFolder() {
+  const char* dir = std::getenv(kFolderVariable);
+  return dir ? dir : "";
+}
+
+// A 16 x 8 picture of one opaque colour.
+platform::Surface Flat() {
+  platform::Surface s(16, 8);
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x)
+      s.SetPixel(x, y, platform::Argb(255, 200, 40, 90));
+  return s;
+}
+
+bool Near(int a, int b) {
+  return a - b <= 6 && b - a <= 6;
+}
+
+// Run only in the fresh child that the test below starts: no picture was read or written
+// there. Passes when libjpeg is not mapped at first, still not after a PNG is decoded, and
+// is after a JPEG is written; the JPEG then reads back with its size and colour.
+TEST(JpegLoading, Probe) {
+  if (!testsupport::InProbeChild("JpegLoading.Probe"))
+    GTEST_SKIP() << "runs in the child of NotLoadedUntilTheFirstJpegPicture";
+  const bool atStart = LibraryMapped("/libjpeg.so");
+  const std::vector<uint8_t> png = gfx_test::EncodePng(1, 1, {{1, 2, 3, 255}}, false);
+  platform::DecodedPicture other;
+  const bool pngDecoded = platform::DecodePicture(png.data(), png.size(), &other);
+  const bool afterPng = LibraryMapped("/libjpeg.so");
+  const std::string path = ProbeFolder() + "/flat.jpg";
+  const bool written = platform::WriteJpegFile(path, Flat(), 95);
+  const bool afterJpeg = LibraryMapped("/libjpeg.so");
+  platform::DecodedPicture read;
+  bool readBack = platform::ReadPictureFile(path, &read) && read.pixels.Width() == 16 &&
+                  read.pixels.Height() == 8;
+  if (readBack) {
+    const uint32_t p = read.pixels.PixelAt(7, 3);
+    readBack = platform::AlphaOf(p) == 255 && Near(platform::RedOfArgb(p), 200) &&
+               Near(platform::GreenOfArgb(p), 40) && Near(platform::BlueOfArgb(p), 90);
+  }
+  testsupport::EndProbe(!atStart && pngDecoded && !afterPng && written && afterJpeg && readBack);
+}
+
+TEST(JpegLoading, NotLoadedUntilTheFirstJpegPicture) {
+  Scratch scratch;
+  EXPECT_EQ(testsupport::RunProbe("JpegLoading.Probe"),
+            std::optional<int>(testsupport::kProbePassed));
+}
+
+// Run only in the child of the test below, with libjpeg named as a file that does not
+// exist: the JPEG the test wrote reads as no picture, twice; writing one fails and leaves
+// no file; a PNG still decodes; the standard error names the library once.
+TEST(JpegLoading, MissingProbe) {
+  if (!testsupport::InProbeChild("JpegLoading.MissingProbe"))
+    GTEST_SKIP() << "runs in the child of AMissingJpegLibraryIsNamedAndReadsNoPicture";
+  const std::string folder = ProbeFolder();
+  const std::string errors = folder + "/stderr.txt";
+  if (!std::freopen(errors.c_str(), "w", stderr))
+    testsupport::EndProbe(false);
+  platform::decoders::SetJpegLibraryNameForTesting("/nonexistent/libjpeg.so.62");
+  platform::DecodedPicture picture;
+  const bool readFirst = platform::ReadPictureFile(folder + "/given.jpg", &picture);
+  const bool readAgain = platform::ReadPictureFile(folder + "/given.jpg", &picture);
+  const std::string written = folder + "/written.jpg";
+  const bool wrote = platform::WriteJpegFile(written, Flat(), 90);
+  const std::vector<uint8_t> png = gfx_test::EncodePng(1, 1, {{1, 2, 3, 255}}, false);
+  const bool pngDecoded = platform::DecodePicture(png.data(), png.size(), &picture);
+  std::fflush(stderr);
+  std::ifstream in(errors);
+  const std::string said{std::istreambuf_iterator<char>(in), {}};
+  const std::string line =
+      "/nonexistent/libjpeg.so.62 cannot be opened: JPEG pictures are neither read nor "
+      "written\n";
+  testsupport::EndProbe(!readFirst && !readAgain && !wrote && !fs::exists(written) && pngDecoded &&
+                        said == line);
+}
+
+TEST(JpegLoading, AMissingJpegLibraryIsNamedAndReadsNoPicture) {
+  Scratch scratch;
+  // Written here, where libjpeg loads, for the child to read without it.
+  ASSERT_TRUE(platform::WriteJpegFile(scratch.dir + "/given.jpg", Flat(), 90));
+  platform::DecodedPicture picture;
+  ASSERT_TRUE(platform::ReadPictureFile(scratch.dir + "/given.jpg", &picture));
+  EXPECT_EQ(testsupport::RunProbe("JpegLoading.MissingProbe"),
+            std::optional<int>(testsupport::kProbePassed));
+}
+
+}  // namespace
