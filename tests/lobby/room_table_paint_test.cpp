@@ -18,15 +18,21 @@ using lobby::CTableModel;
 using lobby::CTableRenderer;
 
 // A skin folder "skin/room/" with its heads two levels up, and the room folder of a game.
-struct RoomPictures {
+struct RoomFolders {
   ScratchDir dir;
   std::string skin, room;
-  RoomPictures() {
+  RoomFolders() {
     std::filesystem::create_directories(dir.Path("skin/room"));
     std::filesystem::create_directories(dir.Path("head"));
     std::filesystem::create_directories(dir.Path("games/sample/room"));
     skin = dir.Folder() + "skin/room/";
     room = dir.Folder() + "games/sample/room/";
+  }
+};
+
+// The room's pictures in those folders.
+struct RoomPictures : RoomFolders {
+  RoomPictures() {
     for (int i = 0; i < 4; ++i)
       WriteGrid(dir.Path("head/" + std::to_string(i) + ".png"), 36, 36, 1, 1, 4 + i);
     WriteGrid(skin + "vip.png", 14, 10, 1, 1, 6);
@@ -146,15 +152,8 @@ void WriteTranslucentGrid(const std::string& path, int cellW, int cellH, int col
 
 // A room whose pictures are see-through at their edges and whose chairs stand close: the
 // chairs overlap each other and the caption, and the nicknames reach over other chairs.
-struct CrowdedRoomPictures {
-  ScratchDir dir;
-  std::string skin, room;
+struct CrowdedRoomPictures : RoomFolders {
   CrowdedRoomPictures() {
-    std::filesystem::create_directories(dir.Path("skin/room"));
-    std::filesystem::create_directories(dir.Path("head"));
-    std::filesystem::create_directories(dir.Path("games/sample/room"));
-    skin = dir.Folder() + "skin/room/";
-    room = dir.Folder() + "games/sample/room/";
     for (int i = 0; i < 4; ++i)
       WriteTranslucentGrid(dir.Path("head/" + std::to_string(i) + ".png"), 60, 60, 1, 1, 4 + i);
     WriteTranslucentGrid(skin + "vip.png", 22, 14, 1, 1, 8);

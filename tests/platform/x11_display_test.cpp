@@ -503,6 +503,17 @@ std::vector<uint32_t> ScreenWords(const Shot& shot, const Rect& area) {
   return words;
 }
 
+// Whether the screen shows the window at `where` as its surface holds it.
+std::function<bool(const Shot&)> ShowsItsSurface(const platform::Window& w, const Rect& where) {
+  return [&w, where](const Shot& s) {
+    std::vector<uint32_t> expected;
+    for (int y = 0; y < where.Height(); ++y)
+      for (int x = 0; x < where.Width(); ++x)
+        expected.push_back(w.GetSurface().PixelAt(x, y) & 0xFFFFFF);
+    return ScreenWords(s, where) == expected;
+  };
+}
+
 TEST_F(X11DisplayTest, SharedMemoryAndTheConnectionPresentTheSamePixels) {
   // Both larger than what goes over the connection even with shared memory.
   const Rect where = Rect::FromXYWH(50, 40, 420, 320);
@@ -521,13 +532,7 @@ TEST_F(X11DisplayTest, SharedMemoryAndTheConnectionPresentTheSamePixels) {
     p.rect = where;
     ASSERT_TRUE(w.Create(p));
     w.Show(ShowMode::kShow);
-    auto shows = [&](const Shot& s) {
-      std::vector<uint32_t> expected;
-      for (int y = 0; y < where.Height(); ++y)
-        for (int x = 0; x < where.Width(); ++x)
-          expected.push_back(w.GetSurface().PixelAt(x, y) & 0xFFFFFF);
-      return ScreenWords(s, where) == expected;
-    };
+    auto shows = ShowsItsSurface(w, where);
     ASSERT_TRUE(Until(shows));
     EXPECT_EQ(display_->PresentsThroughSharedMemory(), shared);
     // Part of the window painted again: only that part is presented, and it shows.
@@ -615,13 +620,7 @@ TEST_F(X11DisplayTest, AWindowPaintsIntoItsSharedImageSoItsPictureExistsOnce) {
     p.rect = where;
     ASSERT_TRUE(w.Create(p));
     w.Show(ShowMode::kShow);
-    auto shows = [&](const Shot& s) {
-      std::vector<uint32_t> expected;
-      for (int y = 0; y < where.Height(); ++y)
-        for (int x = 0; x < where.Width(); ++x)
-          expected.push_back(w.GetSurface().PixelAt(x, y) & 0xFFFFFF);
-      return ScreenWords(s, where) == expected;
-    };
+    auto shows = ShowsItsSurface(w, where);
     ASSERT_TRUE(Until(shows));
     // Shared: the surface the window paints into is the image the server reads, and no
     // other copy of it is kept; over the connection the surface is the window's own.
