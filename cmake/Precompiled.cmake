@@ -8,9 +8,9 @@
 # macros (None, Bool, TRUE, MIN) must not reach the rest.
 #
 # Off until a whole build with it has been seen free of g++ 12's false -Warray-bounds inside
-# char_traits.h (which -Werror turns into a failed build): two such lines are rewritten
-# (lobby/mail/mail_store.cpp, lobby/room/game_program_start.cpp), the rest of the tree is
-# not yet checked. docs/benchmarks.md, Build, has what it saves.
+# char_traits.h (which -Werror turns into a failed build): the strings it was seen on are
+# built by appending (lobby/mail/mail_store.cpp, lobby/room/game_program_start.cpp,
+# companions/file_info.cpp, lobby/sign_in/package_apply.cpp); a whole build with it is owed. docs/benchmarks.md, Build, has what it saves.
 option(GAMECENTRE_PCH "Compile the common C++ library headers once" OFF)
 
 set(GC_STD_PCH_HEADERS

@@ -48,7 +48,8 @@ bool UpdateFileInfo(const std::string& path, const std::string& gameFolder, File
     lines[1] = "创建时间: ";
     lines[2] = "大小: ";
   }
-  lines[3] = std::string("公司: ") + kCompanyName;
+  lines[3] = "公司: ";
+  lines[3] += kCompanyName;
   switch (KindOfFileName(name)) {
     case SaveFileKind::kRecording:
       SetRecordingLines(path, lines);

@@ -163,9 +163,14 @@ bool PlanPackageMoves(const std::string& programFolder, std::vector<PackageMove>
 }
 
 bool WritePackageJournal(const std::string& programFolder, const std::vector<PackageMove>& moves) {
-  std::string text = std::string(kJournalHeader) + "\n";
-  for (const PackageMove& move : moves)
-    text += move.from + "\t" + move.to + "\n";
+  std::string text = kJournalHeader;
+  text += '\n';
+  for (const PackageMove& move : moves) {
+    text += move.from;
+    text += '\t';
+    text += move.to;
+    text += '\n';
+  }
   // On the disk in this order: the staged files, then the journal that moves them, so that
   // a power cut never leaves a journal pointing at files the disk does not hold whole.
   if (!platform::SyncFileSystemOf(programFolder))
