@@ -137,6 +137,16 @@ bool CTableRenderer::TablesAlike(const CTableModel& model) const {
   return true;
 }
 
+void CTableRenderer::DrawTableBody(DeviceContext& dc, const CTableModel& model,
+                                   const TableCell& t) const {
+  dc.FillRect(t.cell, colours_.background);
+  const Size frame = model.TableFrame();
+  const int status = std::clamp(t.status, 0, 2);
+  Draw(dc, table_, {status * frame.width, 0, (status + 1) * frame.width, frame.height}, t.table);
+  if (t.locked && lock_)
+    Draw(dc, lock_, lock_->Bounds(), LockRect(t, lock_));
+}
+
 const CTableRenderer::EmptyTable& CTableRenderer::EmptyTableOf(const CTableModel& model,
                                                                const TableCell& t) const {
   const int status = std::clamp(t.status, 0, 2);
@@ -150,11 +160,7 @@ const CTableRenderer::EmptyTable& CTableRenderer::EmptyTableOf(const CTableModel
   {
     DeviceContext dc(e.withoutChairs);
     dc.SetViewportOrigin(at);
-    dc.FillRect(t.cell, colours_.background);
-    const Size frame = model.TableFrame();
-    Draw(dc, table_, {status * frame.width, 0, (status + 1) * frame.width, frame.height}, t.table);
-    if (t.locked && lock_)
-      Draw(dc, lock_, lock_->Bounds(), LockRect(t, lock_));
+    DrawTableBody(dc, model, t);
   }
   e.withChairs = e.withoutChairs;
   DeviceContext dc(e.withChairs);
@@ -286,12 +292,7 @@ void CTableRenderer::DrawSeatTable(DeviceContext& dc, const CTableModel& model,
       dc.DrawSurface(empty->withoutChairs, r.Translated(-t.cell.left, -t.cell.top), r.TopLeft(),
                      255, platform::BlitMode::kCopy);
   } else {
-    dc.FillRect(t.cell, colours_.background);
-    const Size frame = model.TableFrame();
-    const int status = std::clamp(t.status, 0, 2);
-    Draw(dc, table_, {status * frame.width, 0, (status + 1) * frame.width, frame.height}, t.table);
-    if (t.locked && lock_)
-      Draw(dc, lock_, lock_->Bounds(), LockRect(t, lock_));
+    DrawTableBody(dc, model, t);
   }
   if (!t.caption.empty())
     Utility::DrawOutlinedText(dc, fonts_.caption, platform::kTextCenter, t.caption,

@@ -57,7 +57,12 @@ class CTableRenderer {
  public:
   static constexpr int kWaitFrames = 12;
 
-  void SetColours(const TableColours& colours) { colours_ = colours; }
+  // The composed empty tables hold the background colour: they are made again.
+  void SetColours(const TableColours& colours) {
+    colours_ = colours;
+    for (EmptyTable& e : emptyTables_)
+      e = EmptyTable{};
+  }
   const TableColours& Colours() const { return colours_; }
   void SetFonts(TableFonts fonts) { fonts_ = std::move(fonts); }
   const TableFonts& Fonts() const { return fonts_; }
@@ -109,6 +114,9 @@ class CTableRenderer {
   };
   // Every table's cell holds its table, lock and chairs at the same places, all inside it.
   bool TablesAlike(const CTableModel& model) const;
+  // The cell's background, its table in its status frame and its lock.
+  void DrawTableBody(platform::DeviceContext& dc, const CTableModel& model,
+                     const TableCell& t) const;
   const EmptyTable& EmptyTableOf(const CTableModel& model, const TableCell& t) const;
   const platform::Surface* ScaledHead(int32_t head, platform::Size size) const;
   void DrawSeatTable(platform::DeviceContext& dc, const CTableModel& model, int32_t table) const;
