@@ -3,6 +3,7 @@
 // cairo's ARGB32), rows `Stride()` bytes apart. Knows nothing of windows.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -13,9 +14,6 @@
 
 namespace platform {
 
-// An allocator whose elements start with no value of their own unless one is given: a
-// vector that grows by resize() leaves the new pixels as they are, for a writer that sets
-// every one of them.
 // Memory outside a surface that its pixels may live in: a segment shared with the display
 // server, which reads it after the surface was painted, so that the window's picture exists
 // once. Held as long as a surface points into it.
@@ -28,6 +26,9 @@ class SurfaceMemory {
   virtual void BeforeWrite() = 0;
 };
 
+// An allocator whose elements start with no value of their own unless one is given: a
+// vector that grows by resize() leaves the new pixels as they are, for a writer that sets
+// every one of them.
 template <typename T>
 struct UnfilledAllocator : std::allocator<T> {
   template <typename U>
@@ -151,9 +152,7 @@ class Surface {
     Touch();
   }
   void Fill(uint32_t argb) {
-    uint32_t* words = Data();
-    for (size_t i = 0, n = Count(); i < n; ++i)
-      words[i] = argb;
+    std::fill_n(Data(), Count(), argb);
     Touch();
   }
 
@@ -161,9 +160,7 @@ class Surface {
   // live from now on, and lets the surface's own go; until a resize.
   void MoveInto(std::shared_ptr<SurfaceMemory> memory) {
     uint32_t* words = memory->Words();
-    const uint32_t* from = Data();
-    for (size_t i = 0, n = Count(); i < n; ++i)
-      words[i] = from[i];
+    std::copy_n(Data(), Count(), words);
     memory_ = std::move(memory);
     external_ = words;
     std::vector<uint32_t, UnfilledAllocator<uint32_t>>().swap(pixels_);
