@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -226,11 +228,12 @@ struct SharedImage : SurfaceMemory {
     if (!busy || !dpy)
       return;
     if (static_cast<long>(XLastKnownRequestProcessed(dpy) - lastPut) < 0)
-      XSync(dpy, False);
+      roundTrip();
     busy = false;
   }
 
-  ::Display* dpy = nullptr;  // while the server has it attached
+  ::Display* dpy = nullptr;         // while the server has it attached
+  std::function<void()> roundTrip;  // the connection's, set with dpy
   XShmSegmentInfo shm{};
   XImage* image = nullptr;
   bool busy = false;          // the server may still read it
@@ -515,14 +518,14 @@ struct Display::Impl {
     stop.data.u32 = 1;
     if (epoll_ctl(poller, EPOLL_CTL_ADD, xfd, &server) == 0 &&
         epoll_ctl(poller, EPOLL_CTL_ADD, stopPipe[0], &stop) == 0) {
-      while (WatchOnce(poller, pumpHandle)) {
+      while (WatchOnce(poller, xfd, pumpHandle)) {
       }
     }
     close(poller);
   }
 
   // One wait of the watcher; false when it ends.
-  bool WatchOnce(int poller, WindowHandle pumpHandle) {
+  bool WatchOnce(int poller, int xfd, WindowHandle pumpHandle) {
     epoll_event events[2];
     const int n = epoll_wait(poller, events, 2, -1);
     if (n < 0)
@@ -538,12 +541,34 @@ struct Display::Impl {
       missedWake = true;
       return true;
     }
+    // Nothing left to read: the user-interface thread took the bytes itself (a round trip,
+    // or its drain while this thread waited for the processor) and handles what they hold
+    // before it sleeps.
+    int unread = 0;
+    if (ioctl(xfd, FIONREAD, &unread) == 0 && unread == 0)
+      return true;
     if (wakePending)
       return true;
     wakePending = true;
     lock.unlock();
     wakes.fetch_add(1, std::memory_order_relaxed);
     return PostMessage(pumpHandle, kWakeMessage);
+  }
+
+  // A round trip of the user-interface thread's own: the reply is its to read, so the
+  // watcher does not wake it for those bytes (what else came is read before it sleeps).
+  void RoundTrip() {
+    bool wasReading;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      wasReading = reading;
+      reading = true;
+    }
+    XSync(dpy, False);
+    if (!wasReading) {
+      std::lock_guard<std::mutex> lock(mutex);
+      reading = false;
+    }
   }
 
   void SyncNow() {
@@ -659,6 +684,7 @@ struct Display::Impl {
     shmApi.detach(dpy, &s.shared->shm);
     XSync(dpy, False);
     s.shared->dpy = nullptr;
+    s.shared->roundTrip = nullptr;
     s.shared.reset();
   }
 
@@ -703,6 +729,7 @@ struct Display::Impl {
     if (g_attachFailed)
       return GiveUpShm();
     shared->dpy = dpy;
+    shared->roundTrip = [this] { RoundTrip(); };
     w.MoveSurfaceInto(shared);
     if (surface.Memory() != shared.get()) {
       ReleaseShmOf(shared);
@@ -716,6 +743,7 @@ struct Display::Impl {
     shmApi.detach(dpy, &shared->shm);
     XSync(dpy, False);
     shared->dpy = nullptr;
+    shared->roundTrip = nullptr;
   }
 
   bool GiveUpShm() {

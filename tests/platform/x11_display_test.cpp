@@ -524,6 +524,7 @@ TEST_F(X11DisplayTest, SharedMemoryAndTheConnectionPresentTheSamePixels) {
   ASSERT_NE(keepAlive, nullptr);
   for (bool shared : {true, false}) {
     SCOPED_TRACE(shared ? "shared memory" : "connection");
+    display_.reset();  // one display at a time: the one let go takes its hooks with it
     display_ = x11::Display::Connect(xvfb_.Name(), shared);
     ASSERT_NE(display_, nullptr);
     EXPECT_EQ(display_->PresentsThroughSharedMemory(), shared);
@@ -697,6 +698,7 @@ TEST_F(X11DisplayTest, AWindowUpdatedByATimerWakesTheProgramOnlyForTheTimer) {
                {"connection", false, {420, 200}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    display_.reset();  // one display at a time: the one let go takes its hooks with it
     display_ = x11::Display::Connect(xvfb_.Name(), c.shared);
     ASSERT_NE(display_, nullptr);
     std::vector<ColorRef> colors;
