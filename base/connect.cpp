@@ -352,27 +352,53 @@ void CConnect::OnReadReady() {
 
 void CConnect::ReadAndHandOver() {
   char* const buffer = manager_->ReadBuffer(Lane());
-  const int kept = msgEnd_ - msgStart_;
+  // The unconsumed bytes are buffer[0, kept) from here on.
+  int kept = msgEnd_ - msgStart_;
   if (kept > 0)
     memcpy(buffer, msgBuffer_ + msgStart_, size_t(kept));
-  int err = 0;
-  long n = platform::net::Receive(fd_, buffer + kept, size_t(kReadSize - kept), &err);
-  if (n < 0 && err == EAGAIN)
-    return;  // what was kept stays where it is
-  if (n <= 0) {
-    CAutoLock guard(lock_);
-    if (status_ != kClosed)
-      MarkClosedLocked(PT_CLOSE_PASSIVE);
-    return;
+  for (int reads = 1;; ++reads) {
+    const size_t room = size_t(kLaneReadSize - kept);
+    int err = 0;
+    const long n = platform::net::Receive(fd_, buffer + kept, room, &err);
+    if (n <= 0) {
+      // The start of a message still arriving waits with the connection for the rest.
+      KeepUnconsumed(buffer, kept);
+      if (n < 0 && err == EAGAIN)
+        return;
+      CAutoLock guard(lock_);
+      if (status_ != kClosed)
+        MarkClosedLocked(PT_CLOSE_PASSIVE);
+      return;
+    }
+    int start = 0;
+    const int end = kept + int(n);
+    HandOver(buffer, &start, end);
+    kept = end - start;
+    // A read that filled the buffer leaves more in the kernel, most likely: it is read at
+    // once, behind the answers to this one, instead of after another readiness wait. A
+    // short read emptied the socket. A few reads a turn, so that the lane's other
+    // connections are not kept waiting by one busy peer.
+    if (size_t(n) < room || reads == kReadsPerTurn || !MayReadOn()) {
+      KeepUnconsumed(buffer + start, kept);
+      return;
+    }
+    Dispatcher()->FlushPending();
+    if (kept > 0)
+      memmove(buffer, buffer + start, size_t(kept));
   }
-  int start = 0;
-  const int end = kept + int(n);
-  HandOver(buffer, &start, end);
-  // The start of a message still arriving waits with the connection for the rest.
+}
+
+void CConnect::KeepUnconsumed(const char* bytes, int n) {
   msgStart_ = 0;
-  msgEnd_ = end - start;
-  if (msgEnd_ > 0)
-    memcpy(msgBuffer_, buffer + start, size_t(msgEnd_));
+  msgEnd_ = n;
+  if (n > 0)
+    memcpy(msgBuffer_, bytes, size_t(n));
+}
+
+bool CConnect::MayReadOn() const {
+  const int status = status_.load(std::memory_order_acquire);
+  return MayDeliver() && callback_ && status != kClosed &&
+         !finished_.load(std::memory_order_acquire);
 }
 
 bool CConnect::MayDeliver() const {

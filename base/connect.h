@@ -47,6 +47,8 @@ class IConnectDispatcher {
   virtual void ForgetPendingFlush(CConnect* connection) = 0;
   virtual char* Stage(CConnect* connection, size_t len) = 0;
   virtual std::string_view TakeStaged(CConnect* connection) = 0;
+  // Dispatcher thread only: writes what the callbacks sent so far.
+  virtual void FlushPending() = 0;
 };
 
 // What a connection asks of the socket manager that watches its socket (the manager
@@ -60,7 +62,7 @@ class IConnectSockets {
   virtual bool Watch(CConnect* connection, int fd, bool read, bool write) = 0;
   virtual bool Unwatch(CConnect* connection, int fd) = 0;
   virtual bool IsBlocked(const std::string& ip) = 0;
-  // The lane's dispatcher thread: the lane's one read buffer (kReadSize bytes).
+  // The lane's dispatcher thread: the lane's one read buffer (CConnect::kLaneReadSize bytes).
   virtual char* ReadBuffer(int lane) = 0;
 };
 
@@ -69,9 +71,16 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   enum Role { kRoleAccepted = 1, kRoleOutgoing = 2, kRoleListening = 3 };
   enum Status { kClosed = 0, kOpen = 1, kWaitingCallback = 2, kListening = 3 };
   // The most a callback's OnMsg is shown at once (the reassembly buffer), and the most one
-  // read takes from the kernel.
+  // read into the connection's own buffer takes from the kernel (while its bytes wait for a
+  // callback).
   static constexpr int kBufferSize = 20480;
   static constexpr int kReadSize = 65536;
+  // The most one read into the lane's buffer takes: a busy peer's burst (16 messages of 8 KB
+  // in flight are 131 KB) in one system call and one wake-up where 64 KB took two or three.
+  // Only the pages a read fills are ever touched.
+  static constexpr int kLaneReadSize = 262144;
+  // The most reads one readiness event makes of a connection whose reads fill the buffer.
+  static constexpr int kReadsPerTurn = 4;
 
   CConnect(IConnectSockets* manager, IConnectDispatcher* dispatcher, int role, int lane = 0);
   ~CConnect() override;
@@ -137,13 +146,17 @@ class CConnect final : public IConnect, public CMemoryPool_Public<CConnect, 1> {
   void SetReadPaused(bool paused);
   // Dispatcher thread: hands the buffered bytes to the callback when it may have them.
   bool MayDeliver() const;
+  // While reading on: the bytes may still be handed over and the connection is open.
+  bool MayReadOn() const;
   void Deliver();
   void RunOnMsg();
   // Hands buffer[*start, end) to the callback; *start moves past what it consumed (or threw
   // away) and at most one reassembly buffer's worth is left.
   void HandOver(char* buffer, int* start, int end);
-  // Reads through the dispatcher's buffer and hands the bytes over.
+  // Reads through the lane's buffer and hands the bytes over, reading on while reads fill it.
   void ReadAndHandOver();
+  // What the callback left of a read (at most kBufferSize bytes) waits in msgBuffer_.
+  void KeepUnconsumed(const char* bytes, int n);
 
   IConnectSockets* const manager_;
   std::atomic<IConnectDispatcher*> dispatcher_;

@@ -94,7 +94,7 @@ class CDispatcher final : public CThread, public IConnectDispatcher {
   // The bytes `connection` staged (empty when it holds none); valid until the next Stage.
   std::string_view TakeStaged(CConnect* connection) override;
   // Writes what the callbacks sent since the last flush.
-  void FlushPending();
+  void FlushPending() override;
 
   void AddBlockedIP(const std::string& ip);
   void RemoveBlockedIP(const char* ip);  // null empties the set

@@ -11,7 +11,7 @@
 namespace Base {
 
 CSocketManager::Lane::Lane(CDispatcher* d)
-    : dispatcher(d), readBuffer(new char[CConnect::kReadSize]) {}
+    : dispatcher(d), readBuffer(new char[CConnect::kLaneReadSize]) {}
 
 CSocketManager::CSocketManager(std::vector<CDispatcher*> dispatchers) {
   for (CDispatcher* dispatcher : dispatchers)

@@ -74,7 +74,7 @@ class CSocketManager final : public IConnectSockets, public IDispatcherSockets {
   bool IsBlocked(const std::string& ip) override;
 
   // The lane's dispatcher thread: where a connection that may hand its bytes over at once
-  // reads them (CConnect::kReadSize bytes). One buffer for every connection of the lane stays
+  // reads them (CConnect::kLaneReadSize bytes). One buffer for every connection of the lane stays
   // in the cache, where a buffer of each connection's own would be cold again by its next
   // turn.
   char* ReadBuffer(int lane) override { return lanes_[size_t(lane)]->readBuffer.get(); }

@@ -258,6 +258,66 @@ TEST_F(SocketLayerTest, LargeSendsArriveWholeAndInOrder) {
   EXPECT_FALSE(out->Send("x", 0));
 }
 
+// A stream far beyond one read, in records that do not divide the read size: reads that fill
+// the buffer are followed by more at once, the start of a record carried from one read to the
+// next, and the answers sent from the callback leave between those reads. Nothing is lost,
+// repeated or reordered either way.
+TEST_F(SocketLayerTest, RecordsAcrossFullReadsArriveAndAreAnsweredInOrder) {
+  StartListening();
+  // Consumes whole records only and sends each back at once from the dispatcher.
+  class EchoRecords final : public Base::IConnectCallback {
+   public:
+    EchoRecords(int size, Base::IConnect* connection) : size_(size), connection_(connection) {}
+    void OnOpen() override { received.OnOpen(); }
+    void OnClose(bool active) override { received.OnClose(active); }
+    int OnMsg(const char* data, int len) override {
+      const int whole = len / size_ * size_;
+      int refused = 0;
+      for (int at = 0; at < whole; at += size_)
+        refused += connection_->Send(data + at, size_) ? 0 : 1;
+      std::lock_guard<std::mutex> g(received.m);
+      refusedSends += refused;
+      received.bytes.append(data, size_t(whole));
+      received.cv.notify_all();
+      return whole;
+    }
+    Recorder received;
+    int refusedSends = 0;  // under received.m
+
+   private:
+    const int size_;
+    Base::IConnect* const connection_;
+  };
+  // A small record, a link message with an 8 KB body, a whole reassembly buffer.
+  for (int record : {1000, 8212, 20480}) {
+    SCOPED_TRACE(record);
+    Base::IConnect *out, *in;
+    Pair(&out, &in);
+    Recorder outCb;
+    EchoRecords inCb(record, in);
+    out->SetCallback(&outCb);
+    in->SetCallback(&inCb);
+    const std::string stream = Pattern(size_t(record) * (size_t(4 << 20) / size_t(record)));
+    ASSERT_TRUE(out->Send(stream.data(), int(stream.size())));
+    ASSERT_TRUE(inCb.received.WaitBytes(stream.size()));
+    ASSERT_TRUE(outCb.WaitBytes(stream.size()));
+    {
+      std::lock_guard<std::mutex> g(inCb.received.m);
+      EXPECT_TRUE(inCb.received.bytes == stream);
+      EXPECT_EQ(inCb.refusedSends, 0);
+    }
+    {
+      std::lock_guard<std::mutex> g(outCb.m);
+      EXPECT_EQ(outCb.bytes.size(), stream.size());
+      EXPECT_TRUE(outCb.bytes == stream);
+    }
+    out->Close();
+    // Both ends have had their close before their callbacks go.
+    ASSERT_TRUE(outCb.WaitEvents(2));
+    ASSERT_TRUE(inCb.received.WaitEvents(2));
+  }
+}
+
 // Each connection keeps the start of a message that is still arriving to itself, while
 // other connections' bytes are read in between.
 TEST_F(SocketLayerTest, PartsOfMessagesWaitWithTheirOwnConnection) {
