@@ -378,11 +378,17 @@ void CConnect::ReadAndHandOver() {
     // once, behind the answers to this one, instead of after another readiness wait. A
     // short read emptied the socket. A few reads a turn, so that the lane's other
     // connections are not kept waiting by one busy peer.
-    if (size_t(n) < room || reads == kReadsPerTurn || !MayReadOn()) {
+    if (size_t(n) < room || reads == kReadsPerTurn) {
       KeepUnconsumed(buffer + start, kept);
       return;
     }
+    // The answers go first; a send that failed closes the connection, which then reads no
+    // more.
     Dispatcher()->FlushPending();
+    if (!MayReadOn()) {
+      KeepUnconsumed(buffer + start, kept);
+      return;
+    }
     if (kept > 0)
       memmove(buffer, buffer + start, size_t(kept));
   }

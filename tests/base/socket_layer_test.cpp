@@ -260,8 +260,8 @@ TEST_F(SocketLayerTest, LargeSendsArriveWholeAndInOrder) {
 
 // A stream far beyond one read, in records that do not divide the read size: reads that fill
 // the buffer are followed by more at once, the start of a record carried from one read to the
-// next, and the answers sent from the callback leave between those reads. Nothing is lost,
-// repeated or reordered either way.
+// next, while the callback answers every record as it comes. Nothing is lost, repeated or
+// reordered either way.
 TEST_F(SocketLayerTest, RecordsAcrossFullReadsArriveAndAreAnsweredInOrder) {
   StartListening();
   // Consumes whole records only and sends each back at once from the dispatcher.

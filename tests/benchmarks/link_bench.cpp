@@ -193,7 +193,9 @@ Run RawRun(int links, int window, int body, int64_t messages) {
     }
   };
   std::thread echo([&] {
-    std::vector<char> buf(65536);
+    // As much at once as a link's lane reads (CConnect::kLaneReadSize), so that the two
+    // differ only in what the link itself does.
+    std::vector<char> buf(262144);
     serve(servers, [&](int i, long) {
       int e = 0;
       long k = platform::net::Receive(servers[size_t(i)], buf.data(), buf.size(), &e);
