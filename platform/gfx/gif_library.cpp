@@ -9,6 +9,8 @@ namespace platform::decoders {
 namespace {
 
 // The shared object of the giflib interface the header describes (5.x).
+// The name of the giflib the headers describe: its structures are read as they say.
+static_assert(GIFLIB_MAJOR == 5, "libgif.so.7 is giflib 5");
 constexpr char kGif[] = "libgif.so.7";
 std::atomic<const char*> g_gifName{kGif};
 

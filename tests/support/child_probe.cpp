@@ -54,7 +54,10 @@ std::string MakeScratch(const std::string& prefix) {
   std::string pattern = "/tmp/" + prefix + "_XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+  // Without its own folder a probe would write at the root: no probe runs then.
+  if (!mkdtemp(name.data()))
+    std::abort();
+  return std::string(name.data());
 }
 
 }  // namespace

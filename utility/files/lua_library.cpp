@@ -11,6 +11,8 @@ namespace Utility {
 namespace {
 
 // The shared object of the Lua interface the headers describe (5.1, as Debian builds it).
+// The library the headers describe: its stack and types are used as they say.
+static_assert(LUA_VERSION_NUM == 501, "liblua5.1.so.0 is Lua 5.1");
 constexpr char kLua[] = "liblua5.1.so.0";
 std::atomic<const char*> g_luaName{kLua};
 
