@@ -11,10 +11,13 @@
 
 #include "platform/files.h"
 #include "platform/gfx/decoded_picture.h"
+#include "platform/gfx/gif_library.h"
 
 namespace platform {
 
 namespace {
+
+using decoders::GifLibrary;
 
 struct MemoryReader {
   const uint8_t* data;
@@ -90,10 +93,11 @@ void Compose(Surface& canvas, const Scaled& scaled, const GifImageDesc& d,
 
 // Reads the rows of the image whose descriptor was just read, in picture order (an
 // interlaced image sends every 8th row first, then the 4th, the 2nd and the rest).
-bool ReadImageRows(GifFileType* gif, const GifImageDesc& d, std::vector<GifPixelType>* pixels) {
+bool ReadImageRows(const GifLibrary& g, GifFileType* gif, const GifImageDesc& d,
+                   std::vector<GifPixelType>* pixels) {
   pixels->assign(size_t(d.Width) * size_t(d.Height), 0);
   auto readRow = [&](int y) {
-    return DGifGetLine(gif, pixels->data() + size_t(y) * size_t(d.Width), d.Width) == GIF_OK;
+    return g.dGetLine(gif, pixels->data() + size_t(y) * size_t(d.Width), d.Width) == GIF_OK;
   };
   if (!d.Interlace) {
     for (int y = 0; y < d.Height; ++y)
@@ -110,28 +114,28 @@ bool ReadImageRows(GifFileType* gif, const GifImageDesc& d, std::vector<GifPixel
 }
 
 // Skips the data of an extension, keeping a graphic control block for the next image.
-bool ReadExtension(GifFileType* gif, GraphicsControlBlock* control) {
+bool ReadExtension(const GifLibrary& g, GifFileType* gif, GraphicsControlBlock* control) {
   int code = 0;
   GifByteType* block = nullptr;
-  if (DGifGetExtension(gif, &code, &block) != GIF_OK)
+  if (g.dGetExtension(gif, &code, &block) != GIF_OK)
     return false;
   if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
-    DGifExtensionToGCB(block[0], block + 1, control);
+    g.dExtensionToGcb(block[0], block + 1, control);
   while (block)
-    if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+    if (g.dGetExtensionNext(gif, &block) != GIF_OK)
       return false;
   return true;
 }
 
 // Reads past the compressed data of the image whose descriptor was just read, without
 // decompressing it.
-bool SkipImageData(GifFileType* gif) {
+bool SkipImageData(const GifLibrary& g, GifFileType* gif) {
   int codeSize = 0;
   GifByteType* block = nullptr;
-  if (DGifGetCode(gif, &codeSize, &block) != GIF_OK)
+  if (g.dGetCode(gif, &codeSize, &block) != GIF_OK)
     return false;
   while (block)
-    if (DGifGetCodeNext(gif, &block) != GIF_OK)
+    if (g.dGetCodeNext(gif, &block) != GIF_OK)
       return false;
   return true;
 }
@@ -146,9 +150,13 @@ GraphicsControlBlock NoControl() {
 
 bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrames, Size fit) {
   out->frames.clear();
+  const GifLibrary* const lib = decoders::LoadGifLibrary();
+  if (!lib)
+    return false;
+  const GifLibrary& g = *lib;
   MemoryReader reader{data, size};
   int error = 0;
-  GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
+  GifFileType* gif = g.dOpen(&reader, ReadFromMemory, &error);
   if (!gif)
     return false;
   // The size comes from the screen descriptor, which the open has read: a picture larger
@@ -156,7 +164,7 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
   const int width = gif->SWidth, height = gif->SHeight;
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
       int64_t(width) * height > kMaxPicturePixels) {
-    DGifCloseFile(gif, &error);
+    g.dClose(gif, &error);
     return false;
   }
   // Frames are decoded one at a time, each kept as a whole canvas: the count and the bytes
@@ -175,14 +183,14 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
   bool full = false;
   while (ok) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif, &type) != GIF_OK) {
+    if (g.dGetRecordType(gif, &type) != GIF_OK) {
       ok = false;
     } else if (type == TERMINATE_RECORD_TYPE) {
       break;
     } else if (type == EXTENSION_RECORD_TYPE) {
-      ok = ReadExtension(gif, &control);
+      ok = ReadExtension(g, gif, &control);
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
-      if (DGifGetImageDesc(gif) != GIF_OK) {
+      if (g.dGetImageDesc(gif) != GIF_OK) {
         ok = false;
         break;
       }
@@ -196,11 +204,11 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
       full = full || int(out->frames.size()) >= frameLimit ||
              (!out->frames.empty() && spent + cost > kMaxGifBytes);
       if (full) {  // the animation ends with the frames that fit
-        ok = SkipImageData(gif);
+        ok = SkipImageData(g, gif);
         continue;
       }
       spent += cost;
-      if (!ReadImageRows(gif, d, &pixels)) {
+      if (!ReadImageRows(g, gif, d, &pixels)) {
         ok = false;
         break;
       }
@@ -222,7 +230,7 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
       ok = false;
     }
   }
-  DGifCloseFile(gif, &error);
+  g.dClose(gif, &error);
   if (!ok || out->frames.empty()) {
     out->frames.clear();
     return false;
@@ -289,17 +297,21 @@ bool WriteGifFile(const std::string& diskPath, const std::vector<GifFrame>& fram
       }
     }
   }
+  const GifLibrary* const lib = decoders::LoadGifLibrary();
+  if (!lib)
+    return false;
+  const GifLibrary& g = *lib;
   int error = 0;
-  GifFileType* gif = EGifOpenFileName(diskPath.c_str(), false, &error);
+  GifFileType* gif = g.eOpenFileName(diskPath.c_str(), false, &error);
   if (!gif)
     return false;
-  ColorMapObject* map = GifMakeMapObject(256, colors.data());
-  bool ok = map && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
+  ColorMapObject* map = g.makeMapObject(256, colors.data());
+  bool ok = map && g.ePutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
   // Loop for ever (the NETSCAPE2.0 application extension).
   const unsigned char loop[] = {1, 0, 0};
-  ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-       EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK &&
-       EGifPutExtensionBlock(gif, 3, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+  ok = ok && g.ePutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+       g.ePutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK &&
+       g.ePutExtensionBlock(gif, 3, loop) == GIF_OK && g.ePutExtensionTrailer(gif) == GIF_OK;
   std::vector<GifPixelType> row(static_cast<size_t>(width));
   for (const GifFrame& f : frames) {
     if (!ok)
@@ -309,20 +321,20 @@ bool WriteGifFile(const std::string& diskPath, const std::vector<GifFrame>& fram
     control.DelayTime = std::max(1, f.delayMs / 10);
     control.TransparentColor = 0;
     GifByteType extension[4];
-    const size_t length = EGifGCBToExtension(&control, extension);
-    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_OK &&
-         EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    const size_t length = g.eGcbToExtension(&control, extension);
+    ok = g.ePutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_OK &&
+         g.ePutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const uint32_t p = f.pixels.PixelAt(x, y);
         row[size_t(x)] = AlphaOf(p) == 0 ? 0 : GifPixelType(indexOf[p | 0xFF000000u]);
       }
-      ok = EGifPutLine(gif, row.data(), width) == GIF_OK;
+      ok = g.ePutLine(gif, row.data(), width) == GIF_OK;
     }
   }
   if (map)
-    GifFreeMapObject(map);
-  return EGifCloseFile(gif, &error) == GIF_OK && ok;
+    g.freeMapObject(map);
+  return g.eClose(gif, &error) == GIF_OK && ok;
 }
 
 }  // namespace platform

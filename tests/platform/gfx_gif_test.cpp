@@ -12,7 +12,9 @@
 
 #include "platform/clock.h"
 #include "platform/gfx/gif_animation.h"
+#include "platform/gfx/gif_library.h"
 #include "platform/gfx/picture_file.h"
+#include "platform/lazy_library.h"
 #include "platform/ui/inline_picture.h"
 
 namespace platform {
@@ -236,19 +238,25 @@ TEST_F(GifTest, FramesAreBoundedByCountAndBytes) {
 // An interlaced image sends its rows out of order: every 8th row, then the 4th, the 2nd,
 // the rest. The frames come out in picture order.
 TEST_F(GifTest, InterlacedRowsAreReadInPictureOrder) {
+  // giflib as the program loads it, and its encoder into memory, which the program never uses.
+  const decoders::GifLibrary* g = decoders::LoadGifLibrary();
+  ASSERT_NE(g, nullptr);
+  const SharedLibrary giflib("libgif.so.7");
+  decltype(&EGifOpen) openInMemory = nullptr;
+  ASSERT_TRUE(giflib.Find("EGifOpen", openInMemory));
   std::string bytes;
   int error = 0;
-  GifFileType* gif = EGifOpen(&bytes, WriteToString, &error);
+  GifFileType* gif = openInMemory(&bytes, WriteToString, &error);
   ASSERT_NE(gif, nullptr);
   GifColorType colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
-  ColorMapObject* map = GifMakeMapObject(4, colors);
-  ASSERT_EQ(EGifPutScreenDesc(gif, 1, 4, 2, 0, map), GIF_OK);
-  ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, 1, 4, true, nullptr), GIF_OK);
+  ColorMapObject* map = g->makeMapObject(4, colors);
+  ASSERT_EQ(g->ePutScreenDesc(gif, 1, 4, 2, 0, map), GIF_OK);
+  ASSERT_EQ(g->ePutImageDesc(gif, 0, 0, 1, 4, true, nullptr), GIF_OK);
   // Picture rows 0..3 are red, green, blue, black; the file holds rows 0, 2, 1, 3.
   for (GifPixelType index : {0, 2, 1, 3})
-    ASSERT_EQ(EGifPutLine(gif, &index, 1), GIF_OK);
-  ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
-  GifFreeMapObject(map);
+    ASSERT_EQ(g->ePutLine(gif, &index, 1), GIF_OK);
+  ASSERT_EQ(g->eClose(gif, &error), GIF_OK);
+  g->freeMapObject(map);
 
   GifAnimation a;
   ASSERT_TRUE(DecodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &a));

@@ -26,24 +26,14 @@ using testsupport::LibraryMapped;
 // Where the test hands its scratch folder to the probe in the child.
 constexpr char kFolderVariable[] = "JPEG_LOADING_FOLDER";
 
-// A scratch folder of the test's own, given to the probe child through the environment.
-struct Scratch {
-  std::string dir;
-  Scratch() {
-    char tmpl[] = "/tmp/jpeg_loading_XXXXXX";
-    dir = mkdtemp(tmpl);
-    setenv(kFolderVariable, dir.c_str(), 1);
-  }
-  ~Scratch() {
-    unsetenv(kFolderVariable);
-    fs::remove_all(dir);
-  }
-};
-
 std::string ProbeFolder() {
-  const char* dir = std::getenv(kFolderVariable);
-  return dir ? dir : "";
+  return testsupport::ProbeScratch::In(kFolderVariable);
 }
+
+// A scratch folder of the test's own, given to the probe child.
+struct Scratch : testsupport::ProbeScratch {
+  Scratch() : ProbeScratch(kFolderVariable, "jpeg_loading") {}
+};
 
 // A 16 x 8 picture of one opaque colour.
 platform::Surface Flat() {

@@ -1,7 +1,12 @@
 #include "tests/support/child_probe.h"
 
+#include <stdlib.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/process.h"
 
@@ -41,6 +46,37 @@ bool LibraryMapped(const std::string& name) {
     if (line.find(name) != std::string::npos)
       return true;
   return false;
+}
+
+namespace {
+
+std::string MakeScratch(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "_XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  // Without its own folder a probe would write at the root: no probe runs then.
+  if (!mkdtemp(name.data()))
+    std::abort();
+  return std::string(name.data());
+}
+
+}  // namespace
+
+ProbeScratch::ProbeScratch(const char* variable, const std::string& prefix)
+    : dir(MakeScratch(prefix)), variable_(variable) {
+  setenv(variable_, dir.c_str(), 1);
+}
+
+ProbeScratch::~ProbeScratch() {
+  unsetenv(variable_);
+  std::error_code ec;
+  if (!dir.empty())
+    std::filesystem::remove_all(dir, ec);
+}
+
+std::string ProbeScratch::In(const char* variable) {
+  const char* dir = std::getenv(variable);
+  return dir ? dir : "";
 }
 
 }  // namespace testsupport

@@ -30,4 +30,22 @@ std::optional<int> RunProbe(const std::string& probe);
 // process.
 bool LibraryMapped(const std::string& name);
 
+// A scratch folder of a test's own under /tmp, named to the probe child through the
+// environment variable `variable` while it lives; removed with it.
+class ProbeScratch {
+ public:
+  ProbeScratch(const char* variable, const std::string& prefix);
+  ~ProbeScratch();
+  ProbeScratch(const ProbeScratch&) = delete;
+  ProbeScratch& operator=(const ProbeScratch&) = delete;
+
+  const std::string dir;
+
+  // In the probe child: the folder that the test's ProbeScratch named in `variable`.
+  static std::string In(const char* variable);
+
+ private:
+  const char* variable_;
+};
+
 }  // namespace testsupport

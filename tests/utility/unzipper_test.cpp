@@ -15,10 +15,7 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <zip.h>
-}
-
+#include "tests/utility/zip_writer.h"
 #include "utility/files/unzipper.h"
 
 namespace fs = std::filesystem;
@@ -57,22 +54,26 @@ class UnzipperTest : public ::testing::Test {
   // Writes an archive with minizip's writer; names go in as raw bytes (GBK here).
   std::string MakeZip(const std::string& file, const std::vector<Entry>& entries) {
     std::string path = (root_ / file).string();
-    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    const testzip::Writer* const writer = testzip::LoadWriter();
+    EXPECT_NE(writer, nullptr);
+    if (!writer)
+      return path;
+    zipFile zf = writer->open(path.c_str(), APPEND_STATUS_CREATE);
     EXPECT_NE(zf, nullptr);
     for (const Entry& e : entries) {
       zip_fileinfo info{};
       info.tmz_date = {0, 30, 10, 6, 4, 2024};  // 2024-05-06 10:30:00
       if (e.folder)
         info.external_fa = 0x10;
-      EXPECT_EQ(zipOpenNewFileInZip64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                      e.folder ? 0 : e.method, Z_DEFAULT_COMPRESSION, 0),
+      EXPECT_EQ(writer->openNewFile(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                    e.folder ? 0 : e.method, Z_DEFAULT_COMPRESSION, 0),
                 ZIP_OK);
       if (!e.data.empty()) {
-        EXPECT_EQ(zipWriteInFileInZip(zf, e.data.data(), unsigned(e.data.size())), ZIP_OK);
+        EXPECT_EQ(writer->write(zf, e.data.data(), unsigned(e.data.size())), ZIP_OK);
       }
-      EXPECT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+      EXPECT_EQ(writer->closeFile(zf), ZIP_OK);
     }
-    EXPECT_EQ(zipClose(zf, nullptr), ZIP_OK);
+    EXPECT_EQ(writer->close(zf, nullptr), ZIP_OK);
     return path;
   }
 

@@ -4,11 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
-
+#include "utility/files/lua_library.h"
 #include "utility/files/lua_pattern_work.h"
 
 namespace Utility {
@@ -103,17 +99,17 @@ constexpr double kBytesPerInstruction = 64;
 
 void Charge(lua_State* L, double instructions) {
   void* ud = nullptr;
-  lua_getallocf(L, &ud);
+  Lua().getallocf(L, &ud);
   static_cast<LuaWorkMeter*>(ud)->Charge(L, instructions);
 }
 
 // Calls the original function (upvalue 1) with this call's arguments and returns its
 // results.
 int CallOriginal(lua_State* L) {
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
+  Lua().pushvalue(L, lua_upvalueindex(1));
+  Lua().insert(L, 1);
+  Lua().call(L, Lua().gettop(L) - 1, LUA_MULTRET);
+  return Lua().gettop(L);
 }
 
 // string.find, match, gmatch and gsub: (subject, pattern, ...). Arguments of other types
@@ -123,29 +119,29 @@ int CallOriginal(lua_State* L) {
 template <PatternCall kCall>
 int BoundedPattern(lua_State* L) {
   double steps = 1;
-  if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER) {
-    if (lua_type(L, 2) == LUA_TSTRING || lua_type(L, 2) == LUA_TNUMBER) {
+  if (Lua().type(L, 1) == LUA_TSTRING || Lua().type(L, 1) == LUA_TNUMBER) {
+    if (Lua().type(L, 2) == LUA_TSTRING || Lua().type(L, 2) == LUA_TNUMBER) {
       size_t n = 0, m = 0;
-      const char* subject = lua_tolstring(L, 1, &n);
-      const char* pattern = lua_tolstring(L, 2, &m);
-      const bool plain = kCall == PatternCall::kFind && lua_toboolean(L, 4);
+      const char* subject = Lua().tolstring(L, 1, &n);
+      const char* pattern = Lua().tolstring(L, 2, &m);
+      const bool plain = kCall == PatternCall::kFind && Lua().toboolean(L, 4);
       const double worst = PatternWorstCase(pattern, m, n, plain);
       steps = double(n) + double(m) + 1;
       if (plain || !HasSpecials(pattern, m)) {
         steps = std::max(steps, worst);  // a plain search costs its worst
         Charge(L, steps / kPatternStepsPerInstruction);
         if (worst > kMaxPatternSteps)
-          return luaL_error(L, "pattern too complex for a subject of %d bytes", int(n));
+          return Lua().auxError(L, "pattern too complex for a subject of %d bytes", int(n));
         return CallOriginal(L);
       }
       if (worst > kMeasuredPatternSteps) {
         const int extra = kCall == PatternCall::kGsub ? 4 : 3;
-        const bool given = lua_type(L, extra) == LUA_TNUMBER;
+        const bool given = Lua().type(L, extra) == LUA_TNUMBER;
         const long long init = kCall == PatternCall::kFind || kCall == PatternCall::kMatch
-                                   ? (given ? (long long)lua_tointeger(L, extra) : 1)
+                                   ? (given ? (long long)Lua().tointeger(L, extra) : 1)
                                    : 1;
         const long long most = kCall == PatternCall::kGsub && given
-                                   ? (long long)lua_tointeger(L, extra)
+                                   ? (long long)Lua().tointeger(L, extra)
                                    : (long long)n + 1;
         const PatternWork work =
             MeasurePatternWork(subject, n, pattern, m, kCall, init, most, kMaxPatternSteps);
@@ -153,7 +149,7 @@ int BoundedPattern(lua_State* L) {
         steps = std::max(steps, 2 * work.steps);
         Charge(L, steps / kPatternStepsPerInstruction);
         if (work.exhausted)
-          return luaL_error(L, "pattern too complex for a subject of %d bytes", int(n));
+          return Lua().auxError(L, "pattern too complex for a subject of %d bytes", int(n));
         return CallOriginal(L);
       }
     }
@@ -166,38 +162,38 @@ int BoundedPattern(lua_State* L) {
 // is refused at once instead of after seconds of growing.
 int BoundedRep(lua_State* L) {
   size_t bytes = 0;
-  const char* text = luaL_checklstring(L, 1, &bytes);
-  const lua_Integer count = luaL_checkinteger(L, 2);
+  const char* text = Lua().auxCheckLString(L, 1, &bytes);
+  const lua_Integer count = Lua().auxCheckInteger(L, 2);
   if (count <= 0 || bytes == 0) {
-    lua_pushliteral(L, "");
+    Lua().pushstring(L, "");
     return 1;
   }
-  const size_t most = *static_cast<const size_t*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const size_t most = *static_cast<const size_t*>(Lua().touserdata(L, lua_upvalueindex(1)));
   if (uint64_t(count) > most / bytes)
-    return luaL_error(L, "not enough memory for string.rep");
+    return Lua().auxError(L, "not enough memory for string.rep");
   const size_t total = bytes * size_t(count);
   Charge(L, double(total) / kBytesPerInstruction);
   // The state's own memory holds the work buffer, so its cap counts it.
-  char* buffer = static_cast<char*>(lua_newuserdata(L, total));
+  char* buffer = static_cast<char*>(Lua().newuserdata(L, total));
   std::memcpy(buffer, text, bytes);
   for (size_t done = bytes; done < total;) {
     const size_t copy = std::min(done, total - done);
     std::memcpy(buffer + done, buffer, copy);
     done += copy;
   }
-  lua_pushlstring(L, buffer, total);
+  Lua().pushlstring(L, buffer, total);
   return 1;
 }
 
 // table.sort (t [, comp]): a comparison function runs under the instruction budget, but
 // the built-in comparisons of a huge table would not, nor would a C function's.
 int BoundedSort(lua_State* L) {
-  if (lua_iscfunction(L, 2))
-    return luaL_error(L, "table.sort with a built-in function as its comparison");
-  if (lua_type(L, 1) == LUA_TTABLE) {
-    const size_t n = lua_objlen(L, 1);
+  if (Lua().iscfunction(L, 2))
+    return Lua().auxError(L, "table.sort with a built-in function as its comparison");
+  if (Lua().type(L, 1) == LUA_TTABLE) {
+    const size_t n = Lua().objlen(L, 1);
     if (n > kMaxSortedElements)
-      return luaL_error(L, "table.sort of more than %d elements", int(kMaxSortedElements));
+      return Lua().auxError(L, "table.sort of more than %d elements", int(kMaxSortedElements));
     double comparisons = double(n);
     for (size_t k = n; k > 1; k >>= 1)
       comparisons += double(n);
@@ -209,15 +205,15 @@ int BoundedSort(lua_State* L) {
 // table.maxn (t): the largest positive number key, found by visiting every entry, each
 // visit counted.
 int BoundedMaxn(lua_State* L) {
-  luaL_checktype(L, 1, LUA_TTABLE);
+  Lua().auxCheckType(L, 1, LUA_TTABLE);
   constexpr int kVisitsPerCharge = 4096;
   lua_Number most = 0;
   int visits = 0;
-  lua_pushnil(L);
-  while (lua_next(L, 1)) {
-    lua_pop(L, 1);
-    if (lua_type(L, -1) == LUA_TNUMBER) {
-      const lua_Number key = lua_tonumber(L, -1);
+  Lua().pushnil(L);
+  while (Lua().next(L, 1)) {
+    Lua().pop(L, 1);
+    if (Lua().type(L, -1) == LUA_TNUMBER) {
+      const lua_Number key = Lua().tonumber(L, -1);
       if (key > most)
         most = key;
     }
@@ -227,24 +223,24 @@ int BoundedMaxn(lua_State* L) {
     }
   }
   Charge(L, visits + 1);
-  lua_pushnumber(L, most);
+  Lua().pushnumber(L, most);
   return 1;
 }
 
 // table.insert (t, [pos,] v) and table.remove (t [, pos]) move every element after the
 // position: each move counts. `position` is the argument naming it, when given.
 void ChargeShift(lua_State* L, int position) {
-  if (lua_type(L, 1) != LUA_TTABLE)
+  if (Lua().type(L, 1) != LUA_TTABLE)
     return;
-  const double n = double(lua_objlen(L, 1));
+  const double n = double(Lua().objlen(L, 1));
   double from = n;
-  if (lua_type(L, position) == LUA_TNUMBER)
-    from = std::max(1.0, std::min(n, double(lua_tonumber(L, position))));
+  if (Lua().type(L, position) == LUA_TNUMBER)
+    from = std::max(1.0, std::min(n, double(Lua().tonumber(L, position))));
   Charge(L, n - from + 1);
 }
 
 int BoundedInsert(lua_State* L) {
-  if (lua_gettop(L) == 3)
+  if (Lua().gettop(L) == 3)
     ChargeShift(L, 2);
   else
     Charge(L, 1);
@@ -259,18 +255,18 @@ int BoundedRemove(lua_State* L) {
 // Replaces library.name by `bounded`, given the original (or `upvalue`) as its upvalue.
 void Replace(lua_State* L, const char* library, const char* name, lua_CFunction bounded,
              void* upvalue = nullptr) {
-  lua_getfield(L, LUA_GLOBALSINDEX, library);
-  if (lua_type(L, -1) != LUA_TTABLE) {
-    lua_pop(L, 1);
+  Lua().getfield(L, LUA_GLOBALSINDEX, library);
+  if (Lua().type(L, -1) != LUA_TTABLE) {
+    Lua().pop(L, 1);
     return;
   }
   if (upvalue)
-    lua_pushlightuserdata(L, upvalue);
+    Lua().pushlightuserdata(L, upvalue);
   else
-    lua_getfield(L, -1, name);
-  lua_pushcclosure(L, bounded, 1);
-  lua_setfield(L, -2, name);
-  lua_pop(L, 1);
+    Lua().getfield(L, -1, name);
+  Lua().pushcclosure(L, bounded, 1);
+  Lua().setfield(L, -2, name);
+  Lua().pop(L, 1);
 }
 
 }  // namespace

@@ -10,16 +10,13 @@
 #include <string_view>
 #include <vector>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
-}
-
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "utility/files/lua_bounded_calls.h"
+#include "utility/files/lua_library.h"
 #include "utility/text/gbk_text.h"
+
+using Utility::Lua;
 
 namespace {
 
@@ -67,29 +64,29 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 // Pushes the global `name` without running metamethods.
 void PushGlobalRaw(lua_State* L, const std::string& name) {
-  lua_pushlstring(L, name.data(), name.size());
-  lua_rawget(L, LUA_GLOBALSINDEX);
+  Lua().pushlstring(L, name.data(), name.size());
+  Lua().rawget(L, LUA_GLOBALSINDEX);
 }
 
 void SetGlobalRaw(lua_State* L, const std::string& name) {
   // value on top
-  lua_pushlstring(L, name.data(), name.size());
-  lua_insert(L, -2);
-  lua_rawset(L, LUA_GLOBALSINDEX);
+  Lua().pushlstring(L, name.data(), name.size());
+  Lua().insert(L, -2);
+  Lua().rawset(L, LUA_GLOBALSINDEX);
 }
 
 // Writes the scalar value at `index` into the node's value text.
 void FillValue(lua_State* L, int index, std::string& value) {
-  switch (lua_type(L, index)) {
+  switch (Lua().type(L, index)) {
     case LUA_TBOOLEAN:
-      value = lua_toboolean(L, index) ? "1" : "0";
+      value = Lua().toboolean(L, index) ? "1" : "0";
       break;
     case LUA_TNUMBER:
-      value = FormatNumber(lua_tonumber(L, index));
+      value = FormatNumber(Lua().tonumber(L, index));
       break;
     case LUA_TSTRING: {
       size_t length = 0;
-      const char* text = lua_tolstring(L, index, &length);
+      const char* text = Lua().tolstring(L, index, &length);
       value.assign(text, length);
       break;
     }
@@ -259,9 +256,9 @@ CLuaWrapper::Guard* GuardOf(void* ud) {
 // script cannot catch the error and carry on: the instruction after it fails again.
 [[noreturn]] void Exhaust(lua_State* L, CLuaWrapper::Guard* guard) {
   guard->exhausted = true;
-  lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
-  luaL_error(L,
-             guard->timedOut ? "processor time budget exhausted" : "instruction budget exhausted");
+  Lua().sethook(L, CountHook, LUA_MASKCOUNT, 1);
+  Lua().auxError(
+      L, guard->timedOut ? "processor time budget exhausted" : "instruction budget exhausted");
   std::abort();  // luaL_error does not return
 }
 
@@ -291,7 +288,7 @@ void* LimitedAlloc(void* ud, void* block, size_t oldSize, size_t newSize) {
 
 void CountHook(lua_State* L, lua_Debug*) {
   void* ud = nullptr;
-  lua_getallocf(L, &ud);
+  Lua().getallocf(L, &ud);
   auto* guard = GuardOf(ud);
   if (!guard->enforcing)
     return;
@@ -316,7 +313,7 @@ namespace {
 
 int Panic(lua_State* L) {
   std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n",
-               lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+               Lua().tostring(L, -1) ? Lua().tostring(L, -1) : "?");
   return 0;
 }
 
@@ -335,13 +332,13 @@ class CLuaWrapper::ScopedLimits {
       allowedNs = std::min(allowedNs, guard_.shared->LeftNs());
     guard_.deadlineNs = startNs_ + allowedNs;
     guard_.enforcing = true;
-    lua_sethook(L_, CountHook, LUA_MASKCOUNT, kHookEvery);
+    Lua().sethook(L_, CountHook, LUA_MASKCOUNT, kHookEvery);
   }
   ~ScopedLimits() {
     guard_.enforcing = false;
-    lua_sethook(L_, nullptr, 0, 0);
+    Lua().sethook(L_, nullptr, 0, 0);
     if (guard_.exhausted || guard_.timedOut || guard_.used > guard_.limits.memoryBytes / 2)
-      lua_gc(L_, LUA_GCCOLLECT, 0);  // what the failed script left unreachable
+      Lua().gc(L_, LUA_GCCOLLECT, 0);  // what the failed script left unreachable
     if (guard_.shared)
       guard_.shared->Spend(platform::ThreadCpuNs() - startNs_);
   }
@@ -360,9 +357,9 @@ const char* const kRemovedGlobals[] = {"dofile",  "loadfile", "load",    "loadst
                                        "require", "module",   "newproxy"};
 
 void OpenLibrary(lua_State* L, const char* name, lua_CFunction open) {
-  lua_pushcfunction(L, open);
-  lua_pushstring(L, name);
-  lua_call(L, 1, 0);
+  Lua().pushcfunction(L, open);
+  Lua().pushstring(L, name);
+  Lua().call(L, 1, 0);
 }
 
 }  // namespace
@@ -397,26 +394,29 @@ bool CLuaWrapper::Open() {
   Close();
   guard_->used = 0;
   guard_->enforcing = false;
-  state_ = lua_newstate(LimitedAlloc, static_cast<Utility::LuaWorkMeter*>(guard_.get()));
+  // No interpreter, no state: every script then fails as a broken one does.
+  if (!Utility::LoadLuaLibrary())
+    return false;
+  state_ = Lua().newstate(LimitedAlloc, static_cast<Utility::LuaWorkMeter*>(guard_.get()));
   if (!state_)
     return false;
-  lua_atpanic(state_, Panic);
-  OpenLibrary(state_, "", luaopen_base);
-  OpenLibrary(state_, LUA_TABLIBNAME, luaopen_table);
-  OpenLibrary(state_, LUA_STRLIBNAME, luaopen_string);
-  OpenLibrary(state_, LUA_MATHLIBNAME, luaopen_math);
+  Lua().atpanic(state_, Panic);
+  OpenLibrary(state_, "", Lua().openBase);
+  OpenLibrary(state_, LUA_TABLIBNAME, Lua().openTable);
+  OpenLibrary(state_, LUA_STRLIBNAME, Lua().openString);
+  OpenLibrary(state_, LUA_MATHLIBNAME, Lua().openMath);
   for (const char* name : kRemovedGlobals) {
-    lua_pushnil(state_);
+    Lua().pushnil(state_);
     SetGlobalRaw(state_, name);
   }
   Utility::BoundExpensiveCalls(state_, &guard_->limits.memoryBytes);
-  lua_settop(state_, 0);
+  Lua().settop(state_, 0);
   return true;
 }
 
 void CLuaWrapper::Close() {
   if (state_)
-    lua_close(state_);
+    Lua().close(state_);
   state_ = nullptr;
 }
 
@@ -427,19 +427,19 @@ bool CLuaWrapper::Run(const char* chunk, size_t size, const std::string& chunkNa
   int status;
   if (size > 0 && chunk[0] == LUA_SIGNATURE[0]) {
     // Precompiled chunks bypass the compiler's checks and can corrupt the interpreter.
-    lua_pushstring(state_, "precompiled chunks are not accepted");
+    Lua().pushstring(state_, "precompiled chunks are not accepted");
     status = LUA_ERRSYNTAX;
   } else {
     ScopedLimits limits(state_, *guard_);
-    status = luaL_loadbuffer(state_, chunk, size, chunkName.c_str());
+    status = Lua().auxLoadBuffer(state_, chunk, size, chunkName.c_str());
     if (status == 0)
-      status = lua_pcall(state_, 0, LUA_MULTRET, 0);
+      status = Lua().pcall(state_, 0, LUA_MULTRET, 0);
   }
   if (status != 0) {
-    const char* message = FailureText(lua_tostring(state_, -1));
+    const char* message = FailureText(Lua().tostring(state_, -1));
     std::printf("CLuaWrapper::%s return Err:%s\n", who, message);
     std::fflush(stdout);
-    lua_pop(state_, 1);
+    Lua().pop(state_, 1);
     return false;
   }
   return true;
@@ -475,9 +475,9 @@ namespace {
 // or, when that holds nothing of the type wanted, the number key the piece spells (a
 // number key reads as its integer value in decimal).
 void PushField(lua_State* L, int table, const std::string& piece, int wantedType) {
-  lua_pushlstring(L, piece.data(), piece.size());
-  lua_rawget(L, table);
-  if (lua_type(L, -1) == wantedType)
+  Lua().pushlstring(L, piece.data(), piece.size());
+  Lua().rawget(L, table);
+  if (Lua().type(L, -1) == wantedType)
     return;
   char* end = nullptr;
   errno = 0;
@@ -485,9 +485,9 @@ void PushField(lua_State* L, int table, const std::string& piece, int wantedType
   if (errno != 0 || end == piece.c_str() || *end != '\0' || number < INT32_MIN ||
       number > INT32_MAX || std::to_string(number) != piece)
     return;
-  lua_pop(L, 1);
-  lua_pushinteger(L, lua_Integer(number));
-  lua_rawget(L, table);
+  Lua().pop(L, 1);
+  Lua().pushinteger(L, lua_Integer(number));
+  Lua().rawget(L, table);
 }
 
 }  // namespace
@@ -498,7 +498,8 @@ bool CLuaWrapper::GetValue(const std::string& path, Want want, std::string& text
     return false;
   std::vector<std::string> pieces = SplitPath(path);
   // A dotted path reaches the named table and as many nested levels as a table read does.
-  if (pieces.empty() || pieces.size() > size_t(kMaxNestedTables) + 2 || !lua_checkstack(state_, 4))
+  if (pieces.empty() || pieces.size() > size_t(kMaxNestedTables) + 2 ||
+      !Lua().checkstack(state_, 4))
     return false;
   const bool dotted = pieces.size() > 1;
   const int wantedType = want == Want::Bool     ? LUA_TBOOLEAN
@@ -506,37 +507,37 @@ bool CLuaWrapper::GetValue(const std::string& path, Want want, std::string& text
                                                 : LUA_TNUMBER;
   // Each step looks its one key up in the table before it: nothing of a table is copied,
   // however big the entry it belongs to.
-  const int top = lua_gettop(state_);
+  const int top = Lua().gettop(state_);
   PushGlobalRaw(state_, pieces[0]);
   for (size_t i = 1; i < pieces.size(); ++i) {
-    if (lua_type(state_, -1) != LUA_TTABLE) {
-      lua_settop(state_, top);
+    if (Lua().type(state_, -1) != LUA_TTABLE) {
+      Lua().settop(state_, top);
       return false;
     }
-    PushField(state_, lua_gettop(state_), pieces[i],
+    PushField(state_, Lua().gettop(state_), pieces[i],
               i + 1 == pieces.size() ? wantedType : LUA_TTABLE);
-    lua_remove(state_, -2);
+    Lua().remove(state_, -2);
   }
-  bool ok = lua_type(state_, -1) == wantedType;
+  bool ok = Lua().type(state_, -1) == wantedType;
   if (ok) {
     switch (want) {
       case Want::Int: {
         // A value inside a table reads as its "%f" text would: an infinity as 0.
-        const double value = lua_tonumber(state_, -1);
+        const double value = Lua().tonumber(state_, -1);
         number = double(dotted && std::isinf(value) ? 0 : NumberToInt(value));
         break;
       }
       case Want::Double:
-        number = lua_tonumber(state_, -1);
+        number = Lua().tonumber(state_, -1);
         if (dotted)  // six decimals, as the text of a table's value has
           number = std::atof(FormatNumber(number).c_str());
         break;
       case Want::Bool:
-        flag = lua_toboolean(state_, -1) != 0;
+        flag = Lua().toboolean(state_, -1) != 0;
         break;
       case Want::String: {
         size_t length = 0;
-        const char* s = lua_tolstring(state_, -1, &length);
+        const char* s = Lua().tolstring(state_, -1, &length);
         // One byte more than asked, so that the cut can tell a whole character at the end.
         text.assign(s, std::min(length, maxTextBytes == SIZE_MAX ? length : maxTextBytes + 1));
         if (length > maxTextBytes)
@@ -545,7 +546,7 @@ bool CLuaWrapper::GetValue(const std::string& path, Want want, std::string& text
       }
     }
   }
-  lua_settop(state_, top);
+  Lua().settop(state_, top);
   return ok;
 }
 
@@ -589,11 +590,11 @@ bool CLuaWrapper::GetString(const std::string& path, std::string& out, size_t ma
 bool CLuaWrapper::GetList(const std::string& name, LuaNode& out) {
   if (!state_)
     return false;
-  int top = lua_gettop(state_);
+  int top = Lua().gettop(state_);
   PushGlobalRaw(state_, name);
-  int type = lua_type(state_, -1);
+  int type = Lua().type(state_, -1);
   if (!ValidType(type)) {
-    lua_settop(state_, top);
+    Lua().settop(state_, top);
     return false;
   }
   LuaNode node;
@@ -601,31 +602,31 @@ bool CLuaWrapper::GetList(const std::string& name, LuaNode& out) {
   node.key_ = name;
   if (type == LUA_TTABLE) {
     size_t budget = guard_->limits.treeBytes;
-    if (!ReadTable(state_, lua_gettop(state_), node.child_, 0, budget)) {
+    if (!ReadTable(state_, Lua().gettop(state_), node.child_, 0, budget)) {
       std::printf("Lua GetList Err: %s is too large to read\n", name.c_str());
       std::fflush(stdout);
-      lua_settop(state_, top);
+      Lua().settop(state_, top);
       return false;
     }
   } else {
     FillValue(state_, -1, node.value_);
   }
-  lua_settop(state_, top);
+  Lua().settop(state_, top);
   out = std::move(node);
   return true;
 }
 
 bool CLuaWrapper::ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& firstChild,
                             int depth, size_t& budget) {
-  if (depth > kMaxNestedTables || !lua_checkstack(L, 3))
+  if (depth > kMaxNestedTables || !Lua().checkstack(L, 3))
     return true;
   std::unique_ptr<LuaNode>* tail = &firstChild;
-  lua_pushnil(L);
-  while (lua_next(L, index) != 0) {
+  Lua().pushnil(L);
+  while (Lua().next(L, index) != 0) {
     // The key is at -2 and the value at -1; the key is never converted in place, since
     // lua_next needs it as it is.
-    int keyType = lua_type(L, -2);
-    int valueType = lua_type(L, -1);
+    int keyType = Lua().type(L, -2);
+    int valueType = Lua().type(L, -1);
     if (keyType == LUA_TSTRING || keyType == LUA_TNUMBER) {
       if (!ValidType(valueType)) {
         std::printf("Lua GetList Err\n");
@@ -634,10 +635,10 @@ bool CLuaWrapper::ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& f
         node->type_ = uint8_t(valueType);
         if (keyType == LUA_TSTRING) {
           size_t length = 0;
-          const char* key = lua_tolstring(L, -2, &length);
+          const char* key = Lua().tolstring(L, -2, &length);
           node->key_.assign(key, length);
         } else {
-          node->key_ = std::to_string(NumberToInt(lua_tonumber(L, -2)));
+          node->key_ = std::to_string(NumberToInt(Lua().tonumber(L, -2)));
         }
         if (valueType != LUA_TTABLE)
           FillValue(L, -1, node->value_);
@@ -647,13 +648,13 @@ bool CLuaWrapper::ReadTable(lua_State* L, int index, std::unique_ptr<LuaNode>& f
           return false;
         budget -= cost;
         if (valueType == LUA_TTABLE &&
-            !ReadTable(L, lua_gettop(L), node->child_, depth + 1, budget))
+            !ReadTable(L, Lua().gettop(L), node->child_, depth + 1, budget))
           return false;
         *tail = std::move(node);
         tail = &(*tail)->next_;
       }
     }
-    lua_pop(L, 1);
+    Lua().pop(L, 1);
   }
   return true;
 }
@@ -704,112 +705,112 @@ bool CLuaWrapper::CallFunction(const char* name, const char* signature,
     return false;
   }
 
-  int top = lua_gettop(state_);
+  int top = Lua().gettop(state_);
   PushGlobalRaw(state_, name);
-  if (lua_type(state_, -1) != LUA_TFUNCTION) {
+  if (Lua().type(state_, -1) != LUA_TFUNCTION) {
     std::printf("CallFunction pcall failed :no function\n");
     std::fflush(stdout);
-    lua_settop(state_, top);
+    Lua().settop(state_, top);
     return false;
   }
-  if (!lua_checkstack(state_, int(args.size()) + int(results.size()) + 2)) {
+  if (!Lua().checkstack(state_, int(args.size()) + int(results.size()) + 2)) {
     std::printf("CallFunction pcall %s: too manyarguments\n", name);
     std::fflush(stdout);
-    lua_settop(state_, top);
+    Lua().settop(state_, top);
     return false;
   }
   for (const LuaArg& a : args) {
     if (a.kind == 'd') {
-      lua_pushnumber(state_, a.number);
+      Lua().pushnumber(state_, a.number);
     } else if (a.kind == 'i') {
-      lua_pushinteger(state_, a.integer);
+      Lua().pushinteger(state_, a.integer);
     } else {
-      lua_pushstring(state_, a.text);
+      Lua().pushstring(state_, a.text);
     }
   }
   int resultCount = int(results.size());
   int status;
   {
     ScopedLimits limits(state_, *guard_);
-    status = lua_pcall(state_, int(args.size()), resultCount, 0);
+    status = Lua().pcall(state_, int(args.size()), resultCount, 0);
   }
   if (status != 0) {
-    const char* message = FailureText(lua_tostring(state_, -1));
+    const char* message = FailureText(Lua().tostring(state_, -1));
     std::printf("CallFunction pcall %s: %s\n", name, message);
     std::fflush(stdout);
-    lua_settop(state_, top);
+    Lua().settop(state_, top);
     return false;
   }
   int index = -resultCount;
   for (const LuaResult& r : results) {
-    int type = lua_type(state_, index);
+    int type = Lua().type(state_, index);
     if (r.kind == 'd' && type == LUA_TNUMBER) {
-      *r.number = lua_tonumber(state_, index);
+      *r.number = Lua().tonumber(state_, index);
     } else if (r.kind == 'i' && type == LUA_TNUMBER) {
-      *r.integer = NumberToInt(lua_tonumber(state_, index));
+      *r.integer = NumberToInt(Lua().tonumber(state_, index));
     } else if (r.kind == 's' && (type == LUA_TSTRING || type == LUA_TNUMBER)) {
       size_t length = 0;
-      const char* text = lua_tolstring(state_, index, &length);
+      const char* text = Lua().tolstring(state_, index, &length);
       size_t copy = length < r.textSize - 1 ? length : r.textSize - 1;
       std::memcpy(r.text, text, copy);
       r.text[copy] = '\0';
     }
     ++index;
   }
-  lua_settop(state_, top);
+  Lua().settop(state_, top);
   return true;
 }
 
 void CLuaWrapper::SetGlobalInt(const std::string& name, int value) {
   if (!state_ || name.empty())
     return;
-  lua_pushinteger(state_, value);
+  Lua().pushinteger(state_, value);
   SetGlobalRaw(state_, name);
 }
 
 void CLuaWrapper::SetGlobalNumber(const std::string& name, double value) {
   if (!state_ || name.empty())
     return;
-  lua_pushnumber(state_, value);
+  Lua().pushnumber(state_, value);
   SetGlobalRaw(state_, name);
 }
 
 void CLuaWrapper::SetGlobalBool(const std::string& name, bool value) {
   if (!state_ || name.empty())
     return;
-  lua_pushboolean(state_, value ? 1 : 0);
+  Lua().pushboolean(state_, value ? 1 : 0);
   SetGlobalRaw(state_, name);
 }
 
 void CLuaWrapper::SetGlobalString(const std::string& name, const std::string& value) {
   if (!state_ || name.empty())
     return;
-  lua_pushlstring(state_, value.data(), value.size());
+  Lua().pushlstring(state_, value.data(), value.size());
   SetGlobalRaw(state_, name);
 }
 
 void CLuaWrapper::RegisterFunction(const std::string& name, lua_CFunction function) {
   if (!state_ || name.empty() || !function)
     return;
-  lua_pushcclosure(state_, function, 0);
+  Lua().pushcclosure(state_, function, 0);
   SetGlobalRaw(state_, name);
 }
 
 namespace {
 
 void PrintScalar(lua_State* L, int index, const std::string& prefix) {
-  int type = lua_type(L, index);
+  int type = Lua().type(L, index);
   switch (type) {
     case LUA_TSTRING:
-      std::printf("%s]: type=LUA_TSTRING; value=%s\n", prefix.c_str(), lua_tostring(L, index));
+      std::printf("%s]: type=LUA_TSTRING; value=%s\n", prefix.c_str(), Lua().tostring(L, index));
       break;
     case LUA_TBOOLEAN:
       std::printf("%s]: type=LUA_TBOOLEAN; value=%s\n", prefix.c_str(),
-                  lua_toboolean(L, index) ? "true" : "false");
+                  Lua().toboolean(L, index) ? "true" : "false");
       break;
     case LUA_TNUMBER:
       std::printf("%s]: type=LUA_TNUMBER; value=%s\n", prefix.c_str(),
-                  FormatNumber(lua_tonumber(L, index)).c_str());
+                  FormatNumber(Lua().tonumber(L, index)).c_str());
       break;
     default:
       std::printf("%s]: type=%s\n", prefix.c_str(), TypeText(type));
@@ -819,13 +820,13 @@ void PrintScalar(lua_State* L, int index, const std::string& prefix) {
 
 // A printable copy of the value at `index` that leaves the slot itself unchanged.
 std::string CopyText(lua_State* L, int index) {
-  int type = lua_type(L, index);
+  int type = Lua().type(L, index);
   if (type == LUA_TNUMBER)
-    return FormatNumber(lua_tonumber(L, index));
+    return FormatNumber(Lua().tonumber(L, index));
   if (type == LUA_TBOOLEAN)
-    return lua_toboolean(L, index) ? "true" : "false";
+    return Lua().toboolean(L, index) ? "true" : "false";
   if (type == LUA_TSTRING)
-    return lua_tostring(L, index);
+    return Lua().tostring(L, index);
   return TypeText(type);
 }
 
@@ -836,16 +837,17 @@ void CLuaWrapper::DumpStackEntry(int index) {
     return;
   std::string prefix = "---------STACK[" + std::to_string(index);
   PrintScalar(state_, index, prefix);
-  if (lua_type(state_, index) != LUA_TTABLE || !lua_checkstack(state_, 2))
+  if (Lua().type(state_, index) != LUA_TTABLE || !Lua().checkstack(state_, 2))
     return;
-  int absolute = index > 0 ? index : lua_gettop(state_) + index + 1;
+  int absolute = index > 0 ? index : Lua().gettop(state_) + index + 1;
   int count = 0;
-  lua_pushnil(state_);
-  while (lua_next(state_, absolute) != 0) {
+  Lua().pushnil(state_);
+  while (Lua().next(state_, absolute) != 0) {
     ++count;
-    std::printf("%s:%d]: type=%s; %s = %s\n", prefix.c_str(), count, TypeText(lua_type(state_, -1)),
-                CopyText(state_, -2).c_str(), CopyText(state_, -1).c_str());
-    lua_pop(state_, 1);
+    std::printf("%s:%d]: type=%s; %s = %s\n", prefix.c_str(), count,
+                TypeText(Lua().type(state_, -1)), CopyText(state_, -2).c_str(),
+                CopyText(state_, -1).c_str());
+    Lua().pop(state_, 1);
   }
   std::fflush(stdout);
 }
@@ -853,7 +855,7 @@ void CLuaWrapper::DumpStackEntry(int index) {
 void CLuaWrapper::DumpStack() {
   if (!state_)
     return;
-  int top = lua_gettop(state_);
+  int top = Lua().gettop(state_);
   for (int i = 1; i <= top; ++i)
     DumpStackEntry(i);
   std::fflush(stdout);

@@ -19,6 +19,7 @@ extern "C" {
 #include "base/log_thread.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "utility/files/minizip_library.h"
 #include "utility/files/zip_file_io.h"
 #include "utility/text/gbk_text.h"
 
@@ -30,6 +31,11 @@ constexpr uint32_t kFolderAttribute = 0x10;
 
 unzFile Archive(void* p) {
   return static_cast<unzFile>(p);
+}
+
+// The reader's functions, once an archive is open: the library has loaded by then.
+const Utility::MinizipLibrary& Zip() {
+  return *Utility::LoadMinizipLibrary();
 }
 
 std::string ToSlashes(const std::string& text) {
@@ -265,10 +271,13 @@ bool CUnzipper::OpenZip(const std::string& path) {
   CloseZip();
   if (path.empty())
     return false;
+  const Utility::MinizipLibrary* const zip = Utility::LoadMinizipLibrary();
+  if (!zip)
+    return false;
   std::string absolute = AbsolutePath(path);
   zlib_filefunc64_def io;
   Utility::FillWindowedZipFileIo(&io);
-  unzFile archive = unzOpen2_64(DiskName(absolute).c_str(), &io);
+  unzFile archive = zip->open(DiskName(absolute).c_str(), &io);
   if (!archive)
     return false;
   archive_ = archive;
@@ -285,8 +294,8 @@ bool CUnzipper::CloseZip() {
   bool ok = true;
   if (archive_) {
     if (entryOpen_)
-      unzCloseCurrentFile(Archive(archive_));
-    ok = unzClose(Archive(archive_)) == UNZ_OK;
+      Zip().closeCurrentFile(Archive(archive_));
+    ok = Zip().close(Archive(archive_)) == UNZ_OK;
   }
   archive_ = nullptr;
   entryOpen_ = false;
@@ -306,17 +315,17 @@ int CUnzipper::GetEntryCount() {
   if (!archive_)
     return 0;
   unz_global_info64 info;
-  if (unzGetGlobalInfo64(Archive(archive_), &info) != UNZ_OK)
+  if (Zip().globalInfo(Archive(archive_), &info) != UNZ_OK)
     return 0;
   return info.number_entry > uint64_t(INT32_MAX) ? INT32_MAX : int(info.number_entry);
 }
 
 bool CUnzipper::GotoFirstFile() {
-  return archive_ && unzGoToFirstFile(Archive(archive_)) == UNZ_OK;
+  return archive_ && Zip().goToFirstFile(Archive(archive_)) == UNZ_OK;
 }
 
 bool CUnzipper::GotoNextFile() {
-  return archive_ && unzGoToNextFile(Archive(archive_)) == UNZ_OK;
+  return archive_ && Zip().goToNextFile(Archive(archive_)) == UNZ_OK;
 }
 
 bool CUnzipper::GotoEntry(int index) {
@@ -353,14 +362,14 @@ bool CUnzipper::GetCurrentEntryInfo(UnzipEntryInfo& info) {
   if (!archive_)
     return false;
   unz_file_info64 raw;
-  if (unzGetCurrentFileInfo64(Archive(archive_), &raw, nullptr, 0, nullptr, 0, nullptr, 0) !=
+  if (Zip().currentFileInfo(Archive(archive_), &raw, nullptr, 0, nullptr, 0, nullptr, 0) !=
       UNZ_OK) {
     return false;
   }
   std::vector<char> name(raw.size_filename + 1, '\0');
   std::vector<char> comment(raw.size_file_comment + 1, '\0');
-  if (unzGetCurrentFileInfo64(Archive(archive_), &raw, name.data(), uLong(name.size()), nullptr, 0,
-                              comment.data(), uLong(comment.size())) != UNZ_OK) {
+  if (Zip().currentFileInfo(Archive(archive_), &raw, name.data(), uLong(name.size()), nullptr, 0,
+                            comment.data(), uLong(comment.size())) != UNZ_OK) {
     return false;
   }
   std::string entryName(name.data(), raw.size_filename);
@@ -547,22 +556,22 @@ bool CUnzipper::OpenCurrentFile() {
   if (!archive_)
     return false;
   if (entryOpen_)
-    unzCloseCurrentFile(Archive(archive_));
-  entryOpen_ = unzOpenCurrentFile(Archive(archive_)) == UNZ_OK;
+    Zip().closeCurrentFile(Archive(archive_));
+  entryOpen_ = Zip().openCurrentFile(Archive(archive_)) == UNZ_OK;
   return entryOpen_;
 }
 
 int CUnzipper::ReadCurrentFile(void* buffer, unsigned size) {
   if (!archive_ || !entryOpen_)
     return -1;
-  return unzReadCurrentFile(Archive(archive_), buffer, size);
+  return Zip().readCurrentFile(Archive(archive_), buffer, size);
 }
 
 bool CUnzipper::CloseCurrentFile() {
   if (!archive_ || !entryOpen_)
     return false;
   entryOpen_ = false;
-  return unzCloseCurrentFile(Archive(archive_)) == UNZ_OK;
+  return Zip().closeCurrentFile(Archive(archive_)) == UNZ_OK;
 }
 
 bool CUnzipper::CreateFolderChain(const std::string& path) {

@@ -1,0 +1,46 @@
+#include "utility/files/minizip_library.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "base/log_thread.h"
+#include "platform/lazy_library.h"
+
+namespace Utility {
+namespace {
+
+// The shared object of the minizip interface the header describes.
+constexpr char kMinizip[] = "libminizip.so.1";
+std::atomic<const char*> g_minizipName{kMinizip};
+
+bool FindMinizip(MinizipLibrary& z) {
+  const char* const name = g_minizipName.load();
+  const platform::SharedLibrary zip(name);
+  const bool found = zip.Find("unzOpen2_64", z.open) && zip.Find("unzClose", z.close) &&
+                     zip.Find("unzGetGlobalInfo64", z.globalInfo) &&
+                     zip.Find("unzGoToFirstFile", z.goToFirstFile) &&
+                     zip.Find("unzGoToNextFile", z.goToNextFile) &&
+                     zip.Find("unzGetCurrentFileInfo64", z.currentFileInfo) &&
+                     zip.Find("unzOpenCurrentFile", z.openCurrentFile) &&
+                     zip.Find("unzReadCurrentFile", z.readCurrentFile) &&
+                     zip.Find("unzCloseCurrentFile", z.closeCurrentFile);
+  if (!found) {
+    const std::string line = std::string(name) + " cannot be opened: no ZIP archive is read";
+    Base::CLogThread::Write(Base::CLogThread::kError, line.c_str());
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  return found;
+}
+
+}  // namespace
+
+const MinizipLibrary* LoadMinizipLibrary() {
+  return platform::LoadLibraryOnce<MinizipLibrary, FindMinizip>();
+}
+
+void SetMinizipLibraryNameForTesting(const char* soname) {
+  g_minizipName = soname;
+}
+
+}  // namespace Utility
