@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/color_channels.h"
+#include "platform/gfx/pixel_rows.h"
 #include "platform/gfx/text_engine.h"
 
 namespace platform {
@@ -260,6 +261,44 @@ void DeviceContext::RoundRect(const Rect& rect, int ellipseWidth, int ellipseHei
   }
 }
 
+// An unstretched picture at full strength needs no rasterizer: each row of each clip
+// rectangle is copied or laid over in memory, which spares cairo's set-up per drawing (a
+// view of the picture, a pattern, a path), several times the cost of a button's pixels.
+// `dst` is in surface coordinates, the size of `src`. False (nothing drawn) when the
+// picture shares memory with the target, which is left to cairo.
+bool DeviceContext::CopyOrLayOver(const Surface& source, const Rect& src, const Rect& dst,
+                                  bool copy) {
+  const uint32_t* from = source.Pixels();
+  const uint32_t* targetWords = static_cast<const Surface&>(target_).Pixels();
+  const size_t targetCount = size_t(target_.Width()) * size_t(target_.Height());
+  const size_t sourceCount = size_t(source.Width()) * size_t(source.Height());
+  if (from < targetWords + targetCount && targetWords < from + sourceCount)
+    return false;
+  Impl& d = *impl_;
+  const Rect area = dst.Intersected(target_.Bounds());
+  if (area.IsEmpty() || !d.state.clip.Intersects(area))
+    return true;
+  const bool opaque = copy || source.IsOpaque();
+  cairo_surface_flush(d.surface);
+  for (const Rect& clip : d.state.clip.Rects()) {
+    const Rect part = clip.Intersected(area);
+    if (part.IsEmpty())
+      continue;
+    const int dx = src.left - dst.left, dy = src.top - dst.top;
+    for (int y = part.top; y < part.bottom; ++y) {
+      uint32_t* to = target_.Row(y) + part.left;
+      const uint32_t* row = source.Row(y + dy) + part.left + dx;
+      if (opaque)
+        pixel_rows::Copy(to, row, part.Width());
+      else
+        pixel_rows::Over(to, row, part.Width());
+    }
+  }
+  target_.PixelsChanged();
+  cairo_surface_mark_dirty(d.surface);
+  return true;
+}
+
 void DeviceContext::DrawSurface(const Surface& source, const Rect& sourceRect, Point at,
                                 int constantAlpha, BlitMode mode) {
   DrawSurface(source, sourceRect,
@@ -285,6 +324,9 @@ void DeviceContext::DrawSurface(const Surface& source, const Rect& sourceRect, c
                          target.top + (src.top - sourceRect.top), src.Width(), src.Height());
   }
   if (src.IsEmpty())
+    return;
+  if (!stretched && (mode == BlitMode::kCopy || constantAlpha >= 255) &&
+      CopyOrLayOver(source, src, dst.Translated(origin_), mode == BlitMode::kCopy))
     return;
   if (!Prepare())
     return;
