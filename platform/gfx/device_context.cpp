@@ -53,6 +53,33 @@ void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
   cairo_close_path(cr);
 }
 
+// Lays `color` (opaque) through the A8 `mask` whose top-left is at `at`, inside `within`
+// and the clip area (all in surface coordinates), row by row in memory: the same pixels as
+// cairo's mask composite without its set-up per call (a pattern, a clip, a composite).
+void ColorThroughMask(Surface& target, cairo_surface_t* view, const Region& clip,
+                      const Rect& within, cairo_surface_t* mask, Point at, ColorRef color) {
+  cairo_surface_flush(mask);
+  const unsigned char* coverage = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  const Rect area = Rect::FromXYWH(at.x, at.y, cairo_image_surface_get_width(mask),
+                                   cairo_image_surface_get_height(mask))
+                        .Intersected(within)
+                        .Intersected(target.Bounds());
+  if (!coverage || area.IsEmpty() || !clip.Intersects(area))
+    return;
+  const uint32_t argb = Argb(255, RedOf(color), GreenOf(color), BlueOf(color));
+  cairo_surface_flush(view);
+  for (const Rect& r : clip.Rects()) {
+    const Rect part = r.Intersected(area);
+    for (int y = part.top; y < part.bottom; ++y)
+      pixel_rows::ColorThroughMask(
+          target.Row(y) + part.left,
+          coverage + size_t(y - at.y) * size_t(stride) + (part.left - at.x), part.Width(), argb);
+  }
+  target.PixelsChanged();
+  cairo_surface_mark_dirty(view);
+}
+
 }  // namespace
 
 struct DeviceContext::State {
@@ -434,6 +461,15 @@ int DeviceContext::DrawText(std::string_view text, const Font& font, Rect& rect,
   if (text.empty())
     return th;
   const auto [x, y] = TextOrigin(request, format, rect, {tw, th});
+  const text_engine::GlyphMask mask = text_engine::GetGlyphMask(layout);
+  if (!mask.direct) {
+    if (mask.surface && !impl_->state.clip.IsEmpty()) {
+      const Rect within = (format & kTextNoClip) ? target_.Bounds() : rect.Translated(origin_);
+      ColorThroughMask(target_, impl_->surface, impl_->state.clip, within, mask.surface,
+                       Point{x + mask.x + origin_.x, y + mask.y + origin_.y}, color);
+    }
+    return th;
+  }
   if (!Prepare())
     return th;
   cairo_t* cr = impl_->cr;
@@ -442,14 +478,9 @@ int DeviceContext::DrawText(std::string_view text, const Font& font, Rect& rect,
     cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
     cairo_clip(cr);
   }
-  const text_engine::GlyphMask mask = text_engine::GetGlyphMask(layout);
   SetColor(cr, color);
-  if (mask.direct) {
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
-  } else if (mask.surface) {
-    cairo_mask_surface(cr, mask.surface, x + mask.x, y + mask.y);
-  }
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
   return th;
 }
@@ -478,14 +509,13 @@ void DeviceContext::DrawOutlinedText(std::string_view text, const Font& font, co
                                       cairo_image_surface_get_width(glyphs.surface),
                                       cairo_image_surface_get_height(glyphs.surface));
       const bool uncut = (format & kTextNoClip) || ink.Intersected(rect) == ink;
-      if (uncut && Prepare()) {
-        cairo_t* cr = impl_->cr;
-        cairo_save(cr);
-        SetColor(cr, outlineColor);
-        cairo_mask_surface(cr, masks.outline, ink.left, ink.top);
-        SetColor(cr, textColor);
-        cairo_mask_surface(cr, glyphs.surface, ink.left + 1, ink.top + 1);
-        cairo_restore(cr);
+      if (uncut) {
+        const Region& clip = impl_->state.clip;
+        const Rect ink0 = ink.Translated(origin_);
+        ColorThroughMask(target_, impl_->surface, clip, target_.Bounds(), masks.outline,
+                         Point{ink0.left, ink0.top}, outlineColor);
+        ColorThroughMask(target_, impl_->surface, clip, target_.Bounds(), glyphs.surface,
+                         Point{ink0.left + 1, ink0.top + 1}, textColor);
         composed = true;
       }
     }

@@ -1,6 +1,7 @@
 // The fast paths of drawing give the pixels of the plain ones: cached glyph masks against
 // glyph runs drawn directly, opaque pictures copied against pictures blended, and pictures
-// drawn row by row in memory against cairo's composite.
+// drawn row by row in memory against cairo's composite, a colour laid through a mask in
+// memory against cairo's mask composite.
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -12,6 +13,7 @@
 
 #include "platform/color_channels.h"
 #include "platform/gfx/device_context.h"
+#include "platform/gfx/pixel_rows.h"
 #include "platform/gfx/text_engine.h"
 
 namespace platform {
@@ -281,6 +283,56 @@ TEST(GfxPaintShortcuts, PicturesDrawnRowByRowGiveCairosPixels) {
     EXPECT_EQ(CountDifferences(expected, background) == 0, leavesAll);
     EXPECT_EQ(CountDifferences(drawn, expected), 0);
   }
+}
+
+TEST(GfxPaintShortcuts, ColoursLaidThroughMasksGiveCairosPixels) {
+  // Runs of sixteen and more of each coverage (clear, full, the edges of rounding) and a
+  // stretch where every byte differs, on rows whose lengths leave a remainder.
+  const int width = 83, height = 7;
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  cairo_surface_flush(mask);
+  unsigned char* bytes = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  const int runs[] = {0, 255, 1, 127, 128, 254};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      bytes[y * stride + x] =
+          (y + x / 16) % 7 == 6 ? (x * 37 + y * 11) % 256 : runs[(y + x / 16) % 6];
+  cairo_surface_mark_dirty(mask);
+
+  struct Case {
+    const char* name;
+    uint32_t color;  // premultiplied
+    int left, top;   // where the mask's first byte falls
+  } cases[] = {{"white", Argb(255, 255, 255, 255), 10, 3},
+               {"black", Argb(255, 0, 0, 0), 0, 0},
+               {"colour", Argb(255, 9, 99, 199), 30, 50},
+               {"translucent", Argb(128, 100, 20, 128), 5, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Surface background = Background(120, 60);
+    Surface drawn = background;
+    const int rows = std::min(height, drawn.Height() - c.top);
+    const int columns = std::min(width, drawn.Width() - c.left);
+    for (int y = 0; y < rows; ++y)
+      pixel_rows::ColorThroughMask(drawn.Row(c.top + y) + c.left, bytes + y * stride, columns,
+                                   c.color);
+
+    Surface expected = background;
+    cairo_surface_t* view = CairoView(expected);
+    cairo_t* cr = cairo_create(view);
+    const double a = AlphaOf(c.color);
+    cairo_set_source_rgba(cr, RedOfArgb(c.color) / a, GreenOfArgb(c.color) / a,
+                          BlueOfArgb(c.color) / a, a / 255.0);
+    cairo_mask_surface(cr, mask, c.left, c.top);
+    cairo_destroy(cr);
+    cairo_surface_flush(view);
+    cairo_surface_destroy(view);
+
+    EXPECT_GT(CountDifferences(expected, background), 100) << "the case draws nothing";
+    EXPECT_EQ(CountDifferences(drawn, expected), 0);
+  }
+  cairo_surface_destroy(mask);
 }
 
 }  // namespace
