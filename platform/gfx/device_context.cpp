@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/color_channels.h"
-#include "platform/gfx/pixel_rows.h"
+#include "platform/gfx/memory_compositor.h"
 #include "platform/gfx/text_engine.h"
 
 namespace platform {
@@ -53,30 +53,19 @@ void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
   cairo_close_path(cr);
 }
 
-// Lays `color` (opaque) through the A8 `mask` whose top-left is at `at`, inside `within`
-// and the clip area (all in surface coordinates), row by row in memory: the same pixels as
-// cairo's mask composite without its set-up per call (a pattern, a clip, a composite).
-void ColorThroughMask(Surface& target, cairo_surface_t* view, const Region& clip,
+// Lays `color` (opaque) through the A8 cairo `mask` whose top-left is at `at`, inside
+// `within` and the clip area (all in surface coordinates), in memory.
+void ColorThroughMask(MemoryCompositor& memory, cairo_surface_t* view, const Region& clip,
                       const Rect& within, cairo_surface_t* mask, Point at, ColorRef color) {
   cairo_surface_flush(mask);
   const unsigned char* coverage = cairo_image_surface_get_data(mask);
-  const int stride = cairo_image_surface_get_stride(mask);
-  const Rect area = Rect::FromXYWH(at.x, at.y, cairo_image_surface_get_width(mask),
-                                   cairo_image_surface_get_height(mask))
-                        .Intersected(within)
-                        .Intersected(target.Bounds());
-  if (!coverage || area.IsEmpty() || !clip.Intersects(area))
+  if (!coverage)
     return;
-  const uint32_t argb = Argb(255, RedOf(color), GreenOf(color), BlueOf(color));
   cairo_surface_flush(view);
-  for (const Rect& r : clip.Rects()) {
-    const Rect part = r.Intersected(area);
-    for (int y = part.top; y < part.bottom; ++y)
-      pixel_rows::ColorThroughMask(
-          target.Row(y) + part.left,
-          coverage + size_t(y - at.y) * size_t(stride) + (part.left - at.x), part.Width(), argb);
-  }
-  target.PixelsChanged();
+  memory.ColorThroughMask(
+      coverage, Size{cairo_image_surface_get_width(mask), cairo_image_surface_get_height(mask)},
+      cairo_image_surface_get_stride(mask), at,
+      Argb(255, RedOf(color), GreenOf(color), BlueOf(color)), clip, within);
   cairo_surface_mark_dirty(view);
 }
 
@@ -90,14 +79,17 @@ struct DeviceContext::State {
 };
 
 struct DeviceContext::Impl {
+  explicit Impl(Surface& target) : memory(target) {}
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   State state;
   std::vector<State> saved;
   bool cairoStale = true;  // clip / origin not yet given to cairo
+  MemoryCompositor memory;
 };
 
-DeviceContext::DeviceContext(Surface& target) : target_(target), impl_(std::make_unique<Impl>()) {
+DeviceContext::DeviceContext(Surface& target)
+    : target_(target), impl_(std::make_unique<Impl>(target)) {
   impl_->surface = Wrap(target);
   impl_->cr = cairo_create(impl_->surface);
   impl_->state.clip = Region::FromRect(target.Bounds());
@@ -288,9 +280,9 @@ void DeviceContext::RoundRect(const Rect& rect, int ellipseWidth, int ellipseHei
   }
 }
 
-// An unstretched picture at full strength needs no rasterizer: each row of each clip
-// rectangle is copied or laid over in memory, which spares cairo's set-up per drawing (a
-// view of the picture, a pattern, a path), several times the cost of a button's pixels.
+// An unstretched picture at full strength needs no rasterizer: each clip rectangle is
+// copied or laid over in memory, which spares cairo's set-up per drawing (a view of the
+// picture, a pattern, a path), several times the cost of a button's pixels.
 // `dst` is in surface coordinates, the size of `src`. False (nothing drawn) when the
 // picture shares memory with the target, which is left to cairo.
 bool DeviceContext::CopyOrLayOver(const Surface& source, const Rect& src, const Rect& dst,
@@ -302,26 +294,8 @@ bool DeviceContext::CopyOrLayOver(const Surface& source, const Rect& src, const 
   if (from < targetWords + targetCount && targetWords < from + sourceCount)
     return false;
   Impl& d = *impl_;
-  const Rect area = dst.Intersected(target_.Bounds());
-  if (area.IsEmpty() || !d.state.clip.Intersects(area))
-    return true;
-  const bool opaque = copy || source.IsOpaque();
   cairo_surface_flush(d.surface);
-  for (const Rect& clip : d.state.clip.Rects()) {
-    const Rect part = clip.Intersected(area);
-    if (part.IsEmpty())
-      continue;
-    const int dx = src.left - dst.left, dy = src.top - dst.top;
-    for (int y = part.top; y < part.bottom; ++y) {
-      uint32_t* to = target_.Row(y) + part.left;
-      const uint32_t* row = source.Row(y + dy) + part.left + dx;
-      if (opaque)
-        pixel_rows::Copy(to, row, part.Width());
-      else
-        pixel_rows::Over(to, row, part.Width());
-    }
-  }
-  target_.PixelsChanged();
+  d.memory.Picture(source, Point{src.left - dst.left, src.top - dst.top}, d.state.clip, dst, copy);
   cairo_surface_mark_dirty(d.surface);
   return true;
 }
@@ -465,7 +439,7 @@ int DeviceContext::DrawText(std::string_view text, const Font& font, Rect& rect,
   if (!mask.direct) {
     if (mask.surface && !impl_->state.clip.IsEmpty()) {
       const Rect within = (format & kTextNoClip) ? target_.Bounds() : rect.Translated(origin_);
-      ColorThroughMask(target_, impl_->surface, impl_->state.clip, within, mask.surface,
+      ColorThroughMask(impl_->memory, impl_->surface, impl_->state.clip, within, mask.surface,
                        Point{x + mask.x + origin_.x, y + mask.y + origin_.y}, color);
     }
     return th;
@@ -512,9 +486,9 @@ void DeviceContext::DrawOutlinedText(std::string_view text, const Font& font, co
       if (uncut) {
         const Region& clip = impl_->state.clip;
         const Rect ink0 = ink.Translated(origin_);
-        ColorThroughMask(target_, impl_->surface, clip, target_.Bounds(), masks.outline,
+        ColorThroughMask(impl_->memory, impl_->surface, clip, target_.Bounds(), masks.outline,
                          Point{ink0.left, ink0.top}, outlineColor);
-        ColorThroughMask(target_, impl_->surface, clip, target_.Bounds(), glyphs.surface,
+        ColorThroughMask(impl_->memory, impl_->surface, clip, target_.Bounds(), glyphs.surface,
                          Point{ink0.left + 1, ink0.top + 1}, textColor);
         composed = true;
       }

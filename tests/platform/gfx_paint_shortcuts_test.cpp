@@ -13,7 +13,7 @@
 
 #include "platform/color_channels.h"
 #include "platform/gfx/device_context.h"
-#include "platform/gfx/pixel_rows.h"
+#include "platform/gfx/memory_compositor.h"
 #include "platform/gfx/text_engine.h"
 
 namespace platform {
@@ -312,11 +312,9 @@ TEST(GfxPaintShortcuts, ColoursLaidThroughMasksGiveCairosPixels) {
     SCOPED_TRACE(c.name);
     const Surface background = Background(120, 60);
     Surface drawn = background;
-    const int rows = std::min(height, drawn.Height() - c.top);
-    const int columns = std::min(width, drawn.Width() - c.left);
-    for (int y = 0; y < rows; ++y)
-      pixel_rows::ColorThroughMask(drawn.Row(c.top + y) + c.left, bytes + y * stride, columns,
-                                   c.color);
+    MemoryCompositor(drawn).ColorThroughMask(bytes, Size{width, height}, stride,
+                                             Point{c.left, c.top}, c.color,
+                                             Region::FromRect(drawn.Bounds()), drawn.Bounds());
 
     Surface expected = background;
     cairo_surface_t* view = CairoView(expected);
