@@ -55,6 +55,13 @@ void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
 
 // Lays `color` (opaque) through the A8 cairo `mask` whose top-left is at `at`, inside
 // `within` and the clip area (all in surface coordinates), in memory.
+// cairo clips to a rectangle whose right lies left of its left (or bottom above top) as to
+// the one with those edges swapped; the drawing it skips does the same.
+Rect Ordered(const Rect& r) {
+  return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+              std::max(r.top, r.bottom)};
+}
+
 void ColorThroughMask(MemoryCompositor& memory, cairo_surface_t* view, const Region& clip,
                       const Rect& within, cairo_surface_t* mask, Point at, ColorRef color) {
   cairo_surface_flush(mask);
@@ -438,7 +445,8 @@ int DeviceContext::DrawText(std::string_view text, const Font& font, Rect& rect,
   const text_engine::GlyphMask mask = text_engine::GetGlyphMask(layout);
   if (!mask.direct) {
     if (mask.surface && !impl_->state.clip.IsEmpty()) {
-      const Rect within = (format & kTextNoClip) ? target_.Bounds() : rect.Translated(origin_);
+      const Rect within =
+          (format & kTextNoClip) ? target_.Bounds() : Ordered(rect).Translated(origin_);
       ColorThroughMask(impl_->memory, impl_->surface, impl_->state.clip, within, mask.surface,
                        Point{x + mask.x + origin_.x, y + mask.y + origin_.y}, color);
     }
@@ -482,7 +490,7 @@ void DeviceContext::DrawOutlinedText(std::string_view text, const Font& font, co
       const Rect ink = Rect::FromXYWH(at.x + glyphs.x, at.y + glyphs.y,
                                       cairo_image_surface_get_width(glyphs.surface),
                                       cairo_image_surface_get_height(glyphs.surface));
-      const bool uncut = (format & kTextNoClip) || ink.Intersected(rect) == ink;
+      const bool uncut = (format & kTextNoClip) || ink.Intersected(Ordered(rect)) == ink;
       if (uncut) {
         const Region& clip = impl_->state.clip;
         const Rect ink0 = ink.Translated(origin_);

@@ -110,6 +110,31 @@ TEST(GfxPaintShortcuts, CachedGlyphMasksGiveThePixelsOfTheGlyphRun) {
   }
 }
 
+// A rectangle given right to left and bottom to top clips as its ordered self, on the first
+// drawing (the glyph run) and on those composed from the kept masks alike.
+TEST(GfxPaintShortcuts, ATextInAnUpsideDownRectangleShowsOnEveryDrawing) {
+  const Font font = Font::Create("微软雅黑", 16);
+  const Rect upsideDown{200, 45, 20, 5};
+  for (bool outlined : {false, true}) {
+    SCOPED_TRACE(outlined ? "outlined" : "plain");
+    const std::string text = outlined ? "描边 Room 7" : "房间 Room 7";
+    const Surface background = Background(300, 60);
+    std::vector<Surface> drawn(3, background);
+    for (Surface& target : drawn) {
+      DeviceContext dc(target);
+      const uint32_t format = kTextCenter | kTextVCenter | kTextSingleLine;
+      if (outlined)
+        dc.DrawOutlinedText(text, font, upsideDown, format, MakeRgb(255, 255, 255),
+                            MakeRgb(0, 0, 0));
+      else
+        dc.DrawText(text, font, upsideDown, format, MakeRgb(255, 255, 255));
+    }
+    EXPECT_GT(CountDifferences(drawn[0], background), 20) << "the text drew nothing";
+    EXPECT_EQ(CountDifferences(drawn[1], drawn[0]), 0);
+    EXPECT_EQ(CountDifferences(drawn[2], drawn[0]), 0);
+  }
+}
+
 // out = source + below * (255 - source alpha) / 255, rounded as pixman rounds.
 uint32_t Over(uint32_t source, uint32_t below) {
   const uint32_t keep = 255 - uint32_t(AlphaOf(source));
