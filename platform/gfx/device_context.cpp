@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/color_channels.h"
+#include "platform/gfx/memory_compositor.h"
 #include "platform/gfx/text_engine.h"
 
 namespace platform {
@@ -52,6 +53,29 @@ void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
   cairo_close_path(cr);
 }
 
+// Lays `color` (opaque) through the A8 cairo `mask` whose top-left is at `at`, inside
+// `within` and the clip area (all in surface coordinates), in memory.
+// cairo clips to a rectangle whose right lies left of its left (or bottom above top) as to
+// the one with those edges swapped; the drawing it skips does the same.
+Rect Ordered(const Rect& r) {
+  return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+              std::max(r.top, r.bottom)};
+}
+
+void ColorThroughMask(MemoryCompositor& memory, cairo_surface_t* view, const Region& clip,
+                      const Rect& within, cairo_surface_t* mask, Point at, ColorRef color) {
+  cairo_surface_flush(mask);
+  const unsigned char* coverage = cairo_image_surface_get_data(mask);
+  if (!coverage)
+    return;
+  cairo_surface_flush(view);
+  memory.ColorThroughMask(
+      coverage, Size{cairo_image_surface_get_width(mask), cairo_image_surface_get_height(mask)},
+      cairo_image_surface_get_stride(mask), at,
+      Argb(255, RedOf(color), GreenOf(color), BlueOf(color)), clip, within);
+  cairo_surface_mark_dirty(view);
+}
+
 }  // namespace
 
 struct DeviceContext::State {
@@ -62,14 +86,17 @@ struct DeviceContext::State {
 };
 
 struct DeviceContext::Impl {
+  explicit Impl(Surface& target) : memory(target) {}
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   State state;
   std::vector<State> saved;
   bool cairoStale = true;  // clip / origin not yet given to cairo
+  MemoryCompositor memory;
 };
 
-DeviceContext::DeviceContext(Surface& target) : target_(target), impl_(std::make_unique<Impl>()) {
+DeviceContext::DeviceContext(Surface& target)
+    : target_(target), impl_(std::make_unique<Impl>(target)) {
   impl_->surface = Wrap(target);
   impl_->cr = cairo_create(impl_->surface);
   impl_->state.clip = Region::FromRect(target.Bounds());
@@ -260,6 +287,26 @@ void DeviceContext::RoundRect(const Rect& rect, int ellipseWidth, int ellipseHei
   }
 }
 
+// An unstretched picture at full strength needs no rasterizer: each clip rectangle is
+// copied or laid over in memory, which spares cairo's set-up per drawing (a view of the
+// picture, a pattern, a path), several times the cost of a button's pixels.
+// `dst` is in surface coordinates, the size of `src`. False (nothing drawn) when the
+// picture shares memory with the target, which is left to cairo.
+bool DeviceContext::CopyOrLayOver(const Surface& source, const Rect& src, const Rect& dst,
+                                  bool copy) {
+  const uint32_t* from = source.Pixels();
+  const uint32_t* targetWords = static_cast<const Surface&>(target_).Pixels();
+  const size_t targetCount = size_t(target_.Width()) * size_t(target_.Height());
+  const size_t sourceCount = size_t(source.Width()) * size_t(source.Height());
+  if (from < targetWords + targetCount && targetWords < from + sourceCount)
+    return false;
+  Impl& d = *impl_;
+  cairo_surface_flush(d.surface);
+  d.memory.Picture(source, Point{src.left - dst.left, src.top - dst.top}, d.state.clip, dst, copy);
+  cairo_surface_mark_dirty(d.surface);
+  return true;
+}
+
 void DeviceContext::DrawSurface(const Surface& source, const Rect& sourceRect, Point at,
                                 int constantAlpha, BlitMode mode) {
   DrawSurface(source, sourceRect,
@@ -285,6 +332,9 @@ void DeviceContext::DrawSurface(const Surface& source, const Rect& sourceRect, c
                          target.top + (src.top - sourceRect.top), src.Width(), src.Height());
   }
   if (src.IsEmpty())
+    return;
+  if (!stretched && (mode == BlitMode::kCopy || constantAlpha >= 255) &&
+      CopyOrLayOver(source, src, dst.Translated(origin_), mode == BlitMode::kCopy))
     return;
   if (!Prepare())
     return;
@@ -392,6 +442,16 @@ int DeviceContext::DrawText(std::string_view text, const Font& font, Rect& rect,
   if (text.empty())
     return th;
   const auto [x, y] = TextOrigin(request, format, rect, {tw, th});
+  const text_engine::GlyphMask mask = text_engine::GetGlyphMask(layout);
+  if (!mask.direct) {
+    if (mask.surface && !impl_->state.clip.IsEmpty()) {
+      const Rect within =
+          (format & kTextNoClip) ? target_.Bounds() : Ordered(rect).Translated(origin_);
+      ColorThroughMask(impl_->memory, impl_->surface, impl_->state.clip, within, mask.surface,
+                       Point{x + mask.x + origin_.x, y + mask.y + origin_.y}, color);
+    }
+    return th;
+  }
   if (!Prepare())
     return th;
   cairo_t* cr = impl_->cr;
@@ -400,14 +460,9 @@ int DeviceContext::DrawText(std::string_view text, const Font& font, Rect& rect,
     cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
     cairo_clip(cr);
   }
-  const text_engine::GlyphMask mask = text_engine::GetGlyphMask(layout);
   SetColor(cr, color);
-  if (mask.direct) {
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
-  } else if (mask.surface) {
-    cairo_mask_surface(cr, mask.surface, x + mask.x, y + mask.y);
-  }
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
   return th;
 }
@@ -435,15 +490,14 @@ void DeviceContext::DrawOutlinedText(std::string_view text, const Font& font, co
       const Rect ink = Rect::FromXYWH(at.x + glyphs.x, at.y + glyphs.y,
                                       cairo_image_surface_get_width(glyphs.surface),
                                       cairo_image_surface_get_height(glyphs.surface));
-      const bool uncut = (format & kTextNoClip) || ink.Intersected(rect) == ink;
-      if (uncut && Prepare()) {
-        cairo_t* cr = impl_->cr;
-        cairo_save(cr);
-        SetColor(cr, outlineColor);
-        cairo_mask_surface(cr, masks.outline, ink.left, ink.top);
-        SetColor(cr, textColor);
-        cairo_mask_surface(cr, glyphs.surface, ink.left + 1, ink.top + 1);
-        cairo_restore(cr);
+      const bool uncut = (format & kTextNoClip) || ink.Intersected(Ordered(rect)) == ink;
+      if (uncut) {
+        const Region& clip = impl_->state.clip;
+        const Rect ink0 = ink.Translated(origin_);
+        ColorThroughMask(impl_->memory, impl_->surface, clip, target_.Bounds(), masks.outline,
+                         Point{ink0.left, ink0.top}, outlineColor);
+        ColorThroughMask(impl_->memory, impl_->surface, clip, target_.Bounds(), glyphs.surface,
+                         Point{ink0.left + 1, ink0.top + 1}, textColor);
         composed = true;
       }
     }

@@ -141,6 +141,7 @@ class DeviceContext {
 
  private:
   bool Prepare();
+  bool CopyOrLayOver(const Surface& source, const Rect& src, const Rect& dst, bool copy);
 
   struct State;
   struct Impl;
