@@ -7,11 +7,12 @@
 # libraries (cairo, pango, X11, GTK) stay out: a handful of files include them, and their
 # macros (None, Bool, TRUE, MIN) must not reach the rest.
 #
-# Off until a whole build with it has been seen free of g++ 12's false -Warray-bounds inside
-# char_traits.h (which -Werror turns into a failed build): the strings it was seen on are
-# built by appending (lobby/mail/mail_store.cpp, lobby/room/game_program_start.cpp,
-# companions/file_info.cpp, lobby/sign_in/package_apply.cpp); a whole build with it is owed. docs/benchmarks.md, Build, has what it saves.
-option(GAMECENTRE_PCH "Compile the common C++ library headers once" OFF)
+# g++ 12 warns falsely (-Warray-bounds inside char_traits.h, which -Werror turns into a failed
+# build) on a few string concatenations once these headers are precompiled: the strings it was
+# seen on are built by appending (lobby/mail/mail_store.cpp, lobby/room/game_program_start.cpp,
+# companions/file_info.cpp, lobby/sign_in/package_apply.cpp), and a whole build with it is
+# free of warnings. docs/benchmarks.md, Build, has what it saves.
+option(GAMECENTRE_PCH "Compile the common C++ library headers once" ON)
 
 set(GC_STD_PCH_HEADERS
   <algorithm> <array> <atomic> <chrono> <condition_variable> <cstddef> <cstdint> <cstdio>

@@ -11,8 +11,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${2:-}" = sanitize ]; then
   # No -Werror here: the sanitizers' instrumentation makes g++ warn falsely inside the
   # standard headers (uninitialised std::function in <regex>, for one).
-  options=(-DGAMECENTRE_SANITIZE=ON -DGAMECENTRE_WERROR=OFF)
+  # The precompiled header is the normal build's: the sanitizers' build compiles each file
+  # with its headers, as it always has.
+  options=(-DGAMECENTRE_SANITIZE=ON -DGAMECENTRE_WERROR=OFF -DGAMECENTRE_PCH=OFF)
 else
-  options=(-DGAMECENTRE_SANITIZE=OFF -DGAMECENTRE_WERROR=ON)
+  options=(-DGAMECENTRE_SANITIZE=OFF -DGAMECENTRE_WERROR=ON -DGAMECENTRE_PCH=ON)
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
