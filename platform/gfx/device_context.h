@@ -44,6 +44,11 @@ enum TextFormat : uint32_t {
   kTextWordEllipsis = 0x40000,  // treated as kTextEndEllipsis
 };
 
+// The format a text is laid out with when measured on one line (MeasureText without a
+// width): drawn with it in the rectangle measured, the drawing takes the layout the measure
+// made (one layout per text), '&' shown as it stands.
+inline constexpr uint32_t kTextAsMeasured = kTextSingleLine | kTextNoPrefix;
+
 // How DrawSurface combines source and target pixels.
 enum class BlitMode {
   kBlend,  // source over target with the source's per-pixel alpha times the constant alpha
@@ -135,6 +140,7 @@ class DeviceContext {
     return DrawText(gbkText, font, rect, format, TextColor());
   }
   // The extent of the text on one line (maxWidth < 0) or broken at words to fit maxWidth.
+  // On one line the text is laid out as DrawText lays it out with kTextAsMeasured.
   Size MeasureText(std::string_view gbkText, const Font& font, int maxWidth = -1) const;
   // Pixels from the top of a line of text to its base line.
   int TextBaseline(const Font& font) const;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
+#include "lobby/room/room_warm_up.h"
 #include "lobby/room/table_model.h"
 #include "lobby/room/table_renderer.h"
 #include "tests/controls/controls_test_support.h"
@@ -301,3 +303,67 @@ TEST(RoomTablePaint, AHeadIsScaledOnceAndLooksTheSameAtEverySeat) {
   }
   EXPECT_LE(worst, 4);
 }
+
+namespace {
+
+TEST(RoomTablePaint, HeadsScaledAheadDrawTheTablesAsTheRenderersOwn) {
+  RoomPictures p;
+  CTableRenderer own, ahead;
+  CTableModel ownModel, aheadModel;
+  Prepare(own, ownModel, p, 6);
+  Prepare(ahead, aheadModel, p, 6);
+  for (CTableModel* m : {&ownModel, &aheadModel})
+    for (int t = 0; t < 6; ++t)
+      m->SeatUser(100 + t, "p" + std::to_string(t), t % 4, false, 1, t, t % 4);
+  lobby::ScaledHeads scaled;
+  {
+    lobby::CRoomWarmUp warm(p.room, ahead.Fonts(), {}, ahead.Heads());
+    scaled = warm.TakeScaledHeads();
+  }
+  const platform::Size seat = aheadModel.ChairFrame();
+  EXPECT_EQ(scaled.size, (platform::Size{seat.width - 4, seat.height - 4}));
+  ASSERT_EQ(scaled.heads.size(), ahead.Heads().size());
+  ahead.TakeScaledHeads(std::move(scaled));
+  ExpectSamePixels(PaintAll(own, ownModel, {720, 440}), PaintAll(ahead, aheadModel, {720, 440}),
+                   "heads scaled ahead");
+}
+
+TEST(RoomTablePaint, ARendererTakesOnlyHeadsScaledFromItsOwn) {
+  // Heads marked red, so that the seat shows whether they were taken.
+  struct Case {
+    const char* what;
+    bool sameHeads;
+    int missing;  // heads left out of the scaled ones
+    bool taken;
+  } cases[] = {
+      {"its own heads", true, 0, true},
+      {"another skin's heads", false, 0, false},
+      {"a warm-up stopped half way", true, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoomPictures p;
+    CTableRenderer r;
+    CTableModel m;
+    Prepare(r, m, p, 1);
+    m.SeatUser(7, "p", 1, false, 1, 0, 0);
+    r.Layout(m, {240, 220});
+    const platform::Rect seat = m.Tables()[0].seats[0].seatRect;
+    lobby::ScaledHeads scaled;
+    scaled.size = {seat.Width() - 4, seat.Height() - 4};
+    scaled.from = r.Heads();
+    if (!c.sameHeads)
+      scaled.from.back() = Utility::LoadSharedPicture(p.skin + "vip.png");
+    for (size_t i = 0; i + size_t(c.missing) < scaled.from.size(); ++i) {
+      platform::Surface red(scaled.size.width, scaled.size.height);
+      red.Fill(0xFFFF0000);
+      scaled.heads.push_back(std::move(red));
+    }
+    r.TakeScaledHeads(std::move(scaled));
+    const platform::Surface s = PaintAll(r, m, {240, 220});
+    EXPECT_EQ(s.PixelAt(seat.left + 5, seat.top + 5) == 0xFFFF0000u, c.taken);
+    EXPECT_EQ(s.PixelAt(seat.left + 5, seat.top + 5) == CellColor(5), !c.taken);
+  }
+}
+
+}  // namespace

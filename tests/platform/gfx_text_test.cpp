@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/device_context.h"
@@ -335,6 +336,39 @@ TEST(GfxText, AnOutlinedTextIsItsTenPasses) {
     ASSERT_GT(InkCount(passes), 0);
     EXPECT_LE(WorstChannelDifference(passes, composed), c.exact ? 0 : 2);
     EXPECT_EQ(WorstChannelDifference(composed, again), 0) << "the kept masks draw the same";
+  }
+}
+
+TEST(GfxText, ATextDrawnAsMeasuredGivesThePixelsOfItsCentredDrawing) {
+  // A text measured on one line and drawn in that rectangle: as measured (the measure's own
+  // layout) it gives the pixels it gave centred in the rectangle, wrapped at its width or not,
+  // in every pass of a shadow (each clipped to its own rectangle) and with an outline.
+  const char* const texts[] = {"ready", "a very l...",     "会员玩家", "自己",
+                               "- 7 -", "- 12(100-500) -", "Wj玩家gy", "iiiiiii"};
+  const uint32_t centred[] = {kTextCenter, kTextCenter | kTextWordBreak};
+  for (const int height : {16, 20, 23}) {
+    const Font font = Font::Create("微软雅黑", height);
+    for (const char* text : texts) {
+      for (const uint32_t old : centred) {
+        SCOPED_TRACE(std::string(text) + " at " + std::to_string(height) + ", format " +
+                     std::to_string(old));
+        Surface blank(200, 60), before(200, 60), after(200, 60);
+        for (Surface* s : {&blank, &before, &after})
+          s->Fill(0xFF203040);
+        DeviceContext bdc(before), adc(after);
+        const Size size = adc.MeasureText(text, font);
+        ASSERT_GT(size.width, 0);
+        const Rect rect = Rect::FromXYWH(7, 9, size.width, size.height);
+        for (auto [dc, format] : {std::pair{&bdc, old}, std::pair{&adc, kTextAsMeasured}}) {
+          dc->DrawText(text, font, rect.Translated(1, 1), format, MakeRgb(0, 0, 0));
+          dc->DrawText(text, font, rect, format, MakeRgb(250, 250, 250));
+          dc->DrawOutlinedText(text, font, rect.Translated(0, 30), format, MakeRgb(255, 255, 0),
+                               MakeRgb(0, 0, 255));
+        }
+        ASSERT_GT(WorstChannelDifference(before, blank), 0) << "something drawn";
+        EXPECT_EQ(WorstChannelDifference(before, after), 0);
+      }
+    }
   }
 }
 
