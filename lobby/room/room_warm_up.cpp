@@ -47,7 +47,13 @@ CRoomWarmUp::~CRoomWarmUp() {
     fontThread_.join();
 }
 
+void CRoomWarmUp::Finish() {
+  if (fontThread_.joinable())
+    fontThread_.join();
+}
+
 ScaledHeads CRoomWarmUp::TakeScaledHeads() {
+  stop_ = true;
   if (fontThread_.joinable())
     fontThread_.join();
   return std::move(scaled_);

@@ -39,10 +39,12 @@ class CRoomWarmUp {
 
   const std::string& RoomFolder() const { return roomFolder_; }
 
-  // The heads scaled so far: waits for the thread to end its work (at the room's click it
-  // has long ended; otherwise what is left is what the entry would do itself). Once; after
-  // it the warm-up holds no heads.
+  // The heads scaled so far: stops the thread at its next step (between two fonts or two
+  // heads) and waits for it; the heads it did not scale are scaled when first drawn. Once;
+  // after it the warm-up holds no heads.
   ScaledHeads TakeScaledHeads();
+  // Waits for the thread to end all its work, unstopped (for a full set of heads).
+  void Finish();
 
  private:
   void OpenFonts();

@@ -182,19 +182,23 @@ platform::Surface ScaleHead(const Utility::Picture& head, Size size) {
   return scaled;
 }
 
-Size RoomHeadSize(const std::string& roomFolder) {
-  const Utility::SharedPicture chair = Utility::LoadSharedPicture(roomFolder + "chair.png");
-  const Size seat =
-      CTableModel::ChairFrameOf(RoomLayout::Read(roomFolder + "config.ini"), SizeOf(chair));
+Size HeadSizeIn(Size seat) {
   if (seat.width <= 4 || seat.height <= 4)
     return {};
   return {seat.width - 4, seat.height - 4};
 }
 
+Size RoomHeadSize(const std::string& roomFolder) {
+  const Utility::SharedPicture chair = Utility::LoadSharedPicture(roomFolder + "chair.png");
+  return HeadSizeIn(
+      CTableModel::ChairFrameOf(RoomLayout::Read(roomFolder + "config.ini"), SizeOf(chair)));
+}
+
 void CTableRenderer::TakeScaledHeads(ScaledHeads scaled) {
   if (scaled.size.width <= 0 || scaled.size.height <= 0 || scaled.from != heads_ ||
-      scaled.heads.size() != heads_.size())
+      scaled.heads.size() > heads_.size())
     return;
+  // A warm-up stopped half way hands over the first heads; the rest are scaled when drawn.
   scaledHeadSize_ = scaled.size;
   scaledHeads_ = std::move(scaled.heads);
 }
@@ -340,7 +344,7 @@ void CTableRenderer::DrawSeatTable(DeviceContext& dc, const CTableModel& model,
       continue;
     }
     const Rect r = s.seatRect;
-    if (const platform::Surface* head = ScaledHead(s.head, {r.Width() - 4, r.Height() - 4}))
+    if (const platform::Surface* head = ScaledHead(s.head, HeadSizeIn(r.GetSize())))
       dc.DrawSurface(*head, head->Bounds(), Point{r.left + 2, r.top + 2});
     if (s.vip && vip_)
       Draw(dc, vip_, vip_->Bounds(), VipRect(s, isAbove(s), SizeOf(vip_)));
@@ -348,8 +352,8 @@ void CTableRenderer::DrawSeatTable(DeviceContext& dc, const CTableModel& model,
       Draw(dc, status_, status_->Bounds(), s.statusRect);
     const Nickname& name = nicknames[k];
     const platform::ColorRef colour = s.vip ? colours_.vipNickname : colours_.nickname;
-    // In the rectangle measured, as measured: one layout for the measure and every pass.
-    const unsigned format = platform::kTextAsMeasured;
+    const uint32_t format =
+        platform::AsMeasuredOr(name.text, platform::kTextCenter | platform::kTextWordBreak);
     if (s.key == model.OwnKey()) {
       ownTable = true;
       Utility::DrawOutlinedText(dc, fonts_.nickname, format, name.text, colour, colours_.ownOutline,
@@ -363,8 +367,8 @@ void CTableRenderer::DrawSeatTable(DeviceContext& dc, const CTableModel& model,
                                             : FormatString("- %d%s -", index + 1, t.name.c_str());
   const Size size = dc.MeasureText(number, fonts_.number);
   const int left = t.cell.left + (t.cell.Width() - size.width) / 2;
-  Utility::DrawShadowText(dc, fonts_.number, platform::kTextAsMeasured, number,
-                          colours_.tableNumber,
+  Utility::DrawShadowText(dc, fonts_.number, platform::AsMeasuredOr(number, platform::kTextCenter),
+                          number, colours_.tableNumber,
                           {left, t.cell.bottom - size.height, left + size.width, t.cell.bottom});
   if (ownTable)
     Utility::DrawRoundFrame(colours_.ownFrame, dc, t.cell.left + 18, t.cell.top + 1,

@@ -46,8 +46,12 @@ enum TextFormat : uint32_t {
 
 // The format a text is laid out with when measured on one line (MeasureText without a
 // width): drawn with it in the rectangle measured, the drawing takes the layout the measure
-// made (one layout per text), '&' shown as it stands.
+// made (one layout per text).
 inline constexpr uint32_t kTextAsMeasured = kTextSingleLine | kTextNoPrefix;
+// The format to draw a text measured on one line with, in the rectangle measured, for the
+// pixels `centred` (kTextCenter, with kTextWordBreak or not) gives: kTextAsMeasured, unless
+// the text holds a shortcut marker '&' or a line break, which the two lay out apart.
+uint32_t AsMeasuredOr(std::string_view gbkText, uint32_t centred);
 
 // How DrawSurface combines source and target pixels.
 enum class BlitMode {
@@ -140,7 +144,6 @@ class DeviceContext {
     return DrawText(gbkText, font, rect, format, TextColor());
   }
   // The extent of the text on one line (maxWidth < 0) or broken at words to fit maxWidth.
-  // On one line the text is laid out as DrawText lays it out with kTextAsMeasured.
   Size MeasureText(std::string_view gbkText, const Font& font, int maxWidth = -1) const;
   // Pixels from the top of a line of text to its base line.
   int TextBaseline(const Font& font) const;

@@ -342,13 +342,19 @@ TEST(GfxText, AnOutlinedTextIsItsTenPasses) {
 TEST(GfxText, ATextDrawnAsMeasuredGivesThePixelsOfItsCentredDrawing) {
   // A text measured on one line and drawn in that rectangle: as measured (the measure's own
   // layout) it gives the pixels it gave centred in the rectangle, wrapped at its width or not,
-  // in every pass of a shadow (each clipped to its own rectangle) and with an outline.
-  const char* const texts[] = {"ready", "a very l...",     "会员玩家", "自己",
-                               "- 7 -", "- 12(100-500) -", "Wj玩家gy", "iiiiiii"};
+  // in every pass of a shadow (each clipped to its own rectangle) and with an outline. A text
+  // with a shortcut marker or a line break keeps the centred format.
+  const struct {
+    const char* text;
+    bool asMeasured;  // drawn with the measure's layout
+  } texts[] = {{"ready", true},     {"a very l...", true}, {"会员玩家", true},
+               {"自己", true},      {"- 7 -", true},       {"- 12(100-500) -", true},
+               {"Wj玩家gy", true},  {"iiiiiii", true},     {"Tom&Jerry", false},
+               {"- 3&&4 -", false}, {"two\nlines", false}, {"cr\r", false}};
   const uint32_t centred[] = {kTextCenter, kTextCenter | kTextWordBreak};
   for (const int height : {16, 20, 23}) {
     const Font font = Font::Create("微软雅黑", height);
-    for (const char* text : texts) {
+    for (const auto& [text, expected] : texts) {
       for (const uint32_t old : centred) {
         SCOPED_TRACE(std::string(text) + " at " + std::to_string(height) + ", format " +
                      std::to_string(old));
@@ -359,7 +365,9 @@ TEST(GfxText, ATextDrawnAsMeasuredGivesThePixelsOfItsCentredDrawing) {
         const Size size = adc.MeasureText(text, font);
         ASSERT_GT(size.width, 0);
         const Rect rect = Rect::FromXYWH(7, 9, size.width, size.height);
-        for (auto [dc, format] : {std::pair{&bdc, old}, std::pair{&adc, kTextAsMeasured}}) {
+        const uint32_t asMeasured = AsMeasuredOr(text, old);
+        EXPECT_EQ(asMeasured, expected ? kTextAsMeasured : old);
+        for (auto [dc, format] : {std::pair{&bdc, old}, std::pair{&adc, asMeasured}}) {
           dc->DrawText(text, font, rect.Translated(1, 1), format, MakeRgb(0, 0, 0));
           dc->DrawText(text, font, rect, format, MakeRgb(250, 250, 250));
           dc->DrawOutlinedText(text, font, rect.Translated(0, 30), format, MakeRgb(255, 255, 0),
@@ -367,6 +375,17 @@ TEST(GfxText, ATextDrawnAsMeasuredGivesThePixelsOfItsCentredDrawing) {
         }
         ASSERT_GT(WorstChannelDifference(before, blank), 0) << "something drawn";
         EXPECT_EQ(WorstChannelDifference(before, after), 0);
+        if (!expected) {
+          // Which the measure's layout would not give.
+          Surface measured(200, 60);
+          measured.Fill(0xFF203040);
+          DeviceContext(measured).DrawText(text, font, rect, kTextAsMeasured,
+                                           MakeRgb(250, 250, 250));
+          Surface centredOnly(200, 60);
+          centredOnly.Fill(0xFF203040);
+          DeviceContext(centredOnly).DrawText(text, font, rect, old, MakeRgb(250, 250, 250));
+          EXPECT_GT(WorstChannelDifference(measured, centredOnly), 0);
+        }
       }
     }
   }
