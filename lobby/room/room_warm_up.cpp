@@ -23,13 +23,18 @@ std::vector<std::string> Joined(std::vector<std::string> first,
 }  // namespace
 
 CRoomWarmUp::CRoomWarmUp(std::string roomFolder, TableFonts fonts,
-                         const std::vector<std::string>& viewPictures)
+                         const std::vector<std::string>& viewPictures,
+                         std::vector<Utility::SharedPicture> heads)
     : roomFolder_(std::move(roomFolder)),
       fonts_(std::move(fonts)),
       pictures_(Joined(RoomPictureFiles(roomFolder_), viewPictures)) {
+  scaled_.from = std::move(heads);
   // Out of threads the room list still opens: the room's first entry then does it all itself.
   try {
-    fontThread_ = std::thread([this] { OpenFonts(); });
+    fontThread_ = std::thread([this] {
+      OpenFonts();
+      ScaleHeads();
+    });
   } catch (const std::system_error&) {
   }
 }
@@ -40,6 +45,36 @@ CRoomWarmUp::~CRoomWarmUp() {
   stop_ = true;
   if (fontThread_.joinable())
     fontThread_.join();
+}
+
+void CRoomWarmUp::Finish() {
+  if (fontThread_.joinable())
+    fontThread_.join();
+}
+
+ScaledHeads CRoomWarmUp::TakeScaledHeads() {
+  stop_ = true;
+  if (fontThread_.joinable())
+    fontThread_.join();
+  return std::move(scaled_);
+}
+
+void CRoomWarmUp::ScaleHeads() {
+  // As the fonts: a failure here is met again where the table view scales the head itself.
+  try {
+    if (scaled_.from.empty() || stop_)
+      return;
+    scaled_.size = RoomHeadSize(roomFolder_);
+    if (scaled_.size.width <= 0 || scaled_.size.height <= 0)
+      return;
+    for (const Utility::SharedPicture& head : scaled_.from) {
+      if (stop_)
+        break;
+      scaled_.heads.push_back(ScaleHead(*head, scaled_.size));
+    }
+  } catch (...) {
+    scaled_.heads.clear();
+  }
 }
 
 void CRoomWarmUp::OpenFonts() {

@@ -4,6 +4,8 @@
 // opened (faces, metrics, the glyphs of digits and of a few common characters) on a small
 // thread of its own. The table view then takes the pictures from the cache and finds the
 // fonts loaded, so that entering a room for the first time costs what entering it again does.
+// The same thread then scales the table view's heads to the room's seats, which the table view
+// takes when the room is entered (TakeScaledHeads).
 //
 // Warming only saves time: a thread that cannot start leaves its half undone, and a failure
 // on either thread is left to the table view, which meets it itself when it draws. The
@@ -24,9 +26,11 @@ namespace lobby {
 class CRoomWarmUp {
  public:
   // `roomFolder`: a game's "games/<key>/room/" folder; `fonts`: the table view's fonts;
-  // `viewPictures`: the table view's own pictures it shows with the room's (its background).
+  // `viewPictures`: the table view's own pictures it shows with the room's (its background);
+  // `heads`: the table view's heads, scaled to the room's seats after the fonts.
   CRoomWarmUp(std::string roomFolder, TableFonts fonts,
-              const std::vector<std::string>& viewPictures = {});
+              const std::vector<std::string>& viewPictures = {},
+              std::vector<Utility::SharedPicture> heads = {});
   // Stops the font thread at its next step and waits for it and for the pictures still being
   // decoded (the read-ahead has no stop), then lets the pictures go.
   ~CRoomWarmUp();
@@ -35,12 +39,21 @@ class CRoomWarmUp {
 
   const std::string& RoomFolder() const { return roomFolder_; }
 
+  // The heads scaled so far: stops the thread at its next step (between two fonts or two
+  // heads) and waits for it; the heads it did not scale are scaled when first drawn. Once;
+  // after it the warm-up holds no heads.
+  ScaledHeads TakeScaledHeads();
+  // Waits for the thread to end all its work, unstopped (for a full set of heads).
+  void Finish();
+
  private:
   void OpenFonts();
+  void ScaleHeads();
 
   const std::string roomFolder_;
   const TableFonts fonts_;
   std::atomic<bool> stop_{false};
+  ScaledHeads scaled_;                  // the thread's until it is joined
   Utility::PictureReadAhead pictures_;  // does nothing when its thread cannot start
   std::thread fontThread_;              // started in the constructor's body, once the rest is made
 };

@@ -414,7 +414,8 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
       warmUp_.reset();
     else if (!warmUp_ || warmUp_->RoomFolder() != folder)
       warmUp_ = std::make_unique<CRoomWarmUp>(folder, tables_->View2D()->Renderer().Fonts(),
-                                              std::vector<std::string>{tables_->BackgroundFile()});
+                                              std::vector<std::string>{tables_->BackgroundFile()},
+                                              tables_->View2D()->Renderer().Heads());
   } else if (mode == 2) {
     rooms_->SetCaption(game.classname);
     rooms_->SetRoomIcons(0, game.gamekey, programFolder_);
@@ -426,7 +427,9 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
     tables_->SetCaption(room.roomname);
     view.SetRoom(room.tablenum, room.roomtype, room.roomid, room.playernum);
     view.LoadRoomConfig(programFolder_, room.gamekey);
-    // The view holds the room's pictures now.
+    // The view holds the room's pictures now, and takes the heads scaled for its seats.
+    if (warmUp_ && warmUp_->RoomFolder() == GameRoomFolder(programFolder_, room.gamekey))
+      view.TakeScaledHeads(warmUp_->TakeScaledHeads());
     warmUp_.reset();
     view.Show(platform::ShowMode::kShowNoActivate);
     tables_->Show(platform::ShowMode::kShowNoActivate);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "controls/motion_timer.h"
 #include "controls/skin_window.h"
@@ -68,6 +69,8 @@ class CRoomWnd2D : public controls::CSkinWnd {
   void ScrollToTable(int32_t level);
   int ScrollOffset() const { return scroll_; }
   const CTableRenderer& Renderer() const { return renderer_; }
+  // Heads scaled ahead for a room's seats (the room list's warm-up).
+  void TakeScaledHeads(ScaledHeads heads) { renderer_.TakeScaledHeads(std::move(heads)); }
   bool Waiting() const { return waitTimer_.Running(); }
 
  protected:

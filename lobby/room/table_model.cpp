@@ -100,9 +100,13 @@ void CTableModel::SetLayout(const RoomLayout& layout, const RoomPictureSizes& pi
     tableFrame_ = {pictures.table.width / 3, pictures.table.height};
   else if (mode_ == 3)
     tableFrame_ = {pictures.table.width / 4, pictures.table.height};
+  chairFrame_ = ChairFrameOf(layout, pictures.chair);
+}
+
+Size CTableModel::ChairFrameOf(const RoomLayout& layout, Size chair) {
   // One chair column per nickname side; a layout without sides has no chairs to click.
   const int sides = static_cast<int>(layout.nicknameSides.size());
-  chairFrame_ = sides > 0 ? Size{pictures.chair.width / sides, pictures.chair.height / 2} : Size{};
+  return sides > 0 ? Size{chair.width / sides, chair.height / 2} : Size{};
 }
 
 const TableCell* CTableModel::Table(int32_t table) const {

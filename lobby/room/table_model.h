@@ -98,6 +98,8 @@ class CTableModel {
   void SetRoom(int32_t count, int32_t mode, int32_t roomId, int32_t seatsPerTable);
   // Takes the room's layout and picture sizes (frame sizes follow from the mode).
   void SetLayout(const RoomLayout& layout, const RoomPictureSizes& pictures);
+  // One chair's frame of a chair picture of `chair`'s size under `layout` (a seat's size).
+  static platform::Size ChairFrameOf(const RoomLayout& layout, platform::Size chair);
 
   int32_t Mode() const { return mode_; }
   int32_t RoomId() const { return roomId_; }

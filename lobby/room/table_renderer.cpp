@@ -172,6 +172,37 @@ const CTableRenderer::EmptyTable& CTableRenderer::EmptyTableOf(const CTableModel
   return e;
 }
 
+platform::Surface ScaleHead(const Utility::Picture& head, Size size) {
+  // Scaled once: drawn stretched, a head would be filtered anew at every seat (the costliest
+  // part of a table), and its pixels would vary by a level or two with its place on the
+  // screen.
+  platform::Surface scaled(size.width, size.height);
+  DeviceContext dc(scaled);
+  dc.DrawSurface(head.surface, head.Bounds(), scaled.Bounds());
+  return scaled;
+}
+
+Size HeadSizeIn(Size seat) {
+  if (seat.width <= 4 || seat.height <= 4)
+    return {};
+  return {seat.width - 4, seat.height - 4};
+}
+
+Size RoomHeadSize(const std::string& roomFolder) {
+  const Utility::SharedPicture chair = Utility::LoadSharedPicture(roomFolder + "chair.png");
+  return HeadSizeIn(
+      CTableModel::ChairFrameOf(RoomLayout::Read(roomFolder + "config.ini"), SizeOf(chair)));
+}
+
+void CTableRenderer::TakeScaledHeads(ScaledHeads scaled) {
+  if (scaled.size.width <= 0 || scaled.size.height <= 0 || scaled.from != heads_ ||
+      scaled.heads.size() > heads_.size())
+    return;
+  // A warm-up stopped half way hands over the first heads; the rest are scaled when drawn.
+  scaledHeadSize_ = scaled.size;
+  scaledHeads_ = std::move(scaled.heads);
+}
+
 const platform::Surface* CTableRenderer::ScaledHead(int32_t head, Size size) const {
   if (head < 0 || heads_.empty() || size.width <= 0 || size.height <= 0)
     return nullptr;
@@ -182,14 +213,8 @@ const platform::Surface* CTableRenderer::ScaledHead(int32_t head, Size size) con
   scaledHeads_.resize(heads_.size());
   const size_t i = static_cast<size_t>(head) % heads_.size();
   platform::Surface& scaled = scaledHeads_[i];
-  if (scaled.IsEmpty()) {
-    // Scaled once: drawn stretched, a head would be filtered anew at every seat (the
-    // costliest part of a table), and its pixels would vary by a level or two with its
-    // place on the screen.
-    scaled = platform::Surface(size.width, size.height);
-    DeviceContext dc(scaled);
-    Draw(dc, heads_[i], heads_[i]->Bounds(), scaled.Bounds());
-  }
+  if (scaled.IsEmpty())
+    scaled = ScaleHead(*heads_[i], size);
   return &scaled;
 }
 
@@ -319,7 +344,7 @@ void CTableRenderer::DrawSeatTable(DeviceContext& dc, const CTableModel& model,
       continue;
     }
     const Rect r = s.seatRect;
-    if (const platform::Surface* head = ScaledHead(s.head, {r.Width() - 4, r.Height() - 4}))
+    if (const platform::Surface* head = ScaledHead(s.head, HeadSizeIn(r.GetSize())))
       dc.DrawSurface(*head, head->Bounds(), Point{r.left + 2, r.top + 2});
     if (s.vip && vip_)
       Draw(dc, vip_, vip_->Bounds(), VipRect(s, isAbove(s), SizeOf(vip_)));
@@ -327,7 +352,8 @@ void CTableRenderer::DrawSeatTable(DeviceContext& dc, const CTableModel& model,
       Draw(dc, status_, status_->Bounds(), s.statusRect);
     const Nickname& name = nicknames[k];
     const platform::ColorRef colour = s.vip ? colours_.vipNickname : colours_.nickname;
-    const unsigned format = platform::kTextCenter | platform::kTextWordBreak;
+    const uint32_t format =
+        platform::AsMeasuredOr(name.text, platform::kTextCenter | platform::kTextWordBreak);
     if (s.key == model.OwnKey()) {
       ownTable = true;
       Utility::DrawOutlinedText(dc, fonts_.nickname, format, name.text, colour, colours_.ownOutline,
@@ -341,7 +367,8 @@ void CTableRenderer::DrawSeatTable(DeviceContext& dc, const CTableModel& model,
                                             : FormatString("- %d%s -", index + 1, t.name.c_str());
   const Size size = dc.MeasureText(number, fonts_.number);
   const int left = t.cell.left + (t.cell.Width() - size.width) / 2;
-  Utility::DrawShadowText(dc, fonts_.number, platform::kTextCenter, number, colours_.tableNumber,
+  Utility::DrawShadowText(dc, fonts_.number, platform::AsMeasuredOr(number, platform::kTextCenter),
+                          number, colours_.tableNumber,
                           {left, t.cell.bottom - size.height, left + size.width, t.cell.bottom});
   if (ownTable)
     Utility::DrawRoundFrame(colours_.ownFrame, dc, t.cell.left + 18, t.cell.top + 1,

@@ -48,6 +48,24 @@ struct TableFonts {
   platform::Font nickname;
 };
 
+// A head scaled to a seat, as the tables show it: `size` is the seat's less two pixels on
+// every side. Any thread.
+platform::Surface ScaleHead(const Utility::Picture& head, platform::Size size);
+// The size a head is shown at in a seat of `seat`'s size: two pixels less on every side; empty
+// when the seat leaves no room.
+platform::Size HeadSizeIn(platform::Size seat);
+// The heads' size in a room folder's seats (its layout file and chair picture); empty when
+// the room shows no heads. Any thread: it decodes the chair through the picture cache.
+platform::Size RoomHeadSize(const std::string& roomFolder);
+
+// Heads scaled ahead (the room list's warm-up), for a renderer to take: `heads[i]` is
+// `from[i]` scaled to `size`; a warm-up stopped half way has scaled only the first of `from`.
+struct ScaledHeads {
+  platform::Size size;
+  std::vector<Utility::SharedPicture> from;
+  std::vector<platform::Surface> heads;
+};
+
 // A game's room folder, "games/<key>/room/" of the program folder.
 std::string GameRoomFolder(const std::string& programFolder, const std::string& gameKey);
 // The pictures of a room folder that LoadRoom takes, in its order.
@@ -69,6 +87,11 @@ class CTableRenderer {
   // The heads "../../head/<n>.png" (n from 0 to count - 1; one that does not load is left
   // out) and "vip.png" of the skin folder.
   void LoadSkinPictures(const std::string& skinFolder, int headCount);
+  const std::vector<Utility::SharedPicture>& Heads() const { return heads_; }
+  // Takes heads scaled ahead when they are of this renderer's heads: the first of them or all
+  // (the rest are scaled when first drawn). Those it has scaled for another size are let go,
+  // as a layout for that size would.
+  void TakeScaledHeads(ScaledHeads scaled);
   // The room pictures of a game's folder "games/<key>/room/" and its layout file, handed to
   // the model (call after the model's SetRoom: the frame sizes follow its mode).
   void LoadRoom(const std::string& roomFolder, CTableModel& model);

@@ -516,17 +516,16 @@ void DeviceContext::TextOut(Point at, std::string_view text, const Font& font, C
   DrawText(text, font, r, kTextSingleLine | kTextNoPrefix | kTextNoClip, color);
 }
 
+uint32_t AsMeasuredOr(std::string_view gbkText, uint32_t centred) {
+  return gbkText.find_first_of("&\r\n") == std::string_view::npos ? kTextAsMeasured : centred;
+}
+
 Size DeviceContext::MeasureText(std::string_view text, const Font& font, int maxWidth) const {
-  text_engine::LayoutRequest r;
-  r.font = font ? font.Impl() : CurrentFont().Impl();
-  r.gbkText = text;
-  r.prefixes = false;
-  if (maxWidth >= 0) {
-    r.wrap = true;
-    r.width = maxWidth;
-  } else {
-    r.singleLine = true;
-  }
+  // The request DrawText makes: on one line, the layout a drawing with kTextAsMeasured takes.
+  const FontImpl* f = font ? font.Impl() : CurrentFont().Impl();
+  const text_engine::LayoutRequest r =
+      maxWidth >= 0 ? MakeRequest(text, f, {0, 0, maxWidth, 0}, kTextWordBreak | kTextNoPrefix)
+                    : MakeRequest(text, f, {}, kTextAsMeasured);
   auto lock = text_engine::Lock();
   int w = 0, h = 0;
   text_engine::LayoutPixelSize(text_engine::GetLayout(r), &w, &h);

@@ -44,6 +44,15 @@ enum TextFormat : uint32_t {
   kTextWordEllipsis = 0x40000,  // treated as kTextEndEllipsis
 };
 
+// The format a text is laid out with when measured on one line (MeasureText without a
+// width): drawn with it in the rectangle measured, the drawing takes the layout the measure
+// made (one layout per text).
+inline constexpr uint32_t kTextAsMeasured = kTextSingleLine | kTextNoPrefix;
+// The format to draw a text measured on one line with, in the rectangle measured, for the
+// pixels `centred` (kTextCenter, with kTextWordBreak or not) gives: kTextAsMeasured, unless
+// the text holds a shortcut marker '&' or a line break, which the two lay out apart.
+uint32_t AsMeasuredOr(std::string_view gbkText, uint32_t centred);
+
 // How DrawSurface combines source and target pixels.
 enum class BlitMode {
   kBlend,  // source over target with the source's per-pixel alpha times the constant alpha

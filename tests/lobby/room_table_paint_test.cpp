@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
+#include "lobby/room/room_warm_up.h"
 #include "lobby/room/table_model.h"
 #include "lobby/room/table_renderer.h"
 #include "tests/controls/controls_test_support.h"
@@ -301,3 +303,94 @@ TEST(RoomTablePaint, AHeadIsScaledOnceAndLooksTheSameAtEverySeat) {
   }
   EXPECT_LE(worst, 4);
 }
+
+namespace {
+
+// Heads larger than their seats, scaled by the room list's warm-up: the renderer draws the
+// ones handed to it (marked at their corner) and the tables look as when it scales its own.
+TEST(RoomTablePaint, HeadsScaledAheadDrawTheTablesAsTheRenderersOwn) {
+  RoomPictures p;
+  for (int i = 0; i < 4; ++i) {
+    platform::Surface head(60, 60);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x)
+        head.SetPixel(x, y, platform::Argb(255, x * 4, (x * y + i * 50) & 0xFF, y * 4));
+    ASSERT_TRUE(platform::WritePngFile(p.dir.Path("head/" + std::to_string(i) + ".png"), head));
+  }
+  CTableRenderer own, ahead;
+  CTableModel ownModel, aheadModel;
+  Prepare(own, ownModel, p, 6);
+  Prepare(ahead, aheadModel, p, 6);
+  for (CTableModel* m : {&ownModel, &aheadModel})
+    for (int t = 0; t < 6; ++t)
+      m->SeatUser(100 + t, "p" + std::to_string(t), t % 4, false, 1, t, t % 4);
+  lobby::ScaledHeads scaled;
+  {
+    lobby::CRoomWarmUp warm(p.room, ahead.Fonts(), {}, ahead.Heads());
+    warm.Finish();
+    scaled = warm.TakeScaledHeads();
+  }
+  const platform::Size seat = aheadModel.ChairFrame();
+  ASSERT_EQ(scaled.size, (platform::Size{seat.width - 4, seat.height - 4}));
+  ASSERT_NE(scaled.size, (platform::Size{60, 60})) << "the heads must be scaled";
+  ASSERT_EQ(scaled.heads.size(), ahead.Heads().size());
+  constexpr uint32_t kMark = 0xFFFF00FF;
+  for (platform::Surface& head : scaled.heads) {
+    ASSERT_EQ(head.GetSize(), scaled.size);
+    head.SetPixel(0, 0, kMark);
+  }
+  ahead.TakeScaledHeads(std::move(scaled));
+  platform::Surface expected = PaintAll(own, ownModel, {720, 440});
+  for (int t = 0; t < 6; ++t) {
+    const platform::Rect r = ownModel.Tables()[size_t(t)].seats[size_t(t % 4)].seatRect;
+    ASSERT_NE(expected.PixelAt(r.left + 2, r.top + 2), kMark);
+    expected.SetPixel(r.left + 2, r.top + 2, kMark);
+  }
+  ExpectSamePixels(expected, PaintAll(ahead, aheadModel, {720, 440}), "heads scaled ahead");
+}
+
+TEST(RoomTablePaint, ARendererTakesOnlyHeadsScaledFromItsOwn) {
+  // Heads marked red, so that the seat shows whether they were taken. A set stopped half way
+  // is taken; the head it lacks is scaled when drawn.
+  struct Case {
+    const char* what;
+    bool sameHeads;
+    int missing;  // heads left out of the scaled ones, from the last
+    bool taken;
+  } cases[] = {
+      {"its own heads", true, 0, true},
+      {"another skin's heads", false, 0, false},
+      {"a warm-up stopped half way", true, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoomPictures p;
+    CTableRenderer r;
+    CTableModel m;
+    Prepare(r, m, p, 1);
+    m.SeatUser(7, "p", 1, false, 1, 0, 0);
+    m.SeatUser(8, "q", 3, false, 1, 0, 2);  // the last head
+    r.Layout(m, {240, 220});
+    const platform::Rect seat = m.Tables()[0].seats[0].seatRect;
+    const platform::Rect last = m.Tables()[0].seats[2].seatRect;
+    lobby::ScaledHeads scaled;
+    scaled.size = {seat.Width() - 4, seat.Height() - 4};
+    scaled.from = r.Heads();
+    if (!c.sameHeads)
+      scaled.from.back() = Utility::LoadSharedPicture(p.skin + "vip.png");
+    for (size_t i = 0; i + size_t(c.missing) < scaled.from.size(); ++i) {
+      platform::Surface red(scaled.size.width, scaled.size.height);
+      red.Fill(0xFFFF0000);
+      scaled.heads.push_back(std::move(red));
+    }
+    r.TakeScaledHeads(std::move(scaled));
+    const platform::Surface s = PaintAll(r, m, {240, 220});
+    EXPECT_EQ(s.PixelAt(seat.left + 5, seat.top + 5) == 0xFFFF0000u, c.taken);
+    EXPECT_EQ(s.PixelAt(seat.left + 5, seat.top + 5) == CellColor(5), !c.taken);
+    const bool lastTaken = c.taken && c.missing == 0;
+    EXPECT_EQ(s.PixelAt(last.left + 5, last.top + 5) == 0xFFFF0000u, lastTaken);
+    EXPECT_EQ(s.PixelAt(last.left + 5, last.top + 5) == CellColor(7), !lastTaken);
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/device_context.h"
@@ -335,6 +336,58 @@ TEST(GfxText, AnOutlinedTextIsItsTenPasses) {
     ASSERT_GT(InkCount(passes), 0);
     EXPECT_LE(WorstChannelDifference(passes, composed), c.exact ? 0 : 2);
     EXPECT_EQ(WorstChannelDifference(composed, again), 0) << "the kept masks draw the same";
+  }
+}
+
+TEST(GfxText, ATextDrawnAsMeasuredGivesThePixelsOfItsCentredDrawing) {
+  // A text measured on one line and drawn in that rectangle: as measured (the measure's own
+  // layout) it gives the pixels it gave centred in the rectangle, wrapped at its width or not,
+  // in every pass of a shadow (each clipped to its own rectangle) and with an outline. A text
+  // with a shortcut marker or a line break keeps the centred format.
+  const struct {
+    const char* text;
+    bool asMeasured;  // drawn with the measure's layout
+  } texts[] = {{"ready", true},     {"a very l...", true}, {"会员玩家", true},
+               {"自己", true},      {"- 7 -", true},       {"- 12(100-500) -", true},
+               {"Wj玩家gy", true},  {"iiiiiii", true},     {"Tom&Jerry", false},
+               {"- 3&&4 -", false}, {"two\nlines", false}, {"cr\r", false}};
+  const uint32_t centred[] = {kTextCenter, kTextCenter | kTextWordBreak};
+  for (const int height : {16, 20, 23}) {
+    const Font font = Font::Create("微软雅黑", height);
+    for (const auto& [text, expected] : texts) {
+      for (const uint32_t old : centred) {
+        SCOPED_TRACE(std::string(text) + " at " + std::to_string(height) + ", format " +
+                     std::to_string(old));
+        Surface blank(200, 60), before(200, 60), after(200, 60);
+        for (Surface* s : {&blank, &before, &after})
+          s->Fill(0xFF203040);
+        DeviceContext bdc(before), adc(after);
+        const Size size = adc.MeasureText(text, font);
+        ASSERT_GT(size.width, 0);
+        const Rect rect = Rect::FromXYWH(7, 9, size.width, size.height);
+        const uint32_t asMeasured = AsMeasuredOr(text, old);
+        EXPECT_EQ(asMeasured, expected ? kTextAsMeasured : old);
+        for (auto [dc, format] : {std::pair{&bdc, old}, std::pair{&adc, asMeasured}}) {
+          dc->DrawText(text, font, rect.Translated(1, 1), format, MakeRgb(0, 0, 0));
+          dc->DrawText(text, font, rect, format, MakeRgb(250, 250, 250));
+          dc->DrawOutlinedText(text, font, rect.Translated(0, 30), format, MakeRgb(255, 255, 0),
+                               MakeRgb(0, 0, 255));
+        }
+        ASSERT_GT(WorstChannelDifference(before, blank), 0) << "something drawn";
+        EXPECT_EQ(WorstChannelDifference(before, after), 0);
+        if (!expected) {
+          // Which the measure's layout would not give.
+          Surface measured(200, 60);
+          measured.Fill(0xFF203040);
+          DeviceContext(measured).DrawText(text, font, rect, kTextAsMeasured,
+                                           MakeRgb(250, 250, 250));
+          Surface centredOnly(200, 60);
+          centredOnly.Fill(0xFF203040);
+          DeviceContext(centredOnly).DrawText(text, font, rect, old, MakeRgb(250, 250, 250));
+          EXPECT_GT(WorstChannelDifference(measured, centredOnly), 0);
+        }
+      }
+    }
   }
 }
 
