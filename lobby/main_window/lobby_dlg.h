@@ -463,17 +463,19 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::vector<std::pair<int, int>> delayedClose_;  // {room id, ticks left}
   Utility::PicturePtr levelIcon_;
   MainWindowPaint paint_;
-  Utility::PicturePtr avatarFrame_;
-  Utility::PicturePtr leftItemBackground_;
+  std::shared_ptr<const Utility::Picture> avatarFrame_;
+  std::shared_ptr<const Utility::Picture> leftItemBackground_;
   // The VIP strip's file below the skin root (the skin switch takes the other one), and
   // the strip itself once the lobby is entered.
   std::string vipStripFile_ = "common/vip.png";
-  Utility::PicturePtr vipStrip_;
+  std::shared_ptr<const Utility::Picture> vipStrip_;
   // The player's avatar has been set from the base data: entering the lobby keeps it, even
   // when its picture did not load.
   bool avatarKnown_ = false;
   std::shared_ptr<const Utility::Picture> background_;
   std::shared_ptr<Utility::PictureReadAhead> entryPictures_;  // from the login to the entry
+  // From the game list's reading to the entry.
+  std::unique_ptr<Utility::PictureReadAhead> classPictures_;
   Utility::PicturePtr logo_;  // logo and girl: the skin switch brings them
   Utility::PicturePtr girl_;
   bool oldWindows_ = false;

@@ -392,10 +392,11 @@ chat::IChatGameDlg* CRoomRoad::FindGameDlg(int32_t roomId) {
 void CRoomRoad::UpdateRoomOnline(int32_t roomId, int32_t count) {
   // The store holds the count already; the row reads it from there.
   CRoomWnd* rooms = host_.RoomWnd();
-  if (!rooms || !rooms->RoomList() || !host_.Core().store.HasRoomInfo(roomId))
+  // A list not made yet takes the counts from the store when it first shows.
+  if (!rooms || !rooms->MadeRoomList() || !host_.Core().store.HasRoomInfo(roomId))
     return;
   const RoomInfo room = host_.Core().store.GetRoomInfo(roomId);
-  rooms->RoomList()->SetItemCountText(
+  rooms->MadeRoomList()->SetItemCountText(
       room.roomname + "#" + room.ratio + "#" + GetLoadText(room.number, room.total), roomId);
 }
 

@@ -57,14 +57,18 @@ void CClassShowWnd::SetGames(const std::vector<RoomClass>& classes) {
                   small_ ? platform::Size{5, 10} : platform::Size{40, 40});
   hovered_ = -1;
   FollowScroll();
-  DrawStrip();
+  // Drawn at the next paint: classes set before the carousel is first painted (its empty
+  // start, the entry's list) cost no strip of their own.
+  stripStale_ = true;
   InvalidateAll(false);
 }
 
 void CClassShowWnd::DrawStrip() {
+  stripStale_ = false;
   const int width = pages_.PageWidth() * pages_.PageCount();
   const int height = GetSize().height - margins_.top - margins_.bottom;
-  strip_.Resize(std::max(0, width), std::max(0, height));
+  // The fill below sets every pixel: the strip is not cleared first.
+  strip_ = platform::Surface::Unfilled(std::max(0, width), std::max(0, height));
   platform::DeviceContext dc(strip_);
   dc.FillRect(strip_.Bounds(), fill_);
   for (int i = 0; i < static_cast<int>(classes_.size()); ++i)
@@ -95,7 +99,8 @@ void CClassShowWnd::DrawTile(platform::DeviceContext& dc, int i) {
 }
 
 void CClassShowWnd::RedrawTile(int i) {
-  if (i < 0 || i >= static_cast<int>(classes_.size()) || strip_.Width() == 0)
+  // A stale strip is drawn whole at the next paint, which SetGames has asked for.
+  if (i < 0 || i >= static_cast<int>(classes_.size()) || stripStale_ || strip_.Width() == 0)
     return;
   platform::DeviceContext dc(strip_);
   const Rect r = pages_.Tiles()[static_cast<size_t>(i)];
@@ -114,6 +119,8 @@ void CClassShowWnd::MarkUpdated(const std::string& gameKey) {
 
 void CClassShowWnd::OnPaintContent(platform::DeviceContext& dc) {
   scrollTimer_.Painted();
+  if (stripStale_)
+    DrawStrip();
   if (strip_.Width() > 0)
     dc.DrawSurface(strip_,
                    Rect{pages_.Offset(), 0, pages_.Offset() + pages_.PageWidth(), strip_.Height()},

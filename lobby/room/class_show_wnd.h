@@ -24,6 +24,10 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   static constexpr uint32_t kScrollTimer = 1001;
   static constexpr uint32_t kScrollMs = 15;
   enum { kBtnPrevious = 2006, kBtnNext = 2007 };
+  // The skin pictures (besides its background) the carousel draws as soon as it shows.
+  static constexpr const char* kShownPictures[] = {"box.png",           "class_type.png",
+                                                   "nodown.png",        "point.png",
+                                                   "btn_indexback.png", "btn_indexnext.png"};
 
   CClassShowWnd();
   ~CClassShowWnd() override;
@@ -70,6 +74,7 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   std::vector<RoomClass> classes_;
   CClassPages pages_;
   platform::Surface strip_;
+  bool stripStale_ = true;  // the classes changed since the strip was drawn
   int hovered_ = -1;
   int pressX_ = -1, pressOffset_ = -1;
   controls::CMotionTimer scrollTimer_;

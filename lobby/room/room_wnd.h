@@ -158,7 +158,11 @@ class CRoomWnd : public controls::CSkinWnd {
 
   int ViewMode() const { return mode_; }
   CClassShowWnd* Carousel() { return carousel_.get(); }
-  CRoomShowWnd* RoomList() { return rooms_.get(); }
+  // The room list, made when first asked for (it shows only once a class is picked); null
+  // when it cannot be made.
+  CRoomShowWnd* RoomList();
+  // The room list if it has been made: what only updates its rows needs no list before.
+  CRoomShowWnd* MadeRoomList() { return rooms_.get(); }
   CTableWnd* Tables() { return tables_.get(); }
   // The warm-up of the rooms of the class whose room list shows, until a room of it is
   // entered or the list is left; null otherwise.
@@ -184,6 +188,15 @@ class CRoomWnd : public controls::CSkinWnd {
   IRoomWndHost* host_ = nullptr;
   ITableHost* tableHost_ = nullptr;
   std::string programFolder_;
+  bool small_ = false;
+  // The skin the window was made with, and the last one it was switched to: a room list made
+  // later is made and switched as one made with the window would have been.
+  struct Skin {
+    std::string folder;
+    bool red = false;
+  };
+  Skin madeSkin_;
+  std::optional<Skin> reskin_;
   int mode_ = 0;
   std::unique_ptr<CClassShowWnd> carousel_;
   std::unique_ptr<CRoomShowWnd> rooms_;
