@@ -190,8 +190,10 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // background, VIP strip and first avatar, and the game list's pictures, which only the
   // lobby shows (decoding them earlier would hold up the start and the sign-in's links).
   void LoadLobbyPictures();
-  // At the login: the entry's largest pictures (the lobby background, the room window's)
-  // are decoded on a thread of their own while the sign-in runs; the entry takes them.
+  // At the login: the pictures the entry shows at once (the lobby's and the room window's
+  // backgrounds, the lobby's own pictures, the carousel's and the lobby buttons' strips) are
+  // decoded on a thread of their own while the sign-in runs; the entry takes them. The
+  // classes' pictures follow once the game list is read (ReadGameCatalogue).
   void ReadEntryPicturesAhead();
   // Once per run, when the update client exists: the font the skins are drawn with, when it
   // is not installed, comes with its package from the update server (font_package.cpp).
