@@ -209,6 +209,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void CheckLibraries();
   // What the paint handler draws.
   const MainWindowPaint& PaintState() const { return paint_; }
+  // The files ReadEntryPicturesAhead decodes, the largest first.
+  std::vector<std::string> EntryPictureFiles() const;
 
   // Read-outs.
   const std::string& ProgramFolder() const { return programFolder_; }

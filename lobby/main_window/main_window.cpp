@@ -392,6 +392,10 @@ void CLobbyDlg::ReadGameCatalogue() {
 void CLobbyDlg::ReadEntryPicturesAhead() {
   if (panelsBuilt_ || entryPictures_)
     return;
+  entryPictures_ = std::make_shared<Utility::PictureReadAhead>(EntryPictureFiles());
+}
+
+std::vector<std::string> CLobbyDlg::EntryPictureFiles() const {
   // The largest first: the lobby's and the room window's backgrounds, then the lobby's own
   // pictures and the carousel's in the order the entry takes them, then the strips of the
   // lobby buttons the entry's first paint draws.
@@ -407,7 +411,7 @@ void CLobbyDlg::ReadEntryPicturesAhead() {
     if (b.visible)
       files.push_back(skinRoot_ + b.picture);
   files.push_back(skinRoot_ + kBadgePicture);
-  entryPictures_ = std::make_shared<Utility::PictureReadAhead>(std::move(files));
+  return files;
 }
 
 void CLobbyDlg::LoadLobbyPictures() {

@@ -187,8 +187,15 @@ void CRoomRoad::OpenGame(int32_t classId) {
 }
 
 void CRoomRoad::PressRoomListBack() {
-  if (CRoomWnd* rooms = host_.RoomWnd(); rooms && rooms->RoomList())
-    rooms->RoomList()->OnBtnClick(CRoomShowWnd::kBtnBack);
+  CRoomWnd* rooms = host_.RoomWnd();
+  if (!rooms)
+    return;
+  // A room reached by a quick join, an invite or a match never made the list; making it only
+  // to press its Back would build its pictures for nothing.
+  if (CRoomShowWnd* list = rooms->MadeRoomList())
+    list->OnBtnClick(CRoomShowWnd::kBtnBack);
+  else
+    platform::PostMessage(rooms->Handle(), WM_BACK_TO_GAMES);
 }
 
 void CRoomRoad::BackToGames() {

@@ -95,7 +95,7 @@ void CRoomShowWnd::ReskinSignUpCard(const std::string& skinFolder, bool redSkin)
   if (card_)
     card_->ReloadSkin(skinFolder, redSkin);
   else
-    cardReskin_ = CardSkin{skinFolder, redSkin};
+    cardReskin_ = SkinChoice{skinFolder, redSkin};
 }
 
 void CRoomShowWnd::SetCaption(const std::string& caption) {
@@ -400,7 +400,7 @@ CRoomShowWnd* CRoomWnd::RoomList() {
 void CRoomWnd::Reload(const std::string& skinFolder, bool redSkin) {
   ReloadSkin(skinFolder);
   carousel_->Reload(skinFolder, redSkin ? 0x24273B : 0x482716);
-  reskin_ = Skin{skinFolder, redSkin};
+  reskin_ = SkinChoice{skinFolder, redSkin};
   if (rooms_) {
     rooms_->ReloadSkin(skinFolder);
     rooms_->ReskinSignUpCard(skinFolder, redSkin);

@@ -107,8 +107,8 @@ TEST_F(CatalogueSignInTest, TheLobbysPicturesWaitForTheLobbyLogin) {
 // The pictures the entry shows at once besides the backgrounds (the avatar frame, the left
 // item background, the VIP strip and every class's picture) are the picture cache's, so that
 // the read-ahead started by the login can decode them: each is the picture the cache holds
-// for its file, and the read-ahead and the entry share one decoding of it (which of them
-// decodes depends on how soon the lobby login answers).
+// for its file, each is on a read-ahead's list, and the read-ahead and the entry share one
+// decoding of it (which of them decodes depends on how soon the lobby login answers).
 std::mutex g_decodesLock;
 std::vector<size_t> g_decodes;  // hashes of the bytes decoded
 
@@ -136,15 +136,20 @@ TEST_F(CatalogueSignInTest, TheEntrysOwnPicturesAreTheCachesDecodedOnce) {
   for (const lobby::GameInfo& game : dlg_->Core().store.GetGameInfos())
     shown.emplace_back(root + "gamepics/" + game.pic, game.picture.get());
   ASSERT_EQ(shown.size(), 8u);  // the centre's five classes
+  // The login's read-ahead names the lobby's own pictures, the game list's the classes'.
+  std::vector<std::string> ahead = dlg_->EntryPictureFiles();
+  for (const std::string& file : dlg_->Core().store.ClassPictureFiles(root))
+    ahead.push_back(file);
   for (const auto& [file, picture] : shown) {
     SCOPED_TRACE(file);
+    EXPECT_NE(std::find(ahead.begin(), ahead.end(), file), ahead.end()) << "not read ahead";
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(Utility::LoadSharedPicture(file).get(), picture) << "the cache's picture";
     std::string bytes;
     ASSERT_TRUE(platform::ReadWholeFile(file, &bytes));
     const size_t hash = std::hash<std::string_view>()(bytes);
     std::lock_guard<std::mutex> guard(g_decodesLock);
-    EXPECT_LE(std::count(g_decodes.begin(), g_decodes.end(), hash), 1);
+    EXPECT_EQ(std::count(g_decodes.begin(), g_decodes.end(), hash), 1);
   }
 }
 
