@@ -9,6 +9,7 @@
 #include "lobby/core/game_list_view.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/room_view.h"
+#include "utility/draw/picture_cache.h"
 #include "utility/files/file_system.h"
 #include "utility/files/lua_wrapper.h"
 #include "utility/text/fields.h"
@@ -306,13 +307,29 @@ void CGameStore::ReadClasses(CLuaWrapper& lua, const std::string& programFolder)
   }
 }
 
-std::shared_ptr<const Utility::Picture> CGameStore::LoadClassPicture(
-    const GameInfo& game, const std::string& skinFolder) const {
+std::string CGameStore::ClassPictureFile(const GameInfo& game,
+                                         const std::string& skinFolder) const {
   // The picture name comes from a downloaded list: it may only name a file in gamepics/.
   if (!IsPlainPathComponent(game.pic))
-    return nullptr;
+    return {};
   const bool large = !config_.quvo && game.gamekey == "quvo";
-  return Utility::LoadImageFile(skinFolder + (large ? "gamepics/L" : "gamepics/") + game.pic);
+  return skinFolder + (large ? "gamepics/L" : "gamepics/") + game.pic;
+}
+
+std::shared_ptr<const Utility::Picture> CGameStore::LoadClassPicture(
+    const GameInfo& game, const std::string& skinFolder) const {
+  const std::string file = ClassPictureFile(game, skinFolder);
+  // Through the picture cache: read ahead of the entry, and shared with any other window
+  // that shows the same file.
+  return file.empty() ? nullptr : Utility::LoadSharedPicture(file);
+}
+
+std::vector<std::string> CGameStore::ClassPictureFiles(const std::string& skinFolder) const {
+  std::vector<std::string> files;
+  for (const auto& [id, game] : classes_)
+    if (std::string file = ClassPictureFile(game, skinFolder); !file.empty())
+      files.push_back(std::move(file));
+  return files;
 }
 
 void CGameStore::ReloadClassPictures(const std::string& skinFolder) {

@@ -125,6 +125,9 @@ class CGameStore {
   // Every class takes its picture from `skinFolder` + "gamepics/" (again after a skin
   // switch); a class whose file the skin lacks has none.
   void ReloadClassPictures(const std::string& skinFolder);
+  // The picture files ReloadClassPictures would read from `skinFolder`, one per class that
+  // names a valid one (for reading them ahead).
+  std::vector<std::string> ClassPictureFiles(const std::string& skinFolder) const;
   // The players listed in the game list the store was read from, each handed to the room's
   // player list; nothing before a list was read. They are read with the list, once, since
   // every player-list message of a room shows them.
@@ -210,6 +213,8 @@ class CGameStore {
   int32_t ReadCount(CLuaWrapper& lua, const std::string& path) const;
   bool IsOwnTable(int32_t roomId, const UserInfo& player) const;
   void Log(int level, const std::string& line) const;
+  // The class's picture file in `skinFolder`; empty when the list names none that may be read.
+  std::string ClassPictureFile(const GameInfo& game, const std::string& skinFolder) const;
   // The class picture of `game` from `skinFolder` (null when its name is unsafe or the file
   // does not load).
   std::shared_ptr<const Utility::Picture> LoadClassPicture(const GameInfo& game,

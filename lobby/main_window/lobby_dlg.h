@@ -190,8 +190,10 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // background, VIP strip and first avatar, and the game list's pictures, which only the
   // lobby shows (decoding them earlier would hold up the start and the sign-in's links).
   void LoadLobbyPictures();
-  // At the login: the entry's largest pictures (the lobby background, the room window's)
-  // are decoded on a thread of their own while the sign-in runs; the entry takes them.
+  // At the login: the pictures the entry shows at once (the lobby's and the room window's
+  // backgrounds, the lobby's own pictures, the carousel's and the lobby buttons' strips) are
+  // decoded on a thread of their own while the sign-in runs; the entry takes them. The
+  // classes' pictures follow once the game list is read (ReadGameCatalogue).
   void ReadEntryPicturesAhead();
   // Once per run, when the update client exists: the font the skins are drawn with, when it
   // is not installed, comes with its package from the update server (font_package.cpp).
@@ -207,6 +209,8 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   void CheckLibraries();
   // What the paint handler draws.
   const MainWindowPaint& PaintState() const { return paint_; }
+  // The files ReadEntryPicturesAhead decodes, the largest first.
+  std::vector<std::string> EntryPictureFiles() const;
 
   // Read-outs.
   const std::string& ProgramFolder() const { return programFolder_; }
@@ -463,17 +467,19 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::vector<std::pair<int, int>> delayedClose_;  // {room id, ticks left}
   Utility::PicturePtr levelIcon_;
   MainWindowPaint paint_;
-  Utility::PicturePtr avatarFrame_;
-  Utility::PicturePtr leftItemBackground_;
+  std::shared_ptr<const Utility::Picture> avatarFrame_;
+  std::shared_ptr<const Utility::Picture> leftItemBackground_;
   // The VIP strip's file below the skin root (the skin switch takes the other one), and
   // the strip itself once the lobby is entered.
   std::string vipStripFile_ = "common/vip.png";
-  Utility::PicturePtr vipStrip_;
+  std::shared_ptr<const Utility::Picture> vipStrip_;
   // The player's avatar has been set from the base data: entering the lobby keeps it, even
   // when its picture did not load.
   bool avatarKnown_ = false;
   std::shared_ptr<const Utility::Picture> background_;
   std::shared_ptr<Utility::PictureReadAhead> entryPictures_;  // from the login to the entry
+  // From the game list's reading to the entry.
+  std::unique_ptr<Utility::PictureReadAhead> classPictures_;
   Utility::PicturePtr logo_;  // logo and girl: the skin switch brings them
   Utility::PicturePtr girl_;
   bool oldWindows_ = false;

@@ -36,6 +36,7 @@
 #include "lobby/popups/msgbox.h"
 #include "lobby/popups/msgbox_pool.h"
 #include "lobby/popups/text_tip_dlg.h"
+#include "lobby/room/class_show_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/shop/shop_link.h"
 #include "lobby/sign_in/package_apply.h"
@@ -288,6 +289,10 @@ namespace {
 // The most bytes of the shielded-word list that are read.
 constexpr size_t kMaxShieldedText = 39999;
 
+// The avatar frame and the left item background below the skin root.
+constexpr char kAvatarFramePicture[] = "lobby/headbox.png";
+constexpr char kLeftItemPicture[] = "lobby/LeftItembk.png";
+
 // The layout's lobby background below the skin root (the small layout has its own).
 const char* LobbyBackground(bool smallLayout) {
   return smallLayout ? "lobby/bkg_small.png" : "lobby/bkg.png";
@@ -355,11 +360,12 @@ void CLobbyDlg::StyleTexts() {
 }
 
 void CLobbyDlg::LoadSkinPictures() {
-  avatarFrame_ = Utility::LoadImageFile(skinRoot_ + "lobby/headbox.png");
+  // Through the picture cache: the entry's read-ahead may have decoded them already.
+  avatarFrame_ = Utility::LoadSharedPicture(skinRoot_ + kAvatarFramePicture);
   paint_.avatarFrame = PlaceAt(avatarFrame_.get(), kAvatarFrameAt);
-  leftItemBackground_ = Utility::LoadImageFile(skinRoot_ + "lobby/LeftItembk.png");
+  leftItemBackground_ = Utility::LoadSharedPicture(skinRoot_ + kLeftItemPicture);
   paint_.leftItemBackground = leftItemBackground_.get();
-  vipStrip_ = Utility::LoadImageFile(skinRoot_ + vipStripFile_);
+  vipStrip_ = Utility::LoadSharedPicture(skinRoot_ + vipStripFile_);
   paint_.vip = PlaceVipStrip(vipStrip_.get());
 }
 
@@ -375,23 +381,37 @@ void CLobbyDlg::ReadGameCatalogue() {
   if (listed)
     paint_.title.text =
         Utility::FormatString("%s %s", paint_.title.text.c_str(), core_.store.Version().c_str());
+  // A sign-in under way: the classes' pictures, which the carousel shows at the entry, are
+  // decoded beside the rest of the chain.
+  if (listed && entryPictures_ && !panelsBuilt_ && !classPictures_)
+    classPictures_ =
+        std::make_unique<Utility::PictureReadAhead>(core_.store.ClassPictureFiles(skinRoot_));
   InvalidateAll();
 }
 
 void CLobbyDlg::ReadEntryPicturesAhead() {
   if (panelsBuilt_ || entryPictures_)
     return;
-  // The largest first: the lobby's and the room window's backgrounds, then the strips of the
+  entryPictures_ = std::make_shared<Utility::PictureReadAhead>(EntryPictureFiles());
+}
+
+std::vector<std::string> CLobbyDlg::EntryPictureFiles() const {
+  // The largest first: the lobby's and the room window's backgrounds, then the lobby's own
+  // pictures and the carousel's in the order the entry takes them, then the strips of the
   // lobby buttons the entry's first paint draws.
   std::vector<std::string> files{skinRoot_ + LobbyBackground(layout_.smallLayout),
-                                 skinRoot_ + RoomFolder() + CRoomWnd::kBackground};
+                                 skinRoot_ + RoomFolder() + CRoomWnd::kBackground,
+                                 skinRoot_ + kAvatarFramePicture, skinRoot_ + kLeftItemPicture,
+                                 skinRoot_ + vipStripFile_};
+  for (const char* name : CClassShowWnd::kShownPictures)
+    files.push_back(skinRoot_ + RoomFolder() + name);
   for (const LobbyButtonPlace& b : MakeLobbyButtonLayout(layout_.width, layout_.height,
                                                          layout_.smallLayout, core_.store.Config())
                                        .buttons)
     if (b.visible)
       files.push_back(skinRoot_ + b.picture);
   files.push_back(skinRoot_ + kBadgePicture);
-  entryPictures_ = std::make_shared<Utility::PictureReadAhead>(std::move(files));
+  return files;
 }
 
 void CLobbyDlg::LoadLobbyPictures() {

@@ -17,6 +17,7 @@
 #include "platform/process_memory.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "utility/draw/picture_read_ahead.h"
 #include "utility/files/ini_profile.h"
 #include "utility/web/download_queue.h"
 
@@ -78,6 +79,7 @@ void CLobbyDlg::EnterLobby() {
   // are taken when they are first drawn. Then the read-ahead lets them go.
   UpdateNow();
   entryPictures_.reset();
+  classPictures_.reset();
   // The sign-in's downloads, unpacking and decoding are over, on this thread and the
   // workers': what they freed goes back instead of staying with the allocator for good.
   platform::ReturnFreeMemory();

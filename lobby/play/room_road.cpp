@@ -187,8 +187,15 @@ void CRoomRoad::OpenGame(int32_t classId) {
 }
 
 void CRoomRoad::PressRoomListBack() {
-  if (CRoomWnd* rooms = host_.RoomWnd(); rooms && rooms->RoomList())
-    rooms->RoomList()->OnBtnClick(CRoomShowWnd::kBtnBack);
+  CRoomWnd* rooms = host_.RoomWnd();
+  if (!rooms)
+    return;
+  // A room reached by a quick join, an invite or a match never made the list; making it only
+  // to press its Back would build its pictures for nothing.
+  if (CRoomShowWnd* list = rooms->MadeRoomList())
+    list->OnBtnClick(CRoomShowWnd::kBtnBack);
+  else
+    platform::PostMessage(rooms->Handle(), WM_BACK_TO_GAMES);
 }
 
 void CRoomRoad::BackToGames() {
@@ -392,10 +399,11 @@ chat::IChatGameDlg* CRoomRoad::FindGameDlg(int32_t roomId) {
 void CRoomRoad::UpdateRoomOnline(int32_t roomId, int32_t count) {
   // The store holds the count already; the row reads it from there.
   CRoomWnd* rooms = host_.RoomWnd();
-  if (!rooms || !rooms->RoomList() || !host_.Core().store.HasRoomInfo(roomId))
+  // A list not made yet takes the counts from the store when it first shows.
+  if (!rooms || !rooms->MadeRoomList() || !host_.Core().store.HasRoomInfo(roomId))
     return;
   const RoomInfo room = host_.Core().store.GetRoomInfo(roomId);
-  rooms->RoomList()->SetItemCountText(
+  rooms->MadeRoomList()->SetItemCountText(
       room.roomname + "#" + room.ratio + "#" + GetLoadText(room.number, room.total), roomId);
 }
 

@@ -126,13 +126,18 @@ CRoomShowWnd* CRoomWndHost::RoomList() {
   return rooms ? rooms->RoomList() : nullptr;
 }
 
+CRoomShowWnd* CRoomWndHost::MadeRoomList() {
+  CRoomWnd* rooms = host_.RoomWnd();
+  return rooms ? rooms->MadeRoomList() : nullptr;
+}
+
 void CRoomWndHost::SetIdsFetching(const std::vector<int32_t>& ids) {
   if (CRoomShowWnd* list = RoomList())
     list->SetMatchItems(ids);
 }
 
 std::vector<int32_t> CRoomWndHost::GetItemIds() {
-  CRoomShowWnd* list = RoomList();
+  CRoomShowWnd* list = MadeRoomList();
   return list ? list->MatchItemIds() : std::vector<int32_t>{};
 }
 
@@ -143,49 +148,49 @@ int CRoomWndHost::ViewMode() {
 
 void CRoomWndHost::UpdateMatchRow(const std::string& title, int32_t kind, int32_t itemId,
                                   bool hot) {
-  if (CRoomShowWnd* list = RoomList())
+  if (CRoomShowWnd* list = MadeRoomList())
     list->UpdateMatchRow(title, kind, itemId, hot);
 }
 
 void CRoomWndHost::UpdateMatchRowText(const std::string& text, int32_t kind, int32_t itemId,
                                       int32_t roomId, int32_t state, bool hot) {
-  if (CRoomShowWnd* list = RoomList())
+  if (CRoomShowWnd* list = MadeRoomList())
     list->UpdateMatchRowText(text, kind, itemId, roomId, state, hot);
 }
 
 void CRoomWndHost::UpdateMatchRowInfo(const std::string& text, int32_t kind, int32_t itemId,
                                       int32_t roomId, int32_t state, bool hot) {
-  if (CRoomShowWnd* list = RoomList())
+  if (CRoomShowWnd* list = MadeRoomList())
     list->UpdateMatchRowText(text, kind, itemId, roomId, state, hot, true);
 }
 
 void CRoomWndHost::UpdateMatchStatus(int32_t roomId, int32_t state) {
-  if (CRoomShowWnd* list = RoomList())
+  if (CRoomShowWnd* list = MadeRoomList())
     list->UpdateMatchStatus(roomId, state);
 }
 
 void CRoomWndHost::SetItemCountText(const std::string& text, int32_t roomId) {
-  if (CRoomShowWnd* list = RoomList())
+  if (CRoomShowWnd* list = MadeRoomList())
     list->SetItemCountText(text, roomId);
 }
 
 void CRoomWndHost::HideSignUpCard(int32_t roomId) {
-  if (CRoomShowWnd* list = RoomList())
+  if (CRoomShowWnd* list = MadeRoomList())
     list->HideSignUpCard(roomId);
 }
 
 void CRoomWndHost::ClearMatchList() {
-  if (CRoomShowWnd* list = RoomList())
+  if (CRoomShowWnd* list = MadeRoomList())
     list->ClearMatchInstances();
 }
 
 void CRoomWndHost::RemoveMatchItem(int32_t roomId) {
-  if (CRoomShowWnd* list = RoomList())
+  if (CRoomShowWnd* list = MadeRoomList())
     list->RemoveMatchItem(roomId);
 }
 
 void CRoomWndHost::RelayoutMatchList() {
-  if (CRoomShowWnd* list = RoomList())
+  if (CRoomShowWnd* list = MadeRoomList())
     list->InvalidateAll();
 }
 

@@ -78,7 +78,10 @@ class CRoomWndHost : public IRoomWndHost, public IGameListView, public IMatchLis
   IPlayHost& host_;
   CRoomRoad& road_;
   CRoomExeHost exeHost_{host_, road_};
+  // The room list, made when first asked for (the match list's ids shown in it).
   CRoomShowWnd* RoomList();
+  // The room list if it was made: a row update meets no rows before.
+  CRoomShowWnd* MadeRoomList();
 };
 
 }  // namespace lobby

@@ -32,10 +32,10 @@ bool CClassShowWnd::Init(platform::Window* roomWnd, const std::string& skinFolde
     SetSize(b->surface.GetSize());
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
-  buttons_->AddBtn(kBtnPrevious, skinFolder + "btn_indexback.png", 0, small ? 245 : 307, true, 0,
+  buttons_->AddBtn(kBtnPrevious, skinFolder + kPreviousPicture, 0, small ? 245 : 307, true, 0,
                    false);
-  buttons_->AddBtn(kBtnNext, skinFolder + "btn_indexnext.png", small ? 665 : 810, small ? 245 : 307,
-                   true, 0, false);
+  buttons_->AddBtn(kBtnNext, skinFolder + kNextPicture, small ? 665 : 810, small ? 245 : 307, true,
+                   0, false);
   SetParts({buttons_.get()});
   SetGames({});
   return true;
@@ -44,27 +44,31 @@ bool CClassShowWnd::Init(platform::Window* roomWnd, const std::string& skinFolde
 void CClassShowWnd::Reload(const std::string& skinFolder, platform::ColorRef fill) {
   fill_ = fill;
   ReloadSkin(skinFolder);
-  buttons_->SetBtnImage(kBtnPrevious, skinFolder + "btn_indexback.png");
-  buttons_->SetBtnImage(kBtnNext, skinFolder + "btn_indexnext.png");
+  buttons_->SetBtnImage(kBtnPrevious, skinFolder + kPreviousPicture);
+  buttons_->SetBtnImage(kBtnNext, skinFolder + kNextPicture);
 }
 
 void CClassShowWnd::SetGames(const std::vector<RoomClass>& classes) {
   classes_ = classes;
-  const Utility::Picture* box = Skin("box.png");
+  const Utility::Picture* box = Skin(kBoxPicture);
   const platform::Size tile = box ? box->surface.GetSize() : platform::Size{};
   const int pageWidth = GetSize().width - margins_.left - margins_.right;
   pages_.SetTiles(static_cast<int>(classes_.size()), tile, pageWidth,
                   small_ ? platform::Size{5, 10} : platform::Size{40, 40});
   hovered_ = -1;
   FollowScroll();
-  DrawStrip();
+  // Drawn at the next paint: classes set before the carousel is first painted (its empty
+  // start, the entry's list) cost no strip of their own.
+  stripStale_ = true;
   InvalidateAll(false);
 }
 
 void CClassShowWnd::DrawStrip() {
+  stripStale_ = false;
   const int width = pages_.PageWidth() * pages_.PageCount();
   const int height = GetSize().height - margins_.top - margins_.bottom;
-  strip_.Resize(std::max(0, width), std::max(0, height));
+  // The fill below sets every pixel: the strip is not cleared first.
+  strip_ = platform::Surface::Unfilled(std::max(0, width), std::max(0, height));
   platform::DeviceContext dc(strip_);
   dc.FillRect(strip_.Bounds(), fill_);
   for (int i = 0; i < static_cast<int>(classes_.size()); ++i)
@@ -79,8 +83,8 @@ void CClassShowWnd::DrawTile(platform::DeviceContext& dc, int i) {
     dc.DrawSurface(c.picture->surface, c.picture->Bounds(),
                    Point{r.left + (r.Width() - p.width) / 2, r.top + (r.Height() - p.height) / 2});
   }
-  const Utility::Picture* types = Skin("class_type.png");
-  const Utility::Picture* nodown = Skin("nodown.png");
+  const Utility::Picture* types = Skin(kClassTypePicture);
+  const Utility::Picture* nodown = Skin(kNoDownPicture);
   if (c.type != 0 && types) {
     if (c.type <= 2) {
       const int w = types->Width() / 2;
@@ -90,12 +94,13 @@ void CClassShowWnd::DrawTile(platform::DeviceContext& dc, int i) {
     dc.DrawSurface(nodown->surface, nodown->Bounds(), r);
   }
   if (i == hovered_)
-    if (const Utility::Picture* box = Skin("box.png"))
+    if (const Utility::Picture* box = Skin(kBoxPicture))
       dc.DrawSurface(box->surface, box->Bounds(), r);
 }
 
 void CClassShowWnd::RedrawTile(int i) {
-  if (i < 0 || i >= static_cast<int>(classes_.size()) || strip_.Width() == 0)
+  // A stale strip is drawn whole at the next paint, which SetGames has asked for.
+  if (i < 0 || i >= static_cast<int>(classes_.size()) || stripStale_ || strip_.Width() == 0)
     return;
   platform::DeviceContext dc(strip_);
   const Rect r = pages_.Tiles()[static_cast<size_t>(i)];
@@ -114,11 +119,13 @@ void CClassShowWnd::MarkUpdated(const std::string& gameKey) {
 
 void CClassShowWnd::OnPaintContent(platform::DeviceContext& dc) {
   scrollTimer_.Painted();
+  if (stripStale_)
+    DrawStrip();
   if (strip_.Width() > 0)
     dc.DrawSurface(strip_,
                    Rect{pages_.Offset(), 0, pages_.Offset() + pages_.PageWidth(), strip_.Height()},
                    Point{margins_.left, margins_.top}, 255, platform::BlitMode::kCopy);
-  if (const Utility::Picture* dot = Skin("point.png")) {
+  if (const Utility::Picture* dot = Skin(kPointPicture)) {
     const int w = dot->Width() / 2, real = pages_.PageCount() - 2;
     int x = (GetSize().width - real * w) / 2;
     for (int page = 1; page <= real; ++page, x += w) {

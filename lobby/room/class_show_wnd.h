@@ -24,6 +24,15 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   static constexpr uint32_t kScrollTimer = 1001;
   static constexpr uint32_t kScrollMs = 15;
   enum { kBtnPrevious = 2006, kBtnNext = 2007 };
+  static constexpr char kBoxPicture[] = "box.png";
+  static constexpr char kClassTypePicture[] = "class_type.png";
+  static constexpr char kNoDownPicture[] = "nodown.png";
+  static constexpr char kPointPicture[] = "point.png";
+  static constexpr char kPreviousPicture[] = "btn_indexback.png";
+  static constexpr char kNextPicture[] = "btn_indexnext.png";
+  // The skin pictures (besides its background) the carousel draws as soon as it shows.
+  static constexpr const char* kShownPictures[] = {kBoxPicture,   kClassTypePicture, kNoDownPicture,
+                                                   kPointPicture, kPreviousPicture,  kNextPicture};
 
   CClassShowWnd();
   ~CClassShowWnd() override;
@@ -70,6 +79,7 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   std::vector<RoomClass> classes_;
   CClassPages pages_;
   platform::Surface strip_;
+  bool stripStale_ = true;  // the classes changed since the strip was drawn
   int hovered_ = -1;
   int pressX_ = -1, pressOffset_ = -1;
   controls::CMotionTimer scrollTimer_;

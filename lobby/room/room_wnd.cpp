@@ -95,7 +95,7 @@ void CRoomShowWnd::ReskinSignUpCard(const std::string& skinFolder, bool redSkin)
   if (card_)
     card_->ReloadSkin(skinFolder, redSkin);
   else
-    cardReskin_ = CardSkin{skinFolder, redSkin};
+    cardReskin_ = SkinChoice{skinFolder, redSkin};
 }
 
 void CRoomShowWnd::SetCaption(const std::string& caption) {
@@ -354,6 +354,9 @@ bool CRoomWnd::Init(platform::Window* mainWnd, IRoomWndHost* host, ITableHost* t
   host_ = host;
   tableHost_ = tables;
   programFolder_ = programFolder;
+  small_ = small;
+  madeSkin_ = {skinFolder, redSkin};
+  reskin_.reset();
   SetSkinFolder(skinFolder);
   if (!IsCreated() && !CreateChild(mainWnd, Rect{}, 1079, "CRoomWnd"))
     return false;
@@ -364,8 +367,7 @@ bool CRoomWnd::Init(platform::Window* mainWnd, IRoomWndHost* host, ITableHost* t
   carousel_ = std::make_unique<CClassShowWnd>();
   carousel_->Init(this, skinFolder, redSkin ? 0x24273B : 0xAF7900, small);
   carousel_->Show(platform::ShowMode::kShowNoActivate);
-  rooms_ = std::make_unique<CRoomShowWnd>();
-  rooms_->Init(this, host, skinFolder, small, redSkin);
+  rooms_.reset();
   tables_ = std::make_unique<CTableWnd>();
   tables_->Init(this, tables, skinFolder, small, redSkin, ownKey);
   if (!program_) {
@@ -378,34 +380,55 @@ bool CRoomWnd::Init(platform::Window* mainWnd, IRoomWndHost* host, ITableHost* t
   return true;
 }
 
+CRoomShowWnd* CRoomWnd::RoomList() {
+  if (rooms_ || !IsCreated())
+    return rooms_.get();
+  auto list = std::make_unique<CRoomShowWnd>();
+  if (!list->Init(this, host_, madeSkin_.folder, small_, madeSkin_.red))
+    return nullptr;
+  // Between the carousel and the table view, as when it was made with them.
+  if (tables_)
+    list->PlaceBelow(*tables_);
+  if (reskin_) {
+    list->ReloadSkin(reskin_->folder);
+    list->ReskinSignUpCard(reskin_->folder, reskin_->red);
+  }
+  rooms_ = std::move(list);
+  return rooms_.get();
+}
+
 void CRoomWnd::Reload(const std::string& skinFolder, bool redSkin) {
   ReloadSkin(skinFolder);
   carousel_->Reload(skinFolder, redSkin ? 0x24273B : 0x482716);
-  rooms_->ReloadSkin(skinFolder);
-  rooms_->ReskinSignUpCard(skinFolder, redSkin);
+  reskin_ = SkinChoice{skinFolder, redSkin};
+  if (rooms_) {
+    rooms_->ReloadSkin(skinFolder);
+    rooms_->ReskinSignUpCard(skinFolder, redSkin);
+  }
   tables_->Reload(skinFolder, redSkin);
 }
 
 void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game) {
   mode_ = mode;
   carousel_->Show(mode == 0 ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
-  if (mode == 1 && game.id != 0) {
-    rooms_->ClearRows();
+  // The room list is made when it is first shown.
+  CRoomShowWnd* rooms = mode == 1 || mode == 2 ? RoomList() : MadeRoomList();
+  if (mode == 1 && game.id != 0 && rooms) {
+    rooms->ClearRows();
     // The match class's rows are of its own view: a game class's rooms show none of them.
-    rooms_->SetMatchItems({});
-    rooms_->SetCaption(game.classname);
-    rooms_->SetRoomIcons(game.roomnum, game.gamekey, programFolder_,
-                         game.gamekey == "quvo" && !host_->LobbyQuvo());
-    rooms_->SetRuleLink(game.rulelink);
+    rooms->SetMatchItems({});
+    rooms->SetCaption(game.classname);
+    rooms->SetRoomIcons(game.roomnum, game.gamekey, programFolder_,
+                        game.gamekey == "quvo" && !host_->LobbyQuvo());
+    rooms->SetRuleLink(game.rulelink);
     std::vector<int32_t> ids;
     for (const RoomRecord& r : host_->GetGameRooms(game.id)) {
       ids.push_back(r.roomid);
       if (const char* group = GroupOf(r.roomtype))
-        rooms_->AddRow({group,
-                        r.roomname + "#" + r.ratio + "#" + host_->LoadText(r.online, r.total),
-                        r.roomid});
+        rooms->AddRow({group, r.roomname + "#" + r.ratio + "#" + host_->LoadText(r.online, r.total),
+                       r.roomid});
     }
-    rooms_->SetRoomIds(std::move(ids));
+    rooms->SetRoomIds(std::move(ids));
     // The player is one click from a room of the class: what its first entry would do cold
     // is done now, beside the list (kept when the same class is clicked again). A class of
     // its own program shows no tables.
@@ -416,12 +439,13 @@ void CRoomWnd::EnterGame(int mode, const RoomRecord& room, const RoomClass& game
       warmUp_ = std::make_unique<CRoomWarmUp>(folder, tables_->View2D()->Renderer().Fonts(),
                                               std::vector<std::string>{tables_->BackgroundFile()},
                                               tables_->View2D()->Renderer().Heads());
-  } else if (mode == 2) {
-    rooms_->SetCaption(game.classname);
-    rooms_->SetRoomIcons(0, game.gamekey, programFolder_);
+  } else if (mode == 2 && rooms) {
+    rooms->SetCaption(game.classname);
+    rooms->SetRoomIcons(0, game.gamekey, programFolder_);
   }
-  rooms_->Show(mode == 1 || mode == 2 ? platform::ShowMode::kShowNoActivate
-                                      : platform::ShowMode::kHide);
+  if (rooms)
+    rooms->Show(mode == 1 || mode == 2 ? platform::ShowMode::kShowNoActivate
+                                       : platform::ShowMode::kHide);
   if (mode == 3) {
     CRoomWnd2D& view = *tables_->View2D();
     tables_->SetCaption(room.roomname);

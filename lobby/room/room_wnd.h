@@ -37,6 +37,12 @@ class ITableHost;
 inline constexpr uint32_t WM_BACK_TO_GAMES = 11033;
 inline constexpr uint32_t WM_ROOM_BACK = 11035;
 
+// A skin folder and whether it is the red one, as a window is made or switched with them.
+struct SkinChoice {
+  std::string folder;
+  bool red = false;
+};
+
 class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallback {
  public:
   enum { kBtnBack = 1001, kBtnRule = 1002, kBtnFirstRoom = 1011, kMaxIcons = 10 };
@@ -126,12 +132,8 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
   std::vector<MatchRow> matchRows_;
   platform::Font rowFont_;
   std::unique_ptr<CSignUpDlg> card_;
-  struct CardSkin {
-    std::string folder;
-    bool red = false;
-  };
-  CardSkin cardSkin_;                   // the skin the card is made with
-  std::optional<CardSkin> cardReskin_;  // the last skin switched to before it was made
+  SkinChoice cardSkin_;                   // the skin the card is made with
+  std::optional<SkinChoice> cardReskin_;  // the last skin switched to before it was made
 };
 
 class CRoomWnd : public controls::CSkinWnd {
@@ -158,7 +160,11 @@ class CRoomWnd : public controls::CSkinWnd {
 
   int ViewMode() const { return mode_; }
   CClassShowWnd* Carousel() { return carousel_.get(); }
-  CRoomShowWnd* RoomList() { return rooms_.get(); }
+  // The room list, made when first asked for (it shows only once a class is picked); null
+  // when it cannot be made.
+  CRoomShowWnd* RoomList();
+  // The room list if it has been made: what only updates its rows needs no list before.
+  CRoomShowWnd* MadeRoomList() { return rooms_.get(); }
   CTableWnd* Tables() { return tables_.get(); }
   // The warm-up of the rooms of the class whose room list shows, until a room of it is
   // entered or the list is left; null otherwise.
@@ -184,6 +190,11 @@ class CRoomWnd : public controls::CSkinWnd {
   IRoomWndHost* host_ = nullptr;
   ITableHost* tableHost_ = nullptr;
   std::string programFolder_;
+  bool small_ = false;
+  // The skin the window was made with, and the last one it was switched to: a room list made
+  // later is made and switched as one made with the window would have been.
+  SkinChoice madeSkin_;
+  std::optional<SkinChoice> reskin_;
   int mode_ = 0;
   std::unique_ptr<CClassShowWnd> carousel_;
   std::unique_ptr<CRoomShowWnd> rooms_;

@@ -4,11 +4,19 @@
 // answer; the pictures only the lobby shows wait for the lobby login.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "lobby/main_window/main_window_paint.h"
+#include "platform/files.h"
 #include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
+#include "utility/draw/picture_cache_testing.h"
 
 #include "lobby/sign_in/sign_in.h"
 #include "lobby/sums/lobby_core.h"
@@ -93,6 +101,55 @@ TEST_F(CatalogueSignInTest, TheLobbysPicturesWaitForTheLobbyLogin) {
     ASSERT_NE(game.picture, nullptr);
     EXPECT_EQ(game.picture->Width(), expected->Width());
     EXPECT_EQ(game.picture->Height(), expected->Height());
+  }
+}
+
+// The pictures the entry shows at once besides the backgrounds (the avatar frame, the left
+// item background, the VIP strip and every class's picture) are the picture cache's, so that
+// the read-ahead started by the login can decode them: each is the picture the cache holds
+// for its file, each is on a read-ahead's list, and the read-ahead and the entry share one
+// decoding of it (which of them decodes depends on how soon the lobby login answers).
+std::mutex g_decodesLock;
+std::vector<size_t> g_decodes;  // hashes of the bytes decoded
+
+void NoteDecode(std::string_view bytes) {
+  std::lock_guard<std::mutex> guard(g_decodesLock);
+  g_decodes.push_back(std::hash<std::string_view>()(bytes));
+}
+
+TEST_F(CatalogueSignInTest, TheEntrysOwnPicturesAreTheCachesDecodedOnce) {
+  dlg_ = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
+  ASSERT_TRUE(dlg_->CreateDialog());
+  g_decodes.clear();
+  Utility::SetDecodeHookForTesting(NoteDecode);
+  const bool signedIn = lobby_test::SignInPlayer1(*dlg_);
+  // The read-ahead is over once the entry has let it go.
+  Utility::SetDecodeHookForTesting(nullptr);
+  ASSERT_TRUE(signedIn);
+
+  const std::string root = dlg_->SkinRoot();
+  const lobby::MainWindowPaint& paint = dlg_->PaintState();
+  std::vector<std::pair<std::string, const Utility::Picture*>> shown{
+      {root + "lobby/headbox.png", paint.avatarFrame.picture},
+      {root + "lobby/LeftItembk.png", paint.leftItemBackground},
+      {root + "common/vip.png", paint.vip.picture}};
+  for (const lobby::GameInfo& game : dlg_->Core().store.GetGameInfos())
+    shown.emplace_back(root + "gamepics/" + game.pic, game.picture.get());
+  ASSERT_EQ(shown.size(), 8u);  // the centre's five classes
+  // The login's read-ahead names the lobby's own pictures, the game list's the classes'.
+  std::vector<std::string> ahead = dlg_->EntryPictureFiles();
+  for (const std::string& file : dlg_->Core().store.ClassPictureFiles(root))
+    ahead.push_back(file);
+  for (const auto& [file, picture] : shown) {
+    SCOPED_TRACE(file);
+    EXPECT_NE(std::find(ahead.begin(), ahead.end(), file), ahead.end()) << "not read ahead";
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Utility::LoadSharedPicture(file).get(), picture) << "the cache's picture";
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(file, &bytes));
+    const size_t hash = std::hash<std::string_view>()(bytes);
+    std::lock_guard<std::mutex> guard(g_decodesLock);
+    EXPECT_EQ(std::count(g_decodes.begin(), g_decodes.end(), hash), 1);
   }
 }
 

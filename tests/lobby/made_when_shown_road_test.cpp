@@ -6,6 +6,7 @@
 // are what the switch would have made of windows built at the entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,9 @@
 #include "lobby/main_window/lobby_prop_host.h"
 #include "lobby/main_window/user_settings_host.h"
 #include "lobby/play/game_windows.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/room_wnd.h"
+#include "lobby/room/table_wnd.h"
 #include "lobby/shop/bag_dlg.h"
 #include "lobby/sums/lobby_core.h"
 #include "platform/files.h"
@@ -59,8 +63,11 @@ TEST_F(MadeWhenShownRoad, TheSignInMakesNoneOfThem) {
   EXPECT_EQ(dlg_->BuiltSubWnd(SubWindow::kBag), nullptr);
   EXPECT_EQ(dlg_->BuiltSubWnd(SubWindow::kComplete), nullptr);
   EXPECT_EQ(dlg_->Settings().Page(), nullptr);
-  // Nor the room side panel, which the first room entered makes.
+  // Nor the room side panel, which the first room entered makes, nor the room list, which
+  // the first class picked makes.
   EXPECT_EQ(dlg_->BuiltSubWnd(SubWindow::kRoomRight), nullptr);
+  ASSERT_NE(dlg_->RoomWnd(), nullptr);
+  EXPECT_EQ(dlg_->RoomWnd()->MadeRoomList(), nullptr);
   // The bag port is there all the same.
   ASSERT_NE(dlg_->Core().views.bag, nullptr);
   EXPECT_EQ(dlg_->Core().views.bag->PropCount(kHorn), 0);
@@ -246,6 +253,55 @@ TEST_F(MadeWhenShownRoad, WindowsMadeAfterASkinSwitchAreWhatTheSwitchMakesOfBuil
   EXPECT_EQ(page->SkinFolder(), root + "set/");
   EXPECT_EQ(page->SkinFolder(), builtPageFolder);
   EXPECT_EQ(Differing(LookOf(*dlg_, *page), builtPageLook), 0);
+}
+
+// The room list: one asked for before a skin switch and switched with the room window, and
+// one first made by showing it after the switch, show the same list in the same place of
+// the same stacking.
+TEST_F(MadeWhenShownRoad, ARoomListMadeAfterASkinSwitchIsWhatTheSwitchMakesOfABuiltOne) {
+  RoomClass matches;
+  matches.classname = "比赛";
+  auto showList = [&](CRoomWnd& rooms) {
+    rooms.EnterGame(2, {}, matches);
+    CRoomShowWnd* list = rooms.MadeRoomList();
+    EXPECT_NE(list, nullptr) << "shown, so made";
+    return list;
+  };
+  Open();
+  CRoomWnd* rooms = dlg_->RoomWnd();
+  ASSERT_NE(rooms, nullptr);
+  ASSERT_NE(rooms->RoomList(), nullptr) << "asked for, so made now, as the entry once did";
+  dlg_->SwitchSkin();
+  CRoomShowWnd* built = showList(*rooms);
+  ASSERT_NE(built, nullptr);
+  ASSERT_TRUE(built->IsShown());
+  const std::string builtFolder = built->SkinFolder();
+  const platform::Rect builtPlace = built->RectInParent();
+  const Look builtLook = LookOf(*dlg_, *rooms);
+  ASSERT_FALSE(builtLook.pixels.empty());
+  dlg_.reset();
+
+  Open();
+  rooms = dlg_->RoomWnd();
+  ASSERT_NE(rooms, nullptr);
+  ASSERT_EQ(rooms->MadeRoomList(), nullptr);
+  dlg_->SwitchSkin();
+  ASSERT_EQ(rooms->MadeRoomList(), nullptr) << "a switch makes no list";
+  CRoomShowWnd* list = showList(*rooms);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->IsShown());
+  EXPECT_EQ(list->SkinFolder(), builtFolder);
+  EXPECT_EQ(list->RectInParent(), builtPlace);
+  EXPECT_EQ(Differing(LookOf(*dlg_, *rooms), builtLook), 0);
+  // Above the carousel and under the table view (and the game program's panel above it),
+  // as one made with them.
+  ASSERT_NE(rooms->Tables(), nullptr);
+  const std::vector<platform::Window*>& order = rooms->Children();
+  auto at = [&](platform::Window* w) {
+    return std::find(order.begin(), order.end(), w) - order.begin();
+  };
+  EXPECT_LT(at(list), at(rooms->Tables()));
+  EXPECT_LT(at(rooms->Carousel()), at(list));
 }
 
 }  // namespace
