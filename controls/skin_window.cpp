@@ -56,6 +56,17 @@ void CSkinWnd::SetFillColor(platform::ColorRef color) {
   fillColor_ = color;
 }
 
+bool CSkinWnd::PaintsOpaque() const {
+  if (HasRegion())
+    return false;
+  if (fill_)
+    return true;
+  const Utility::Picture* background = Background();
+  const platform::Size size = GetSize();
+  return background && background->opaque && background->Width() >= size.width &&
+         background->Height() >= size.height;
+}
+
 void CSkinWnd::SetParts(std::vector<IInputPart*> parts) {
   parts_.clear();
   for (IInputPart* part : parts)

@@ -71,6 +71,10 @@ class CSkinWnd : public platform::Window {
   platform::Size BackgroundSize() const;
   // A colour filled over the whole window before the background picture.
   void SetFillColor(platform::ColorRef color);
+  // Whether the window's own painting hides every pixel of it: a fill colour, or a background
+  // picture without a see-through pixel that reaches its size (decoded to learn it), on a
+  // window not shaped by a region. What lies below such a window is never seen.
+  bool PaintsOpaque() const;
 
   // ---- input parts ----
   // The parts, in order (null ones are left out). Parts are not owned: the window keeps

@@ -63,6 +63,13 @@ void CGiftBagDlg::PlaceFrame() {
 }
 
 void CGiftBagDlg::OnShow(bool shown) {
+  CWebPageWnd::OnShow(shown);
+  if (!shown) {
+    // Shown once a day at most: its pictures are read again when it shows again.
+    ForgetPictures();
+    if (buttons_)
+      buttons_->ForgetPictures();
+  }
   if (!frame_ || !frame_->IsCreated())
     return;
   if (shown) {

@@ -57,8 +57,23 @@ void CClassShowWnd::SetGames(const std::vector<RoomClass>& classes) {
                   small_ ? platform::Size{5, 10} : platform::Size{40, 40});
   hovered_ = -1;
   FollowScroll();
-  DrawStrip();
+  if (IsShown())
+    DrawStrip();
+  else
+    strip_ = platform::Surface();
   InvalidateAll(false);
+}
+
+void CClassShowWnd::OnShow(bool shown) {
+  CSkinWnd::OnShow(shown);
+  if (shown) {
+    DrawStrip();
+    return;
+  }
+  strip_ = platform::Surface();
+  ForgetPictures();
+  if (buttons_)
+    buttons_->ForgetPictures();
 }
 
 void CClassShowWnd::DrawStrip() {

@@ -30,8 +30,8 @@ bool CRoomExeWnd::Init(platform::Window* roomWnd, const std::string& skinFolder,
     return false;
   if (small) {
     Move(platform::Rect::FromXYWH(kSmallAt.x, kSmallAt.y, kSmallSize.width, kSmallSize.height));
-  } else if (const Utility::Picture* background = Background()) {
-    const platform::Size size = background->surface.GetSize();
+  } else if (const platform::Size size = BackgroundSize(); size.width > 0) {
+    // Sized from the picture file's header: the panel shows only while a game program runs.
     Move(platform::Rect::FromXYWH(kLargeAt.x, kLargeAt.y, size.width, size.height));
   }
   Show(platform::ShowMode::kHide);
@@ -59,6 +59,12 @@ void CRoomExeWnd::ShowPage(const std::string& address) {
 void CRoomExeWnd::HidePanel() {
   shown_ = false;
   Show(platform::ShowMode::kHide);
+}
+
+void CRoomExeWnd::OnShow(bool shown) {
+  CSkinWnd::OnShow(shown);
+  if (!shown)
+    ForgetPictures();
 }
 
 }  // namespace lobby
