@@ -52,9 +52,12 @@ class CSkinWnd : public platform::Window {
   // when it does not load. The pointer holds until the next SetSkinFolder, ReloadSkin or
   // ForgetPictures.
   const Utility::Picture* Skin(const std::string& name) const;
-  // Lets the pictures read so far go (a window hidden for long keeps none): each is read
-  // again when next asked for, the background at the next paint.
-  void ForgetPictures() { pictures_.clear(); }
+  // Lets the pictures read so far go, its own and its parts' (a window hidden for long keeps
+  // none): each is read again when next asked for, the background at the next paint.
+  void ForgetPictures();
+  // From now on the window forgets its pictures whenever it is hidden (for a window that
+  // shows seldom, or gives its place to others for long stretches).
+  void ForgetPicturesWhenHidden() { forgetWhenHidden_ = true; }
   // After a skin change: takes `folder`, re-reads every picture that loaded before (one that
   // did not stays absent), lets the window re-skin the rest (OnReloadSkin) and repaints.
   // The window keeps its size.
@@ -106,6 +109,7 @@ class CSkinWnd : public platform::Window {
   bool OnEraseBackground(platform::DeviceContext&) override { return true; }
   void OnPaint(platform::DeviceContext& dc) override;
   void OnSize(platform::Size size) override;
+  void OnShow(bool shown) override;
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnLButtonDown(const platform::MouseEvent& e) override;
   void OnLButtonUp(const platform::MouseEvent& e) override;
@@ -128,6 +132,7 @@ class CSkinWnd : public platform::Window {
   platform::Rect caption_;
   platform::Size corners_;
   bool tracking_ = false;  // leave tracking armed since the pointer entered
+  bool forgetWhenHidden_ = false;
 };
 
 }  // namespace controls

@@ -13,6 +13,7 @@ using platform::Rect;
 
 CClassShowWnd::CClassShowWnd() : scrollTimer_(*this, kScrollTimer, kScrollMs) {
   SetBackground("bkg.png");
+  ForgetPicturesWhenHidden();
 }
 CClassShowWnd::~CClassShowWnd() = default;
 
@@ -71,9 +72,6 @@ void CClassShowWnd::OnShow(bool shown) {
     return;
   }
   strip_ = platform::Surface();
-  ForgetPictures();
-  if (buttons_)
-    buttons_->ForgetPictures();
 }
 
 void CClassShowWnd::DrawStrip() {

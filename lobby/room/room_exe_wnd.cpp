@@ -16,6 +16,8 @@ constexpr platform::Size kSmallPage{700, 450};
 
 CRoomExeWnd::CRoomExeWnd() {
   SetBackground("bkg.png");
+  // Hidden, it holds no picture: its background is read again when it shows again.
+  ForgetPicturesWhenHidden();
 }
 
 CRoomExeWnd::~CRoomExeWnd() {
@@ -59,12 +61,6 @@ void CRoomExeWnd::ShowPage(const std::string& address) {
 void CRoomExeWnd::HidePanel() {
   shown_ = false;
   Show(platform::ShowMode::kHide);
-}
-
-void CRoomExeWnd::OnShow(bool shown) {
-  CSkinWnd::OnShow(shown);
-  if (!shown)
-    ForgetPictures();
 }
 
 }  // namespace lobby

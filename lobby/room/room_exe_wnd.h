@@ -35,10 +35,6 @@ class CRoomExeWnd : public controls::CSkinWnd {
   const std::string& PageAddress() const { return address_; }
   platform::web::HtmlViewNoScroll* Page() const { return page_.get(); }
 
- protected:
-  // Hidden, it holds no picture: its background is read again when it shows again.
-  void OnShow(bool shown) override;
-
  private:
   bool small_ = false;
   bool shown_ = false;

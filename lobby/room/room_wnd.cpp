@@ -41,6 +41,7 @@ const char* GroupOf(int32_t roomType) {
 
 CRoomShowWnd::CRoomShowWnd() {
   SetBackground("bkg_room.png");
+  ForgetPicturesWhenHidden();
 }
 
 bool CRoomShowWnd::Init(platform::Window* roomWnd, IRoomWndHost* host,
@@ -116,15 +117,6 @@ void CRoomShowWnd::SetRoomIcons(int count, const std::string& gameKey,
     buttons_->SetBtnImage(kBtnFirstRoom + i, picture);
     buttons_->ShowBtn(kBtnFirstRoom + i, true);
   }
-}
-
-void CRoomShowWnd::OnShow(bool shown) {
-  CSkinWnd::OnShow(shown);
-  if (shown)
-    return;
-  ForgetPictures();
-  if (buttons_)
-    buttons_->ForgetPictures();
 }
 
 void CRoomShowWnd::OnBtnClick(int id) {

@@ -110,7 +110,6 @@ class CRoomShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallba
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;
   void OnLButtonDown(const platform::MouseEvent& e) override;
-  void OnShow(bool shown) override;
 
  private:
   // The card shows instance `roomId`: it follows the record's changes.
