@@ -67,7 +67,7 @@ class IBtnGroup : public IInputPart {
   virtual bool IsFlashShowing() const = 0;
   // Lets the buttons' pictures go (an owner hidden for long): each is decoded again when its
   // button is next drawn; the buttons keep their places and sizes.
-  virtual void ForgetPictures() = 0;
+  void ForgetPictures() override = 0;
   // Hot while a button is the hover button.
   bool IsHot() const override { return GetHoverBtn() != -1; }
 };

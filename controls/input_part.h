@@ -28,6 +28,9 @@ class IInputPart {
   // True while the pointer rests on something of the part that a click would act on: the
   // window shows the hand cursor. A part without a hover notion is never hot.
   virtual bool IsHot() const { return false; }
+  // The window lets its pictures go (hidden for long): a part lets go those it reads again
+  // when next drawn. A part that holds none needs nothing here.
+  virtual void ForgetPictures() {}
 };
 
 }  // namespace controls

@@ -22,6 +22,12 @@ const Utility::Picture* CSkinWnd::Skin(const std::string& name) const {
   return it->second.get();
 }
 
+void CSkinWnd::ForgetPictures() {
+  pictures_.clear();
+  for (IInputPart* part : parts_)
+    part->ForgetPictures();
+}
+
 void CSkinWnd::ReloadSkin(const std::string& folder) {
   skinFolder_ = folder;
   for (auto& [name, picture] : pictures_)
@@ -54,6 +60,17 @@ platform::Size CSkinWnd::BackgroundSize() const {
 void CSkinWnd::SetFillColor(platform::ColorRef color) {
   fill_ = true;
   fillColor_ = color;
+}
+
+bool CSkinWnd::PaintsOpaque() const {
+  if (HasRegion())
+    return false;
+  if (fill_)
+    return true;
+  const Utility::Picture* background = Background();
+  const platform::Size size = GetSize();
+  return background && background->opaque && background->Width() >= size.width &&
+         background->Height() >= size.height;
 }
 
 void CSkinWnd::SetParts(std::vector<IInputPart*> parts) {
@@ -102,6 +119,11 @@ void CSkinWnd::OnSize(platform::Size size) {
   if (corners_.width > 0 || corners_.height > 0)
     SetRegion(platform::Region::FromRoundRect({0, 0, size.width, size.height}, corners_.width,
                                               corners_.height));
+}
+
+void CSkinWnd::OnShow(bool shown) {
+  if (!shown && forgetWhenHidden_)
+    ForgetPictures();
 }
 
 void CSkinWnd::OnMouseMove(const platform::MouseEvent& e) {

@@ -52,9 +52,12 @@ class CSkinWnd : public platform::Window {
   // when it does not load. The pointer holds until the next SetSkinFolder, ReloadSkin or
   // ForgetPictures.
   const Utility::Picture* Skin(const std::string& name) const;
-  // Lets the pictures read so far go (a window hidden for long keeps none): each is read
-  // again when next asked for, the background at the next paint.
-  void ForgetPictures() { pictures_.clear(); }
+  // Lets the pictures read so far go, its own and its parts' (a window hidden for long keeps
+  // none): each is read again when next asked for, the background at the next paint.
+  void ForgetPictures();
+  // From now on the window forgets its pictures whenever it is hidden (for a window that
+  // shows seldom, or gives its place to others for long stretches).
+  void ForgetPicturesWhenHidden() { forgetWhenHidden_ = true; }
   // After a skin change: takes `folder`, re-reads every picture that loaded before (one that
   // did not stays absent), lets the window re-skin the rest (OnReloadSkin) and repaints.
   // The window keeps its size.
@@ -71,6 +74,10 @@ class CSkinWnd : public platform::Window {
   platform::Size BackgroundSize() const;
   // A colour filled over the whole window before the background picture.
   void SetFillColor(platform::ColorRef color);
+  // Whether the window's own painting hides every pixel of it: a fill colour, or a background
+  // picture without a see-through pixel that reaches its size (decoded to learn it), on a
+  // window not shaped by a region. What lies below such a window is never seen.
+  bool PaintsOpaque() const;
 
   // ---- input parts ----
   // The parts, in order (null ones are left out). Parts are not owned: the window keeps
@@ -102,6 +109,7 @@ class CSkinWnd : public platform::Window {
   bool OnEraseBackground(platform::DeviceContext&) override { return true; }
   void OnPaint(platform::DeviceContext& dc) override;
   void OnSize(platform::Size size) override;
+  void OnShow(bool shown) override;
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnLButtonDown(const platform::MouseEvent& e) override;
   void OnLButtonUp(const platform::MouseEvent& e) override;
@@ -124,6 +132,7 @@ class CSkinWnd : public platform::Window {
   platform::Rect caption_;
   platform::Size corners_;
   bool tracking_ = false;  // leave tracking armed since the pointer entered
+  bool forgetWhenHidden_ = false;
 };
 
 }  // namespace controls

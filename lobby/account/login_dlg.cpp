@@ -125,6 +125,7 @@ CLoginDlg::CLoginDlg(platform::Window* owner, ILoginHost* host) : owner_(owner),
   SetFillColor(kNoBackgroundColor);
   SetBackground(kBackgroundPicture, platform::BlitMode::kCopy);
   SetCaption(TopRows(kCaptionRows));
+  ForgetPicturesWhenHidden();
 }
 
 CLoginDlg::~CLoginDlg() {
@@ -225,15 +226,6 @@ std::vector<std::string> LoginPanelPictures(const std::string& skinFolder) {
   for (const ButtonRow& b : kButtons)
     paths.push_back(skinFolder + b.picture);
   return paths;
-}
-
-void CLoginDlg::OnShow(bool shown) {
-  CSkinWnd::OnShow(shown);
-  if (shown)
-    return;
-  ForgetPictures();
-  if (buttons_)
-    buttons_->ForgetPictures();
 }
 
 void CLoginDlg::OnReloadSkin() {

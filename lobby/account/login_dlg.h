@@ -127,7 +127,6 @@ class CLoginDlg : public controls::CSkinWnd,
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;
   void OnReloadSkin() override;
-  void OnShow(bool shown) override;
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnMouseLeave() override;
   void OnOk() override { Login(); }

@@ -20,6 +20,8 @@ CGiftBagDlg::CGiftBagDlg(IWebPageHost* host) : CWebPageWnd(host) {
   SetBackground("bkg.png");
   SetCaption(TopRows(36));  // y up to 35, outside the buttons
   SetRoundCorners(5, 5);
+  // Shown once a day at most: its pictures are read again when it shows again.
+  ForgetPicturesWhenHidden();
 }
 
 CGiftBagDlg::~CGiftBagDlg() {
@@ -63,6 +65,7 @@ void CGiftBagDlg::PlaceFrame() {
 }
 
 void CGiftBagDlg::OnShow(bool shown) {
+  CWebPageWnd::OnShow(shown);
   if (!frame_ || !frame_->IsCreated())
     return;
   if (shown) {

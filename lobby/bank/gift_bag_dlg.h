@@ -1,6 +1,6 @@
 // The daily gift bag: a top-most pop-up with a small web page and a get button that asks
 // the lobby server for the day's gift, framed by a shaped picture window (CPngDlg) that
-// follows it around.
+// follows it around. Hidden, neither holds its pictures.
 //
 // User-interface thread only.
 #pragma once

@@ -24,23 +24,36 @@ bool CPngDlg::Create(platform::Window* owner) {
 
 void CPngDlg::SetPicture(const std::string& path, int frames) {
   picture_ = Utility::LoadSharedPicture(path);
-  if (!picture_)
+  if (!picture_) {
+    path_.clear();
     return;
+  }
+  path_ = path;
   frames_ = frames < 1 ? 1 : frames;
   frame_ = 0;
   frameSize_ = {picture_->surface.Width() / frames_, picture_->surface.Height()};
   SetSize(frameSize_);
+  if (!IsShown())
+    picture_.reset();  // read again when first drawn
   InvalidateAll(false);
   if (frames_ > 1)
     SetTimer(kFrameTimer, kFrameMs);
 }
 
 void CPngDlg::ReloadSkin(const std::string& path) {
-  if (!picture_)
+  if (path_.empty())
     return;
-  if (Utility::SharedPicture picture = Utility::LoadSharedPicture(path))
-    picture_ = std::move(picture);
+  if (Utility::SharedPicture picture = Utility::LoadSharedPicture(path)) {
+    path_ = path;
+    picture_ = IsShown() ? std::move(picture) : nullptr;
+  }
   InvalidateAll(false);
+}
+
+void CPngDlg::OnShow(bool shown) {
+  CSkinWnd::OnShow(shown);
+  if (!shown)
+    picture_.reset();
 }
 
 void CPngDlg::OnTimer(uint32_t id) {
@@ -51,6 +64,8 @@ void CPngDlg::OnTimer(uint32_t id) {
 }
 
 void CPngDlg::OnPaintContent(platform::DeviceContext& dc) {
+  if (!picture_ && !path_.empty())
+    picture_ = Utility::LoadSharedPicture(path_);
   if (!picture_)
     return;
   dc.DrawSurface(

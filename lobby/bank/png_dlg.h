@@ -12,7 +12,8 @@
 namespace lobby {
 
 // A borderless window shaped by a picture's alpha: the picture, or one frame of a strip of
-// frames that changes every 300 ms.
+// frames that changes every 300 ms. Hidden, it holds no picture: the strip is read again
+// from its file when the window is next drawn, at the size it had.
 class CPngDlg : public controls::CSkinWnd {
  public:
   static constexpr uint32_t kFrameTimer = 1010;
@@ -27,13 +28,16 @@ class CPngDlg : public controls::CSkinWnd {
   // folder reload on purpose: the frame is one picture, not a skin folder.)
   void ReloadSkin(const std::string& path);
   int CurrentFrame() const { return frame_; }
-  bool HasPicture() const { return picture_ != nullptr; }
+  // A picture was set and loaded (held now or not).
+  bool HasPicture() const { return !path_.empty(); }
 
  protected:
   void OnPaintContent(platform::DeviceContext& dc) override;
   void OnTimer(uint32_t id) override;
+  void OnShow(bool shown) override;
 
  private:
+  std::string path_;  // of the picture loaded; empty before one loads
   Utility::SharedPicture picture_;
   int frames_ = 1;
   int frame_ = 0;

@@ -13,6 +13,7 @@ using platform::Rect;
 
 CClassShowWnd::CClassShowWnd() : scrollTimer_(*this, kScrollTimer, kScrollMs) {
   SetBackground("bkg.png");
+  ForgetPicturesWhenHidden();
 }
 CClassShowWnd::~CClassShowWnd() = default;
 
@@ -58,9 +59,17 @@ void CClassShowWnd::SetGames(const std::vector<RoomClass>& classes) {
   hovered_ = -1;
   FollowScroll();
   // Drawn at the next paint: classes set before the carousel is first painted (its empty
-  // start, the entry's list) cost no strip of their own.
+  // start, the entry's list) or while it is hidden cost no strip of their own.
   stripStale_ = true;
   InvalidateAll(false);
+}
+
+void CClassShowWnd::OnShow(bool shown) {
+  CSkinWnd::OnShow(shown);
+  // Hidden, the strip goes; it is drawn again at the first paint after it shows.
+  if (!shown)
+    strip_ = platform::Surface();
+  stripStale_ = true;
 }
 
 void CClassShowWnd::DrawStrip() {

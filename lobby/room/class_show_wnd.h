@@ -1,7 +1,9 @@
 // CClassShowWnd: the room window's first view, the game classes as picture tiles twelve to
 // a page, with page buttons, page dots, dragging and an eased scroll. A click on a tile posts
 // WM_GAME_CLICK with the class id to the room window. The scroll timer runs only while a
-// scroll is under way and the carousel can be seen.
+// scroll is under way and the carousel can be seen. Hidden (a class's rooms or a room in its
+// place) it holds neither its drawn strip of tiles nor its skin pictures: both are made again
+// when it is shown again.
 //
 // User-interface thread only.
 #pragma once
@@ -47,6 +49,8 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   const std::vector<RoomClass>& Classes() const { return classes_; }
   int Hovered() const { return hovered_; }
   bool Scrolling() const { return scrollTimer_.Running(); }
+  // The drawn strip of tiles is held (only while the carousel is shown).
+  bool HoldsStrip() const { return !strip_.IsEmpty(); }
   void OnBtnClick(int id) override;
 
  protected:
@@ -57,6 +61,7 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   void OnMouseLeave() override;
   bool OnSetCursor(platform::Point client) override;
   void OnTimer(uint32_t id) override;
+  void OnShow(bool shown) override;
 
  private:
   struct Margins {
@@ -78,8 +83,8 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::vector<RoomClass> classes_;
   CClassPages pages_;
-  platform::Surface strip_;
-  bool stripStale_ = true;  // the classes changed since the strip was drawn
+  platform::Surface strip_;  // empty while hidden
+  bool stripStale_ = true;   // the classes changed, or it was hidden, since it was drawn
   int hovered_ = -1;
   int pressX_ = -1, pressOffset_ = -1;
   controls::CMotionTimer scrollTimer_;

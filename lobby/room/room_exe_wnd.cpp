@@ -16,6 +16,8 @@ constexpr platform::Size kSmallPage{700, 450};
 
 CRoomExeWnd::CRoomExeWnd() {
   SetBackground("bkg.png");
+  // Hidden, it holds no picture: its background is read again when it shows again.
+  ForgetPicturesWhenHidden();
 }
 
 CRoomExeWnd::~CRoomExeWnd() {
@@ -30,8 +32,8 @@ bool CRoomExeWnd::Init(platform::Window* roomWnd, const std::string& skinFolder,
     return false;
   if (small) {
     Move(platform::Rect::FromXYWH(kSmallAt.x, kSmallAt.y, kSmallSize.width, kSmallSize.height));
-  } else if (const Utility::Picture* background = Background()) {
-    const platform::Size size = background->surface.GetSize();
+  } else if (const platform::Size size = BackgroundSize(); size.width > 0) {
+    // Sized from the picture file's header: the panel shows only while a game program runs.
     Move(platform::Rect::FromXYWH(kLargeAt.x, kLargeAt.y, size.width, size.height));
   }
   Show(platform::ShowMode::kHide);

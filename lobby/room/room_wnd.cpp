@@ -41,6 +41,7 @@ const char* GroupOf(int32_t roomType) {
 
 CRoomShowWnd::CRoomShowWnd() {
   SetBackground("bkg_room.png");
+  ForgetPicturesWhenHidden();
 }
 
 bool CRoomShowWnd::Init(platform::Window* roomWnd, IRoomWndHost* host,
@@ -360,9 +361,9 @@ bool CRoomWnd::Init(platform::Window* mainWnd, IRoomWndHost* host, ITableHost* t
   SetSkinFolder(skinFolder);
   if (!IsCreated() && !CreateChild(mainWnd, Rect{}, 1079, "CRoomWnd"))
     return false;
-  // Shown at once: taken now (the entry has decoded it ahead).
-  if (const Utility::Picture* b = Background())
-    SetSize(b->surface.GetSize());
+  // Sized from the picture file's header: what the room window shows is its views.
+  if (const platform::Size size = BackgroundSize(); size.width > 0)
+    SetSize(size);
   mode_ = 0;
   carousel_ = std::make_unique<CClassShowWnd>();
   carousel_->Init(this, skinFolder, redSkin ? 0x24273B : 0xAF7900, small);
@@ -533,6 +534,28 @@ void CRoomWnd::OnShow(bool shown) {
     warmUp_.reset();
   if (!shown && tableHost_)
     tableHost_->HideTablePassword();
+}
+
+bool CRoomWnd::ViewHidesAll() const {
+  const Rect all = ClientRect();
+  for (const controls::CSkinWnd* view : {static_cast<const controls::CSkinWnd*>(carousel_.get()),
+                                         static_cast<const controls::CSkinWnd*>(rooms_.get()),
+                                         static_cast<const controls::CSkinWnd*>(tables_.get())})
+    if (view && view->IsShown() && view->RectInParent().Intersected(all) == all &&
+        view->PaintsOpaque())
+      return true;
+  return false;
+}
+
+void CRoomWnd::OnPaint(platform::DeviceContext& dc) {
+  // The carousel, the room list and the tables each cover the room window with a background
+  // of their own: its background would be painted and decoded only to be painted over. It is
+  // drawn, and held, only while it can be seen (a skin whose view lets it through).
+  if (ViewHidesAll()) {
+    ForgetPictures();
+    return;
+  }
+  CSkinWnd::OnPaint(dc);
 }
 
 void CRoomWnd::StartExeRefreshTimer() {

@@ -2,7 +2,8 @@
 // of a class (views 1 and 2) and the table view (view 3), shows one of them at a time, and
 // runs the class click: the module's update check, then the class's rooms. CRoomShowWnd,
 // the room list, shows a class's caption, its back and rule buttons and up to ten room icons
-// that enter a room with one click. A game class that runs as its own program talks with the
+// that enter a room with one click; hidden, it holds none of its pictures (the room icons
+// are read again when it is shown again). A game class that runs as its own program talks with the
 // room window through copied data (its ExeGameChannel) and covers the views with its
 // program panel while it runs.
 //
@@ -141,7 +142,8 @@ class CRoomWnd : public controls::CSkinWnd {
   CRoomWnd();
   ~CRoomWnd() override;
 
-  // Its background in its skin folder: shown with the lobby, decoded ahead of the entry.
+  // Its background in its skin folder, which the carousel shows too: decoded ahead of the
+  // entry. The room window draws it itself only where the shown view lets it be seen.
   static constexpr char kBackground[] = "bkg.png";
 
   // The child 1079 of the main window with its views; the table view answers to `tables`.
@@ -181,12 +183,16 @@ class CRoomWnd : public controls::CSkinWnd {
 
  protected:
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
+  void OnPaint(platform::DeviceContext& dc) override;
   void OnShow(bool shown) override;
   void OnTimer(uint32_t id) override;
   platform::LResult OnCopyData(platform::WindowHandle sender, uint64_t tag,
                                std::span<uint8_t> data) override;
 
  private:
+  // A shown view hides the whole room window.
+  bool ViewHidesAll() const;
+
   IRoomWndHost* host_ = nullptr;
   ITableHost* tableHost_ = nullptr;
   std::string programFolder_;

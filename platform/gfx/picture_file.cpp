@@ -252,13 +252,15 @@ bool DecodeDibRows(const Dib& dib, const uint8_t* rows, const uint8_t* end, Deco
 
 }  // namespace decoders
 
-void PremultiplyAlpha(Surface& pixels) {
+bool PremultiplyAlpha(Surface& pixels) {
+  bool opaque = true;
   for (int y = 0; y < pixels.Height(); ++y) {
     for (uint32_t& p : std::span<uint32_t>(pixels.Row(y), size_t(pixels.Width()))) {
       // Most pixels of a picture are opaque or clear: they need no arithmetic.
       const uint32_t a = p >> 24;
       if (a == 255)
         continue;
+      opaque = false;
       if (a == 0) {
         p = 0;
         continue;
@@ -272,6 +274,7 @@ void PremultiplyAlpha(Surface& pixels) {
       p = (a << 24) | rb | (g << 8);
     }
   }
+  return opaque;
 }
 
 bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out) {

@@ -29,8 +29,9 @@ bool ReadPictureSize(const std::string& diskPath, Size* out);
 bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out);
 
 // Each colour byte becomes colour * alpha / 255 (truncated); alpha stays. How straight
-// pictures become the premultiplied ones that are drawn.
-void PremultiplyAlpha(Surface& pixels);
+// pictures become the premultiplied ones that are drawn. True when every pixel was opaque
+// (alpha 255): the picture hides whatever it is drawn over.
+bool PremultiplyAlpha(Surface& pixels);
 
 // Write a premultiplied surface. PNG keeps the alpha (colour divided back by alpha, rounded);
 // JPEG drops it (colour as premultiplied, i.e. over black). quality is 1-100.

@@ -21,6 +21,7 @@
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
 #include "utility/draw/picture.h"
+#include "utility/draw/picture_cache.h"
 
 namespace controls::testing {
 
@@ -65,6 +66,27 @@ inline void WriteGrid(const std::string& path, int cellW, int cellH, int columns
         for (int x = 0; x < cellW; ++x)
           s.SetPixel(c * cellW + x, r * cellH + y, CellColor(firstColor + r * columns + c));
   ASSERT_TRUE(platform::WritePngFile(path, s)) << path;
+}
+
+// How many pixels of `area` differ between two surfaces; every pixel when their sizes differ.
+inline int DifferingPixels(const platform::Surface& a, const platform::Surface& b,
+                           const platform::Rect& area) {
+  if (a.GetSize() != b.GetSize())
+    return area.Width() * area.Height();
+  int differing = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      differing += a.PixelAt(x, y) != b.PixelAt(x, y);
+  return differing;
+}
+
+// Whether the picture cache holds a picture first read from a path that ends with `end`.
+inline bool HoldsPicture(const std::string& end) {
+  for (const Utility::HeldPicture& p : Utility::HeldPictures())
+    if (p.path.size() >= end.size() &&
+        p.path.compare(p.path.size() - end.size(), end.size(), end) == 0)
+      return true;
+  return false;
 }
 
 // An owner window that records the numbered messages it receives.

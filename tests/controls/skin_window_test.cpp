@@ -286,6 +286,46 @@ TEST_F(SkinWndTest, ByDefaultEnterAndEscapeDoNotEndAModalRunAsAPlainWindowsDo) {
   }
 }
 
+// A window whose own painting hides every pixel hides what lies below it; one pixel that
+// lets light through, a picture short of the window or a shape, and it does not.
+TEST_F(SkinWndTest, PaintsOpaqueOnlyWhenItsOwnPaintingHidesEveryPixel) {
+  WriteGrid(dir.Path("whole.png"), 200, 150, 1, 1, 3);
+  WriteGrid(dir.Path("short.png"), 200, 149, 1, 1, 3);
+  platform::Surface clear(200, 150);
+  clear.Fill(0xFF102030);
+  clear.SetPixel(199, 149, 0x80102030);
+  ASSERT_TRUE(platform::WritePngFile(dir.Path("clear.png"), clear));
+  struct Case {
+    const char* name;
+    bool fill;
+    const char* background;  // null: none
+    bool round;
+    bool opaque;
+  } cases[] = {
+      {"an opaque picture of its size", false, "whole.png", false, true},
+      {"one see-through pixel", false, "clear.png", false, false},
+      {"a picture a row short", false, "short.png", false, false},
+      {"a picture missing", false, "missing.png", false, false},
+      {"no background", false, nullptr, false, false},
+      {"a fill colour", true, nullptr, false, true},
+      {"a fill colour under a see-through picture", true, "clear.png", false, true},
+      {"round corners", false, "whole.png", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSkinWnd w(&log);
+    w.SetSkinFolder(dir.Folder());
+    if (c.fill)
+      w.SetFillColor(platform::MakeRgb(0x30, 0x20, 0x10));
+    if (c.background)
+      w.SetBackground(c.background);
+    if (c.round)
+      w.SetRoundCorners(5, 5);
+    w.Make({0, 0, 200, 150});
+    EXPECT_EQ(w.PaintsOpaque(), c.opaque);
+  }
+}
+
 TEST_F(SkinWndTest, RoundCornersFollowEverySize) {
   EXPECT_FALSE(wnd.HasRegion());
   TestSkinWnd round(&log);

@@ -11,6 +11,7 @@
 #include "controls/btn_group.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/account/set_wnd.h"
+#include "lobby/bank/gift_bag_dlg.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/main_window_pointer.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "protocol/msg_ids.h"
+#include "tests/controls/controls_test_support.h"
 #include "tests/lobby/fake_views_test.h"
 
 namespace lobby {
@@ -383,6 +385,46 @@ TEST_F(MainWindowSurfaceTest, DaysFirstLoginShowsTheGiftBagHalfASecondLater) {
   EXPECT_EQ(at.top, 10 + 330);
   EXPECT_EQ(at.GetSize(), bag->ClientRect().GetSize());
   EXPECT_FALSE(dlg_->HasTimer(kTimerGiftBag));
+}
+
+// Hidden again (it shows once a day), the gift bag and its shaped frame hold none of their
+// pictures; shown again, both draw pixel for pixel as they did.
+TEST_F(MainWindowSurfaceTest, AHiddenGiftBagLetsItsPicturesGoAndDrawsTheSameWhenShownAgain) {
+  using controls::testing::DifferingPixels;
+  using controls::testing::HoldsPicture;
+  OpenSignedIn();
+  auto* bag = dynamic_cast<CGiftBagDlg*>(dlg_->SubWnd(SubWindow::kGiftBag));
+  ASSERT_NE(bag, nullptr);
+  CPngDlg* frame = bag->Frame();
+  ASSERT_NE(frame, nullptr);
+  const char* pictures[] = {"giftbag/bkg.png", "giftbag/pngbkg.png", "giftbag/btn_get.png"};
+  struct Look {
+    platform::Surface bag, frame;
+  };
+  auto show = [&] {
+    bag->Show(platform::ShowMode::kShow);
+    Pump();
+    bag->UpdateNow();
+    frame->UpdateNow();
+    return Look{bag->GetSurface(), frame->GetSurface()};
+  };
+  const Look first = show();
+  ASSERT_FALSE(first.bag.IsEmpty());
+  ASSERT_FALSE(first.frame.IsEmpty());
+  for (const char* p : pictures)
+    EXPECT_TRUE(HoldsPicture(p)) << p;
+
+  bag->OnBtnClick(CGiftBagDlg::kCloseButton);
+  Pump();
+  EXPECT_FALSE(frame->IsShown());
+  for (const char* p : pictures)
+    EXPECT_FALSE(HoldsPicture(p)) << p << " held while hidden";
+
+  const Look again = show();
+  EXPECT_EQ(DifferingPixels(again.bag, first.bag, first.bag.Bounds()), 0);
+  EXPECT_EQ(DifferingPixels(again.frame, first.frame, first.frame.Bounds()), 0);
+  for (const char* p : pictures)
+    EXPECT_TRUE(HoldsPicture(p)) << p;
 }
 
 // ---- content panels ----

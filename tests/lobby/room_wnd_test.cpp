@@ -324,6 +324,15 @@ bool PictureCountReaches(size_t count) {
   return Utility::SharedPictureCount() == count;
 }
 
+// Keeps every picture held now held: a view that lets its pictures go when hidden (the
+// carousel the room list replaces) then leaves the count of pictures to what a test watches.
+std::vector<Utility::SharedPicture> HoldWhatIsHeld() {
+  std::vector<Utility::SharedPicture> held;
+  for (const Utility::HeldPicture& p : Utility::HeldPictures())
+    held.push_back(Utility::LoadSharedPicture(p.path));
+  return held;
+}
+
 // A class's room list warms the first entry of its rooms: their pictures are decoded and
 // held beside the list, so that the table view of a room of the class decodes none of them;
 // the warm-up is let go once the view holds the pictures. Back from a room's tables to the
@@ -338,6 +347,7 @@ TEST_F(RoomWndTest, TheRoomListDecodesItsRoomsPicturesBeforeOneIsEntered) {
   ASSERT_NE(icons[0], nullptr);
   ASSERT_NE(icons[1], nullptr);
   EXPECT_EQ(room_.RoomWarmUp(), nullptr);
+  const std::vector<Utility::SharedPicture> shown = HoldWhatIsHeld();
   const size_t before = Utility::SharedPictureCount();
   room_.OnGameClick(1);
   const CRoomWarmUp* warm = room_.RoomWarmUp();
@@ -399,7 +409,9 @@ TEST_F(RoomWndTest, LeavingTheRoomListLetsItsWarmUpGo) {
       SCOPED_TRACE(std::string(c.way) + (waited ? ", the warm-up done" : ", at once"));
       room_.Show(platform::ShowMode::kShowNoActivate);
       room_.EnterGame(0, {}, {});
+      Pump();  // the carousel drawn, as the player sees it before the click
       room_.Tables()->View2D()->LoadRoomConfig(program_, "none");  // the view holds no picture
+      const std::vector<Utility::SharedPicture> shown = HoldWhatIsHeld();
       const size_t before = Utility::SharedPictureCount();
       room_.OnGameClick(1);
       ASSERT_NE(room_.RoomWarmUp(), nullptr);
@@ -411,6 +423,96 @@ TEST_F(RoomWndTest, LeavingTheRoomListLetsItsWarmUpGo) {
       EXPECT_EQ(Utility::SharedPictureCount(), before + c.held);
     }
   }
+}
+
+// What a room window does not show holds no picture: the hidden carousel neither its strip
+// of tiles nor its skin, the hidden room list not its room icons, and the room window's own
+// background, which every view covers on the default skin, is not decoded behind them. Each
+// view shown again draws pixel for pixel as it did.
+TEST_F(RoomWndTest, ViewsOutOfSightHoldNoPicturesAndDrawTheSameWhenShownAgain) {
+  using controls::testing::DifferingPixels;
+  using controls::testing::HoldsPicture;
+  std::vector<RoomClass> classes(3);
+  for (int i = 0; i < 3; ++i)
+    classes[static_cast<size_t>(i)].id = 100 + i;
+  classes[0].type = 1;           // marked "in the works"
+  classes[1].installed = false;  // marked "not downloaded"
+  classes[2].installed = true;
+  room_.Carousel()->SetGames(classes);
+  const platform::Rect area = room_.RectInParent();
+  auto look = [&] {
+    Pump();
+    main_.UpdateNow();
+    return main_.GetSurface();
+  };
+  const std::vector<std::string> carouselPictures = {
+      "resource/room/bkg.png", "resource/room/class_type.png", "resource/room/nodown.png",
+      "resource/room/btn_indexnext.png"};
+  const std::vector<std::string> listPictures = {
+      "tablesample/room/room_0.png", "tablesample/room/room_1.png", "resource/room/btn_rule.png"};
+  const platform::Surface carousel = look();
+  EXPECT_TRUE(room_.Carousel()->HoldsStrip());
+  for (const std::string& p : carouselPictures)
+    EXPECT_TRUE(HoldsPicture(p)) << p;
+
+  room_.OnGameClick(1);
+  const platform::Surface list = look();
+  ASSERT_EQ(room_.ViewMode(), 1);
+  EXPECT_FALSE(room_.Carousel()->HoldsStrip());
+  for (const std::string& p : carouselPictures)
+    EXPECT_FALSE(HoldsPicture(p)) << p << " held behind the room list";
+  for (const std::string& p : listPictures)
+    EXPECT_TRUE(HoldsPicture(p)) << p;
+
+  RoomRecord room;
+  room.roomid = 101;
+  room.roomtype = 2;
+  room.tablenum = 20;
+  room.gamekey = "tablesample";
+  room_.EnterGame(3, room, {});
+  look();
+  for (const std::string& p : listPictures)
+    EXPECT_FALSE(HoldsPicture(p)) << p << " held in a room";
+  EXPECT_FALSE(HoldsPicture("resource/room/bkg.png")) << "held behind the tables";
+
+  platform::PostMessage(room_.Handle(), WM_ROOM_BACK);
+  EXPECT_EQ(DifferingPixels(look(), list, area), 0) << "the room list again";
+  for (const std::string& p : listPictures)
+    EXPECT_TRUE(HoldsPicture(p)) << p;
+  room_.RoomList()->OnBtnClick(CRoomShowWnd::kBtnBack);
+  EXPECT_EQ(DifferingPixels(look(), carousel, area), 0) << "the carousel again";
+  EXPECT_TRUE(room_.Carousel()->HoldsStrip());
+}
+
+// A skin whose view lets the room window be seen through it: there the room window draws its
+// background, as it would with no view over it.
+TEST_F(RoomWndTest, TheRoomWindowDrawsItsBackgroundWhereAViewLetsItThrough) {
+  using controls::testing::HoldsPicture;
+  namespace fs = std::filesystem;
+  controls::testing::ScratchDir dir;
+  const std::string skin = dir.Folder() + "room/";
+  fs::copy(program_ + "resource/room", skin, fs::copy_options::recursive);
+  // The room window all one colour; the room list's left half opaque, its right half clear.
+  constexpr uint32_t kRoomColour = 0xFF80A0C0, kListColour = 0xFF204060;
+  platform::Surface background(895, 700), list(895, 700);
+  background.Fill(kRoomColour);
+  for (int y = 0; y < 700; ++y)
+    for (int x = 0; x < 448; ++x)
+      list.SetPixel(x, y, kListColour);
+  ASSERT_TRUE(platform::WritePngFile(skin + "bkg.png", background));
+  ASSERT_TRUE(platform::WritePngFile(skin + "bkg_room.png", list));
+  room_.Show(platform::ShowMode::kHide);
+  CRoomWnd see;
+  ASSERT_TRUE(see.Init(&main_, &host_, &host_, skin, program_, false, false, 7));
+  see.Show(platform::ShowMode::kShowNoActivate);
+  see.OnGameClick(1);
+  ASSERT_EQ(see.ViewMode(), 1);
+  Pump();
+  main_.UpdateNow();
+  const platform::Point at = see.RectInParent().TopLeft();
+  EXPECT_EQ(main_.GetSurface().PixelAt(at.x + 200, at.y + 650), kListColour);
+  EXPECT_EQ(main_.GetSurface().PixelAt(at.x + 700, at.y + 650), kRoomColour);
+  EXPECT_TRUE(HoldsPicture(skin + "bkg.png"));
 }
 
 // The icons of the class "quvo" come from the large pictures only while the game list turns

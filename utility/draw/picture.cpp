@@ -23,6 +23,8 @@ PicturePtr FromDecoded(platform::DecodedPicture decoded) {
   picture->bitsPerPixel = decoded.bitsPerPixel;
   if (picture->bitsPerPixel == 32)
     PremultiplyAlpha(picture.get());
+  else
+    picture->opaque = true;
   return picture;
 }
 
@@ -50,7 +52,7 @@ PicturePtr DecodeImage(std::string_view bytes) {
 void PremultiplyAlpha(Picture* picture) {
   if (!picture || picture->Width() == 0)
     return;
-  platform::PremultiplyAlpha(picture->surface);
+  picture->opaque = platform::PremultiplyAlpha(picture->surface);
 }
 
 void MakeImageGrey(Picture* picture) {

@@ -16,10 +16,12 @@ namespace Utility {
 
 // A picture: 32-bit pixels (a platform Surface) and the bits per pixel of the file it came
 // from. Pictures of 32 bits carry alpha and, once loaded, hold colour premultiplied by
-// alpha; pictures of 24 bits are opaque (alpha 255).
+// alpha; pictures of 24 bits are opaque (alpha 255). `opaque` is set when a loaded picture
+// has no pixel that lets what lies below show through (false when not known).
 struct Picture {
   platform::Surface surface;
   int bitsPerPixel = 32;
+  bool opaque = false;
 
   int Width() const { return surface.Width(); }
   int Height() const { return surface.Height(); }
@@ -46,8 +48,8 @@ PicturePtr DecodeImage(std::string_view bytes);
 // it is loaded.
 bool ReadImageSize(std::string_view gbkPath, platform::Size* out);
 
-// Each colour byte becomes colour * alpha / 255 (truncated); alpha stays. Nothing happens for
-// a null picture or one of width 0.
+// Each colour byte becomes colour * alpha / 255 (truncated); alpha stays; `opaque` tells
+// whether every alpha is 255. Nothing happens for a null picture or one of width 0.
 void PremultiplyAlpha(Picture* picture);
 
 // Each pixel's three colour bytes become (30 * byte0 + 51 * byte1 + 19 * byte2) / 100, with

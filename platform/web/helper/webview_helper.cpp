@@ -587,8 +587,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The embedded views draw without GL: a plain X server (Xvfb) has none, and an embedded
-  // plug has no use for it.
+  // plug has no use for it. Without compositing the pages come over shared memory, so the
+  // DMA-BUF renderer and its buffer allocator are not set up in this program either (about
+  // 5 MB of its memory). WebKit's web process still opens an EGL display, and with it Mesa's
+  // driver and LLVM, whatever is set here.
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(&argc, &argv))
     return 1;
