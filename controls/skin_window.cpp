@@ -34,6 +34,9 @@ void CSkinWnd::ReloadSkin(const std::string& folder) {
     if (picture)
       picture = Utility::LoadSharedPicture(skinFolder_ + name);
   OnReloadSkin();
+  // Pictures read for the new skin while hidden are not held until the window shows.
+  if (forgetWhenHidden_ && !IsShown())
+    ForgetPictures();
   if (IsCreated())
     InvalidateAll(false);
 }
@@ -48,12 +51,14 @@ const Utility::Picture* CSkinWnd::Background() const {
 }
 
 platform::Size CSkinWnd::BackgroundSize() const {
-  if (background_.empty())
-    return {};
+  return background_.empty() ? platform::Size{} : SkinSize(background_);
+}
+
+platform::Size CSkinWnd::SkinSize(const std::string& name) const {
   platform::Size size;
-  if (!pictures_.count(background_) && Utility::ReadImageSize(skinFolder_ + background_, &size))
+  if (!pictures_.count(name) && Utility::ReadImageSize(skinFolder_ + name, &size))
     return size;
-  const Utility::Picture* picture = Background();
+  const Utility::Picture* picture = Skin(name);
   return picture ? picture->surface.GetSize() : platform::Size{};
 }
 

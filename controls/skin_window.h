@@ -52,6 +52,9 @@ class CSkinWnd : public platform::Window {
   // when it does not load. The pointer holds until the next SetSkinFolder, ReloadSkin or
   // ForgetPictures.
   const Utility::Picture* Skin(const std::string& name) const;
+  // The size of the picture `name`, (0, 0) when it does not load: read from the file's header
+  // when it holds and the picture is not held already, so asking decodes nothing.
+  platform::Size SkinSize(const std::string& name) const;
   // Lets the pictures read so far go, its own and its parts' (a window hidden for long keeps
   // none): each is read again when next asked for, the background at the next paint.
   void ForgetPictures();
@@ -60,7 +63,8 @@ class CSkinWnd : public platform::Window {
   void ForgetPicturesWhenHidden() { forgetWhenHidden_ = true; }
   // After a skin change: takes `folder`, re-reads every picture that loaded before (one that
   // did not stays absent), lets the window re-skin the rest (OnReloadSkin) and repaints.
-  // The window keeps its size.
+  // The window keeps its size. A hidden window that forgets its pictures when hidden holds
+  // none afterwards.
   void ReloadSkin(const std::string& folder);
 
   // ---- background ----

@@ -1,6 +1,7 @@
 #include "lobby/bank/png_dlg.h"
 
 #include "platform/gfx/device_context.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 
@@ -22,19 +23,33 @@ bool CPngDlg::Create(platform::Window* owner) {
   return true;
 }
 
+// The size of the picture at `path` (false when it does not load): a hidden dialog learns it
+// from the file's header and decodes the picture when first drawn; a shown one keeps it.
+bool CPngDlg::Measure(const std::string& path, platform::Size* size) {
+  if (!IsShown() && Utility::ReadImageSize(path, size)) {
+    picture_.reset();
+    return true;
+  }
+  Utility::SharedPicture picture = Utility::LoadSharedPicture(path);
+  if (!picture)
+    return false;
+  *size = picture->surface.GetSize();
+  picture_ = IsShown() ? std::move(picture) : nullptr;
+  return true;
+}
+
 void CPngDlg::SetPicture(const std::string& path, int frames) {
-  picture_ = Utility::LoadSharedPicture(path);
-  if (!picture_) {
+  platform::Size size;
+  if (!Measure(path, &size)) {
+    picture_.reset();
     path_.clear();
     return;
   }
   path_ = path;
   frames_ = frames < 1 ? 1 : frames;
   frame_ = 0;
-  frameSize_ = {picture_->surface.Width() / frames_, picture_->surface.Height()};
+  frameSize_ = {size.width / frames_, size.height};
   SetSize(frameSize_);
-  if (!IsShown())
-    picture_.reset();  // read again when first drawn
   InvalidateAll(false);
   if (frames_ > 1)
     SetTimer(kFrameTimer, kFrameMs);
@@ -43,10 +58,9 @@ void CPngDlg::SetPicture(const std::string& path, int frames) {
 void CPngDlg::ReloadSkin(const std::string& path) {
   if (path_.empty())
     return;
-  if (Utility::SharedPicture picture = Utility::LoadSharedPicture(path)) {
+  platform::Size size;
+  if (Measure(path, &size))
     path_ = path;
-    picture_ = IsShown() ? std::move(picture) : nullptr;
-  }
   InvalidateAll(false);
 }
 

@@ -37,6 +37,8 @@ class CPngDlg : public controls::CSkinWnd {
   void OnShow(bool shown) override;
 
  private:
+  bool Measure(const std::string& path, platform::Size* size);
+
   std::string path_;  // of the picture loaded; empty before one loads
   Utility::SharedPicture picture_;
   int frames_ = 1;

@@ -29,8 +29,8 @@ bool CClassShowWnd::Init(platform::Window* roomWnd, const std::string& skinFolde
     return false;
   if (small)
     SetSize({716, 680});
-  else if (const Utility::Picture* b = Background())
-    SetSize(b->surface.GetSize());
+  else
+    SetSize(BackgroundSize());
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
   buttons_->AddBtn(kBtnPrevious, skinFolder + kPreviousPicture, 0, small ? 245 : 307, true, 0,
@@ -45,14 +45,20 @@ bool CClassShowWnd::Init(platform::Window* roomWnd, const std::string& skinFolde
 void CClassShowWnd::Reload(const std::string& skinFolder, platform::ColorRef fill) {
   fill_ = fill;
   ReloadSkin(skinFolder);
-  buttons_->SetBtnImage(kBtnPrevious, skinFolder + kPreviousPicture);
-  buttons_->SetBtnImage(kBtnNext, skinFolder + kNextPicture);
+  // Setting a button's picture reads it: a hidden carousel's arrows take theirs when shown.
+  buttonsStale_ = !IsShown();
+  if (!buttonsStale_)
+    SkinButtons();
+}
+
+void CClassShowWnd::SkinButtons() {
+  buttons_->SetBtnImage(kBtnPrevious, SkinFolder() + kPreviousPicture);
+  buttons_->SetBtnImage(kBtnNext, SkinFolder() + kNextPicture);
 }
 
 void CClassShowWnd::SetGames(const std::vector<RoomClass>& classes) {
   classes_ = classes;
-  const Utility::Picture* box = Skin(kBoxPicture);
-  const platform::Size tile = box ? box->surface.GetSize() : platform::Size{};
+  const platform::Size tile = SkinSize(kBoxPicture);
   const int pageWidth = GetSize().width - margins_.left - margins_.right;
   pages_.SetTiles(static_cast<int>(classes_.size()), tile, pageWidth,
                   small_ ? platform::Size{5, 10} : platform::Size{40, 40});
@@ -69,6 +75,16 @@ void CClassShowWnd::OnShow(bool shown) {
   // Hidden, the strip goes; it is drawn again at the first paint after it shows.
   if (!shown)
     strip_ = platform::Surface();
+  stripStale_ = true;
+  if (shown && buttonsStale_) {
+    buttonsStale_ = false;
+    SkinButtons();
+  }
+}
+
+void CClassShowWnd::LetPicturesGo() {
+  ForgetPictures();
+  strip_ = platform::Surface();
   stripStale_ = true;
 }
 

@@ -51,6 +51,9 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   bool Scrolling() const { return scrollTimer_.Running(); }
   // The drawn strip of tiles is held (only while the carousel is shown).
   bool HoldsStrip() const { return !strip_.IsEmpty(); }
+  // Lets the strip and the pictures go (the room window holding it is hidden): they are
+  // drawn and read again at the next paint.
+  void LetPicturesGo();
   void OnBtnClick(int id) override;
 
  protected:
@@ -75,6 +78,7 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   void RedrawTile(int index);
   // After a button or a drag's release: the timer runs while the scroll they began does.
   void FollowScroll();
+  void SkinButtons();
 
   platform::Window* roomWnd_ = nullptr;
   platform::ColorRef fill_ = 0;
@@ -83,8 +87,9 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::vector<RoomClass> classes_;
   CClassPages pages_;
-  platform::Surface strip_;  // empty while hidden
-  bool stripStale_ = true;   // the classes changed, or it was hidden, since it was drawn
+  platform::Surface strip_;    // empty while hidden
+  bool stripStale_ = true;     // the classes changed, or it was hidden, since it was drawn
+  bool buttonsStale_ = false;  // the skin changed while hidden: the arrows take it when shown
   int hovered_ = -1;
   int pressX_ = -1, pressOffset_ = -1;
   controls::CMotionTimer scrollTimer_;

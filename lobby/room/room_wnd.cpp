@@ -532,15 +532,18 @@ void CRoomWnd::OnShow(bool shown) {
   // Another content panel took the place of the room list: its pictures are not held for it.
   if (!shown)
     warmUp_.reset();
+  // The carousel keeps its own shown state while the room window is hidden: it lets its
+  // strip and pictures go with it.
+  if (!shown && carousel_)
+    carousel_->LetPicturesGo();
   if (!shown && tableHost_)
     tableHost_->HideTablePassword();
 }
 
 bool CRoomWnd::ViewHidesAll() const {
   const Rect all = ClientRect();
-  for (const controls::CSkinWnd* view : {static_cast<const controls::CSkinWnd*>(carousel_.get()),
-                                         static_cast<const controls::CSkinWnd*>(rooms_.get()),
-                                         static_cast<const controls::CSkinWnd*>(tables_.get())})
+  const controls::CSkinWnd* views[] = {carousel_.get(), rooms_.get(), tables_.get()};
+  for (const controls::CSkinWnd* view : views)
     if (view && view->IsShown() && view->RectInParent().Intersected(all) == all &&
         view->PaintsOpaque())
       return true;

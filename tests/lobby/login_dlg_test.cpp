@@ -20,6 +20,7 @@
 #include "platform/encoding.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "tests/controls/controls_test_support.h"
 #include "tests/lobby/centre_tokens.h"
 #include "utility/draw/picture_cache.h"
 #include "utility/machine_id.h"
@@ -183,14 +184,6 @@ TEST_F(LoginDlgTest, ThePictureListHoldsEveryPictureThePanelReads) {
   EXPECT_EQ(Utility::SharedPictureCount(), before);
 }
 
-// Whether the picture cache holds the file `path` (read under that name).
-bool Holds(const std::string& path) {
-  for (const Utility::HeldPicture& p : Utility::HeldPictures())
-    if (p.path == path)
-      return true;
-  return false;
-}
-
 // Hidden (the sign-in hides it for the whole stay in the lobby) the panel holds none of its
 // background, logo and button pictures; shown again (a switch of account, a lost
 // connection) it reads them again and draws as it did.
@@ -204,12 +197,12 @@ TEST_F(LoginDlgTest, AHiddenPanelLetsItsPicturesGoAndDrawsWholeWhenShownAgain) {
   const std::vector<std::string> large = {folder + "bkg.png", folder + "logo.png",
                                           folder + "btn_login.png", folder + "btn_close.png"};
   for (const std::string& path : large)
-    EXPECT_TRUE(Holds(path)) << path;
+    EXPECT_TRUE(controls::testing::HoldsPicture(path)) << path;
 
   dlg_->Show(platform::ShowMode::kHide);
   Pump();
   for (const std::string& path : large)
-    EXPECT_FALSE(Holds(path)) << path << " held while hidden";
+    EXPECT_FALSE(controls::testing::HoldsPicture(path)) << path << " held while hidden";
 
   dlg_->Show(platform::ShowMode::kShow);
   dlg_->UpdateNow();
@@ -221,7 +214,7 @@ TEST_F(LoginDlgTest, AHiddenPanelLetsItsPicturesGoAndDrawsWholeWhenShownAgain) {
       differing += again.PixelAt(x, y) != first.PixelAt(x, y);
   EXPECT_EQ(differing, 0);
   for (const std::string& path : large)
-    EXPECT_TRUE(Holds(path)) << path;
+    EXPECT_TRUE(controls::testing::HoldsPicture(path)) << path;
   // And a login from the panel shown again goes out as before.
   dlg_->ResetLoginButton();
   PressLogin();

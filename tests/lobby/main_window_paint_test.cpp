@@ -77,14 +77,6 @@ Surface Canvas(uint32_t fill = kUntouched) {
   return s;
 }
 
-bool SamePixels(const Surface& a, const Surface& b, const Rect& rect) {
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x)
-      if (a.PixelAt(x, y) != b.PixelAt(x, y))
-        return false;
-  return true;
-}
-
 TEST(MainWindowPaintTest, LaterItemsCoverEarlierOnes) {
   const Utility::Picture background = Solid(1227, 909, kBackground);
   const Utility::Picture logo = Solid(100, 30, kLogo);
@@ -289,7 +281,7 @@ TEST(MainWindowPaintTest, NicknameCut) {
     Surface expected = Canvas(kBackground);
     DeviceContext edc(expected);
     Utility::DrawTextInRect(edc, font, rect, 0, c.shown, 0xFFFFFF);
-    EXPECT_TRUE(SamePixels(painted, expected, painted.Bounds())) << c.what;
+    EXPECT_EQ(controls::testing::DifferingPixels(painted, expected, painted.Bounds()), 0) << c.what;
     EXPECT_GT(ChangedPixels(painted, rect, kBackground), 10) << c.what;
   }
 }

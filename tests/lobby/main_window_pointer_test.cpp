@@ -388,7 +388,8 @@ TEST_F(MainWindowSurfaceTest, DaysFirstLoginShowsTheGiftBagHalfASecondLater) {
 }
 
 // Hidden again (it shows once a day), the gift bag and its shaped frame hold none of their
-// pictures; shown again, both draw pixel for pixel as they did.
+// pictures, a skin switch meanwhile included; shown again, both draw pixel for pixel as they
+// did.
 TEST_F(MainWindowSurfaceTest, AHiddenGiftBagLetsItsPicturesGoAndDrawsTheSameWhenShownAgain) {
   using controls::testing::DifferingPixels;
   using controls::testing::HoldsPicture;
@@ -419,6 +420,11 @@ TEST_F(MainWindowSurfaceTest, AHiddenGiftBagLetsItsPicturesGoAndDrawsTheSameWhen
   EXPECT_FALSE(frame->IsShown());
   for (const char* p : pictures)
     EXPECT_FALSE(HoldsPicture(p)) << p << " held while hidden";
+  // A skin switch reaches the hidden bag: it reads its pictures anew but keeps none.
+  bag->ReloadSkin(bag->SkinFolder());
+  Pump();
+  for (const char* p : pictures)
+    EXPECT_FALSE(HoldsPicture(p)) << p << " held after a skin switch while hidden";
 
   const Look again = show();
   EXPECT_EQ(DifferingPixels(again.bag, first.bag, first.bag.Bounds()), 0);

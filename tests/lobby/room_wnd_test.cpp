@@ -482,6 +482,70 @@ TEST_F(RoomWndTest, ViewsOutOfSightHoldNoPicturesAndDrawTheSameWhenShownAgain) {
   room_.RoomList()->OnBtnClick(CRoomShowWnd::kBtnBack);
   EXPECT_EQ(DifferingPixels(look(), carousel, area), 0) << "the carousel again";
   EXPECT_TRUE(room_.Carousel()->HoldsStrip());
+
+  // Another content panel in the room window's place: the carousel, still shown within it,
+  // lets its strip and pictures go with it.
+  room_.Show(platform::ShowMode::kHide);
+  Pump();
+  EXPECT_FALSE(room_.Carousel()->HoldsStrip());
+  for (const std::string& p : carouselPictures)
+    EXPECT_FALSE(HoldsPicture(p)) << p << " held while the room window is hidden";
+  room_.Show(platform::ShowMode::kShowNoActivate);
+  EXPECT_EQ(DifferingPixels(look(), carousel, area), 0) << "the room window shown again";
+}
+
+// A skin switch while the player is in the room list reaches the hidden carousel: it holds
+// none of the new skin's pictures, and shown again it draws what a room window made on the
+// new skin and switched to it draws.
+TEST_F(RoomWndTest, ASkinSwitchLeavesTheHiddenCarouselHoldingNothingAndShowsTheNewSkin) {
+  using controls::testing::DifferingPixels;
+  using controls::testing::HoldsPicture;
+  namespace fs = std::filesystem;
+  controls::testing::ScratchDir dir;
+  const std::string skin = dir.Folder() + "room/";
+  fs::copy(program_ + "resource/room", skin, fs::copy_options::recursive);
+  // The new skin's carousel background and arrows are of colours of their own, at their sizes.
+  for (const auto& [name, colour] : {std::pair<std::string, uint32_t>{"bkg.png", 0xFF305070},
+                                     {CClassShowWnd::kNextPicture, 0xFFC04020},
+                                     {CClassShowWnd::kPreviousPicture, 0xFF20C040}}) {
+    platform::Size size;
+    ASSERT_TRUE(Utility::ReadImageSize(skin + name, &size)) << name;
+    platform::Surface picture(size.width, size.height);
+    picture.Fill(colour);
+    ASSERT_TRUE(platform::WritePngFile(skin + name, picture));
+  }
+  std::vector<RoomClass> classes(3);
+  for (int i = 0; i < 3; ++i)
+    classes[static_cast<size_t>(i)].id = 100 + i;
+  classes[1].installed = false;
+  const platform::Rect area = room_.RectInParent();
+  auto look = [&] {
+    Pump();
+    main_.UpdateNow();
+    return main_.GetSurface();
+  };
+  room_.Carousel()->SetGames(classes);
+  const platform::Surface before = look();
+
+  room_.OnGameClick(1);
+  ASSERT_EQ(room_.ViewMode(), 1);
+  room_.Reload(skin, false);
+  room_.Carousel()->SetGames(classes);  // the main window fills it again after a switch
+  look();
+  for (const char* name : {"bkg.png", CClassShowWnd::kNextPicture, CClassShowWnd::kPreviousPicture,
+                           CClassShowWnd::kBoxPicture, CClassShowWnd::kNoDownPicture})
+    EXPECT_FALSE(HoldsPicture(skin + name)) << name << " held by the hidden carousel";
+  room_.RoomList()->OnBtnClick(CRoomShowWnd::kBtnBack);
+  const platform::Surface switched = look();
+  EXPECT_GT(DifferingPixels(switched, before, area), 0);
+
+  room_.Show(platform::ShowMode::kHide);
+  CRoomWnd fresh;
+  ASSERT_TRUE(fresh.Init(&main_, &host_, &host_, skin, program_, false, false, 7));
+  fresh.Reload(skin, false);  // the switch's fill colour is not the first one's
+  fresh.Show(platform::ShowMode::kShowNoActivate);
+  fresh.Carousel()->SetGames(classes);
+  EXPECT_EQ(DifferingPixels(look(), switched, area), 0);
 }
 
 // A skin whose view lets the room window be seen through it: there the room window draws its
