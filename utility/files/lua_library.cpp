@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "base/log_thread.h"
 #include "platform/lazy_library.h"
+#include "utility/files/missing_library.h"
 
 namespace Utility {
 namespace {
@@ -44,11 +44,8 @@ bool FindLua(LuaLibrary& l) {
       lua.Find("lua_pushlightuserdata", l.pushlightuserdata) &&
       lua.Find("lua_pushvalue", l.pushvalue) && lua.Find("lua_setfield", l.setfield) &&
       lua.Find("lua_tointeger", l.tointeger) && lua.Find("lua_touserdata", l.touserdata);
-  if (!found) {
-    const std::string line = std::string(name) + " cannot be opened: no script is run";
-    Base::CLogThread::Write(Base::CLogThread::kError, line.c_str());
-    std::fprintf(stderr, "%s\n", line.c_str());
-  }
+  if (!found)
+    ReportMissingLibrary(name, "no script is run");
   return found;
 }
 

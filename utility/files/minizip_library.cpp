@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "base/log_thread.h"
 #include "platform/lazy_library.h"
+#include "utility/files/missing_library.h"
 
 namespace Utility {
 namespace {
@@ -25,11 +25,8 @@ bool FindMinizip(MinizipLibrary& z) {
                      zip.Find("unzOpenCurrentFile", z.openCurrentFile) &&
                      zip.Find("unzReadCurrentFile", z.readCurrentFile) &&
                      zip.Find("unzCloseCurrentFile", z.closeCurrentFile);
-  if (!found) {
-    const std::string line = std::string(name) + " cannot be opened: no ZIP archive is read";
-    Base::CLogThread::Write(Base::CLogThread::kError, line.c_str());
-    std::fprintf(stderr, "%s\n", line.c_str());
-  }
+  if (!found)
+    ReportMissingLibrary(name, "no ZIP archive is read");
   return found;
 }
 
