@@ -57,6 +57,7 @@ void CIndirClient::SetKey(int32_t version, const std::string& key) {
 
 void CIndirClient::OnOpen() {
   stopped_ = false;
+  peerFault_.store(false, std::memory_order_release);
   // An outgoing link speaks first; an accepted one waits for the peer's version.
   if (!accepted_)
     pool_->SendVersion(this);
@@ -84,10 +85,13 @@ int CIndirClient::OnMsg(const char* data, int len) {
     if (result == ParseResult::kNeedMore)
       break;
     if (result == ParseResult::kBad) {
-      // A length no peer sends: the stream cannot be followed any further.
+      // A length no peer sends: the stream cannot be followed any further. The link is
+      // lost through the peer's fault, and is reported as a drop.
       Base::CLogThread::Writef(Base::CLogThread::kError,
-                               "ERROR: CIndirClient::OnMsg bad packet length, close link");
+                               "ERROR: CIndirClient::OnMsg bad packet length %d, close link",
+                               int(PacketHeader::Read(data + consumed).length));
       stopped_ = true;
+      peerFault_.store(true, std::memory_order_release);
       pool_->CloseClient(this);
       return len;
     }

@@ -106,6 +106,11 @@ class CIndirClient final : public Base::IConnectCallback,
 
   std::atomic<ILinkCallback*> callback_{nullptr};
   std::atomic<bool> handshaken_{false};
+  // The link is closing because the peer broke the framing: the close is the peer's doing,
+  // a loss like any drop (reconnected when the link may be), not this side's leave. Set by
+  // the dispatcher before it closes the socket, taken by the close; the application's own
+  // Close() meanwhile clears it.
+  std::atomic<bool> peerFault_{false};
   std::atomic<bool> heartbeatSeen_{true};
   std::atomic<int> countdown_{kHandshakeSeconds};
 

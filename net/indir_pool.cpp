@@ -272,6 +272,9 @@ void CIndirPool::OnClose(Base::IConnect* connection, bool active) {
 }
 
 void CIndirPool::OnClientClosed(CIndirClient* client, bool active) {
+  // Closed here for the peer's broken framing: a drop, not a leave.
+  if (client->peerFault_.exchange(false, std::memory_order_acq_rel))
+    active = false;
   bool reconnect;
   int count;
   {

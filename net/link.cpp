@@ -3,6 +3,8 @@
 #include "net/indir_client.h"
 
 void CLink::Close() {
+  // The application's own close, whatever the link was closing for.
+  client_->peerFault_.store(false, std::memory_order_release);
   engine_->CloseClient(client_);
 }
 

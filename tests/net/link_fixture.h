@@ -241,6 +241,17 @@ class LinkTest : public ::testing::Test {
     return link;
   }
 
+  // After a drop that queued a reconnect: the next pass connects again as the peer's second
+  // connection, the handshake is redone and the link carries a message once more.
+  void ExpectReconnectedAndSpeaking(RecordingLink& cb, ILink* link) {
+    Tick(kInterval);
+    EXPECT_FALSE(peer().WaitFor("ACCEPTED 2").empty());
+    EXPECT_EQ(peer().WaitFor("VERSION "), "VERSION 278520");
+    ASSERT_TRUE(cb.WaitConnects(2));
+    ASSERT_TRUE(link->Send(100, "x", 1, 0, 0));
+    EXPECT_EQ(peer().WaitFor("RECV "), "RECV 100 1 0 0 78");
+  }
+
   platform::ScopedManualClock clock_;
   RecordingPool poolCb_;
   CountingConnectPool* counting_ = nullptr;

@@ -507,12 +507,9 @@ TEST_F(LinkTest, DroppedLinkReconnectsAndHandshakesAgain) {
   ASSERT_TRUE(cb.WaitCloses(1));
   EXPECT_EQ(cb.Closes()[0], std::make_pair(false, true));
   EXPECT_FALSE(link->Send(100, "x", 1, 0, 0));
-  Tick(kInterval);
-  EXPECT_FALSE(peer().WaitFor("ACCEPTED 2").empty());
-  EXPECT_EQ(peer().WaitFor("VERSION "), "VERSION 278520");
-  ASSERT_TRUE(cb.WaitConnects(2));
-  ASSERT_TRUE(link->Send(100, "x", 1, 0, 0));
-  EXPECT_EQ(peer().WaitFor("RECV "), "RECV 100 1 0 0 78");
+  ExpectReconnectedAndSpeaking(cb, link);
+  if (HasFatalFailure())
+    return;
   // With the count set to 0 the next drop is final.
   link->SetReconnectCount(0);
   peer().Command("close");
@@ -559,19 +556,24 @@ TEST_F(LinkTest, PeerDropsInTheMiddleOfABody) {
   EXPECT_TRUE(WaitLinkCount(0));
 }
 
-TEST_F(LinkTest, BadLengthsCloseTheLink) {
+// A header whose length no peer may send ends the link: the stream cannot be followed past
+// it. The server broke the link, so the application sees a drop: a link that may reconnect
+// does so and logs in again, one that may not is reported lost (not left by this side, which
+// would tell the player nothing).
+TEST_F(LinkTest, BadLengthsDropTheLinkAsTheServersFault) {
   struct Case {
     const char* name;
     int16_t length;
+    int reconnectCount;
   };
-  for (const Case& c :
-       {Case{"negative", -3}, Case{"one past the largest", 10201}, Case{"largest int16", 32767}}) {
+  for (const Case& c : {Case{"negative", -3, 5}, Case{"one past the largest", 10201, 5},
+                        Case{"largest int16", 32767, 2}, Case{"no reconnect", 10201, 0}}) {
     SCOPED_TRACE(c.name);
     Reset();
     ASSERT_TRUE(peer().Start({}));
     StartPool();
     RecordingLink cb;
-    ILink* link = Handshaken(cb, 5);
+    ILink* link = Handshaken(cb, c.reconnectCount);
     ASSERT_NE(link, nullptr);
     // A good packet, then a header that announces the bad length (little-endian), then
     // another good packet that must not be delivered.
@@ -584,11 +586,23 @@ TEST_F(LinkTest, BadLengthsCloseTheLink) {
     peer().Command("queueraw " + Hex(std::string(hdr, 20)) + Hex(Pattern(64, 10)));
     peer().Command("flush");
     ASSERT_TRUE(cb.WaitCloses(1));
-    // This side closed it: no reconnect although the count is 5.
-    EXPECT_EQ(cb.Closes()[0], std::make_pair(true, false));
+    EXPECT_FALSE(peer().WaitFor("CLOSED 1").empty()) << "the link stays open";
     auto got = cb.Messages();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].type, 901);
+    if (c.reconnectCount == 0) {
+      EXPECT_EQ(cb.Closes()[0], std::make_pair(false, false));
+      EXPECT_TRUE(WaitLinkCount(0));
+      continue;
+    }
+    EXPECT_EQ(cb.Closes()[0], std::make_pair(false, true));
+    ExpectReconnectedAndSpeaking(cb, link);
+    if (HasFatalFailure())
+      return;
+    // Closed by the application after all: its own close, with no reconnect.
+    link->Close();
+    ASSERT_TRUE(cb.WaitCloses(2));
+    EXPECT_EQ(cb.Closes()[1], std::make_pair(true, false));
   }
 }
 

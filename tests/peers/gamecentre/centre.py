@@ -26,6 +26,10 @@ It ends on "quit" or when its standard input closes. Other commands on its input
 answered with "OK <command>" once done (or "ERROR centre ..." when it cannot be done):
   "stop <server>"     the server (auth, lobby, signup or game) closes its port and its links
   "start <server>"    the server listens again on the same port
+  "oversize <server>" the server sends every open link of it a header that announces a body
+                      of 10201 bytes, one more than a body may have, and 64 bytes after it
+                      (a broken server); the link stays open on its side ("ERROR centre"
+                      when the server has no open link)
   "package damaged"   the package is served cut short (not a readable zip)
   "package noareaid"  the package's config_temp.ini has no area id
   "package good"      the package as built at start
@@ -231,7 +235,14 @@ class LinkHandler(socketserver.BaseRequestHandler):
     def send(self, msg_id, body):
         self.request.sendall(link.packet(msg_id, body, self.centre.key))
 
+    def send_oversized(self):
+        """A header no peer may send: its body length is one past the largest body."""
+        with self.send_lock:
+            self.request.sendall(link.header(link.MAX_BODY + 1, 900) + bytes(64))
+
     def handle(self):
+        with self.server.links_lock:
+            self.server.handlers.add(self)
         self.centre.emit("CONNECTED %s" % self.name)
         try:
             while True:
@@ -242,6 +253,8 @@ class LinkHandler(socketserver.BaseRequestHandler):
                     self.on_packet(ptype, body)
         except (link.BadHeader, ConnectionError, OSError) as e:
             self.centre.emit("ERROR %s %s" % (self.name, e))
+        with self.server.links_lock:
+            self.server.handlers.discard(self)
         if self.server.on_close is not None:
             self.server.on_close(self)
         self.centre.emit("CLOSED %s" % self.name)
@@ -320,6 +333,7 @@ class LinkServer(socketserver.ThreadingTCPServer):
         self.centre = centre
         self.answers = answers
         self.links = set()
+        self.handlers = set()  # the open links' handlers
         self.links_lock = threading.Lock()
 
     def process_request_thread(self, request, client_address):
@@ -330,6 +344,18 @@ class LinkServer(socketserver.ThreadingTCPServer):
         finally:
             with self.links_lock:
                 self.links.discard(request)
+
+    def send_oversized(self):
+        """Every open link gets a header announcing an oversized body; False when none is
+        open."""
+        with self.links_lock:
+            handlers = list(self.handlers)
+        for handler in handlers:
+            try:
+                handler.send_oversized()
+            except OSError:
+                pass
+        return bool(handlers)
 
     def stop(self):
         """Closes the port and every open link."""
@@ -574,6 +600,10 @@ def main(argv=None):
             if servers[words[1]] is not None:
                 servers[words[1]].stop()
                 servers[words[1]] = None
+        elif len(words) == 2 and words[0] == "oversize" and words[1] in servers:
+            if servers[words[1]] is None or not servers[words[1]].send_oversized():
+                centre.emit("ERROR centre no open %s link" % words[1])
+                continue
         elif len(words) == 2 and words[0] == "start" and words[1] in servers:
             if servers[words[1]] is None:
                 servers[words[1]] = start_server(ports[words[1]], words[1], centre,

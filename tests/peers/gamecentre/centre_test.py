@@ -134,6 +134,27 @@ class CentreTest(unittest.TestCase):
         for sock in links:
             self.assertTrue(sock.getsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY))
 
+    def test_oversize_announces_a_body_one_past_the_largest(self):
+        self.assertFalse(self.h.servers["game"].send_oversized())  # no link open yet
+        sock = socket.create_connection(("127.0.0.1", self.h.port("game")), timeout=60)
+        self.addCleanup(sock.close)
+        sock.sendall(struct.pack("<hhiiii", 4, 1, 0, 0, 0, 0) +
+                     bytes(b ^ k for b, k in zip(struct.pack("<i", 278520), self.h.key)))
+
+        def read(n):
+            data = b""
+            while len(data) < n:
+                chunk = sock.recv(n - len(data))
+                self.assertTrue(chunk, "the centre closed the link")
+                data += chunk
+            return data
+
+        self.assertEqual(struct.unpack("<hh", read(24)[:4]), (4, 1))  # the version answer
+        self.assertTrue(self.h.servers["game"].send_oversized())
+        length, ptype = struct.unpack("<hh", read(20)[:4])
+        self.assertEqual((length, ptype), (10201, 900))
+        self.assertEqual(read(64), bytes(64))
+
     def test_bank_deposit_withdraw_and_refresh(self):
         lobby, uid, _, _ = self.h.sign_in("player1")  # gold 30003, bank 50005
         safe = ledger.digest(b"888888")
