@@ -9,7 +9,25 @@
 // Any thread; the first call fills the table once, under a static's own guard.
 #pragma once
 
+#include <string>
+
 namespace platform {
+
+// What a library opened at first use lacked, for the words that tell it: the library
+// itself, or one of its functions, and the Debian package that brings it.
+struct LibraryProblem {
+  std::string library;   // its file name as it was asked for; empty: nothing is missing
+  std::string function;  // the first function it lacks; empty: it could not be opened at all
+  std::string reason;    // the system's reason when it could not be opened
+  std::string package;   // the Debian package to install
+
+  bool Missing() const { return !library.empty(); }
+};
+
+// One line that tells the problem and what goes without the library: "<library> cannot be
+// opened (<reason>): <without>; install the Debian package <package>", or "<library> lacks
+// the function <function>: ..." (GBK as the texts given).
+std::string MissingLibraryLine(const LibraryProblem& problem, const char* without);
 
 // A shared library opened to find functions in, and kept for the life of the process.
 class SharedLibrary {
@@ -21,13 +39,23 @@ class SharedLibrary {
   template <class F>
   bool Find(const char* name, F& function) const {
     function = reinterpret_cast<F>(Symbol(name));
+    if (!function)
+      NoteMissing(name);
     return function != nullptr;
   }
 
+  // What was missing so far, `package` named as the one to install; nothing missing while
+  // the library opened and had every function looked for.
+  LibraryProblem Problem(const char* package) const;
+
  private:
   void* Symbol(const char* name) const;
+  void NoteMissing(const char* name) const;
 
+  std::string soname_;
+  std::string reason_;  // why the open failed
   void* handle_ = nullptr;
+  mutable std::string firstMissing_;  // the first function not found
 };
 
 // The table that `Fill` fills, filled on the first call and the same on every later one;

@@ -4,6 +4,7 @@
 #include "lobby/account/set_wnd.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/bank/give_recode_dlg.h"
+#include "lobby/core/missing_library_text.h"
 #include "lobby/core/open_link.h"
 #include "lobby/core/room_view.h"
 #include "lobby/main_window/lobby_dlg.h"
@@ -11,6 +12,7 @@
 #include "lobby/popups/msgbox.h"
 #include "lobby/shop/bag_view.h"
 #include "lobby/sums/lobby_core.h"
+#include "platform/gfx/gif_animation.h"
 #include "platform/ui/message_queue.h"
 
 namespace lobby {
@@ -243,6 +245,16 @@ void CLobbyChatWindows::ToggleFacePicker(const platform::Rect& panelOnScreen) {
   CFaceDlg* picker = FacePicker();
   if (!picker)
     return;
+  // The faces are animations: without the library that reads them the picker would open
+  // with empty cells. The player is told what is missing instead.
+  if (!picker->IsShown()) {
+    const platform::LibraryProblem missing = platform::GifLibraryProblem();
+    if (missing.Missing()) {
+      lobby_.ShowNotice(
+          {kNoticePlain, 0, 0, kMsgBtnOk, MissingLibraryText(missing, kFacesRefused)});
+      return;
+    }
+  }
   const platform::Size size = picker->WindowRect().GetSize();
   picker->Move(platform::Rect::FromXYWH(panelOnScreen.left - size.width,
                                         panelOnScreen.bottom - size.height - kPickerLift,

@@ -4,6 +4,7 @@
 
 #include "base/log_thread.h"
 #include "lobby/account/web_login.h"
+#include "lobby/core/missing_library_text.h"
 #include "lobby/core/notice.h"
 #include "lobby/network/lobby_network.h"
 #include "lobby/sign_in/auth_answer.h"
@@ -78,6 +79,18 @@ void CSignInChain::StopWaiting() {
 
 void CSignInChain::Login(const std::string& account, const std::string& passwordHash) {
   ui_.Assert();
+  // Without its script interpreter or its archive reader the lobby can neither read the
+  // configuration the sign-in brings nor tell which version it should be: it would take
+  // every sign-in for an outdated lobby and update itself. It says what is missing instead,
+  // once the login panel has finished its press (it hides itself after asking).
+  const platform::LibraryProblem missing = SignInLibraryProblem();
+  if (missing.Missing()) {
+    platform::PostTask(timerWindow_.Handle(),
+                       [this, text = MissingLibraryText(missing, kSignInRefused)] {
+                         host_.ReturnToLoginPanel(text);
+                       });
+    return;
+  }
   host_.ShowWaitScreen(true, "正在验证，请稍候");
   core_.session.account = account;
   core_.session.passwordHash = passwordHash;

@@ -337,4 +337,8 @@ bool WriteGifFile(const std::string& diskPath, const std::vector<GifFrame>& fram
   return g.eClose(gif, &error) == GIF_OK && ok;
 }
 
+LibraryProblem GifLibraryProblem() {
+  return decoders::GifLibraryProblem();
+}
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "platform/geometry.h"
 #include "platform/gfx/surface.h"
+#include "platform/lazy_library.h"
 
 namespace platform {
 
@@ -51,6 +52,10 @@ bool ReadGifFile(const std::string& gbkPath, GifAnimation* out, int maxFrames = 
 Size FitSize(Size size, Size box);
 // A picture scaled down (nearest pixel) to fit within `box`; itself when it fits.
 Surface FitWithin(const Surface& picture, Size box);
+
+// What the library that reads and writes GIF files lacks (it is opened by the first call
+// of any of these functions, or by this one): nothing missing when it can be used.
+LibraryProblem GifLibraryProblem();
 
 // Writes frames of equal size with their delays (in 10 ms steps), looping for ever. Fully
 // transparent pixels stay transparent; the frames together may hold at most 255 other

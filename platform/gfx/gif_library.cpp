@@ -12,7 +12,10 @@ namespace {
 // The name of the giflib the headers describe: its structures are read as they say.
 static_assert(GIFLIB_MAJOR == 5, "libgif.so.7 is giflib 5");
 constexpr char kGif[] = "libgif.so.7";
+constexpr char kGifPackage[] = "libgif7";
 std::atomic<const char*> g_gifName{kGif};
+// What the first load lacked; written only by that load, under LoadLibraryOnce's guard.
+LibraryProblem g_gifProblem;
 
 bool FindGif(GifLibrary& g) {
   const char* const name = g_gifName.load();
@@ -35,9 +38,12 @@ bool FindGif(GifLibrary& g) {
       gif.Find("EGifGCBToExtension", g.eGcbToExtension) &&
       gif.Find("GifMakeMapObject", g.makeMapObject) &&
       gif.Find("GifFreeMapObject", g.freeMapObject);
-  if (!found)
-    std::fprintf(stderr, "%s cannot be opened: GIF animations are neither read nor written\n",
-                 name);
+  if (!found) {
+    g_gifProblem = gif.Problem(kGifPackage);
+    std::fprintf(
+        stderr, "%s\n",
+        MissingLibraryLine(g_gifProblem, "GIF animations are neither read nor written").c_str());
+  }
   return found;
 }
 
@@ -45,6 +51,11 @@ bool FindGif(GifLibrary& g) {
 
 const GifLibrary* LoadGifLibrary() {
   return LoadLibraryOnce<GifLibrary, FindGif>();
+}
+
+LibraryProblem GifLibraryProblem() {
+  LoadGifLibrary();
+  return g_gifProblem;
 }
 
 void SetGifLibraryNameForTesting(const char* soname) {

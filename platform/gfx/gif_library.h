@@ -4,12 +4,15 @@
 // Only the GIF reader and writer (gif_animation.cpp) use it. The functions keep giflib's
 // own types and signatures; the library, once loaded, stays for the life of the process.
 // When it cannot be had, the standard error says so once and no GIF is read or written
-// (as with a damaged file).
+// (as with a damaged file); what it lacked stays at hand for a feature that must tell its
+// user why it cannot go on.
 //
 // Any thread.
 #pragma once
 
 #include <gif_lib.h>
+
+#include "platform/lazy_library.h"
 
 namespace platform::decoders {
 
@@ -41,6 +44,10 @@ struct GifLibrary {
 // The loaded library, loading it on the first call; null when it or one of the functions
 // above cannot be had.
 const GifLibrary* LoadGifLibrary();
+
+// What the library lacks, loading it when this is the first call: nothing missing when it
+// loaded.
+LibraryProblem GifLibraryProblem();
 
 // Has the first load open `soname` instead (a test's missing library); no effect once
 // loaded.

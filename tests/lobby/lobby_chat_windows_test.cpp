@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,13 @@
 #include "lobby/sums/lobby_core.h"
 #include "lobby_test_support.h"
 #include "net/clients.h"
+#include "platform/gfx/gif_library.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/centre_tokens.h"
 #include "tests/lobby/fake_views_test.h"
+#include "tests/support/child_probe.h"
 
 namespace lobby {
 namespace {
@@ -307,6 +310,55 @@ TEST_F(LobbyChatWindowsTest, PanelButtonsOpenTheHornDialogAndTogglethePicker) {
     ASSERT_NE(panel.RankPage(), nullptr);
     EXPECT_EQ(panel.RankPage()->IsShown(), !f.chat) << f.game;
   }
+}
+
+// The picker without the library that reads the faces: the main window of the probe child
+// is built with giflib named as a file that is not there.
+class PickerWithoutGif : public LobbyChatWindowsTest {
+ protected:
+  static constexpr char kProbe[] = "PickerWithoutGif.Probe";
+  void SetUp() override {
+    if (testsupport::InProbeChild(kProbe))
+      platform::decoders::SetGifLibraryNameForTesting("/nonexistent/libgif.so.7");
+    LobbyChatWindowsTest::SetUp();
+  }
+};
+
+// Run only in the child of the test below: the picker's button tells the player, each time,
+// which library is missing and which package brings it, and no empty picker opens.
+TEST_F(PickerWithoutGif, Probe) {
+  if (!testsupport::InProbeChild(kProbe))
+    GTEST_SKIP() << "runs in the child of TheFacesButtonNamesAMissingGifLibrary";
+  AttachRoomAndBag();
+  CRoomRightWnd& panel = *chat_->RoomRightWnd();
+  panel.SetGame(101, 1);
+  panel.Show(platform::ShowMode::kShow);
+  Pump();
+  const std::string told =
+      "无法使用表情：无法载入系统库\n/nonexistent/libgif.so.7\n请安装软件包 libgif7";
+  bool passed = true;
+  for (size_t press = 1; press <= 2; ++press) {
+    panel.OnBtnClick(kRightBtnFace);
+    Pump();
+    passed = passed && dlg_->notices.size() == press && dlg_->notices.back().text == told &&
+             dlg_->notices.back().buttons == kMsgBtnOk && !chat_->FacePicker()->IsVisible();
+  }
+  TearDown();
+  testsupport::EndProbe(passed);
+}
+
+TEST_F(LobbyChatWindowsTest, TheFacesButtonNamesAMissingGifLibrary) {
+  EXPECT_EQ(testsupport::RunProbe("PickerWithoutGif.Probe"),
+            std::optional<int>(testsupport::kProbePassed));
+  // With the library at hand the button opens the picker and says nothing.
+  AttachRoomAndBag();
+  CRoomRightWnd& panel = *chat_->RoomRightWnd();
+  panel.SetGame(101, 1);
+  panel.Show(platform::ShowMode::kShow);
+  Pump();
+  panel.OnBtnClick(kRightBtnFace);
+  EXPECT_TRUE(chat_->FacePicker()->IsVisible());
+  EXPECT_TRUE(dlg_->notices.empty());
 }
 
 TEST_F(LobbyChatWindowsTest, TheHornPropOpensTheDialogOnlyInAGame) {

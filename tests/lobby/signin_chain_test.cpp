@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@
 #include "lobby_test_support.h"
 #include "net/client_pool.h"
 #include "signin_centre.h"
+#include "tests/support/child_probe.h"
+#include "tests/support/missing_library_cases.h"
+#include "utility/files/library_problems.h"
 
 #include <sstream>
 #include "controls/btn_group.h"
@@ -430,6 +434,76 @@ TEST_F(SigninChainTest, DamagedPackageWithoutServerListReturnsToThePanel) {
   EXPECT_EQ(dlg_->boxes[0].text, kNetworkFailureText);
   EXPECT_TRUE(LoginPanelBack());
   ASSERT_TRUE(centre_.Order("package good"));
+}
+
+// ---- without a library the sign-in needs ----
+
+// Which loader the probe misses, and the box the player must see, through the environment.
+constexpr char kMissingLoaderVariable[] = "SIGNIN_MISSING_LOADER";
+constexpr char kMissingTextVariable[] = "SIGNIN_MISSING_TEXT";
+
+// Run only in the child of the test below, whose case names the script interpreter or the
+// archive reader as a library that is unusable: every login is refused at once with the box
+// that names the library and its package, before any web login (so neither a package nor
+// an update of the lobby is ever asked for), and the panel is back each time.
+TEST_F(SigninChainTest, MissingLibraryProbe) {
+  if (!testsupport::InProbeChild("SigninChainTest.MissingLibraryProbe"))
+    GTEST_SKIP() << "runs in the child of ALoginWithoutTheScriptOrArchiveLibraryIsRefused";
+  const testsupport::MissingLibraryCase given = testsupport::CaseInProbe();
+  const std::string loader = std::getenv(kMissingLoaderVariable);
+  const std::string told = std::getenv(kMissingTextVariable);
+  if (loader == "lua")
+    Utility::SetLuaLibraryNameForTesting(given.library.c_str());
+  else
+    Utility::SetMinizipLibraryNameForTesting(given.library.c_str());
+  WriteConfig({WebLoginLink()});
+  WriteServerList();
+  Open();
+  bool passed = true;
+  for (size_t attempt = 1; attempt <= 2; ++attempt) {
+    LogIn("player1", "123456");
+    passed = passed && PumpUntil([&] { return dlg_->boxes.size() == attempt; }) &&
+             dlg_->boxes.back().text == told && dlg_->boxes.back().kind == 3 && LoginPanelBack() &&
+             dlg_->SignIn().CurrentState() == CSignInChain::State::kIdle;
+  }
+  // Whatever might still come of a login that went out anyway.
+  PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+  centre_.Drain(std::chrono::milliseconds(50));
+  passed = passed && dlg_->boxes.size() == 2 && !centre_.Saw("LOGIN") && !centre_.Saw("GET") &&
+           !centre_.Saw("CONNECTED") && !dlg_->SignIn().WebLoginSucceeded();
+  dlg_->Destroy();
+  dlg_.reset();
+  testsupport::EndProbe(passed);
+}
+
+TEST_F(SigninChainTest, ALoginWithoutTheScriptOrArchiveLibraryIsRefused) {
+  testsupport::ProbeScratch scratch("SIGNIN_MISSING_FOLDER", "signin_missing");
+  const std::vector<testsupport::MissingLibraryCase> lua =
+      testsupport::MissingLibraryCases(scratch.dir, "liblua5.1.so.0", "luaL_error");
+  const std::vector<testsupport::MissingLibraryCase> zip =
+      testsupport::MissingLibraryCases(scratch.dir, "libminizip.so.1", "unzOpen2_64");
+  struct Case {
+    const char* loader;
+    testsupport::MissingLibraryCase library;
+    std::string text;
+  };
+  const Case cases[] = {
+      // A damaged interpreter (the file is there, empty), and an archive reader that is
+      // some other library.
+      {"lua", lua[1], "无法登录：无法载入系统库\n" + lua[1].library + "\n请安装软件包 liblua5.1-0"},
+      {"minizip", zip[2],
+       "无法登录：系统库 libz.so.1\n缺少函数 unzOpen2_64\n请重新安装软件包 libminizip1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loader);
+    testsupport::HandCaseToProbe(c.library);
+    setenv(kMissingLoaderVariable, c.loader, 1);
+    setenv(kMissingTextVariable, c.text.c_str(), 1);
+    EXPECT_EQ(testsupport::RunProbe("SigninChainTest.MissingLibraryProbe"),
+              std::optional<int>(testsupport::kProbePassed));
+  }
+  unsetenv(kMissingLoaderVariable);
+  unsetenv(kMissingTextVariable);
 }
 
 }  // namespace

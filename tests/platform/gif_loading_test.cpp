@@ -16,6 +16,7 @@
 #include "platform/gfx/gif_library.h"
 #include "platform/gfx/picture_file.h"
 #include "tests/support/child_probe.h"
+#include "tests/support/missing_library_cases.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ using testsupport::LibraryMapped;
 
 // Where the test hands its scratch folder to the probe in the child.
 constexpr char kFolderVariable[] = "GIF_LOADING_FOLDER";
+// The Debian package that brings giflib.
+constexpr char kPackage[] = "libgif7";
 
 std::string ProbeFolder() {
   return testsupport::ProbeScratch::In(kFolderVariable);
@@ -83,17 +86,19 @@ TEST(GifLoading, NotLoadedUntilTheFirstGifAnimation) {
             std::optional<int>(testsupport::kProbePassed));
 }
 
-// Run only in the child of the test below, with giflib named as a file that does not
-// exist: the GIF the test wrote reads as no animation and no picture, twice; writing one
-// fails and leaves no file; a PNG still decodes; the standard error names the library once.
+// Run only in the child of the test below, with giflib named as the case the test handed
+// over: the GIF the test wrote reads as no animation and no picture, twice; writing one
+// fails and leaves no file; a PNG still decodes; the standard error tells once what is
+// missing and which package brings it, and the same stays at hand for the lobby to tell.
 TEST(GifLoading, MissingProbe) {
   if (!testsupport::InProbeChild("GifLoading.MissingProbe"))
-    GTEST_SKIP() << "runs in the child of AMissingGifLibraryIsNamedAndReadsNoAnimation";
+    GTEST_SKIP() << "runs in the child of AMissingOrDamagedGifLibraryIsNamedAndReadsNoAnimation";
   const std::string folder = ProbeFolder();
   const std::string errors = folder + "/stderr.txt";
   if (!std::freopen(errors.c_str(), "w", stderr))
     testsupport::EndProbe(false);
-  platform::decoders::SetGifLibraryNameForTesting("/nonexistent/libgif.so.7");
+  const testsupport::MissingLibraryCase given = testsupport::CaseInProbe();
+  platform::decoders::SetGifLibraryNameForTesting(given.library.c_str());
   platform::GifAnimation animation;
   const bool readFirst = platform::ReadGifFile(folder + "/given.gif", &animation);
   platform::DecodedPicture picture;
@@ -102,25 +107,28 @@ TEST(GifLoading, MissingProbe) {
   const bool wrote = platform::WriteGifFile(written, TwoFrames());
   const std::vector<uint8_t> png = gfx_test::EncodePng(1, 1, {{1, 2, 3, 255}}, false);
   const bool pngDecoded = platform::DecodePicture(png.data(), png.size(), &picture);
+  const platform::LibraryProblem problem = platform::GifLibraryProblem();
   std::fflush(stderr);
   std::ifstream in(errors);
   const std::string said{std::istreambuf_iterator<char>(in), {}};
-  const std::string line =
-      "/nonexistent/libgif.so.7 cannot be opened: GIF animations are neither read nor "
-      "written\n";
   testsupport::EndProbe(!readFirst && animation.frames.empty() && !readAgain && !wrote &&
-                        !fs::exists(written) && pngDecoded && said == line);
+                        !fs::exists(written) && pngDecoded &&
+                        testsupport::TellsMissingLibrary(
+                            said, given, "GIF animations are neither read nor written", kPackage) &&
+                        testsupport::IsCaseProblem(problem, given, kPackage));
 }
 
-TEST(GifLoading, AMissingGifLibraryIsNamedAndReadsNoAnimation) {
+TEST(GifLoading, AMissingOrDamagedGifLibraryIsNamedAndReadsNoAnimation) {
   Scratch scratch;
   // Written and read here, where giflib loads, for the child to read without it.
   ASSERT_TRUE(platform::WriteGifFile(scratch.dir + "/given.gif", TwoFrames()));
   ASSERT_TRUE(ReadsBackTwoFrames(scratch.dir + "/given.gif"));
   platform::DecodedPicture picture;
   ASSERT_TRUE(platform::ReadPictureFile(scratch.dir + "/given.gif", &picture));
-  EXPECT_EQ(testsupport::RunProbe("GifLoading.MissingProbe"),
-            std::optional<int>(testsupport::kProbePassed));
+  EXPECT_FALSE(platform::GifLibraryProblem().Missing());
+  EXPECT_EQ(testsupport::CasesTheProbeFails("GifLoading.MissingProbe", scratch.dir, "libgif.so.7",
+                                            "DGifOpen"),
+            std::vector<std::string>{});
 }
 
 }  // namespace

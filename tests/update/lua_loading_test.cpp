@@ -11,8 +11,11 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_probe.h"
+#include "tests/support/missing_library_cases.h"
+#include "utility/files/library_problems.h"
 #include "utility/files/lua_library.h"
 #include "utility/files/lua_wrapper.h"
 
@@ -21,6 +24,8 @@ namespace {
 // Where the test hands its scratch folder to the probe in the child.
 constexpr char kFolderVariable[] = "LUA_LOADING_FOLDER";
 constexpr char kScript[] = "games = { count = 3, name = 'cards' }";
+// The Debian package that brings the interpreter.
+constexpr char kPackage[] = "liblua5.1-0";
 
 // A script's answers once it ran in a fresh state: its table read back by path.
 bool RunsTheScript(CLuaWrapper& lua) {
@@ -47,34 +52,41 @@ TEST(LuaLoading, NotLoadedUntilTheFirstScriptState) {
             std::optional<int>(testsupport::kProbePassed));
 }
 
-// Run only in the child of the test below, with the interpreter named as a file that does
-// not exist: no state opens, twice, a script and a read fail without one, and the standard
-// error names the library once.
+// Run only in the child of the test below, with the interpreter named as the case the test
+// handed over: no state opens, twice, a script and a read fail without one, the standard
+// error tells once what is missing and which package brings it, and the same stays at hand
+// for the lobby to tell its player.
 TEST(LuaLoading, MissingProbe) {
   if (!testsupport::InProbeChild("LuaLoading.MissingProbe"))
-    GTEST_SKIP() << "runs in the child of AMissingInterpreterIsNamedAndRunsNoScript";
+    GTEST_SKIP() << "runs in the child of AMissingOrDamagedInterpreterIsNamedAndRunsNoScript";
   const std::string errors = testsupport::ProbeScratch::In(kFolderVariable) + "/stderr.txt";
   if (!std::freopen(errors.c_str(), "w", stderr))
     testsupport::EndProbe(false);
-  Utility::SetLuaLibraryNameForTesting("/nonexistent/liblua5.1.so.0");
+  const testsupport::MissingLibraryCase given = testsupport::CaseInProbe();
+  Utility::SetLuaLibraryNameForTesting(given.library.c_str());
   CLuaWrapper first, second;
   const bool opened = first.Open() || second.Open();
   int count = 0;
   const bool ran = first.DoString(kScript) || first.GetInt("games.count", count);
+  const platform::LibraryProblem problem = Utility::LuaLibraryProblem();
   std::fflush(stderr);
   std::ifstream in(errors);
   const std::string said{std::istreambuf_iterator<char>(in), {}};
-  testsupport::EndProbe(!opened && !ran && count == 0 &&
-                        said == "/nonexistent/liblua5.1.so.0 cannot be opened: no script is run\n");
+  testsupport::EndProbe(
+      !opened && !ran && count == 0 &&
+      testsupport::TellsMissingLibrary(said, given, "no script is run", kPackage) &&
+      testsupport::IsCaseProblem(problem, given, kPackage));
 }
 
-TEST(LuaLoading, AMissingInterpreterIsNamedAndRunsNoScript) {
+TEST(LuaLoading, AMissingOrDamagedInterpreterIsNamedAndRunsNoScript) {
   testsupport::ProbeScratch scratch(kFolderVariable, "lua_loading");
-  // Here, where the interpreter loads, the script runs.
+  // Here, where the interpreter loads, the script runs and nothing is missing.
   CLuaWrapper lua;
   ASSERT_TRUE(RunsTheScript(lua));
-  EXPECT_EQ(testsupport::RunProbe("LuaLoading.MissingProbe"),
-            std::optional<int>(testsupport::kProbePassed));
+  EXPECT_FALSE(Utility::LuaLibraryProblem().Missing());
+  EXPECT_EQ(testsupport::CasesTheProbeFails("LuaLoading.MissingProbe", scratch.dir,
+                                            "liblua5.1.so.0", "luaL_error"),
+            std::vector<std::string>{});
 }
 
 }  // namespace

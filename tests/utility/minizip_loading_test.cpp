@@ -9,9 +9,12 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_probe.h"
+#include "tests/support/missing_library_cases.h"
 #include "tests/utility/zip_writer.h"
+#include "utility/files/library_problems.h"
 #include "utility/files/minizip_library.h"
 #include "utility/files/unzipper.h"
 
@@ -23,6 +26,8 @@ using testsupport::LibraryMapped;
 // Where the test hands its scratch folder to the probe in the child.
 constexpr char kFolderVariable[] = "MINIZIP_LOADING_FOLDER";
 constexpr char kText[] = "a file packed in an archive\n";
+// The Debian package that brings the library.
+constexpr char kPackage[] = "libminizip1";
 
 // A scratch folder of the test's own, given to the probe child, with given.zip holding one
 // file, inner/note.txt.
@@ -69,35 +74,40 @@ TEST(MinizipLoading, NotLoadedUntilTheFirstArchive) {
             std::optional<int>(testsupport::kProbePassed));
 }
 
-// Run only in the child of the test below, with libminizip named as a file that does not
-// exist: the archive opens neither by itself nor to be unpacked, twice, and nothing is
-// written; the standard error names the library once.
+// Run only in the child of the test below, with libminizip named as the case the test
+// handed over: the archive opens neither by itself nor to be unpacked, twice, and nothing
+// is written; the standard error tells once what is missing and which package brings it,
+// and the same stays at hand for the lobby to tell its player.
 TEST(MinizipLoading, MissingProbe) {
   if (!testsupport::InProbeChild("MinizipLoading.MissingProbe"))
-    GTEST_SKIP() << "runs in the child of AMissingMinizipIsNamedAndOpensNoArchive";
+    GTEST_SKIP() << "runs in the child of AMissingOrDamagedMinizipIsNamedAndOpensNoArchive";
   const std::string folder = testsupport::ProbeScratch::In(kFolderVariable);
   const std::string errors = folder + "/stderr.txt";
   if (!std::freopen(errors.c_str(), "w", stderr))
     testsupport::EndProbe(false);
-  Utility::SetMinizipLibraryNameForTesting("/nonexistent/libminizip.so.1");
+  const testsupport::MissingLibraryCase given = testsupport::CaseInProbe();
+  Utility::SetMinizipLibraryNameForTesting(given.library.c_str());
   CUnzipper unzipper;
   const bool opened = unzipper.OpenZip(folder + "/given.zip");
   const bool unpacked = CUnzipper::UnzipArchive(folder + "/given.zip", folder + "/out", false);
+  const platform::LibraryProblem problem = Utility::MinizipLibraryProblem();
   std::fflush(stderr);
-  const std::string line =
-      "/nonexistent/libminizip.so.1 cannot be opened: no ZIP archive is read\n";
   testsupport::EndProbe(!opened && !unpacked && !fs::exists(folder + "/out/inner") &&
-                        ReadAll(errors) == line);
+                        testsupport::TellsMissingLibrary(ReadAll(errors), given,
+                                                         "no ZIP archive is read", kPackage) &&
+                        testsupport::IsCaseProblem(problem, given, kPackage));
 }
 
-TEST(MinizipLoading, AMissingMinizipIsNamedAndOpensNoArchive) {
+TEST(MinizipLoading, AMissingOrDamagedMinizipIsNamedAndOpensNoArchive) {
   Scratch scratch;
   ASSERT_TRUE(scratch.WriteArchive());
   // The archive is whole: here, where the library loads, it unpacks.
   ASSERT_TRUE(CUnzipper::UnzipArchive(scratch.dir + "/given.zip", scratch.dir + "/here", false));
   ASSERT_EQ(ReadAll(scratch.dir + "/here/inner/note.txt"), kText);
-  EXPECT_EQ(testsupport::RunProbe("MinizipLoading.MissingProbe"),
-            std::optional<int>(testsupport::kProbePassed));
+  EXPECT_FALSE(Utility::MinizipLibraryProblem().Missing());
+  EXPECT_EQ(testsupport::CasesTheProbeFails("MinizipLoading.MissingProbe", scratch.dir,
+                                            "libminizip.so.1", "unzOpen2_64"),
+            std::vector<std::string>{});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/lazy_library.h"
+#include "utility/files/library_problems.h"
 #include "utility/files/missing_library.h"
 
 namespace Utility {
@@ -14,7 +15,10 @@ namespace {
 // The library the headers describe: its stack and types are used as they say.
 static_assert(LUA_VERSION_NUM == 501, "liblua5.1.so.0 is Lua 5.1");
 constexpr char kLua[] = "liblua5.1.so.0";
+constexpr char kLuaPackage[] = "liblua5.1-0";
 std::atomic<const char*> g_luaName{kLua};
+// What the first load lacked; written only by that load, under LoadLibraryOnce's guard.
+platform::LibraryProblem g_luaProblem;
 
 bool FindLua(LuaLibrary& l) {
   const char* const name = g_luaName.load();
@@ -44,8 +48,10 @@ bool FindLua(LuaLibrary& l) {
       lua.Find("lua_pushlightuserdata", l.pushlightuserdata) &&
       lua.Find("lua_pushvalue", l.pushvalue) && lua.Find("lua_setfield", l.setfield) &&
       lua.Find("lua_tointeger", l.tointeger) && lua.Find("lua_touserdata", l.touserdata);
-  if (!found)
-    ReportMissingLibrary(name, "no script is run");
+  if (!found) {
+    g_luaProblem = lua.Problem(kLuaPackage);
+    ReportMissingLibrary(g_luaProblem, "no script is run");
+  }
   return found;
 }
 
@@ -53,6 +59,11 @@ bool FindLua(LuaLibrary& l) {
 
 const LuaLibrary* LoadLuaLibrary() {
   return platform::LoadLibraryOnce<LuaLibrary, FindLua>();
+}
+
+platform::LibraryProblem LuaLibraryProblem() {
+  LoadLuaLibrary();
+  return g_luaProblem;
 }
 
 void SetLuaLibraryNameForTesting(const char* soname) {

@@ -4,7 +4,8 @@
 // Only the script wrapper and its bounded calls (lua_wrapper.cpp, lua_bounded_calls.cpp)
 // use it. The functions keep Lua's own types and signatures; the library, once loaded,
 // stays for the life of the process. When it cannot be had, the log and the standard error
-// say so once and no state opens (every script then fails as a broken one does).
+// say so once and no state opens (every script then fails as a broken one does); what it
+// lacked stays at hand for a feature that must tell its user why it cannot go on.
 //
 // Any thread.
 #pragma once
@@ -79,9 +80,5 @@ const LuaLibrary* LoadLuaLibrary();
 inline const LuaLibrary& Lua() {
   return *LoadLuaLibrary();
 }
-
-// Has the first load open `soname` instead (a test's missing library); no effect once
-// loaded.
-void SetLuaLibraryNameForTesting(const char* soname);
 
 }  // namespace Utility

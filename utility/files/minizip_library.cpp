@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/lazy_library.h"
+#include "utility/files/library_problems.h"
 #include "utility/files/missing_library.h"
 
 namespace Utility {
@@ -12,7 +13,10 @@ namespace {
 
 // The shared object of the minizip interface the header describes.
 constexpr char kMinizip[] = "libminizip.so.1";
+constexpr char kMinizipPackage[] = "libminizip1";
 std::atomic<const char*> g_minizipName{kMinizip};
+// What the first load lacked; written only by that load, under LoadLibraryOnce's guard.
+platform::LibraryProblem g_minizipProblem;
 
 bool FindMinizip(MinizipLibrary& z) {
   const char* const name = g_minizipName.load();
@@ -25,8 +29,10 @@ bool FindMinizip(MinizipLibrary& z) {
                      zip.Find("unzOpenCurrentFile", z.openCurrentFile) &&
                      zip.Find("unzReadCurrentFile", z.readCurrentFile) &&
                      zip.Find("unzCloseCurrentFile", z.closeCurrentFile);
-  if (!found)
-    ReportMissingLibrary(name, "no ZIP archive is read");
+  if (!found) {
+    g_minizipProblem = zip.Problem(kMinizipPackage);
+    ReportMissingLibrary(g_minizipProblem, "no ZIP archive is read");
+  }
   return found;
 }
 
@@ -34,6 +40,11 @@ bool FindMinizip(MinizipLibrary& z) {
 
 const MinizipLibrary* LoadMinizipLibrary() {
   return platform::LoadLibraryOnce<MinizipLibrary, FindMinizip>();
+}
+
+platform::LibraryProblem MinizipLibraryProblem() {
+  LoadMinizipLibrary();
+  return g_minizipProblem;
 }
 
 void SetMinizipLibraryNameForTesting(const char* soname) {

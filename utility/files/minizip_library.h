@@ -4,7 +4,8 @@
 // Only the unzipper (unzipper.cpp) uses it. The functions keep minizip's own types and
 // signatures; the library, once loaded, stays for the life of the process. When it cannot
 // be had, the log and the standard error say so once and no archive opens (as with a
-// damaged one).
+// damaged one); what it lacked stays at hand for a feature that must tell its user why it
+// cannot go on.
 //
 // Any thread.
 #pragma once
@@ -30,9 +31,5 @@ struct MinizipLibrary {
 // The loaded library, loading it on the first call; null when it or one of the functions
 // above cannot be had.
 const MinizipLibrary* LoadMinizipLibrary();
-
-// Has the first load open `soname` instead (a test's missing library); no effect once
-// loaded.
-void SetMinizipLibraryNameForTesting(const char* soname);
 
 }  // namespace Utility

@@ -1,0 +1,23 @@
+#include "lobby/core/missing_library_text.h"
+
+#include "utility/files/library_problems.h"
+
+namespace lobby {
+
+std::string MissingLibraryText(const platform::LibraryProblem& problem, const char* refused) {
+  // Three short lines, as the message box holds them.
+  if (!problem.function.empty())
+    return std::string(refused) + "：系统库 " + problem.library + "\n缺少函数 " + problem.function +
+           "\n请重新安装软件包 " + problem.package;
+  return std::string(refused) + "：无法载入系统库\n" + problem.library + "\n请安装软件包 " +
+         problem.package;
+}
+
+platform::LibraryProblem SignInLibraryProblem() {
+  platform::LibraryProblem missing = Utility::LuaLibraryProblem();
+  if (!missing.Missing())
+    missing = Utility::MinizipLibraryProblem();
+  return missing;
+}
+
+}  // namespace lobby
