@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/encoding.h"
+#include "platform/small_disk.h"
 
 namespace platform {
 
@@ -377,9 +378,12 @@ FILE* OpenFile(std::string_view gbkPath, const char* mode) {
   }
   if (std::strchr(mode, 'x'))
     flags |= O_EXCL;
-  const int fd = OpenRegular(ResolvePath(gbkPath), flags, truncate);
+  const std::string disk = ResolvePath(gbkPath);
+  const int fd = OpenRegular(disk, flags, truncate);
   if (fd < 0)
     return nullptr;
+  if (FILE* small = files_internal::OpenOnSmallDisk(fd, disk, mode))
+    return small;
   FILE* file = ::fdopen(fd, mode);
   if (!file)
     ::close(fd);

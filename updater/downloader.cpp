@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
@@ -94,6 +95,7 @@ struct WriteTarget {
   FILE* file = nullptr;
   int64_t written = 0;
   int64_t limit = 0;
+  int error = 0;     // why the file could not take the bytes (errno), 0 while it could
   Md5Stream digest;  // of the bytes written, so that the file is not read back to check it
 };
 
@@ -102,10 +104,19 @@ size_t WriteCallback(char* data, size_t size, size_t count, void* target) {
   size_t bytes = size * count;
   if (out->written + int64_t(bytes) > out->limit)
     return 0;  // more than the list says: a write error ends the transfer
+  errno = 0;
   size_t wrote = std::fwrite(data, 1, bytes, out->file);
+  if (wrote < bytes)
+    out->error = errno ? errno : EIO;
   out->written += int64_t(wrote);
   out->digest.Update(data, wrote);
   return wrote;
+}
+
+// The local disk, not the server, is why a transfer cannot go on: it is full (or the
+// user's share of it is).
+bool IsDiskFull(int error) {
+  return error == ENOSPC || error == EDQUOT;
 }
 
 int XferInfo(void* progress, curl_off_t totalToReceive, curl_off_t received, curl_off_t totalToSend,
@@ -330,6 +341,8 @@ bool CurlFtpDownLoader::Download(const std::string& address, const std::string& 
     fetchedDigest_.clear();
     WriteTarget target;
     target.file = platform::OpenFile(localPath, "wb");
+    if (!target.file && IsDiskFull(errno))
+      return FailDiskFull(localPath, folder);
     if (!target.file) {
       NOVATE_LOG(ERROR) << "打开本地文件出错" << localPath;
       task_->PostStatus(kTaskFailed, Format("打开本地文件出错!(%s)", localPath));
@@ -369,12 +382,18 @@ bool CurlFtpDownLoader::Download(const std::string& address, const std::string& 
     // 9.
     CURLcode result = curl_easy_perform(curl);
     lastResult_ = int(result);
+    errno = 0;
     bool closed = std::fclose(target.file) == 0;
+    if (!closed && target.error == 0)
+      target.error = errno;  // the last bytes, held in the stream, could not be stored
     // 10.
     if (result == CURLE_OK && closed) {
       fetchedDigest_ = target.digest.Finish();
       return true;
     }
+    // A full disk fails every server alike: the task ends here, saying so.
+    if (IsDiskFull(target.error))
+      return FailDiskFull(localPath, folder);
     // 11.
     NOVATE_LOG(ERROR) << "libCurl 下载出错:" << curl_easy_strerror(result) << " 服务器:" << server
                       << " 文件:" << address;
@@ -387,6 +406,15 @@ bool CurlFtpDownLoader::Download(const std::string& address, const std::string& 
     }
     Cleanup();  // the next server
   }
+}
+
+bool CurlFtpDownLoader::FailDiskFull(const std::string& localPath, const std::string& folder) {
+  NOVATE_LOG(ERROR) << "磁盘空间不足, 无法写入本地文件" << localPath;
+  platform::RemoveFile(localPath);  // what fitted of it only keeps the disk full
+  diskFull_ = true;
+  task_->PostStatus(kTaskFailed, Format("磁盘空间不足!(%s)", folder));
+  Cleanup();
+  return false;
 }
 
 int CurlFtpDownLoader::ProgressCallback(void* data, int64_t totalToReceive, int64_t received,

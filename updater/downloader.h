@@ -59,6 +59,8 @@ class CDownLoader {
   // False when a copy with the record's zip size and zip MD5 lies in the temporary folder.
   bool NeedsDownload(const UpdateFileRecord& record);
   static int64_t GetBytesToDownload(const std::vector<UpdateFileRecord>& records);
+  // The last transfer failed because the local disk is full (state 8 says so).
+  bool FailedOnFullDisk() const { return diskFull_; }
   static bool IsListed(const std::vector<UpdateFileRecord>& records, const ZipPackage& package);
 
   // Where the record's zip lies in the temporary folder, relative to the program folder.
@@ -68,6 +70,7 @@ class CDownLoader {
   std::string errorDetail_;
   Md5Hasher md5_;
   std::string fetchedDigest_;  // of the last transfer that succeeded, as MD5File gives it
+  bool diskFull_ = false;
   int64_t bytesFetched_ = 0;
   int64_t bytesToFetch_ = 0;
   int speed_ = 0;
@@ -127,6 +130,10 @@ class CurlFtpDownLoader : public CDownLoader {
                               int64_t totalToSend, int64_t sent);
 
  private:
+  // The disk under `folder` is full: logs it, removes the partial file, posts state 8
+  // naming the folder; false.
+  bool FailDiskFull(const std::string& localPath, const std::string& folder);
+
   void* handle_ = nullptr;  // CURL*
   int lastResult_ = 0;
   std::unique_ptr<DownloadProgress> progress_;

@@ -107,20 +107,30 @@ int CUpdateTask::Run() {
   }
   const std::string listPath = FullPath(LocalListPath());
   if ((mode_ & kModeDownload) && !downloader_->Download(listLocation_, listPath, nullptr))
-    return 0;
+    return EndedByDownload();
   if (!parser_->Parse(listPath))
     return 0;
   if (mode_ & kModeDownload) {
     InstallBesideTransfers beside(*installer_);
     if (!downloader_->DownloadPackages((mode_ & kModeInstall) ? &beside : nullptr)) {
       installer_->CancelAhead();
-      return 0;
+      return EndedByDownload();
     }
   }
   if ((mode_ & kModeInstall) && !installer_->Install())
     return 0;
   PostStatus(kTaskFinished, "");
   return 1;
+}
+
+int CUpdateTask::EndedByDownload() {
+  // On a full disk what the task fetched only keeps it full: its temporary folder goes, as
+  // after a cancel (a later run fetches again).
+  if (downloader_->FailedOnFullDisk()) {
+    installer_->CleanTemp();
+    NOVATE_LOG(INFO) << "磁盘空间不足, 已删除任务的临时目录 " << FullPath(tempPath_);
+  }
+  return 0;
 }
 
 bool CUpdateTask::StartThread() {

@@ -132,6 +132,9 @@ class CUpdateTask : public IUpdateStepHost, public std::enable_shared_from_this<
 
  private:
   void ThreadProc();
+  // Worker thread: a transfer failed (its state is posted); what it leaves behind on a
+  // full disk is removed. 0, Run's result.
+  int EndedByDownload();
 
   const int id_;
   const std::shared_ptr<TaskNotifier> notifier_;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "platform/small_disk.h"
 #include "tests/updater/update_server_fixture.h"
 
 namespace {
@@ -248,6 +249,50 @@ TEST_F(DownloaderTest, DownloadOnlyTaskKeepsTheZipsAndWritesNoVersionCheck) {
   EXPECT_EQ(Last(RunTask(*install)).state, kTaskFinished);
   ExpectInstalled({"a.txt"});
   EXPECT_EQ(ReadFile(Installed("version.check")), built_.listMd5);
+}
+
+// A disk that fills up during a transfer is no server's fault: the task says the disk is
+// full and where, asks no other server, leaves nothing of what it fetched (neither the
+// part that fitted nor the zips before it), logs it, and installs nothing. Whether the
+// list or a zip meets the full disk.
+TEST_F(DownloaderTest, AFullDiskEndsTheTaskSayingSoAndLeavesNothingBehind) {
+  WriteFile(src_ / "a.txt", "a");
+  WriteFile(src_ / "big.bin", Noise(300000, 7));
+  struct Case {
+    const char* name;
+    int64_t room;  // what the disk under the temporary folder holds
+  };
+  // Too little for the list; enough for the list and the small zip, not the big one.
+  const Case cases[] = {{"the list", 100}, {"the big zip", 64 << 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(program_ / "Update");
+    fs::remove_all(program_ / "games");
+    WriteFile(Installed("big.bin"), "old version");
+    Serve({}, 2);
+    RegisterAll();
+    fs::create_directories(program_ / "Update");
+    platform::SetSmallDiskForTesting(program_ / "Update", c.room);
+    auto task = NewTask();
+    int result = -1;
+    std::vector<TaskStatus> statuses = RunTask(*task, &result);
+    platform::ClearSmallDiskForTesting();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Last(statuses).state, kTaskFailed);
+    EXPECT_EQ(Last(statuses).text, "磁盘空间不足!(" + (program_ / GameTask::kTemp) + ")");
+    EXPECT_EQ(CountState(statuses, kTaskFailed), 1);
+    EXPECT_NE(Log().find("磁盘空间不足, 无法写入本地文件" + (program_ / GameTask::kTemp)),
+              std::string::npos)
+        << Log();
+    EXPECT_FALSE(fs::exists(program_ / GameTask::kTemp)) << "the task's fetched files stay";
+    EXPECT_EQ(ReadFile(Installed("big.bin")), "old version");
+    EXPECT_FALSE(fs::exists(Installed("a.txt")));
+    EXPECT_EQ(CountState(statuses, kTaskInstalled), 0);
+    // The first server answered; the full disk sent the task to no other.
+    EXPECT_TRUE(Server(0).WaitCount("GET ", 1));
+    Server(1).Drain(std::chrono::milliseconds(200));
+    EXPECT_EQ(Server(1).CountSeen("GET "), 0);
+  }
 }
 
 }  // namespace
