@@ -343,6 +343,8 @@ TEST_F(LobbyDlgTest, TheQuitQuestionBeforeTheEntryStandsOverTheLoginPanel) {
     void EndProcess(int) override {}
   } dlg(scratch_.Program());
   ASSERT_TRUE(dlg.CreateDialog());
+  // Shown, as the application's modal run shows it, but without area yet.
+  dlg.Show(platform::ShowMode::kShow);
   Pump();
   ASSERT_TRUE(dlg.LoginDlg()->IsShown());
   ASSERT_EQ(dlg.GetSize(), (platform::Size{0, 0}));
