@@ -37,6 +37,8 @@ bool CEditEx::OnKeyDown(const platform::KeyEvent& e) {
     frame_->OnTab();
     return true;
   }
+  if (e.key == platform::kKeyEnter && frame_->OnReturn())
+    return true;
   return EditControl::OnKeyDown(e);
 }
 
@@ -252,7 +254,16 @@ bool CMyEdit::OnKeyDown(const platform::KeyEvent& e) {
     OnTab();
     return true;
   }
-  return false;
+  return e.key == platform::kKeyEnter && OnReturn();
+}
+
+bool CMyEdit::OnReturn() {
+  if (!returnAction_)
+    return false;
+  // A copy: the action may give the field another one, or none.
+  const std::function<void()> action = returnAction_;
+  action();
+  return true;
 }
 
 void CMyEdit::OnTab() {

@@ -2,7 +2,8 @@
 // picture (normal, hover, focused, stacked) and hosts a plain edit (CEditEx, child 11001).
 // While the field is empty and unfocused the inner edit is hidden and the frame shows a
 // prompt. The owner hears WM_EDIT_SETFOCUS, WM_EDIT_KILLFOCUS and WM_EDIT_CHANGE (sent, wparam
-// the CMyEdit).
+// the CMyEdit). Return in the field runs its return action when it has one (a page's default
+// button); otherwise it works the dialog (its OnOk), as any key the field does not use.
 //
 // The save manager's build (CreatePlain) is a plain single-line edit: no picture, prompt or
 // colours of its own, no Tab handling and none of those notices; only WM_EDIT_DONE (sent to
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -99,6 +101,8 @@ class CMyEdit : public platform::Window {
   void SetSel(long start, long end, bool noScroll = false);
   void EnableEdit(bool on);
   void SetTabNext(platform::Window* next) { tabNext_ = next; }
+  // What Return in the field does (empty: the dialog's Enter).
+  void SetReturnAction(std::function<void()> action) { returnAction_ = std::move(action); }
 
   CEditEx* InnerEdit() const { return inner_.get(); }
   int GetLook() const { return look_; }
@@ -121,6 +125,8 @@ class CMyEdit : public platform::Window {
 
   // From the inner edit.
   void OnTab();
+  // False when the field has no return action.
+  bool OnReturn();
   void OnInnerChange();
   // The plain build's inner edit lost the focus to `next`.
   void OnPlainFocusLost(platform::WindowHandle next);
@@ -132,6 +138,7 @@ class CMyEdit : public platform::Window {
 
   platform::Window* owner_ = nullptr;
   platform::Window* tabNext_ = nullptr;
+  std::function<void()> returnAction_;
   std::unique_ptr<CEditEx> inner_;
   Utility::SharedPicture picture_;
   platform::ColorRef frameColor_ = 0;

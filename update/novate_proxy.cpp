@@ -3,6 +3,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <string_view>
 #include <thread>
 
 #include "base/log_thread.h"
@@ -32,6 +33,9 @@ constexpr char kUpdaterLock[] = "RXTB.Novate.Mutex";
 constexpr int kMaxActiveParts = 3;
 constexpr int kCopyAttempts = 20;
 constexpr int kHelloTests = 20;
+// How long an updater at work has to close before its copy starts (its tasks stop at their
+// next check, or are ended after 3 s).
+constexpr int kUpdaterEndTests = 100;
 constexpr auto kPause = std::chrono::milliseconds(100);
 
 // The lobby's own update, as the updater knows it.
@@ -96,7 +100,11 @@ class NovateProxy final : public IPC::IListener,
       SetUpdaterWindowPos(0, -1, -1, -1, -1, 0x43);
       return true;
     }
-    // 2. The updater's copy, which may replace the lobby's files and the updater itself.
+    // 2. The updater's copy, which may replace the lobby's files and the updater itself. Only
+    // the copy finishes the lobby's update (a plain updater answers it as a module's and
+    // installs nothing): a plain one of ours still at work, a module's, is closed first.
+    if (UpdaterAlive() && !updaterIsCopy_)
+      CloseUpdaterForCopy();
     if (!UpdaterAlive()) {
       const std::string copy = programFolder_ + kUpdaterCopy;
       for (int i = 0; i < kCopyAttempts; ++i) {
@@ -205,6 +213,8 @@ class NovateProxy final : public IPC::IListener,
 
   // ---- MsgDispatcher (user-interface thread) ----
   void OnDispatchedMessage(const std::vector<uint8_t>& payload) {
+    if (droppingOldEvents_)
+      return;
     try {
       switch (proto::MessageId(payload.data(), payload.size())) {
         case proto::UPDMSG_MODULE_RESULT:
@@ -224,7 +234,7 @@ class NovateProxy final : public IPC::IListener,
 
   // The updater's hello.
   void OnPeerConnected(uint32_t peerProcessId) {
-    if (!channel_)
+    if (!channel_ || droppingOldEvents_)
       return;
     for (const ServerEntry& s : servers_)
       Send(proto::Encode(proto::AddServer{s.host, s.type, s.extra}));
@@ -243,17 +253,11 @@ class NovateProxy final : public IPC::IListener,
 
   // Every updater run ends here: forget it and listen for the next one.
   void OnPeerError(int error) {
+    if (droppingOldEvents_)
+      return;
     lobbyPending_ = false;
     updaterPid_ = 0;
-    if (channel_) {
-      channel_->Close();
-      channel_->Release();
-      channel_ = IPC::CreateChannel(IPC::kUpdateChannelName, this, 0);
-      if (!channel_->Connect())
-        Base::CLogThread::Writef(Base::CLogThread::kError,
-                                 "NovateProxy: cannot listen for the updater again");
-    }
-    connected_ = false;
+    ListenAnew();
     active_.clear();
   }
 
@@ -264,8 +268,9 @@ class NovateProxy final : public IPC::IListener,
     return file;
   }
 
-  bool UpdaterAlive() const {
-    return updaterPid_ != 0 && !platform::ProcessExecutable(updaterPid_).empty();
+  bool UpdaterAlive() const { return ProcessAlive(updaterPid_); }
+  static bool ProcessAlive(pid_t pid) {
+    return pid != 0 && !platform::ProcessExecutable(pid).empty();
   }
 
   // The program folder is GBK, as every path of the lobby; the process starts from the
@@ -273,6 +278,43 @@ class NovateProxy final : public IPC::IListener,
   void StartProgram(const char* name, const std::vector<std::string>& args) {
     updaterPid_ =
         platform::StartDetachedProcess(platform::ResolvePath(programFolder_ + name), args);
+    updaterIsCopy_ = name == std::string_view(kUpdaterCopy);
+  }
+
+  // The plain updater at work is asked to close (now, or as soon as it connects: the request
+  // waits in the channel) and given time to end, which frees the updater's single-instance
+  // lock for the copy; its modules are forgotten, as when it closes on its own. The channel
+  // then listens anew for the copy.
+  void CloseUpdaterForCopy() {
+    Base::CLogThread::Writef(Base::CLogThread::kInfo,
+                             "NovateProxy: the updater at work is closed for the lobby's update");
+    const pid_t running = updaterPid_;
+    CloseUpdater(0);
+    for (int i = 0; i < kUpdaterEndTests && ProcessAlive(running); ++i)
+      std::this_thread::sleep_for(kPause);
+    if (ProcessAlive(running))
+      Base::CLogThread::Writef(Base::CLogThread::kWarning,
+                               "NovateProxy: the updater did not close; its copy may not start");
+    ListenAnew();
+    updaterPid_ = 0;
+  }
+
+  // A new channel, waiting for the next updater (none after Shutdown). What the old one
+  // reported before it went and is still queued for this thread belongs to an updater that
+  // is gone: it is dropped, up to a mark posted behind it.
+  void ListenAnew() {
+    connected_ = false;
+    if (!channel_)
+      return;
+    channel_->Close();
+    channel_->Release();
+    droppingOldEvents_ = true;
+    if (!PostInOrder([this] { droppingOldEvents_ = false; }))
+      droppingOldEvents_ = false;
+    channel_ = IPC::CreateChannel(IPC::kUpdateChannelName, this, 0);
+    if (!channel_->Connect())
+      Base::CLogThread::Writef(Base::CLogThread::kError,
+                               "NovateProxy: cannot listen for the updater again");
   }
 
   ModuleInfo* ActiveModuleContaining(const std::string& key) {
@@ -368,6 +410,7 @@ class NovateProxy final : public IPC::IListener,
   std::vector<ServerEntry> servers_;
   int serverType_ = 0;
   pid_t updaterPid_ = 0;
+  bool updaterIsCopy_ = false;  // the program started last was the copy
   LobbyRequest lobby_;
   bool lowerCaseKeys_ = false;
   std::deque<ModuleInfo> waiting_;
@@ -375,6 +418,7 @@ class NovateProxy final : public IPC::IListener,
   IPC::IChannel* channel_ = nullptr;
   bool connected_ = false;
   bool lobbyPending_ = false;
+  bool droppingOldEvents_ = false;  // until the mark ListenAnew posted is served
 };
 
 NovateProxyFactory& Factory() {

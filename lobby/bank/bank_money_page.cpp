@@ -66,6 +66,7 @@ bool CBankMoneyPage::Create(platform::Window* panel, const std::string& skinFold
     addQuick();
   }
   SetParts({buttons_.get()});
+  ConfirmOnReturn({amount_.get(), password_.get()}, [this] { OnBtnClick(layout_.confirmId); });
   return true;
 }
 

@@ -35,6 +35,13 @@ void ReskinBankEdit(controls::CMyEdit* edit, const std::string& skinFolder,
     edit->SetSkin(skinFolder + kEditPicture, look.fill, look.background, look.text);
 }
 
+void ConfirmOnReturn(std::initializer_list<controls::CMyEdit*> edits,
+                     const std::function<void()>& confirm) {
+  for (controls::CMyEdit* edit : edits)
+    if (edit)
+      edit->SetReturnAction(confirm);
+}
+
 bool CreateBankPage(controls::CSkinWnd& page, platform::Window* panel, int id,
                     const char* className, const std::string& skinFolder,
                     const std::string& background, platform::Size cut) {

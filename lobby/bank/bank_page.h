@@ -1,10 +1,13 @@
 // What the bank's pages and dialogs share of their look: the skinned edits' colours and
-// pictures, and the making and painting of a page of the bank panel on its picture.
+// pictures, Return in a page's fields, and the making and painting of a page of the bank
+// panel on its picture.
 //
 // User-interface thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -39,6 +42,10 @@ std::unique_ptr<controls::CMyEdit> MakeBankEdit(platform::Window* parent,
                                                 const platform::Rect& text = kBankEditText);
 void ReskinBankEdit(controls::CMyEdit* edit, const std::string& skinFolder,
                     const BankEditLook& look);
+// Return in any of `edits` (null ones are skipped) runs `confirm`: the page's confirm
+// button is its default button.
+void ConfirmOnReturn(std::initializer_list<controls::CMyEdit*> edits,
+                     const std::function<void()>& confirm);
 
 // A page of the bank panel: `page` made a hidden child `id` of `panel` from `skinFolder`,
 // sized to its picture `background` less `cut`. False when the window could not be made.

@@ -69,6 +69,8 @@ bool CTransferWnd::Create(platform::Window* panel, const std::string& skinFolder
     amount_->SetTabNext(password_.get());
     password_->SetTabNext(receiver_.get());
   }
+  ConfirmOnReturn({receiver_.get(), repeat_.get(), amount_.get(), password_.get()},
+                  [this] { OnBtnClick(kTransferConfirm); });
   const platform::Rect limitRects[2] = {{260, 212, 400, 237}, {380, 212, 520, 237}};
   for (int i = 0; i < 2; ++i) {
     limits_[i].font = controls::GetFont("微软雅黑,23,0");

@@ -2,6 +2,7 @@
 #include "base/log_thread.h"
 #include "controls/btn_group.h"
 #include "lobby/account/complete_dlg.h"
+#include "lobby/account/login_dlg.h"
 #include "lobby/account/player_data_wnd.h"
 #include "lobby/account/set_wnd.h"
 #include "lobby/bank/bank_wnd.h"
@@ -50,6 +51,12 @@ void CLobbyDlg::OpenConfiguredLink(const char* section, const char* key, bool to
 int CLobbyDlg::RunQuitDialog() {
   CQuitLobbyDlg dlg(this);
   dlg.SetSkinDir(skinRoot_ + "quitlobby/");
+  if (!dlg.Create())
+    return -1;
+  // Until the entry places it the main window has no area: the question then stands over
+  // the login panel, where the player is, as the message boxes do.
+  if (GetSize().width == 0 || GetSize().height == 0)
+    dlg.CenterOn(login_ && login_->IsVisible() ? login_.get() : nullptr);
   return dlg.DoModal();
 }
 

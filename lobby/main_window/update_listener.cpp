@@ -1,5 +1,6 @@
 #include "lobby/main_window/update_listener.h"
 
+#include "base/log_thread.h"
 #include "lobby/core/notice.h"
 
 namespace lobby {
@@ -18,6 +19,11 @@ void CUpdateListener::OnUpdateFinished(const std::vector<Novate::UpdateResult>& 
     main_.MarkGameInstalled(first.key);
   // 3.
   main_.ShowNotice({3, 0, 0, kMsgBtnOk, first.name + "更新完成\n请重新进入"});
+}
+
+void CUpdateListener::OnLobbyUpdateFailed(int code, const std::string& text) {
+  Base::CLogThread::Writef(Base::CLogThread::kWarning,
+                           "CLobbyDlg::OnLobbyUpdateFailed code = %d, %s", code, text.c_str());
 }
 
 }  // namespace lobby

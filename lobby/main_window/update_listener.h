@@ -1,6 +1,6 @@
 // The main window as the update client's listener: a module's update has ended (the
 // updater is closed when no module is left, the player is told, the font package's
-// installer starts); a failed lobby download changes nothing here. A small member of the
+// installer starts); a failed lobby download is only logged here. A small member of the
 // main window, which serves it through IUpdateListenerMain.
 //
 // User-interface thread only (the update client posts its listener's calls there).
@@ -35,7 +35,8 @@ class CUpdateListener : public Novate::INovateListener {
   explicit CUpdateListener(IUpdateListenerMain& main) : main_(main) {}
 
   void OnUpdateFinished(const std::vector<Novate::UpdateResult>& results) override;
-  void OnLobbyUpdateFailed(int code, const std::string& text) override {}
+  // Changes nothing but the log: the updater tells the player, and the login's wait ends.
+  void OnLobbyUpdateFailed(int code, const std::string& text) override;
 
  private:
   IUpdateListenerMain& main_;

@@ -251,7 +251,8 @@ void CMsgbox::ShowMsg(const MsgBoxContent& content) {
     CenterOn(owner_);
   else
     CenterOnWorkArea();
-  Show(platform::ShowMode::kShowNoActivate);
+  // The box takes the keyboard: Return and Escape answer it, never the window behind.
+  Show(platform::ShowMode::kShow);
   InvalidateAll(false);
 }
 
@@ -327,6 +328,16 @@ int CModelMsgBoxDlg::DoModal() {
 
 void CModelMsgBoxDlg::OnBtnClick(int id) {
   platform::MessageQueue::EndModal(*this, id);
+}
+
+// Each key closes the box with a button the box shows: a caller never reads an answer it
+// did not offer.
+void CModelMsgBoxDlg::OnOk() {
+  OnBtnClick(group_ && group_->IsBtnVisible(kModalIdOk) ? kModalIdOk : kModalIdClose);
+}
+
+void CModelMsgBoxDlg::OnCancel() {
+  OnBtnClick(group_ && group_->IsBtnVisible(kModalIdCancel) ? kModalIdCancel : kModalIdClose);
 }
 
 }  // namespace lobby

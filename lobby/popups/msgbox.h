@@ -1,9 +1,11 @@
 // The lobby's two skinned message boxes. Both show a background picture, one of three faces,
 // a centred outlined text and up to three answer buttons plus a close button.
-//   - CMsgbox is modeless and pooled by the main window: ShowMsg fills it and shows it
-//     without activation; the answer goes back to the main window as WM_LOBBY_MSGBOXRESULT
-//     (sent, wparam the button id, lparam a pointer to the box's MsgBoxRequest).
+//   - CMsgbox is modeless and pooled by the main window: ShowMsg fills it and shows it; the
+//     answer goes back to the main window as WM_LOBBY_MSGBOXRESULT (sent, wparam the button
+//     id, lparam a pointer to the box's MsgBoxRequest).
 //   - CModelMsgBoxDlg runs modally on its caller's stack and returns the clicked button.
+// A shown box takes the keyboard, so that no key reaches the window behind it: Return answers
+// as its default button (OK) and Escape as its cancel button, as a dialog's keys do.
 // The pictures come from the box's skin folder: "msgbox.png", "face.png", the button strips
 // and "../common/btn_cls.png".
 //
@@ -149,7 +151,10 @@ class CModelMsgBoxDlg : public CMsgBoxFrame {
   void OnBtnClick(int id) override;
 
  protected:
-  // Enter and Escape do nothing (the base's way); closing is the close button.
+  // Return is OK and Escape is cancel where the box shows them, else the close button, as is
+  // closing the window.
+  void OnOk() override;
+  void OnCancel() override;
   void OnClose() override { OnBtnClick(kModalIdClose); }
 
  private:

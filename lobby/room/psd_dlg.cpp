@@ -84,6 +84,11 @@ void CPsdDlg::Reload(const std::string& skinFolder, bool redSkin) {
   InvalidateAll(false);
 }
 
+void CPsdDlg::OnSetFocus(platform::WindowHandle) {
+  if (edit_ && edit_->IsCreated() && edit_->InnerEdit())
+    edit_->SetFocus();
+}
+
 void CPsdDlg::SetTarget(int32_t roomId, int32_t table, int32_t seat, bool watch) {
   target_ = {roomId, table, seat, std::string(), watch};
 }

@@ -52,6 +52,9 @@ class CPsdDlg : public controls::CSkinWnd, public controls::IBtnGroupCallback {
  protected:
   void OnOk() override { OnBtnClick(kPsdBtnOk); }
   void OnCancel() override { OnBtnClick(kPsdBtnCancel); }
+  // The keyboard the dialog gets goes on to its one field: the player types the password
+  // as soon as the dialog opens.
+  void OnSetFocus(platform::WindowHandle previous) override;
 
  private:
   std::unique_ptr<controls::IBtnGroup> buttons_;

@@ -161,6 +161,9 @@ void CRoomWnd2D::OnMouseHover(const platform::MouseEvent& e) {
 
 void CRoomWnd2D::OnLButtonUp(const platform::MouseEvent& e) {
   CSkinWnd::OnLButtonUp(e);
+  // The view takes the keyboard with its click, before the click's answer: a dialog or a
+  // notice the click opens takes it next (the table password is typed at once).
+  SetFocus();
   if (const auto click = model_.Click(Content(e.point))) {
     if (click->code == kClickTable) {
       if (owner_)
@@ -170,7 +173,6 @@ void CRoomWnd2D::OnLButtonUp(const platform::MouseEvent& e) {
       Notify(WM_ROOMWND_SEATCLICK, static_cast<platform::WParam>(click->code), &at);
     }
   }
-  SetFocus();
 }
 
 bool CRoomWnd2D::OnMouseWheel(const platform::MouseEvent&, int delta) {

@@ -243,7 +243,17 @@ void CSignInChain::StartSelfUpdate() {
   if (!novate_)
     return;
   host_.ShowWaitScreen(false, {});
-  novate_->StartLobbyUpdate(0, core_.store.Version(), 1, 0);
+  const std::string version = core_.store.Version();
+  CLogThread::Writef(CLogThread::kInfo, "CLobbyDlg::StartSelfUpdate version = %s", version.c_str());
+  // The updater takes over and ends the lobby to install; the login waits for that as long
+  // as it waits for any answer.
+  state_ = State::kLobbyUpdate;
+  WaitForAnswer();
+  if (!novate_->StartLobbyUpdate(0, version, 1, 0)) {
+    CLogThread::Write(CLogThread::kError,
+                      "CLobbyDlg::StartSelfUpdate: no copy of the updater could be started");
+    host_.ReturnToLoginPanel(kLoginRetryText);
+  }
 }
 
 void CSignInChain::OnAuthAnswer(const MsgAuthLoginRe& msg) {
@@ -322,6 +332,11 @@ void CSignInChain::OnLoginTimeout() {
   // The login got no answer in time (a silent server, no web-login worker): the player may
   // try again.
   timerWindow_.KillTimer(kTimerLoginTimeout);
+  if (state_ == State::kLobbyUpdate)
+    CLogThread::Writef(CLogThread::kWarning,
+                       "CLobbyDlg::StartSelfUpdate: the lobby's update to version %s did not end "
+                       "within %u s; the login panel is back",
+                       core_.store.Version().c_str(), kLoginTimeoutMs / 1000);
   if (state_ != State::kEntered)
     host_.ReturnToLoginPanel(kLoginRetryText);
 }

@@ -47,7 +47,17 @@ class ISignInHost {
 
 class CSignInChain : public IAuthLinkListener {
  public:
-  enum class State { kIdle, kWebLogin, kPackage, kAuthentication, kLobbyServer, kEntered };
+  // kLobbyUpdate: the installed lobby is not the version the package expects, and the
+  // updater is updating it instead of the login.
+  enum class State {
+    kIdle,
+    kWebLogin,
+    kPackage,
+    kAuthentication,
+    kLobbyUpdate,
+    kLobbyServer,
+    kEntered
+  };
 
   // Everything named outlives the chain. `timerWindow` carries timer 1020; `resolveHost`
   // maps a configured host to the one to connect to.

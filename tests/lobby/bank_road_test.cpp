@@ -363,31 +363,69 @@ TEST_F(BankRoad, TheForgottenSafePasswordIsResetWithAMailedCode) {
   EXPECT_EQ(CentreLine("BANK " + uid_), "BANK " + uid_ + " 1 100 0");
 }
 
-// The bank's pages are part of the main window: Enter in their edits sends nothing (the main
-// window ignores it), Escape is the main window's close button (its quit question), and a
-// press on a page's empty spot does not move the main window.
-TEST_F(BankRoad, OnTheBanksPagesEnterSendsNothingAndEscapeAsksToQuit) {
+// The bank's pages are part of the main window. Return in a page's field presses the page's
+// confirm button, as a dialog's default button; the notices that answer take the keyboard in
+// turn (Return and Escape answer them, not the page behind); Escape in a field is the main
+// window's close button (its quit question); a press on a page's empty spot does not move the
+// main window.
+TEST_F(BankRoad, OnTheBanksPagesReturnConfirmsAndEscapeAsksToQuit) {
   Open();
   dlg_->OnBtnClick(kBtnBank);
   CBankWnd* panel = Bank();
   ASSERT_NE(panel, nullptr);
   ReadyForClicks();
+  const int32_t bank = Value(PlayerValue::kBankGold);
+  auto type = [](controls::CSkinWnd& page, controls::CMyEdit* edit, const std::string& text) {
+    ClickIn(page, edit->RectInParent());
+    platform::Input::Char(text);
+    platform::MessageQueue::Current().PumpPending();
+    ASSERT_EQ(edit->GetText(), text);
+  };
+  // Each notice is answered with a key, Return or Escape alike.
+  auto answerWith = [&](const std::string& text, uint32_t key) {
+    CMsgbox* box = BoxShowing(text);
+    ASSERT_NE(box, nullptr) << text;
+    lobby_test::Stroke(key);
+    EXPECT_FALSE(box->IsShown()) << text;
+    EXPECT_EQ(dlg_->quitQuestions, 0);
+  };
+
+  // Withdrawal: Return in the safe-password field.
   ASSERT_EQ(panel->ShownTab(), kBankTabTakeOut);
   CTakeOutWnd* takeOut = panel->TakeOut();
-  ClickIn(*takeOut, takeOut->AmountEdit()->RectInParent());
-  platform::Input::Char("100");
-  ClickIn(*takeOut, takeOut->PasswordEdit()->RectInParent());
-  platform::Input::Char("888888");
-  platform::MessageQueue::Current().PumpPending();
-  ASSERT_EQ(takeOut->AmountEdit()->GetText(), "100");
-  ASSERT_EQ(takeOut->PasswordEdit()->GetText(), "888888");
-
+  ASSERT_NO_FATAL_FAILURE(type(*takeOut, takeOut->AmountEdit(), "100"));
+  ASSERT_NO_FATAL_FAILURE(type(*takeOut, takeOut->PasswordEdit(), "888888"));
   lobby_test::Stroke(platform::kKeyEnter);
-  EXPECT_EQ(takeOut->AmountEdit()->GetText(), "100") << "a sent withdrawal empties its edits";
-  EXPECT_EQ(takeOut->PasswordEdit()->GetText(), "888888");
-  EXPECT_TRUE(panel->IsShown());
-  EXPECT_EQ(dlg_->quitQuestions, 0);
+  EXPECT_EQ(CentreLine("BANK " + uid_), "BANK " + uid_ + " 1 100 0");
+  EXPECT_EQ(takeOut->AmountEdit()->GetText(), "") << "a sent withdrawal empties its edits";
+  answerWith("取出100金币成功", platform::kKeyEnter);
+  ASSERT_TRUE(PumpUntil([&] { return Value(PlayerValue::kBankGold) == bank - 100; }));
 
+  // Deposit: Return in the amount field.
+  panel->OnBtnClick(kBankTabStorage);
+  CStorageWnd* storage = panel->Storage();
+  ASSERT_NO_FATAL_FAILURE(type(*storage, storage->AmountEdit(), "200"));
+  lobby_test::Stroke(platform::kKeyEnter);
+  EXPECT_EQ(CentreLine("BANK " + uid_), "BANK " + uid_ + " 0 200 0");
+  answerWith("存入200金币成功", platform::kKeyEscape);
+
+  // Transfer: Return in the amount field runs the check; the confirmation that asks is
+  // answered with Escape, its cancel, and nothing moves.
+  panel->OnBtnClick(kBankTabTransfer);
+  CTransferWnd* transfer = panel->Transfer();
+  ASSERT_NO_FATAL_FAILURE(type(*transfer, transfer->ReceiverEdit(), "10002"));
+  ASSERT_NO_FATAL_FAILURE(type(*transfer, transfer->RepeatEdit(), "10002"));
+  ASSERT_NO_FATAL_FAILURE(type(*transfer, transfer->PasswordEdit(), "888888"));
+  ASSERT_NO_FATAL_FAILURE(type(*transfer, transfer->AmountEdit(), "2000"));
+  lobby_test::Stroke(platform::kKeyEnter);
+  EXPECT_EQ(CentreLine("TRANSFER " + uid_), "TRANSFER " + uid_ + " 0 10002 2000 0");
+  answerWith("确定赠送 player2 [10002]\n2000金币吗？", platform::kKeyEscape);
+  platform::MessageQueue::Current().PumpPending();
+  EXPECT_FALSE(centre.Saw("TRANSFER " + uid_ + " 1")) << "a cancelled transfer is not sent";
+
+  // Escape in a field asks the main window's question.
+  panel->OnBtnClick(kBankTabTakeOut);
+  ASSERT_NO_FATAL_FAILURE(type(*takeOut, takeOut->AmountEdit(), "100"));
   lobby_test::Stroke(platform::kKeyEscape);
   ASSERT_TRUE(PumpUntil([&] { return dlg_->quitQuestions == 1; }));
   EXPECT_TRUE(panel->IsShown()) << "the question was not answered";
@@ -396,11 +434,6 @@ TEST_F(BankRoad, OnTheBanksPagesEnterSendsNothingAndEscapeAsksToQuit) {
   const platform::Point before = dlg_->WindowRect().TopLeft();
   lobby_test::DragBy(takeOut->ClientToScreen(platform::Point{4, 4}), {30, 20});
   EXPECT_EQ(dlg_->WindowRect().TopLeft(), before);
-
-  // The confirm button sends what Enter did not.
-  ClickIn(*takeOut, takeOut->BtnGroup()->GetBtnRect(kTakeOutConfirm));
-  EXPECT_EQ(CentreLine("BANK " + uid_), "BANK " + uid_ + " 1 100 0");
-  EXPECT_EQ(takeOut->AmountEdit()->GetText(), "");
 }
 
 // The lobby server decides whether the bank has a log by sending its item settings or not:

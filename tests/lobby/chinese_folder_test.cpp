@@ -107,6 +107,18 @@ class ChineseFolderTest : public lobby_test::ProgramsOnXvfbTest {
     std::ofstream(home_ / "config" / "versions.dat")
         << "[VERSIONS]\r\nlobby=" << lobbyVersion << "\r\n";
   }
+  // The centre serves `version` of the lobby: the same program and `file` holding `text`. The
+  // folder's program becomes a copy of its own (the update writes over it).
+  void ServeLobbyUpdate(const std::string& version, const std::string& file,
+                        const std::string& text) {
+    const fs::path update = scratch_.Root() / kUpdateFolder;
+    fs::create_directories(update);
+    fs::copy_file(lobby_test::BinFolder() / "Lobby", update / "Lobby");
+    fs::remove(home_ / "Lobby");
+    fs::copy_file(lobby_test::BinFolder() / "Lobby", home_ / "Lobby");
+    std::ofstream(update / file) << text;
+    ASSERT_TRUE(centre_.Order("lobbyupdate " + version + " " + update.string()));
+  }
   // Makes the skins' font known to fontconfig for the scratch user, as its package's
   // installer does: the lobby then asks for no font package at sign-in.
   void InstallTheSkinsFont() {
@@ -255,13 +267,7 @@ TEST_F(ChineseFolderTest, TheLobbysOwnUpdateIsInstalledRecordedAndRestarted) {
   WriteVersions("1.0.0.0");
   ASSERT_NO_FATAL_FAILURE(InstallTheSkinsFont());
   // The new version: the same program and a data file the old one lacks.
-  const fs::path update = scratch_.Root() / kUpdateFolder;
-  fs::create_directories(update);
-  fs::copy_file(lobby_test::BinFolder() / "Lobby", update / "Lobby");
-  fs::remove(home_ / "Lobby");
-  fs::copy_file(lobby_test::BinFolder() / "Lobby", home_ / "Lobby");
-  std::ofstream(update / "lobby.dat") << "new data";
-  ASSERT_TRUE(centre_.Order("lobbyupdate 1.0.0.1 " + update.string()));
+  ASSERT_NO_FATAL_FAILURE(ServeLobbyUpdate("1.0.0.1", "lobby.dat", "new data"));
 
   const pid_t lobby = StartAndSignIn();
   ASSERT_GT(lobby, 0);
@@ -285,6 +291,77 @@ TEST_F(ChineseFolderTest, TheLobbysOwnUpdateIsInstalledRecordedAndRestarted) {
       Utility::LoadImageFile(platform::Utf8ToGbk(home_.string()) + "/resource/login/bkg.png");
   ASSERT_TRUE(login);
   EXPECT_TRUE(ShowsLoginPanel(*login, {(1280 - login->Width()) / 2, (1024 - login->Height()) / 2}));
+  ExpectNothingBeside();
+}
+
+// 修复大厅 on a machine without the skins' font, twice in one run of the centre: the repair
+// forgets the installed versions, so the sign-in finds the lobby's own update due while the
+// font check has already started the updater for the font package. That updater is closed,
+// its copy downloads the lobby's update (the first time a new note; the second time nothing
+// new), the lobby ends, and the copy installs it, records the version and starts the lobby
+// again at its login panel.
+TEST_F(ChineseFolderTest, RepairWithoutTheSkinsFontUpdatesTheLobbyAndStartsItAgain) {
+  IsolateFontconfig();
+  ASSERT_FALSE(platform::FontFamilyInstalled(kSkinFont)) << "the test's fontconfig knows it";
+  WriteVersions("1.0.0.1");
+  // The centre's update: the same program and a note of this run, as scripts/run-lobby.sh
+  // serves it.
+  ASSERT_NO_FATAL_FAILURE(
+      ServeLobbyUpdate("1.0.0.1", "demo-update.txt", "demo lobby update of this test"));
+  const std::string folder = home_.string() + "/";
+  const std::string gbkHome = platform::Utf8ToGbk(home_.string());
+  Utility::PicturePtr login = Utility::LoadImageFile(gbkHome + "/resource/login/bkg.png");
+  Utility::PicturePtr notice = Utility::LoadImageFile(gbkHome + "/resource/login/repairbox.png");
+  ASSERT_TRUE(login && notice);
+  const platform::Point panel{(1280 - login->Width()) / 2, (1024 - login->Height()) / 2};
+  const platform::Point box{panel.x + (login->Width() - notice->Width()) / 2,
+                            panel.y + (login->Height() - notice->Height()) / 2};
+  auto click = [](platform::Point at) {
+    const pid_t xdotool = platform::StartProcess(
+        "/usr/bin/xdotool",
+        {"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"});
+    return xdotool > 0 && platform::WaitProcess(xdotool, 60000) == std::optional<int>(0);
+  };
+
+  pid_t lobby = Start((home_ / "Lobby").string(), {});
+  ASSERT_GT(lobby, 0);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(ShowsLoginPanel(*login, panel)) << "the lobby's log:\n" << LobbyLog();
+    // 修复大厅 (its button at 465,21 of the panel), then the notice's OK (at 125,120 of it).
+    ASSERT_TRUE(click({panel.x + 465 + 20, panel.y + 21 + 10}));
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(home_ / "config" / "versions.dat"); }));
+    ASSERT_TRUE(
+        Shows(*notice, box,
+              {{12, 12}, {notice->Width() - 13, 12}, {12, notice->Height() - 13}, {60, 40}}));
+    ASSERT_TRUE(click({box.x + 125 + 10, box.y + 120 + 8}));
+    // The login button, with the account and digest the panel remembered.
+    ASSERT_TRUE(click({panel.x + 426, panel.y + 332}));
+    // The lobby ends for its update, and the copy starts it again.
+    EXPECT_TRUE(WaitUntil([&] { return platform::ProcessExecutable(lobby).empty(); }))
+        << "the lobby ends for its update; the lobby's log:\n"
+        << LobbyLog() << "the updater's log:\n"
+        << OnDisk(home_ / "novate.log");
+    if (round == 1) {
+      EXPECT_EQ(platform::WaitProcess(lobby, 60000), std::optional<int>(0));
+      Forget(lobby);
+    }
+    pid_t restarted = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+      restarted = platform::FindProcessByName("Lobby", folder);
+      return restarted != 0 && restarted != lobby;
+    })) << "the updater's log:\n"
+        << OnDisk(home_ / "novate.log") << "the centre's web:\n"
+        << WebLines();
+    EXPECT_EQ(OnDisk(home_ / "demo-update.txt"), "demo lobby update of this test");
+    const std::string versions = OnDisk(home_ / "config" / "versions.dat");
+    EXPECT_NE(versions.find("lobby=1.0.0.1"), std::string::npos) << versions;
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(home_ / "SelfUpgrade"); }))
+        << "the updater's copy deletes itself";
+    EXPECT_FALSE(centre_.Saw("AUTH player1")) << "no login before the update";
+    lobby = restarted;
+  }
+  EXPECT_TRUE(ShowsLoginPanel(*login, panel)) << "the lobby is back at its login panel";
   ExpectNothingBeside();
 }
 

@@ -15,6 +15,7 @@
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/main_window_layout.h"
 #include "lobby/popups/msgbox.h"
+#include "lobby/popups/quit_lobby_dlg.h"
 #include "lobby/popups/text_tip_dlg.h"
 #include "lobby/sign_in/sign_in.h"
 #include "lobby/sums/lobby_core.h"
@@ -24,6 +25,7 @@
 #include "platform/process.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/dispatch_recorder_test.h"
+#include "tests/lobby/modal_presser.h"
 #include "tests/protocol/encode.h"
 #include "utility/draw/picture.h"
 
@@ -327,6 +329,41 @@ TEST_F(LobbyDlgTest, EnterDoesNothingEscapeIsTheCloseButton) {
   Pump();
   EXPECT_EQ(dlg.buttons, (std::vector<int>{0, 0}));
   EXPECT_TRUE(dlg.IsCreated());
+}
+
+// Before the entry places it the main window has no area, and at the start the keyboard is
+// its own: Escape there asks the quit question over the login panel, where the player looks,
+// not in the screen's corner.
+TEST_F(LobbyDlgTest, TheQuitQuestionBeforeTheEntryStandsOverTheLoginPanel) {
+  class AskingLobbyDlg : public CLobbyDlg {
+   public:
+    using CLobbyDlg::CLobbyDlg;
+
+   protected:
+    void EndProcess(int) override {}
+  } dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  // Shown, as the application's modal run shows it, but without area yet.
+  dlg.Show(platform::ShowMode::kShow);
+  Pump();
+  ASSERT_TRUE(dlg.LoginDlg()->IsShown());
+  ASSERT_EQ(dlg.GetSize(), (platform::Size{0, 0}));
+  dlg.SetFocus();
+  Rect asked;
+  bool seen = false;
+  lobby_test::PressInModal<CQuitLobbyDlg>(
+      [&](CQuitLobbyDlg& question) {
+        asked = question.WindowRect();
+        question.OnBtnClick(kQuitIdClose);
+      },
+      &seen);
+  platform::Input::KeyDown(platform::kKeyEscape);
+  Pump();
+  ASSERT_TRUE(seen);
+  const Rect panel = dlg.LoginDlg()->WindowRect();
+  EXPECT_NEAR(asked.left + asked.Width() / 2, panel.left + panel.Width() / 2, 1);
+  EXPECT_NEAR(asked.top + asked.Height() / 2, panel.top + panel.Height() / 2, 1);
+  EXPECT_TRUE(dlg.LoginDlg()->IsShown()) << "closing the question changes nothing";
 }
 
 TEST_F(LobbyDlgTest, TheTop30PixelsDragTheWindow) {

@@ -108,7 +108,7 @@ TEST_F(MsgBoxTest, CreatesHiddenAndShowsTheFlaggedButtons) {
   EXPECT_EQ(box.GetSize(), (platform::Size{361, 201}));
   EXPECT_EQ(box.FaceRect(), (platform::Rect{25, 38, 73, 86}));
   EXPECT_TRUE(box.IsShown());
-  EXPECT_FALSE(box.IsActive()) << "shown without activation";
+  EXPECT_TRUE(box.IsActive()) << "a shown box takes the keyboard";
   EXPECT_EQ(box.BtnGroup()->GetBtnRect(1002).TopLeft(), (Point{60, 120}));
   EXPECT_EQ(box.BtnGroup()->GetBtnRect(1003).TopLeft(), (Point{200, 120}));
   for (int id = 1001; id <= 1008; ++id)
@@ -199,8 +199,8 @@ TEST_F(MsgBoxTest, AnswersKeysAndReplacement) {
   EXPECT_EQ(answers[0].request.param, 77);
   EXPECT_EQ(answers[0].request.text2, "t2");
   EXPECT_FALSE(box.IsShown());
-  // Keys reach the box once the player has clicked it (activated it). Enter is the
-  // default answer, OK, even where OK is not shown.
+  // Keys reach the box as soon as it shows, whatever had the keyboard before (the main
+  // window here). Enter is the default answer, OK, even where OK is not shown.
   struct KeyCase {
     int buttons;
     uint32_t key;
@@ -212,8 +212,8 @@ TEST_F(MsgBoxTest, AnswersKeysAndReplacement) {
               {0x01, platform::kKeyEscape, 1003}};
   for (const KeyCase& k : keys) {
     answers.clear();
+    main.Activate();
     box.ShowMsg(Content(17, k.buttons, "x"));
-    box.Activate();
     Input::KeyDown(k.key);
     Pump();
     ASSERT_EQ(answers.size(), 1u) << k.buttons;
@@ -302,9 +302,6 @@ TEST_F(MsgBoxTest, ModalBoxReturnsTheClickedButton) {
         for (int id = 1001; id <= 1004; ++id)
           EXPECT_FALSE(dlg.BtnGroup()->IsBtnVisible(id));
       }
-      // Enter and Escape do nothing in the modal box.
-      Input::KeyDown(platform::kKeyEnter);
-      Input::KeyDown(platform::kKeyEscape);
       const platform::Rect r = dlg.BtnGroup()->GetBtnRect(c.click);
       const Point at = dlg.ClientToScreen(Point{r.left + 5, r.top + 5});
       Input::MouseMove(at);
@@ -312,6 +309,41 @@ TEST_F(MsgBoxTest, ModalBoxReturnsTheClickedButton) {
     });
     EXPECT_EQ(dlg.DoModal(), c.expected) << std::hex << c.flags;
     EXPECT_EQ(dlg.TextColor(), 0x00FFFFu);
+    EXPECT_TRUE(main.IsEnabled());
+  }
+}
+
+// The modal box takes the keyboard too: Return is OK and Escape cancel where the box shows
+// them, else each closes it with its close button (no answer the box did not offer).
+TEST_F(MsgBoxTest, ModalBoxTakesReturnAndEscape) {
+  struct Case {
+    int32_t flags;
+    uint32_t key;
+    int expected;
+  } cases[] = {{0x81, platform::kKeyEnter, 1001}, {0x81, platform::kKeyEscape, 1002},
+               {0x01, platform::kKeyEnter, 1001}, {0x01, platform::kKeyEscape, 1000},
+               {0x06, platform::kKeyEnter, 1000}, {0x06, platform::kKeyEscape, 1000},
+               {0x08, platform::kKeyEnter, 1000}};
+  // The first answer counts; a box the key left open is closed by its close button.
+  class AnsweringBox : public CModelMsgBoxDlg {
+   public:
+    using CModelMsgBoxDlg::CModelMsgBoxDlg;
+    int answered = 0;
+    void OnBtnClick(int id) override {
+      if (answered != 0)
+        return;
+      answered = id;
+      CModelMsgBoxDlg::OnBtnClick(id);
+    }
+  };
+  for (const Case& c : cases) {
+    AnsweringBox dlg(&main);
+    dlg.SetContent(skin, 1, c.flags, "余额不足");
+    platform::MessageQueue::Current().PostTask([&] {
+      Input::KeyDown(c.key);
+      dlg.OnBtnClick(kModalIdClose);
+    });
+    EXPECT_EQ(dlg.DoModal(), c.expected) << std::hex << c.flags << " " << c.key;
     EXPECT_TRUE(main.IsEnabled());
   }
 }

@@ -33,6 +33,7 @@
 #include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/web_login_centre.h"
 #include "tests/net/client_test_support.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/updater_stand_in.h"
 #include "update/novate_proxy.h"
 #include "utility/files/ini_profile.h"
@@ -371,8 +372,9 @@ class FakeNovate : public lobby_test::QuietNovate {
   struct Calls {
     std::vector<std::pair<std::string, int>> lobbyUpdates;  // {version, mode}
   };
-  FakeNovate(std::optional<std::string> version, bool pending, Calls* calls)
-      : version_(std::move(version)), pending_(pending), calls_(calls) {}
+  FakeNovate(std::optional<std::string> version, bool pending, Calls* calls,
+             bool updaterStarts = true)
+      : version_(std::move(version)), pending_(pending), calls_(calls), starts_(updaterStarts) {}
   bool IsLobbyInstallPending() override { return pending_; }
   bool GetLocalVersion(const std::string& key, std::string* version, std::string*) override {
     if (key != "Lobby" || !version_)
@@ -382,13 +384,14 @@ class FakeNovate : public lobby_test::QuietNovate {
   }
   bool StartLobbyUpdate(int, const std::string& version, int mode, int) override {
     calls_->lobbyUpdates.emplace_back(version, mode);
-    return true;
+    return starts_;
   }
 
  private:
   std::optional<std::string> version_;
   bool pending_;
   Calls* calls_;
+  bool starts_;
 };
 
 TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
@@ -429,6 +432,57 @@ TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
     TearDown();
     SetUp();
   }
+}
+
+// The lobby's own update that never ends (an updater that cannot be started, or one that
+// never answers): the login panel comes back, at once or when the login's wait ends, and the
+// log says why. Until then the panel stays away.
+TEST_F(SessionEventsTest, ALobbyUpdateThatDoesNotEndBringsThePanelBackWithAReason) {
+  struct Case {
+    const char* name;
+    bool updaterStarts;
+    uint32_t waited;  // until the panel comes back
+    const char* logged;
+  } cases[] = {
+      {"the updater never answers", true, kLoginTimeoutMs, "did not end within 60 s"},
+      {"no updater to start", false, 0, "no copy of the updater could be started"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeNovate::Calls calls;
+    Novate::SetNovateProxyFactory(
+        [&] { return std::make_unique<FakeNovate>("1.0.0.0b", false, &calls, c.updaterStarts); });
+    Open();
+    std::ofstream(scratch_.Program() + "gamelist.lua") << "version = \"1.0.0.1b\"\nclassnum = 0\n";
+    std::ofstream(scratch_.Program() + "config_temp.ini") << "[config]\nareaid=3\n";
+    dlg_->SignIn().OnConfigReady(kPackageApplied);
+    dlg_->LoginDlg()->Show(platform::ShowMode::kHide);
+    dlg_->boxes.clear();  // what the package's step told (the font check, the web view)
+    testsupport::LogCapture log;
+    Register<CAuthClient>()->OnConnect(true);
+    ASSERT_EQ(calls.lobbyUpdates, (std::vector<std::pair<std::string, int>>{{"1.0.0.1b", 1}}));
+    if (c.waited > 0) {
+      Advance(c.waited - 1);
+      EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
+      EXPECT_TRUE(dlg_->boxes.empty());
+      // The authentication link going meanwhile changes nothing: the update is what waits.
+      clients_.Last()->OnClose(false, false);
+      EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
+      Advance(1);
+    }
+    EXPECT_TRUE(dlg_->LoginDlg()->IsShown());
+    EXPECT_EQ(dlg_->boxes, std::vector<std::string>{kLoginRetryText});
+    EXPECT_NE(log.Text().find(c.logged), std::string::npos) << log.Text();
+    EXPECT_TRUE(LastLink().Sent().empty()) << "no login was sent";
+    TearDown();
+    SetUp();
+  }
+  // A download the updater reports as failed is written down with the updater's words.
+  Open();
+  testsupport::LogCapture log;
+  dlg_->UpdateListener().OnLobbyUpdateFailed(1, "下载失败");
+  EXPECT_NE(log.Text().find("code = 1, 下载失败"), std::string::npos) << log.Text();
+  EXPECT_TRUE(dlg_->boxes.empty());
 }
 
 // The main window as the update client's listener: the updater goes when nothing is

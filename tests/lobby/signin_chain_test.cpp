@@ -17,10 +17,14 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/popups/msgbox.h"
 #include "lobby/popups/quit_lobby_dlg.h"
 #include "lobby_test_support.h"
 #include "net/client_pool.h"
+#include "platform/ui/input.h"
 #include "signin_centre.h"
+#include "tests/lobby/centre_road.h"
+#include "tests/lobby/player_input.h"
 #include "tests/support/child_probe.h"
 #include "tests/support/missing_library_cases.h"
 #include "utility/files/library_problems.h"
@@ -262,6 +266,33 @@ TEST_F(SigninChainTest, WrongPasswordBringsThePanelBack) {
   LogIn("player1", "123456");
   ASSERT_TRUE(PumpUntil([&] { return dlg_->SignIn().Entered(); }));
   EXPECT_EQ(dlg_->Session().userId, 10001);
+}
+
+// The notice of a failed login takes the keyboard from the login panel behind it: Escape
+// and Return each close the notice and go no further, neither to the panel's close (which
+// would end the lobby) nor to its login (which would send the login again).
+TEST_F(SigninChainTest, TheFailedLoginsNoticeTakesEscapeAndReturn) {
+  WriteConfig({WebLoginLink()});
+  Open();
+  constexpr char kFailed[] = "登录失败，请重新输入您的帐号和密码";
+  for (const uint32_t key : {platform::kKeyEscape, platform::kKeyEnter}) {
+    SCOPED_TRACE(key);
+    // The player typed into the panel's password field and pressed the login button.
+    dlg_->LoginDlg()->PasswordEdit()->SetFocus();
+    LogIn("player1", "654321");
+    CMsgbox* notice = lobby_test::BoxShowing(*dlg_, kFailed);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(LoginPanelBack());
+    lobby_test::Stroke(key);
+    EXPECT_FALSE(notice->IsShown());
+    EXPECT_TRUE(dlg_->endedWith.empty()) << "the lobby goes on";
+    EXPECT_FALSE(platform::MessageQueue::Current().QuitPosted());
+    EXPECT_TRUE(LoginPanelBack()) << "no new login";
+    EXPECT_EQ(dlg_->SignIn().CurrentState(), CSignInChain::State::kIdle);
+    platform::MessageQueue::Current().PumpPending();
+    EXPECT_TRUE(dlg_->endedWith.empty());
+  }
+  EXPECT_EQ(BoxesWith(kFailed), 2);
 }
 
 TEST_F(SigninChainTest, EveryWebLoginWorkerFailing) {

@@ -28,7 +28,7 @@ UpdaterStandIn::~UpdaterStandIn() {
     close(fifo_);
 }
 
-bool UpdaterStandIn::Install(const std::string& programFolder) {
+bool UpdaterStandIn::Install(const std::string& programFolder, bool endsWhenAskedToClose) {
   folder_ = programFolder;
   const std::string fifo = folder_ + "updater.in";
   unlink(fifo.c_str());
@@ -47,8 +47,9 @@ bool UpdaterStandIn::Install(const std::string& programFolder) {
     out << "#!/bin/sh\n"
         << "echo \"$0 $*\" >> '" << folder_ << "updater-starts.log'\n"
         << "exec python3 -u '" << TEST_SOURCE_DIR
-        << "/tests/peers/gamecentre/updater.py' --exit-on-close < '" << fifo << "' >> '" << folder_
-        << "updater.log' 2>&1\n";
+        << "/tests/peers/gamecentre/updater.py' --exit-on-close"
+        << (endsWhenAskedToClose ? " --end-on-close-message" : "") << " < '" << fifo << "' >> '"
+        << folder_ << "updater.log' 2>&1\n";
     if (!out)
       return false;
   }

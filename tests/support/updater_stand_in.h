@@ -21,8 +21,10 @@ class UpdaterStandIn {
   UpdaterStandIn(const UpdaterStandIn&) = delete;
   UpdaterStandIn& operator=(const UpdaterStandIn&) = delete;
 
-  // Writes `programFolder` + "Novate" and the FIFO. False on failure.
-  bool Install(const std::string& programFolder);
+  // Writes `programFolder` + "Novate" and the FIFO. False on failure. With
+  // `endsWhenAskedToClose` the peer ends on the lobby's close request, as the updater does;
+  // otherwise it stays until the lobby closes its end.
+  bool Install(const std::string& programFolder, bool endsWhenAskedToClose = false);
 
   // A command line for the running peer.
   void Command(const std::string& line);

@@ -397,6 +397,53 @@ TEST_F(NovateProxyTest, LobbyUpdateDownloadThenInstall) {
   EXPECT_TRUE(platform::MessageQueue::Current().QuitPosted());
 }
 
+// The lobby's own update while the updater a module check started still runs (the font
+// check at sign-in starts one): that updater would take the lobby's task as a module's and
+// install nothing, so it is asked to close, and the copy is started and serves the update.
+// Whatever the closed updater's channel still had queued does not touch the copy's.
+TEST_F(NovateProxyTest, LobbyUpdateClosesAModulesUpdaterAndStartsTheCopy) {
+  for (const bool helloHandled : {true, false}) {
+    SCOPED_TRACE(helloHandled ? "the updater at work" : "the updater still starting");
+    UpdaterStandIn updater;
+    ASSERT_TRUE(updater.Install(folder_, true));
+    MakeProxy();
+    ASSERT_EQ(proxy_->CheckModule("x", "res", 0), Novate::kCheckStarted);
+    if (helloHandled) {
+      ASSERT_FALSE(updater.WaitFor("MSG UPDATE_MODULE", Pump()).empty());
+      ASSERT_TRUE(PumpUntil([&] { return proxy_->GetActiveCount() == 1; }));
+    }
+
+    ASSERT_TRUE(proxy_->StartLobbyUpdate(0, "1.0.0.2b", 1, 0));
+    EXPECT_EQ(updater.WaitFor("MSG CLOSE", Pump()), "MSG CLOSE arg=0");
+    ASSERT_EQ(updater.Starts().size(), 2u);
+    EXPECT_EQ(updater.Starts()[0], folder_ + "Novate ");
+    EXPECT_EQ(updater.Starts()[1], folder_ + "SelfUpgrade ");
+    EXPECT_EQ(proxy_->GetActiveCount(), 0) << "the closed updater's module is forgotten";
+    // The copy's hello: the servers, the key case, then the lobby's request and nothing else.
+    ASSERT_FALSE(updater.WaitFor("HELLO ", Pump()).empty());
+    EXPECT_EQ(updater.WaitFor("MSG ", Pump()),
+              "MSG ADD_SERVER host=" + HexText("http://dl.example.com/") + " type=1 extra=0");
+    EXPECT_EQ(updater.WaitFor("MSG ", Pump()), "MSG KEY_CASE flag=1");
+    const std::string request = updater.WaitFor("MSG ", Pump());
+    EXPECT_EQ(request.rfind("MSG UPDATE_LOBBY ", 0), 0u) << request;
+    EXPECT_NE(request.find(" mode=1 "), std::string::npos) << request;
+    // The request stays with the copy: a second one only brings its panel forward.
+    ASSERT_TRUE(proxy_->StartLobbyUpdate(0, "1.0.0.2b", 1, 0));
+    EXPECT_EQ(updater.WaitFor("MSG ", Pump()),
+              "MSG SET_WINDOW_POS after=0 x=-1 y=-1 cx=-1 cy=-1 flags=67");
+    EXPECT_EQ(updater.Starts().size(), 2u);
+    // The copy's answer ends the lobby as usual.
+    ASSERT_TRUE(IniWriteString("VERSION", "Update", "1", folder_ + "Update/Config.ini"));
+    updater.Command("lobbyresult 0 " + HexText("完成更新"));
+    EXPECT_NE(updater.WaitFor("MSG UPDATE_LOBBY", Pump()).find(" mode=2 "), std::string::npos);
+    EXPECT_TRUE(PumpUntil([] { return platform::MessageQueue::Current().QuitPosted(); }));
+    proxy_.reset();
+    platform::MessageQueue::Current().PumpPending();
+    platform::MessageQueue::Current().ClearQuit();
+    fs::remove(root_ / "Update/Config.ini");
+  }
+}
+
 // The program folder reaches the client in GBK, as every path of the lobby does; the
 // updater and its copy lie on disk under the folder's UTF-8 name and must still start.
 TEST_F(NovateProxyTest, UpdaterStartsFromAProgramFolderWithAChineseName) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -45,6 +46,10 @@ class MsgDispatcher {
   }
   void PostError(int error) {
     platform::PostMessage(window_.Handle(), WM_DISPATCH_ERROR, platform::WParam(error), 0);
+  }
+  // Runs `task` on the user-interface thread after everything posted before it.
+  bool PostInOrder(std::function<void()> task) {
+    return platform::PostTask(window_.Handle(), std::move(task));
   }
 
  protected:

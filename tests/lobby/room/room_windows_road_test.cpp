@@ -28,6 +28,7 @@
 #include "lobby/popups/tip_card_dlg.h"
 #include "lobby/room/game_dlg.h"
 #include "lobby/room/game_player_menu.h"
+#include "lobby/room/psd_dlg.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "lobby/sign_in/sign_in.h"
 #include "lobby/sums/lobby_core.h"
@@ -35,6 +36,7 @@
 #include "lobby/web/web_panels.h"
 #include "net/clients.h"
 #include "platform/web/html_view.h"
+#include "tests/lobby/player_input.h"
 #include "tests/lobby/room/centre_room_fixture.h"
 #include "tests/support/command_output.h"
 
@@ -266,6 +268,29 @@ TEST_F(RoomWindowsRoadTest, TheRoomSidePanelListsThePlayersAndASeatedPlayerShows
   // Leaving the seat lets the card go shortly after.
   platform::Input::MouseMove(view.ClientToScreen(platform::Point{2, 2}));
   EXPECT_TRUE(PumpUntil([&] { return !card->IsShown(); }));
+}
+
+// A free seat of the locked table (table 2, behind "demo1234") opens the password dialog
+// with the keyboard in its field: the player types the password at once, and Return sits
+// him down.
+TEST_F(RoomWindowsRoadTest, TheTablePasswordIsTypedAsTheDialogOpensAndReturnSitsDown) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(EnterSampleRoom());
+  constexpr int32_t kLockedTable = 2, kSeat = 1;
+  CRoomWnd2D& view = *dlg_->RoomWnd()->Tables()->View2D();
+  ASSERT_TRUE(PumpUntil([&] { return view.Model().Tables()[kLockedTable].OccupiedSeats() == 1; }));
+  const SeatInfo& seat = view.Model().Tables()[kLockedTable].seats[kSeat];
+  ASSERT_FALSE(seat.occupied);
+  CPsdDlg* dialog = dlg_->PsdDlg();
+  ASSERT_NE(dialog, nullptr);
+  ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
+  ASSERT_TRUE(PumpUntil([&] { return dialog->IsShown(); }));
+  platform::Input::Char("demo1234");
+  platform::MessageQueue::Current().PumpPending();
+  EXPECT_EQ(dialog->GetPassword(), "demo1234") << "typed into the field";
+  lobby_test::Stroke(platform::kKeyEnter);
+  EXPECT_EQ(Line("SIT " + me_ + " 2 1"), "SIT " + me_ + " 2 1 0");
+  EXPECT_FALSE(dialog->IsShown());
 }
 
 TEST_F(RoomWindowsRoadTest, TheSkinSwitchGivesTheTablesPlayerCardItsColoursAgain) {

@@ -1,7 +1,7 @@
 """The updater's end of the update channel, for the C++ tests of the lobby's update client.
 
   python3 updater.py [--name NAME] [--pid N] [--no-hello] [--exit-on-close]
-                                                              connect and talk
+                    [--end-on-close-message]                  connect and talk
   python3 updater.py encode MESSAGE FIELD=VALUE ...           print one record as hex
 
 The channel is a Unix stream socket "tarnbow.<NAME>" (default RXTB.Novate.Upgrade) in the
@@ -23,6 +23,8 @@ own process id (or --pid) unless --no-hello. Events, one per line:
   "CLOSED"                             the lobby closed its end (with --exit-on-close
                                        the peer then ends, as the updater does; it
                                        also outlives the end of its input)
+With --end-on-close-message the peer ends after the line of a CLOSE message, as the
+updater closes when the lobby asks it to.
 Commands on stdin: "hello [PID]", "result KEYHEX NAMEHEX RESULT TEXTHEX" (module result),
 "lobbyresult RESULT TEXTHEX", "raw HEX", "data HEX" (a data frame around HEX),
 "close", "quit". HEX "-" is empty.
@@ -128,10 +130,11 @@ def decode(payload):
 
 
 class Peer:
-    def __init__(self, sock, exit_on_close):
+    def __init__(self, sock, exit_on_close, end_on_close_message=False):
         self.sock = sock
         self.lock = threading.Lock()
         self.exit_on_close = exit_on_close
+        self.end_on_close_message = end_on_close_message
 
     def send(self, data):
         with self.lock:
@@ -167,7 +170,10 @@ class Peer:
                     else:
                         emit("HELLO %d" % struct.unpack("<I", payload)[0])
                 elif ftype == DATA:
-                    emit(decode(payload))
+                    line = decode(payload)
+                    emit(line)
+                    if self.end_on_close_message and line.startswith("MSG CLOSE "):
+                        os._exit(0)
                 else:
                     emit("BADFRAME type %d" % ftype)
 
@@ -181,6 +187,7 @@ def run(argv):
     pid = os.getpid()
     say_hello = True
     exit_on_close = False
+    end_on_close_message = False
     i = 0
     while i < len(argv):
         if argv[i] == "--name":
@@ -193,6 +200,8 @@ def run(argv):
             say_hello = False
         elif argv[i] == "--exit-on-close":
             exit_on_close = True
+        elif argv[i] == "--end-on-close-message":
+            end_on_close_message = True
         i += 1
     sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     try:
@@ -201,7 +210,7 @@ def run(argv):
         emit("NOCONNECT %s" % e.__class__.__name__)
         return 1
     emit("CONNECTED")
-    peer = Peer(sock, exit_on_close)
+    peer = Peer(sock, exit_on_close, end_on_close_message)
     reader = threading.Thread(target=peer.reader, daemon=True)
     reader.start()
     if say_hello:
