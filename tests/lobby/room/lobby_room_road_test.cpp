@@ -93,6 +93,19 @@ class LobbyRoomRoadTest : public lobby_test::CentreRoomTest {
   }
 };
 
+// Runs its step when it goes: hooks that hold a test's locals are taken out however the
+// test ends, also by a failed assertion.
+class AtExit {
+ public:
+  explicit AtExit(std::function<void()> step) : step_(std::move(step)) {}
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
+  ~AtExit() { step_(); }
+
+ private:
+  std::function<void()> step_;
+};
+
 // Whether the room's game window exists at the table view's first paint of the room's
 // tables.
 class TablesPaintWatch : public platform::FrameHook {
@@ -309,6 +322,10 @@ TEST_F(LobbyRoomRoadTest, TheRoomsGameStartsAtTheEntryOnceTheTablesArePainted) {
       built = true;
     });
     return std::make_unique<game::CGameDlg>(room, port);
+  });
+  const AtExit unhook([&] {
+    view->SetFrameHook(nullptr);
+    dlg_->GameWindows().SetDlgMaker(nullptr);
   });
   dlg_->waitTexts.clear();
   ClickFirstRoom();
