@@ -19,9 +19,9 @@ std::unique_ptr<ICheckGroup> CreateCheckGroup() {
 }
 
 void CCheckGroup::LoadPicture(const std::string& path) {
-  picture_ = Utility::LoadSharedPicture(path);
-  if (picture_)
-    cell_ = {picture_->Width() / 4, picture_->Height() / 2};
+  picture_.Set(path);
+  if (picture_.HasSize())
+    cell_ = {picture_.Size().width / 4, picture_.Size().height / 2};
 }
 
 void CCheckGroup::Init(platform::Window* owner, ICheckGroupCallback* callback,
@@ -37,7 +37,7 @@ void CCheckGroup::Init(platform::Window* owner, ICheckGroupCallback* callback,
 }
 
 void CCheckGroup::SetSkin(const std::string& picture, platform::ColorRef textColor) {
-  if (picture_)
+  if (picture_.HasSize())
     LoadPicture(picture);
   textColor_ = textColor;
 }
@@ -161,14 +161,17 @@ platform::Rect CCheckGroup::TextRect(int id, platform::DeviceContext& dc) const 
 }
 
 void CCheckGroup::Draw(platform::DeviceContext& dc) {
+  const Utility::Picture* boxes = nullptr;
   for (const auto& [id, item] : items_) {
     if (!item.visible)
       continue;
-    if (picture_) {
+    if (!boxes)
+      boxes = picture_.Get();
+    if (boxes) {
       const int state = item.state < 0 || item.state > 7 ? 0 : item.state;
       platform::Rect source =
-          Utility::CellRect(picture_->surface.GetSize(), 4, 2, state % 4, state / 4);
-      dc.DrawSurface(picture_->surface, source, BoxRect(id).TopLeft(), 255);
+          Utility::CellRect(boxes->surface.GetSize(), 4, 2, state % 4, state / 4);
+      dc.DrawSurface(boxes->surface, source, BoxRect(id).TopLeft(), 255);
     }
     if (item.text.empty())
       continue;

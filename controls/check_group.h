@@ -12,7 +12,7 @@
 #include "controls/input_part.h"
 #include "platform/geometry.h"
 #include "platform/gfx/font.h"
-#include "utility/draw/picture_cache.h"
+#include "utility/draw/lazy_picture.h"
 
 namespace platform {
 class DeviceContext;
@@ -97,7 +97,7 @@ class CCheckGroup : public ICheckGroup {
 
   platform::Window* owner_ = nullptr;
   ICheckGroupCallback* callback_ = nullptr;
-  Utility::SharedPicture picture_;
+  Utility::LazyPicture picture_;  // decoded when first drawn
   platform::Size cell_;
   std::map<int, Item> items_;
   platform::Font font_;

@@ -62,8 +62,9 @@ bool CMyEdit::CreateWnd(platform::Window* owner) {
 }
 
 bool CMyEdit::Create(const MyEditStyle& style) {
-  picture_ = Utility::LoadSharedPicture(style.picture);
-  if (!picture_) {
+  // The frame's size is the file's: its pixels are decoded when the field is first drawn.
+  picture_.Set(style.picture);
+  if (!picture_.HasSize()) {
     ShowNotice(kEditPictureFailed);
     return false;
   }
@@ -88,7 +89,7 @@ bool CMyEdit::Create(const MyEditStyle& style) {
   inner_->SetColors(textColor_, editBackColor_);
   prompt_ = EditPrompt{style.prompt, style.promptFont, style.promptColor, 0, style.rect, {}};
   SetTabStop(true);
-  Move(platform::Rect{0, 0, picture_->Width(), picture_->Height() / 3});
+  Move(platform::Rect{0, 0, picture_.Size().width, picture_.Size().height / 3});
   return true;
 }
 
@@ -119,8 +120,8 @@ void CMyEdit::OnPlainFocusLost(platform::WindowHandle next) {
 void CMyEdit::SetSkin(const std::string& picture, platform::ColorRef frameColor,
                       platform::ColorRef editBackColor, platform::ColorRef textColor) {
   // A frame whose picture never loaded stays without one.
-  if (picture_)
-    picture_ = Utility::LoadSharedPicture(picture);
+  if (picture_.HasSize())
+    picture_.Set(picture);
   frameColor_ = frameColor;
   editBackColor_ = editBackColor;
   textColor_ = textColor;
@@ -191,11 +192,10 @@ void CMyEdit::HideInnerWhenEmpty() {
 
 void CMyEdit::OnPaint(platform::DeviceContext& dc) {
   dc.FillRect(ClientRect(), frameColor_);
-  if (picture_) {
-    const int row = picture_->Height() / 3;
-    dc.DrawSurface(picture_->surface,
-                   platform::Rect::FromXYWH(0, row * look_, picture_->Width(), row), ClientRect(),
-                   255);
+  if (const Utility::Picture* frame = picture_.Get()) {
+    const int row = frame->Height() / 3;
+    dc.DrawSurface(frame->surface, platform::Rect::FromXYWH(0, row * look_, frame->Width(), row),
+                   ClientRect(), 255);
   }
   if (ShowsPrompt())
     Utility::DrawTextInRect(dc, prompt_.font, prompt_.rect, prompt_.format, prompt_.text,

@@ -20,7 +20,7 @@
 #include "controls/edit_prompt.h"
 #include "platform/ui/edit_control.h"
 #include "platform/ui/window.h"
-#include "utility/draw/picture_cache.h"
+#include "utility/draw/lazy_picture.h"
 
 namespace controls {
 
@@ -82,9 +82,10 @@ class CMyEdit : public platform::Window {
 
   // Creates the hidden frame in `owner` at (0, 0, 1300, 20), id 11000.
   bool CreateWnd(platform::Window* owner);
-  // Loads the picture, creates the inner edit and sizes the frame to the picture's width by
-  // a third of its height. A picture that does not load: the notice kEditPictureFailed and
-  // a frame without inner edit (false).
+  // Names the picture, creates the inner edit and sizes the frame to the picture's width by
+  // a third of its height (the picture is decoded when the frame is first drawn). A picture
+  // that is missing or tells no size: the notice kEditPictureFailed and a frame without inner
+  // edit (false).
   bool Create(const MyEditStyle& style);
   // The save manager's build: a visible plain edit over `rect` of `owner` with the id and
   // `font`, in the edit's own colours. False when it cannot be made.
@@ -140,7 +141,7 @@ class CMyEdit : public platform::Window {
   platform::Window* tabNext_ = nullptr;
   std::function<void()> returnAction_;
   std::unique_ptr<CEditEx> inner_;
-  Utility::SharedPicture picture_;
+  Utility::LazyPicture picture_;  // the frame, decoded when first drawn
   platform::ColorRef frameColor_ = 0;
   platform::ColorRef editBackColor_ = 0;
   platform::ColorRef textColor_ = 0;

@@ -40,9 +40,9 @@ bool CPlayerListWnd::Create(platform::Window* owner, int id) {
 }
 
 void CPlayerListWnd::LoadPictures(const PlayerListSkin& skin, bool onlyPresent) {
-  auto load = [&](Utility::SharedPicture& picture, const std::string& path) {
-    if (!onlyPresent || picture)
-      picture = Utility::LoadSharedPicture(path);
+  auto load = [&](Utility::LazyPicture& picture, const std::string& path) {
+    if (!onlyPresent || picture.HasSize())
+      picture.Set(path);
   };
   load(header_, skin.headerPicture);
   load(second_, skin.secondPicture);
@@ -296,11 +296,12 @@ void CPlayerListWnd::DrawRow(platform::DeviceContext& dc, PlayerKey key, const P
     const int w = widths_[c];
     if (c == 0) {
       const int columns = std::max(1, skin_.vipColumns);
-      if (vip >= 1 && vip <= columns && vip_) {
-        const int cell = vip_->Width() / columns;
+      const Utility::Picture* badges = vip >= 1 && vip <= columns ? vip_.Get() : nullptr;
+      if (badges) {
+        const int cell = badges->Width() / columns;
         dc.DrawSurface(
-            vip_->surface, platform::Rect::FromXYWH((vip - 1) * cell, 0, cell, vip_->Height()),
-            platform::Point{x + (w - cell) / 2, r.top + (skin_.rowHeight - vip_->Height()) / 2});
+            badges->surface, platform::Rect::FromXYWH((vip - 1) * cell, 0, cell, badges->Height()),
+            platform::Point{x + (w - cell) / 2, r.top + (skin_.rowHeight - badges->Height()) / 2});
       }
     } else {
       const std::string& text = row.texts[c];
@@ -325,8 +326,8 @@ void CPlayerListWnd::OnPaint(platform::DeviceContext& dc) {
   dc.Save();
   dc.ClipRect({0, 0, shownWidth, header});
   dc.FillRect({0, 0, shownWidth, header}, skin_.background);
-  if (header_)
-    dc.DrawSurface(header_->surface, header_->Bounds(), platform::Point{-hOffset_, 0});
+  if (const Utility::Picture* band = header_.Get())
+    dc.DrawSurface(band->surface, band->Bounds(), platform::Point{-hOffset_, 0});
   dc.Restore();
 
   // The rows in sight: buffer line vOffset_ shows right under the header.

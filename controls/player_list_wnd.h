@@ -19,7 +19,7 @@
 #include "controls/scroll_wnd.h"
 #include "platform/gfx/font.h"
 #include "platform/ui/window.h"
-#include "utility/draw/picture_cache.h"
+#include "utility/draw/lazy_picture.h"
 
 namespace controls {
 
@@ -140,7 +140,7 @@ class CPlayerListWnd : public platform::Window {
  private:
   void LoadPictures(const PlayerListSkin& skin, bool onlyPresent);
   void Changed();
-  int HeaderHeight() const { return header_ ? header_->Height() : 0; }
+  int HeaderHeight() const { return header_.Size().height; }
   int RowsHeight() const;
   void ClampOffsets();
   void DrawRow(platform::DeviceContext& dc, PlayerKey key, const PlayerListRow& row);
@@ -150,9 +150,10 @@ class CPlayerListWnd : public platform::Window {
 
   platform::Window* owner_ = nullptr;
   PlayerListSkin skin_;
-  Utility::SharedPicture header_;
-  Utility::SharedPicture second_;
-  Utility::SharedPicture vip_;
+  // Decoded when first drawn: a list built in a hidden window decodes nothing.
+  Utility::LazyPicture header_;
+  Utility::LazyPicture second_;
+  Utility::LazyPicture vip_;
   std::vector<int> widths_;
   std::map<PlayerKey, PlayerListRow> rows_;
   std::vector<PlayerKey> order_;

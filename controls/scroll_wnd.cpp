@@ -21,10 +21,10 @@ bool CScrollWnd::Create(platform::Window* owner, int id) {
 }
 
 void CScrollWnd::LoadPicture(const std::string& path) {
-  picture_ = Utility::LoadSharedPicture(path);
-  if (picture_) {
-    cellW_ = picture_->Width() / 7;
-    cellH_ = picture_->Height() / 3;
+  picture_.Set(path);
+  if (picture_.HasSize()) {
+    cellW_ = picture_.Size().width / 7;
+    cellH_ = picture_.Size().height / 3;
   }
   arrowLen_ = Vertical() ? cellH_ : cellW_;
   thumbThick_ = Vertical() ? cellW_ : cellH_;
@@ -45,7 +45,7 @@ void CScrollWnd::InitSaveManager(int lineStep, const std::string& picture) {
 
 void CScrollWnd::SetSkin(platform::ColorRef background, const std::string& picture) {
   background_ = background;
-  if (picture_)
+  if (picture_.HasSize())
     LoadPicture(picture);
   if (IsCreated())
     InvalidateAll(true);
@@ -246,41 +246,42 @@ void CScrollWnd::OnTimer(uint32_t id) {
   Press(ScreenToClient(cursor));
 }
 
-void CScrollWnd::DrawCapped(platform::DeviceContext& dc, int column, int row,
-                            const platform::Rect& target, int cap) {
+void CScrollWnd::DrawCapped(platform::DeviceContext& dc, const Utility::Picture& picture,
+                            int column, int row, const platform::Rect& target, int cap) {
   // A cell stretched along the bar: fixed caps at both ends, the middle tiled.
   const platform::Rect cell =
       platform::Rect::FromXYWH(column * cellW_, row * cellH_, cellW_, cellH_);
   if (Vertical()) {
     if (target.Height() <= 0)
       return;
-    dc.DrawSurface(picture_->surface, {cell.left, cell.top, cell.right, cell.top + cap},
+    dc.DrawSurface(picture.surface, {cell.left, cell.top, cell.right, cell.top + cap},
                    target.TopLeft(), 255);
-    Utility::AlphaTileImagePart(*picture_, dc, target.left, target.top + cap, target.right,
+    Utility::AlphaTileImagePart(picture, dc, target.left, target.top + cap, target.right,
                                 target.bottom - cap, cell.left, cell.top + cap, cell.right,
                                 cell.bottom - cap);
-    dc.DrawSurface(picture_->surface, {cell.left, cell.bottom - cap, cell.right, cell.bottom},
+    dc.DrawSurface(picture.surface, {cell.left, cell.bottom - cap, cell.right, cell.bottom},
                    platform::Point{target.left, target.bottom - cap}, 255);
   } else {
     if (target.Width() <= 0)
       return;
-    dc.DrawSurface(picture_->surface, {cell.left, cell.top, cell.left + cap, cell.bottom},
+    dc.DrawSurface(picture.surface, {cell.left, cell.top, cell.left + cap, cell.bottom},
                    target.TopLeft(), 255);
-    Utility::AlphaTileImagePart(*picture_, dc, target.left + cap, target.top, target.right - cap,
+    Utility::AlphaTileImagePart(picture, dc, target.left + cap, target.top, target.right - cap,
                                 target.bottom, cell.left + cap, cell.top, cell.right - cap,
                                 cell.bottom);
-    dc.DrawSurface(picture_->surface, {cell.right - cap, cell.top, cell.right, cell.bottom},
+    dc.DrawSurface(picture.surface, {cell.right - cap, cell.top, cell.right, cell.bottom},
                    platform::Point{target.right - cap, target.top}, 255);
   }
 }
 
 void CScrollWnd::OnPaint(platform::DeviceContext& dc) {
-  if (!picture_)
+  const Utility::Picture* picture = picture_.Get();
+  if (!picture)
     return;
   const platform::Size s = GetSize();
   if (saveManagerLook_) {
     // The fourth column tiled over the whole bar, every time.
-    Utility::AlphaTileImagePart(*picture_, dc, 0, 0, s.width, s.height, 3 * cellW_, 0, 4 * cellW_,
+    Utility::AlphaTileImagePart(*picture, dc, 0, 0, s.width, s.height, 3 * cellW_, 0, 4 * cellW_,
                                 cellH_);
   } else {
     dc.FillRect(ClientRect(), background_);
@@ -290,19 +291,19 @@ void CScrollWnd::OnPaint(platform::DeviceContext& dc) {
     const platform::Rect track = Vertical()
                                      ? platform::Rect{0, arrowLen_, cellW_, s.height - arrowLen_}
                                      : platform::Rect{arrowLen_, 0, s.width - arrowLen_, cellH_};
-    DrawCapped(dc, 3, Vertical() ? 0 : 1, track, kLobbyCap);
+    DrawCapped(dc, *picture, 3, Vertical() ? 0 : 1, track, kLobbyCap);
   }
   const int firstCol = Vertical() ? 0 : 4;
   const int firstHover = Vertical() ? kHotUpHover : kHotLeftHover;
   const int secondHover = Vertical() ? kHotDownHover : kHotRightHover;
   dc.DrawSurface(
-      picture_->surface,
+      picture->surface,
       platform::Rect::FromXYWH(firstCol * cellW_, rowOf(firstHover) * cellH_, cellW_, cellH_),
       FirstArrow().TopLeft(), 255);
   const int thumbRow = hot_ == kHotThumbHover ? 1 : hot_ == kHotThumbDrag ? 2 : 0;
-  DrawCapped(dc, Vertical() ? 2 : 6, thumbRow, Thumb(),
+  DrawCapped(dc, *picture, Vertical() ? 2 : 6, thumbRow, Thumb(),
              saveManagerLook_ ? kSaveManagerCap : kLobbyCap);
-  dc.DrawSurface(picture_->surface,
+  dc.DrawSurface(picture->surface,
                  platform::Rect::FromXYWH((firstCol + 1) * cellW_, rowOf(secondHover) * cellH_,
                                           cellW_, cellH_),
                  SecondArrow().TopLeft(), 255);

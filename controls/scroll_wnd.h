@@ -13,7 +13,7 @@
 
 #include "controls/motion_timer.h"
 #include "platform/ui/window.h"
-#include "utility/draw/picture_cache.h"
+#include "utility/draw/lazy_picture.h"
 
 namespace controls {
 
@@ -93,14 +93,14 @@ class CScrollWnd : public platform::Window {
   void Notify();
   void SetHot(int hot);
   void EndRepeat();
-  void DrawCapped(platform::DeviceContext& dc, int column, int row, const platform::Rect& target,
-                  int cap);
+  void DrawCapped(platform::DeviceContext& dc, const Utility::Picture& picture, int column, int row,
+                  const platform::Rect& target, int cap);
 
   platform::Window* owner_ = nullptr;
   int orientation_ = kVertical;
   int lineStep_ = 0;
   platform::ColorRef background_ = 0;
-  Utility::SharedPicture picture_;
+  Utility::LazyPicture picture_;  // decoded when the bar is first drawn
   int cellW_ = 0;
   int cellH_ = 0;
   int arrowLen_ = 0;

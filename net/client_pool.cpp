@@ -161,18 +161,32 @@ void CPool::RemoveSignUpClient() {
 }
 
 void CPool::CloseGameClient(int roomId) {
+  CloseGame(roomId, std::nullopt);
+}
+
+void CPool::CloseGameClient(int roomId, uint64_t serial) {
+  CloseGame(roomId, serial);
+}
+
+void CPool::CloseGame(int roomId, std::optional<uint64_t> serial) {
   std::shared_ptr<CGameClient> client;
   {
     CAutoLock lock(lock_);
     CLogThread::Writef(CLogThread::kDebug, "CPool::CloseGameClient roomid = %d", roomId);
     auto it = games_.find(roomId);
-    if (it == games_.end())
+    if (it == games_.end() || (serial && (it->second ? it->second->Serial() : 0) != *serial))
       return;
     client = std::move(it->second);
     games_.erase(it);
   }
   if (client)
     client->CloseLink();
+}
+
+uint64_t CPool::GameClientSerial(int roomId) const {
+  CAutoLock lock(lock_);
+  auto it = games_.find(roomId);
+  return it == games_.end() || !it->second ? 0 : it->second->Serial();
 }
 
 void CPool::RemoveGameClient(int roomId) {

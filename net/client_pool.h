@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/lock.h"
@@ -68,6 +69,12 @@ class CPool : public ILinkPoolCallback, public IClientRegistry {
   void RemoveSignUpClient();
   // Closes the room's link and forgets its client; a room without a client only logs.
   void CloseGameClient(int roomId);
+  // The same, only while the room's client is still the one numbered `serial`
+  // (CServerClient::Serial; 0: none): a link closed some time after its room was left
+  // leaves alone the link of the room's next entry, registered meanwhile.
+  void CloseGameClient(int roomId, uint64_t serial);
+  // The serial of the room's client; 0 without one.
+  uint64_t GameClientSerial(int roomId) const;
   // Forgets the room's client after its link has ended, without touching the link. Only a
   // client whose link has ended is forgotten: a newer client of the same room, registered
   // meanwhile, stays.
@@ -97,6 +104,9 @@ class CPool : public ILinkPoolCallback, public IClientRegistry {
   void RemoveSingle(std::shared_ptr<T>& slot);
   template <typename T>
   void ReplaceSingle(std::shared_ptr<T>& slot, std::shared_ptr<T> client);
+  // Takes the room's client out and closes its link outside the lock; with a serial only
+  // while the client is still that one.
+  void CloseGame(int roomId, std::optional<uint64_t> serial);
   // Lock held. Remembers a registered client until it is gone.
   void TrackLocked(const std::shared_ptr<CServerClient>& client);
 

@@ -4,9 +4,19 @@
 #include "platform/ui/message_queue.h"
 #include "protocol/msg_ids.h"
 
+namespace {
+
+std::atomic<uint64_t> clientsMade{0};
+
+}  // namespace
+
 CServerClient::CServerClient(ClientKind kind, IClientRegistry* registry,
                              platform::WindowHandle window, int32_t roomId)
-    : kind_(kind), registry_(registry), window_(window), roomId_(roomId) {}
+    : kind_(kind),
+      registry_(registry),
+      window_(window),
+      roomId_(roomId),
+      serial_(clientsMade.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
 CServerClient::~CServerClient() = default;
 

@@ -94,6 +94,9 @@ class CServerClient : public ILinkCallback {
 
   ClientKind Kind() const { return kind_; }
   int32_t RoomId() const { return roomId_; }
+  // Tells this client from every other of the process, also from one made later at the same
+  // address: numbered from 1 in the order the clients were made.
+  uint64_t Serial() const { return serial_; }
   IClientRegistry* Registry() const { return registry_; }
   platform::WindowHandle Window() const { return window_; }
 
@@ -141,6 +144,7 @@ class CServerClient : public ILinkCallback {
   IClientRegistry* const registry_;
   const platform::WindowHandle window_;
   const int32_t roomId_;
+  const uint64_t serial_;
   std::recursive_mutex linkGate_;  // held while the link is closed or forgotten
   std::atomic<ILink*> link_{nullptr};
   std::shared_ptr<CServerClient> self_;  // set while the link may call the client

@@ -44,9 +44,20 @@ std::string ScreenShotFolder(const std::string& cutPath, const std::string& prog
 
 void CScreenShot::Init(const std::string& imageFolder, const std::string& saveFolder,
                        int watermarkAlpha) {
-  watermark_ = LoadImageFile(imageFolder + "common/logo.png");
+  // Read at the first capture: most windows that can take one never do.
+  watermarkPath_ = imageFolder + "common/logo.png";
+  watermark_.reset();
+  watermarkRead_ = false;
   saveFolder_ = saveFolder;
   alpha_ = watermarkAlpha;
+}
+
+const Picture* CScreenShot::Watermark() const {
+  if (!watermarkRead_) {
+    watermark_ = LoadImageFile(watermarkPath_);
+    watermarkRead_ = true;
+  }
+  return watermark_.get();
 }
 
 std::string CScreenShot::Capture(const std::string& subFolder, int watermarkX, int watermarkY,
@@ -55,10 +66,9 @@ std::string CScreenShot::Capture(const std::string& subFolder, int watermarkX, i
   platform::Surface shot = Cut(source, rect);
   if (shot.IsEmpty())
     return {};
-  if (watermark_) {
+  if (const Picture* mark = Watermark()) {
     platform::DeviceContext dc(shot);
-    dc.DrawSurface(watermark_->surface, watermark_->Bounds(),
-                   platform::Point{watermarkX, watermarkY}, alpha_);
+    dc.DrawSurface(mark->surface, mark->Bounds(), platform::Point{watermarkX, watermarkY}, alpha_);
   }
   platform::SetClipboardPicture(shot);
   const std::string folder = MakeDatedFolder(saveFolder_, subFolder, when);

@@ -23,11 +23,12 @@ std::string ScreenShotFolder(const std::string& cutPath, const std::string& prog
 
 class CScreenShot {
  public:
-  // Loads the watermark "common/logo.png" of the image folder (none when missing).
+  // Takes the watermark "common/logo.png" of the image folder, read when first needed (none
+  // when missing).
   void Init(const std::string& imageFolder, const std::string& saveFolder, int watermarkAlpha);
   void SetSaveFolder(const std::string& folder) { saveFolder_ = folder; }
   const std::string& SaveFolder() const { return saveFolder_; }
-  const Picture* Watermark() const { return watermark_.get(); }
+  const Picture* Watermark() const;
 
   // Captures `rect` of `source` (all of it for an empty rectangle) with the watermark at
   // (x, y) of the capture, at the local time `when`. The file's path, or empty when nothing
@@ -48,7 +49,9 @@ class CScreenShot {
   std::string SavePng(const platform::Surface& source, platform::Rect rect);
 
  private:
-  PicturePtr watermark_;
+  std::string watermarkPath_;
+  mutable PicturePtr watermark_;
+  mutable bool watermarkRead_ = true;  // no watermark named yet
   std::string saveFolder_;
   int alpha_ = 255;
 };

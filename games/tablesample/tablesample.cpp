@@ -8,8 +8,9 @@
 // "TURN <seat>", "PLAYED <seat> <card>", "WAIT <seat>", "IDLE", "ABORT <seat>"; the round's
 // result is the gain of each seat. Tables and seats are counted from 1 on the screen, as
 // the room counts them. The player's own turn asks for his attention (the host flashes the
-// game window). Shown at a table, it asks the host for the chat bar and the chat panel on
-// its player list; in a match room, on its match pane.
+// game window). It tells the host it has loaded as soon as its load is done, before the
+// player takes a seat. Shown at a table, it asks the host for the chat bar and the chat
+// panel on its player list; in a match room, on its match pane.
 //
 // The bank hides once the player gets ready or a round starts, so that it does not cover the
 // table; its button opens it again at any time.
@@ -88,11 +89,18 @@ class TableSample : public IGameWnd, public platform::Window {
     Refresh();
   }
   void SetTableMultiple(TableMultiple) override {}
+  // The last step of the load: the game has all it needs (it draws without pictures of its
+  // own) and tells the host so at once, as a game that loads fast does, whether or not the
+  // player ever sits down.
   void SetRect(platform::Rect rect) override {
     if (rect.Width() <= 0 || rect.Height() <= 0)
       rect = {0, 0, 640, 480};
     if (host_ && Handle() == platform::kNoWindow)
       CreateChild(host_, rect, 2001, "TableSample", kChildVisible);
+    if (!loaded_) {
+      loaded_ = true;
+      lobby_->OnGameReady();
+    }
   }
   // The server starts the round: every seat has a card face down.
   void OnServerNotify() override {
@@ -207,7 +215,6 @@ class TableSample : public IGameWnd, public platform::Window {
     // At a table the chat bar and the chat panel's player list come with the game.
     lobby_->ShowBtnDlg(true);
     lobby_->ShowChatDlg(true, room_.roomtype == kMatchRoomType ? kMatchTab : kPlayersTab);
-    lobby_->OnGameReady();
   }
   // The room and the table of the match.
   void OnMatchStart(int32_t, int32_t) override {
@@ -400,6 +407,7 @@ class TableSample : public IGameWnd, public platform::Window {
   IGameWndCallback* lobby_;
   int64_t userKey_ = 0;
   RoomInfo room_;
+  bool loaded_ = false;  // the host was told the game has loaded
   int32_t table_ = -1;
   int32_t seat_ = -1;
   bool watching_ = false;  // seated behind a seat to watch it, not playing

@@ -73,8 +73,8 @@ bool CSetDlg::Init(const std::string& skinFolder) {
     return false;
   // 1.
   SetSkinFolder(skinFolder);
-  if (const Utility::Picture* background = Background())
-    SetSize(background->surface.GetSize());
+  if (const platform::Size background = BackgroundSize(); background.width > 0)
+    SetSize(background);
   const std::string config = SkinFolder() + kConfig;
   // 2.
   if (host_) {

@@ -59,8 +59,8 @@ bool CBankDlg::Init(const std::string& skinFolder, int32_t roomId) {
   // 1.
   roomId_ = roomId;
   SetSkinFolder(skinFolder);
-  if (const Utility::Picture* background = Background())
-    SetSize(background->surface.GetSize());
+  if (const platform::Size background = BackgroundSize(); background.width > 0)
+    SetSize(background);
   // 2.
   const platform::Cursor arrow = platform::Cursor::FromFile(host_.MainSkinFolder() + kArrowCursor);
   if (!arrow.IsNull())

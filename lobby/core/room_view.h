@@ -27,11 +27,13 @@ class IRoomView {
   virtual void ContinueRoomEntry(int32_t roomId) = 0;
   virtual void StartRoomGame(int32_t roomId) = 0;
   virtual void LeaveRoomCleanup(int32_t roomId) = 0;
-  // A table room's game window is built when the player sits down (or something else
-  // first needs it); until then the room owes it.
+  // A table room's game starts once the room's tables are listed and painted (or sooner,
+  // where something first needs its window); until then the room owes its game window.
   // Something really needs the room's game window: the owed window is built now.
   virtual void BuildOwedGameDlg(int32_t roomId) = 0;
   virtual bool OwesGameDlg(int32_t roomId) = 0;
+  // A table list of the room was handled.
+  virtual void OnTablesListed(int32_t roomId) {}
   // A match room is left: its players, its link and its game go, the windows stay.
   virtual void LeaveMatchRoom(int32_t roomId) = 0;
   // A started match's room: its game server is connected (no wait screen of its own, no

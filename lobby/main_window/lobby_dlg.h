@@ -173,9 +173,11 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   bool CheckOldWindows();
   bool OldWindows() const { return oldWindows_; }
 
-  // The left room's game link is closed after `ticks` ticks of timer 1012.
+  // The left room's game link is closed after `ticks` ticks of timer 1012: the link the room
+  // has now, not one that a later entry into the room brings meanwhile.
   void QueueDelayedClose(int roomId, int ticks = 2);
-  const std::vector<std::pair<int, int>>& DelayedCloseList() const { return delayedClose_; }
+  // {room id, ticks left} of each queued close, in order.
+  std::vector<std::pair<int, int>> DelayedCloseList() const;
 
   // The window text, the seven text items and the chat colours (opening step 6); the main
   // window's pictures wait for the lobby (LoadLobbyPictures).
@@ -365,9 +367,10 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
  protected:
   // The opening sequence, in order.
   virtual bool OnInitDialog();
-  // Closes the game client of a room whose delayed close fell due (when the client
-  // registry exists).
-  virtual void CloseGameClient(int roomId);
+  // Closes the game client of a room whose delayed close fell due, when it is still the
+  // client numbered `serial` (CServerClient::Serial; 0: the room had none) and the client
+  // registry exists.
+  virtual void CloseGameClient(int roomId, uint64_t serial);
   // Called after each numbered step of the opening sequence (tests watch the order).
   virtual void OnOpeningStep(int step) {}
   // The lobby's panels, buttons and catalogues (built once the lobby is entered).
@@ -464,7 +467,12 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::unique_ptr<CTextTipDlg> textTip_;
   std::unique_ptr<CMsgBoxPool> msgBoxes_;
   CMsgBoxPool& msgBoxPool_;
-  std::vector<std::pair<int, int>> delayedClose_;  // {room id, ticks left}
+  struct DelayedClose {
+    int roomId = 0;
+    int ticks = 0;        // left
+    uint64_t client = 0;  // the serial of the link's client when the room was left
+  };
+  std::vector<DelayedClose> delayedClose_;
   Utility::PicturePtr levelIcon_;
   MainWindowPaint paint_;
   std::shared_ptr<const Utility::Picture> avatarFrame_;

@@ -501,9 +501,9 @@ bool CLobbyDlg::CheckOldWindows() {
   return oldWindows_;
 }
 
-void CLobbyDlg::CloseGameClient(int roomId) {
+void CLobbyDlg::CloseGameClient(int roomId, uint64_t serial) {
   if (CPool* registry = network_.Registry())
-    registry->CloseGameClient(roomId);
+    registry->CloseGameClient(roomId, serial);
 }
 
 void CLobbyDlg::SetOnlineMinutes(int minutes) {
@@ -516,9 +516,19 @@ int CLobbyDlg::OnlineMinutes() const {
 }
 
 void CLobbyDlg::QueueDelayedClose(int roomId, int ticks) {
-  delayedClose_.emplace_back(roomId, ticks);
+  // The room may be entered again before the ticks run out: its new link replaces this one
+  // (which closes it), and the close that falls due then must not end the new one.
+  CPool* registry = network_.Registry();
+  delayedClose_.push_back({roomId, ticks, registry ? registry->GameClientSerial(roomId) : 0});
   if (!HasTimer(kTimerDelayedClose))
     SetTimer(kTimerDelayedClose, 500);
+}
+
+std::vector<std::pair<int, int>> CLobbyDlg::DelayedCloseList() const {
+  std::vector<std::pair<int, int>> list;
+  for (const DelayedClose& close : delayedClose_)
+    list.emplace_back(close.roomId, close.ticks);
+  return list;
 }
 
 void CLobbyDlg::OnTimer(uint32_t id) {
@@ -579,10 +589,10 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       break;
     case kTimerDelayedClose:
       for (size_t i = 0; i < delayedClose_.size();) {
-        if (--delayedClose_[i].second <= 0) {
-          int room = delayedClose_[i].first;
+        if (--delayedClose_[i].ticks <= 0) {
+          const DelayedClose due = delayedClose_[i];
           delayedClose_.erase(delayedClose_.begin() + long(i));
-          CloseGameClient(room);
+          CloseGameClient(due.roomId, due.client);
         } else {
           ++i;
         }

@@ -32,15 +32,50 @@ void CGameWindows::StartGame(int32_t roomId) {
   // 1.-2.
   host_.Main().ShowWaitScreen(true, "正在启动游戏，请稍候");
   owed_.erase(roomId);
-  if (!BuildGame(roomId)) {
+  starting_.insert(roomId);
+  const bool built = BuildGame(roomId);
+  // A game that did not load (no module, or the module declined) never says it has: the
+  // wait for it ends now. One that loaded has mostly said so within its load.
+  IGameDlg* dlg = built ? host_.Core().store.FindGameDlg(roomId) : nullptr;
+  if (starting_.count(roomId) != 0 && (!dlg || !dlg->GameObject())) {
+    starting_.erase(roomId);
     EndWaitScreen();
-    ShowNotice(kGameWindowFailed, 0);
   }
+  if (!built)
+    ShowNotice(kGameWindowFailed, 0);
 }
 
 void CGameWindows::StartGameLater(int32_t roomId) {
   ui_.Assert();
-  owed_.insert(roomId);
+  owed_[roomId] = ++entries_;
+}
+
+void CGameWindows::StartAfterPaint(int32_t roomId) {
+  ui_.Assert();
+  auto owed = owed_.find(roomId);
+  if (owed == owed_.end())
+    return;
+  // Posted rather than started here: the table list's handler has only laid the tables out,
+  // and the game's start would hold back their first paint.
+  const uint64_t entry = owed->second;
+  platform::PostTask(host_.Window().Handle(),
+                     [this, roomId, entry] { StartOwedGame(roomId, entry); });
+}
+
+void CGameWindows::StartOwedGame(int32_t roomId, uint64_t entry) {
+  if (!Owes(roomId, entry))
+    return;
+  // Posted tasks go before painting: the tables are painted and put on the screen now.
+  host_.Window().UpdateNow();
+  platform::MessageQueue::Current().PresentNow();
+  // Painting may have run anything; the room may be left since.
+  if (Owes(roomId, entry))
+    StartGame(roomId);
+}
+
+bool CGameWindows::Owes(int32_t roomId, uint64_t entry) const {
+  auto owed = owed_.find(roomId);
+  return owed != owed_.end() && owed->second == entry;
 }
 
 IGameDlg* CGameWindows::NeedGame(int32_t roomId) {
@@ -56,12 +91,16 @@ IGameDlg* CGameWindows::NeedGame(int32_t roomId) {
 void CGameWindows::CloseGame(int32_t roomId) {
   ui_.Assert();
   owed_.erase(roomId);
+  // A game closed before it reported its load never will: its wait screen ends now.
+  if (starting_.erase(roomId) != 0)
+    EndWaitScreen();
   host_.Core().store.CloseRoomGame(roomId);
 }
 
 void CGameWindows::CloseAll() {
   ui_.Assert();
   owed_.clear();
+  starting_.clear();
   host_.Core().store.DestroyGameDlgs();
 }
 
@@ -123,6 +162,7 @@ void CGameWindows::EndWaitScreen() {
 }
 
 void CGameWindows::RequestGameLoaded(int32_t roomId) {
+  starting_.erase(roomId);
   host_.Core().requests.RequestLeaveRoom(roomId);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -36,23 +37,30 @@ class CGameWindows : public game::GameLobbyPort {
   // Starts the room's game: the wait screen "正在启动游戏，请稍候", a new game window in the
   // store's map, loaded with the module of the room's game key and titled "<game> - <room>".
   // In a match room (type 0) with a game object the player sits at table 0, seat 0 and the
-  // game shows at once; a table room's game window stays hidden until he sits down.
+  // game shows at once; a table room's game window stays hidden until he sits down. The
+  // wait screen ends when the game reports it has loaded, at once when it did not load, or
+  // when the room's game closes first.
   void StartGame(int32_t roomId);
   // A window that cannot be built leaves nothing behind: it is closed again, the wait
   // screen ends and the player is told.
   //
-  // A table room's game window is not built with the room: most visits to a room's tables
-  // never sit down, and the window (its module, its pictures) is the dearest part of the
-  // room. The room only owes it (StartGameLater) and NeedGame builds it where something
-  // really needs the window (the player sits down, a game message, a box over it). Until
-  // then the store finds no window for the room; what the window reads from the store when
-  // it is built (the room's record) keeps it up to date all the same.
+  // A table room's game starts at the entry, once the room's tables are on the screen: from
+  // the entry on the room owes its game (StartGameLater); the room's first table list has it
+  // started in a step of its own (StartAfterPaint), after the tables' paint has reached the
+  // screen, so that the player sees them while the window is built. What really needs the
+  // window sooner (the player sits down by a quick join, a game message, a box over it) has
+  // NeedGame build it at once. The window is built hidden: its pictures are decoded when it
+  // first shows.
   void StartGameLater(int32_t roomId);
+  // The room's tables are listed: its owed game starts after the paint that shows them,
+  // unless the room is left (or its window built) meanwhile. Nothing when it owes none.
+  void StartAfterPaint(int32_t roomId);
   // The room's game window, built now when the room still owes it; null without one.
   IGameDlg* NeedGame(int32_t roomId);
   // Whether the room owes its game window.
   bool OwesGame(int32_t roomId) const { return owed_.count(roomId) != 0; }
-  // The room is left: its game window closes and an owed one is never built.
+  // The room is left: its game window closes, an owed one is never built, and the wait
+  // screen of a start that has not reported its load ends.
   void CloseGame(int32_t roomId);
   // Every game window closes and no owed one is built any more (the quit, the lobby's end).
   void CloseAll();
@@ -100,11 +108,18 @@ class CGameWindows : public game::GameLobbyPort {
   // False when the window could not be built: nothing of it is left (the caller tells the
   // player).
   bool BuildGame(int32_t roomId);
+  // The posted step of StartAfterPaint for the room's entry numbered `entry`.
+  void StartOwedGame(int32_t roomId, uint64_t entry);
+  bool Owes(int32_t roomId, uint64_t entry) const;
 
   IPlayHost& host_;
   DlgMaker makeDlg_;
-  // The rooms whose game window is still to be built.
-  std::set<int32_t> owed_;
+  // The rooms whose game window is still to be built, each with the number of its entry: a
+  // start posted for an entry left since does not build the next entry's window.
+  std::map<int32_t, uint64_t> owed_;
+  uint64_t entries_ = 0;
+  // The rooms whose start shows its wait screen until the game reports it has loaded.
+  std::set<int32_t> starting_;
   RoomInfo current_;  // the record CurrentRoom lends
   platform::UiThreadAffinity ui_;
 };

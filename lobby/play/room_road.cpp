@@ -222,6 +222,11 @@ bool CRoomRoad::OwesGameDlg(int32_t roomId) {
   return games_.OwesGame(roomId);
 }
 
+void CRoomRoad::OnTablesListed(int32_t roomId) {
+  ui_.Assert();
+  entry_.OnTablesListed(roomId);
+}
+
 bool CRoomRoad::IsInGame() {
   // At a room's tables, or with a game program attached to the room window.
   CRoomWnd* rooms = host_.RoomWnd();
@@ -333,6 +338,10 @@ void CRoomRoad::ShowWaitScreen(const std::string& text) {
   host_.Main().ShowWaitScreen(true, text);
 }
 
+void CRoomRoad::EndWaitScreen() {
+  host_.Main().ShowWaitScreen(false, {});
+}
+
 bool CRoomRoad::HasConnectWorker() {
   return host_.Network().Connector() != nullptr;
 }
@@ -411,6 +420,10 @@ void CRoomRoad::UpdateRoomOnline(int32_t roomId, int32_t count) {
 
 void CRoomRoad::Open(int32_t roomId) {
   games_.StartGameLater(roomId);
+}
+
+void CRoomRoad::Start(int32_t roomId) {
+  games_.StartAfterPaint(roomId);
 }
 
 void CRoomRoad::Close(int32_t roomId) {

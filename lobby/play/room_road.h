@@ -1,8 +1,8 @@
 // The main window's road into a room and out again: the connect of the room's game server
 // (one per room, with the lobby's connect worker and its set of rooms being connected), the
 // room entry once the server let the player in (the room window's tables, the table rule,
-// the player and table lists, the game window), the room leave (views reset, players
-// forgotten, the game link closed two ticks later, the game window closed), and what the
+// the player and table lists, the game's start once the tables show), the room leave (views reset,
+// players forgotten, the game link closed two ticks later, the game window closed), and what the
 // room's handlers ask of the main window's room side (IRoomView).
 //
 // User-interface thread only (asserted in debug builds).
@@ -60,6 +60,7 @@ class CRoomRoad : public IRoomView,
   void LeaveRoomCleanup(int32_t roomId) override { LeaveRoom(roomId); }
   void BuildOwedGameDlg(int32_t roomId) override;
   bool OwesGameDlg(int32_t roomId) override;
+  void OnTablesListed(int32_t roomId) override;
   void LeaveMatchRoom(int32_t roomId) override;
   void ConnectMatchSvr(int32_t roomId) override;
   void EraseConnecting(int32_t roomId) override;
@@ -81,6 +82,7 @@ class CRoomRoad : public IRoomView,
   // ---- IRoomEntryHost ----
   void Log(const std::string& line) override;
   void ShowWaitScreen(const std::string& text) override;
+  void EndWaitScreen() override;
   bool HasConnectWorker() override;
   void QueueGameConnect(const std::string& host, int32_t port, int32_t roomId) override;
   void ShowNotice(const std::string& text) override;
@@ -95,8 +97,9 @@ class CRoomRoad : public IRoomView,
   chat::IChatGameDlg* FindGameDlg(int32_t roomId) override;
   void UpdateRoomOnline(int32_t roomId, int32_t count) override;
 
-  // ---- IGameLauncher: the game window is owed at entry, built once the tables show ----
+  // ---- IGameLauncher: the game is owed at entry and starts once the tables show ----
   void Open(int32_t roomId) override;
+  void Start(int32_t roomId) override;
   void Close(int32_t roomId) override;
 
  private:

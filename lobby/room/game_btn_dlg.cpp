@@ -25,9 +25,11 @@ bool CBtnDlg::Init(platform::Window* owner, const std::string& skinFolder) {
   // The open and close buttons swap on one spot: a second press there soon after the first
   // is a press of the other button, not a double click.
   params.doubleClicks = false;
-  const Utility::Picture* background = Background();
-  params.rect = background ? platform::Rect{0, 0, background->Width() + 1, background->Height() + 1}
-                           : platform::Rect{0, 0, 400, 40};
+  // Sized from the picture file's header: the picture is decoded when the window first shows.
+  const platform::Size background = BackgroundSize();
+  params.rect = background.width > 0
+                    ? platform::Rect{0, 0, background.width + 1, background.height + 1}
+                    : platform::Rect{0, 0, 400, 40};
   if (!Create(params))
     return false;
   const std::string config = skinFolder + "config.ini";

@@ -30,13 +30,14 @@ bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, 
   platform::Window::CreateParams params;
   params.owner = owner;
   params.className = "GameChatDlg";
-  const Utility::Picture* background = Background();
-  params.rect = background ? platform::Rect{0, 0, background->Width() + 1, background->Height() + 1}
-                           : platform::Rect{0, 0, 220, 400};
+  // Sized from the picture file's header: the picture is decoded when the window first shows.
+  const platform::Size background = BackgroundSize();
+  params.rect = background.width > 0
+                    ? platform::Rect{0, 0, background.width + 1, background.height + 1}
+                    : platform::Rect{0, 0, 220, 400};
   if (!Create(params))
     return false;
   SetLayered(platform::LayeredMode::kConstantAlpha, kOpacity);
-  scrollBitmap_ = Utility::LoadSharedPicture(skinFolder + "scroll.bmp");
   const std::string config =
       skinFolder + (!smallLayout && platform::PathExists(skinFolder + "config_big.ini")
                         ? "config_big.ini"
@@ -87,7 +88,7 @@ bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, 
     chat_->LoadFaces(imageFolder + "gif/", IniGetColor("richedit", "bkgcolor", config));
     chat_->SetLinkOpener([](const std::string& link) { return OpenLink(link); });
     chat_->PlaceAtBottom(IniGetRect("richedit", "richeditrc", config));
-    controls::SkinSB_Init(chat_.get(), scrollBitmap_.get());
+    // Its skinned scroll bars come with the panel's first showing (OnShow).
   } else {
     chat_.reset();
   }
@@ -133,6 +134,17 @@ void CGameChatDlg::OnBtnClick(int id) {
   players_->Show(players ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
   if (!firstRow)
     match_->Show(id == kTabMatch ? platform::ShowMode::kShowNoActivate : platform::ShowMode::kHide);
+}
+
+void CGameChatDlg::OnShow(bool shown) {
+  CSkinWnd::OnShow(shown);
+  // The bars' bitmap is read when the panel first shows: a game window waits hidden until the
+  // player sits down, and many never do.
+  if (shown && chat_ && !scrollBarsTried_) {
+    scrollBarsTried_ = true;
+    scrollBitmap_ = Utility::LoadSharedPicture(SkinFolder() + "scroll.bmp");
+    controls::SkinSB_Init(chat_.get(), scrollBitmap_.get());
+  }
 }
 
 platform::LResult CGameChatDlg::OnMessage(uint32_t id, platform::WParam w, platform::LParam l) {

@@ -55,6 +55,7 @@ class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
 
  protected:
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
+  void OnShow(bool shown) override;
   void OnOk() override {}
   void OnCancel() override {}
 
@@ -63,6 +64,7 @@ class CGameChatDlg : public controls::CSkinWnd, public controls::IBtnGroupCallba
   int roomType_ = 2;
   bool movable_ = false;
   Utility::SharedPicture scrollBitmap_;  // outlives the chat's skinned bars
+  bool scrollBarsTried_ = false;         // the bars were skinned (or their bitmap missed)
   std::unique_ptr<controls::IBtnGroup> tabs_;
   std::unique_ptr<controls::CPlayerListWnd> players_;
   std::unique_ptr<controls::CRichEditCtrlEx> chat_;

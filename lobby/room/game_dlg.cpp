@@ -60,9 +60,11 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
   config_ = skinFolder + (big ? "config_big.ini" : "config.ini");
   platform::Window::CreateParams params;
   params.className = "GameDlg";
-  const Utility::Picture* background = Background();
-  params.rect = background ? platform::Rect{0, 0, background->Width() + 1, background->Height() + 1}
-                           : platform::Rect{0, 0, 1024, 738};
+  // Sized from the picture file's header: the picture is decoded when the window first shows.
+  const platform::Size background = BackgroundSize();
+  params.rect = background.width > 0
+                    ? platform::Rect{0, 0, background.width + 1, background.height + 1}
+                    : platform::Rect{0, 0, 1024, 738};
   if (!Create(params))
     return false;
   const std::string& config = config_;

@@ -51,6 +51,7 @@ bool CRoomEntry::ConnectGameSvr(const RoomAddress& room) {
 }
 
 void CRoomEntry::EnterRoom(int32_t roomId) {
+  entered_[roomId] = Phase::kAwaitingTables;
   host_.ShowTables(roomId);
   host_.SendTableRule(roomId, host_.KeptTableRule());
   host_.RequestGetData(roomId, MSGPLAYERLIST);
@@ -59,13 +60,31 @@ void CRoomEntry::EnterRoom(int32_t roomId) {
     games_->Open(roomId);
 }
 
+void CRoomEntry::OnTablesListed(int32_t roomId) {
+  auto entry = entered_.find(roomId);
+  if (entry == entered_.end() || entry->second != Phase::kAwaitingTables)
+    return;
+  entry->second = Phase::kTablesListed;
+  if (games_)
+    games_->Start(roomId);
+}
+
 void CRoomEntry::OnLinkLost(int32_t roomId) {
   host_.ShowNotice("与服务器失去连接");
   host_.CloseRoom(roomId);
 }
 
 void CRoomEntry::LeaveRoom(int32_t roomId) {
+  // Still waiting: for the server's answer (being connected, not entered yet) or for the
+  // tables. The wait screen is this entry's.
+  const auto entry = entered_.find(roomId);
+  const bool waiting = entry == entered_.end() ? connections_.Contains(roomId)
+                                               : entry->second == Phase::kAwaitingTables;
+  if (entry != entered_.end())
+    entered_.erase(entry);
   connections_.Erase(roomId);
+  if (waiting)
+    host_.EndWaitScreen();
   if (games_)
     games_->Close(roomId);
 }

@@ -1,13 +1,18 @@
 // The road into a room and out again: the update check of the game's module, the connect
 // of the room's game server, what the lobby does once the server let the player in (the
-// tables view, the table rule, the player and table lists, the game window) and the loss of the
-// game link.
+// tables view, the table rule, the player and table lists, the game's start once the tables
+// are listed) and the loss of the game link.
+//
+// An entry waits twice behind the wait screen: for the server's answer, then for the room's
+// table list. Leaving the room while it waits ends that wait screen too: a room whose answer
+// never comes can always be left.
 //
 // The rooms being connected are shared with the connect worker thread: CRoomConnections
 // may be used from any thread. Everything else runs on the user-interface thread.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -48,6 +53,7 @@ class IRoomEntryHost {
   virtual ~IRoomEntryHost() = default;
   virtual void Log(const std::string& line) = 0;
   virtual void ShowWaitScreen(const std::string& text) = 0;
+  virtual void EndWaitScreen() = 0;
   // Whether the lobby has its connect worker.
   virtual bool HasConnectWorker() = 0;
   // Queues {kind 3, host, port, room id} for the connect worker.
@@ -64,13 +70,16 @@ class IRoomEntryHost {
   virtual void CloseRoom(int32_t roomId) = 0;
 };
 
-// The game window the lobby opens for a room and closes when it leaves: the least the room
-// entry needs of it.
+// The game the lobby starts for a room and closes when it leaves: the least the room entry
+// needs of it.
 class IGameLauncher {
  public:
   virtual ~IGameLauncher() = default;
-  // The window may come later: the main window's is built once the room's tables show.
+  // The room is entered: its game is owed, to start once the tables show.
   virtual void Open(int32_t roomId) = 0;
+  // The room's tables are listed: its game starts, in a step of its own after the tables'
+  // first paint.
+  virtual void Start(int32_t roomId) = 0;
   virtual void Close(int32_t roomId) = 0;
 };
 
@@ -90,15 +99,24 @@ class CRoomEntry {
   bool ConnectGameSvr(const RoomAddress& room);
   // The server let the player into a room with tables.
   void EnterRoom(int32_t roomId);
+  // A table list of the room was handled: the first one of an entry starts the room's game.
+  // A list that comes before the server's answer (the one of a link left before) or after
+  // the first starts nothing.
+  void OnTablesListed(int32_t roomId);
   // The game link of the room was lost.
   void OnLinkLost(int32_t roomId);
-  // The room is left: it may be connected again, and its game closes.
+  // The room is left: it may be connected again, and its game closes. A room left while
+  // its entry still waits ends the wait screen.
   void LeaveRoom(int32_t roomId);
 
  private:
+  // Where an answered entry stands: its tables still to come, or listed.
+  enum class Phase { kAwaitingTables, kTablesListed };
+
   IRoomEntryHost& host_;
   CRoomConnections& connections_;
   IGameLauncher* games_;
+  std::map<int32_t, Phase> entered_;  // the rooms entered and not left, by room id
 };
 
 }  // namespace lobby

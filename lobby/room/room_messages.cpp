@@ -68,10 +68,11 @@ void OnPlayerChangeSeat(IRoomPlayers& rooms, const MsgPlayerChangeSeat& m, int r
 }  // namespace
 
 void RegisterRoomMessages(CMessageRouter& router, IRoomPlayers& rooms) {
-  router.On<MsgTableList>(MSGTABLELIST, [&rooms](const MsgTableList& m, int) {
+  router.On<MsgTableList>(MSGTABLELIST, [&rooms](const MsgTableList& m, int roomId) {
     rooms.EndWaitScreen();
     if (ITablesView* tables = rooms.Tables())
       OnTableList(m, rooms.RoomType(m.roomId), *tables);
+    rooms.OnTablesListed(roomId);
   });
   router.On<MsgPlayerList>(MSGPLAYERLIST, [&rooms](const MsgPlayerList& m, int roomId) {
     OnPlayerList(rooms, m, roomId);

@@ -88,6 +88,11 @@ bool CRoomPlayers::OwesGameDlg(int32_t roomId) {
   return views_.room && views_.room->OwesGameDlg(roomId);
 }
 
+void CRoomPlayers::OnTablesListed(int32_t roomId) {
+  if (views_.room)
+    views_.room->OnTablesListed(roomId);
+}
+
 std::optional<int32_t> CRoomPlayers::BagPropCount(int32_t propId) {
   if (!views_.bag)
     return std::nullopt;

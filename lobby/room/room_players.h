@@ -35,6 +35,7 @@ class CRoomPlayers : public IRoomPlayers {
   IGameDlg* FindGameDlg(int32_t roomId) override;
   IGameDlg* NeedGameDlg(int32_t roomId) override;
   bool OwesGameDlg(int32_t roomId) override;
+  void OnTablesListed(int32_t roomId) override;
   std::optional<int32_t> BagPropCount(int32_t propId) override;
   void ShowNotice(const Notice& notice) override;
   int RunGameMsgBox(int32_t roomId, int32_t buttons, const std::string& text) override;

@@ -54,6 +54,8 @@ class IRoomPlayers {
   virtual void RemovePlayerRow(int32_t roomId, const UserInfo& player) = 0;
   virtual void EndWaitScreen() = 0;
   virtual ITablesView* Tables() = 0;
+  // A table list of the room was handled (the first of an entry starts the room's game).
+  virtual void OnTablesListed(int32_t roomId) {}
   // The room's game window when it is built (what only asks about the window), and the
   // window built now when the room still owes it (what really needs it: the player sits
   // down, a game message, a box over it).

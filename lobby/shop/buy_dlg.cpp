@@ -76,8 +76,8 @@ bool CBuyDlg::Init(platform::Window* shop, const std::string& skinFolder) {
   p.className = "CBuyDlg";
   if (!IsCreated() && !Create(p))
     return false;
-  if (const Utility::Picture* background = Background())
-    SetSize({background->Width() + 1, background->Height() + 1});
+  if (const platform::Size background = BackgroundSize(); background.width > 0)
+    SetSize({background.width + 1, background.height + 1});
   if (shop)
     CenterOn(shop);
   buttons_ = controls::CreateBtnGroup();

@@ -177,15 +177,16 @@ bool CShopDlg::Create(platform::Window* owner, const std::string& skinFolder) {
   if (!IsCreated() && !CreateChild(owner, Rect{}, kShopControlId, "CShopDlg"))
     return false;
   ApplyColors(false);
-  if (const Utility::Picture* background = Background()) {
-    SetSize({background->Width() + 1, background->Height() + 1});
+  // Sizes from the pictures' headers: the pictures are decoded when the shop first shows.
+  if (const platform::Size background = BackgroundSize(); background.width > 0) {
+    SetSize({background.width + 1, background.height + 1});
     if (owner)
       CenterOn(owner);
   }
-  if (const Utility::Picture* card = Skin("goodsbkg.png"))
-    cardCell_ = {card->Width() / 2, card->surface.Height()};
-  if (const Utility::Picture* buy = Skin("btn_buy.png"))
-    buyCell_ = {buy->Width() / 4, buy->surface.Height()};
+  if (const platform::Size card = SkinSize("goodsbkg.png"); card.width > 0)
+    cardCell_ = {card.width / 2, card.height};
+  if (const platform::Size buy = SkinSize("btn_buy.png"); buy.width > 0)
+    buyCell_ = {buy.width / 4, buy.height};
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
   for (const ButtonPlace& b : kButtons) {

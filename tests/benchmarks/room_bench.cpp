@@ -83,8 +83,8 @@ constexpr auto kDeadline = std::chrono::minutes(1);
 
 // Sees the table view's paints: the first paint that shows the room complete (its tables
 // listed, as many of them as the minimal client got, and every seated player in them), and
-// when the queue has served what that paint left behind (the game window is built only when
-// the player sits down).
+// when the queue has served what that paint left behind (the room's game, which starts
+// right after that paint: its window built hidden, its module loaded).
 class EntryWatch : public platform::FrameHook, public std::enable_shared_from_this<EntryWatch> {
  public:
   explicit EntryWatch(const lobby::CRoomWnd2D& view) : view_(view) {}

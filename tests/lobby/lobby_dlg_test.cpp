@@ -115,7 +115,7 @@ class RecordingLobbyDlg : public CLobbyDlg {
                      Title() == kLobbyWindowText, waitScreenRunning(), HasTimer(kTimerShowAdvert),
                      SkinRoot()});
   }
-  void CloseGameClient(int roomId) override { closedRooms.push_back(roomId); }
+  void CloseGameClient(int roomId, uint64_t) override { closedRooms.push_back(roomId); }
 };
 
 class LobbyDlgTest : public lobby_test::WindowTest {

@@ -27,6 +27,7 @@ class Host : public IRoomEntryHost, public IGameLauncher {
   std::vector<std::string> events;
   void Log(const std::string& line) override { events.push_back("log " + line); }
   void ShowWaitScreen(const std::string& text) override { events.push_back("wait " + text); }
+  void EndWaitScreen() override { events.push_back("endwait"); }
   bool HasConnectWorker() override { return worker; }
   void QueueGameConnect(const std::string& host, int32_t port, int32_t room) override {
     events.push_back("connect " + host + ":" + std::to_string(port) + " " + std::to_string(room));
@@ -42,6 +43,7 @@ class Host : public IRoomEntryHost, public IGameLauncher {
   }
   void CloseRoom(int32_t room) override { events.push_back("close " + std::to_string(room)); }
   void Open(int32_t room) override { events.push_back("game " + std::to_string(room)); }
+  void Start(int32_t room) override { events.push_back("start " + std::to_string(room)); }
   void Close(int32_t room) override { events.push_back("endgame " + std::to_string(room)); }
 };
 
@@ -108,6 +110,55 @@ TEST(RoomEntry, EnteringSendsTheRuleAndAsksForPlayersThenTables) {
   host.events.clear();
   entry.OnLinkLost(101);
   EXPECT_EQ(host.events, (std::vector<std::string>{"notice 与服务器失去连接", "close 101"}));
+}
+
+// The first table list of an entry starts the room's game; a leave while the entry still
+// waits (for the server's answer or for its tables) ends the wait screen, so that a room
+// whose answer never comes is never a trap; a list that belongs to no waiting entry starts
+// nothing.
+TEST(RoomEntry, TheFirstTableListStartsTheGameAndALeaveEndsTheEntrysWait) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> steps;  // "connect", "enter", "tables", "leave"
+    std::vector<std::string> events;
+  } cases[] = {
+      {"tables listed: the game starts once",
+       {"connect", "enter", "tables", "tables"},
+       {"start 101"}},
+      {"left before the answer", {"connect", "leave"}, {"endwait", "endgame 101"}},
+      {"left before the tables", {"connect", "enter", "leave"}, {"endwait", "endgame 101"}},
+      {"left after the tables: the wait has ended",
+       {"connect", "enter", "tables", "leave"},
+       {"start 101", "endgame 101"}},
+      {"a list before the answer (a left link's)", {"connect", "tables"}, {}},
+      {"a list after the leave",
+       {"connect", "enter", "leave", "tables"},
+       {"endwait", "endgame 101"}},
+      {"entered again: its own tables start its game",
+       {"connect", "enter", "tables", "leave", "connect", "enter", "tables"},
+       {"start 101", "endgame 101", "start 101"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host host;
+    CRoomConnections connections;
+    CRoomEntry entry(host, connections, &host);
+    for (const std::string step : c.steps) {
+      if (step == "connect")
+        ASSERT_TRUE(entry.ConnectGameSvr({101, "127.0.0.1", 9100}));
+      else if (step == "enter")
+        entry.EnterRoom(101);
+      else if (step == "tables")
+        entry.OnTablesListed(101);
+      else
+        entry.LeaveRoom(101);
+    }
+    std::vector<std::string> events;
+    for (const std::string& e : host.events)
+      if (e == "endwait" || e.rfind("start ", 0) == 0 || e.rfind("endgame ", 0) == 0)
+        events.push_back(e);
+    EXPECT_EQ(events, c.events);
+  }
 }
 
 TEST(RoomEntry, TheTableRuleTakesTheDialogAndTheWatchOption) {

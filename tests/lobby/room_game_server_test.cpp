@@ -57,6 +57,7 @@ class RoomSession : public centretest::CentreLink, public IRoomEntryHost, public
   // IRoomEntryHost
   void Log(const std::string&) override {}
   void ShowWaitScreen(const std::string&) override {}
+  void EndWaitScreen() override {}
   bool HasConnectWorker() override { return worker != nullptr; }
   void QueueGameConnect(const std::string& host, int32_t port, int32_t roomId) override {
     Connect(host, port, roomId);

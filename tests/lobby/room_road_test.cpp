@@ -249,7 +249,7 @@ TEST_F(RoomRoadTest, RoomStateBitsByRoomType) {
   }
 }
 
-TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndOwesItsGameWindow) {
+TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndStartsItsGameAfterThem) {
   FakeLink& game = Add<CGameClient>(kTableRoom);
   CRoomWnd* rooms = dlg_->RoomWnd();
   ASSERT_NE(rooms, nullptr);
@@ -259,13 +259,23 @@ TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndOwesItsGameWind
   EXPECT_TRUE(dlg_->RoomRoad().IsInGame());
   EXPECT_EQ(dlg_->RoomRoad().GameRoomId(), kTableRoom);
   EXPECT_EQ(Ids(game), (std::vector<int>{MSG13100, MSGGSGETDATA, MSGGSGETDATA}));
-  // The tables listed, the room owes its game window: none is built for the tables.
-  ListTables(game);
-  Pump();
-  EXPECT_TRUE(dlg_->waits.empty());
+  // Until its tables come the room owes its game.
   EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
   EXPECT_TRUE(dlg_->RoomRoad().OwesGameDlg(kTableRoom));
-  EXPECT_TRUE(dlg_->notices.empty());
+  // The tables listed, the game starts behind its wait screen: the window is built hidden.
+  ListTables(game);
+  Pump();
+  EXPECT_EQ(dlg_->waits, std::vector<std::string>{"正在启动游戏，请稍候"});
+  auto* window = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kTableRoom));
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->IsVisible());
+  EXPECT_FALSE(dlg_->RoomRoad().OwesGameDlg(kTableRoom));
+  // No module "sample" in this program folder: the player is told, the window stays, and
+  // the start's wait screen ends (a game that did not load never says it has).
+  ASSERT_FALSE(dlg_->notices.empty());
+  EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
+  EXPECT_EQ(dlg_->waitEnds, 2) << "the table list's end, then the start's";
+  dlg_->notices.clear();
   // The side panel is set to the room, shown, and greets with the room's welcome text in
   // the colour of system chat.
   CRoomRightWnd* panel = dlg_->ChatWindows()->RoomRightWnd();
@@ -289,11 +299,8 @@ TEST_F(RoomRoadTest, EnteringARoomShowsItsTablesAsksForItsDataAndOwesItsGameWind
   const std::vector<uint8_t> body = testing_records::Encode(line);
   ASSERT_TRUE(game.Callback()->OnRecv(MSGCHAT, reinterpret_cast<const char*>(body.data()),
                                       static_cast<short>(body.size()), 0, 0));
-  auto* window = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kTableRoom));
-  ASSERT_NE(window, nullptr) << "the line needs the game window: it is built";
-  // No module "sample" in this program folder: the player is told, the window stays.
-  ASSERT_FALSE(dlg_->notices.empty());
-  EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
+  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), window) << "the room's one window";
+  EXPECT_TRUE(dlg_->notices.empty()) << "the load is not tried again";
   ASSERT_NE(window->Panel().ChatText(), nullptr);
   const auto hasLine = [&] {
     return window->Panel().ChatText()->GetTextWithFaces().find("[boss]: 你好") != std::string::npos;
@@ -334,22 +341,25 @@ TEST_F(RoomRoadTest, AGameWindowThatCannotBeBuiltLeavesNothingBehind) {
   });
   FakeLink& game = Add<CGameClient>(kTableRoom);
   Enter();
-  ListTables(game);
-  Pump();
-  dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);  // the player sits down
+  // Needed before the tables came (the player sits down by a quick join): built at once.
+  dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
   EXPECT_EQ(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
   EXPECT_TRUE(dlg_->Core().views.chatRooms->GameDlgs().empty());
-  EXPECT_TRUE(dlg_->waits.empty());
   // The late build showed no wait screen, so it ends none (the one up may be another
-  // room's): only the table list's end.
-  EXPECT_EQ(dlg_->waitEnds, 1);
+  // room's).
+  EXPECT_TRUE(dlg_->waits.empty());
+  EXPECT_EQ(dlg_->waitEnds, 0);
   ASSERT_FALSE(dlg_->notices.empty());
   EXPECT_EQ(dlg_->notices.back().text, "游戏加载失败！");
-  // Tried once: what needs the window later does not try again.
+  // Tried once: neither the tables nor what needs the window later try again.
   EXPECT_FALSE(Owes());
   const size_t notices = dlg_->notices.size();
+  ListTables(game);
+  Pump();
   dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
   EXPECT_EQ(dlg_->notices.size(), notices);
+  EXPECT_TRUE(dlg_->waits.empty());
+  EXPECT_EQ(dlg_->waitEnds, 1) << "the table list's end only";
   // A start that fails ends the wait screen it showed.
   dlg_->GameWindows().StartGame(kTableRoom);
   EXPECT_EQ(dlg_->waits, std::vector<std::string>{"正在启动游戏，请稍候"});
@@ -362,39 +372,47 @@ TEST_F(RoomRoadTest, AGameWindowThatCannotBeBuiltLeavesNothingBehind) {
   EXPECT_NE(dlg_->Core().store.FindGameDlg(kTableRoom), nullptr);
 }
 
-TEST_F(RoomRoadTest, TheGameWindowIsBuiltWhenThePlayerSitsDownNotForTheTables) {
+TEST_F(RoomRoadTest, TheGameStartsOnceTheTablesArePaintedAndShowsWhenThePlayerSitsDown) {
   FakeLink& game = Add<CGameClient>(kTableRoom);
   dlg_->Show(platform::ShowMode::kShow);
   dlg_->RoomWnd()->Show(platform::ShowMode::kShow);
-  CountBuilds();
+  CRoomWnd2D* view = dlg_->RoomWnd()->Tables()->View2D();
+  bool tablesPainted = false;  // when the window's build began
+  dlg_->GameWindows().SetDlgMaker([&](int32_t room, game::GameLobbyPort& port) {
+    ++builds_;
+    tablesPainted = view->Model().Ready() && view->InvalidRegion().IsEmpty();
+    return std::make_unique<game::CGameDlg>(room, port);
+  });
   Seat(kTableRoom, -1, 1);  // the player and another, standing
   Enter();
   EXPECT_EQ(builds_, 0) << "not before the tables";
   EXPECT_TRUE(Owes());
   EXPECT_TRUE(dlg_->waits.empty()) << "the tables show: no wait screen of its own";
   ListTables(game);
-  EXPECT_TRUE(dlg_->RoomWnd()->Tables()->View2D()->Model().Ready());
+  EXPECT_TRUE(view->Model().Ready());
+  EXPECT_EQ(builds_, 0) << "not within the table list's handler";
   Pump();
-  // The tables, a refresh of them and another player sitting down need no game window.
+  // The game started in a step of its own, the tables painted first.
+  EXPECT_EQ(builds_, 1);
+  EXPECT_TRUE(tablesPainted);
+  EXPECT_FALSE(Owes());
+  ASSERT_NE(GameWindow(), nullptr);
+  EXPECT_FALSE(GameWindow()->IsVisible());
+  EXPECT_EQ(dlg_->waits, std::vector<std::string>{"正在启动游戏，请稍候"});
+  // A refresh of the tables and another player sitting down start nothing more.
+  game::CGameDlg* built = GameWindow();
   ListTables(game);
   Pump();
   ASSERT_NO_FATAL_FAILURE(SeatChange(game, 60, 3, 0));
   Pump();
-  EXPECT_EQ(builds_, 0);
-  EXPECT_TRUE(Owes());
-  EXPECT_EQ(GameWindow(), nullptr);
-  // The player sits down: the window is built and shows.
-  ASSERT_NO_FATAL_FAILURE(SeatChange(game, kOwn, 2, 1));
-  EXPECT_EQ(builds_, 1);
-  ASSERT_NE(GameWindow(), nullptr);
-  EXPECT_TRUE(GameWindow()->IsVisible());
-  EXPECT_FALSE(Owes());
-  // The list again (a refresh): the room has its one window.
-  game::CGameDlg* built = GameWindow();
-  ListTables(game);
-  Pump();
   EXPECT_EQ(builds_, 1);
   EXPECT_EQ(GameWindow(), built);
+  EXPECT_FALSE(built->IsVisible());
+  // The player sits down: the window shows.
+  ASSERT_NO_FATAL_FAILURE(SeatChange(game, kOwn, 2, 1));
+  EXPECT_EQ(builds_, 1);
+  EXPECT_EQ(GameWindow(), built);
+  EXPECT_TRUE(built->IsVisible());
 }
 
 TEST_F(RoomRoadTest, WhatOnlyAsksAboutTheGameWindowBeforeItIsBuiltBuildsNothing) {
@@ -433,14 +451,13 @@ TEST_F(RoomRoadTest, WhatOnlyAsksAboutTheGameWindowBeforeItIsBuiltBuildsNothing)
     }
   }
   EXPECT_TRUE(lobbyShop->IsShown()) << "without a game window the lobby's shop opens";
-  // The room's record changes meanwhile: the window, built later, reads the current one.
+  // The room's record changes meanwhile: the window, built once the tables come, reads the
+  // current one.
   RoomInfo room = dlg_->Core().store.GetRoomInfo(kTableRoom);
   room.roomname = "高手场";
   dlg_->Core().store.UpdateRoomInfo(kTableRoom, room);
   ListTables(game);
   Pump();
-  EXPECT_EQ(builds_, 0) << "nor do the tables";
-  dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
   EXPECT_EQ(builds_, 1);
   ASSERT_NE(GameWindow(), nullptr);
   EXPECT_EQ(GameWindow()->Title(), room.gamename + " - 高手场");
@@ -493,14 +510,19 @@ TEST_F(RoomRoadTest, LeavingWithTheGameWindowOwedLeavesNoWindowAndBuildsNone) {
   dlg_->RoomRoad().BuildOwedGameDlg(kTableRoom);
   EXPECT_EQ(builds_, 0);
   EXPECT_EQ(GameWindow(), nullptr);
-  // The next entry owes its own window, built when the player sits down.
-  Seat(kTableRoom, -1, 1);
+  // Entered again before the start its tables posted had run: that start is the left
+  // entry's and builds nothing; the new entry's own tables start its game.
   Enter();
   ListTables(game);
+  dlg_->RoomRoad().LeaveRoom(kTableRoom);
+  Enter();
   Pump();
+  EXPECT_EQ(builds_, 0);
   EXPECT_TRUE(Owes());
-  ASSERT_NO_FATAL_FAILURE(SeatChange(game, kOwn, 2, 1));
+  ListTables(game);
+  Pump();
   EXPECT_EQ(builds_, 1);
+  EXPECT_FALSE(Owes());
   EXPECT_NE(GameWindow(), nullptr);
 }
 

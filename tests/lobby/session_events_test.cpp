@@ -860,5 +860,48 @@ TEST_F(SessionEventsTest, LeftRoomsLinkClosesTwoTicksLater) {
   EXPECT_EQ(dlg_->Network().Registry()->GetGameClient(7), nullptr);
 }
 
+// The player leaves a room and opens it again before its link has closed: the new entry's
+// link replaces the left one (which closes then), and the left link's close falling due
+// later leaves the new one alone, whichever tick the new link came between and however often
+// the room was left meanwhile (the server's own answer to the leave leaves it once more).
+TEST_F(SessionEventsTest, ALeftRoomsDelayedCloseSparesTheLinkOfTheRoomsNextEntry) {
+  struct Case {
+    const char* name;
+    int ticksBeforeEntry;  // 500 ms ticks of timer 1012 between the leave and the new link
+    int leaves;            // leaves of the room before the new link came
+  } cases[] = {{"entered again at once", 0, 1},
+               {"entered again after one tick", 1, 1},
+               {"left twice, then entered again", 0, 2},
+               {"left twice, entered again after one tick", 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    CPool* pool = dlg_->Network().Registry();
+    CGameClient* left = Register<CGameClient>(7);
+    FakeLink& leftLink = LastLink();
+    left->OnConnect(true);
+    for (int i = 0; i < c.leaves; ++i)
+      dlg_->QueueDelayedClose(7);
+    for (int tick = 0; tick < c.ticksBeforeEntry; ++tick)
+      Advance(500);
+    CGameClient* next = Register<CGameClient>(7);
+    FakeLink& nextLink = LastLink();
+    next->OnConnect(true);
+    EXPECT_EQ(leftLink.Closes(), 1) << "the left link goes when the new one is registered";
+    left->OnClose(true, false);
+    for (int tick = 0; tick < 2; ++tick)
+      Advance(500);
+    EXPECT_TRUE(dlg_->DelayedCloseList().empty()) << "every close fell due";
+    EXPECT_EQ(nextLink.Closes(), 0) << "the new entry's link stays up";
+    EXPECT_EQ(pool->GetGameClient(7), next);
+    EXPECT_TRUE(next->LinkUp());
+    next->OnClose(true, false);
+    Pump();
+    clients_.Release();
+    dlg_->Destroy();
+    dlg_.reset();
+  }
+}
+
 }  // namespace
 }  // namespace lobby

@@ -441,7 +441,7 @@ TEST_F(BankWindowsOnX11, TheGameWindowsBankDrawsTheBankGoldAndItsEdits) {
   }));
   const lobby::SeatInfo& seat = view.Model().Tables()[0].seats[2];
   lobby_test::ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
-  EXPECT_EQ(lobby_test::NextCentreLine(centre, "GAMELOADED "), "GAMELOADED " + me_ + " 101");
+  EXPECT_EQ(lobby_test::NextCentreLine(centre, "SIT "), "SIT " + me_ + " 0 2 0");
   auto* game = dynamic_cast<lobby::game::CGameDlg*>(dlg_->Core().store.FindGameDlg(101));
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(Serve([&] { return game->IsVisible(); }));

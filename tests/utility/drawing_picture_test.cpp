@@ -13,6 +13,7 @@
 #include "../platform/gfx_test_picture_kinds.h"
 #include "../platform/gfx_test_png.h"
 #include "platform/encoding.h"
+#include "utility/draw/lazy_picture.h"
 #include "utility/draw/picture.h"
 #include "utility/draw/picture_cache.h"
 #include "utility/draw/picture_cache_testing.h"
@@ -114,6 +115,47 @@ TEST_F(DrawingPicture, ASharedPictureIsDecodedOnceForEveryHolderOfTheSameBytes) 
   EXPECT_EQ(LoadSharedPicture(dir_ + "/noise.png"), nullptr);
   EXPECT_EQ(LoadSharedPicture(dir_ + "/missing.png"), nullptr);
   EXPECT_EQ(LoadSharedPicture(dir_), nullptr);
+}
+
+// A picture named long before it is drawn tells its size from the file's header and is
+// decoded (once, shared) only when asked for; a file whose header tells nothing (not a PNG)
+// is read at once for its size, and one that does not load is none.
+TEST_F(DrawingPicture, ALazyPictureIsDecodedWhenFirstAskedFor) {
+  const std::vector<gfx_test::Rgba> px(6, {10, 20, 30, 255});
+  gfx_test::WriteFile(dir_ + "/frame.png", gfx_test::EncodePng(3, 2, px, true));
+  gfx_test::WriteFile(dir_ + "/noise.png", std::vector<uint8_t>{1, 2, 3, 4, 5});
+  const gfx_test::PictureKind icon = gfx_test::PictureKinds(dir_).front();
+  gfx_test::WriteFile(dir_ + "/" + icon.name, icon.bytes);
+  struct Case {
+    std::string file;
+    bool heldWhenNamed;  // read at once for its size
+    platform::Size size;
+  } cases[] = {{"frame.png", false, {3, 2}},
+               {icon.name, true, {icon.width, icon.height}},
+               {"noise.png", false, {0, 0}},
+               {"missing.png", false, {0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const bool loads = c.size.width > 0;
+    const size_t before = SharedPictureCount();
+    LazyPicture picture;
+    EXPECT_EQ(picture.Get(), nullptr) << "nothing named";
+    picture.Set(dir_ + "/" + c.file);
+    EXPECT_EQ(picture.Size(), c.size);
+    EXPECT_EQ(picture.HasSize(), loads);
+    EXPECT_EQ(SharedPictureCount(), before + (c.heldWhenNamed ? 1 : 0));
+    const Picture* pixels = picture.Get();
+    EXPECT_EQ(pixels != nullptr, loads);
+    EXPECT_EQ(SharedPictureCount(), before + (loads ? 1 : 0));
+    if (!pixels)
+      continue;
+    EXPECT_EQ(picture.Get(), pixels) << "decoded once";
+    EXPECT_EQ(pixels->surface.GetSize(), c.size);
+    picture.Forget();
+    EXPECT_EQ(SharedPictureCount(), before);
+    EXPECT_EQ(picture.Size(), c.size) << "the size stays known";
+    EXPECT_NE(picture.Get(), nullptr) << "decoded again when next asked for";
+  }
 }
 
 // A picture big enough that its decoding takes a while: threads asking for it at once meet

@@ -120,7 +120,7 @@ class CentreRoomTest : public ::testing::Test {
     lobby::CRoomWnd2D& view = *dlg_->RoomWnd()->Tables()->View2D();
     const lobby::SeatInfo& seat = view.Model().Tables()[kDemoTable].seats[kFreeSeat];
     ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
-    if (Line("GAMELOADED ") != "GAMELOADED " + me_ + " 101")
+    if (Line("SIT " + me_ + " ") != "SIT " + me_ + " 0 2 0")
       return nullptr;
     auto* game = dynamic_cast<lobby::game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kSampleRoom));
     if (!game || !PumpUntil([&] { return game->IsVisible(); }))

@@ -149,6 +149,9 @@ TEST_F(GameChatDlgTest, ThePanelIsSeeThroughWithSkinnedBarsAndTheListsIconsByRoo
     EXPECT_EQ(panel.GetLayeredMode(), platform::LayeredMode::kConstantAlpha);
     EXPECT_EQ(panel.LayeredAlpha(), 225);
     ASSERT_NE(panel.ChatText(), nullptr);
+    // The bars are skinned when the panel first shows, not by its build.
+    EXPECT_FALSE(controls::SkinSB_IsSkinned(panel.ChatText()));
+    panel.Show(platform::ShowMode::kShowNoActivate);
     EXPECT_TRUE(controls::SkinSB_IsSkinned(panel.ChatText()));
     ASSERT_NE(panel.PlayerList(), nullptr);
     EXPECT_EQ(panel.PlayerList()->Skin().secondPicture, images_ + c.icon);
@@ -159,6 +162,7 @@ TEST_F(GameChatDlgTest, ThePanelIsSeeThroughWithSkinnedBarsAndTheListsIconsByRoo
   CGameChatDlg plain;
   ASSERT_TRUE(plain.Init(&game_, folder_, 1, false, images_));
   ASSERT_NE(plain.ChatText(), nullptr);
+  plain.Show(platform::ShowMode::kShowNoActivate);
   EXPECT_FALSE(controls::SkinSB_IsSkinned(plain.ChatText()));
 }
 

@@ -1,23 +1,31 @@
 // The road of a player through the running lobby against the test centre: sign in, open the
-// sample game's rooms, click a room's icon, see the demo players at their tables, click a
-// free seat, get the game window with the sample module (games/tablesample) loaded, play a
-// round whose game messages, notice and result reach the module through the lobby's own
-// routing, stand up from the game window, and leave the room from the table view.
+// sample game's rooms, click a room's icon, see the demo players at their tables while the
+// room's game starts behind them (the game window built hidden, the sample module
+// (games/tablesample) loaded and the game server told it has loaded), click a free seat, get
+// the game window, play a round whose game messages, notice and result reach the module
+// through the lobby's own routing, stand up from the game window, and leave the room from the
+// table view. Then the entry's own faults: a player who leaves and opens the room again
+// faster than the server answers, and a room whose table list never comes.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "controls/combo_box.h"
 #include "controls/my_edit.h"
 #include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/network/lobby_network.h"
+#include "lobby/play/game_windows.h"
 #include "lobby/play/room_road.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/game_chat_dlg.h"
@@ -27,14 +35,18 @@
 #include "lobby/sign_in/sign_in.h"
 #include "lobby/sums/lobby_core.h"
 #include "net/client_pool.h"
+#include "platform/ui/frame_hook.h"
 #include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
 #include "tests/lobby/room/centre_room_fixture.h"
+#include "utility/draw/picture_cache.h"
 #include "utility/text/fields.h"
 
 namespace lobby {
 namespace {
 
 using lobby_test::ClickAt;
+using lobby_test::ClickIn;
 using lobby_test::kDemoTable;
 using lobby_test::kFreeSeat;
 using lobby_test::PumpUntil;
@@ -43,7 +55,83 @@ using lobby_test::ShowsTurn;
 constexpr int32_t kRoom = lobby_test::kSampleRoom;
 constexpr int kModuleWindowId = 2001;  // the sample module's view inside the game window
 
-using LobbyRoomRoadTest = lobby_test::CentreRoomTest;
+class LobbyRoomRoadTest : public lobby_test::CentreRoomTest {
+ protected:
+  // From the game classes to the sample game's room list.
+  CRoomShowWnd* OpenRoomList() {
+    CRoomWnd* rooms = dlg_->RoomWnd();
+    if (!rooms)
+      return nullptr;
+    dlg_->Show(platform::ShowMode::kShow);
+    platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, 1, 0);
+    if (!PumpUntil([&] { return rooms->ViewMode() == 1; }))
+      return nullptr;
+    return rooms->RoomList();
+  }
+  // The player's click on the first room's icon.
+  void ClickFirstRoom() {
+    CRoomShowWnd* list = dlg_->RoomWnd()->RoomList();
+    ClickIn(*list, list->Buttons()->GetBtnRect(CRoomShowWnd::kBtnFirstRoom));
+  }
+  // The room's tables shown with the demo players in them.
+  bool TablesShown() {
+    CRoomWnd* rooms = dlg_->RoomWnd();
+    const CTableModel& model = rooms->Tables()->View2D()->Model();
+    return rooms->ViewMode() == 3 && model.Ready() &&
+           model.Tables()[kDemoTable].OccupiedSeats() == 2;
+  }
+  game::CGameDlg* GameWindow() {
+    return dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kRoom));
+  }
+  // Where in the centre's lines the first one that begins with `prefix` stands; -1 when none.
+  long LineIndex(const std::string& prefix) {
+    const std::vector<std::string>& seen = centre_.Seen();
+    const auto at = std::find_if(seen.begin(), seen.end(), [&](const std::string& line) {
+      return line.rfind(prefix, 0) == 0;
+    });
+    return at == seen.end() ? -1 : long(at - seen.begin());
+  }
+};
+
+// Runs its step when it goes: hooks that hold a test's locals are taken out however the
+// test ends, also by a failed assertion.
+class AtExit {
+ public:
+  explicit AtExit(std::function<void()> step) : step_(std::move(step)) {}
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
+  ~AtExit() { step_(); }
+
+ private:
+  std::function<void()> step_;
+};
+
+// Whether the room's game window exists at the table view's first paint of the room's
+// tables.
+class TablesPaintWatch : public platform::FrameHook {
+ public:
+  TablesPaintWatch(std::function<bool()> complete, std::function<bool()> gameBuilt)
+      : complete_(std::move(complete)), gameBuilt_(std::move(gameBuilt)) {}
+  void OnFramePaint(platform::Window&, platform::DeviceContext&) override {
+    if (painted || !complete_())
+      return;
+    painted = true;
+    gameAtPaint = gameBuilt_();
+  }
+  bool painted = false;
+  bool gameAtPaint = false;
+
+ private:
+  std::function<bool()> complete_;
+  std::function<bool()> gameBuilt_;
+};
+
+std::set<std::string> HeldPicturePaths() {
+  std::set<std::string> paths;
+  for (const Utility::HeldPicture& p : Utility::HeldPictures())
+    paths.insert(p.path);
+  return paths;
+}
 
 TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
   ASSERT_NO_FATAL_FAILURE(SignIn());
@@ -82,20 +170,22 @@ TEST_F(LobbyRoomRoadTest, EnterSitPlayStandUpAndLeaveThroughTheMainWindow) {
            model.Tables()[kDemoTable].OccupiedSeats() == 2;
   }));
   EXPECT_TRUE(rooms->Tables()->IsVisible());
-  // The game window waits for the player to sit down: the tables alone build none.
-  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kRoom), nullptr);
-  EXPECT_TRUE(dlg_->RoomRoad().OwesGameDlg(kRoom));
+  // The room's game starts behind the tables: its window is made hidden with the module
+  // loaded, which tells the game server it has loaded before any seat is taken.
+  EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101");
+  auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kRoom));
+  ASSERT_NE(game, nullptr) << "the game window is made at the entry";
+  ASSERT_NE(game->GameObject(), nullptr) << "with the sample module loaded";
+  EXPECT_FALSE(game->IsVisible());
+  EXPECT_FALSE(dlg_->RoomRoad().OwesGameDlg(kRoom));
   EXPECT_EQ(dlg_->PaintState().gold.text, goldLabel(gold)) << "the room carries the account's";
 
-  // A click on the free seat of the demo table seats the player; the game window is made
-  // and shows, its module is seated and tells the server it has loaded.
+  // A click on the free seat of the demo table seats the player; the game window shows with
+  // its module seated.
   const SeatInfo& seat = model.Tables()[kDemoTable].seats[kFreeSeat];
   ClickAt(*view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view->ScrollOffset()});
   EXPECT_EQ(Line("SIT " + me_ + " "), "SIT " + me_ + " 0 2 0");
-  EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101");
-  auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kRoom));
-  ASSERT_NE(game, nullptr) << "the game window is made at the sit-down";
-  ASSERT_NE(game->GameObject(), nullptr) << "with the sample module loaded";
+  EXPECT_EQ(dlg_->Core().store.FindGameDlg(kRoom), game) << "the same window";
   ASSERT_TRUE(PumpUntil([&] { return game->IsVisible(); }));
   ASSERT_NE(game->Panel().PlayerList(), nullptr);
   EXPECT_EQ(game->Panel().PlayerList()->RowCount(), 3u) << "the three players of the table";
@@ -208,6 +298,149 @@ TEST_F(LobbyRoomRoadTest, ASlowRoomEntryShowsTheWaitScreenUntilTheTablesShow) {
       << "the wait screen outlived the wait";
   close(waitScreenFd);
   ASSERT_TRUE(centre_.Order("enterdelay 0"));
+}
+
+// The room's game starts with the entry, once the room's tables are on the screen: the game
+// window is built hidden (its pictures wait for its first showing), the module loads and
+// tells the game server it has loaded after the room's data was asked for, and the wait
+// screen of the game's start ends; all without a seat taken.
+TEST_F(LobbyRoomRoadTest, TheRoomsGameStartsAtTheEntryOnceTheTablesArePainted) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NE(OpenRoomList(), nullptr);
+  CRoomWnd2D* view = dlg_->RoomWnd()->Tables()->View2D();
+  TablesPaintWatch watch([&] { return TablesShown(); }, [&] { return GameWindow() != nullptr; });
+  ASSERT_EQ(view->GetFrameHook(), nullptr);
+  view->SetFrameHook(&watch);
+  // The pictures held when the game window's build begins, and once it is over (a task
+  // posted meanwhile runs right after the build, before anything is painted again).
+  std::set<std::string> heldBefore, heldAfter;
+  bool built = false;
+  dlg_->GameWindows().SetDlgMaker([&](int32_t room, game::GameLobbyPort& port) {
+    heldBefore = HeldPicturePaths();
+    platform::MessageQueue::Current().PostTask([&] {
+      heldAfter = HeldPicturePaths();
+      built = true;
+    });
+    return std::make_unique<game::CGameDlg>(room, port);
+  });
+  const AtExit unhook([&] {
+    view->SetFrameHook(nullptr);
+    dlg_->GameWindows().SetDlgMaker(nullptr);
+  });
+  dlg_->waitTexts.clear();
+  ClickFirstRoom();
+  EXPECT_EQ(Line("GAMEENTER "), "GAMEENTER " + me_ + " 101 0");
+  EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101");
+  ASSERT_TRUE(PumpUntil([&] { return built && watch.painted; }));
+  view->SetFrameHook(nullptr);
+  dlg_->GameWindows().SetDlgMaker(nullptr);
+  EXPECT_FALSE(watch.gameAtPaint) << "the game started before the tables' paint";
+  game::CGameDlg* game = GameWindow();
+  ASSERT_NE(game->GameObject(), nullptr) << "the module is loaded";
+  EXPECT_FALSE(game->IsVisible()) << "no seat taken: the window stays hidden";
+  EXPECT_FALSE(dlg_->RoomRoad().OwesGameDlg(kRoom));
+
+  // The order the game server saw: the room's data asked for, then the game's load.
+  const long players = LineIndex("GETDATA " + me_ + " 13060");
+  const long tables = LineIndex("GETDATA " + me_ + " 13050");
+  const long loaded = LineIndex("GAMELOADED " + me_ + " 101");
+  ASSERT_GE(players, 0);
+  ASSERT_GE(tables, 0);
+  EXPECT_LT(players, loaded);
+  EXPECT_LT(tables, loaded);
+  EXPECT_EQ(LineIndex("SIT "), -1) << "no seat taken";
+
+  // The wait screens: the entry's, then the game's start, and none is left up.
+  EXPECT_EQ(dlg_->waitTexts,
+            (std::vector<std::string>{"正在加载数据，请稍候", "正在启动游戏，请稍候"}));
+  EXPECT_FALSE(dlg_->waitUp);
+
+  // The hidden window decoded none of its pictures, nor did anything of its build.
+  for (const std::string& path : heldAfter)
+    EXPECT_TRUE(heldBefore.count(path)) << path << " decoded by the game's start";
+  const std::string gameSkin = game->SkinFolder();
+  for (const std::string& path : HeldPicturePaths())
+    EXPECT_NE(path.rfind(gameSkin, 0), 0u) << path << " of the hidden game window";
+
+  // The player sits down: the same window shows, and its pictures are decoded now.
+  const SeatInfo& seat = view->Model().Tables()[kDemoTable].seats[kFreeSeat];
+  ClickAt(*view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view->ScrollOffset()});
+  EXPECT_EQ(Line("SIT " + me_ + " "), "SIT " + me_ + " 0 2 0");
+  ASSERT_TRUE(PumpUntil([&] { return game->IsVisible(); }));
+  EXPECT_EQ(GameWindow(), game);
+  game->UpdateNow();
+  bool skinHeld = false;
+  for (const Utility::HeldPicture& p : Utility::HeldPictures())
+    skinHeld = skinHeld || p.path.rfind(gameSkin, 0) == 0;
+  EXPECT_TRUE(skinHeld) << "the shown window draws its skin";
+  EXPECT_EQ(centre_.CountSeen("GAMELOADED "), 1) << "one load, one notice";
+}
+
+// The player leaves the room and opens it again faster than its server answers, several
+// times in a row, and clicks the room again while its answer is still on the way: every
+// entry ends with the tables shown and the wait screen gone, the link of each entry outlives
+// the delayed close of the link left before it, and the second click changes nothing.
+TEST_F(LobbyRoomRoadTest, LeavingAndOpeningTheRoomFasterThanItsAnswersLosesNoEntry) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  // Each answer comes after the close of the link left before it has fallen due (two ticks
+  // of 500 ms at most).
+  ASSERT_TRUE(centre_.Order("enterdelay 1500"));
+  ASSERT_NE(OpenRoomList(), nullptr);
+  CRoomWnd* rooms = dlg_->RoomWnd();
+  ClickFirstRoom();
+  ASSERT_TRUE(PumpUntil([&] { return TablesShown(); }));
+  constexpr int kCycles = 3;
+  for (int cycle = 1; cycle <= kCycles; ++cycle) {
+    SCOPED_TRACE(cycle);
+    rooms->Tables()->OnBtnClick(kTableBtnBack);
+    ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
+    ClickFirstRoom();
+    ClickFirstRoom();  // again, before the answer: the room is being connected already
+    EXPECT_EQ(Line("GAMEENTER "), "GAMEENTER " + me_ + " 101 0");
+    ASSERT_TRUE(PumpUntil([&] { return TablesShown(); })) << "the entry was lost";
+    EXPECT_FALSE(dlg_->waitUp);
+    // The close of the link left before this entry has fallen due meanwhile.
+    EXPECT_TRUE(dlg_->DelayedCloseList().empty());
+    CGameClient* client = dlg_->Network().Registry()->GetGameClient(kRoom);
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(client->LinkUp()) << "the new entry's link stays up";
+    EXPECT_TRUE(PumpUntil([&] { return GameWindow() != nullptr; })) << "and its game starts";
+  }
+  rooms->Tables()->OnBtnClick(kTableBtnBack);
+  EXPECT_TRUE(
+      PumpUntil([&] { return dlg_->Network().Registry()->GetGameClient(kRoom) == nullptr; }));
+  ASSERT_TRUE(centre_.Order("enterdelay 0"));
+}
+
+// A room whose server lets the player in but never sends its table list: the player waits
+// behind the wait screen with the room's (empty) tables view, and can leave it from there;
+// leaving ends the wait screen, and the room can be entered again.
+TEST_F(LobbyRoomRoadTest, ARoomWhoseTablesNeverComeCanBeLeftAndTheWaitEnds) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_TRUE(centre_.Order("tablelist 101 off"));
+  ASSERT_NE(OpenRoomList(), nullptr);
+  CRoomWnd* rooms = dlg_->RoomWnd();
+  ClickFirstRoom();
+  EXPECT_EQ(Line("GAMEENTER "), "GAMEENTER " + me_ + " 101 0");
+  EXPECT_EQ(Line("GETDATA " + me_ + " 13050"), "GETDATA " + me_ + " 13050");
+  ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 3; }));
+  EXPECT_FALSE(rooms->Tables()->View2D()->Model().Ready());
+  EXPECT_TRUE(dlg_->waitUp) << "the player waits for the tables";
+  EXPECT_EQ(GameWindow(), nullptr) << "the game starts with the tables";
+
+  // The table view's back button leaves the room: the room list shows and the wait ends.
+  rooms->Tables()->OnBtnClick(kTableBtnBack);
+  EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + me_ + " 101");
+  ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
+  EXPECT_FALSE(dlg_->waitUp) << "the wait screen outlived the wait";
+  EXPECT_TRUE(
+      PumpUntil([&] { return dlg_->Network().Registry()->GetGameClient(kRoom) == nullptr; }));
+
+  // With its tables sent again, the room is entered as ever.
+  ASSERT_TRUE(centre_.Order("tablelist 101 on"));
+  ClickFirstRoom();
+  ASSERT_TRUE(PumpUntil([&] { return TablesShown() && GameWindow() != nullptr; }));
+  EXPECT_FALSE(dlg_->waitUp);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class RoomWindowsRoadTest : public lobby_test::CentreRoomTest {
     CRoomWnd2D& view = *dlg_->RoomWnd()->Tables()->View2D();
     const SeatInfo& seat = view.Model().Tables()[kDemoTable].seats[kFreeSeat];
     ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
-    EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101");
+    EXPECT_EQ(Line("SIT " + me_ + " "), "SIT " + me_ + " 0 2 0");
     auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kSampleRoom));
     ASSERT_NE(game, nullptr);
     // The sample game shows the chat bar and the chat panel's player list with itself.
@@ -358,7 +358,6 @@ TEST_F(RoomWindowsRoadTest, TheGameWindowsSettingsButtonOpensItsDialogAndItsTurn
   const SeatInfo& seat = view.Model().Tables()[kDemoTable].seats[kFreeSeat];
   ClickAt(view, {seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()});
   EXPECT_EQ(Line("SIT " + me_ + " "), "SIT " + me_ + " 0 2 0");
-  EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101") << "the module is seated";
   auto* game = dynamic_cast<game::CGameDlg*>(dlg_->Core().store.FindGameDlg(kSampleRoom));
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return game->IsVisible(); }));

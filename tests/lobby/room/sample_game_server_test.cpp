@@ -64,12 +64,14 @@ class SampleGameSession : public centretest::CentreLink, public SampleLobbyPort 
   GameRecordingBuffer stream;
   std::vector<std::string> saved;  // the paths written
 
-  bool Start() {
+  bool Start() { return CentreLink::Start("SampleGameSession"); }
+  // The room's game, loaded as the lobby loads it once the room is entered.
+  bool LoadGame() {
     room.roomid = roomId;
     room.roomtype = 2;
     room.playernum = 3;
     room.gamekey = gameKey;
-    return host.Load(session.Key(), room) && CentreLink::Start("SampleGameSession");
+    return host.Load(session.Key(), room);
   }
   void SendRaw(const std::string& data) {
     RequestGameMsg(roomId, int32_t(data.size()), data.data());
@@ -243,20 +245,22 @@ class SampleGameServerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(centre_.Start());
     ASSERT_TRUE(session_.session.Open(centre_, "player1"));
-    ASSERT_TRUE(session_.Start()) << "the sample module did not load";
+    ASSERT_TRUE(session_.Start());
     me_ = std::to_string(session_.session.userId);
   }
   void TearDown() override { session_.Stop(); }
   std::string Line(const std::string& prefix) { return centretest::AwaitLine(centre_, prefix); }
-  // Enters the room and sits down at the demo players' table; the module is seated.
+  // Enters the room, loads its game and sits down at the demo players' table; the module is
+  // seated.
   void SitAtTheDemoTable() {
     const int32_t room = session_.roomId;
     session_.Connect("127.0.0.1", centre_.Port("game"), room);
     ASSERT_TRUE(PumpUntil([&] { return session_.entered; }));
+    ASSERT_TRUE(session_.LoadGame()) << "the sample module did not load";
+    EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " " + std::to_string(room))
+        << "the module tells it has loaded";
     session_.SitDown(room, kTable, kSeat, "", false);
     ASSERT_EQ(Line("SIT " + me_ + " "), "SIT " + me_ + " 0 2 0");
-    EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " " + std::to_string(room))
-        << "the module is shown";
   }
   signintest::GameCentre centre_;
   SampleGameSession session_;

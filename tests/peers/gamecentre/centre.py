@@ -47,6 +47,8 @@ answered with "OK <command>" once done (or "ERROR centre ..." when it cannot be 
                       ready again (default 1000, at most 5000)
   "enterdelay <ms>"   the game server answers a room entry that much later (a slow server;
                       0, the default, answers at once)
+  "tablelist <room id> off|on"  the game server never sends that room's table list (a server
+                      that cannot; the entry itself is answered), or sends it again
   "deal <room id> <table> <card>..."  the cards (1 to 13, one a seat) of that table's next
                       round of the sample game, instead of random ones
   "chat <text>"       a loudspeaker line with <text> to every signed-in lobby (chat.py)
@@ -523,6 +525,13 @@ def command(centre, words, line, web_centre, good_package):
     elif len(words) == 2 and words[0] == "enterdelay" and words[1].isdigit():
         with game.lock:
             game.enter_delay = int(words[1]) / 1000.0
+    elif (len(words) == 3 and words[0] == "tablelist" and words[1].isdigit() and
+          words[2] in ("off", "on")):
+        with game.lock:
+            if words[2] == "off":
+                game.no_tables.add(int(words[1]))
+            else:
+                game.no_tables.discard(int(words[1]))
     elif len(words) == 2 and words[0] == "pace" and words[1].isdigit():
         with game.lock:
             game.game.set_pace(int(words[1]))

@@ -549,6 +549,23 @@ class GameAndMatchTest(unittest.TestCase):
         self.assertTrue(centre_module.command(self.h.centre, line.split(), line, None, b""))
         self.assertEqual(self.h.centre.game.enter_delay, 0)
 
+    def test_tablelist_off_withholds_a_rooms_table_list(self):
+        lobby, uid, token, digest = self.h.sign_in("player1")
+        line = "tablelist 101 off"
+        self.assertTrue(centre_module.command(self.h.centre, line.split(), line, None, b""))
+        game = self.h.enter(101, uid, token, digest)
+        self.assertEqual(game.result(13010)["code"], 0)
+        game.send(13020, {"roomId": 101, "value": 13050, "zero": [0, 0, 0]})
+        game.send(13020, {"roomId": 101, "value": 13060, "zero": [0, 0, 0]})
+        # The players come; the tables, asked first on the same link, would have come before.
+        self.assertIsNotNone(game.wait(13060))
+        self.assertEqual([t for t, _ in game.kept if t == 13050], [])
+        line = "tablelist 101 on"
+        self.assertTrue(centre_module.command(self.h.centre, line.split(), line, None, b""))
+        game.send(13020, {"roomId": 101, "value": 13050, "zero": [0, 0, 0]})
+        self.assertEqual(game.wait(13050)["roomId"], 101)
+        self.assertEqual(self.h.centre.game.no_tables, set())
+
     def test_quick_join_and_the_in_room_bank(self):
         lobby, uid, token, digest = self.h.sign_in("player1")
         game = self.h.enter(101, uid, token, digest)

@@ -8,7 +8,9 @@ players sitting at them, and the answers a room needs (Python 3 standard library
                             "RULE <user id> ok flags=.. watch=.. net=.. gold=.. score=..
                              invite=.. password=<text or ->" or "RULE <user id> bad <field>"
   MSGGSGETDATA (13020)      13060: the room's players in parts of at most 20;
-                            13050: the room's tables       "GETDATA <user id> <value>"
+                            13050: the room's tables (none for a room the centre's
+                            "tablelist <room id> off" withholds them from)
+                                                           "GETDATA <user id> <value>"
   MSGPLAYERCHANGESEAT (13080) sit down or watch; refusals answer MSGRESULT for 13080
                             (113011 no such seat, 113012 seat taken, 113013 wrong password,
                             113030 nothing to watch); a success tells every player of the
@@ -253,6 +255,7 @@ class GameServer:
             self.rooms[room_id] = room
         self.game = samplegame.SampleGame(self)
         self.enter_delay = 0.0  # seconds the answer to a room entry waits (the centre's enterdelay)
+        self.no_tables = set()  # rooms whose table list is never sent (the centre's tablelist)
 
     # -- sending ------------------------------------------------------------------------
     send = staticmethod(audience.send)
@@ -340,6 +343,8 @@ class GameServer:
                     self.send(link, MSGPLAYERLIST, {"value": room.id, "part": part + 1,
                                                     "partCount": parts, "count": len(page),
                                                     "users": page})
+            elif value["value"] == MSGTABLELIST and room.id in self.no_tables:
+                pass  # a server that cannot send the list: no answer at all
             elif value["value"] == MSGTABLELIST:
                 tables = []
                 for i in range(len(room.seats)):
