@@ -209,7 +209,7 @@ TEST(SampleGameTest, AReplayEndsWithTheRecordedResult) {
   module->PlayRecording(image.data(), image.data() + 12 + 50 * 56, int32_t(lines.size()));
   const platform::Surface& shown = host.window.GetSurface();
   ASSERT_TRUE(lobby_test::PumpUntil([&] { return host.chat.size() == 7; }));
-  EXPECT_EQ(host.chat.back(), "回放结束：你输了 10 金币");
+  EXPECT_EQ(host.chat.back(), "回放结束：你输了 10 金币，乙 赢了");
   // Three seats as recorded, not the four a room without a player number would draw: the
   // name plates as the module draws a live three-seat table of the same players (within a
   // few pixels of their texts; a fourth plate would add hundreds).
