@@ -192,8 +192,8 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
       {root "room/btn_cancel.png", 100, 32, "取消", scheme, DrawButton4, 4},        \
       {root "room/vip.png", 22, 14, "VIP", scheme, DrawBadges},                     \
       {root "room/setdlg.png", 520, 330, "桌子设置", scheme, DrawTableSettingsDlg}, \
-      {root "room/editbkg.png", 70, 22, "", scheme, DrawEdit1x3, 1, 3},             \
-      {root "room/editbkg_a.png", 90, 22, "", scheme, DrawEdit1x3, 1, 3},           \
+      {root "room/editbkg.png", 70, 22, "", scheme, DrawFieldFrame1x3, 1, 3},       \
+      {root "room/editbkg_a.png", 90, 22, "", scheme, DrawFieldFrame1x3, 1, 3},     \
       {root "room/class_type.png", 150, 150, "开发中|热门", scheme, DrawMarks, 2},  \
       {root "room/box.png", 150, 150, "", scheme, DrawTileFrame},                   \
       {root "room/nodown.png", 150, 150, "未下载", scheme, DrawMarks},              \
@@ -202,7 +202,7 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
       {root "common/btn_roomtemp.png", 160, 200, "房间", scheme, DrawRoomIcon, 4},  \
       {root "common/check.png", 18, 18, "", scheme, DrawCheck4x2, 4, 2},            \
       {root "psd/bkg.png", 350, 170, "桌子密码", scheme, DrawPanel},                \
-      {root "psd/editbkg.png", 220, 22, "", scheme, DrawEdit1x3, 1, 3},             \
+      {root "psd/editbkg.png", 220, 22, "", scheme, DrawFieldFrame1x3, 1, 3},       \
       {root "psd/btn_ok.png", 90, 30, "确定", scheme, DrawButton4, 4},              \
       {root "psd/btn_cancel.png", 90, 30, "取消", scheme, DrawButton4, 4},          \
       {root "hotgamewnd/bkg.png", 200, 180, "热门游戏", scheme, DrawPanel},         \
