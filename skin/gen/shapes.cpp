@@ -160,16 +160,18 @@ void DrawEdit1x3(DeviceContext& dc, const Row& row) {
   }
 }
 
-// The frame of an edit whose window gives the field its colours (the fill under the picture
-// and the inner edit's background): three looks stacked, normal, hover and focused, each only
-// a rounded frame with its middle clear, so that a field has one colour whatever its look
-// and only its frame tells the focused field from the others.
+// The frame of a dark edit whose window gives the field its colours (the fill under the
+// picture and the inner edit's background): three looks stacked, normal, hover and
+// focused, each a rounded frame around the same middle, which darkens the fill by the
+// same measure in every look, enough for the grey prompt to stand on it. A field so has one
+// colour whatever its look, and only its frame tells the focused field from the others.
 void DrawFieldFrame1x3(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   const int w = row.cellWidth, h = row.cellHeight;
   const ColorRef frames[3] = {s.line, s.hover, MakeRgb(255, 190, 60)};
   for (int i = 0; i < 3; ++i) {
     const Rect cell = Rect::FromXYWH(0, i * h, w, h);
+    dc.FillRect(cell.Inflated(-2, -2), 0, 150);
     DeviceContext::RoundRectStyle frame;
     frame.frame = frames[i];
     dc.RoundRect(cell, 6, 6, frame);

@@ -258,16 +258,16 @@ TEST(SkinControlsTest, TheChosenTabIsNoGreyedButton) {
   }
 }
 
-// An edit whose window gives the field its colours (the fill under the frame picture and the
-// inner edit's background) takes only a frame from its picture: the middle of every look is
-// clear, so that a field shows one colour whatever its look, and the looks differ in their
-// frames alone (the focused field's frame is its own).
-TEST(SkinControlsTest, EditFramesLeaveTheFieldItsWindowsColours) {
+// A dark edit whose window gives the field its colours (the fill under the frame picture and
+// the inner edit's background) takes from its picture a frame and the same middle in every
+// look, which darkens the fill for the grey prompt: a field shows one colour whatever its
+// look, and the looks differ in their frames alone (the focused field's frame is its own).
+TEST(SkinControlsTest, DarkEditFramesLeaveTheFieldOneColour) {
   std::vector<std::string> paths;
   for (const char* root : {"resource/", "res/"})
     for (const char* name :
          {"bank/editbkg.png", "playerdata/editbkg.png", "room/editbkg.png", "room/editbkg_a.png",
-          "psd/editbkg.png", "shop/editbkg.png", "sale/editbkg.png", "propgiving/editbkg.png"})
+          "shop/editbkg.png", "sale/editbkg.png", "propgiving/editbkg.png"})
       paths.push_back(std::string(root) + name);
   paths.push_back("resource/set/editbkg.png");
   paths.push_back("games/tablesample/dlg/editbkg.png");
@@ -276,18 +276,18 @@ TEST(SkinControlsTest, EditFramesLeaveTheFieldItsWindowsColours) {
     Utility::PicturePtr frame = Utility::LoadImageFile(Generated(path));
     ASSERT_NE(frame, nullptr);
     const int h = frame->Height() / 3;
-    std::vector<Rect> looks;
+    std::vector<Rect> looks, middles;
     for (int look = 0; look < 3; ++look) {
-      const Rect cell = Rect::FromXYWH(0, look * h, frame->Width(), h);
-      looks.push_back(cell);
-      const Rect middle = cell.Inflated(-4, -4);
-      int opaque = 0;
-      for (int y = middle.top; y < middle.bottom; ++y)
-        for (int x = middle.left; x < middle.right; ++x)
-          opaque += platform::AlphaOf(frame->surface.PixelAt(x, y)) != 0;
-      EXPECT_EQ(opaque, 0) << "look " << look;
-      EXPECT_TRUE(CellHasPixels(*frame, cell)) << "look " << look;
+      looks.push_back(Rect::FromXYWH(0, look * h, frame->Width(), h));
+      middles.push_back(looks.back().Inflated(-4, -4));
     }
+    EXPECT_TRUE(SameCells(*frame, middles[0], middles[1]));
+    EXPECT_TRUE(SameCells(*frame, middles[0], middles[2]));
+    // The middle is a see-through black that at least halves the fill's light.
+    const uint32_t middle = frame->surface.PixelAt(middles[0].left, middles[0].top);
+    EXPECT_EQ(middle & 0xFFFFFF, 0u) << std::hex << middle;
+    EXPECT_GE(platform::AlphaOf(middle), 128) << std::hex << middle;
+    EXPECT_LT(platform::AlphaOf(middle), 255) << "the fill shows through";
     EXPECT_FALSE(SameCells(*frame, looks[0], looks[2])) << "the focused look is its own";
     EXPECT_FALSE(SameCells(*frame, looks[1], looks[2]));
   }
