@@ -20,11 +20,15 @@ def centre_lines():
     return lines[start:end]
 
 
-def run_with_centre(centre, wait):
+def run_with_centre(centre, wait, gone_first=False):
     """(exit code, standard error) of the script's centre lines with `centre` (a bash
-    command group) in place of the game centre, ending `wait` seconds later."""
+    command group) in place of the game centre, ending `wait` seconds later. With
+    `gone_first` the script goes on only once the centre has ended and bash has forgotten
+    it."""
     lines = centre_lines()
     lines[0] = "coproc CENTRE %s" % centre
+    if gone_first:
+        lines.insert(1, 'while [ -n "${CENTRE_PID:-}" ]; do sleep 0.05; done')
     script = "set -euo pipefail\n%s\nsleep %s\n" % ("\n".join(lines), wait)
     done = subprocess.run(["bash", "-c", script], capture_output=True, text=True, timeout=120)
     return done.returncode, done.stderr
@@ -32,9 +36,11 @@ def run_with_centre(centre, wait):
 
 class RunLobbyScriptTest(unittest.TestCase):
     def test_a_centre_that_ended_first_is_left_without_a_word(self):
-        code, errors = run_with_centre("{ exit 0; }", 1)
-        self.assertEqual(code, 0)
-        self.assertEqual(errors, "")
+        for gone_first in (False, True):
+            with self.subTest(gone_first=gone_first):
+                code, errors = run_with_centre("{ exit 0; }", 1, gone_first)
+                self.assertEqual(code, 0)
+                self.assertEqual(errors, "")
 
     def test_a_running_centre_is_asked_to_end(self):
         with tempfile.TemporaryDirectory() as folder:
