@@ -15,8 +15,10 @@ inline constexpr uint32_t WM_EDIT_CHANGE = 12039;
 // The save manager's plain edit -> its owner (sent) after it lost the focus; wparam and
 // lparam 0. The lobby's own windows give 11032 another meaning (a game click).
 inline constexpr uint32_t WM_EDIT_DONE = 11032;
-// Inner edit -> edit frame (posted), wparam and lparam 0.
+// Inner edit -> edit frame (posted), wparam and lparam 0: the pointer moved over the inner
+// edit, and left it.
 inline constexpr uint32_t WM_EDIT_MOUSEMOVE = 12027;
+inline constexpr uint32_t WM_EDIT_MOUSELEAVE = 12028;
 // Slider -> owner (sent): wparam the new position, lparam the slider's handle.
 inline constexpr uint32_t WM_HSCROLL = 0x0114;
 // Combo box -> owner (sent): wparam the combo box's id, lparam the new selection.

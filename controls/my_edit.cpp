@@ -27,9 +27,19 @@ void CEditEx::OnKillFocus(platform::WindowHandle next) {
 }
 
 void CEditEx::OnMouseMove(const platform::MouseEvent& e) {
-  if (Parent() && !frame_->IsPlain())
+  if (Parent() && !frame_->IsPlain()) {
     platform::PostMessage(Parent()->Handle(), WM_EDIT_MOUSEMOVE);
+    if (!IsTrackingLeave())
+      TrackMouseLeave();
+  }
   EditControl::OnMouseMove(e);
+}
+
+void CEditEx::OnMouseLeave() {
+  EditControl::OnMouseLeave();
+  // Behind the moves' notices, which are posted too.
+  if (Parent() && !frame_->IsPlain())
+    platform::PostMessage(Parent()->Handle(), WM_EDIT_MOUSELEAVE);
 }
 
 bool CEditEx::OnKeyDown(const platform::KeyEvent& e) {
@@ -271,6 +281,15 @@ void CMyEdit::OnTab() {
     tabNext_->SetFocus();
 }
 
+void CMyEdit::OnInnerMouseLeave() {
+  platform::Point cursor;
+  platform::GetCursorPos(cursor);
+  if (platform::WindowFromPoint(cursor) == this)
+    return;
+  if (look_ == kLookHover)
+    SetLook(kLookNormal);
+}
+
 void CMyEdit::OnInnerChange() {
   NotifyOwner(WM_EDIT_CHANGE);
 }
@@ -292,6 +311,9 @@ platform::LResult CMyEdit::OnMessage(uint32_t id, platform::WParam, platform::LP
     case WM_EDIT_MOUSEMOVE:
       if (look_ == kLookNormal)
         SetLook(kLookHover);
+      break;
+    case WM_EDIT_MOUSELEAVE:
+      OnInnerMouseLeave();
       break;
     default:
       break;

@@ -66,6 +66,7 @@ class CEditEx : public platform::EditControl {
   void OnSetFocus(platform::WindowHandle previous) override;
   void OnKillFocus(platform::WindowHandle next) override;
   void OnMouseMove(const platform::MouseEvent& e) override;
+  void OnMouseLeave() override;
   bool OnKeyDown(const platform::KeyEvent& e) override;
   void OnTextChanged() override;
 
@@ -133,6 +134,10 @@ class CMyEdit : public platform::Window {
   void OnPlainFocusLost(platform::WindowHandle next);
 
  private:
+  // The pointer left the inner edit: unless it is back on the frame, it left the field, and
+  // the hover look ends (the frame hears no leave of its own: the pointer left it for the
+  // inner edit).
+  void OnInnerMouseLeave();
   void SetLook(int look);
   void HideInnerWhenEmpty();
   void NotifyOwner(uint32_t id);

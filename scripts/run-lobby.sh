@@ -16,10 +16,19 @@ cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target Lobby Stowkeep
 # servers (no exec below: the centre runs until the lobby has ended). Its event lines go
 # to gamecentre.log.
 coproc CENTRE { cd "$root/tests/peers" && exec python3 -u -m gamecentre.centre; }
-centre_in=${CENTRE[1]}
-trap 'echo quit >&"$centre_in" 2>/dev/null || true' EXIT
+# A centre that ended at once (bash has forgotten CENTRE already) leaves none: its first
+# read below then finds nothing and says so.
+centre_in=${CENTRE[1]:-}
+# Asks the centre to end, unless it has ended already (bash then forgets CENTRE and closes
+# its descriptors); a centre that ends just before the line reaches it misses nothing.
+end_centre() {
+  if [ -n "${CENTRE[1]:-}" ]; then
+    { echo quit >&"$centre_in"; } 2>/dev/null || true
+  fi
+}
+trap end_centre EXIT
 web_port=""
-while read -r tag name port <&"${CENTRE[0]}"; do
+while [ -n "${CENTRE[0]:-}" ] && read -r tag name port <&"${CENTRE[0]}"; do
   if [ "$tag" = PORT ] && [ "$name" = web ]; then web_port=$port; fi
   if [ "$tag" = READY ]; then break; fi
 done

@@ -111,6 +111,17 @@ std::string CardName(int card) {
   return card >= kLowestCard && card <= kHighestCard ? kNames[card - 1] : "";
 }
 
+std::string GainLine(long gain, const std::string& winner) {
+  if (gain == 0)
+    return "你不输不赢";
+  if (gain > 0)
+    return "你赢了 " + std::to_string(gain) + " 金币";
+  std::string line = "你输了 " + std::to_string(-gain) + " 金币";
+  if (!winner.empty())
+    line += "，" + winner + " 赢了";
+  return line;
+}
+
 Rect ButtonRect(const Rect& area) {
   return {area.right - 110, area.bottom - 44, area.right - 10, area.bottom - 10};
 }

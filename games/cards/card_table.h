@@ -44,6 +44,11 @@ struct TableView {
 // The card's name: "A" (the lowest), "2" to "10", "J", "Q", "K"; empty outside the range.
 std::string CardName(int card);
 
+// The player's result line of a round, one form in both games: the gold won or lost without
+// a sign ("你赢了 20 金币", "你输了 10 金币"), after a loss the winner when named
+// ("你输了 10 金币，电脑乙 赢了"); "你不输不赢" when no gold moved.
+std::string GainLine(long gain, const std::string& winner = {});
+
 // Paints the whole game area.
 void PaintTable(platform::DeviceContext& dc, const platform::Rect& area, const TableView& view);
 // Where the button lies in the game area (the bottom-right corner).

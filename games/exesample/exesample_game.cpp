@@ -175,8 +175,7 @@ void GameWindow::OnPaint(platform::DeviceContext& dc) {
   } else {
     const int gain = round_->Gain(kPlayer);
     view.won = gain > 0;
-    view.result = view.won ? "你赢了 " + Signed(gain)
-                           : "你输了 " + Signed(gain) + "，" + kNames[round_->Winner()] + " 赢了";
+    view.result = sample_cards::GainLine(gain, kNames[round_->Winner()]);
     view.status = "按“再来一局”继续";
   }
   view.button = running ? "出牌" : round_ ? "再来一局" : "开始";

@@ -195,7 +195,7 @@ class TableSample : public IGameWnd, public platform::Window {
     if (own != values.end()) {
       const long gain = std::strtol(own->second.c_str(), nullptr, 10);
       won_ = gain > 0;
-      result_ = GainLine(gain);
+      result_ = sample_cards::GainLine(gain, best >= 0 && best != seat_ ? NameOf(best) : "");
     } else {
       won_ = false;
       result_ = best >= 0 ? NameOf(best) + " 赢了" : "本局结束";
@@ -225,12 +225,14 @@ class TableSample : public IGameWnd, public platform::Window {
   void SetRoomInfo(RoomInfo room) override { room_ = std::move(room); }
   void OnTableChat(int32_t, std::string) override {}
   void OnMatchData(MatchDataBlock) override {}
-  // The round's gain, the rank and the number of players.
+  // The round's gain, the rank and the number of players: the match's result, which the
+  // table waited for; the award may follow.
   void OnMatchScore(MatchScore score) override {
     const int32_t gain = score.value[0];
     result_ = "本轮" + std::string(gain >= 0 ? " +" : " ") + std::to_string(gain) + "，第" +
               std::to_string(score.value[1]) + "名/共" + std::to_string(score.value[2]) + "人";
     won_ = score.value[1] == 1;
+    status_ = "比赛结果已出";
     Refresh();
   }
   void OnMatchStep(MsgMatchStep step) override {
@@ -351,11 +353,6 @@ class TableSample : public IGameWnd, public platform::Window {
       return true;
     return !watching_ && (!InMatch() || stage_ == Stage::kPlaying);
   }
-  // The player's own gain: "+20" when he won, the loss without its sign when he lost.
-  static std::string GainLine(long gain) {
-    return gain > 0 ? "你赢了 +" + std::to_string(gain) + " 金币"
-                    : "你输了 " + std::to_string(-gain) + " 金币";
-  }
   // The replayed round's result from the recording's seats: the player's gain when he
   // played, else who won; the winner is the seat that gained most.
   std::string RecordedResult() const {
@@ -368,7 +365,8 @@ class TableSample : public IGameWnd, public platform::Window {
     if (best < 0)
       return "本局结束";
     if (seat_ >= 0 && seat_ < kSeats && recorded_[size_t(seat_)].present)
-      return GainLine(recorded_[size_t(seat_)].gain);
+      return sample_cards::GainLine(recorded_[size_t(seat_)].gain,
+                                    best != seat_ ? NameOf(best) : "");
     return NameOf(best) + " 赢了";
   }
   bool ValidSeat(int seat) const { return seat >= 0 && seat < kSeats; }

@@ -146,9 +146,12 @@ void CMsgBoxFrame::OnPaintContent(platform::DeviceContext& dc) {
 }
 
 void CMsgBoxFrame::OnPaintOverlay(platform::DeviceContext& dc) {
-  if (!text_.empty())
-    Utility::DrawOutlinedText(dc, controls::GetFont(kTextFont), kTextFormat, text_, textColor_,
-                              kOutline, textRect_);
+  if (text_.empty())
+    return;
+  // A text of two lines or more stands in even lines: no word's last character alone.
+  const platform::Font font = controls::GetFont(kTextFont);
+  Utility::DrawOutlinedText(dc, font, kTextFormat, text_, textColor_, kOutline,
+                            Utility::BalancedTextRect(dc, font, textRect_, kTextFormat, text_));
 }
 
 // ---- CMsgbox ----------------------------------------------------------------------

@@ -185,8 +185,11 @@ void CPlayerDataHandler::OnMSGPLAYERVALUE(const MsgPlayerValue& msg) {
 }
 
 void CPlayerDataHandler::UpdateWealthViews() {
-  if (views_.main)
+  // The level badge comes with the player's values, so it stands from the lobby's entry.
+  if (views_.main) {
+    views_.main->RefreshLevelPicture();
     views_.main->RefreshWealthLabels(session_.values);
+  }
   if (views_.playerBase)
     views_.playerBase->SetPlayerValues(session_.values);
   if (views_.bank)

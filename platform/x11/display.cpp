@@ -378,7 +378,7 @@ struct Display::Impl {
       for (auto& [handle, state] : windows) {
         ReleaseShm(state);
         if (state.xwin)
-          XDestroyWindow(dpy, state.xwin);
+          DestroyTopLevelWindow(state.xwin);
       }
       for (auto& [icon, tray] : trays)
         if (tray.xwin)
@@ -993,7 +993,7 @@ struct Display::Impl {
       if (it->second.xwin) {
         byXWindow.erase(it->second.xwin);
         ime.Forget(it->second.xwin);
-        XDestroyWindow(dpy, it->second.xwin);
+        DestroyTopLevelWindow(it->second.xwin);
       }
       it = windows.erase(it);
     }
@@ -1433,10 +1433,40 @@ struct Display::Impl {
       XFree(kids);
   }
 
+  // The embedder's end of an embedding (XEmbed): the windows another program embedded in
+  // `xwin` go back to the root window, unmapped, before `xwin` goes. That program then ends
+  // its part itself (a GtkPlug hears the reparent and closes), instead of finding its
+  // window destroyed under it and drawing into a window that is no more.
+  void ReleaseEmbedded(::Window xwin) {
+    ::Window rootReturn = 0, parentReturn = 0, *kids = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, xwin, &rootReturn, &parentReturn, &kids, &count))
+      return;
+    for (unsigned int i = 0; i < count; ++i) {
+      XUnmapWindow(dpy, kids[i]);
+      XReparentWindow(dpy, kids[i], root, 0, 0);
+    }
+    if (kids)
+      XFree(kids);
+  }
+
+  void DestroyNativeWindow(::Window xwin) {
+    ReleaseEmbedded(xwin);
+    XDestroyWindow(dpy, xwin);
+  }
+
+  // A top-level window goes with the native windows in it: theirs are released first.
+  void DestroyTopLevelWindow(::Window xwin) {
+    for (auto& [handle, s] : natives)
+      if (s.xwin && s.parent == xwin)
+        ReleaseEmbedded(s.xwin);
+    XDestroyWindow(dpy, xwin);
+  }
+
   // The child keeps its place in `natives` (and what it was last seen as) without a window.
   void DropNativeWindow(NativeState& s) {
     if (s.xwin)
-      XDestroyWindow(dpy, s.xwin);
+      DestroyNativeWindow(s.xwin);
     s.xwin = 0;
     s.mapped = false;
   }
@@ -1457,7 +1487,7 @@ struct Display::Impl {
       if (s.xwin && s.registration != registration) {
         // Let go and registered again since the last turn (a page that failed in the old
         // window): it gets a new window, as it would have had it been away for a turn.
-        XDestroyWindow(dpy, s.xwin);
+        DestroyNativeWindow(s.xwin);
         s = NativeState{};
       }
       if (s.xwin && s.parent != parent) {  // its top-level window went away
@@ -1530,7 +1560,7 @@ struct Display::Impl {
         continue;
       }
       if (it->second.xwin)
-        XDestroyWindow(dpy, it->second.xwin);
+        DestroyNativeWindow(it->second.xwin);
       it = natives.erase(it);
     }
   }

@@ -27,16 +27,20 @@ void DrawGoldReceipt(DeviceContext& dc, const Row& row) {
   DrawCaptionedPage(dc, row, kLines, std::size(kLines), 46);
 }
 
-// The stamp over a receipt: a red ring with its word, the middle left clear.
+// The stamp of a receipt. Both receipts draw the one picture at their own place, the prop
+// receipt's (215, 245) over its labels, the gold receipt's (205, 285) under them: the stamp
+// itself lies where neither has a text or a button, below the last line and right of the
+// buttons (the picture's rows 92 to 133, columns 24 to 136), the rest stays clear.
 void DrawStamp(DeviceContext& dc, const Row& row) {
   const ColorRef red = MakeRgb(220, 40, 40);
-  const Rect all{0, 0, row.cellWidth, row.cellHeight};
+  const Rect stamp{24, 92, 136, 133};
   DeviceContext::RoundRectStyle ring;
   ring.hasFrame = true;
   ring.frame = red;
-  ring.penWidth = 4;
-  dc.RoundRect(all.Inflated(-3, -3), row.cellWidth, row.cellHeight, ring);
-  CentredText(dc, row.label, all, red, LabelFont(22, true));
+  ring.penWidth = 3;
+  dc.RoundRect(stamp, 18, 18, ring);
+  dc.FrameRect(stamp.Inflated(-5, -5), red, 1);
+  CentredText(dc, row.label, stamp, red, LabelFont(20, true));
 }
 
 // The bank panel: the captions of its four values over the places the panel draws them at,
@@ -109,49 +113,49 @@ void DrawResetPanel(DeviceContext& dc, const Row& row) {
   DrawCaptionedPage(dc, row, nullptr, 0, 36);
 }
 
-#define BANK_SKIN(root, scheme)                                                       \
-  {root "bank/bkg.png", 895, 700, "银行", scheme, DrawBankPanel},                     \
-      {root "bank/bkg_small.png", 710, 520, "银行", scheme, DrawBankPanel},           \
-      {root "bank/btn_storage.png", 110, 36, "存入", scheme, DrawButton4, 4},         \
-      {root "bank/btn_takeout.png", 110, 36, "取出", scheme, DrawButton4, 4},         \
-      {root "bank/btn_transfer.png", 110, 36, "赠送", scheme, DrawButton4, 4},        \
-      {root "bank/btn_bankpsd.png", 110, 36, "修改密码", scheme, DrawButton4, 4},     \
-      {root "bank/btn_setbankpsd.png", 110, 36, "设置密码", scheme, DrawButton4, 4},  \
-      {root "bank/btn_log.png", 110, 36, "银行日志", scheme, DrawButton4, 4},         \
-      {root "bank/btn_bankinfo.png", 80, 36, "说明", scheme, DrawButton4, 4},         \
-      {root "bank/btn_findbankpsd.png", 120, 30, "忘记密码", scheme, DrawButton4, 4}, \
-      {root "bank/btn_resetpsd.png", 120, 30, "重置密码", scheme, DrawButton4, 4},    \
-      {root "bank/btn_recharge.png", 100, 36, "充值", scheme, DrawButton4, 4},        \
-      {root "bank/refresh_btn.png", 80, 30, "刷新", scheme, DrawButton4, 4},          \
-      {root "bank/storage.png", 873, 380, "", scheme, DrawStoragePage},               \
-      {root "bank/takeout.png", 873, 380, "", scheme, DrawTakeOutPage},               \
-      {root "bank/transfer.png", 873, 340, "", scheme, DrawTransferPage},             \
-      {root "bank/setpsd.png", 873, 360, "", scheme, DrawSetPasswordPage},            \
-      {root "bank/psd.png", 873, 380, "", scheme, DrawChangePasswordPage},            \
-      {root "bank/log.png", 873, 358, "", scheme, DrawPanel},                         \
-      {root "bank/editbkg.png", 164, 22, "", scheme, DrawEdit1x3, 1, 3},              \
-      {root "bank/btn_50w.png", 70, 30, "50万", scheme, DrawButton4, 4},              \
-      {root "bank/btn_100w.png", 70, 30, "100万", scheme, DrawButton4, 4},            \
-      {root "bank/btn_500w.png", 70, 30, "500万", scheme, DrawButton4, 4},            \
-      {root "bank/btn_1000w.png", 88, 30, "1000万", scheme, DrawButton4, 4},          \
-      {root "bank/btn_5000w.png", 88, 30, "5000万", scheme, DrawButton4, 4},          \
-      {root "bank/btn_1y.png", 70, 30, "1亿", scheme, DrawButton4, 4},                \
-      {root "bank/btn_all.png", 70, 24, "全部", scheme, DrawButton4, 4},              \
-      {root "bank/btn_storageok.png", 120, 40, "确定存入", scheme, DrawButton4, 4},   \
-      {root "bank/btn_takeoutok.png", 120, 40, "确定取出", scheme, DrawButton4, 4},   \
-      {root "bank/btn_transferok.png", 120, 40, "确定赠送", scheme, DrawButton4, 4},  \
-      {root "bank/resetpsd.png", 420, 256, "重置安全密码", scheme, DrawResetPanel},   \
-      {root "bank/btn_mailcode.png", 120, 30, "邮箱获取", scheme, DrawButton4, 4},    \
-      {root "bank/btn_phonecode.png", 120, 30, "手机获取", scheme, DrawButton4, 4},   \
-      {root "bank/btn_next.png", 120, 40, "下一步", scheme, DrawButton4, 4},          \
-      {root "bank/btn_webpsd.png", 100, 26, "网页找回", scheme, DrawButton4, 4}, {    \
-    root "bank/btn_ok.png", 120, 40, "确定", scheme, DrawButton4, 4                   \
+#define BANK_SKIN(root, scheme)                                                         \
+  {root "bank/bkg.png", 895, 700, "银行", scheme, DrawBankPanel},                       \
+      {root "bank/bkg_small.png", 710, 520, "银行", scheme, DrawBankPanel},             \
+      {root "bank/btn_storage.png", 110, 36, "存入", scheme, DrawTabButton4, 4},        \
+      {root "bank/btn_takeout.png", 110, 36, "取出", scheme, DrawTabButton4, 4},        \
+      {root "bank/btn_transfer.png", 110, 36, "赠送", scheme, DrawTabButton4, 4},       \
+      {root "bank/btn_bankpsd.png", 110, 36, "修改密码", scheme, DrawTabButton4, 4},    \
+      {root "bank/btn_setbankpsd.png", 110, 36, "设置密码", scheme, DrawTabButton4, 4}, \
+      {root "bank/btn_log.png", 110, 36, "银行日志", scheme, DrawTabButton4, 4},        \
+      {root "bank/btn_bankinfo.png", 80, 36, "说明", scheme, DrawTabButton4, 4},        \
+      {root "bank/btn_findbankpsd.png", 120, 30, "忘记密码", scheme, DrawButton4, 4},   \
+      {root "bank/btn_resetpsd.png", 120, 30, "重置密码", scheme, DrawButton4, 4},      \
+      {root "bank/btn_recharge.png", 100, 36, "充值", scheme, DrawButton4, 4},          \
+      {root "bank/refresh_btn.png", 80, 30, "刷新", scheme, DrawButton4, 4},            \
+      {root "bank/storage.png", 873, 380, "", scheme, DrawStoragePage},                 \
+      {root "bank/takeout.png", 873, 380, "", scheme, DrawTakeOutPage},                 \
+      {root "bank/transfer.png", 873, 340, "", scheme, DrawTransferPage},               \
+      {root "bank/setpsd.png", 873, 360, "", scheme, DrawSetPasswordPage},              \
+      {root "bank/psd.png", 873, 380, "", scheme, DrawChangePasswordPage},              \
+      {root "bank/log.png", 873, 358, "", scheme, DrawPanel},                           \
+      {root "bank/editbkg.png", 164, 22, "", scheme, DrawFieldFrame1x3, 1, 3},          \
+      {root "bank/btn_50w.png", 70, 30, "50万", scheme, DrawButton4, 4},                \
+      {root "bank/btn_100w.png", 70, 30, "100万", scheme, DrawButton4, 4},              \
+      {root "bank/btn_500w.png", 70, 30, "500万", scheme, DrawButton4, 4},              \
+      {root "bank/btn_1000w.png", 88, 30, "1000万", scheme, DrawButton4, 4},            \
+      {root "bank/btn_5000w.png", 88, 30, "5000万", scheme, DrawButton4, 4},            \
+      {root "bank/btn_1y.png", 70, 30, "1亿", scheme, DrawButton4, 4},                  \
+      {root "bank/btn_all.png", 70, 24, "全部", scheme, DrawButton4, 4},                \
+      {root "bank/btn_storageok.png", 120, 40, "确定存入", scheme, DrawButton4, 4},     \
+      {root "bank/btn_takeoutok.png", 120, 40, "确定取出", scheme, DrawButton4, 4},     \
+      {root "bank/btn_transferok.png", 120, 40, "确定赠送", scheme, DrawButton4, 4},    \
+      {root "bank/resetpsd.png", 420, 256, "重置安全密码", scheme, DrawResetPanel},     \
+      {root "bank/btn_mailcode.png", 120, 30, "邮箱获取", scheme, DrawButton4, 4},      \
+      {root "bank/btn_phonecode.png", 120, 30, "手机获取", scheme, DrawButton4, 4},     \
+      {root "bank/btn_next.png", 120, 40, "下一步", scheme, DrawButton4, 4},            \
+      {root "bank/btn_webpsd.png", 100, 26, "网页找回", scheme, DrawButton4, 4}, {      \
+    root "bank/btn_ok.png", 120, 40, "确定", scheme, DrawButton4, 4                     \
   }
 
 #define RECEIPT_SKIN(root, scheme)                                                        \
   {root "giverecode/bkg.png", 400, 420, "赠送凭证", scheme, DrawPropReceipt},             \
       {root "giverecode/bkggold.png", 360, 440, "金币赠送凭证", scheme, DrawGoldReceipt}, \
-      {root "giverecode/stamp.png", 110, 110, "赠送成功", scheme, DrawStamp},             \
+      {root "giverecode/stamp.png", 140, 135, "赠送成功", scheme, DrawStamp},             \
       {root "giverecode/btn_copy.png", 100, 30, "复制凭证", scheme, DrawButton4, 4}, {    \
     root "giverecode/btn_cancel.png", 100, 30, "取消", scheme, DrawButton4, 4             \
   }

@@ -113,16 +113,16 @@ void DrawGameSetDlg(DeviceContext& dc, const Row& row) {
       {dlg "btn_set.png", 40, 22, "设置", &kBlue, DrawButton4, 4},                                \
       {dlg "btn_cls.png", 26, 22, "X", &kBlue, DrawButton4, 4},                                   \
       {dlg "chatbkg.png", 240, 480, "", &kBlue, DrawPanel},                                       \
-      {dlg "btn_chat.png", 44, 28, "聊天", &kBlue, DrawButton4, 4},                               \
-      {dlg "btn_playerlist.png", 44, 28, "玩家", &kBlue, DrawButton4, 4},                         \
-      {dlg "btn_match.png", 44, 28, "比赛", &kBlue, DrawButton4, 4},                              \
-      {dlg "btn_rank.png", 44, 28, "排名", &kBlue, DrawButton4, 4},                               \
-      {dlg "btn_info.png", 44, 28, "信息", &kBlue, DrawButton4, 4},                               \
+      {dlg "btn_chat.png", 44, 28, "聊天", &kBlue, DrawTabButton4, 4},                            \
+      {dlg "btn_playerlist.png", 44, 28, "玩家", &kBlue, DrawTabButton4, 4},                      \
+      {dlg "btn_match.png", 44, 28, "比赛", &kBlue, DrawTabButton4, 4},                           \
+      {dlg "btn_rank.png", 44, 28, "排名", &kBlue, DrawTabButton4, 4},                            \
+      {dlg "btn_info.png", 44, 28, "信息", &kBlue, DrawTabButton4, 4},                            \
       {dlg "title.png", 224, 22, "VIP|等级|昵称|金币", &kBlue, DrawTablePlayersHeader},           \
-      {dlg "matchtitle.png", 224, 22, "VIP|名次|积分|昵称|局数", &kBlue, DrawMatchPlayersHeader}, \
+      {dlg "matchtitle.png", 224, 22, "VIP|积分|名次|昵称|局数", &kBlue, DrawMatchPlayersHeader}, \
       {dlg "playerlistscrollbar.png", 14, 14, "", &kBlue, DrawScrollBar, 7, 3},                   \
       {dlg "btnbkg.png", 640, 36, "", &kBlue, DrawStripe},                                        \
-      {dlg "editbkg.png", 400, 26, "", &kBlue, DrawEdit1x3, 1, 3},                                \
+      {dlg "editbkg.png", 400, 26, "", &kBlue, DrawFieldFrame1x3, 1, 3},                          \
       {dlg "btn_pun.png", 52, 26, "短语", &kBlue, DrawButton4, 4},                                \
       {dlg "btn_send.png", 52, 26, "发送", &kBlue, DrawButton4, 4},                               \
       {dlg "btn_clear.png", 52, 26, "清屏", &kBlue, DrawButton4, 4},                              \

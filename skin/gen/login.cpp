@@ -7,7 +7,11 @@ namespace skin_gen {
 namespace {
 
 // The login panel's background: a header band that carries the link buttons (y 21 to 49)
-// and the close button, the advertisement's place and the field area below.
+// and the close button, the advertisement's place and the field area below. The account's
+// drop-down (at 193, 325) has no frame of its own: the background frames it as the password
+// field's picture frames that field (at 153, 360), one above the other, with the same
+// caption at the left; the remember box's caption, which the box does not write, stands
+// right of its box (at 166, 403).
 void DrawLoginPanel(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   Rect all{0, 0, row.cellWidth, row.cellHeight};
@@ -19,6 +23,12 @@ void DrawLoginPanel(DeviceContext& dc, const Row& row) {
     dc.DrawText(row.label, LabelFont(18, true), Rect{456, 60, all.right - 10, 283},
                 platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine, s.bar);
   }
+  const Rect account = Rect::FromXYWH(153, 319, 244, 36).Inflated(-1, -1);
+  Rounded(dc, account, 6, kWhite, s.line);
+  CentredText(dc, "帐号", Rect{account.left + 2, account.top, account.left + 38, account.bottom},
+              s.line, LabelFont(14));
+  dc.DrawText("记住密码", LabelFont(14), Rect{189, 403, 250, 428},
+              platform::kTextVCenter | platform::kTextSingleLine, s.ink);
   dc.FrameRect(all, s.line, 1);
 }
 
@@ -107,19 +117,19 @@ void DrawBaseDataPage(DeviceContext& dc, const Row& row) {
                 MakeRgb(255, 220, 120));
 }
 
-#define PLAYERDATA_SKIN(root, scheme)                                                    \
-  {root "playerdata/bkg.png", 570, 500, "个人资料", scheme, DrawPanel},                  \
-      {root "playerdata/btn_basedata.png", 110, 34, "基本资料", scheme, DrawButton4, 4}, \
-      {root "playerdata/btn_chgpsd.png", 110, 34, "登录密码", scheme, DrawButton4, 4},   \
-      {root "playerdata/btn_safe.png", 120, 30, "安全密码", scheme, DrawButton4, 4},     \
-      {root "playerdata/btn_close.png", 32, 28, "X", scheme, DrawButton4, 4},            \
-      {root "playerdata/basedata.png", 520, 290, "", scheme, DrawBaseDataPage},          \
-      {root "playerdata/chgpsd.png", 520, 290, "", scheme, DrawDarkPage},                \
-      {root "playerdata/btn_modify.png", 64, 26, "换头像", scheme, DrawButton4, 4},      \
-      {root "playerdata/btn_ok.png", 90, 32, "确定", scheme, DrawButton4, 4},            \
-      {root "playerdata/btn_reset.png", 90, 32, "重置", scheme, DrawButton4, 4},         \
-      {root "playerdata/btn_copy.png", 56, 24, "复制", scheme, DrawButton4, 4}, {        \
-    root "playerdata/editbkg.png", 176, 22, "", scheme, DrawEdit1x3, 1, 3                \
+#define PLAYERDATA_SKIN(root, scheme)                                                       \
+  {root "playerdata/bkg.png", 570, 500, "个人资料", scheme, DrawPanel},                     \
+      {root "playerdata/btn_basedata.png", 110, 34, "基本资料", scheme, DrawTabButton4, 4}, \
+      {root "playerdata/btn_chgpsd.png", 110, 34, "登录密码", scheme, DrawTabButton4, 4},   \
+      {root "playerdata/btn_safe.png", 120, 30, "安全密码", scheme, DrawButton4, 4},        \
+      {root "playerdata/btn_close.png", 32, 28, "X", scheme, DrawButton4, 4},               \
+      {root "playerdata/basedata.png", 520, 290, "", scheme, DrawBaseDataPage},             \
+      {root "playerdata/chgpsd.png", 520, 290, "", scheme, DrawDarkPage},                   \
+      {root "playerdata/btn_modify.png", 64, 26, "换头像", scheme, DrawButton4, 4},         \
+      {root "playerdata/btn_ok.png", 90, 32, "确定", scheme, DrawButton4, 4},               \
+      {root "playerdata/btn_reset.png", 90, 32, "重置", scheme, DrawButton4, 4},            \
+      {root "playerdata/btn_copy.png", 56, 24, "复制", scheme, DrawButton4, 4}, {           \
+    root "playerdata/editbkg.png", 176, 22, "", scheme, DrawFieldFrame1x3, 1, 3             \
   }
 
 // ---- reward reminder -------------------------------------------------------------------
@@ -183,7 +193,7 @@ const Row kPictures[] = {
     {"resource/set/btn_ok.png", 110, 36, "确定", &kBlue, DrawButton4, 4},
     {"resource/set/btn_cancel.png", 110, 36, "取消", &kBlue, DrawButton4, 4},
     {"resource/set/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},
-    {"resource/set/editbkg.png", 216, 22, "", &kBlue, DrawEdit1x3, 1, 3},
+    {"resource/set/editbkg.png", 216, 22, "", &kBlue, DrawFieldFrame1x3, 1, 3},
     {"resource/set/btn_browse.png", 24, 20, "...", &kBlue, DrawButton4, 4},
     {"resource/common/btn_back.png", 40, 22, "返回", &kBlue, DrawButton4, 4},
     {"resource/common/check.png", 18, 18, "", &kBlue, DrawCheck4x2, 4, 2},

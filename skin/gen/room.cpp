@@ -192,8 +192,8 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
       {root "room/btn_cancel.png", 100, 32, "取消", scheme, DrawButton4, 4},        \
       {root "room/vip.png", 22, 14, "VIP", scheme, DrawBadges},                     \
       {root "room/setdlg.png", 520, 330, "桌子设置", scheme, DrawTableSettingsDlg}, \
-      {root "room/editbkg.png", 70, 22, "", scheme, DrawEdit1x3, 1, 3},             \
-      {root "room/editbkg_a.png", 90, 22, "", scheme, DrawEdit1x3, 1, 3},           \
+      {root "room/editbkg.png", 70, 22, "", scheme, DrawFieldFrame1x3, 1, 3},       \
+      {root "room/editbkg_a.png", 90, 22, "", scheme, DrawFieldFrame1x3, 1, 3},     \
       {root "room/class_type.png", 150, 150, "开发中|热门", scheme, DrawMarks, 2},  \
       {root "room/box.png", 150, 150, "", scheme, DrawTileFrame},                   \
       {root "room/nodown.png", 150, 150, "未下载", scheme, DrawMarks},              \

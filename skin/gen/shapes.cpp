@@ -41,19 +41,28 @@ std::vector<std::string> Labels(const Row& row) {
   return out;
 }
 
+namespace {
+
+// A button's label: its height follows the button's, and shrinks until the word fits its
+// width (a double-byte character is about as wide as the font is high).
+int ButtonLabelSize(const Row& row) {
+  const int h = row.cellHeight;
+  int size = h >= 36 ? 20 : (h >= 26 ? 16 : 14);
+  const int columns = std::max<int>(1, int(std::string(row.label ? row.label : "").size()) / 2);
+  while (size > 11 && size * columns > row.cellWidth - 12)
+    --size;
+  return size;
+}
+
+}  // namespace
+
 // A button strip of four states side by side: normal, hover, pressed, disabled.
 void DrawButton4(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   const int w = row.cellWidth, h = row.cellHeight;
   const ColorRef faces[4] = {s.bar, s.hover, s.press, kDisabledFace};
   const ColorRef texts[4] = {s.text, s.text, s.text, kDisabledText};
-  // The label's height follows the button's, and shrinks until the word fits its width
-  // (a double-byte character is about as wide as the font is high).
-  int size = h >= 36 ? 20 : (h >= 26 ? 16 : 14);
-  const int columns = std::max<int>(1, int(std::string(row.label ? row.label : "").size()) / 2);
-  while (size > 11 && size * columns > w - 12)
-    --size;
-  Font font = LabelFont(size, h >= 36);
+  Font font = LabelFont(ButtonLabelSize(row), h >= 36);
   for (int i = 0; i < 4; ++i) {
     Rect cell = Rect::FromXYWH(i * w, 0, w, h);
     Rounded(dc, cell.Inflated(-1, -1), 6, faces[i], i == 1 ? kWhite : s.line);
@@ -70,6 +79,30 @@ void DrawButton4(DeviceContext& dc, const Row& row) {
       CentredText(dc, label, text, texts[i], font);
     }
   }
+}
+
+// A tab strip: normal, hover and pressed as a button's, and in the fourth cell the chosen tab
+// (its window puts the tab of the page on show in state 3): a tint of the hover colour under
+// a bold label, framed in the bar colour with a bar along its foot; never the grey of a
+// button that cannot be pressed.
+void DrawTabButton4(DeviceContext& dc, const Row& row) {
+  DrawButton4(dc, row);
+  const Scheme& s = *row.scheme;
+  const int w = row.cellWidth, h = row.cellHeight;
+  const auto mix = [](ColorRef a, ColorRef b, int percentOfB) {
+    const auto channel = [&](int shift) {
+      const int x = int((a >> shift) & 0xFF), y = int((b >> shift) & 0xFF);
+      return ColorRef((x * (100 - percentOfB) + y * percentOfB) / 100) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+  };
+  const Rect cell = Rect::FromXYWH(3 * w, 0, w, h);
+  dc.FillArgb(cell, 0);  // the disabled look drawn above goes whole, its corners too
+  Rounded(dc, cell.Inflated(-1, -1), 6, mix(s.face, s.hover, 30), s.bar);
+  dc.FrameRect(cell.Inflated(-2, -2), s.bar, 1);
+  dc.FillRect(Rect{cell.left + 3, cell.bottom - 5, cell.right - 3, cell.bottom - 2}, s.bar);
+  CentredText(dc, row.label ? row.label : "", cell.Inflated(0, -2).Translated(0, -1), s.ink,
+              LabelFont(ButtonLabelSize(row), true));
 }
 
 // A slim four-state strip for a button that sits in a gap of nine to ten pixels between two
@@ -124,6 +157,26 @@ void DrawEdit1x3(DeviceContext& dc, const Row& row) {
       CentredText(dc, row.label, Rect{cell.left + 2, cell.top, cell.left + 38, cell.bottom}, s.line,
                   LabelFont(14));
     }
+  }
+}
+
+// The frame of a dark edit whose window gives the field its colours (the fill under the
+// picture and the inner edit's background): three looks stacked, normal, hover and
+// focused, each a rounded frame around the same middle, which darkens the fill by the
+// same measure in every look, enough for the grey prompt to stand on it. A field so has one
+// colour whatever its look, and only its frame tells the focused field from the others.
+void DrawFieldFrame1x3(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const int w = row.cellWidth, h = row.cellHeight;
+  const ColorRef frames[3] = {s.line, s.hover, MakeRgb(255, 190, 60)};
+  for (int i = 0; i < 3; ++i) {
+    const Rect cell = Rect::FromXYWH(0, i * h, w, h);
+    dc.FillRect(cell.Inflated(-2, -2), 0, 150);
+    DeviceContext::RoundRectStyle frame;
+    frame.frame = frames[i];
+    dc.RoundRect(cell, 6, 6, frame);
+    if (i == 2)
+      dc.RoundRect(cell.Inflated(-1, -1), 6, 6, frame);
   }
 }
 

@@ -86,9 +86,11 @@ std::vector<std::string> Labels(const Row& row);
 // ---- shapes --------------------------------------------------------------------------
 
 void DrawButton4(DeviceContext& dc, const Row& row);
+void DrawTabButton4(DeviceContext& dc, const Row& row);
 void DrawSlimButton4(DeviceContext& dc, const Row& row);
 void DrawCheck4x2(DeviceContext& dc, const Row& row);
 void DrawEdit1x3(DeviceContext& dc, const Row& row);
+void DrawFieldFrame1x3(DeviceContext& dc, const Row& row);
 void DrawBadges(DeviceContext& dc, const Row& row);
 void DrawTitledPanel(DeviceContext& dc, const Row& row, int bar);
 void DrawPanel(DeviceContext& dc, const Row& row);

@@ -100,13 +100,26 @@ const char* const kArrow[] = {
     "X.X  X..X", "XX   X..X", "X     X..X", "      X..X",  "       XX",
 };
 
+// The message boxes' background: the boxes write their text outlined in black, in white or
+// yellow (the modal box always yellow), so the face under the title bar is dark in both
+// skins.
+void DrawMessageBoxPanel(DeviceContext& dc, const Row& row) {
+  Scheme dark = *row.scheme;
+  const auto channel = [](ColorRef c, int shift) { return int((c >> shift) & 0xFF); };
+  if (channel(dark.face, 0) + channel(dark.face, 8) + channel(dark.face, 16) > 3 * 96)
+    dark.face = MakeRgb(24, 52, 96);
+  Row titled = row;
+  titled.scheme = &dark;
+  DrawTitledPanel(dc, titled, 36);
+}
+
 const Row kPictures[] = {
     // The wait screen (program folder + "otherres/").
     {"otherres/bkg_wait.png", 440, 72, "", &kBlue, DrawWaitBar},
     {"otherres/bkg_wait_a.png", 440, 72, "", &kRed, DrawWaitBar},
 
     // The pooled message box ("msgbox/") and the shared close button ("common/").
-    {"resource/msgbox/msgbox.png", 360, 200, "提示", &kBlue, DrawPanel},
+    {"resource/msgbox/msgbox.png", 360, 200, "提示", &kBlue, DrawMessageBoxPanel},
     {"resource/msgbox/face.png", 48, 48, "", &kBlue, DrawFaces, 3},
     {"resource/common/btn_cls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_ok.png", 80, 30, "确定", &kBlue, DrawButton4, 4},
@@ -118,7 +131,7 @@ const Row kPictures[] = {
     {"resource/msgbox/btn_chgact.png", 80, 30, "切换帐号", &kBlue, DrawButton4, 4},
 
     // The same message box in the red skin ("res/"), which the skin switch turns to.
-    {"res/msgbox/msgbox.png", 360, 200, "提示", &kRed, DrawPanel},
+    {"res/msgbox/msgbox.png", 360, 200, "提示", &kRed, DrawMessageBoxPanel},
     {"res/msgbox/face.png", 48, 48, "", &kRed, DrawFaces, 3},
     {"res/common/btn_cls.png", 28, 28, "X", &kRed, DrawButton4, 4},
     {"res/msgbox/btn_ok.png", 80, 30, "确定", &kRed, DrawButton4, 4},

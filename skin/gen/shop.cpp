@@ -72,16 +72,16 @@ void DrawSalePanel(DeviceContext& dc, const Row& row) {
       {root "shop/btn_left.png", 40, 26, "<", scheme, DrawButton4, 4},              \
       {root "shop/btn_right.png", 40, 26, ">", scheme, DrawButton4, 4},             \
       {root "shop/btn_bag.png", 80, 30, "背包", scheme, DrawButton4, 4},            \
-      {root "shop/btn_all.png", 110, 32, "全部商品", scheme, DrawButton4, 4},       \
-      {root "shop/btn_gold.png", 110, 32, "金币商品", scheme, DrawButton4, 4},      \
-      {root "shop/btn_ingot.png", 110, 32, "金条商品", scheme, DrawButton4, 4},     \
+      {root "shop/btn_all.png", 110, 32, "全部商品", scheme, DrawTabButton4, 4},    \
+      {root "shop/btn_gold.png", 110, 32, "金币商品", scheme, DrawTabButton4, 4},   \
+      {root "shop/btn_ingot.png", 110, 32, "金条商品", scheme, DrawTabButton4, 4},  \
       {root "shop/buybkg.png", 349, 169, "", scheme, DrawPanel},                    \
       {root "shop/btn_close.png", 28, 28, "X", scheme, DrawButton4, 4},             \
       {root "shop/btn_sub.png", 24, 24, "-", scheme, DrawButton4, 4},               \
       {root "shop/btn_add.png", 24, 24, "+", scheme, DrawButton4, 4},               \
       {root "shop/btn_ok.png", 80, 30, "确定", scheme, DrawButton4, 4},             \
       {root "shop/btn_cancel.png", 80, 30, "取消", scheme, DrawButton4, 4},         \
-      {root "shop/editbkg.png", 58, 22, "", scheme, DrawEdit1x3, 1, 3},             \
+      {root "shop/editbkg.png", 58, 22, "", scheme, DrawFieldFrame1x3, 1, 3},       \
       {root "bag/bkg.png", 718, 499, "我的背包", scheme, DrawBagPanel},             \
       {root "bag/onbkg.png", 150, 120, "", scheme, DrawHighlight},                  \
       {root "bag/btn_left.png", 40, 26, "<", scheme, DrawButton4, 4},               \
@@ -93,11 +93,11 @@ void DrawSalePanel(DeviceContext& dc, const Row& row) {
       {root "sale/btn_ok.png", 80, 30, "出售", scheme, DrawButton4, 4},             \
       {root "sale/btn_cancel.png", 80, 30, "取消", scheme, DrawButton4, 4},         \
       {root "sale/btn_all.png", 60, 26, "全部", scheme, DrawButton4, 4},            \
-      {root "sale/editbkg.png", 68, 22, "", scheme, DrawEdit1x3, 1, 3},             \
+      {root "sale/editbkg.png", 68, 22, "", scheme, DrawFieldFrame1x3, 1, 3},       \
       {root "propgiving/bkg.png", 380, 180, "", scheme, DrawPanel},                 \
       {root "propgiving/btn_ok.png", 80, 30, "赠送", scheme, DrawButton4, 4},       \
       {root "propgiving/btn_cancel.png", 80, 30, "取消", scheme, DrawButton4, 4}, { \
-    root "propgiving/editbkg.png", 124, 22, "", scheme, DrawEdit1x3, 1, 3           \
+    root "propgiving/editbkg.png", 124, 22, "", scheme, DrawFieldFrame1x3, 1, 3     \
   }
 
 // The bag's grid: twelve cells of 160 x 130, four by three.

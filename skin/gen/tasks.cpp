@@ -27,16 +27,16 @@ void DrawTaskRows(DeviceContext& dc, const Row& row) {
   }
 }
 
-#define TASK_SKIN(root, scheme)                                              \
-  {root "task/bkg.png", 550, 530, "任务", scheme, DrawPanel},                \
-      {root "task/btn_all.png", 110, 34, "全部", scheme, DrawButton4, 4},    \
-      {root "task/btn_wait.png", 110, 34, "可接", scheme, DrawButton4, 4},   \
-      {root "task/btn_got.png", 110, 34, "已接", scheme, DrawButton4, 4},    \
-      {root "task/btn_finish.png", 110, 34, "完成", scheme, DrawButton4, 4}, \
-      {root "task/allnumbkg.png", 18, 14, "", scheme, DrawBadges, 1},        \
-      {root "task/waitnumbkg.png", 18, 14, "", scheme, DrawBadges, 1},       \
-      {root "task/gotnumbkg.png", 18, 14, "", scheme, DrawBadges, 1}, {      \
-    root "task/finishnumbkg.png", 18, 14, "", scheme, DrawBadges, 1          \
+#define TASK_SKIN(root, scheme)                                                 \
+  {root "task/bkg.png", 550, 530, "任务", scheme, DrawPanel},                   \
+      {root "task/btn_all.png", 110, 34, "全部", scheme, DrawTabButton4, 4},    \
+      {root "task/btn_wait.png", 110, 34, "可接", scheme, DrawTabButton4, 4},   \
+      {root "task/btn_got.png", 110, 34, "已接", scheme, DrawTabButton4, 4},    \
+      {root "task/btn_finish.png", 110, 34, "完成", scheme, DrawTabButton4, 4}, \
+      {root "task/allnumbkg.png", 18, 14, "", scheme, DrawBadges, 1},           \
+      {root "task/waitnumbkg.png", 18, 14, "", scheme, DrawBadges, 1},          \
+      {root "task/gotnumbkg.png", 18, 14, "", scheme, DrawBadges, 1}, {         \
+    root "task/finishnumbkg.png", 18, 14, "", scheme, DrawBadges, 1             \
   }
 
 const Row kPictures[] = {

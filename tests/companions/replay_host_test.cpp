@@ -179,7 +179,7 @@ TEST_F(ReplayHostTest, TheSampleGameReplaysTheRecordedLinesInOrderOnTheClock) {
     Pump();
     std::vector<std::string> told(lines.begin(), lines.begin() + long(step));
     if (step == lines.size())
-      told.push_back("回放结束：你输了 10 金币");  // the last line ends it with its result
+      told.push_back("回放结束：你输了 10 金币，甲 赢了");  // the last line ends it with its result
     EXPECT_EQ(host_.chat, told);
   }
   clock->Advance(10000);

@@ -211,6 +211,47 @@ TEST_F(EditWindowTest, PromptFocusAndChangeNotices) {
   EXPECT_EQ(edit.InnerEdit()->CaretPos(), 3u);
 }
 
+// The hover look lasts while the pointer is over the field, whether over its frame or its
+// inner edit, and ends wherever the pointer leaves it: several fields passed over never keep
+// a look of their own, and the focused one alone looks focused.
+TEST_F(EditWindowTest, TheHoverLookEndsWhenThePointerLeavesTheField) {
+  CMyEdit first, second;
+  MakeEdit(first, Style(WS_VISIBLE), 20, 20);
+  MakeEdit(second, Style(WS_VISIBLE), 20, 80);
+  first.SetText("abc");
+  second.SetText("def");
+  struct Case {
+    const char* name;
+    platform::Point via;  // in the first field
+    int look;             // there
+  } cases[] = {
+      {"over the frame's margin", {3, 3}, CMyEdit::kLookHover},
+      {"over the inner edit", {100, 15}, CMyEdit::kLookHover},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input::MouseMove(Screen(first, c.via.x, c.via.y));
+    Pump();
+    EXPECT_EQ(first.GetLook(), c.look);
+    // Straight out of the field, from the inner edit's own rows.
+    Input::MouseMove(Screen(first, 100, 15));
+    Pump();
+    Input::MouseMove(Screen(first, 100, -20));
+    Pump();
+    EXPECT_EQ(first.GetLook(), CMyEdit::kLookNormal);
+  }
+  // Clicked, then the pointer passes over the other field and leaves: only the clicked field
+  // keeps its focused look.
+  Input::Click(Screen(first, 100, 15));
+  Pump();
+  Input::MouseMove(Screen(second, 100, 15));
+  Pump();
+  Input::MouseMove(Screen(second, 100, 60));
+  Pump();
+  EXPECT_EQ(first.GetLook(), CMyEdit::kLookFocused);
+  EXPECT_EQ(second.GetLook(), CMyEdit::kLookNormal);
+}
+
 // The save manager's plain build: no picture or prompt, none of the frame's notices, Tab
 // left to the dialog, and one WM_EDIT_DONE to the owner each time the focus leaves it (but
 // not when the frame passes its focus on to the edit).

@@ -9,6 +9,7 @@
 
 #include "lobby/bank/give_recode_dlg.h"
 #include "platform/files.h"
+#include "platform/gfx/device_context.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/input.h"
@@ -113,6 +114,57 @@ TEST_F(ReceiptDlgTest, TheTwoReceiptsStandCentredWithTheirOwnButtons) {
       platform::MessageQueue::EndModal(*c.dlg, 0);
     });
     EXPECT_EQ(c.dlg->DoModal(), 0);
+  }
+}
+
+// The stamp covers no text of either receipt and no button: the prop receipt draws it over
+// its labels at (215, 245), the gold receipt under them at (205, 285), and its red stands
+// clear of every line the receipt writes, the time's seconds too.
+TEST_F(ReceiptDlgTest, TheStampCoversNoTextAndNoButton) {
+  Utility::PicturePtr stamp = Utility::LoadImageFile(Folder() + "stamp.png");
+  ASSERT_TRUE(stamp);
+  CGiveRecodeDlg prop(nullptr);
+  prop.SetReceipt(Folder(), Sample(1200, 1234));
+  CGoldGiveRecodeDlg gold(nullptr);
+  gold.SetReceipt(Folder(), Sample(kGoldItem, 1234567));
+  struct Case {
+    CGiveRecodeDlg* dlg;
+    platform::Point at;
+    std::vector<controls::EditPrompt> labels;
+  } cases[] = {{&prop, {215, 245}, PropReceiptLabels(Sample(1200, 1234), "金壶")},
+               {&gold, {205, 285}, GoldReceiptLabels(Sample(kGoldItem, 1234567))}};
+  platform::Surface scratch(8, 8);
+  platform::DeviceContext measure(scratch);
+  for (Case& c : cases) {
+    // Where the receipt writes: each label's text as far as it reaches, and its buttons.
+    std::vector<platform::Rect> taken;
+    for (const controls::EditPrompt& l : c.labels) {
+      platform::Rect r = l.rect;
+      measure.DrawText(l.text, l.font, r, l.format | platform::kTextCalcRect, 0);
+      taken.push_back(r.Inflated(2, 2));  // with its outline
+    }
+    platform::MessageQueue::Current().PostTask([&] {
+      for (int id : {kReceiptClose, kReceiptCopy, kReceiptCancel})
+        if (c.dlg->BtnGroup()->IsBtnVisible(id))
+          taken.push_back(c.dlg->BtnGroup()->GetBtnRect(id));
+      platform::MessageQueue::EndModal(*c.dlg, 0);
+    });
+    ASSERT_EQ(c.dlg->DoModal(), 0);
+    int covered = 0, drawn = 0;
+    for (int y = 0; y < stamp->Height(); ++y)
+      for (int x = 0; x < stamp->Width(); ++x) {
+        if ((stamp->surface.PixelAt(x, y) >> 24) == 0)
+          continue;
+        ++drawn;
+        const platform::Point p{c.at.x + x, c.at.y + y};
+        for (const platform::Rect& r : taken)
+          if (r.Contains(p)) {
+            ++covered;
+            break;
+          }
+      }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(covered, 0) << "at " << c.at.x << ", " << c.at.y;
   }
 }
 

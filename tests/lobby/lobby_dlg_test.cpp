@@ -626,6 +626,17 @@ TEST_F(LobbyDlgTest, OnlineTimeMessageAndTimer1003MoveTheLevelIcon) {
   EXPECT_TRUE(dlg.HasTimer(kTimerSession1003));
 }
 
+// The player's values bring the level badge with them: it stands from the lobby's entry, not
+// only from the first tick of the one-minute timer.
+TEST_F(LobbyDlgTest, TheValuesShowTheLevelIcon) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  ASSERT_EQ(dlg.LevelIcon(), nullptr) << "nothing is known of the player yet";
+  // MSGPLAYERVALUE of the own player (area and user 0 until a login): nine values.
+  DeliverInts(dlg, 22, {0, 0, 10, 43, 30003, 50505, 0, 0, 0, 61, 0});
+  EXPECT_TRUE(LevelIconIs(dlg, scratch_.Program(), "1.png"));
+}
+
 TEST_F(LobbyDlgTest, RefreshAndGiftBagTimersFireOnce) {
   CLobbyDlg dlg(scratch_.Program());
   // Until config.ini gives its own, a refresh button stays disabled for 30 s.

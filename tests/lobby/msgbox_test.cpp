@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "lobby/popups/msgbox.h"
 #include "lobby/popups/msgbox_pool.h"
@@ -172,6 +174,49 @@ TEST_F(MsgBoxTest, SkinSwitchKeepsWhatCreateTookBeforeAndAfterTheFirstMessage) {
     // The background painted is the red skin's.
     ASSERT_NE(box.Background(), nullptr);
     EXPECT_EQ(box.Background()->surface.PixelAt(10, 10), controls::testing::CellColor(5));
+  }
+}
+
+// A text that needs two lines or more breaks into even lines, never leaving a word's last
+// character alone on the last one: each line the box draws is at least 40% as wide as its
+// widest.
+TEST_F(MsgBoxTest, LongTextsBreakIntoEvenLines) {
+  const char* const texts[] = {
+      "登录失败，请重新输入您的帐号和密码",
+      "注册成功，请妥善保管您的帐号、密码",
+      "您确定用100万奖券兑换8万金币吗？",
+      "您确定要绑定本机吗？\n绑定后本帐号将不能在别的机器上登录",
+  };
+  CMsgbox box(&main);
+  ASSERT_TRUE(box.Create(skin));
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    box.ShowMsg(Content(3, 0x01, text));
+    Pump();
+    const platform::Surface& painted = box.GetSurface();
+    const platform::Rect area = box.TextRect();
+    // The lines' bands of rows with text (the text's own white, inside its black outline)
+    // and each band's width.
+    std::vector<int> widths;
+    bool inLine = false;
+    for (int y = area.top; y <= area.bottom; ++y) {
+      int left = area.right, right = area.left;
+      for (int x = area.left; y < area.bottom && x < area.right; ++x)
+        if ((painted.PixelAt(x, y) & 0xFFFFFF) == 0xFFFFFF) {
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+        }
+      if (right > left) {
+        if (!inLine)
+          widths.push_back(0);
+        widths.back() = std::max(widths.back(), right - left);
+      }
+      inLine = right > left;
+    }
+    ASSERT_GE(widths.size(), 2u);
+    const int widest = *std::max_element(widths.begin(), widths.end());
+    for (int w : widths)
+      EXPECT_GE(w * 10, widest * 4) << ::testing::PrintToString(widths);
   }
 }
 

@@ -4,6 +4,9 @@
 // layouts as the blue ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,114 @@ TEST(SkinControlsTest, RedCopiesFitTheBlueLayoutsWithTheirOwnLook) {
     if (std::string(name) != "msgbox/face.png") {
       EXPECT_FALSE(SamePictures(*red, *blue));
     }
+  }
+}
+
+// A tab strip's fourth cell is the chosen tab (its window puts the tab of the page on show
+// in state 3): a look of its own, never the grey of a button that cannot be pressed.
+TEST(SkinControlsTest, TheChosenTabIsNoGreyedButton) {
+  const char* const tabs[] = {
+      "bank/btn_storage.png",  "bank/btn_takeout.png",        "bank/btn_transfer.png",
+      "bank/btn_bankpsd.png",  "bank/btn_setbankpsd.png",     "bank/btn_log.png",
+      "bank/btn_bankinfo.png", "playerdata/btn_basedata.png", "playerdata/btn_chgpsd.png",
+      "shop/btn_all.png",      "shop/btn_gold.png",           "shop/btn_ingot.png",
+      "task/btn_all.png",      "task/btn_wait.png",           "task/btn_got.png",
+      "task/btn_finish.png",
+  };
+  std::vector<std::string> paths;
+  for (const char* root : {"resource/", "res/"})
+    for (const char* tab : tabs)
+      paths.push_back(std::string(root) + tab);
+  for (const char* name :
+       {"btn_chat.png", "btn_playerlist.png", "btn_match.png", "btn_rank.png", "btn_info.png"})
+    paths.push_back(std::string("games/tablesample/dlg/") + name);
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    Utility::PicturePtr strip = Utility::LoadImageFile(Generated(path));
+    ASSERT_NE(strip, nullptr);
+    const int w = strip->Width() / 4;
+    // The colour most of the chosen cell shows.
+    std::map<uint32_t, int> counts;
+    for (int y = 0; y < strip->Height(); ++y)
+      for (int x = 3 * w; x < 4 * w; ++x) {
+        const uint32_t p = strip->surface.PixelAt(x, y);
+        if ((p >> 24) == 0xFF)
+          ++counts[p & 0xFFFFFF];
+      }
+    ASSERT_FALSE(counts.empty());
+    const uint32_t face =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+          return a.second < b.second;
+        })->first;
+    const int channels[] = {int(face >> 16), int((face >> 8) & 0xFF), int(face & 0xFF)};
+    const auto [low, high] = std::minmax_element(std::begin(channels), std::end(channels));
+    EXPECT_GE(*high - *low, 24) << std::hex << face << ": a grey";
+  }
+}
+
+// A dark edit whose window gives the field its colours (the fill under the frame picture and
+// the inner edit's background) takes from its picture a frame and the same middle in every
+// look, which darkens the fill for the grey prompt: a field shows one colour whatever its
+// look, and the looks differ in their frames alone (the focused field's frame is its own).
+TEST(SkinControlsTest, DarkEditFramesLeaveTheFieldOneColour) {
+  std::vector<std::string> paths;
+  for (const char* root : {"resource/", "res/"})
+    for (const char* name :
+         {"bank/editbkg.png", "playerdata/editbkg.png", "room/editbkg.png", "room/editbkg_a.png",
+          "shop/editbkg.png", "sale/editbkg.png", "propgiving/editbkg.png"})
+      paths.push_back(std::string(root) + name);
+  paths.push_back("resource/set/editbkg.png");
+  paths.push_back("games/tablesample/dlg/editbkg.png");
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    Utility::PicturePtr frame = Utility::LoadImageFile(Generated(path));
+    ASSERT_NE(frame, nullptr);
+    const int h = frame->Height() / 3;
+    std::vector<Rect> looks, middles;
+    for (int look = 0; look < 3; ++look) {
+      looks.push_back(Rect::FromXYWH(0, look * h, frame->Width(), h));
+      middles.push_back(looks.back().Inflated(-4, -4));
+    }
+    EXPECT_TRUE(SameCells(*frame, middles[0], middles[1]));
+    EXPECT_TRUE(SameCells(*frame, middles[0], middles[2]));
+    // The middle is a see-through black that at least halves the fill's light.
+    const uint32_t middle = frame->surface.PixelAt(middles[0].left, middles[0].top);
+    EXPECT_EQ(middle & 0xFFFFFF, 0u) << std::hex << middle;
+    EXPECT_GE(platform::AlphaOf(middle), 128) << std::hex << middle;
+    EXPECT_LT(platform::AlphaOf(middle), 255) << "the fill shows through";
+    EXPECT_FALSE(SameCells(*frame, looks[0], looks[2])) << "the focused look is its own";
+    EXPECT_FALSE(SameCells(*frame, looks[1], looks[2]));
+  }
+}
+
+// The message boxes write their text outlined in black, in white or yellow (the modal box
+// always yellow): the background under the text is dark enough for both, in both skins.
+TEST(SkinControlsTest, TheMessageBoxTextStandsOutOnItsBackground) {
+  const auto luminance = [](double r, double g, double b) {
+    const auto linear = [](double c) {
+      c /= 255;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const double yellow = luminance(255, 255, 0);
+  for (const char* root : {"resource/", "res/"}) {
+    SCOPED_TRACE(root);
+    Utility::PicturePtr box =
+        Utility::LoadImageFile(Generated(std::string(root) + "msgbox/msgbox.png"));
+    ASSERT_NE(box, nullptr);
+    const Rect text{75, 58, 315, 118};  // where both boxes write
+    double r = 0, g = 0, b = 0;
+    for (int y = text.top; y < text.bottom; ++y)
+      for (int x = text.left; x < text.right; ++x) {
+        const uint32_t p = box->surface.PixelAt(x, y);
+        r += (p >> 16) & 0xFF;
+        g += (p >> 8) & 0xFF;
+        b += p & 0xFF;
+      }
+    const double n = double(text.Width() * text.Height());
+    const double ground = luminance(r / n, g / n, b / n);
+    EXPECT_GE((yellow + 0.05) / (ground + 0.05), 4.5) << "contrast of the yellow text";
   }
 }
 

@@ -517,8 +517,9 @@ TEST_F(X11WebViewTest, AnOversizedMessageCostsOnlyThatMessage) {
   SetWebViewLog(nullptr);
 }
 
-// The top-left X window of the given size under `top`'s children, 0 when none.
-::Window ChildOfSize(::Display* dpy, int width, int height) {
+// The first child of a top-level X window (where the layer makes its views' windows) that
+// `wanted` takes, 0 when none.
+::Window ChildOfATopLevel(::Display* dpy, const std::function<bool(::Window)>& wanted) {
   ::Window root = DefaultRootWindow(dpy), rootReturn, parentReturn, *tops = nullptr;
   unsigned int topCount = 0;
   ::Window found = 0;
@@ -528,17 +529,28 @@ TEST_F(X11WebViewTest, AnOversizedMessageCostsOnlyThatMessage) {
     unsigned int count = 0;
     if (!XQueryTree(dpy, tops[i], &rootReturn, &parentReturn, &kids, &count))
       continue;
-    for (unsigned int k = 0; k < count && !found; ++k) {
-      XWindowAttributes a;
-      if (XGetWindowAttributes(dpy, kids[k], &a) && a.width == width && a.height == height)
+    for (unsigned int k = 0; k < count && !found; ++k)
+      if (wanted(kids[k]))
         found = kids[k];
-    }
     if (kids)
       XFree(kids);
   }
   if (tops)
     XFree(tops);
   return found;
+}
+
+// The top-left X window of the given size under `top`'s children, 0 when none.
+::Window ChildOfSize(::Display* dpy, int width, int height) {
+  return ChildOfATopLevel(dpy, [&](::Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(dpy, w, &a) && a.width == width && a.height == height;
+  });
+}
+
+// Whether `w` is a child of a top-level X window.
+bool IsInATopLevel(::Display* dpy, ::Window w) {
+  return ChildOfATopLevel(dpy, [&](::Window kid) { return kid == w; }) != 0;
 }
 
 // A page that cannot be embedded in its window, or loses it, is reported to the view, which
@@ -601,6 +613,66 @@ TEST_F(X11WebViewTest, AFailedEmbedIsReportedAndTheViewRecoversInANewWindow) {
   EXPECT_TRUE(Until(
       [&] { return x11_test::Screenshot(xvfb_.Name()).At(100 + 300, 100 + 300) == 0xFFF8E8; }));
   SetWebViewLog(nullptr);
+}
+
+// A page's window never goes with the page still in it: a view hidden while another keeps the
+// browser program, and a window closed with its view, hand their pages back to the program
+// first (the embedder's end of an embedding), which closes them without meeting a window
+// destroyed under them: not a word on its standard error.
+TEST_F(X11WebViewTest, AWindowThatGoesHandsItsPageBackFirst) {
+  HelperErrors errors;
+  ASSERT_TRUE(errors.Capturing());
+  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
+  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  // Another window with a view of its own.
+  auto other = std::make_unique<Parent>();
+  platform::Window::CreateParams p;
+  p.rect = Rect::FromXYWH(700, 100, 300, 300);
+  p.visible = true;
+  ASSERT_TRUE(other->Create(p));
+  auto third = std::make_unique<HtmlViewCallBack>();
+  ASSERT_TRUE(third->Create(other.get(), Rect{10, 10, 290, 290}, 1003, true));
+  ASSERT_TRUE(third->Navigate(Url("bridge")));
+  ASSERT_TRUE(Until([&] { return other->Count(WM_HTML_TOLOBBY, 3) == 1; }));
+  const pid_t browser = OurBrowser();
+  ASSERT_GT(browser, 0);
+  // The program is held while windows go, so that it meets their going before the views'
+  // closes, as a busy program does; the view's window (500 x 300, or 280 x 280 for the other
+  // window's view) is gone from the server before it goes on.
+  auto whileHeld = [&](const std::function<void()>& step, int width, int height) {
+    const ::Window native = ChildOfSize(input_, width, height);
+    if (native == 0)
+      return false;
+    kill(browser, SIGSTOP);
+    step();
+    display_->SyncNow();
+    const bool gone = Until([&] { return !IsInATopLevel(input_, native); });
+    kill(browser, SIGCONT);
+    return gone;
+  };
+
+  // Hidden, a window's views let their windows go while the program stays for the others: a
+  // whole window (a card hidden once answered), and a view of a window that stays.
+  ASSERT_TRUE(whileHeld([&] { other->Show(ShowMode::kHide); }, 280, 280));
+  ASSERT_TRUE(whileHeld([&] { view_->Show(ShowMode::kHide); }, 500, 300));
+  EXPECT_FALSE(third->HasBrowser());
+  EXPECT_FALSE(view_->HasBrowser());
+  // Shown again, and then the window goes with its view.
+  other->Show(ShowMode::kShow);
+  ASSERT_TRUE(Until([&] { return other->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  ASSERT_TRUE(whileHeld([&] { other->Destroy(); }, 280, 280));
+  // An order after all that: the program has met what they left, and logs the X errors it
+  // took with it.
+  parent_->got.clear();
+  ASSERT_TRUE(second->Navigate(Url("bridge?again")));
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }));
+  EXPECT_EQ(OurBrowser(), browser);
+  third.reset();
+  other.reset();
+  EXPECT_EQ(errors.Count({"unexpectedly destroyed"}), 0) << errors.Text();
+  EXPECT_EQ(errors.Count({"X error"}), 0) << errors.Text();
+  second.reset();
 }
 
 // Without the browser program every view shows that its page cannot be shown, and the log

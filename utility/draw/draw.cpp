@@ -74,6 +74,31 @@ void DrawOutlinedText(DeviceContext& dc, const Font& font, unsigned format, std:
   dc.DrawOutlinedText(UpToZero(text), font, rect, format, textColor, outlineColor);
 }
 
+Rect BalancedTextRect(DeviceContext& dc, const Font& font, const Rect& rect, unsigned format,
+                      std::string_view text) {
+  text = UpToZero(text);
+  const unsigned centred = platform::kTextCenter | platform::kTextWordBreak;
+  if ((format & centred) != centred || (format & platform::kTextSingleLine) || text.empty() ||
+      rect.Width() < 2)
+    return rect;
+  const auto height = [&](int width) {
+    Rect r{rect.left, rect.top, rect.left + width, rect.bottom};
+    return dc.DrawText(text, font, r, format | platform::kTextCalcRect, 0);
+  };
+  // A narrower rectangle never holds fewer lines: the narrowest with the whole width's count.
+  const int full = height(rect.Width());
+  int low = 1, high = rect.Width();
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (height(middle) <= full)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  const int left = rect.left + (rect.Width() - high) / 2;
+  return Rect{left, rect.top, left + high, rect.bottom};
+}
+
 void DrawShadowText(DeviceContext& dc, const Font& font, unsigned format, std::string_view text,
                     ColorRef textColor, const Rect& rect) {
   text = UpToZero(text);

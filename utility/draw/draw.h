@@ -31,6 +31,12 @@ void DrawTextInRect(DeviceContext& dc, const Font& font, const Rect& rect, unsig
 // then the text colour moved by (1, 1).
 void DrawOutlinedText(DeviceContext& dc, const Font& font, unsigned format, std::string_view text,
                       ColorRef textColor, ColorRef outlineColor, const Rect& rect);
+// Where a centred, word-broken text stands best in `rect`: the narrowest rectangle, centred
+// in `rect` with its top and bottom, in which the text breaks into as many lines as in the
+// whole width, so that the lines come out even and the last one holds no lone character.
+// `rect` itself for a text that is not centred and word-broken.
+Rect BalancedTextRect(DeviceContext& dc, const Font& font, const Rect& rect, unsigned format,
+                      std::string_view text);
 // Black moved by (1, 1), then the text colour in the rectangle.
 void DrawShadowText(DeviceContext& dc, const Font& font, unsigned format, std::string_view text,
                     ColorRef textColor, const Rect& rect);

@@ -277,9 +277,9 @@ TEST_F(SampleGameServerTest, RoundsFromTheReadyToTheResult) {
     const char* result;  // as the module writes it into the chat for the player (seat 2)
   };
   const Case cases[] = {
-      {{5, 9, 2}, "你输了 10 金币"},
-      {{9, 9, 13}, "你赢了 +20 金币"},
-      {{7, 7, 7}, "你输了 10 金币"},
+      {{5, 9, 2}, "你输了 10 金币，演示玩家2 赢了"},
+      {{9, 9, 13}, "你赢了 20 金币"},
+      {{7, 7, 7}, "你输了 10 金币，演示玩家1 赢了"},
   };
   for (size_t round = 0; round < std::size(cases); ++round) {
     const Case& c = cases[round];

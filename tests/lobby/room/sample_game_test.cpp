@@ -27,6 +27,16 @@ class Lobby : public SampleLobbyPort {
   }
 };
 
+// The sample module loaded into `host` for a match room (type 0) of three seats; null when
+// it did not load.
+IGameWnd* LoadInAMatchRoom(Lobby& lobby, SampleGameHost& host) {
+  lobby.room.roomid = 5;
+  lobby.room.roomtype = 0;
+  lobby.room.playernum = 3;
+  lobby.room.gamekey = "tablesample";
+  return host.Load(MakeUserKey(1, 2), lobby.room) ? host.game.Game() : nullptr;
+}
+
 // Pixels of the host window's surface in one colour (opaque, 0xRRGGBB).
 int CountPixels(const platform::Surface& surface, uint32_t rgb) {
   int n = 0;
@@ -87,7 +97,7 @@ TEST(SampleGameTest, ARoundOfTheSampleModule) {
   result.values[0] = 10;
   result.values[1] = -10;
   DeliverGameResult(*game.Game(), result);
-  EXPECT_EQ(host.chat, std::vector<std::string>{"你赢了 +10 金币"});
+  EXPECT_EQ(host.chat, std::vector<std::string>{"你赢了 10 金币"});
   // After the result the button gets the player ready for the next round.
   host.ClickButton();
   EXPECT_EQ(lobby.tableOpers, 2);
@@ -96,8 +106,8 @@ TEST(SampleGameTest, ARoundOfTheSampleModule) {
   game.Game()->Show(false);
 }
 
-// The round's line for the player: won or lost with his gain, or who won when he only
-// watched.
+// The round's line for the player: won or lost with his gain, the gold without a sign and
+// after a loss the winner, or who won when he only watched.
 TEST(SampleGameTest, TheRoundsResultLine) {
   const struct {
     int32_t ownSeat;
@@ -105,8 +115,8 @@ TEST(SampleGameTest, TheRoundsResultLine) {
     std::vector<int32_t> gains;
     std::string line;
   } cases[] = {
-      {1, 0, {-10, 20, -10}, "你赢了 +20 金币"},
-      {0, 0, {-10, 20, -10}, "你输了 10 金币"},
+      {1, 0, {-10, 20, -10}, "你赢了 20 金币"},
+      {0, 0, {-10, 20, -10}, "你输了 10 金币，2 号座位 赢了"},
       {-1, 0, {-10, -10, 20}, "3 号座位 赢了"},
       // A watcher behind the winner's seat did not win himself.
       {1, 1, {-10, 20, -10}, "2 号座位 赢了"},
@@ -199,7 +209,7 @@ TEST(SampleGameTest, AReplayEndsWithTheRecordedResult) {
   module->PlayRecording(image.data(), image.data() + 12 + 50 * 56, int32_t(lines.size()));
   const platform::Surface& shown = host.window.GetSurface();
   ASSERT_TRUE(lobby_test::PumpUntil([&] { return host.chat.size() == 7; }));
-  EXPECT_EQ(host.chat.back(), "回放结束：你输了 10 金币");
+  EXPECT_EQ(host.chat.back(), "回放结束：你输了 10 金币，乙 赢了");
   // Three seats as recorded, not the four a room without a player number would draw: the
   // name plates as the module draws a live three-seat table of the same players (within a
   // few pixels of their texts; a fourth plate would add hundreds).
@@ -259,18 +269,54 @@ TEST(SampleGameTest, AMatchShowsItsPaneAndItsAwardLine) {
   }
 }
 
+// A match table plays one round and waits for the match's result: the status line under the
+// caption says so once the round is over, and something else once the result has come.
+TEST(SampleGameTest, AMatchTablesStatusLineMovesOnWithTheResult) {
+  Lobby lobby;
+  SampleGameHost host(5, lobby);
+  IGameWnd* module = LoadInAMatchRoom(lobby, host);
+  ASSERT_NE(module, nullptr) << "the sample module did not load";
+  module->SetSeat(0, 0, 0);
+  module->Show(true);
+  // The status line's band of the module's window.
+  const platform::Rect band{10, 32, 630, 54};
+  auto status = [&] {
+    platform::MessageQueue::Current().PumpPending();
+    host.window.UpdateNow();
+    std::vector<uint32_t> pixels;
+    for (int y = band.top; y < band.bottom; ++y)
+      for (int x = band.left; x < band.right; ++x)
+        pixels.push_back(host.window.GetSurface().PixelAt(x, y));
+    return pixels;
+  };
+  MsgGameResult result;
+  result.count = 3;
+  result.values[0] = -10;
+  result.values[1] = 20;
+  result.values[2] = -10;
+  DeliverGameResult(*module, result);
+  const std::vector<uint32_t> waiting = status();
+  MatchScore score;
+  score.value[0] = -10;
+  score.value[1] = 2;
+  score.value[2] = 3;
+  module->OnMatchScore(score);
+  const std::vector<uint32_t> scored = status();
+  EXPECT_NE(scored, waiting) << "the status line still waits for the result";
+  AwardBlock award;
+  award.count = 1;
+  std::strcpy(award.text[0], "第2名");
+  module->OnMatchAward(award);
+  EXPECT_NE(status(), scored) << "the match is over";
+}
+
 // A match player's seat is the last value of his seat block (the room id and the match table
 // come before it), not his game statistics' seat: the round's winner is named from it.
 TEST(SampleGameTest, AMatchPlayerSitsOnTheSeatOfHisSeatBlocksLastValue) {
   Lobby lobby;
   SampleGameHost host(5, lobby);
-  lobby.room.roomid = 5;
-  lobby.room.roomtype = 0;
-  lobby.room.playernum = 3;
-  lobby.room.gamekey = "tablesample";
-  ASSERT_TRUE(host.Load(MakeUserKey(1, 2), lobby.room));
-  IGameWnd* module = host.game.Game();
-  ASSERT_NE(module, nullptr);
+  IGameWnd* module = LoadInAMatchRoom(lobby, host);
+  ASSERT_NE(module, nullptr) << "the sample module did not load";
   module->SetSeat(0, -1, 0);
   UserInfo rival;
   rival.kind = 1;

@@ -72,9 +72,12 @@ before it can be played in, as a lobby server does: MSGPLAYERBASEINFO (nickname,
 flags: 0x2 a safe password exists, 0x100 locked, 0x200 contact data bound), MSGPLAYERVALUE,
 MSGPLAYERRIGHTINFO (not 0 for an administrator), MSGPLAYERITEMCFG, MSGLSSINGUPCFG, the bag
 (MSGPLAYERITEMINFO), the tasks of config.lua (MSGPLAYERTASKINFO), the account's mails
-(MSGPLAYERMAILINFO, two a message, each as the account left it: read once opened, without
-its attachments once taken; every account finds a welcome that tells how to play the
-sample game and a gift with ten horns attached), MSGLSDAYFIRSTLOGIN (flag 1 on the
+that its lobby lacks (MSGPLAYERMAILINFO, two a message, each as the account left it: read
+once opened, without its attachments once taken; only those no lobby of the account has
+received yet: a lobby keeps the others in a store of its own, attachments and all, where a
+mail the player deletes stays deleted, also one with attachments untaken; every account finds
+a welcome that tells how to play the sample game and a gift with ten horns attached),
+MSGLSDAYFIRSTLOGIN (flag 1 on the
 account's first lobby login since the centre started, else 0) and, last,
 MSGBANKTRANSFERCFG, whose arrival ends the lobby's wait screen; then MSGONLINE and the
 centre's loudspeaker line that every newcomer sees (chat.py). "VALUES <user id>

@@ -3,6 +3,8 @@ end of its links: version handshake, requests written from the record tables, an
 read back (Python 3 standard library only)."""
 
 import argparse
+import contextlib
+import os
 import queue
 import socket
 import struct
@@ -13,6 +15,22 @@ from . import centre as centre_module
 from . import link, records, webcentre
 
 DEADLINE = 60.0  # seconds; reached only on failure
+
+
+@contextlib.contextmanager
+def local_time_zone(zone):
+    """The process's local time zone is `zone` (a POSIX TZ text) meanwhile."""
+    before = os.environ.get("TZ")
+    os.environ["TZ"] = zone
+    time.tzset()
+    try:
+        yield
+    finally:
+        if before is None:
+            del os.environ["TZ"]
+        else:
+            os.environ["TZ"] = before
+        time.tzset()
 
 
 class Client:

@@ -12,7 +12,8 @@ import unittest
 
 from . import centre as centre_module
 from . import ledger
-from .centre_harness import Harness, ints, text
+from . import lobbyserver
+from .centre_harness import Harness, ints, local_time_zone, text
 
 MSGRESULT = 10
 
@@ -81,10 +82,10 @@ class CentreTest(unittest.TestCase):
         block_a = struct.unpack_from("<7i", tasks, 8)
         block_b = struct.unpack_from("<7i", tasks, 36)
         self.assertEqual((block_a[2], block_a[5], block_b[0], block_b[4]), (1, 0, 0x2, 0))
-        mails = second.wait(25)
-        self.assertEqual([m["title"].decode("gbk") for m in mails["mails"]],
-                         ["欢迎来到游戏中心", "新手礼包"])
         self.assertEqual(second.wait_raw(11092), b"\x00" + ints(0))  # not the day's first
+        # The earlier logins' lobby has every mail, the gift with its horns still untaken:
+        # none comes again (the login's mails come before MSGLSDAYFIRSTLOGIN).
+        self.assertEqual([ptype for ptype, _ in second.kept if ptype == 25], [])
         online = second.wait_raw(50)
         total, n = struct.unpack_from("<ii", online)
         pairs = dict(struct.unpack_from("<ii", online, 8 + 8 * i) for i in range(n))
@@ -272,15 +273,22 @@ class CentreTest(unittest.TestCase):
         self.assertGreater(sent, 1704067200)
         self.assertEqual(rest[11:], text(b"hi") + text(b"<p>hi</p>") + text(b""))
 
-    def test_a_later_login_sends_the_mails_as_the_account_left_them(self):
+    def test_a_later_login_sends_only_the_mails_its_lobby_lacks(self):
+        # A lobby keeps the mails it received in a store of its own, attachments and all,
+        # where the player may delete them: a later login brings only mails that no lobby
+        # of the account has received, so that a deleted mail stays deleted, also one whose
+        # attachments were left untaken.
         lobby, uid, _, _ = self.h.sign_in("player1")
         lobby.send(26, {"value": 2, "areaId": 1, "userId": uid, "mailId": 1})
         lobby.send(26, {"value": 3, "areaId": 1, "userId": uid, "mailId": 2})
         self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(26, 0, 2))
         self.assertTrue(self.h.saw("MAIL %d 2 1" % uid))
         self.h.centre.lobby.mail(uid, b"kf", b"new", b"<p>new</p>", b"1:22:1")
+        self.assertIsNotNone(lobby.wait_raw(25))  # received at once
         # Another account's mails are its own.
         _, other, _, _ = self.h.sign_in("player2")
+        third = self.h.centre.ledger.named(b"newbie").uid
+        self.h.centre.lobby.mail(third, b"kf", b"away", b"<p>away</p>")
 
         def login_mails(account, user):
             a = self.h.centre.ledger.get(user)
@@ -288,18 +296,25 @@ class CentreTest(unittest.TestCase):
             link = self.h.connect("lobby")
             link.send(11001, {"account": account, "areaId": 1, "userId": user, "value": 0,
                               "passwordHash": a.digest, "machineCode": b"m", "token": token})
+            # The login's mails come before MSGLSDAYFIRSTLOGIN.
+            self.assertIsNotNone(link.wait_raw(11092))
             seen = {}
-            while True:
-                body = link.wait_raw(25)
-                self.assertIsNotNone(body)
-                for mail_id, read, attachments in mail_entries(body):
-                    seen[mail_id] = (read, attachments)
-                if len(seen) >= len(a.mails):
-                    return seen
+            for ptype, body in link.kept:
+                if ptype == 25:
+                    for mail_id, read, attachments in mail_entries(body):
+                        seen[mail_id] = (read, attachments)
+            return seen
 
-        self.assertEqual(login_mails(b"player1", uid),
-                         {1: (1, b""), 2: (1, b""), 3: (0, b"1:22:1")})
-        self.assertEqual(login_mails(b"player2", other), {1: (0, b""), 2: (0, b"1:22:10")})
+        self.assertEqual(login_mails(b"player1", uid), {})
+        self.assertEqual(login_mails(b"player2", other), {})
+        # A mail sent while the account was away comes with its first login, once.
+        self.assertEqual(login_mails(b"newbie", third),
+                         {1: (0, b""), 2: (0, b"1:22:10"), 3: (0, b"")})
+        self.assertEqual(login_mails(b"newbie", third), {})
+        # The attachments stay the centre's to give until taken, from the lobby's store.
+        lobby.send(26, {"value": 3, "areaId": 1, "userId": uid, "mailId": 3})
+        self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(26, 0, 3))
+        self.assertEqual(login_mails(b"player1", uid), {})
 
     def test_a_registered_account_signs_in_with_the_sample_mails(self):
         self.assertEqual(centre_module.register(self.h.centre, b"joiner", b"pass123"), (0, ""))
@@ -312,6 +327,14 @@ class CentreTest(unittest.TestCase):
         lobby, uid, _, _ = self.h.sign_in("joiner")
         self.assertEqual(uid, a.uid)
         self.assertEqual(len(a.mails), 2)
+
+    def test_the_day_of_the_tasks_ends_at_local_midnight(self):
+        # 2024-01-01 01:00 UTC: 01:00 in UTC, 09:00 in China Standard Time.
+        cases = (("UTC0", 1704067200 + 86400), ("CST-8", 1704067200 + 16 * 3600))
+        for zone, midnight in cases:
+            with local_time_zone(zone):
+                self.assertEqual(lobbyserver.end_of_day(1704067200 + 3600), midnight, zone)
+                self.assertEqual(lobbyserver.end_of_day(midnight), midnight + 86400, zone)
 
     def test_tasks_accept_count_and_reward(self):
         lobby, uid, _, _ = self.h.sign_in("player1")
@@ -724,12 +747,15 @@ class GameAndMatchTest(unittest.TestCase):
         game.wait(13030, lambda v: v["data"] == b"TURN 0")
         game.send(13030, {"roomId": instance, "length": 4, "data": b"PLAY"})
         self.assertEqual(game.wait_raw(13152), ints(instance, -10, 2, 3, 0))
-        # The list once more, with each player's gain, rank and rounds (seat records of
-        # kind 1: key, nickname, sex, five int32, kind, then six int32).
+        # The list once more, with each player's rank, gain and rounds (seat records of
+        # kind 1: key, nickname, sex, five int32, kind, then six int32): the game window
+        # orders a match's rows by the first value, the lowest first.
         listed = game.wait(13060)
         values = {u["userId"]: u["seat"][:3] for u in listed["users"]}
-        self.assertEqual(values[uid], [-10, 2, 1])
-        self.assertEqual(sorted(v[1] for v in values.values()), [1, 2, 3])
+        self.assertEqual(values[uid], [2, -10, 1])
+        self.assertEqual(sorted(v[0] for v in values.values()), [1, 2, 3])
+        by_rank = sorted(values.values())
+        self.assertGreater(by_rank[0][1], by_rank[2][1], "the first has won most")
         self.assertIsNotNone(signup.wait(12060))
         gold = self.h.centre.ledger.get(uid).values[ledger.GOLD]
         game.send(13110, {"roomId": instance, "action": 0, "areaId": 1, "userId": uid,

@@ -66,7 +66,8 @@ sign-up server hands out the award.
 A player who leaves a match room before its round is over keeps his seat: the server plays
 it (and gets it ready) for him. A match table plays one round: after it nobody there gets
 ready again, and every player of the room gets the room's players once more, each with his
-match values: the round's gain, his rank and the rounds he played.
+match values: his rank, the round's gain and the rounds he played (the game window lists a
+match's players by the first of them, the lowest first).
 
 Console: "join <room id> [name]" brings a demo player into the room (MSGPLAYERINFOROOM to
 the room, "JOIN <room id> <user id>"), "leave <room id>" takes the last one who joined out
@@ -148,8 +149,9 @@ class Player:
         self.rule = None
         self.link = None  # None for a demo player
         self.arrived = False  # in a match: his game has loaded since he entered
-        # In a match: his score (the round's gain), his rank and the rounds he played, the
-        # first three match values of his record, which the game window's list shows.
+        # In a match: his rank, his score (the round's gain) and the rounds he played, the
+        # first three match values of his record, which the game window's list shows (in
+        # the order of the first: the rank).
         self.match = [0, 0, 0]
 
     def record(self, room_id, game_id=1, match=False):
@@ -478,7 +480,7 @@ class GameServer:
         room.played_out.add(table)
         ranking = sorted(zip(players, real), key=lambda pg: -pg[1])
         for rank, (p, gain) in enumerate(ranking, 1):
-            p.match = [gain, rank, p.match[2] + 1]
+            p.match = [rank, gain, p.match[2] + 1]
             if p.link is not None:
                 self.send(p.link, MSGMATCHSCORE, {"value": [room.id, gain, rank,
                                                             len(ranking), 0]})

@@ -120,7 +120,9 @@ class Account:
         self.vip = int(settings.get("vip", 0))
         self.vip_end = 0  # seconds since 1970; the ledger sets it from its clock
         self.props = {}
-        self.mails = []  # dicts: id, sender, title, body, attachments, time, read, taken
+        # dicts: id, sender, title, body, attachments, time, read, taken, delivered (a
+        # lobby of the account has it in its own store)
+        self.mails = []
         self.next_mail = 1
         self.tasks = {}  # task id -> [state, progress]
         # The bank's transfers, newest last (at most TRANSFERS_KEPT): dicts time, out (True:
@@ -440,10 +442,33 @@ class Ledger:
                 return None
             mail = {"id": a.next_mail, "sender": sender, "title": title, "body": body,
                     "attachments": attachments, "read": False, "taken": False,
-                    "time": int(self.clock() if sent is None else sent)}
+                    "delivered": False, "time": int(self.clock() if sent is None else sent)}
             a.next_mail += 1
             a.mails.append(mail)
             return mail
+
+    def undelivered_mails(self, uid):
+        """Copies of the mails a signing-in lobby of the account lacks, which count as
+        delivered from now on: those no lobby of the account has received yet. A lobby keeps
+        every mail it received in a store of its own, attachments and all, and takes them
+        from there; what the player deletes from it stays deleted, also a mail whose
+        attachments he left untaken (the lobby tells no centre of a delete)."""
+        with self.lock:
+            a = self.by_uid.get(uid)
+            if a is None:
+                return []
+            due = [m for m in a.mails if not m["delivered"]]
+            for m in due:
+                m["delivered"] = True
+            return [dict(m) for m in due]
+
+    def mark_delivered(self, uid, mail_id):
+        """A lobby of the account has received the mail."""
+        with self.lock:
+            a = self.by_uid.get(uid)
+            for m in a.mails if a else []:
+                if m["id"] == mail_id:
+                    m["delivered"] = True
 
     def mark_read(self, uid, mail_id):
         """The account has opened the mail: later logins send it as read. False when the

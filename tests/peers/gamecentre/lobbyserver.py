@@ -72,6 +72,7 @@ A request whose area id and user id are not the link's own signed-in player is r
 (the lobby server trusts no identity a request names): "ERROR lobby <id> of user <n>".
 """
 
+import datetime
 import random
 import re
 import threading
@@ -158,8 +159,6 @@ TASK_ACCEPT, TASK_TIMEOUT, TASK_CLAIM = 0, 1, 2
 TASK_WAIT, TASK_GOT, TASK_FINISHED, TASK_DONE = 0, 1, 2, 4
 MAIL_READ, MAIL_TAKE = 2, 3
 PLACE_BAG = 2
-DAY = 86400
-UTC8 = 8 * 3600
 WINNERS_KEPT = 5
 ADDRESSES = {1024: "%s@example.com", 512: "138%08d"}
 
@@ -202,8 +201,11 @@ def task_rewards(text):
 
 
 def end_of_day(now):
-    """The next midnight in China Standard Time, seconds since 1970."""
-    return int((now + UTC8) // DAY * DAY + DAY - UTC8)
+    """The next midnight of the machine's time zone, seconds since 1970: the centre's days
+    and pages keep the time of the lobby beside it, which shows every time it is sent in
+    its local time."""
+    tomorrow = datetime.date.fromtimestamp(now) + datetime.timedelta(days=1)
+    return int(time.mktime(tomorrow.timetuple()))
 
 
 class LobbyServer:
@@ -304,11 +306,13 @@ class LobbyServer:
             self.tell_user(uid, MSGPLAYERMAILINFO, self.mail_info(uid, mails[i:i + 2]))
 
     def mail(self, uid, sender, title, body, attachments=b""):
-        """A new mail to the account, sent at once to its signed-in lobbies; False for an
-        unknown account."""
+        """A new mail to the account, sent at once to its signed-in lobbies (else with its
+        next login); False for an unknown account."""
         m = self.ledger.add_mail(uid, sender, title, body, attachments)
         if m is None:
             return False
+        if self.audience.of(uid):
+            self.ledger.mark_delivered(uid, m["id"])
         self.send_mails(uid, [m])
         return True
 
@@ -333,8 +337,7 @@ class LobbyServer:
                 (MSGPLAYERITEMINFO, self.item_info(uid)),
                 (MSGPLAYERTASKINFO, self.task_info(uid))]:
             self.send(link, msg_id, value)
-        with self.ledger.lock:
-            mails = [dict(m) for m in a.mails]
+        mails = self.ledger.undelivered_mails(uid)
         for i in range(0, len(mails), 2):
             self.send(link, MSGPLAYERMAILINFO, self.mail_info(uid, mails[i:i + 2]))
         self.send(link, MSGLSDAYFIRSTLOGIN, {"flag": int(first), "value": 0})

@@ -524,7 +524,8 @@ def escaped(text):
 
 
 def bank_log_page(centre, token):
-    """The bank log of the account the link names: its transfers in China Standard Time."""
+    """The bank log of the account the link names: its transfers in the machine's local time,
+    as the lobby beside the centre shows the receipt of a transfer and every other time."""
     read = read_link_token(token, centre.key)
     log = centre.transfer_log(*read) if read else None
     title, head = WEB_PAGES["banklog"][0], "<h1>银行记录</h1>"
@@ -534,7 +535,7 @@ def bank_log_page(centre, token):
         return page_html(title, head + "<p>最近没有转账记录。</p>")
     rows = "".join(
         "<tr><td>%s</td><td>%s</td><td>%s (ID %d)</td><td>%s%d</td></tr>" % (
-            time.strftime("%Y-%m-%d %H:%M", time.gmtime(t["time"] + 8 * 3600)),
+            time.strftime("%Y-%m-%d %H:%M", time.localtime(t["time"])),
             "转出" if t["out"] else "转入",
             escaped(t["name"].decode("gbk", errors="replace")), t["other"],
             "-" if t["out"] else "+", t["amount"]) for t in log)

@@ -9,6 +9,7 @@ import json
 import os
 import re
 import tempfile
+import time
 import unittest
 import urllib.error
 import urllib.parse
@@ -17,6 +18,7 @@ import zipfile
 import xml.etree.ElementTree as ET
 
 from . import ledger, webcentre
+from .centre_harness import local_time_zone
 
 # Every link the lobby opens or shows: (section, key) of config_temp.ini.
 LINKS = [("main", "helplink"), ("main", "servicelink"), ("main", "ticketlink"),
@@ -76,7 +78,7 @@ class WebCentreTest(unittest.TestCase):
 
     def test_the_bank_log_lists_the_transfers_of_the_account_its_link_names(self):
         book = ledger.Ledger([(b"p1", b"1", 1, {"safe": "8"}), (b"p<b>", b"2", 2, {})],
-                             clock=lambda: 1704067200.0)  # 2024-01-01 08:00 in UTC+8
+                             clock=lambda: 1704067200.0)  # 2024-01-01 00:00 UTC
         book.get(1).values[ledger.BANK] = 1000
         self.addCleanup(setattr, self.centre, "transfer_log", self.centre.transfer_log)
         self.centre.transfer_log = book.transfer_log
@@ -95,9 +97,12 @@ class WebCentreTest(unittest.TestCase):
             self.assertEqual(status, 200)
             return body.decode("utf-8")
 
+        # The times are the machine's local times, as the lobby beside it shows them.
+        for zone, shown in (("UTC0", "2024-01-01 00:00"), ("CST-8", "2024-01-01 08:00")):
+            with local_time_zone(zone):
+                self.assertIn("<td>%s</td><td>转出</td><td>p&lt;b&gt; (ID 2)</td>"
+                              "<td>-300</td>" % shown, log_of(b"1|p1"), zone)
         payer = log_of(b"1|p1")
-        self.assertIn("<td>2024-01-01 08:00</td><td>转出</td><td>p&lt;b&gt; (ID 2)</td>"
-                      "<td>-300</td>", payer)
         self.assertEqual(payer.count("<td>转"), 1)  # the refused transfer is not listed
         self.assertIn("<td>转入</td><td>p1 (ID 1)</td><td>+300</td>", log_of(b"2|p<b>"))
         # A link whose account is not its user id's shows nobody's log.
