@@ -9,7 +9,8 @@ before, then of the build after (both benches with their defaults: the repeats i
 and the first of each of several new processes; SIGNIN_BENCH_RUNS, SIGNIN_BENCH_FIRSTS,
 ROOM_BENCH_RUNS and ROOM_BENCH_FIRSTS pass through). A row gives, for each build, the
 min-median-max of the rounds' medians: the ratio to the minimal client, then the lobby's and
-the minimal client's milliseconds. The load average at each run is printed beside.
+the minimal client's milliseconds; for the first of a process also the ratio to the minimal
+client's second turn in that process (a new interpreter's first exchange is slower). The load average at each run is printed beside.
 """
 
 import argparse
@@ -72,6 +73,9 @@ def cell(runs, name):
     text = "%s (lobby %s ms, minimal %s ms)" % (
         spread([f["ratio"] for f in good], 2), spread([f["lobby_ms"] for f in good], 1),
         spread([f["minimal_ms"] for f in good], 1))
+    if all("warm_ratio" in f for f in good):
+        text += "; against the minimal client's second turn %s" % spread(
+            [f["warm_ratio"] for f in good], 2)
     if errors:
         text += "; %d of %d runs failed (%s)" % (len(errors), len(found), errors[0])
     return text
@@ -101,7 +105,7 @@ def main():
                     results.update(run_bench(build, bench, out_dir, "%s%d" % (side, r)))
                 runs[side].append(results)
     end = time.strftime("%H:%M", time.gmtime())
-    print("%s-%s UTC, load %.1f-%.1f, %d rounds in turns, min-median-max of the rounds' "
+    print("%s-%s UTC, load %.1f-%.1f, rounds in turns: %d; min-median-max of the rounds' "
           "medians" % (start, end, min(loads), max(loads), args.rounds))
     print()
     print("| figure | before (%s) | after (%s) |" % (args.before, args.after))

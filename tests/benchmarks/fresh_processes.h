@@ -38,13 +38,18 @@ using Sample = std::map<std::string, double>;
 // The file a process started by FirstOfProcesses writes its counters into.
 constexpr char kSampleVariable[] = "LOBBY_BENCH_SAMPLE";
 
+// Whether this process is one that FirstOfProcesses started.
+inline bool IsSampleProcess() {
+  const char* file = std::getenv(kSampleVariable);
+  return file && *file;
+}
+
 // In a process started by FirstOfProcesses: writes `counters`, one "name value" a line.
 // Nothing otherwise.
 inline void WriteSample(const benchmark::UserCounters& counters) {
-  const char* file = std::getenv(kSampleVariable);
-  if (!file || !*file)
+  if (!IsSampleProcess())
     return;
-  std::ofstream out(file);
+  std::ofstream out(std::getenv(kSampleVariable));
   out.precision(17);
   for (const auto& [name, counter] : counters)
     out << name << ' ' << counter.value << '\n';
@@ -160,6 +165,17 @@ inline std::vector<double> Values(const std::vector<Sample>& samples, const std:
     if (auto it = sample.find(name); it != sample.end())
       values.push_back(it->second);
   return values;
+}
+
+// Adds to each sample the lobby's time against the minimal client's second turn in its
+// process (`lobby_ms` / `minimal_again_ms`), as "warm_ratio": a new Python process's first
+// exchange carries the interpreter's own first-time work, which is not the exchange's.
+inline void AddWarmRatios(std::vector<Sample>* samples) {
+  for (Sample& sample : *samples) {
+    auto lobby = sample.find("lobby_ms"), again = sample.find("minimal_again_ms");
+    if (lobby != sample.end() && again != sample.end() && again->second > 0)
+      sample["warm_ratio"] = lobby->second / again->second;
+  }
 }
 
 // Sets `name` to the median of the samples' values of `name` and `name`_min and `name`_max to

@@ -382,6 +382,13 @@ void BM_RoomEntry(benchmark::State& state) {
   state.counters["tables"] = double(tables);
   state.counters["seated"] = seated;
   state.SetLabel(crowd ? "100 tables, 300 players" : "the demo room");
+  if (lobby_bench::IsSampleProcess()) {
+    // The minimal client's second entry: what its first costs the interpreter once is not the
+    // entry's.
+    double ms = 0;
+    if (bench.Minimal(&ms, &tables, &seated))
+      state.counters["minimal_again_ms"] = ms;
+  }
   lobby_bench::WriteSample(state.counters);
 }
 BENCHMARK(BM_RoomEntry)
@@ -408,8 +415,9 @@ void BM_FirstRoomEntry(benchmark::State& state) {
     }
     state.SetIterationTime(Median(lobby_bench::Values(samples, "lobby_ms")) / 1000);
   }
-  for (const char* name : {"lobby_ms", "minimal_ms", "ratio", "painted_ms", "settled_ms",
-                           "wait_screens", "tables", "seated"})
+  lobby_bench::AddWarmRatios(&samples);
+  for (const char* name : {"lobby_ms", "minimal_ms", "ratio", "minimal_again_ms", "warm_ratio",
+                           "painted_ms", "settled_ms", "wait_screens", "tables", "seated"})
     lobby_bench::ReportSpread(state, samples, name);
   state.counters["processes"] = double(samples.size());
   state.SetLabel(state.range(0) ? "100 tables, 300 players" : "the demo room");

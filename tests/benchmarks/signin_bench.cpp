@@ -327,6 +327,14 @@ void BM_SignIn(benchmark::State& state) {
   state.counters["lobby_cpu_ms"] = Median(lobbyCpu);
   state.counters["read_ms"] = screen.readMs;
   state.counters["wait_screens"] = double(waitScreens) / double(lobby.size());
+  if (lobby_bench::IsSampleProcess()) {
+    // The minimal client's second turn, untimed by the lobby's counters: what its first costs
+    // the interpreter once is not the sign-in's.
+    minimal.Command("go");
+    const std::string again = minimal.WaitFor("DONE");
+    if (!again.empty())
+      state.counters["minimal_again_ms"] = std::stod(again.substr(5)) / 1000;
+  }
   lobby_bench::WriteSample(state.counters);
 }
 BENCHMARK(BM_SignIn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -347,8 +355,9 @@ void BM_FirstSignIn(benchmark::State& state) {
     }
     state.SetIterationTime(Median(lobby_bench::Values(samples, "lobby_ms")) / 1000);
   }
-  for (const char* name :
-       {"lobby_ms", "minimal_ms", "ratio", "login_ms", "lobby_cpu_ms", "wait_screens"})
+  lobby_bench::AddWarmRatios(&samples);
+  for (const char* name : {"lobby_ms", "minimal_ms", "ratio", "minimal_again_ms", "warm_ratio",
+                           "login_ms", "lobby_cpu_ms", "wait_screens"})
     lobby_bench::ReportSpread(state, samples, name);
   state.counters["processes"] = double(samples.size());
 }
