@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -71,12 +70,9 @@ inline bool ReadSample(const std::string& file, Sample* sample) {
 // then killed).
 inline int RunSelf(const std::vector<std::string>& args, const std::vector<std::string>& variables,
                    const std::string& output, std::chrono::minutes limit) {
-  std::vector<std::string> argStore(1);
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0)
+  std::vector<std::string> argStore{SelfProgram().string()};
+  if (argStore[0].empty())
     return -1;
-  argStore[0].assign(self, size_t(n));
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argStore)
