@@ -144,8 +144,9 @@ inline bool FirstOfProcesses(const std::string& filter, const std::string& runsV
     if (code != 0 || !fresh_detail::ReadSample(sample, &one)) {
       std::ifstream in(output);
       std::ostringstream text;
-      text << "process " << i + 1 << " of " << processes << " (exit " << code
-           << ") gave no counters: " << in.rdbuf();
+      text << "process " << i + 1 << " of " << processes << " of " << SelfProgram().string()
+           << " (exit " << code
+           << ", -1: not started or past its time) gave no counters: " << in.rdbuf();
       *failed = text.str();
       return false;
     }
