@@ -53,22 +53,11 @@ for _ in $(seq 240); do
 done
 grep -q "^OK lobbyupdate" "$build/gamecentre.log" ||
   echo "the game centre serves no update of the lobby: 修复大厅 will fail" >&2
-# The lobby's starting configuration: where its web login is, and the lucky wheel on (the
-# switch is read before the package it downloads after the login replaces the file).
-cat >"$build/bin/config.ini" <<INI
-[config]
-areaid=1
-port=0
-clientcnt=0
-connectcnt=16
-openbigwheel=1
-linknum=1
-link0=http://127.0.0.1:$web_port/weblogin?t=
-
-[login]
-advertlink=http://127.0.0.1:$web_port/web/advert?from=lobby
-registlink=http://127.0.0.1:$web_port/web/register?t=
-INI
+# The lobby's starting configuration (scripts/lobby-start-config.ini, which the sign-in and
+# room benches start with too): where its web login is, the lucky wheel on (the switch is
+# read before the package it downloads after the login replaces the file), the login panel's
+# advertisement and registration links.
+sed "s/\${webport}/$web_port/g" "$root/scripts/lobby-start-config.ini" >"$build/bin/config.ini"
 
 # An installation carries the version file of the lobby it installed: this one is of the
 # centre's version (its game list's), so the sign-in goes on to the lobby instead of

@@ -8,11 +8,16 @@
 
 namespace lobby_bench {
 
-// The folder of this program.
-inline std::filesystem::path BinFolder() {
+// This program's file; empty when it cannot be read.
+inline std::filesystem::path SelfProgram() {
   char buf[4096];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return std::filesystem::path(std::string(buf, n > 0 ? size_t(n) : 0)).parent_path();
+  return std::filesystem::path(std::string(buf, n > 0 ? size_t(n) : 0));
+}
+
+// The folder of this program.
+inline std::filesystem::path BinFolder() {
+  return SelfProgram().parent_path();
 }
 
 // The build's program folder, with the skins and the games: bin/ beside tests/ for a bench

@@ -47,7 +47,6 @@
 #include "platform/ui/frame_hook.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "platform/web/helper_program.h"
 #include "platform/x11/display.h"
 #include "tests/benchmarks/lobby_bench_support.h"
 #include "tests/lobby/checking_novate_test.h"
@@ -275,10 +274,10 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
     state.SkipWithError("the game centre did not start");
     return;
   }
-  ProgramFolder folder(root, centre.WebBase() + "/weblogin?t=");
+  ProgramFolder folder(root, lobby_bench::WebLoginConfig(centre.WebBase() + "/weblogin?t="));
   // The web views' browser program is the build's, beside the lobby, as the program finds
   // it in its own folder (the bench runs from the tests' folder, which has none).
-  platform::web::SetHelperProgramFolder(lobby_bench::ProgramsFolder().string() + "/");
+  const lobby_bench::BuildBrowserProgram browser;
   Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
   // The bench's own threads (the centre's readers) are not the lobby's; this one is.
   std::set<pid_t> bench = ThreadsNow();
@@ -392,7 +391,6 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
   kill(xmessage, SIGTERM);
   platform::WaitProcess(xmessage, 5000);
   Novate::SetNovateProxyFactory({});
-  platform::web::SetHelperProgramFolder({});
 }
 BENCHMARK(BM_WakeUpsAtRest)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -1,6 +1,7 @@
 // What the benches of a whole lobby share: the folder of the built programs, a median, a
 // serving loop for their untimed steps, a main window that stays quiet and one that starts
-// its wait screen as the program's does, and a program folder as a shown lobby finds it.
+// its wait screen as the program's does, and a program folder as a shown lobby finds it, with
+// the run command's configuration or the least one.
 #pragma once
 
 #include <unistd.h>
@@ -11,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "lobby/main_window/lobby_dlg.h"
 #include "platform/ui/message_queue.h"
+#include "platform/web/helper_program.h"
 #include "tests/benchmarks/bench_folders.h"
 #include "tests/lobby/quiet_lobby_dlg.h"
 
@@ -60,6 +63,16 @@ class ShownLobbyDlg : public lobby::CLobbyDlg {
 
  protected:
   void EndProcess(int) override {}
+};
+
+// While this lives, the web views start the build's browser program ("webview-helper"), as the
+// lobby finds it beside itself; a bench's own folder has none.
+class BuildBrowserProgram {
+ public:
+  BuildBrowserProgram() { platform::web::SetHelperProgramFolder(ProgramsFolder().string() + "/"); }
+  ~BuildBrowserProgram() { platform::web::SetHelperProgramFolder({}); }
+  BuildBrowserProgram(const BuildBrowserProgram&) = delete;
+  BuildBrowserProgram& operator=(const BuildBrowserProgram&) = delete;
 };
 
 // Whether a child of this process named `name` runs (an ended one not yet reaped does not).
@@ -109,14 +122,37 @@ inline void PutWaitScreen(const std::filesystem::path& folder,
   std::filesystem::permissions(splashy, std::filesystem::perms::owner_all);
 }
 
+// The config.ini a lobby of the run command starts with (scripts/lobby-start-config.ini, which
+// scripts/run-lobby.sh writes into the program folder) for the centre whose web service is at
+// `webBase` ("http://127.0.0.1:<port>"): the web login, the lucky wheel on, the login panel's
+// advertisement and registration links. Empty when the file cannot be read.
+inline std::string RunCommandConfig(const std::string& webBase) {
+  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/scripts/lobby-start-config.ini");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string host = "http://127.0.0.1:";
+  const std::string port = webBase.rfind(host, 0) == 0 ? webBase.substr(host.size()) : "";
+  if (text.empty() || port.empty())
+    return {};
+  const std::string placeholder = "${webport}";
+  for (size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + port.size()))
+    text.replace(at, placeholder.size(), port);
+  return text;
+}
+
+// The least config.ini that signs in: the network values and the web login `link`.
+inline std::string WebLoginConfig(const std::string& link) {
+  return "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nlinknum=1\nlink0=" + link + "\n";
+}
+
 // A program folder as the lobby finds it: the build's skins, games and pictures
-// (LinkProgramFolders), an installed lobby of the centre's version, config.ini with the web-login
-// link; the runtime folder of the process is one of its own.
+// (LinkProgramFolders), an installed lobby of the centre's version, the given config.ini; the
+// runtime folder of the process is one of its own.
 class ProgramFolder {
  public:
   // The build's wait screen is put in as well (PutWaitScreen; a quiet main window never starts
   // it).
-  ProgramFolder(const std::filesystem::path& root, const std::string& link) : root_(root) {
+  ProgramFolder(const std::filesystem::path& root, const std::string& configIni) : root_(root) {
     namespace fs = std::filesystem;
     fs::remove_all(root_);
     fs::create_directories(root_ / "prog" / "config");
@@ -124,9 +160,7 @@ class ProgramFolder {
     fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
     std::ofstream(root_ / "prog" / "config" / "versions.dat") << "[VERSIONS]\r\nlobby=1.0.0.1\r\n";
     LinkProgramFolders(root_ / "prog");
-    std::ofstream(root_ / "prog" / "config.ini")
-        << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nlinknum=1\nlink0=" << link
-        << "\n";
+    std::ofstream(root_ / "prog" / "config.ini") << configIni;
     PutWaitScreen(root_ / "prog", Starts());
     setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
   }

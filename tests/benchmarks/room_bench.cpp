@@ -8,7 +8,13 @@
 // room (20 tables, 7 seated demo players) and the same room crowded by the centre to 100
 // tables with 300 seated players. Before the first timed entry the lobby is brought onto its
 // display (its main window created and presented, the input method open), as a player's
-// lobby is long before a room is clicked; otherwise the first entry would count that too.
+// lobby is long before a room is clicked; otherwise the first entry would count that too. The
+// program folder is set up as the run command's (scripts/run-lobby.sh): its config.ini
+// (scripts/lobby-start-config.ini) and the build's browser program for the web views.
+// BM_RoomEntry gives the medians of the entries in one process; BM_FirstRoomEntry the first
+// entry after the sign-in of each of ROOM_BENCH_FIRSTS (5) new processes (the room window, the
+// table view and their pictures made in that process), as a player's first entry is: the same
+// counters, the median of the processes and their range (_min, _max).
 //   build/tests/bin/room_bench (from any folder: the minimal client is found in the sources)
 // The click is the player's: a button press through the X server's test extension, which the
 // lobby reads from the server. The stop point is what the player's eye meets: the table
@@ -53,6 +59,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/x11/display.h"
+#include "tests/benchmarks/fresh_processes.h"
 #include "tests/benchmarks/lobby_bench_support.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/signin_centre.h"
@@ -146,7 +153,10 @@ class Bench {
     if (crowd && !centre_.Order("crowd 101 100 300"))
       return "the centre did not crowd the room";
     root_ = fs::temp_directory_path() / ("room_bench_" + std::to_string(getpid()));
-    folder_ = std::make_unique<ProgramFolder>(root_, centre_.WebBase() + "/weblogin?t=");
+    const std::string config = lobby_bench::RunCommandConfig(centre_.WebBase());
+    if (config.empty())
+      return "no scripts/lobby-start-config.ini";
+    folder_ = std::make_unique<ProgramFolder>(root_, config);
     Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
     display_ = platform::x11::Display::Connect(xvfb_.Name());
     if (!display_ || !player_.Open(xvfb_.Name()))
@@ -319,6 +329,7 @@ class Bench {
   }
 
   x11_test::Xvfb xvfb_;
+  const lobby_bench::BuildBrowserProgram browser_;
   signintest::GameCentre centre_;
   testsupport::PythonPeer minimal_;
   fs::path root_;
@@ -371,8 +382,47 @@ void BM_RoomEntry(benchmark::State& state) {
   state.counters["tables"] = double(tables);
   state.counters["seated"] = seated;
   state.SetLabel(crowd ? "100 tables, 300 players" : "the demo room");
+  if (lobby_bench::IsSampleProcess()) {
+    // The minimal client's second entry: what its first costs the interpreter once is not the
+    // entry's.
+    double ms = 0;
+    if (bench.Minimal(&ms, &tables, &seated))
+      state.counters["minimal_again_ms"] = ms;
+  }
+  lobby_bench::WriteSample(state.counters);
 }
 BENCHMARK(BM_RoomEntry)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The first entry of a process into the room, after its sign-in, as a player's first is (the
+// room window, the table view and their pictures made in that process): BM_RoomEntry with
+// one entry of each kind, in ROOM_BENCH_FIRSTS new processes (5 when unset), each with its
+// own centre, display and minimal client; the counters are the median of the processes and
+// their range (`_min`, `_max`), the ratio each process's own.
+void BM_FirstRoomEntry(benchmark::State& state) {
+  std::vector<lobby_bench::Sample> samples;
+  for (auto _ : state) {
+    std::string failed;
+    if (!lobby_bench::FirstOfProcesses(
+            "^BM_RoomEntry/" + std::to_string(state.range(0)) + "/", "ROOM_BENCH_RUNS",
+            lobby_bench::RunsOr("ROOM_BENCH_FIRSTS", 5), &samples, &failed)) {
+      state.SkipWithError(failed.c_str());
+      return;
+    }
+    state.SetIterationTime(Median(lobby_bench::Values(samples, "lobby_ms")) / 1000);
+  }
+  lobby_bench::AddWarmRatios(&samples);
+  for (const char* name : {"lobby_ms", "minimal_ms", "ratio", "minimal_again_ms", "warm_ratio",
+                           "painted_ms", "settled_ms", "wait_screens", "tables", "seated"})
+    lobby_bench::ReportSpread(state, samples, name);
+  state.counters["processes"] = double(samples.size());
+  state.SetLabel(state.range(0) ? "100 tables, 300 players" : "the demo room");
+}
+BENCHMARK(BM_FirstRoomEntry)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(1)

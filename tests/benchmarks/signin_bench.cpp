@@ -4,21 +4,25 @@
 // the minimal client of the same chain (signin_minimal.py) to the lobby login's answer, both
 // against one local game centre (tests/peers/gamecentre/centre.py), alternately in the same
 // run. Each lobby run gets a fresh program folder and a new main window, as a new start of the
-// lobby would; its login panel is on the screen with the account and password typed before
-// the clock starts. Return is the player's: a key press through the X server's test
-// extension, which the lobby reads from the server. The stop point is what the player's eye
-// meets: the screen, read back from the server by a connection of the bench's own whenever
-// something is drawn, first showing the picture it ends with once the sign-in is over (the
-// lobby login answered, the player's data in, the wait screen gone, and a further 300 ms in
-// which whatever still moves, such as the ticker, is left out of the comparison; so is the
-// place of the day's gift bag, which pops up half a second after the player's data).
+// lobby would, set up as the run command's (scripts/run-lobby.sh): its config.ini
+// (scripts/lobby-start-config.ini: the lucky wheel on, the login panel's advertisement and
+// registration links) and the build's browser program for the web views; its login panel is on the
+// screen with the account and password typed before the clock starts. Return is the player's: a key
+// press through the X server's test extension, which the lobby reads from the server. The stop
+// point is what the player's eye meets: the screen, read back from the server by a connection of
+// the bench's own whenever something is drawn, first showing the picture it ends with once the
+// sign-in is over (the lobby login answered, the player's data in, the wait screen gone, and a
+// further 300 ms in which whatever still moves, such as the ticker, is left out of the comparison;
+// so is the place of the day's gift bag, which pops up half a second after the player's data).
 //   build/tests/bin/signin_bench (from any folder: the skins are the build's)
 // Counters, medians in milliseconds: lobby_ms (Return -> the lobby seen), minimal_ms, ratio
 // (lobby_ms / minimal_ms), login_ms (Return -> the lobby login's success as the lobby sees
 // it), lobby_cpu_ms (the processor time of this process, the screen reader's left out, from
 // Return to the sign-in over, which load stretches far less), read_ms (one reading of the
 // screen) and wait_screens (wait screens started per sign-in). SIGNIN_BENCH_RUNS=1 makes one
-// sign-in of each kind.
+// sign-in of each kind. BM_SignIn gives the medians of the sign-ins in one process;
+// BM_FirstSignIn the first sign-in of each of SIGNIN_BENCH_FIRSTS (5) new processes, as a
+// player's is: the same counters, the median of the processes and their range (_min, _max).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -42,6 +46,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/x11/display.h"
+#include "tests/benchmarks/fresh_processes.h"
 #include "tests/benchmarks/lobby_bench_support.h"
 #include "tests/lobby/signin_centre.h"
 #include "tests/platform/x11_test_support.h"
@@ -57,6 +62,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using lobby_bench::Median;
+using lobby_bench::ProgramFolder;
 using lobby_bench::ShownLobbyDlg;
 
 // The sign-ins of each kind: 15, or SIGNIN_BENCH_RUNS (1 for a profile of one sign-in).
@@ -68,32 +74,6 @@ int Runs() {
 // by itself and is left out of the comparison.
 constexpr auto kStillTime = std::chrono::milliseconds(500);
 constexpr auto kDeadline = std::chrono::minutes(1);
-
-// A program folder as a fresh start of the lobby finds it: the build's skins, games and
-// pictures, an installed lobby of the centre's version, config.ini with the web-login
-// link, the build's wait screen.
-class ProgramFolder {
- public:
-  ProgramFolder(const fs::path& root, const std::string& link) : root_(root) {
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "prog" / "config");
-    std::ofstream(root_ / "prog" / "config" / "versions.dat") << "[VERSIONS]\r\nlobby=1.0.0.1\r\n";
-    lobby_bench::LinkProgramFolders(root_ / "prog");
-    std::ofstream(root_ / "prog" / "config.ini")
-        << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nrefreshspace=30\n"
-        << "linknum=1\nlink0=" << link << "\n";
-    lobby_bench::PutWaitScreen(root_ / "prog", Starts());
-  }
-  ~ProgramFolder() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  std::string Program() const { return (root_ / "prog").string() + "/"; }
-  fs::path Starts() const { return root_ / "starts.txt"; }
-
- private:
-  fs::path root_;
-};
 
 // Runs the user-interface thread's own loop (it sleeps and presents as the program's does)
 // until `over` holds, asked every 10 ms in a task of its own, and `still` longer (a minute at
@@ -168,9 +148,9 @@ struct Screen {
 };
 
 // One sign-in of a new lobby; false when it failed (`*failed` says where).
-bool LobbySignIn(Screen& screen, const fs::path& root, const std::string& link, SignIn* out,
+bool LobbySignIn(Screen& screen, const fs::path& root, const std::string& config, SignIn* out,
                  std::string* failed) {
-  ProgramFolder folder(root, link);
+  ProgramFolder folder(root, config);
   platform::MessageQueue::Current().ClearQuit();
   auto dlg = std::make_unique<ShownLobbyDlg>(folder.Program());
   auto end = [&](const char* why) {
@@ -283,9 +263,7 @@ void BM_SignIn(benchmark::State& state) {
     return;
   }
   const fs::path root = folder.Path();
-  fs::create_directories(root / "run");
-  fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
-  setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+  const lobby_bench::BuildBrowserProgram browser;
 
   Screen screen;
   if (!screen.xvfb.Start()) {
@@ -303,6 +281,11 @@ void BM_SignIn(benchmark::State& state) {
     return;
   }
   const std::string link = centre.WebBase() + "/weblogin?t=";
+  const std::string config = lobby_bench::RunCommandConfig(centre.WebBase());
+  if (config.empty()) {
+    state.SkipWithError("no scripts/lobby-start-config.ini");
+    return;
+  }
   fs::create_directories(root / "minimal");
   testsupport::PythonPeer minimal;
   if (!minimal.Start("tests/benchmarks/signin_minimal.py",
@@ -325,7 +308,7 @@ void BM_SignIn(benchmark::State& state) {
       baseline.push_back(std::stod(done.substr(5)) / 1000);
       SignIn one;
       std::string failed;
-      if (!LobbySignIn(screen, root / ("lobby" + std::to_string(i)), link, &one, &failed)) {
+      if (!LobbySignIn(screen, root / ("lobby" + std::to_string(i)), config, &one, &failed)) {
         state.SkipWithError(failed.c_str());
         return;
       }
@@ -344,7 +327,40 @@ void BM_SignIn(benchmark::State& state) {
   state.counters["lobby_cpu_ms"] = Median(lobbyCpu);
   state.counters["read_ms"] = screen.readMs;
   state.counters["wait_screens"] = double(waitScreens) / double(lobby.size());
+  if (lobby_bench::IsSampleProcess()) {
+    // The minimal client's second turn, untimed by the lobby's counters: what its first costs
+    // the interpreter once is not the sign-in's.
+    minimal.Command("go");
+    const std::string again = minimal.WaitFor("DONE");
+    if (!again.empty())
+      state.counters["minimal_again_ms"] = std::stod(again.substr(5)) / 1000;
+  }
+  lobby_bench::WriteSample(state.counters);
 }
 BENCHMARK(BM_SignIn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first sign-in of a process, as a player's always is: BM_SignIn with one sign-in of each
+// kind, in SIGNIN_BENCH_FIRSTS new processes (5 when unset), each with its own centre,
+// display and minimal client; the counters are the median of the processes and their range
+// (`_min`, `_max`), the ratio each process's own.
+void BM_FirstSignIn(benchmark::State& state) {
+  std::vector<lobby_bench::Sample> samples;
+  for (auto _ : state) {
+    std::string failed;
+    if (!lobby_bench::FirstOfProcesses("^BM_SignIn/", "SIGNIN_BENCH_RUNS",
+                                       lobby_bench::RunsOr("SIGNIN_BENCH_FIRSTS", 5), &samples,
+                                       &failed)) {
+      state.SkipWithError(failed.c_str());
+      return;
+    }
+    state.SetIterationTime(Median(lobby_bench::Values(samples, "lobby_ms")) / 1000);
+  }
+  lobby_bench::AddWarmRatios(&samples);
+  for (const char* name : {"lobby_ms", "minimal_ms", "ratio", "minimal_again_ms", "warm_ratio",
+                           "login_ms", "lobby_cpu_ms", "wait_screens"})
+    lobby_bench::ReportSpread(state, samples, name);
+  state.counters["processes"] = double(samples.size());
+}
+BENCHMARK(BM_FirstSignIn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
