@@ -420,7 +420,9 @@ TEST_F(RoomWndTest, LeavingTheRoomListLetsItsWarmUpGo) {
       }
       c.leave();
       EXPECT_EQ(room_.RoomWarmUp(), nullptr);
-      EXPECT_EQ(Utility::SharedPictureCount(), before + c.held);
+      // What it decoded goes with it; a picture it was decoding then goes once decoded (letting
+      // the warm-up go does not wait for it).
+      EXPECT_TRUE(PictureCountReaches(before + c.held)) << Utility::SharedPictureCount();
     }
   }
 }
