@@ -324,10 +324,11 @@ std::shared_ptr<const Utility::Picture> CGameStore::LoadClassPicture(
   return file.empty() ? nullptr : Utility::LoadSharedPicture(file);
 }
 
-std::vector<std::string> CGameStore::ClassPictureFiles(const std::string& skinFolder) const {
+std::vector<std::string> CGameStore::ClassPictureFiles(const std::string& skinFolder,
+                                                       size_t count) const {
   std::vector<std::string> files;
-  for (const auto& [id, game] : classes_)
-    if (std::string file = ClassPictureFile(game, skinFolder); !file.empty())
+  for (auto it = classes_.begin(); it != classes_.end() && count > 0; ++it, --count)
+    if (std::string file = ClassPictureFile(it->second, skinFolder); !file.empty())
       files.push_back(std::move(file));
   return files;
 }
