@@ -328,6 +328,15 @@ bool PictureCountReaches(size_t count) {
   return Utility::SharedPictureCount() == count;
 }
 
+// Waits until no read-ahead's thread runs, or a minute passed; whether none does.
+bool ReadAheadsEnd() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (Utility::PictureReadAheadThreadsForTesting() != 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  return Utility::PictureReadAheadThreadsForTesting() == 0;
+}
+
 // Keeps every picture held now held: a view that lets its pictures go when hidden (the
 // carousel the room list replaces) then leaves the count of pictures to what a test watches.
 std::vector<Utility::SharedPicture> HoldWhatIsHeld() {
@@ -415,6 +424,8 @@ TEST_F(RoomWndTest, LeavingTheRoomListLetsItsWarmUpGo) {
       room_.EnterGame(0, {}, {});
       Pump();  // the carousel drawn, as the player sees it before the click
       room_.Tables()->View2D()->LoadRoomConfig(program_, "none");  // the view holds no picture
+      // The last case's warm-up, let go, may still be finishing a picture it holds until then.
+      ASSERT_TRUE(ReadAheadsEnd());
       const std::vector<Utility::SharedPicture> shown = HoldWhatIsHeld();
       const size_t before = Utility::SharedPictureCount();
       room_.OnGameClick(1);

@@ -1,9 +1,12 @@
 #include "utility/draw/picture_read_ahead.h"
 
+#include <atomic>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "utility/draw/picture_cache_testing.h"
 
 namespace Utility {
 
@@ -16,6 +19,8 @@ struct PictureReadAhead::Shared {
 };
 
 namespace {
+
+std::atomic<size_t> g_threads{0};
 
 int64_t PixelsOf(int width, int height) {
   return int64_t(width) * height;
@@ -63,19 +68,28 @@ void ReadAhead(const std::shared_ptr<PictureReadAhead::Shared>& shared,
 
 }  // namespace
 
+size_t PictureReadAheadThreadsForTesting() {
+  return g_threads.load();
+}
+
 PictureReadAhead::PictureReadAhead(std::vector<std::string> gbkPaths, int64_t maxPixels,
                                    Ready ready)
     : shared_(std::make_shared<Shared>()) {
   shared_->ready = std::move(ready);
   // Reading ahead only saves time: a thread that cannot start leaves every picture to the
   // window.
+  ++g_threads;
   try {
     std::thread([shared = shared_, paths = std::move(gbkPaths), maxPixels] {
       ReadAhead(shared, paths, maxPixels);
-      std::lock_guard<std::mutex> guard(shared->lock);
-      shared->done = true;
+      {
+        std::lock_guard<std::mutex> guard(shared->lock);
+        shared->done = true;
+      }
+      --g_threads;
     }).detach();
   } catch (const std::system_error&) {
+    --g_threads;
     shared_->done = true;
   }
 }
