@@ -4,6 +4,7 @@
 
 #include "platform/gfx/region.h"
 #include "platform/ui/input.h"
+#include "platform/ui/screen.h"
 
 namespace controls {
 
@@ -51,7 +52,36 @@ const Utility::Picture* CSkinWnd::Background() const {
 }
 
 platform::Size CSkinWnd::BackgroundSize() const {
-  return background_.empty() ? platform::Size{} : SkinSize(background_);
+  if (background_.empty())
+    return {};
+  const platform::Size size = SkinSize(background_);
+  const platform::Size screen = platform::ScreenSize();
+  if (size.width <= screen.width && size.height <= screen.height)
+    return size;
+  // No window of ours is larger than the screen: a header that says so (damaged, or from a
+  // hostile package) is refused at once, and its picture never decoded.
+  pictures_[background_] = nullptr;
+  return {};
+}
+
+void CSkinWnd::SizeToBackground(platform::Size extra) {
+  const platform::Size size = BackgroundSize();
+  if (size.width <= 0)
+    return;
+  sizedFromBackground_ = true;
+  sizeBeforeBackground_ = GetSize();
+  SetSize({size.width + extra.width, size.height + extra.height});
+  sizeFromBackground_ = GetSize();
+}
+
+void CSkinWnd::KeepSizeUnlessBackgroundDecodes() {
+  if (!sizedFromBackground_)
+    return;
+  sizedFromBackground_ = false;
+  // The size may have come from the header alone: a picture that then does not decode takes
+  // it back (unless the window has been sized otherwise since).
+  if (GetSize() == sizeFromBackground_ && !Background())
+    SetSize(sizeBeforeBackground_);
 }
 
 platform::Size CSkinWnd::SkinSize(const std::string& name) const {
@@ -129,6 +159,10 @@ void CSkinWnd::OnSize(platform::Size size) {
 void CSkinWnd::OnShow(bool shown) {
   if (!shown && forgetWhenHidden_)
     ForgetPictures();
+  // Decoded as the window shows, before it is first presented at a size its picture does
+  // not bear out.
+  if (shown)
+    KeepSizeUnlessBackgroundDecodes();
 }
 
 void CSkinWnd::OnMouseMove(const platform::MouseEvent& e) {

@@ -74,8 +74,13 @@ class CSkinWnd : public platform::Window {
   const Utility::Picture* Background() const;
   // The background picture's size, (0, 0) for none. A window sized by its background learns
   // the size from the file's header, and the picture is decoded when the window is first
-  // drawn: a window that is never shown never decodes it.
+  // drawn: a window that is never shown never decodes it. A size larger than the screen is
+  // refused: the background then counts as one that does not load.
   platform::Size BackgroundSize() const;
+  // Sizes the window to its background plus `extra`; a window without one keeps its size.
+  // When the size came from the file's header and the picture then does not decode (a file
+  // damaged after its header), the window takes back the size it had, as it shows.
+  void SizeToBackground(platform::Size extra = {});
   // A colour filled over the whole window before the background picture.
   void SetFillColor(platform::ColorRef color);
   // Whether the window's own painting hides every pixel of it: a fill colour, or a background
@@ -125,6 +130,7 @@ class CSkinWnd : public platform::Window {
  private:
   template <typename Pass>
   void ForEachPart(Pass pass);
+  void KeepSizeUnlessBackgroundDecodes();
 
   std::string skinFolder_;
   mutable std::map<std::string, Utility::SharedPicture> pictures_;  // null: did not load
@@ -137,6 +143,10 @@ class CSkinWnd : public platform::Window {
   platform::Size corners_;
   bool tracking_ = false;  // leave tracking armed since the pointer entered
   bool forgetWhenHidden_ = false;
+  // SizeToBackground's: the size before and the size it gave, until the picture decodes.
+  bool sizedFromBackground_ = false;
+  platform::Size sizeBeforeBackground_;
+  platform::Size sizeFromBackground_;
 };
 
 }  // namespace controls

@@ -1,6 +1,7 @@
 #include "lobby/bank/png_dlg.h"
 
 #include "platform/gfx/device_context.h"
+#include "platform/ui/screen.h"
 #include "utility/draw/picture.h"
 
 namespace lobby {
@@ -19,23 +20,44 @@ bool CPngDlg::Create(platform::Window* owner) {
   params.toolWindow = true;
   if (!platform::Window::Create(params))
     return false;
+  createdSize_ = GetSize();
   SetLayered(platform::LayeredMode::kPerPixelAlpha);
   return true;
 }
 
 // The size of the picture at `path` (false when it does not load): a hidden dialog learns it
-// from the file's header and decodes the picture when first drawn; a shown one keeps it.
+// from the file's header and decodes the picture when first drawn; a shown one keeps it. A
+// picture larger than the screen is refused at once: no frame of ours is, and a damaged
+// header may name any size.
 bool CPngDlg::Measure(const std::string& path, platform::Size* size) {
+  const platform::Size screen = platform::ScreenSize();
+  auto fits = [&screen](platform::Size s) {
+    return s.width <= screen.width && s.height <= screen.height;
+  };
   if (!IsShown() && Utility::ReadImageSize(path, size)) {
     picture_.reset();
-    return true;
+    return fits(*size);
   }
   Utility::SharedPicture picture = Utility::LoadSharedPicture(path);
-  if (!picture)
+  if (!picture || !fits(picture->surface.GetSize()))
     return false;
   *size = picture->surface.GetSize();
   picture_ = IsShown() ? std::move(picture) : nullptr;
   return true;
+}
+
+bool CPngDlg::TakePicture() {
+  if (picture_ || path_.empty())
+    return picture_ != nullptr;
+  picture_ = Utility::LoadSharedPicture(path_);
+  if (picture_)
+    return true;
+  // The size came from a header whose picture does not decode: the dialog goes back to
+  // what it was before it had a picture.
+  path_.clear();
+  KillTimer(kFrameTimer);
+  SetSize(createdSize_);
+  return false;
 }
 
 void CPngDlg::SetPicture(const std::string& path, int frames) {
@@ -66,7 +88,10 @@ void CPngDlg::ReloadSkin(const std::string& path) {
 
 void CPngDlg::OnShow(bool shown) {
   CSkinWnd::OnShow(shown);
-  if (!shown)
+  // Decoded as it shows, before it is first presented at the size its header gave.
+  if (shown)
+    TakePicture();
+  else
     picture_.reset();
 }
 
@@ -78,9 +103,7 @@ void CPngDlg::OnTimer(uint32_t id) {
 }
 
 void CPngDlg::OnPaintContent(platform::DeviceContext& dc) {
-  if (!picture_ && !path_.empty())
-    picture_ = Utility::LoadSharedPicture(path_);
-  if (!picture_)
+  if (!TakePicture())
     return;
   dc.DrawSurface(
       picture_->surface,

@@ -13,7 +13,8 @@ namespace lobby {
 
 // A borderless window shaped by a picture's alpha: the picture, or one frame of a strip of
 // frames that changes every 300 ms. Hidden, it holds no picture: the strip is read again
-// from its file when the window is next drawn, at the size it had.
+// from its file when the window is next shown, at the size it had. A picture that does not
+// load leaves the window at the size it was created with, without a picture or a timer.
 class CPngDlg : public controls::CSkinWnd {
  public:
   static constexpr uint32_t kFrameTimer = 1010;
@@ -38,12 +39,16 @@ class CPngDlg : public controls::CSkinWnd {
 
  private:
   bool Measure(const std::string& path, platform::Size* size);
+  // Decodes the picture when it is not held; false (and the picture forgotten) when it does
+  // not decode.
+  bool TakePicture();
 
   std::string path_;  // of the picture loaded; empty before one loads
   Utility::SharedPicture picture_;
   int frames_ = 1;
   int frame_ = 0;
   platform::Size frameSize_;
+  platform::Size createdSize_;
 };
 
 }  // namespace lobby

@@ -239,6 +239,19 @@ bool CGameStore::ReadGameList(const std::string& programFolder) {
 }
 
 void CGameStore::ReadClasses(CLuaWrapper& lua, const std::string& programFolder) {
+  // The reading of a list far larger than any real one stops where the sign-in's time is
+  // spent, as its script would: what was read by then is kept.
+  LuaReadMeter meter(scripts_, lua.GetLimits().cpuMilliseconds);
+  bool spent = false;
+  auto timeSpent = [&](const std::string& at) {
+    if (spent || !meter.Spent())
+      return spent;
+    spent = true;
+    Log(CLogThread::kError,
+        Fmt("CLobbyDlg::InitGameList time budget spent at %s: the rest of the list is not read",
+            at));
+    return true;
+  };
   ReadListedPlayers(lua);
   version_ = ReadText(lua, "version");
 
@@ -246,6 +259,8 @@ void CGameStore::ReadClasses(CLuaWrapper& lua, const std::string& programFolder)
   for (int i = 1; i <= matchNum; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "matchinfo%02d", i);
+    if (timeSpent(name))
+      return;
     RoomInfo match = LoadRoomInfo(lua, name);
     if (match.roomtype != 0)
       continue;
@@ -261,6 +276,8 @@ void CGameStore::ReadClasses(CLuaWrapper& lua, const std::string& programFolder)
     char name[32];
     std::snprintf(name, sizeof name, "class%02d", i);
     const std::string t = name;
+    if (timeSpent(t))
+      return;
     GameInfo game;
     game.id = ReadInt(lua, t + ".id");
     game.type = ReadInt(lua, t + ".type");
@@ -283,7 +300,10 @@ void CGameStore::ReadClasses(CLuaWrapper& lua, const std::string& programFolder)
       game.rulelink = ReadText(lua, t + ".rulelink");
       const std::string ids = ReadText(lua, t + ".matchitemids");
       for (int j = 1; j <= game.roomnum; ++j) {
-        RoomInfo room = LoadRoomInfo(lua, Fmt("%s.roominfo%02d", t, j));
+        const std::string table = Fmt("%s.roominfo%02d", t, j);
+        if (timeSpent(table))
+          break;
+        RoomInfo room = LoadRoomInfo(lua, table);
         if (!IsTableRoom(room.roomtype))
           continue;
         if (!room.gamekey.empty() && !IsPlainPathComponent(room.gamekey)) {
@@ -304,6 +324,8 @@ void CGameStore::ReadClasses(CLuaWrapper& lua, const std::string& programFolder)
     if (game.type == 2 && views_.gameList)
       views_.gameList->AddHotGame(game.id, game.classname);
     classes_[game.id] = std::move(game);
+    if (spent)
+      return;
   }
 }
 
@@ -324,10 +346,11 @@ std::shared_ptr<const Utility::Picture> CGameStore::LoadClassPicture(
   return file.empty() ? nullptr : Utility::LoadSharedPicture(file);
 }
 
-std::vector<std::string> CGameStore::ClassPictureFiles(const std::string& skinFolder) const {
+std::vector<std::string> CGameStore::ClassPictureFiles(const std::string& skinFolder,
+                                                       size_t count) const {
   std::vector<std::string> files;
-  for (const auto& [id, game] : classes_)
-    if (std::string file = ClassPictureFile(game, skinFolder); !file.empty())
+  for (auto it = classes_.begin(); it != classes_.end() && count > 0; ++it, --count)
+    if (std::string file = ClassPictureFile(it->second, skinFolder); !file.empty())
       files.push_back(std::move(file));
   return files;
 }

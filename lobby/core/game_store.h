@@ -119,15 +119,17 @@ class CGameStore {
   bool InitGameList(const std::string& programFolder, const std::string& skinFolder);
   // The sign-in's one reading of `programFolder`/gamelist.lua: the LobbyConfig flags, then
   // classes, rooms and match entries as InitGameList reads them, without the classes'
-  // pictures (shown only in the lobby: ReloadClassPictures takes them once it is entered).
+  // pictures (the carousel decodes each when it shows its class, from ClassPictureFile).
   // False (and the same log line) when the file could not be run.
   bool ReadGameList(const std::string& programFolder);
-  // Every class takes its picture from `skinFolder` + "gamepics/" (again after a skin
-  // switch); a class whose file the skin lacks has none.
+  // Every class takes its picture from `skinFolder` + "gamepics/"; a class whose file the
+  // skin lacks has none.
   void ReloadClassPictures(const std::string& skinFolder);
-  // The picture files ReloadClassPictures would read from `skinFolder`, one per class that
-  // names a valid one (for reading them ahead).
-  std::vector<std::string> ClassPictureFiles(const std::string& skinFolder) const;
+  // The class's picture file in `skinFolder`; empty when the list names none that may be read.
+  std::string ClassPictureFile(const GameInfo& game, const std::string& skinFolder) const;
+  // The picture files of the first `count` classes, in the store's order, each that names a
+  // valid one (for reading ahead what the lobby shows first).
+  std::vector<std::string> ClassPictureFiles(const std::string& skinFolder, size_t count) const;
   // The players listed in the game list the store was read from, each handed to the room's
   // player list; nothing before a list was read. They are read with the list, once, since
   // every player-list message of a room shows them.
@@ -213,8 +215,6 @@ class CGameStore {
   int32_t ReadCount(CLuaWrapper& lua, const std::string& path) const;
   bool IsOwnTable(int32_t roomId, const UserInfo& player) const;
   void Log(int level, const std::string& line) const;
-  // The class's picture file in `skinFolder`; empty when the list names none that may be read.
-  std::string ClassPictureFile(const GameInfo& game, const std::string& skinFolder) const;
   // The class picture of `game` from `skinFolder` (null when its name is unsafe or the file
   // does not load).
   std::shared_ptr<const Utility::Picture> LoadClassPicture(const GameInfo& game,

@@ -381,11 +381,11 @@ void CLobbyDlg::ReadGameCatalogue() {
   if (listed)
     paint_.title.text =
         Utility::FormatString("%s %s", paint_.title.text.c_str(), core_.store.Version().c_str());
-  // A sign-in under way: the classes' pictures, which the carousel shows at the entry, are
-  // decoded beside the rest of the chain.
+  // A sign-in under way: the pictures of the classes the carousel shows first at the entry
+  // are decoded beside the rest of the chain (what is not ready then is drawn when it is).
   if (listed && entryPictures_ && !panelsBuilt_ && !classPictures_)
-    classPictures_ =
-        std::make_unique<Utility::PictureReadAhead>(core_.store.ClassPictureFiles(skinRoot_));
+    classPictures_ = std::make_unique<Utility::PictureReadAhead>(
+        core_.store.ClassPictureFiles(skinRoot_, CClassPages::kPerPage));
   InvalidateAll();
 }
 
@@ -422,7 +422,6 @@ void CLobbyDlg::LoadLobbyPictures() {
   // is missing), the first one otherwise.
   if (!avatarKnown_)
     paint_.avatar = PlaceAt(GetHeadImage(0), kAvatarAt);
-  core_.store.ReloadClassPictures(skinRoot_);
   InvalidateAll();
 }
 

@@ -347,13 +347,11 @@ void CLobbyDlg::SwitchSkin() {
     login_->ReloadSkin(skinRoot_ + "login/");
   if (CSetWnd* page = settings_.Page())
     page->ReloadSkin(skinRoot_ + "set/");
-  // The game list's pictures before the room windows that show them.
-  core_.store.ReloadClassPictures(skinRoot_);
   const SubWindowContext context = PanelContext();
   for (const SubWindowFactory& factory : SubWindowFactories())
     if (controls::CSkinWnd* wnd = BuiltSubWnd(factory.id))
       ReskinSubWnd(factory, *wnd, context);
-  // The carousel, re-skinned above, shows the classes with their new pictures.
+  // The carousel, re-skinned above, shows the classes with the new skin's pictures.
   roomWndHost_.FillCarousel();
   if (menu_)
     menu_->ReloadSkin(skinRoot_ + "common/");

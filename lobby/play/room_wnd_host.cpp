@@ -35,9 +35,12 @@ void CRoomWndHost::FillCarousel() {
   CRoomWnd* rooms = host_.RoomWnd();
   if (!rooms || !rooms->Carousel())
     return;
+  const CGameStore& store = host_.Core().store;
   std::vector<RoomClass> classes;
-  for (const GameInfo& game : host_.Core().store.GetGameInfos())
+  for (const GameInfo& game : store.GetGameInfos()) {
     classes.push_back(RoomClassOf(game));
+    classes.back().pictureFile = store.ClassPictureFile(game, host_.SkinRoot());
+  }
   rooms->Carousel()->SetGames(classes);
 }
 

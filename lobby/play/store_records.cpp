@@ -12,7 +12,6 @@ RoomClass RoomClassOf(const GameInfo& g) {
   c.classname = g.classname;
   c.rulelink = g.rulelink;
   c.installed = g.installed;
-  c.picture = g.picture;
   c.matchitemids = g.matchitemids;
   c.srvinfo = g.srvinfo;
   c.activelink = g.activelink;

@@ -30,6 +30,21 @@ int CClassPages::TileAt(platform::Point visible) const {
   return -1;
 }
 
+CClassPages::TileRange CClassPages::TilesInView() const {
+  if (pageWidth_ <= 0 || tiles_.empty())
+    return {};
+  // Pages counted from the strip's left edge; a drag may take the offset past either end.
+  auto pageAt = [this](int x) {
+    return x >= 0 ? x / pageWidth_ : -((-x + pageWidth_ - 1) / pageWidth_);
+  };
+  const int count = static_cast<int>(tiles_.size());
+  const int firstPage = std::max(1, pageAt(offset_));
+  const int lastPage = pageAt(offset_ + pageWidth_ - 1);
+  const int first = std::min(count, (firstPage - 1) * kPerPage);
+  const int last = std::clamp(lastPage * kPerPage, first, count);
+  return {first, last};
+}
+
 void CClassPages::ScrollTo(int page, int acceleration) {
   page_ = page;
   target_ = page * pageWidth_;

@@ -27,6 +27,12 @@ class CClassPages {
   const std::vector<platform::Rect>& Tiles() const { return tiles_; }
   // The tile under a point of the visible strip (x from the strip's left margin), or -1.
   int TileAt(platform::Point visible) const;
+  // The tiles of the pages the visible strip (one page wide, from the offset) shows, whole or
+  // in part: indices first to last - 1 (none when first == last).
+  struct TileRange {
+    int first = 0, last = 0;
+  };
+  TileRange TilesInView() const;
 
   // Page buttons: false when there is no page that way.
   bool PreviousPage();

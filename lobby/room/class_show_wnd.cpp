@@ -58,6 +58,7 @@ void CClassShowWnd::SkinButtons() {
 
 void CClassShowWnd::SetGames(const std::vector<RoomClass>& classes) {
   classes_ = classes;
+  ForgetTilePictures();
   const platform::Size tile = SkinSize(kBoxPicture);
   const int pageWidth = GetSize().width - margins_.left - margins_.right;
   pages_.SetTiles(static_cast<int>(classes_.size()), tile, pageWidth,
@@ -65,16 +66,23 @@ void CClassShowWnd::SetGames(const std::vector<RoomClass>& classes) {
   hovered_ = -1;
   FollowScroll();
   // Drawn at the next paint: classes set before the carousel is first painted (its empty
-  // start, the entry's list) or while it is hidden cost no strip of their own.
+  // start, the entry's list) or while it is hidden cost no strip of their own. Seen, it takes
+  // the pictures of its first page now: those read ahead of the entry, before the read-ahead
+  // lets them go, and one still being read, which its own reading then waits for.
   stripStale_ = true;
+  if (IsVisible())
+    TakePicturesInView();
   InvalidateAll(false);
 }
 
 void CClassShowWnd::OnShow(bool shown) {
   CSkinWnd::OnShow(shown);
-  // Hidden, the strip goes; it is drawn again at the first paint after it shows.
-  if (!shown)
+  // Hidden, the strip and the class pictures go; they are drawn and read again at the first
+  // paint after it shows.
+  if (!shown) {
     strip_ = platform::Surface();
+    ForgetTilePictures();
+  }
   stripStale_ = true;
   if (shown && buttonsStale_) {
     buttonsStale_ = false;
@@ -85,27 +93,105 @@ void CClassShowWnd::OnShow(bool shown) {
 void CClassShowWnd::LetPicturesGo() {
   ForgetPictures();
   strip_ = platform::Surface();
+  ForgetTilePictures();
   stripStale_ = true;
+}
+
+void CClassShowWnd::ForgetTilePictures() {
+  ++round_;
+  pictures_.clear();
+  reading_.clear();
+  reader_.reset();
+  stripStale_ = true;
+}
+
+const Utility::Picture* CClassShowWnd::TilePicture(int tile) const {
+  auto it = pictures_.find(tile);
+  return it == pictures_.end() ? nullptr : it->second.get();
+}
+
+size_t CClassShowWnd::TilePicturesHeld() const {
+  return static_cast<size_t>(
+      std::count_if(pictures_.begin(), pictures_.end(), [](const auto& p) { return p.second; }));
+}
+
+void CClassShowWnd::TakePicturesInView() {
+  const CClassPages::TileRange view = pages_.TilesInView();
+  auto outOfView = [&view](int tile) { return tile < view.first || tile >= view.last; };
+  std::erase_if(pictures_, [&](const auto& p) { return outOfView(p.first); });
+  std::erase_if(reading_, outOfView);
+  if (reading_.empty())
+    reader_.reset();  // what it read and holds is out of view
+  bool missing = false;
+  for (int i = view.first; i < view.last; ++i) {
+    if (pictures_.count(i) || reading_.count(i))
+      continue;
+    const std::string& file = classes_[static_cast<size_t>(i)].pictureFile;
+    if (file.empty()) {
+      pictures_[i] = nullptr;
+    } else if (Utility::SharedPicture held = Utility::HeldSharedPicture(file)) {
+      pictures_[i] = std::move(held);
+    } else {
+      reading_.insert(i);
+      missing = true;
+    }
+  }
+  if (missing)
+    ReadMissingPictures();
+}
+
+void CClassShowWnd::ReadMissingPictures() {
+  // One reading for every tile in view still without its picture: a reading under way for
+  // tiles out of view now is let go (it stops at once), and one of them still in view is
+  // taken up again, waiting for the picture being decoded rather than decoding it twice.
+  std::vector<int> tiles(reading_.begin(), reading_.end());
+  std::vector<std::string> files;
+  for (int tile : tiles)
+    files.push_back(classes_[static_cast<size_t>(tile)].pictureFile);
+  const platform::WindowHandle self = Handle();
+  const uint64_t round = round_;
+  reader_ = std::make_unique<Utility::PictureReadAhead>(
+      std::move(files), Utility::PictureReadAhead::kMaxPixels,
+      [this, self, round, tiles](size_t index, const Utility::SharedPicture& picture) {
+        // Dropped when the carousel is gone by the time it would run.
+        platform::PostTask(self, [this, round, tile = tiles[index], picture] {
+          OnPictureRead(round, tile, picture);
+        });
+      });
+}
+
+void CClassShowWnd::OnPictureRead(uint64_t round, int tile, Utility::SharedPicture picture) {
+  if (round != round_ || !reading_.erase(tile))
+    return;
+  pictures_[tile] = std::move(picture);
+  if (reading_.empty())
+    reader_.reset();
+  RedrawTile(tile);
 }
 
 void CClassShowWnd::DrawStrip() {
   stripStale_ = false;
-  const int width = pages_.PageWidth() * pages_.PageCount();
-  const int height = GetSize().height - margins_.top - margins_.bottom;
+  stripOffset_ = pages_.Offset();
+  const int width = std::max(0, pages_.PageWidth());
+  const int height = std::max(0, GetSize().height - margins_.top - margins_.bottom);
   // The fill below sets every pixel: the strip is not cleared first.
-  strip_ = platform::Surface::Unfilled(std::max(0, width), std::max(0, height));
+  if (strip_.Width() != width || strip_.Height() != height)
+    strip_ = platform::Surface::Unfilled(width, height);
   platform::DeviceContext dc(strip_);
-  dc.FillRect(strip_.Bounds(), fill_);
-  for (int i = 0; i < static_cast<int>(classes_.size()); ++i)
+  // Drawn in the coordinates of the whole row of pages, from the offset on.
+  dc.SetViewportOrigin(Point{-stripOffset_, 0});
+  dc.FillRect(Rect{stripOffset_, 0, stripOffset_ + width, height}, fill_);
+  const CClassPages::TileRange view = pages_.TilesInView();
+  for (int i = view.first; i < view.last; ++i)
     DrawTile(dc, i);
 }
 
 void CClassShowWnd::DrawTile(platform::DeviceContext& dc, int i) {
   const Rect r = pages_.Tiles()[static_cast<size_t>(i)];
   const RoomClass& c = classes_[static_cast<size_t>(i)];
-  if (c.picture) {
-    const platform::Size p = c.picture->surface.GetSize();
-    dc.DrawSurface(c.picture->surface, c.picture->Bounds(),
+  if (const Utility::Picture* picture = TilePicture(i)) {
+    const platform::Size p = picture->surface.GetSize();
+    dc.DrawSurface(picture->surface, picture->Bounds(),
                    Point{r.left + (r.Width() - p.width) / 2, r.top + (r.Height() - p.height) / 2});
   }
   const Utility::Picture* types = Skin(kClassTypePicture);
@@ -124,13 +210,11 @@ void CClassShowWnd::DrawTile(platform::DeviceContext& dc, int i) {
 }
 
 void CClassShowWnd::RedrawTile(int i) {
-  // A stale strip is drawn whole at the next paint, which SetGames has asked for.
-  if (i < 0 || i >= static_cast<int>(classes_.size()) || stripStale_ || strip_.Width() == 0)
+  if (i < 0 || i >= static_cast<int>(classes_.size()))
     return;
-  platform::DeviceContext dc(strip_);
+  // The strip is drawn again at the next paint; only the tile's place is painted.
+  stripStale_ = true;
   const Rect r = pages_.Tiles()[static_cast<size_t>(i)];
-  dc.FillRect(r, fill_);
-  DrawTile(dc, i);
   Invalidate(r.Translated(margins_.left - pages_.Offset(), margins_.top), false);
 }
 
@@ -144,12 +228,12 @@ void CClassShowWnd::MarkUpdated(const std::string& gameKey) {
 
 void CClassShowWnd::OnPaintContent(platform::DeviceContext& dc) {
   scrollTimer_.Painted();
-  if (stripStale_)
+  TakePicturesInView();
+  if (stripStale_ || stripOffset_ != pages_.Offset())
     DrawStrip();
   if (strip_.Width() > 0)
-    dc.DrawSurface(strip_,
-                   Rect{pages_.Offset(), 0, pages_.Offset() + pages_.PageWidth(), strip_.Height()},
-                   Point{margins_.left, margins_.top}, 255, platform::BlitMode::kCopy);
+    dc.DrawSurface(strip_, strip_.Bounds(), Point{margins_.left, margins_.top}, 255,
+                   platform::BlitMode::kCopy);
   if (const Utility::Picture* dot = Skin(kPointPicture)) {
     const int w = dot->Width() / 2, real = pages_.PageCount() - 2;
     int x = (GetSize().width - real * w) / 2;

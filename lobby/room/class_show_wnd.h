@@ -1,14 +1,23 @@
 // CClassShowWnd: the room window's first view, the game classes as picture tiles twelve to
 // a page, with page buttons, page dots, dragging and an eased scroll. A click on a tile posts
 // WM_GAME_CLICK with the class id to the room window. The scroll timer runs only while a
-// scroll is under way and the carousel can be seen. Hidden (a class's rooms or a room in its
-// place) it holds neither its drawn strip of tiles nor its skin pictures: both are made again
+// scroll is under way and the carousel can be seen.
+//
+// What it holds is what it can show, however long the game list: the strip of tiles it draws
+// is the one page wide window on the pages, and the class pictures are those of the tiles of
+// the pages in that window. A picture not held yet is read on a thread of its own, and its
+// tile drawn without it until it comes. Hidden (a class's rooms or a room in its place) it
+// holds neither its strip, nor the class pictures, nor its skin pictures: all are made again
 // when it is shown again.
 //
 // User-interface thread only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +27,7 @@
 #include "lobby/core/ui_messages.h"
 #include "lobby/room/class_pages.h"
 #include "lobby/room/room_records.h"
+#include "utility/draw/picture_read_ahead.h"
 
 namespace lobby {
 
@@ -51,6 +61,11 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   bool Scrolling() const { return scrollTimer_.Running(); }
   // The drawn strip of tiles is held (only while the carousel is shown).
   bool HoldsStrip() const { return !strip_.IsEmpty(); }
+  platform::Size StripSize() const { return strip_.GetSize(); }
+  // The class picture of the tile, when it is held (null: not held, or the file gives none).
+  const Utility::Picture* TilePicture(int tile) const;
+  // How many class pictures are held.
+  size_t TilePicturesHeld() const;
   // Lets the strip and the pictures go (the room window holding it is hidden): they are
   // drawn and read again at the next paint.
   void LetPicturesGo();
@@ -76,6 +91,15 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   void DrawStrip();
   void DrawTile(platform::DeviceContext& dc, int index);
   void RedrawTile(int index);
+  // Keeps the class pictures of the tiles in view, takes those another holds already, lets
+  // the others go and starts reading what is missing.
+  void TakePicturesInView();
+  void ReadMissingPictures();
+  // A picture read for `tile` in reading `round` has come (on this thread).
+  void OnPictureRead(uint64_t round, int tile, Utility::SharedPicture picture);
+  // The class pictures held and being read are forgotten (the classes or the skin changed, or
+  // the carousel is hidden).
+  void ForgetTilePictures();
   // After a button or a drag's release: the timer runs while the scroll they began does.
   void FollowScroll();
   void SkinButtons();
@@ -87,8 +111,13 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   std::unique_ptr<controls::IBtnGroup> buttons_;
   std::vector<RoomClass> classes_;
   CClassPages pages_;
-  platform::Surface strip_;    // empty while hidden
-  bool stripStale_ = true;     // the classes changed, or it was hidden, since it was drawn
+  platform::Surface strip_;  // the page wide window on the pages; empty while hidden
+  int stripOffset_ = 0;      // the scroll offset it was drawn at
+  bool stripStale_ = true;   // something in it changed since it was drawn
+  std::map<int, Utility::SharedPicture> pictures_;  // tiles in view; null: the file gives none
+  std::set<int> reading_;                           // tiles whose picture is being read
+  std::unique_ptr<Utility::PictureReadAhead> reader_;
+  uint64_t round_ = 0;         // changes whenever the pictures held and read are forgotten
   bool buttonsStale_ = false;  // the skin changed while hidden: the arrows take it when shown
   int hovered_ = -1;
   int pressX_ = -1, pressOffset_ = -1;

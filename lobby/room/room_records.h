@@ -3,11 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include "utility/draw/picture.h"
 
 namespace lobby {
 
@@ -21,7 +18,9 @@ struct RoomClass {
   std::string classname;
   std::string rulelink;
   bool installed = false;
-  std::shared_ptr<const Utility::Picture> picture;
+  // The class picture's file in the current skin; empty when the list names none that may be
+  // read. The carousel decodes it when it shows the class.
+  std::string pictureFile;
   std::vector<int32_t> matchitemids;
   std::string srvinfo;     // a separate program's server information (host:port:room id)
   std::string activelink;  // the page shown beside a separate program

@@ -31,8 +31,8 @@ class CRoomWarmUp {
   CRoomWarmUp(std::string roomFolder, TableFonts fonts,
               const std::vector<std::string>& viewPictures = {},
               std::vector<Utility::SharedPicture> heads = {});
-  // Stops the font thread at its next step and waits for it and for the pictures still being
-  // decoded (the read-ahead has no stop), then lets the pictures go.
+  // Stops the font thread at its next step and waits for it; the pictures' read-ahead stops
+  // between two pictures without being waited for, and the pictures are let go.
   ~CRoomWarmUp();
   CRoomWarmUp(const CRoomWarmUp&) = delete;
   CRoomWarmUp& operator=(const CRoomWarmUp&) = delete;

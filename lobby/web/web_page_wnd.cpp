@@ -31,11 +31,6 @@ bool CWebPageWnd::CreateAsPopup(platform::Window* owner, const char* className, 
   return IsCreated() || Create(params);
 }
 
-void CWebPageWnd::SizeToBackground(platform::Size extra) {
-  if (const platform::Size size = BackgroundSize(); size.width > 0)
-    SetSize({size.width + extra.width, size.height + extra.height});
-}
-
 void CWebPageWnd::SizeForLayout() {
   if (SmallLayout())
     SetSize({712, 518});

@@ -75,8 +75,6 @@ class CWebPageWnd : public controls::CSkinWnd, public controls::IBtnGroupCallbac
   // Creates the page as a hidden pop-up owned by `owner`.
   bool CreateAsPopup(platform::Window* owner, const char* className, bool topMost = false,
                      bool toolWindow = false);
-  // Sizes the window to the background picture plus `extra` (nothing when it does not load).
-  void SizeToBackground(platform::Size extra = {});
   // The lobby-page size: 712 x 518 in the small layout, else the background's.
   void SizeForLayout();
   // The view rectangle of a full lobby page in the current layout.

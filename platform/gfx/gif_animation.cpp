@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/gfx/decoded_picture.h"
 #include "platform/gfx/gif_library.h"
+#include "platform/gfx/picture_decoders.h"
 
 namespace platform {
 
@@ -162,8 +163,7 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
   // The size comes from the screen descriptor, which the open has read: a picture larger
   // than any other kind may be is refused before its frames are decoded.
   const int width = gif->SWidth, height = gif->SHeight;
-  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-      int64_t(width) * height > kMaxPicturePixels) {
+  if (!decoders::SizeOk(width, height)) {
     g.dClose(gif, &error);
     return false;
   }
@@ -195,8 +195,7 @@ bool DecodeGif(const uint8_t* data, size_t size, GifAnimation* out, int maxFrame
         break;
       }
       const GifImageDesc d = gif->Image;
-      if (d.Width <= 0 || d.Height <= 0 || d.Width > kMaxPictureSide ||
-          d.Height > kMaxPictureSide || int64_t(d.Width) * d.Height > kMaxPicturePixels) {
+      if (!decoders::SizeOk(d.Width, d.Height)) {
         ok = false;
         break;
       }

@@ -13,8 +13,23 @@
 
 namespace platform::decoders {
 
-// Within the bounds every picture file is held to (kMaxPictureSide, kMaxPicturePixels).
+// Within the bounds every picture file is held to (kMaxPictureSide, and kMaxPicturePixels or
+// the lower allowance of the decode under way on this thread). Every reader asks it of the
+// size its header gives before it decodes anything.
 bool SizeOk(long long width, long long height);
+
+// For its lifetime, pictures decoded on the calling thread may have at most `maxPixels` pixels
+// (never more than kMaxPicturePixels): how DecodePicture's caller bounds one decode.
+class ScopedPixelAllowance {
+ public:
+  explicit ScopedPixelAllowance(int64_t maxPixels);
+  ~ScopedPixelAllowance();
+  ScopedPixelAllowance(const ScopedPixelAllowance&) = delete;
+  ScopedPixelAllowance& operator=(const ScopedPixelAllowance&) = delete;
+
+ private:
+  int64_t before_;
+};
 
 // The bytes of a file given by its on-disk path.
 bool ReadDiskFile(const std::string& diskPath, std::vector<uint8_t>* data);

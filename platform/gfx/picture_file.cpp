@@ -166,9 +166,20 @@ uint16_t U16(const uint8_t* p) {
   return uint16_t(p[0] | (p[1] << 8));
 }
 
+namespace {
+thread_local int64_t t_allowedPixels = kMaxPicturePixels;
+}  // namespace
+
 bool SizeOk(long long w, long long h) {
-  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
-         w * h <= kMaxPicturePixels;
+  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= t_allowedPixels;
+}
+
+ScopedPixelAllowance::ScopedPixelAllowance(int64_t maxPixels) : before_(t_allowedPixels) {
+  t_allowedPixels = std::min(maxPixels, before_);
+}
+
+ScopedPixelAllowance::~ScopedPixelAllowance() {
+  t_allowedPixels = before_;
 }
 
 bool ReadDibHeader(const uint8_t* header, size_t size, bool inIcon, Dib* dib) {
@@ -302,6 +313,11 @@ bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out) {
   if (!ok)
     *out = {};
   return ok;
+}
+
+bool DecodePicture(const uint8_t* data, size_t size, int64_t maxPixels, DecodedPicture* out) {
+  ScopedPixelAllowance allowance(maxPixels);
+  return DecodePicture(data, size, out);
 }
 
 bool ReadPictureFile(const std::string& diskPath, DecodedPicture* out) {

@@ -27,6 +27,9 @@ bool ReadPictureFile(const std::string& diskPath, DecodedPicture* out);
 // the caller then decodes the picture to learn its size.
 bool ReadPictureSize(const std::string& diskPath, Size* out);
 bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out);
+// The same for a picture of at most `maxPixels` pixels (a caller that knows what its pictures
+// may cost): a larger one is refused from its header, before anything is decoded.
+bool DecodePicture(const uint8_t* data, size_t size, int64_t maxPixels, DecodedPicture* out);
 
 // Each colour byte becomes colour * alpha / 255 (truncated); alpha stays. How straight
 // pictures become the premultiplied ones that are drawn. True when every pixel was opaque

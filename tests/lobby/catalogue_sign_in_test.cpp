@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "lobby/main_window/main_window_paint.h"
+#include "lobby/room/class_show_wnd.h"
+#include "lobby/room/room_wnd.h"
 #include "platform/files.h"
 #include "utility/draw/picture.h"
 #include "utility/draw/picture_cache.h"
@@ -74,10 +76,27 @@ class WatchingLobbyDlg : public lobby_test::QuietLobbyDlg {
   const Utility::Picture* backgroundThen = nullptr;
 };
 
+// The carousel of the signed-in lobby, shown, once it holds the picture of each of the first
+// `count` classes (it reads them when it first draws them); null when they did not come within
+// a minute.
+lobby::CClassShowWnd* CarouselWithPictures(lobby_test::QuietLobbyDlg& dlg, size_t count) {
+  lobby::CClassShowWnd* carousel = dlg.RoomWnd() ? dlg.RoomWnd()->Carousel() : nullptr;
+  if (!carousel)
+    return nullptr;
+  dlg.Show(platform::ShowMode::kShow);
+  const bool all = lobby_test::PumpUntil([&] {
+    for (size_t k = 0; k < count; ++k)
+      if (!carousel->TilePicture(int(k)))
+        return false;
+    return true;
+  });
+  return all ? carousel : nullptr;
+}
+
 // Between the authentication's answer and the lobby login the game list is known (its
 // version has been checked, its classes are in the store) but neither the lobby background nor
-// a class picture has been decoded; once the lobby is entered both are there, the pictures the
-// skin's own files.
+// a class picture has been decoded; once the lobby is entered both are there, the pictures
+// the skin's own files, which the carousel shows.
 TEST_F(CatalogueSignInTest, TheLobbysPicturesWaitForTheLobbyLogin) {
   auto watching = std::make_unique<WatchingLobbyDlg>(scratch.Program());
   WatchingLobbyDlg& dlg = *watching;
@@ -94,21 +113,25 @@ TEST_F(CatalogueSignInTest, TheLobbysPicturesWaitForTheLobbyLogin) {
   const Utility::Picture* background = dlg.PaintState().background;
   ASSERT_NE(background, nullptr);
   EXPECT_GT(background->Width(), 0);
-  for (const lobby::GameInfo& game : dlg.Core().store.GetGameInfos()) {
-    SCOPED_TRACE(game.pic);
-    auto expected = Utility::LoadImageFile(dlg.SkinRoot() + "gamepics/" + game.pic);
+  const std::vector<lobby::GameInfo> games = dlg.Core().store.GetGameInfos();
+  const lobby::CClassShowWnd* carousel = CarouselWithPictures(dlg, games.size());
+  ASSERT_NE(carousel, nullptr);
+  for (size_t k = 0; k < games.size(); ++k) {
+    SCOPED_TRACE(games[k].pic);
+    auto expected = Utility::LoadImageFile(dlg.SkinRoot() + "gamepics/" + games[k].pic);
     ASSERT_NE(expected, nullptr);
-    ASSERT_NE(game.picture, nullptr);
-    EXPECT_EQ(game.picture->Width(), expected->Width());
-    EXPECT_EQ(game.picture->Height(), expected->Height());
+    const Utility::Picture* shown = carousel->TilePicture(int(k));
+    EXPECT_EQ(shown->Width(), expected->Width());
+    EXPECT_EQ(shown->Height(), expected->Height());
   }
 }
 
 // The pictures the entry shows at once besides the backgrounds (the avatar frame, the left
-// item background, the VIP strip and every class's picture) are the picture cache's, so that
-// the read-ahead started by the login can decode them: each is the picture the cache holds
-// for its file, each is on a read-ahead's list, and the read-ahead and the entry share one
-// decoding of it (which of them decodes depends on how soon the lobby login answers).
+// item background, the VIP strip and the picture of every class of the carousel's first page)
+// are the picture cache's, so that the read-ahead started by the login can decode them: each
+// is the picture the cache holds for its file, each is on a read-ahead's list, and the
+// read-ahead and the lobby share one decoding of it (which of them decodes depends on how
+// soon the lobby login answers).
 std::mutex g_decodesLock;
 std::vector<size_t> g_decodes;  // hashes of the bytes decoded
 
@@ -120,12 +143,17 @@ void NoteDecode(std::string_view bytes) {
 TEST_F(CatalogueSignInTest, TheEntrysOwnPicturesAreTheCachesDecodedOnce) {
   dlg_ = std::make_unique<lobby_test::QuietLobbyDlg>(scratch.Program());
   ASSERT_TRUE(dlg_->CreateDialog());
+  dlg_->Show(platform::ShowMode::kShow);  // as its modal run shows it
   g_decodes.clear();
   Utility::SetDecodeHookForTesting(NoteDecode);
   const bool signedIn = lobby_test::SignInPlayer1(*dlg_);
-  // The read-ahead is over once the entry has let it go.
+  const std::vector<lobby::GameInfo> games = dlg_->Core().store.GetGameInfos();
+  // The classes' pictures the read-ahead had not decoded by the entry come after it.
+  const lobby::CClassShowWnd* carousel =
+      signedIn ? CarouselWithPictures(*dlg_, games.size()) : nullptr;
   Utility::SetDecodeHookForTesting(nullptr);
   ASSERT_TRUE(signedIn);
+  ASSERT_NE(carousel, nullptr);
 
   const std::string root = dlg_->SkinRoot();
   const lobby::MainWindowPaint& paint = dlg_->PaintState();
@@ -133,12 +161,14 @@ TEST_F(CatalogueSignInTest, TheEntrysOwnPicturesAreTheCachesDecodedOnce) {
       {root + "lobby/headbox.png", paint.avatarFrame.picture},
       {root + "lobby/LeftItembk.png", paint.leftItemBackground},
       {root + "common/vip.png", paint.vip.picture}};
-  for (const lobby::GameInfo& game : dlg_->Core().store.GetGameInfos())
-    shown.emplace_back(root + "gamepics/" + game.pic, game.picture.get());
+  for (size_t k = 0; k < games.size(); ++k)
+    shown.emplace_back(root + "gamepics/" + games[k].pic, carousel->TilePicture(int(k)));
   ASSERT_EQ(shown.size(), 8u);  // the centre's five classes
-  // The login's read-ahead names the lobby's own pictures, the game list's the classes'.
+  // The login's read-ahead names the lobby's own pictures, the game list's the classes' the
+  // carousel shows first.
   std::vector<std::string> ahead = dlg_->EntryPictureFiles();
-  for (const std::string& file : dlg_->Core().store.ClassPictureFiles(root))
+  for (const std::string& file :
+       dlg_->Core().store.ClassPictureFiles(root, lobby::CClassPages::kPerPage))
     ahead.push_back(file);
   for (const auto& [file, picture] : shown) {
     SCOPED_TRACE(file);

@@ -625,8 +625,8 @@ TEST_F(MainWindowTest, HiddenPagesAreMadeWhenFirstAskedFor) {
   EXPECT_LT(at(shop), at(dlg_->BuiltSubWnd(SubWindow::kPlayerData)));
 }
 
-// The game list's pictures follow the skin: each switch takes them from the new skin's
-// gamepics folder.
+// The game list's pictures follow the skin: after each switch the carousel shows the new
+// skin's gamepics picture.
 TEST_F(MainWindowTest, TheSkinSwitchReloadsTheGameListsPictures) {
   std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "res",
                                             scratch_.Program() + "res");
@@ -639,20 +639,22 @@ TEST_F(MainWindowTest, TheSkinSwitchReloadsTheGameListsPictures) {
   dlg_->ReadGameCatalogue();
   dlg_->LoadLobbyPictures();
   dlg_->PlaceAndFillClasses();
+  dlg_->Show(platform::ShowMode::kShow);
   for (const char* skin : {"resource/", "res/", "resource/"}) {
     ASSERT_EQ(dlg_->SkinRoot(), scratch_.Program() + skin);
-    auto expected = Utility::LoadImageFile(scratch_.Program() + skin + "gamepics/tablesample.png");
+    const std::string file = scratch_.Program() + skin + "gamepics/tablesample.png";
+    auto expected = Utility::LoadImageFile(file);
     ASSERT_TRUE(expected) << skin;
-    // The store's picture and the one the room window's carousel shows.
+    // The picture the room window's carousel shows, read once it shows the class.
     ASSERT_NE(dlg_->RoomWnd(), nullptr);
-    ASSERT_NE(dlg_->RoomWnd()->Carousel(), nullptr);
-    const std::vector<RoomClass>& shown = dlg_->RoomWnd()->Carousel()->Classes();
-    ASSERT_EQ(shown.size(), 1u) << skin;
+    CClassShowWnd* carousel = dlg_->RoomWnd()->Carousel();
+    ASSERT_NE(carousel, nullptr);
+    ASSERT_EQ(carousel->Classes().size(), 1u) << skin;
+    EXPECT_EQ(carousel->Classes()[0].pictureFile, file);
+    ASSERT_TRUE(lobby_test::PumpUntil([&] { return carousel->TilePicture(0) != nullptr; })) << skin;
     const int cx = expected->Width() / 2, cy = expected->Height() / 2;
-    for (const auto& picture : {dlg_->Core().store.GetGameInfo(21).picture, shown[0].picture}) {
-      ASSERT_NE(picture, nullptr) << skin;
-      EXPECT_EQ(picture->surface.PixelAt(cx, cy), expected->surface.PixelAt(cx, cy)) << skin;
-    }
+    EXPECT_EQ(carousel->TilePicture(0)->surface.PixelAt(cx, cy), expected->surface.PixelAt(cx, cy))
+        << skin;
     dlg_->SwitchSkin();
   }
 }

@@ -4,6 +4,7 @@
 // quick joins.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,12 +22,14 @@
 #include "lobby/room/room_warm_up.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_wnd.h"
+#include "platform/files.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/ui/input.h"
 #include "tests/controls/controls_test_support.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/lobby/room/sample_program.h"
 #include "utility/draw/picture_cache.h"
+#include "utility/draw/picture_cache_testing.h"
 
 namespace {
 
@@ -42,7 +46,7 @@ class Host : public IRoomWndHost, public ITableHost {
   RoomClass GetGameInfo(int32_t id) override {
     RoomClass c;
     if (id == 1) {
-      c = {1, 0, 0, 2, "tablesample", "斗地主", "http://rule", true, nullptr, {}, "", ""};
+      c = {1, 0, 0, 2, "tablesample", "斗地主", "http://rule", true, "", {}, "", ""};
     } else if (id == 9) {
       c.id = 9;
       c.type = 1;
@@ -324,6 +328,15 @@ bool PictureCountReaches(size_t count) {
   return Utility::SharedPictureCount() == count;
 }
 
+// Waits until no read-ahead's thread runs, or a minute passed; whether none does.
+bool ReadAheadsEnd() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (Utility::PictureReadAheadThreadsForTesting() != 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  return Utility::PictureReadAheadThreadsForTesting() == 0;
+}
+
 // Keeps every picture held now held: a view that lets its pictures go when hidden (the
 // carousel the room list replaces) then leaves the count of pictures to what a test watches.
 std::vector<Utility::SharedPicture> HoldWhatIsHeld() {
@@ -411,6 +424,8 @@ TEST_F(RoomWndTest, LeavingTheRoomListLetsItsWarmUpGo) {
       room_.EnterGame(0, {}, {});
       Pump();  // the carousel drawn, as the player sees it before the click
       room_.Tables()->View2D()->LoadRoomConfig(program_, "none");  // the view holds no picture
+      // The last case's warm-up, let go, may still be finishing a picture it holds until then.
+      ASSERT_TRUE(ReadAheadsEnd());
       const std::vector<Utility::SharedPicture> shown = HoldWhatIsHeld();
       const size_t before = Utility::SharedPictureCount();
       room_.OnGameClick(1);
@@ -420,7 +435,9 @@ TEST_F(RoomWndTest, LeavingTheRoomListLetsItsWarmUpGo) {
       }
       c.leave();
       EXPECT_EQ(room_.RoomWarmUp(), nullptr);
-      EXPECT_EQ(Utility::SharedPictureCount(), before + c.held);
+      // What it decoded goes with it; a picture it was decoding then goes once decoded (letting
+      // the warm-up go does not wait for it).
+      EXPECT_TRUE(PictureCountReaches(before + c.held)) << Utility::SharedPictureCount();
     }
   }
 }
@@ -741,6 +758,90 @@ TEST_F(CarouselTest, AHoveredTileLosesItsFrameWhenTheMouseLeaves) {
   Input::MouseMove(platform::Point{window.right + 20, window.top + 5});
   Pump();
   EXPECT_EQ(carousel_.Hovered(), -1);
+}
+
+// However long the game list, the carousel holds what it can show: a strip one page wide and
+// the pictures of the classes in view. The next page brings its classes' pictures and lets
+// the first page's go.
+TEST_F(CarouselTest, ItHoldsOnlyWhatItCanShowHoweverLongTheList) {
+  std::vector<RoomClass> classes(500);
+  std::vector<std::string> files;
+  for (int i = 0; i < 24; ++i) {
+    platform::Surface picture(20, 20);
+    picture.Fill(platform::Argb(255, uint8_t(10 + i), 200, 30));
+    files.push_back(dir.Path("class" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(platform::WritePngFile(files.back(), picture));
+    classes[size_t(i)].pictureFile = files.back();
+    classes[size_t(i)].installed = true;
+  }
+  carousel_.SetGames(classes);
+  Pump();
+  const CClassPages& pages = carousel_.Pages();
+  const platform::Size page{pages.PageWidth(), carousel_.GetSize().height - 50 - 80};
+  EXPECT_EQ(carousel_.StripSize(), page) << "the strip of every page";
+  // The pictures of one page's classes, and no other.
+  auto holdsPage = [&](int shown) {
+    for (int i = 0; i < 24; ++i)
+      if ((carousel_.TilePicture(i) != nullptr) != (i / CClassPages::kPerPage + 1 == shown))
+        return false;
+    return carousel_.TilePicturesHeld() == size_t(CClassPages::kPerPage);
+  };
+  ASSERT_TRUE(lobby_test::PumpUntil([&] { return holdsPage(1); }));
+  for (int i = 12; i < 24; ++i)
+    EXPECT_EQ(Utility::HeldSharedPicture(files[size_t(i)]), nullptr) << i << " read ahead of time";
+  carousel_.OnBtnClick(CClassShowWnd::kBtnNext);
+  for (int i = 0; i < 1000 && carousel_.Scrolling(); ++i)
+    Tick();
+  ASSERT_EQ(pages.CurrentPage(), 2);
+  ASSERT_TRUE(lobby_test::PumpUntil([&] { return holdsPage(2); }));
+  EXPECT_EQ(carousel_.StripSize(), page);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(Utility::HeldSharedPicture(files[size_t(i)]), nullptr) << i << " held out of view";
+}
+
+// Decodes of `g_slowPicture`'s bytes wait until `g_releaseSlow` is set.
+std::string g_slowPicture;
+std::atomic<bool> g_releaseSlow{true};
+
+void HoldSlowPicture(std::string_view bytes) {
+  if (bytes == g_slowPicture)
+    while (!g_releaseSlow.load())
+      std::this_thread::yield();
+}
+
+// A class picture still being read leaves its tile drawn without it; the tile shows it as soon
+// as it comes, without anyone waiting for it.
+TEST_F(CarouselTest, AClassPictureNotReadYetIsDrawnWhenItComes) {
+  constexpr uint32_t kColour = 0xFF20C040;
+  platform::Surface picture(20, 20);
+  picture.Fill(kColour);
+  const std::string file = dir.Path("slow.png");
+  ASSERT_TRUE(platform::WritePngFile(file, picture));
+  ASSERT_TRUE(platform::ReadWholeFile(file, &g_slowPicture));
+  g_releaseSlow = false;
+  Utility::SetDecodeHookForTesting(HoldSlowPicture);
+  struct Release {
+    ~Release() {
+      g_releaseSlow = true;
+      Utility::SetDecodeHookForTesting(nullptr);
+    }
+  } release;
+  std::vector<RoomClass> classes(1);
+  classes[0].pictureFile = file;
+  classes[0].installed = true;
+  carousel_.SetGames(classes);
+  Pump();
+  const CClassPages& pages = carousel_.Pages();
+  const platform::Rect tile = pages.Tiles()[0];
+  const int x = 63 - pages.Offset() + (tile.left + tile.right) / 2;
+  const int y = 50 + (tile.top + tile.bottom) / 2;
+  owner_.UpdateNow();
+  EXPECT_EQ(carousel_.TilePicture(0), nullptr);
+  EXPECT_NE(owner_.GetSurface().PixelAt(x, y), kColour);
+  g_releaseSlow = true;
+  ASSERT_TRUE(lobby_test::PumpUntil([&] { return carousel_.TilePicture(0) != nullptr; }));
+  owner_.UpdateNow();
+  EXPECT_EQ(owner_.GetSurface().PixelAt(x, y), kColour);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/gfx/picture_file.h"
 #include "tests/lobby/fake_game_test.h"
 #include "tests/lobby/fake_views_test.h"
+#include "utility/files/lua_wrapper.h"
 
 namespace {
 
@@ -306,6 +307,34 @@ TEST_F(StoreTest, HugeCountsAreCutBeforeTheyDriveALoop) {
     EXPECT_EQ(
         LogCount(std::string("CLobbyDlg::InitGameList ") + count + " = 2147483647 cut to 999"), 1)
         << count;
+}
+
+// A list of a million rooms that its script builds at once (each class the same table of 999
+// rooms) takes far longer to read than its script takes to run: the reading draws on the
+// sign-in's budget too and stops where it is spent, keeping what it read by then.
+TEST_F(StoreTest, AListTooLongToReadInTheSignInsTimeIsCutWhereItIsSpent) {
+  {
+    std::ofstream list(root_ / "gamelist.lua", std::ios::trunc);
+    list << "version = \"9\"\nclassnum = 999\n"
+            "local room = {roomid = 1, roomtype = 0, roomname = \"r\", gamekey = \"k\"}\n"
+            "local class = {id = 1, type = 0, classname = \"c\", roomnum = 999}\n"
+            "for j = 1, 999 do class[string.format(\"roominfo%02d\", j)] = room end\n"
+            "for i = 1, 999 do _G[string.format(\"class%02d\", i)] = class end\n";
+  }
+  constexpr uint32_t kBudgetMs = 500;
+  LuaTimeBudget budget(kBudgetMs);
+  CGameStore store(session_, views_, &budget);
+  store.SetLogSink([this](int, const std::string& line) { log_.push_back(line); });
+  const uint64_t start = platform::ThreadCpuNs();
+  ASSERT_TRUE(store.ReadGameList(Program()));
+  const uint64_t spentMs = (platform::ThreadCpuNs() - start) / 1000000;
+  // Uncut, the reading takes many seconds (12 on a loaded machine); one room's reading past
+  // the budget is what may overrun it.
+  EXPECT_LT(spentMs, kBudgetMs + 250);
+  EXPECT_EQ(budget.LeftNs(), 0u);
+  EXPECT_EQ(LogCount("CLobbyDlg::InitGameList time budget spent at class"), 1);
+  EXPECT_EQ(store.Version(), "9");
+  EXPECT_EQ(store.GetGameInfo(1).classname, "c") << "what was read by then is kept";
 }
 
 TEST_F(StoreTest, MissingGameListLeavesTheStoreEmptyAndLogsThePath) {

@@ -3,6 +3,7 @@
 // layout suffixes; the pages' window.external calls reach the right handler; the gift bag's
 // get button and Enter send one request each; the allowance claim's decision; the get-gold
 // buttons; the lobby web view's one reload on timer 1013.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/ui/input.h"
 #include "tests/lobby/centre_tokens.h"
 #include "tests/lobby/lobby_test_support.h"
+#include "tests/platform/gfx_test_png.h"
 
 namespace lobby {
 namespace {
@@ -299,6 +301,70 @@ TEST_F(WebPagesTest, GiftBagFrameFollowsTheDialogWhileShown) {
   EXPECT_FALSE(frame->IsShown());
   giftBag.SetPosition({600, 600});  // hidden: the frame stays where it is
   EXPECT_EQ(frame->WindowRect().TopLeft(), (platform::Point{420, 385}));
+}
+
+// Neither the gift bag nor its frame takes a size its picture does not bear out: a header
+// larger than the screen is refused at once (a 70-byte file claiming 4096 x 4096), and a
+// window sized by a header whose picture does not decode takes back the size it was created
+// with as it shows.
+TEST_F(WebPagesTest, TheGiftBagAndItsFrameTakeNoSizeTheirPictureDoesNotBearOut) {
+  namespace fs = std::filesystem;
+  const fs::path skin = scratch_.Root() / "skin";
+  fs::create_directories(skin / "giftbag");
+  fs::create_directory_symlink(lobby_test::BinFolder() / "resource/common", skin / "common");
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(lobby_test::BinFolder() / "resource/giftbag"))
+    fs::copy_file(entry.path(), skin / "giftbag" / entry.path().filename());
+  const std::string folder = (skin / "giftbag").string() + "/";
+  struct Sizes {
+    platform::Size dialog, frame;
+  };
+  // The sizes once made and once shown.
+  auto sizes = [&]() -> std::pair<Sizes, Sizes> {
+    CGiftBagDlg giftBag(&main_);
+    EXPECT_TRUE(giftBag.Create(&main_, folder));
+    const Sizes made{giftBag.GetSize(), giftBag.Frame()->GetSize()};
+    giftBag.SetPosition({400, 400});
+    giftBag.Show(platform::ShowMode::kShow);
+    Pump();
+    EXPECT_EQ(giftBag.Frame()->IsShown(), true);
+    return {made, {giftBag.GetSize(), giftBag.Frame()->GetSize()}};
+  };
+  const auto [intact, intactShown] = sizes();
+  ASSERT_GT(intact.dialog.width, 0);
+  ASSERT_GT(intact.frame.width, 0);
+  EXPECT_EQ(intactShown.dialog, intact.dialog);
+  EXPECT_EQ(intactShown.frame, intact.frame);
+  for (const char* file : {"bkg.png", "pngbkg.png"}) {
+    const bool dialog = std::string(file) == "bkg.png";
+    const fs::path path = skin / "giftbag" / file;
+    fs::path kept = path;
+    kept += ".kept";
+    fs::rename(path, kept);
+    const auto [missing, missingShown] = sizes();  // the sizes the windows are made with
+    auto of = [dialog](const Sizes& s) { return dialog ? s.dialog : s.frame; };
+    struct Case {
+      const char* what;
+      std::vector<uint8_t> bytes;
+      platform::Size made;  // (0, 0): the size made without the picture
+    };
+    const Case cases[] = {
+        {"a 70-byte file claiming 4096 x 4096", gfx_test::PngClaiming(4096, 4096), {}},
+        {"a 70-byte file claiming 2000 x 300, wider than the screen",
+         gfx_test::PngClaiming(2000, 300),
+         {}},
+        {"a 70-byte file claiming 300 x 200", gfx_test::PngClaiming(300, 200), {300, 200}},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(file) + ": " + c.what);
+      gfx_test::WriteFile(path.string(), c.bytes);
+      const auto [made, shown] = sizes();
+      EXPECT_EQ(of(made), c.made.width > 0 ? c.made : of(missing));
+      EXPECT_EQ(of(shown), of(missingShown)) << "shown at a size its picture does not bear out";
+    }
+    fs::remove(path);
+    fs::rename(kept, path);
+  }
 }
 
 TEST_F(WebPagesTest, AllowanceClaimIsSentOnlyBelowTheThreshold) {

@@ -290,19 +290,7 @@ std::vector<uint8_t> IconClaiming(int w, int h) {
   return EncodeIconFile(1, {{1, 1, bitmap}});
 }
 
-// A one-row PNG whose header (IHDR, CRC fixed) claims another size.
-std::vector<uint8_t> PngClaiming(int w, int h) {
-  std::vector<uint8_t> png = gfx_test::EncodePng(1, 1, {{1, 2, 3, 255}}, false);
-  std::vector<uint8_t> ihdr;
-  gfx_test::PutBe32(ihdr, uint32_t(w));
-  gfx_test::PutBe32(ihdr, uint32_t(h));
-  std::copy(ihdr.begin(), ihdr.end(), png.begin() + 16);
-  const uint32_t crc = uint32_t(crc32(0, png.data() + 12, 17));
-  std::vector<uint8_t> crcBytes;
-  gfx_test::PutBe32(crcBytes, crc);
-  std::copy(crcBytes.begin(), crcBytes.end(), png.begin() + 29);
-  return png;
-}
+using gfx_test::PngClaiming;
 
 // Pictures whose headers claim more than a sane size are refused from the header, before
 // any pixel is decoded or any memory for them is taken.
@@ -359,6 +347,31 @@ TEST_F(GfxPictureFile, EachKindDecodesWholeAndNoCutOfItDoes) {
       EXPECT_FALSE(DecodePicture(kind.bytes.data(), keep, &d)) << keep << " bytes";
       EXPECT_TRUE(d.pixels.IsEmpty()) << keep << " bytes";
     }
+  }
+}
+
+// A caller's lower bound on a picture's pixels holds for every kind: a picture one pixel
+// over it gives nothing, one at it decodes as it would without it, and the bound is the one
+// call's alone.
+TEST_F(GfxPictureFile, ACallersPixelBoundHoldsForEveryKind) {
+  std::vector<gfx_test::PictureKind> kinds = gfx_test::PictureKinds(dir_);
+  Surface plain(5, 3);
+  plain.Fill(Argb(255, 10, 20, 30));
+  ASSERT_TRUE(WritePngFile(Path("plain.png"), plain));
+  ASSERT_TRUE(WriteJpegFile(Path("plain.jpg"), plain));
+  kinds.push_back({"plain.png", FileBytes(Path("plain.png")), 5, 3, 24, {}});
+  kinds.push_back({"plain.jpg", FileBytes(Path("plain.jpg")), 5, 3, 24, {}});
+  for (const gfx_test::PictureKind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const int64_t pixels = int64_t(kind.width) * kind.height;
+    DecodedPicture d;
+    EXPECT_FALSE(DecodePicture(kind.bytes.data(), kind.bytes.size(), pixels - 1, &d));
+    EXPECT_TRUE(d.pixels.IsEmpty());
+    ASSERT_TRUE(DecodePicture(kind.bytes.data(), kind.bytes.size(), pixels, &d));
+    EXPECT_EQ(d.pixels.GetSize(), (Size{kind.width, kind.height}));
+    EXPECT_FALSE(DecodePicture(kind.bytes.data(), kind.bytes.size(), pixels - 1, &d));
+    ASSERT_TRUE(DecodePicture(kind.bytes.data(), kind.bytes.size(), &d));
+    EXPECT_EQ(d.pixels.GetSize(), (Size{kind.width, kind.height}));
   }
 }
 

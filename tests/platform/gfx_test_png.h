@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -53,6 +54,20 @@ inline std::vector<uint8_t> EncodePng(int w, int h, const std::vector<Rgba>& px,
   PutChunk(out, "IDAT", z);
   PutChunk(out, "IEND", {});
   return out;
+}
+
+// A whole PNG of one pixel whose header (check sum right) claims `w` x `h`: a damaged file
+// that ends as a whole one does, some 70 bytes.
+inline std::vector<uint8_t> PngClaiming(int w, int h) {
+  std::vector<uint8_t> png = EncodePng(1, 1, {{1, 2, 3, 255}}, false);
+  std::vector<uint8_t> ihdr;
+  PutBe32(ihdr, uint32_t(w));
+  PutBe32(ihdr, uint32_t(h));
+  std::copy(ihdr.begin(), ihdr.end(), png.begin() + 16);
+  std::vector<uint8_t> crc;
+  PutBe32(crc, uint32_t(crc32(0, png.data() + 12, 17)));
+  std::copy(crc.begin(), crc.end(), png.begin() + 29);
+  return png;
 }
 
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -201,6 +201,9 @@ TEST_F(DrawingPicture, AReadAheadDecodesAndHoldsItsPicturesUntilLetGo) {
   while (SharedPictureCount() != before + 2 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::yield();
   ASSERT_EQ(SharedPictureCount(), before + 2);
+  while (!ahead->Done() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  ASSERT_TRUE(ahead->Done());
   SharedPicture first = LoadSharedPicture(dir_ + "/first.png");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(SharedPictureCount(), before + 2);  // the read-ahead's, not decoded again
@@ -287,7 +290,8 @@ TEST_F(FailingDecode, AReadAheadGoesOnPastAPictureThatFails) {
   {
     PictureReadAhead ahead({dir_ + "/bad.png", dir_ + "/good.png"});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (SharedPictureCount() != before + 1 && std::chrono::steady_clock::now() < deadline)
+    while ((SharedPictureCount() != before + 1 || !ahead.Done()) &&
+           std::chrono::steady_clock::now() < deadline)
       std::this_thread::yield();
     EXPECT_EQ(SharedPictureCount(), before + 1);
   }

@@ -42,9 +42,13 @@ bool ReadImageSize(std::string_view gbkPath, platform::Size* out) {
 }
 
 PicturePtr DecodeImage(std::string_view bytes) {
+  return DecodeImage(bytes, platform::kMaxPicturePixels);
+}
+
+PicturePtr DecodeImage(std::string_view bytes, int64_t maxPixels) {
   platform::DecodedPicture decoded;
   if (!platform::DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                               &decoded))
+                               maxPixels, &decoded))
     return nullptr;
   return FromDecoded(std::move(decoded));
 }

@@ -3,6 +3,7 @@
 // Functions here may be called from any thread on pictures that thread owns.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ std::string GetExeDir();
 PicturePtr LoadImageFile(std::string_view gbkPath);
 // The same from the file's bytes; null when they are not a whole picture of a known kind.
 PicturePtr DecodeImage(std::string_view bytes);
+// The same for a picture of at most `maxPixels` pixels: a larger one gives null, refused from
+// its header before anything is decoded.
+PicturePtr DecodeImage(std::string_view bytes, int64_t maxPixels);
 
 // The size of the picture of a PNG file read from its header, without decoding it; false for
 // other kinds, for a header that does not hold and for a file cut short (the picture must

@@ -40,16 +40,30 @@ std::atomic<void (*)(std::string_view bytes)> g_decodeHook{nullptr};
 SharedPicture Decode(const std::string& bytes) {
   if (auto hook = g_decodeHook.load())
     hook(bytes);
-  return DecodeImage(bytes);
+  return DecodeImage(bytes, kMaxSharedPicturePixels);
+}
+
+ContentKey KeyOf(const std::string& bytes) {
+  return {bytes.size(), std::hash<std::string_view>()(bytes)};
 }
 
 }  // namespace
+
+SharedPicture HeldSharedPicture(std::string_view gbkPath) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(gbkPath, &bytes))
+    return nullptr;
+  Cache& cache = TheCache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  auto it = cache.pictures.find(KeyOf(bytes));
+  return it == cache.pictures.end() ? nullptr : it->second.lock();
+}
 
 SharedPicture LoadSharedPicture(std::string_view gbkPath) {
   std::string bytes;
   if (!platform::ReadWholeFile(gbkPath, &bytes))
     return nullptr;
-  const ContentKey key{bytes.size(), std::hash<std::string_view>()(bytes)};
+  const ContentKey key = KeyOf(bytes);
   Cache& cache = TheCache();
   std::promise<SharedPicture> decoded;
   std::shared_future<SharedPicture> elsewhere;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,10 +20,21 @@ namespace Utility {
 
 using SharedPicture = std::shared_ptr<const Picture>;
 
-// The picture of the file, as LoadImageFile reads it; null when it does not load. A file
-// whose bytes are those of a picture still held (under any name) gives that picture
-// without decoding it again.
+// The most pixels a picture of the cache may have (16 MiB decoded). The largest picture of
+// our skins, the big lobby background, has 1.1 million; a file from a downloaded package
+// that claims more is refused from its header, before anything is decoded.
+inline constexpr int64_t kMaxSharedPicturePixels = int64_t(2048) * 2048;
+
+// The picture of the file, as LoadImageFile reads it; null when it does not load or is
+// larger than kMaxSharedPicturePixels. A file whose bytes are those of a picture still held
+// (under any name) gives that picture without decoding it again; one being decoded on
+// another thread is waited for.
 SharedPicture LoadSharedPicture(std::string_view gbkPath);
+
+// The picture of the file when one is held now; null otherwise (none held, or one still
+// being decoded). Never decodes and never waits: for a window that draws what is ready and
+// the rest once it is.
+SharedPicture HeldSharedPicture(std::string_view gbkPath);
 
 // How many distinct pictures are held now.
 size_t SharedPictureCount();

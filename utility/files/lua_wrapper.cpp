@@ -364,6 +364,20 @@ void OpenLibrary(lua_State* L, const char* name, lua_CFunction open) {
 
 }  // namespace
 
+LuaReadMeter::LuaReadMeter(LuaTimeBudget* budget, uint32_t ownMilliseconds)
+    : own_(ownMilliseconds), budget_(budget ? budget : &own_), lastNs_(platform::ThreadCpuNs()) {}
+
+LuaReadMeter::~LuaReadMeter() {
+  Spent();
+}
+
+bool LuaReadMeter::Spent() {
+  const uint64_t now = platform::ThreadCpuNs();
+  budget_->Spend(now - lastNs_);
+  lastNs_ = now;
+  return budget_->LeftNs() == 0;
+}
+
 CLuaWrapper::CLuaWrapper() : guard_(std::make_unique<Guard>()) {}
 
 // A run stopped by its deadline may end in the memory error the allocator raised for it:

@@ -121,6 +121,27 @@ class LuaTimeBudget {
   uint64_t leftNs_ = fullNs_;
 };
 
+// Draws the processor time the calling thread spends reading what a script left (the tables
+// of a game list, read value by value) on a LuaTimeBudget, so that reading a huge list holds
+// the window no longer than running the script could. Spent() charges the time since the
+// meter was made or last asked; the rest is charged when it goes. Without a budget the meter
+// keeps one of its own of `ownMilliseconds`. One thread.
+class LuaReadMeter {
+ public:
+  LuaReadMeter(LuaTimeBudget* budget, uint32_t ownMilliseconds);
+  ~LuaReadMeter();
+  LuaReadMeter(const LuaReadMeter&) = delete;
+  LuaReadMeter& operator=(const LuaReadMeter&) = delete;
+
+  // True once the budget is spent (and from then on).
+  bool Spent();
+
+ private:
+  LuaTimeBudget own_;
+  LuaTimeBudget* budget_;
+  uint64_t lastNs_;
+};
+
 class CLuaWrapper {
  public:
   struct Limits {
