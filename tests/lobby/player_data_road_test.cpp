@@ -29,9 +29,10 @@ class PlayerDataRoad : public lobby_test::CentreTest {
   std::string CentreLine(const std::string& prefix) {
     return centretest::AwaitLine(centre, prefix);
   }
-  // True once a pooled box shows `text`; the box is answered.
-  bool BoxShows(lobby_test::QuietLobbyDlg& dlg, const std::string& text) {
-    return PumpUntil([&] {
+  // Success once a pooled box shows `text`; the box is answered. Otherwise what the boxes
+  // show then.
+  ::testing::AssertionResult BoxShows(lobby_test::QuietLobbyDlg& dlg, const std::string& text) {
+    const bool shown = PumpUntil([&] {
       for (const auto& box : dlg.MsgBoxPool())
         if (box->IsShown() && box->Text() == text) {
           box->OnBtnClick(kMsgIdOk);
@@ -39,6 +40,13 @@ class PlayerDataRoad : public lobby_test::CentreTest {
         }
       return false;
     });
+    if (shown)
+      return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "no box shows \"" << text << "\"; the boxes show:";
+    for (const auto& box : dlg.MsgBoxPool())
+      failure << " [" << (box->IsShown() ? "" : "hidden: ") << box->Text() << "]";
+    return failure;
   }
 };
 
@@ -68,7 +76,11 @@ TEST_F(PlayerDataRoad, DataPageShowsChangesPasswordAvatarAndSexAndCopies) {
            std::to_string(session.values.value[PlayerValue::kGold]);
   }));
 
-  // The login password: only digests leave, and the session keeps the new one.
+  // The login password: only digests leave, and the session keeps the new one. The sign-up
+  // link logs in on its own after the lobby is entered, with the digest of then: the
+  // password changes once it is in. (A login still on its way when the centre takes the new
+  // password fails, and its box takes the place of the success box.)
+  EXPECT_EQ(CentreLine("SIGNUPLOGIN "), "SIGNUPLOGIN " + uid + " 0");
   data->OnBtnClick(CPlayerDataWnd::kBtnChgPsd);
   CChgPsdWnd& psd = *data->PasswordPage();
   ASSERT_TRUE(psd.IsShown());

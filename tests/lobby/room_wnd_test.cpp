@@ -4,6 +4,7 @@
 // quick joins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -320,12 +321,47 @@ TEST_F(RoomWndTest, EnteringARoomShowsItsTablesAndBackClimbsTheViews) {
   EXPECT_TRUE(room_.Carousel()->IsShown());
 }
 
-// Waits until `count` pictures are held, or a minute passed; whether they are.
-bool PictureCountReaches(size_t count) {
+// Waits until `count` pictures are held (the count only grows meanwhile), or a minute
+// passed; whether exactly they are, and if not, which are held then.
+::testing::AssertionResult PictureCountReaches(size_t count) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (Utility::SharedPictureCount() != count && std::chrono::steady_clock::now() < deadline)
+  while (Utility::SharedPictureCount() < count && std::chrono::steady_clock::now() < deadline)
     std::this_thread::yield();
-  return Utility::SharedPictureCount() == count;
+  if (Utility::SharedPictureCount() == count)
+    return ::testing::AssertionSuccess();
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  failure << Utility::SharedPictureCount() << " pictures held, not " << count << ":";
+  for (const Utility::HeldPicture& p : Utility::HeldPictures())
+    failure << " " << p.path;
+  return failure;
+}
+
+// What a room list's warm-up decodes: the room's pictures and the table view's background.
+std::vector<std::string> WarmedFiles(CRoomWnd& room, const std::string& roomFolder) {
+  std::vector<std::string> files = RoomPictureFiles(roomFolder);
+  files.push_back(room.Tables()->BackgroundFile());
+  return files;
+}
+
+// How many of `files` the picture cache does not hold now.
+size_t NotHeld(const std::vector<std::string>& files) {
+  const std::vector<Utility::HeldPicture> held = Utility::HeldPictures();
+  return size_t(std::count_if(files.begin(), files.end(), [&](const std::string& file) {
+    return std::none_of(held.begin(), held.end(),
+                        [&](const Utility::HeldPicture& p) { return p.path == file; });
+  }));
+}
+
+// Waits until no more than `count` pictures are held (a let-go warm-up's last picture goes
+// once decoded; the count only falls meanwhile), or a minute passed; whether exactly they are.
+::testing::AssertionResult PictureCountFallsTo(size_t count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (Utility::SharedPictureCount() > count && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  if (Utility::SharedPictureCount() == count)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << Utility::SharedPictureCount() << " pictures held, not " << count;
 }
 
 // Waits until no read-ahead's thread runs, or a minute passed; whether none does.
@@ -362,15 +398,23 @@ TEST_F(RoomWndTest, TheRoomListDecodesItsRoomsPicturesBeforeOneIsEntered) {
   EXPECT_EQ(room_.RoomWarmUp(), nullptr);
   const std::vector<Utility::SharedPicture> shown = HoldWhatIsHeld();
   const size_t before = Utility::SharedPictureCount();
+  // The sample room's six pictures are six distinct ones, none of them held before; the
+  // table view's background goes with them unless it is held already.
+  const size_t warmed = NotHeld(WarmedFiles(room_, folder));
+  EXPECT_GE(warmed, RoomPictureFiles(folder).size());
   room_.OnGameClick(1);
   const CRoomWarmUp* warm = room_.RoomWarmUp();
   ASSERT_NE(warm, nullptr);
   EXPECT_EQ(warm->RoomFolder(), folder);
-  // The sample room's six pictures are six distinct ones, none of them held before.
-  ASSERT_TRUE(PictureCountReaches(before + RoomPictureFiles(folder).size()));
+  ASSERT_TRUE(PictureCountReaches(before + warmed));
   room_.OnGameClick(1);
   EXPECT_EQ(room_.RoomWarmUp(), warm) << "the same class again keeps its warm-up";
 
+  // The view takes its background when it is painted, after the warm-up has gone: held here
+  // (decoded by the warm-up, so nothing is decoded now), the count shows what entering decodes.
+  const Utility::SharedPicture background =
+      Utility::LoadSharedPicture(room_.Tables()->BackgroundFile());
+  ASSERT_NE(background, nullptr);
   const size_t held = Utility::SharedPictureCount();
   RoomRecord room;
   room.roomid = 101;
@@ -417,6 +461,11 @@ TEST_F(RoomWndTest, LeavingTheRoomListLetsItsWarmUpGo) {
   const std::string folder = program_ + "games/tablesample/room/";
   const Utility::SharedPicture icons[] = {Utility::LoadSharedPicture(folder + "room_0.png"),
                                           Utility::LoadSharedPicture(folder + "room_1.png")};
+  // The table view's background, which the warm-up decodes too, held here: the count is left
+  // to the room's pictures.
+  const Utility::SharedPicture background =
+      Utility::LoadSharedPicture(room_.Tables()->BackgroundFile());
+  ASSERT_NE(background, nullptr);
   for (bool waited : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.way) + (waited ? ", the warm-up done" : ", at once"));
@@ -437,7 +486,7 @@ TEST_F(RoomWndTest, LeavingTheRoomListLetsItsWarmUpGo) {
       EXPECT_EQ(room_.RoomWarmUp(), nullptr);
       // What it decoded goes with it; a picture it was decoding then goes once decoded (letting
       // the warm-up go does not wait for it).
-      EXPECT_TRUE(PictureCountReaches(before + c.held)) << Utility::SharedPictureCount();
+      EXPECT_TRUE(PictureCountFallsTo(before + c.held));
     }
   }
 }

@@ -53,6 +53,7 @@
 #include "signin_centre.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/checking_novate_test.h"
+#include "tests/lobby/linked_games.h"
 #include "tests/lobby/x11_centre_test.h"
 #include "utility/draw/picture.h"
 
@@ -423,8 +424,7 @@ TEST_F(BankWindowsOnX11, TheLogAndInformationTabsShowTheirWebPages) {
 
 TEST_F(BankWindowsOnX11, TheGameWindowsBankDrawsTheBankGoldAndItsEdits) {
   // The sample games beside the lobby, every module current, the demo players quick.
-  std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "games",
-                                            scratch.Program() + "games");
+  lobby_test::LinkGames(scratch);
   Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
   ASSERT_TRUE(centre.Order("pace 100"));
   ASSERT_NO_FATAL_FAILURE(SignIn());

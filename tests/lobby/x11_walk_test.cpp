@@ -45,6 +45,7 @@
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/centre_tokens.h"
 #include "tests/lobby/checking_novate_test.h"
+#include "tests/lobby/linked_games.h"
 #include "tests/lobby/x11_centre_test.h"
 
 namespace lobby {
@@ -391,8 +392,7 @@ class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
     if (IsSkipped() || HasFatalFailure())
       return;
     // The sample games beside the lobby, every module current, the demo players quick.
-    std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "games",
-                                              scratch.Program() + "games");
+    lobby_test::LinkGames(scratch);
     Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
     ASSERT_TRUE(centre.Order("pace 100"));
   }

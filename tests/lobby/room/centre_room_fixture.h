@@ -23,6 +23,7 @@
 #include "platform/ui/input.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/checking_novate_test.h"
+#include "tests/lobby/linked_games.h"
 #include "tests/lobby/lobby_test_support.h"
 
 namespace lobby_test {
@@ -56,7 +57,7 @@ class CentreRoomTest : public ::testing::Test {
     platform::MessageQueue::Current().ClearQuit();
     ASSERT_TRUE(centre_.Start());
     ASSERT_TRUE(centre_.Order("pace 100"));
-    std::filesystem::create_directory_symlink(BinFolder() / "games", scratch_.Program() + "games");
+    lobby_test::LinkGames(scratch_);
     WriteCentreConfig(scratch_.Program(), centre_);
     // Every game module is current: no updater is asked.
     Novate::SetNovateProxyFactory([] { return std::make_unique<CheckingNovate>(); });

@@ -34,6 +34,7 @@
 #include "tests/lobby/centre_link.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/checking_novate_test.h"
+#include "tests/lobby/linked_games.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/lobby/quiet_lobby_dlg.h"
 #include "tests/lobby/room/sample_program.h"
@@ -57,8 +58,7 @@ class ExeLobbyTest : public ::testing::Test {
     ASSERT_TRUE(centre_.Start());
     // The socket path lives in the scratch folder: the test's name is kept short for it.
     ASSERT_TRUE(platform::ipc::StartCopyDataListener());
-    std::filesystem::create_directory_symlink(lobby_test::BinFolder() / "games",
-                                              scratch_.Program() + "games");
+    lobby_test::LinkGames(scratch_);
     std::ofstream(scratch_.Program() + "config.ini")
         << "[config]\nareaid=1\nport=0\nclientcnt=0\nconnectcnt=16\nlinknum=1\nlink0="
         << centre_.WebBase() << "/weblogin?t=\n";
@@ -171,8 +171,14 @@ TEST_F(ExeLobbyTest, OwnProgramOnly) {
   ASSERT_TRUE(PumpUntil([&] { return channel->Partner() != platform::kNoWindow; }));
   const platform::WindowHandle program = channel->Partner();
   const pid_t pid = pid_t(platform::ProcessOfHandle(program));
+  const std::filesystem::path folder = scratch_.Program() + "games/exesample/";
   EXPECT_EQ(std::filesystem::path(platform::ProcessExecutable(pid)),
-            std::filesystem::canonical(lobby_test::BinFolder() / "games/exesample/exesample"));
+            std::filesystem::canonical(folder / "exesample"));
+  // What it logs stays in the test's own program folder, out of the build's.
+  ASSERT_TRUE(std::filesystem::is_directory(folder / "log"));
+  const std::filesystem::path log = std::filesystem::canonical(folder / "log");
+  const std::filesystem::path root = std::filesystem::canonical(scratch_.Root());
+  EXPECT_EQ(log.lexically_relative(root).begin()->string(), "prog") << log;
   ASSERT_TRUE(PumpUntil([&] { return dlg_->GamePrograms().Program(kProgramRoom) == program; }));
   // While it runs its panel covers the room window with the class's activity page, and the
   // player counts as in a game.

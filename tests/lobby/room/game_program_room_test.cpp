@@ -6,6 +6,7 @@
 // the main window's relay and the server's answer comes back to it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "lobby/room/game_program_start.h"
 #include "platform/process.h"
 #include "tests/lobby/centre_link.h"
+#include "tests/lobby/linked_games.h"
 #include "tests/lobby/room/sample_program.h"
 
 namespace lobby::game {
@@ -83,6 +85,8 @@ class ProgramLobby : public centretest::CentreLink, public GameProgramLobbyPort 
 class GameProgramRoomTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The program runs from a program folder of the test's own, where its log goes.
+    lobby_test::LinkGames(scratch_);
     ASSERT_TRUE(centre_.Start());
     ASSERT_TRUE(lobby_.session.Open(centre_, "player1"));
     ASSERT_TRUE(lobby_.Start("ProgramLobby"));
@@ -105,10 +109,11 @@ class GameProgramRoomTest : public ::testing::Test {
   GameProgramLaunch Launch() {
     const std::string srvinfo =
         "127.0.0.1:" + std::to_string(centre_.Port("game")) + ":" + std::to_string(kProgramRoom);
-    return *BuildGameProgramLaunch(std::string(TEST_BINARY_DIR) + "/bin/", "exesample", srvinfo,
-                                   room_.Handle(), lobby_.Handle());
+    return *BuildGameProgramLaunch(scratch_.Program(), "exesample", srvinfo, room_.Handle(),
+                                   lobby_.Handle());
   }
 
+  lobby_test::ScratchFolder scratch_;  // made first, gone last
   signintest::GameCentre centre_;
   ProgramLobby lobby_;
   RoomWindow room_;
@@ -159,6 +164,8 @@ TEST_F(GameProgramRoomTest, TheStartedProgramIntroducesItselfAndEndsWhenDetached
   room_.channel.Detach();
   EXPECT_TRUE(PumpUntil([&] { return platform::ProcessExecutable(pid).empty(); }))
       << "a detached program ends";
+  EXPECT_TRUE(std::filesystem::is_directory(scratch_.Program() + "games/exesample/log"))
+      << "the program's log is in the test's own folder";
   if (!platform::ProcessExecutable(pid).empty())
     kill(pid, SIGTERM);
 }
