@@ -1,8 +1,9 @@
 // Child windows whose pixels another program draws (a web view's browser): the display
 // backend gives each registered window a native window of its own inside its top-level
-// window, keeps it over the child's rectangle while the child is visible, and maps and
-// sizes whatever the other program embeds in it. Without a display backend nothing is
-// given and the windows stay empty.
+// window when the child first shows, keeps it over the child's rectangle, unmapped while the
+// child is hidden (itself or an ancestor) and mapped again when it shows, so that what the
+// other program embeds there lives on unseen; it maps and sizes whatever is embedded.
+// Without a display backend nothing is given and the windows stay empty.
 //
 // User-interface thread only.
 #pragma once
@@ -20,9 +21,9 @@ class NativeChild {
   virtual ~NativeChild() = default;
   // The layer's window that the native window covers.
   virtual WindowHandle NativeChildHost() const = 0;
-  // The backend made the native window (`id`, an X window id, when the child shows), or
-  // took it away (0: the child was hidden, itself or an ancestor, or its top-level window
-  // went away).
+  // The backend made the native window (`id`, an X window id, when the child first shows),
+  // or took it away (0: its top-level window went away). Hiding the child takes nothing
+  // away.
   virtual void OnNativeWindow(uint64_t id) = 0;
   // False while the child wants no native window (its own pixels show: a page that cannot
   // be shown); the backend then takes away the one it has but goes on watching the child.

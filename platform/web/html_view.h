@@ -14,19 +14,20 @@
 // never reaches the page (no context menu), and every size change after a page was opened
 // reloads it. One browser program (web_helper.h) draws the pages of every view: it starts
 // when the first view is shown with a page to show (a view that is never given a page, an
-// advertisement the configuration lacks, costs nothing; until then the view is white, as an
-// empty page is) and ends when the last view showing a page goes. A view that is hidden
-// (itself or a window it lies in) lets its page go and opens it anew when shown again, so
-// pages that are not on the screen cost no browser either. The views' pages share one
-// web process: when it ends (a page crashed it) each view opens its page again. A browser
-// that ends is started again for the views that remain. A view whose page cannot be shown
-// (the program missing: logged once for its path until it is found there again; it cannot
-// start, keeps ending, cannot embed the page, or the page keeps crashing) writes a log line
-// and shows that the page cannot be shown, in its own pixels; it tries again when it is next
-// shown or given a page, and the program goes on meanwhile, the view recording what it is
-// asked to open. A page too large for the browser fails the same way but waits for another
-// page, as showing it again would fail again; it still counts as the view's page
-// (LocationUrl, LoadedHtml, Navigations).
+// advertisement the configuration lacks, or that is never shown, costs nothing; until then
+// the view is white, as an empty page is) and ends when the last view holding a page goes.
+// A view that is hidden (itself or a window it lies in) keeps its page: shown again it shows
+// the same page, scrolled where it was and as the page itself left it, with no new request;
+// only the window's own Navigate, LoadHtml, Refresh or a size change loads it again (also
+// while hidden). The views' pages share one web process: when it ends (a page crashed it)
+// each view opens its page again. A browser that ends is started again for the views that
+// remain. A view whose page cannot be shown (the program missing: logged once for its path
+// until it is found there again; it cannot start, keeps ending, cannot embed the page, or
+// the page keeps crashing) writes a log line and shows that the page cannot be shown, in its
+// own pixels; it tries again when it is next shown or given a page, and the program goes on
+// meanwhile, the view recording what it is asked to open. A page too large for the browser
+// fails the same way but waits for another page, as showing it again would fail again; it
+// still counts as the view's page (LocationUrl, LoadedHtml, Navigations).
 //
 // User-interface thread only.
 #pragma once

@@ -1510,13 +1510,9 @@ struct Display::Impl {
           child->OnNativeChildShown();
         continue;
       }
-      if (s.xwin && !visible) {
-        // Hidden (itself or an ancestor), it keeps no window: its page and, with the last
-        // page, the browser program go, and it is given a new window when shown again.
-        child->OnNativeWindow(0);
-        DropNativeWindow(s);
-        continue;
-      }
+      // Hidden (itself or an ancestor), a child keeps its window, unmapped below: what is
+      // embedded there (a page, with its place and what it changed) is there again when the
+      // child shows, without being made anew.
       if (!s.xwin) {
         // Made when the child shows, so a page that is not shown costs no browser.
         if (!visible)

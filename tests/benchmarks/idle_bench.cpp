@@ -11,6 +11,8 @@
 // process of its own), and the proportional set size of the lobby's tree: the lobby, its web
 // views' browser program and WebKit's processes under it.
 //   build/tests/bin/idle_bench
+// With IDLE_BENCH_CLOSE_BAG=1 the day's gift bag is closed after the sign-in, as a player
+// closes it, instead of left open.
 // The threads that woke are printed to the standard error stream, most first.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -39,6 +41,7 @@
 #include "lobby/account/login_dlg.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/sub_windows.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_wnd.h"
@@ -304,6 +307,20 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
     return;
   }
   dlg->Show(platform::ShowMode::kShow);
+  // With IDLE_BENCH_CLOSE_BAG set, the player closes the day's gift bag when it pops up, as
+  // most do: no page of the bag then stays on the screen (left open, its page runs the
+  // browser in a room whatever the other views do).
+  if (const char* close = std::getenv("IDLE_BENCH_CLOSE_BAG"); close && *close) {
+    controls::CSkinWnd* bag = nullptr;
+    if (!ServeUntil([&] {
+          bag = dlg->SubWnd(lobby::SubWindow::kGiftBag);
+          return bag && bag->IsVisible();
+        })) {
+      state.SkipWithError("the gift bag did not pop up");
+      return;
+    }
+    bag->Show(platform::ShowMode::kHide);
+  }
   controls::CDisplayedWnd* ticker = dlg->ChatWindows() ? dlg->ChatWindows()->Ticker() : nullptr;
   if (!ticker) {
     state.SkipWithError("no ticker");

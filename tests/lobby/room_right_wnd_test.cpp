@@ -1,11 +1,12 @@
 // The room side panel on its own: its places in both layouts, the link page's address by
-// Windows version, the pinned own row, the skin switch of the small layout, the player
-// menu of a right click and the user card of a resting mouse; and the decision the main
-// window takes for a chosen menu entry.
+// Windows version, its two pages opened once and kept across rooms, the pinned own row, the
+// skin switch of the small layout, the player menu of a right click and the user card of a
+// resting mouse; and the decision the main window takes for a chosen menu entry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -200,6 +201,67 @@ TEST_F(RoomRightWndTest, TheLinkPageTakesTheAddressOfTheWindowsVersion) {
     CRoomRightWnd& panel = Make(false, c.oldWindows);
     EXPECT_EQ(panel.LinkPage()->LocationUrl(), c.link) << c.oldWindows;
     EXPECT_EQ(panel.RankPage()->LocationUrl(), "http://rank.test/top");
+  }
+}
+
+// Game 11007's two pages are opened once, when the panel is made: leaving the room, the
+// panel hidden, another room of the game, a room of another game in between and a skin
+// switch all keep the same two views with their pages, navigated and reloaded no more.
+TEST_F(RoomRightWndTest, TheWebFormsPagesAreOpenedOnceAndKeptAcrossRooms) {
+  CRoomRightWnd& panel = Make(false);
+  platform::web::HtmlViewNoScroll* const rank = panel.RankPage();
+  platform::web::HtmlViewNoScroll* const link = panel.LinkPage();
+  ASSERT_NE(rank, nullptr);
+  ASSERT_NE(link, nullptr);
+  const platform::WindowHandle rankHandle = rank->Handle(), linkHandle = link->Handle();
+  auto enter = [&](int32_t room, int32_t game) {
+    panel.SetGame(room, game);
+    panel.Show(platform::ShowMode::kShowNoActivate);
+  };
+  auto leave = [&] {
+    panel.SetGame(0, 0);
+    panel.Show(platform::ShowMode::kHide);
+  };
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    bool pagesShow;
+  } steps[] = {
+      {"the game's room entered", [&] { enter(kRoom, kWebFormGameId); }, true},
+      {"the room left", leave, false},
+      {"another room of the game", [&] { enter(kRoom + 1, kWebFormGameId); }, true},
+      {"the panel hidden and shown",
+       [&] {
+         panel.Show(platform::ShowMode::kHide);
+         panel.Show(platform::ShowMode::kShowNoActivate);
+       },
+       true},
+      {"a skin switch", [&] { panel.ReloadSkin(Folder(), true); }, true},
+      {"a room of another game",
+       [&] {
+         leave();
+         enter(kRoom, 1);
+       },
+       false},
+      {"the game's room again",
+       [&] {
+         leave();
+         enter(kRoom, kWebFormGameId);
+       },
+       true},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.run();
+    EXPECT_EQ(panel.RankPage(), rank);
+    EXPECT_EQ(panel.LinkPage(), link);
+    EXPECT_TRUE(platform::IsWindow(rankHandle) && rank->Handle() == rankHandle);
+    EXPECT_TRUE(platform::IsWindow(linkHandle) && link->Handle() == linkHandle);
+    EXPECT_EQ(rank->Navigations(), std::vector<std::string>{"http://rank.test/top"});
+    EXPECT_EQ(link->Navigations(), std::vector<std::string>{"http://new.test/b"});
+    EXPECT_EQ(rank->Refreshes() + link->Refreshes(), 0);
+    EXPECT_EQ(rank->IsVisible(), s.pagesShow);
+    EXPECT_EQ(link->IsVisible(), s.pagesShow);
   }
 }
 

@@ -1,8 +1,9 @@
 // The lobby's web pages without a display: each opens its configured link with the
 // player's token where it carries one and without where it does not, with the skin and
-// layout suffixes; the pages' window.external calls reach the right handler; the gift bag's
-// get button and Enter send one request each; the allowance claim's decision; the get-gold
-// buttons; the lobby web view's one reload on timer 1013.
+// layout suffixes; the detail and gift-bag pages open when made and on a skin switch only,
+// hidden and shown again as they are; the pages' window.external calls reach the right
+// handler; the gift bag's get button and Enter send one request each; the allowance claim's
+// decision; the get-gold buttons; the lobby web view's one reload on timer 1013.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -182,6 +183,47 @@ TEST_F(WebPagesTest, SkinPagesCarryNoTokenOnlyTheSkinSuffix) {
   ASSERT_TRUE(alone.Create(&main_, Skin("giftbag/")));
   const std::string address = alone.Address();
   EXPECT_EQ(address.substr(address.size() - 9), "&skin=red");
+}
+
+// The detail and gift-bag pages are opened when made and on a skin switch only: hidden and
+// shown again (the gift bag each day it pops up, the detail by the side panel's "more"
+// button) each keeps the same view with its page, neither navigated nor reloaded.
+TEST_F(WebPagesTest, DetailAndGiftBagPagesOpenWhenMadeAndOnASkinSwitchOnly) {
+  CBrnnWnd brnn(&main_);
+  CGiftBagDlg giftBag(&main_);
+  ASSERT_TRUE(brnn.Create(&main_, Skin("brnn/")));
+  ASSERT_TRUE(giftBag.Create(&main_, Skin("giftbag/")));
+  const struct {
+    const char* name;
+    CWebPageWnd& page;
+    std::string folder;
+    std::string address;
+  } pages[] = {
+      {"brnn", brnn, Skin("brnn/"), brnn.Address()},
+      {"gift bag", giftBag, Skin("giftbag/"), giftBag.Address()},
+  };
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.name);
+    platform::web::WebView* const view = p.page.View();
+    ASSERT_NE(view, nullptr);
+    const platform::WindowHandle handle = view->Handle();
+    for (int round = 0; round < 3; ++round) {
+      p.page.Show(platform::ShowMode::kShowNoActivate);
+      EXPECT_TRUE(view->IsVisible());
+      p.page.Show(platform::ShowMode::kHide);
+    }
+    EXPECT_EQ(p.page.View(), view);
+    EXPECT_EQ(view->Handle(), handle);
+    EXPECT_EQ(view->Navigations(), std::vector<std::string>{p.address});
+    EXPECT_EQ(view->Refreshes(), 0);
+    // A skin switch, shown or hidden, opens the page again in the same view.
+    p.page.ReloadSkin(p.folder);
+    p.page.Show(platform::ShowMode::kShowNoActivate);
+    EXPECT_EQ(p.page.View(), view);
+    EXPECT_EQ(view->Navigations(), (std::vector<std::string>{p.address, p.address}));
+    EXPECT_EQ(view->Refreshes(), 0);
+    p.page.Show(platform::ShowMode::kHide);
+  }
 }
 
 TEST_F(WebPagesTest, AMissingLinkOpensNothing) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "platform/web/helper_program.h"
 #include "platform/x11/display.h"
 #include "tests/lobby/centre_sign_in.h"
+#include "tests/lobby/checking_novate_test.h"
+#include "tests/lobby/linked_games.h"
 #include "tests/platform/x11_test_support.h"
 
 namespace lobby_test {
@@ -40,6 +43,31 @@ class X11CentreTest : public CentreTest {
     CentreTest::TearDown();
     display_.reset();
     platform::web::SetHelperProgramFolder({});
+    Novate::SetNovateProxyFactory({});
+  }
+
+  // Readies the program folder for the sample game's rooms: the sample games beside the
+  // lobby, every module current (no updater is asked), the demo players quick.
+  void ReadySampleRooms() {
+    LinkGames(scratch);
+    Novate::SetNovateProxyFactory([] { return std::make_unique<CheckingNovate>(); });
+    ASSERT_TRUE(centre.Order("pace 100"));
+  }
+
+  // Signs `dlg` in as player1 and shows it; the day's first login pops the gift bag up, and
+  // the player closes it. False when either does not come within a minute.
+  bool SignInAndShow(lobby::CLobbyDlg& dlg) {
+    if (!SignInPlayer1(dlg))
+      return false;
+    dlg.Show(platform::ShowMode::kShow);
+    controls::CSkinWnd* bag = nullptr;
+    if (!Serve([&] {
+          bag = dlg.SubWnd(lobby::SubWindow::kGiftBag);
+          return bag && bag->IsVisible();
+        }))
+      return false;
+    bag->Show(platform::ShowMode::kHide);
+    return true;
   }
 
   // Serves the windows (and the X server's events) until `done` holds or `timeout` passes.

@@ -391,14 +391,7 @@ class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
     LobbyWalkOnX11::SetUp();
     if (IsSkipped() || HasFatalFailure())
       return;
-    // The sample games beside the lobby, every module current, the demo players quick.
-    lobby_test::LinkGames(scratch);
-    Novate::SetNovateProxyFactory([] { return std::make_unique<lobby_test::CheckingNovate>(); });
-    ASSERT_TRUE(centre.Order("pace 100"));
-  }
-  void TearDown() override {
-    Novate::SetNovateProxyFactory({});
-    LobbyWalkOnX11::TearDown();
+    ReadySampleRooms();
   }
   // Walks the room list, the side panel, the table view and the game window.
   void WalkRooms();

@@ -1,8 +1,9 @@
 // The real browser under Xvfb: a web view embedded in a window of the layer shows a page of
 // the test centre, whose window.external calls reach the parent as 11043 (GBK text) and
-// 11044 ("A"), whose page never sees the right button, and which reloads on a resize. One
-// browser program serves every view; its ends, its web process's and its embedding's
-// failures are each met by the views.
+// 11044 ("A"), whose page never sees the right button, and which reloads on a resize. A
+// hidden view keeps its page as the player and the page left it. One browser program serves
+// every view; its ends, its web process's and its embedding's failures are each met by the
+// views.
 // Skipped when Xvfb or the browser program is missing.
 #include <fcntl.h>
 #include <signal.h>
@@ -810,63 +811,135 @@ TEST_F(X11WebViewTest, AShownViewStartsItsBrowserWhenGivenAPage) {
   blank.reset();
 }
 
-// A page that is not on the screen costs no browser: hidden (here by its parent, as the
-// lobby's pages are when a room is entered), every view lets its page go and the browser
-// program ends with the last; shown again, each view opens its page anew, the page it was
-// given while hidden included, in a new program.
-TEST_F(X11WebViewTest, HiddenViewsLetTheBrowserEndAndOpenTheirPagesAgainWhenShown) {
-  ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
-  std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
-  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
-  const pid_t first = OurBrowser();
-  ASSERT_GT(first, 0);
-
-  parent_->Show(ShowMode::kHide);
-  ASSERT_TRUE(Until([&] { return OurBrowsers().empty(); })) << "ended and reaped";
-  EXPECT_FALSE(view_->HasBrowser());
-  EXPECT_FALSE(second->HasBrowser());
-  EXPECT_FALSE(view_->ShowsFailure());
-  ASSERT_TRUE(second->Navigate(Url("bridge?hidden")));
-  EXPECT_FALSE(second->HasBrowser()) << "a page given while hidden waits for the view to show";
-
-  parent_->got.clear();
-  parent_->Show(ShowMode::kShow);
-  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
-  EXPECT_TRUE(view_->HasBrowser());
-  EXPECT_TRUE(second->HasBrowser());
-  EXPECT_EQ(second->LocationUrl(), Url("bridge?hidden"));
-  const pid_t again = OurBrowser();
-  EXPECT_GT(again, 0);
-  EXPECT_NE(again, first);
-  EXPECT_EQ(OurBrowsers().size(), 1u);
-  // Each page opened once when shown again: two loads before, two after.
-  centre_.Drain(std::chrono::milliseconds(200));
-  EXPECT_EQ(centre_.CountSeen("GET /web/bridge"), 4);
-  EXPECT_EQ(parent_->Count(WM_HTML_TOLOBBY, 3), 2);
-  second.reset();
+// What a hidden view keeps: its page, where the player left it and as the page itself changed
+// it, with no new request. Each kind of view shows the centre's "state" page, which the
+// player clicks (the page turns its top band orange) and, where the view scrolls, scrolls
+// down into its green part; then the view is hidden, by itself and then by its window, and
+// shown again each time. Loaded anew, the page would be asked of the centre again and show
+// its blue top band.
+TEST_F(X11WebViewTest, AHiddenViewKeepsItsPageWhereItWasAndAsThePageLeftIt) {
+  struct Kind {
+    const char* name;
+    std::function<std::unique_ptr<WebView>()> make;
+    bool scrolls;
+  };
+  const Kind kinds[] = {
+      {"HtmlView", [] { return std::make_unique<HtmlView>(); }, true},
+      {"HtmlViewNoScroll", [] { return std::make_unique<HtmlViewNoScroll>(); }, false},
+      {"HtmlViewCallBack", [] { return std::make_unique<HtmlViewCallBack>(); }, true},
+  };
+  constexpr uint32_t kBlue = 0x1E90FF, kOrange = 0xFF8C00, kGreen = 0x2E8B57;
+  // A point of the view (screen (150, 150)-(650, 450)) inside the page's top band.
+  const Point inside{100 + 300, 100 + 150};
+  auto shows = [&](uint32_t rgb) {
+    return Until([&] { return x11_test::Screenshot(xvfb_.Name()).At(inside.x, inside.y) == rgb; });
+  };
+  parent_ = std::make_unique<Parent>();
+  platform::Window::CreateParams p;
+  p.rect = Rect::FromXYWH(100, 100, 600, 400);
+  p.visible = true;
+  ASSERT_TRUE(parent_->Create(p));
+  int requests = 0;
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    std::unique_ptr<WebView> view = kind.make();
+    ASSERT_TRUE(view->Create(parent_.get(), Rect{50, 50, 550, 350}, 1001, true));
+    ASSERT_TRUE(view->Navigate(Url("state")));
+    ASSERT_TRUE(shows(kBlue));
+    ++requests;
+    // The player's click changes the page; a wheel scrolls it where it scrolls.
+    Click(inside, 1);
+    ASSERT_TRUE(shows(kOrange));
+    uint32_t left = kOrange;
+    if (kind.scrolls) {
+      ASSERT_TRUE(Until([&] {
+        Click(inside, 5);
+        return x11_test::Screenshot(xvfb_.Name()).At(inside.x, inside.y) == kGreen;
+      }));
+      left = kGreen;
+    }
+    std::string reported;  // the bridge's "<clicks> <scroll offset>" after the first click
+    if (view->HasScriptBridge()) {
+      Click(inside, 1);
+      ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_MSG, 40) == 2; }));
+      reported = parent_->got.back().text;
+      EXPECT_EQ(reported.substr(0, 2), "2 ");
+      EXPECT_NE(reported, "2 0") << "scrolled";
+    }
+    const pid_t browser = OurBrowser();
+    ASSERT_GT(browser, 0);
+    const std::vector<std::function<void(ShowMode)>> hiders = {
+        [&](ShowMode mode) { view->Show(mode); },
+        [&](ShowMode mode) { parent_->Show(mode); },
+    };
+    for (size_t round = 0; round < hiders.size(); ++round) {
+      SCOPED_TRACE(round == 0 ? "hidden itself" : "hidden by its window");
+      hiders[round](ShowMode::kHide);
+      ASSERT_TRUE(Until([&] {
+        return x11_test::Screenshot(xvfb_.Name()).At(inside.x, inside.y) != left;
+      })) << "off the screen";
+      EXPECT_TRUE(view->HasBrowser()) << "the page is kept while hidden";
+      hiders[round](ShowMode::kShow);
+      EXPECT_TRUE(shows(left)) << "the same page, where it was";
+      EXPECT_TRUE(view->HasBrowser());
+      EXPECT_EQ(OurBrowsers(), std::vector<pid_t>{browser});
+    }
+    if (view->HasScriptBridge()) {
+      // The page's own count goes on, and it lies where it was scrolled.
+      Click(inside, 1);
+      ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_MSG, 40) == 3; }));
+      EXPECT_EQ(parent_->got.back().text, "3" + reported.substr(1));
+    }
+    centre_.Drain(std::chrono::milliseconds(200));
+    EXPECT_EQ(centre_.CountSeen("GET /web/state"), requests) << "no new request";
+    EXPECT_EQ(view->Navigations(), std::vector<std::string>{Url("state")});
+    // The next kind starts a program of its own once this one has gone with its last view.
+    view.reset();
+    ASSERT_TRUE(Until([&] { return OurBrowsers().empty(); }));
+  }
 }
 
-// Hidden and shown again at once, before the browser that was let go has ended: the views
-// get a new one and their pages come back, with no hang and no page lost.
-TEST_F(X11WebViewTest, AViewHiddenAndShownQuicklyOpensItsPageAgain) {
+// A page given to a hidden view is loaded there at once, in the browser program that runs:
+// its load handler reports while the view is hidden, and shown again the view shows it with
+// no further request. Hidden and shown again at once, the pages stay, with no hang and no
+// page lost. The program ends with the last view.
+TEST_F(X11WebViewTest, APageGivenToAHiddenViewLoadsThereAndTheBrowserStays) {
   ASSERT_NO_FATAL_FAILURE(OpenBridgePage());
   std::unique_ptr<HtmlViewCallBack> second = SecondView("bridge");
   ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  const pid_t browser = OurBrowser();
+  ASSERT_GT(browser, 0);
+
+  parent_->Show(ShowMode::kHide);
+  display_->SyncNow();
+  parent_->got.clear();
+  ASSERT_TRUE(second->Navigate(Url("bridge?hidden")));
+  EXPECT_TRUE(second->HasBrowser());
+  ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 1; }))
+      << "loaded while hidden";
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    parent_->got.clear();
+    parent_->Show(ShowMode::kShow);
+    display_->SyncNow();
     parent_->Show(ShowMode::kHide);
     display_->SyncNow();
-    EXPECT_FALSE(view_->HasBrowser());
-    parent_->Show(ShowMode::kShow);
-    ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_TOLOBBY, 3) == 2; }));
-    EXPECT_TRUE(view_->HasBrowser());
-    EXPECT_TRUE(second->HasBrowser());
-    EXPECT_FALSE(view_->ShowsFailure());
-    EXPECT_FALSE(second->ShowsFailure());
   }
-  ASSERT_TRUE(Until([&] { return OurBrowsers().size() == 1u; })) << "the old ones reaped";
+  parent_->Show(ShowMode::kShow);
+  ASSERT_TRUE(Until(
+      [&] { return x11_test::Screenshot(xvfb_.Name()).At(100 + 300, 100 + 300) == 0xFFF8E8; }));
+  EXPECT_TRUE(view_->HasBrowser());
+  EXPECT_TRUE(second->HasBrowser());
+  EXPECT_FALSE(view_->ShowsFailure() || second->ShowsFailure());
+  EXPECT_EQ(second->LocationUrl(), Url("bridge?hidden"));
+  EXPECT_EQ(OurBrowsers(), std::vector<pid_t>{browser});
+  // Three loads in all: the two pages, then the one given while hidden.
+  centre_.Drain(std::chrono::milliseconds(200));
+  EXPECT_EQ(centre_.CountSeen("GET /web/bridge"), 3);
+  EXPECT_EQ(parent_->Count(WM_HTML_TOLOBBY, 3), 1);
+
   second.reset();
+  view_.reset();
+  EXPECT_TRUE(Until([&] { return OurBrowsers().empty(); })) << "ended and reaped with the last";
 }
 
 TEST_F(X11WebViewTest, AHiddenViewStartsItsBrowserWhenFirstShown) {

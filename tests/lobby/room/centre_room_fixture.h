@@ -104,6 +104,10 @@ class CentreRoomTest : public ::testing::Test {
     ASSERT_NE(rooms, nullptr);
     dlg_->Show(platform::ShowMode::kShow);
     platform::PostMessage(rooms->Handle(), lobby::WM_GAME_CLICK, 1, 0);
+    // Handled before the room is clicked: from the room list already shown (a return from a
+    // room) the click would otherwise come first, and the class's click after it would take
+    // the player back out to the list.
+    platform::MessageQueue::Current().PumpPending();
     ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
     lobby::CRoomShowWnd* list = rooms->RoomList();
     ClickIn(*list, list->Buttons()->GetBtnRect(lobby::CRoomShowWnd::kBtnFirstRoom));

@@ -53,14 +53,17 @@ answers a bare page whose body is the path. GET /web/<name>
 answers the game centre's web pages that the lobby shows inside
 its windows or opens in the browser (advert, activity, getpaid, recharge, giftbag, getlow,
 register, help, service, ticket, agent, home, rechargecentre, news, findpassword,
-findsafepassword, banklog, bankinfo, rule, bridge, oversized); they call the lobby through
+findsafepassword, banklog, bankinfo, rule, bridge, state, oversized); they call the lobby through
 window.external where the page has a part to play. The package's config_temp.ini and
 gamelist.lua carry a link to each. "banklog" lists the
 bank transfers of the account its link's token names ("<user id>|<account>", scrambled as
 the login's token; the whole centre's ledger keeps them). "bridge" is the
 test page of the script bridge: on load it calls HtmlMsg(7, "中文") and HtmlToLobbyMsg(3),
 and it reports every mouse button released over it as HtmlMsg(20 + button, "up") and a
-context menu as HtmlMsg(30, "menu"). "oversized" calls HtmlMsg(8, ...) on load twice, with
+context menu as HtmlMsg(30, "menu"). "state" is taller than any view (a blue band, then
+green); a left click turns its band orange and, with window.external, reports
+HtmlMsg(40, "<clicks> <scroll offset>"), so a page kept is told from one loaded anew.
+"oversized" calls HtmlMsg(8, ...) on load twice, with
 2 MiB of ASCII text and with 400000 "中" (under 1 MiB characters, 1.2 MB of UTF-8), then
 HtmlMsg(7, "after") and HtmlToLobbyMsg(3).
 """
@@ -463,6 +466,19 @@ WEB_PAGES = {
                "window.addEventListener('load', function () {"
                " window.external.HtmlMsg(7, '中文'); window.external.HtmlToLobbyMsg(3); });"
                "</script>"),
+    # A page that changes itself: a left click turns its top band orange and, where the
+    # page has window.external, reports HtmlMsg(40, "<clicks> <scroll offset>"); it is taller
+    # than any view, its top band blue and the rest green.
+    "state": ("state", "<div id='top' style='height:400px;background:#1E90FF'></div>"
+              "<div style='height:3000px;background:#2E8B57'></div><script>"
+              "var clicks = 0;"
+              "document.addEventListener('mouseup', function (e) {"
+              " if (e.button !== 0) return;"
+              " clicks += 1;"
+              " document.getElementById('top').style.background = '#FF8C00';"
+              " if (window.external && typeof window.external.HtmlMsg === 'function')"
+              "  window.external.HtmlMsg(40, clicks + ' ' + Math.round(window.scrollY)); });"
+              "</script>"),
     "oversized": ("oversized", "<h1>oversized</h1><script>"
                   "window.addEventListener('load', function () {"
                   " window.external.HtmlMsg(8, 'x'.repeat(2 * 1024 * 1024));"
