@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "controls/player_list_wnd.h"
+#include "lobby/main_window/main_window_layout.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_host.h"
 #include "lobby/room/player_card.h"
@@ -220,6 +221,26 @@ TEST(GameSkinTest, ThePlayerListHasAColumnForEveryTextOfItsRows) {
         }
         EXPECT_LE(total, listWidth - controls::CPlayerListWnd::kBarWidth);
       }
+    }
+}
+
+// The game window is centred on the main window (and sized to its picture + 1): each
+// layout's picture makes it the main window's size, so that it covers the lobby whole, no
+// header above it and no room tiles below.
+TEST(GameSkinTest, TheGameWindowIsTheMainWindowsSize) {
+  const struct {
+    const char* background;
+    platform::Size screen;
+  } layouts[] = {{"bkg.png", {1366, 768}}, {"bkg_big.png", {1280, 1024}}};
+  for (const char* key : {"tablesample", "zelpo"})
+    for (const auto& layout : layouts) {
+      SCOPED_TRACE(std::string(key) + " " + layout.background);
+      const auto window = Utility::LoadImageFile(
+          Generated(std::string("games/") + key + "/dlg/" + layout.background));
+      ASSERT_NE(window, nullptr);
+      const MainWindowLayout main = ChooseMainWindowLayout(layout.screen);
+      EXPECT_EQ(window->Width() + 1, main.width);
+      EXPECT_EQ(window->Height() + 1, main.height);
     }
 }
 
