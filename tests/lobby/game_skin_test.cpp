@@ -3,6 +3,7 @@
 // module, the chat input bar and the chat panel inside the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -189,7 +190,10 @@ TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
           clear(c, "card " + n);
           clear(cards[i].buy, "buy button " + n);
           clear({c.left + 24, c.top + 166, c.left + 84, c.top + 209}, "labels " + n);
-          clear({c.left + 73, c.top + 166, c.left + 164, c.top + 209}, "prices " + n);
+          // The prices are drawn left-aligned from x 73 and end inside their card (the
+          // shop's own test measures the widest), which clear() checks whole.
+          clear({c.left + 73, c.top + 166, std::min(c.left + 164, c.right), c.top + 209},
+                "prices " + n);
         }
       }
     }
