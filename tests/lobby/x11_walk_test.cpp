@@ -24,6 +24,7 @@
 #include "controls/scroll_wnd.h"
 #include "lobby/account/account_pages.h"
 #include "lobby/account/set_wnd.h"
+#include "lobby/bank/gift_bag_dlg.h"
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/chat/speaker_dlg.h"
 #include "lobby/core/caches.h"
@@ -307,6 +308,19 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
           return true;
     return false;
   }
+  // The screen shows `main`'s own picture in `area`, but for `over` (a window above it).
+  bool ShowsItsPicture(const platform::Window& main, const platform::Rect& area,
+                       const platform::Rect& over) {
+    const x11_test::Shot shot = x11_test::Screenshot(xvfb_.Name());
+    const platform::Point origin = main.ClientToScreen(platform::Point{0, 0});
+    const platform::Rect shown = area.Intersected(main.WindowRect());
+    for (int y = shown.top; y < shown.bottom; ++y)
+      for (int x = shown.left; x < shown.right; ++x)
+        if (!over.Contains({x, y}) &&
+            shot.At(x, y) != (main.GetSurface().PixelAt(x - origin.x, y - origin.y) & 0xFFFFFF))
+          return false;
+    return true;
+  }
   // A main window signed in as player1 and shown; the day's first login pops the gift bag
   // up, and the newcomer closes it. Call with ASSERT_NO_FATAL_FAILURE.
   void SignIn(std::unique_ptr<WalkedLobbyDlg>& dlg) {
@@ -506,7 +520,24 @@ void LobbyWalkOnX11::WalkUpdateNotes() {
   EXPECT_FALSE(giftBag()) << "the gift bag covers the notice";
   for (const auto& box : dlg->MsgBoxPool())
     box->Show(platform::ShowMode::kHide);
-  EXPECT_TRUE(Serve(giftBag)) << "the gift bag did not follow";
+  ASSERT_TRUE(Serve(giftBag)) << "the gift bag did not follow";
+
+  // 领取: the bag and its frame hide and the answer's notice shows; the lobby under them
+  // shows again whole at once, not when the notice closes.
+  auto& gift = *static_cast<CGiftBagDlg*>(dlg->BuiltSubWnd(SubWindow::kGiftBag));
+  ASSERT_TRUE(Serve([&] { return Painted(gift.WindowRect()); }));
+  const platform::Rect former =
+      gift.Frame() ? gift.WindowRect().United(gift.Frame()->WindowRect()) : gift.WindowRect();
+  const platform::Rect get = gift.BtnGroup()->GetBtnRect(CGiftBagDlg::kGetButton);
+  ASSERT_TRUE(Click(gift.ClientToScreen(
+      platform::Point{(get.left + get.right) / 2, (get.top + get.bottom) / 2})));
+  ASSERT_TRUE(Serve([&] { return AnyNotice(*dlg); })) << "no answer to the gift's request";
+  platform::Rect notice;
+  for (const auto& box : dlg->MsgBoxPool())
+    if (box->IsVisible())
+      notice = box->WindowRect();
+  EXPECT_TRUE(Serve([&] { return ShowsItsPicture(*dlg, former, notice); }))
+      << "the lobby under the former gift bag " << RectText(former) << " is not drawn";
   dlg->Destroy();
 }
 
