@@ -56,6 +56,8 @@ bool CMyEditBrowse::Create(platform::Window* owner, int id, uint32_t style) {
   edit.readOnly = (style & ES_READONLY) != 0;
   edit.password = (style & ES_PASSWORD) != 0;
   edit.digitsOnly = (style & ES_NUMBER) != 0;
+  // Its text is a path: one too long for the field shows its start and its end.
+  edit.pathEllipsis = true;
   inner_ = std::make_unique<Inner>(this);
   if (!inner_->CreateEdit(this, Rect{}, kInnerEditId, edit))
     return false;

@@ -1,7 +1,8 @@
 // An edit with a browse button at its right end. Mode 2 chooses a folder and mode 1 a file
 // with the desktop's own chooser (platform/ui/file_chooser.h); mode 0 shows a "..." button
 // whose press calls OnBrowse for a derived class. The chosen path replaces the text and the
-// caret goes after its last character.
+// caret goes after its last character. A path too long for the field shows its start and
+// its end with "..." between while the field has no focus.
 //
 // The button picture is a strip of four cells (normal, hover, pressed, disabled); the
 // button is one cell wide, at the right end of the control. Every change of the text is

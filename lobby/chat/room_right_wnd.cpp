@@ -93,10 +93,11 @@ controls::PlayerListSkin CRoomRightWnd::ListSkin(bool reload) const {
   skin.textColor = c.text;
   skin.vipTextColor = c.vipText;
   skin.font = controls::GetFont("微软雅黑,19,0");
-  // The small layout's list is 216 pixels wide: at the big list's widths its gold column
-  // would show a digit.
+  // The columns fill the list (246 pixels wide, 216 in the small layout) less the vertical
+  // scroll bar that a full room brings, so that the gold column always shows whole and no
+  // horizontal bar is needed: at 20,160,100 the big list cut "30003" to "3000".
   const bool small = settings_.smallLayout;
-  skin.columnWidths = small ? "20,100,96" : "20,160,100";
+  skin.columnWidths = small ? kSmallPlayerColumns : kPlayerColumns;
   skin.headerPicture = SkinFolder() + (small ? "title_small.png" : "title.png");
   skin.secondPicture = SkinFolder() + "../common/icon.png";
   skin.vipPicture = SkinFolder() + "../common/vip.png";

@@ -81,6 +81,12 @@ struct RoomRightSettings {
   int64_t ownKey = 0;  // the local player, pinned first in the player list
 };
 
+// The player list's columns (VIP badge, nickname, gold) in each layout: the list's width
+// (246, 216) less the vertical scroll bar of a full room. The skin's "title.png" and
+// "title_small.png" draw their headers at these widths.
+inline constexpr char kPlayerColumns[] = "20,112,100";
+inline constexpr char kSmallPlayerColumns[] = "20,86,96";
+
 class CRoomRightWnd : public controls::CSkinWnd,
                       public controls::IBtnGroupCallback,
                       public chat::IRoomRightPanel {

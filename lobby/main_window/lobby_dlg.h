@@ -119,6 +119,9 @@ inline constexpr uint32_t WM_LOBBY_QUIT = 1028;
 
 // Timer of the main window that shows the gift-bag pop-up after the day's first login.
 inline constexpr uint32_t kTimerGiftBag = 1006;
+// How long after the day's first login the gift bag shows, and how often it looks again
+// while a notice it would cover is open.
+inline constexpr uint32_t kGiftBagDelayMs = 500;
 
 class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
  public:

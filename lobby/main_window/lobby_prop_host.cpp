@@ -5,9 +5,11 @@
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/main_window_layout.h"
 #include "lobby/play/room_road.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/room/room_wnd.h"
+#include "lobby/shop/bag_dlg.h"
 #include "lobby/sums/lobby_core.h"
 #include "lobby/web/web_link_token.h"
 #include "platform/ui/message_queue.h"
@@ -75,9 +77,13 @@ void CLobbyPropHost::RequestGiveProp(int32_t propId, int32_t count, int32_t rece
 }
 
 void CLobbyPropHost::ShowBagOver(const platform::Rect& over) {
-  controls::CSkinWnd* bag = lobby_.SubWnd(SubWindow::kBag);
+  auto* bag = static_cast<CBagDlg*>(lobby_.SubWnd(SubWindow::kBag));
   if (!bag)
     return;
+  // Over the lobby's content panels, its prop panel stays in their area too (off the right
+  // column); over a game window's shop it docks at the bag's edge wherever that is.
+  const platform::Rect content = lobby_.ClientToScreen(ContentArea(GetMainWindowLayout()));
+  bag->SetTipArea(over.Intersected(content) == over ? content : platform::Rect{});
   // Centred, but never left of or above `over`: the small layout's room window is a few
   // pixels narrower than the bag, which would otherwise reach into the left column.
   const platform::Size size = bag->ClientRect().GetSize();

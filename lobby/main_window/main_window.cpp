@@ -138,7 +138,7 @@ CLobbyDlg::CLobbyDlg(std::string programFolder)
   core_.router.On<MsgLsDayFirstLogin>(MSGLSDAYFIRSTLOGIN, [this](const MsgLsDayFirstLogin& m, int) {
     // The day's first login: the gift-bag pop-up shows half a second later.
     if (m.flag != 0)
-      SetTimer(kTimerGiftBag, 500);
+      SetTimer(kTimerGiftBag, kGiftBagDelayMs);
   });
 }
 

@@ -15,6 +15,11 @@ MainWindowLayout ChooseMainWindowLayout(platform::Size screen) {
   return layout;
 }
 
+platform::Rect ContentArea(const MainWindowLayout& layout) {
+  const int rightColumn = layout.width - (layout.smallLayout ? 230 : 256);
+  return platform::Rect{75, 176, rightColumn, layout.height};
+}
+
 const MainWindowLayout& GetMainWindowLayout() {
   return g_layout;
 }

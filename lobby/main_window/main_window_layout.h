@@ -17,6 +17,11 @@ struct MainWindowLayout {
 // 1227 x 909 when the screen is at least 1227 wide and 960 high; 1024 x 728 otherwise.
 MainWindowLayout ChooseMainWindowLayout(platform::Size screen);
 
+// Where the windows of the main window's buttons belong, in its client coordinates: below the
+// ticker, right of the left column of buttons, left of the right column (the right-top page
+// and the room side panel) and above the window's bottom.
+platform::Rect ContentArea(const MainWindowLayout& layout);
+
 // The values of this run (all zero before the main window opened).
 const MainWindowLayout& GetMainWindowLayout();
 void SetMainWindowLayout(const MainWindowLayout& layout);

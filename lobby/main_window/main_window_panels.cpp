@@ -1,6 +1,8 @@
 // The main window's panels: the catalogues, the lobby buttons, the right-top web view and
 // every sub-window of the factory table, built once the lobby is entered; the content-panel
 // switch; the skin switch that re-skins all of them; their teardown.
+#include <algorithm>
+
 #include "controls/btn_group.h"
 #include "lobby/account/account_pages.h"
 #include "lobby/account/complete_dlg.h"
@@ -284,6 +286,12 @@ void CLobbyDlg::ShowUpdateNotes() {
     auto notes = std::make_unique<CUpdateDlg>(pageHost_.get());
     if (!notes->Init(this, skinRoot_ + "lobby/"))
       return;
+    // Centred on the main window, but off its ticker and its right column: in the small
+    // layout the centre would put its title over the ticker.
+    const platform::Rect content = ClientToScreen(ContentArea(GetMainWindowLayout()));
+    const platform::Rect at = notes->WindowRect();
+    notes->SetPosition({std::max(content.left, std::min(at.left, content.right - at.Width())),
+                        std::max(content.top, std::min(at.top, content.bottom - at.Height()))});
     updateNotes_ = std::move(notes);
   }
   updateNotes_->Show(platform::ShowMode::kShow);

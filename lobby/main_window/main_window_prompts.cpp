@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "lobby/account/account_pages.h"
 #include "lobby/account/player_base_view.h"
 #include "lobby/core/room_view.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/sub_windows.h"
+#include "lobby/popups/msgbox_pool.h"
 #include "lobby/shop/bag_view.h"
 #include "lobby/sums/lobby_core.h"
 #include "utility/text/time_format.h"
@@ -76,6 +78,15 @@ void CLobbyDlg::OnHornReminder() {
 
 void CLobbyDlg::ShowGiftBag() {
   KillTimer(kTimerGiftBag);
+  // The gift bag stands above every window of the lobby: a notice or the update notes shown
+  // before it are read first (the notice's one box would otherwise take the gift's answer
+  // while still hidden under it), and the bag follows once they are closed.
+  const bool noticeShows = std::any_of(msgBoxPool_.Boxes().begin(), msgBoxPool_.Boxes().end(),
+                                       [](const auto& box) { return box && box->IsShown(); });
+  if (noticeShows || (updateNotes_ && updateNotes_->IsShown())) {
+    SetTimer(kTimerGiftBag, kGiftBagDelayMs);
+    return;
+  }
   controls::CSkinWnd* bag = SubWnd(SubWindow::kGiftBag);
   if (!bag)
     return;

@@ -57,14 +57,25 @@ void PlaceAsGetGold(platform::Window& wnd, const SubWindowContext&) {
 }
 
 // At `at`, or as much left and up of it as keeps the window off the right column (the
-// right-top page and the room side panel) and inside the window's bottom: the task panel and
-// the wheel are taller and wider than the small layout leaves them there.
+// right-top page and the room side panel) and inside the window's bottom: the wheel is taller
+// and wider than the small layout leaves it there.
 void PlaceInContent(platform::Window& wnd, const SubWindowContext& c, platform::Point at) {
   const platform::Size size = wnd.ClientRect().GetSize();
-  const int right = c.layout.width - (c.layout.smallLayout ? 230 : 256);
-  at.x = std::max(kPanelAt.x, std::min(at.x, right - size.width));
-  at.y = std::max(0, std::min(at.y, c.layout.height - size.height));
+  const platform::Rect content = ContentArea(c.layout);
+  at.x = std::max(kPanelAt.x, std::min(at.x, content.right - size.width));
+  at.y = std::max(0, std::min(at.y, content.bottom - size.height));
   PlaceChild(wnd, at, size);
+}
+
+// The task panel at (250, 205); where the content area has no room for it there (the small
+// layout's), at the content panels' place, from the left column down.
+void PlaceAsTask(platform::Window& wnd, const SubWindowContext& c) {
+  constexpr platform::Point kTaskAt{250, 205};
+  const platform::Rect content = ContentArea(c.layout);
+  const platform::Rect there =
+      platform::Rect::FromXYWH(kTaskAt.x, kTaskAt.y, wnd.GetSize().width, wnd.GetSize().height);
+  PlaceChild(wnd,
+             there.right <= content.right && there.bottom <= content.bottom ? kTaskAt : kPanelAt);
 }
 
 // A pop-up that places itself (or is placed when it shows).
@@ -181,7 +192,7 @@ std::unique_ptr<controls::CSkinWnd> MakeTaskWnd(const SubWindowContext& c,
   auto wnd = std::make_unique<CTaskWnd>(c.taskHost, c.core->tasks, c.redSkin);
   if (!wnd->Create(c.main, folder))
     return nullptr;
-  PlaceInContent(*wnd, c, {250, 205});
+  PlaceAsTask(*wnd, c);
   return wnd;
 }
 

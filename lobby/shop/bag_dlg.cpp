@@ -49,6 +49,18 @@ std::vector<Rect> ReadBagGrid(const std::string& iniPath) {
   return grid;
 }
 
+platform::Rect BagTipRect(const Rect& bag, const Rect& cell, const Rect& area) {
+  const platform::Size size = kBagTipSize;
+  const Rect docked = Rect::FromXYWH(bag.right, bag.top, size.width, size.height);
+  if (area.IsEmpty() || docked.right <= area.right)
+    return docked;
+  const bool cellOnTheRight = !cell.IsEmpty() && cell.left + cell.right > bag.Width();
+  int x = cellOnTheRight ? bag.left : bag.right - size.width;
+  x = std::max(area.left, std::min(x, area.right - size.width));
+  const int y = std::max(area.top, std::min(bag.top, area.bottom - size.height));
+  return Rect::FromXYWH(x, y, size.width, size.height);
+}
+
 CBagDlg::CBagDlg(IPropHost& host, BagModel& model) : host_(host), model_(model), tip_(host) {
   model_.Attach(this);
   SetBackground("bkg.png");
@@ -217,9 +229,16 @@ void CBagDlg::OnLButtonDblClk(const platform::MouseEvent& e) {
     OnItemDoubleClick(Props().Ids()[size_t(item)]);
 }
 
+void CBagDlg::SetTipArea(const platform::Rect& screenArea) {
+  tipArea_ = screenArea;
+  if (tip_.IsCreated())
+    PlaceTip();
+}
+
 void CBagDlg::PlaceTip() {
-  const Rect bag = WindowRect();
-  tip_.Move(Rect::FromXYWH(bag.right, bag.top, kBagTipSize.width, kBagTipSize.height));
+  const int cell = selected_ - page_ * Cells();
+  const Rect selected = cell >= 0 && cell < Cells() ? grid_[size_t(cell)] : Rect{};
+  tip_.Move(BagTipRect(WindowRect(), selected, tipArea_));
 }
 
 void CBagDlg::OnMove(platform::Point topLeft) {

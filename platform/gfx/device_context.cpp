@@ -4,7 +4,10 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/color_channels.h"
@@ -388,7 +391,9 @@ text_engine::LayoutRequest MakeRequest(std::string_view text, const FontImpl* fo
   r.gbkText = text;
   r.singleLine = (format & kTextSingleLine) != 0;
   r.wrap = (format & kTextWordBreak) && !r.singleLine;
-  r.ellipsize = (format & (kTextEndEllipsis | kTextPathEllipsis | kTextWordEllipsis)) != 0;
+  r.ellipsize = (format & kTextPathEllipsis)                        ? text_engine::kEllipsizeMiddle
+                : (format & (kTextEndEllipsis | kTextWordEllipsis)) ? text_engine::kEllipsizeEnd
+                                                                    : 0;
   r.prefixes = (format & kTextNoPrefix) == 0;
   r.alignment = (format & kTextCenter) ? 1 : (format & kTextRight) ? 2 : 0;
   if ((r.wrap || r.ellipsize) && !(format & kTextCalcRect && !r.wrap))
@@ -396,6 +401,27 @@ text_engine::LayoutRequest MakeRequest(std::string_view text, const FontImpl* fo
   if (r.wrap && r.ellipsize)
     r.height = std::max(0, rect.Height());
   return r;
+}
+
+std::mutex g_cutTextLock;
+std::function<void(const CutText&)> g_cutTextObserver;
+std::atomic<bool> g_watchingCutText{false};
+
+// Tells the observer of a text laid out at `at` whose ink reaches outside its rectangle.
+void NoteCutText(std::string_view text, const Rect& rect, const text_engine::LayoutRequest& request,
+                 uint32_t format, PangoLayout* layout, Point at) {
+  if (!g_watchingCutText.load(std::memory_order_relaxed) || (format & kTextNoClip) ||
+      request.wrap || request.ellipsize)
+    return;
+  PangoRectangle extents{};
+  pango_layout_get_pixel_extents(layout, &extents, nullptr);
+  const Rect ink =
+      Rect::FromXYWH(at.x + extents.x, at.y + extents.y, extents.width, extents.height);
+  if (ink.IsEmpty() || (ink.left >= rect.left && ink.right <= rect.right))
+    return;
+  std::lock_guard<std::mutex> hold(g_cutTextLock);
+  if (g_cutTextObserver)
+    g_cutTextObserver(CutText{std::string(text), rect, ink});
 }
 
 // Where a layout of `size` starts in `rect` for the request's format.
@@ -442,6 +468,7 @@ int DeviceContext::DrawText(std::string_view text, const Font& font, Rect& rect,
   if (text.empty())
     return th;
   const auto [x, y] = TextOrigin(request, format, rect, {tw, th});
+  NoteCutText(text, rect, request, format, layout, {x, y});
   const text_engine::GlyphMask mask = text_engine::GetGlyphMask(layout);
   if (!mask.direct) {
     if (mask.surface && !impl_->state.clip.IsEmpty()) {
@@ -480,6 +507,7 @@ void DeviceContext::DrawOutlinedText(std::string_view text, const Font& font, co
     int tw = 0, th = 0;
     text_engine::LayoutPixelSize(layout, &tw, &th);
     const Point at = TextOrigin(request, format, rect, {tw, th});
+    NoteCutText(text, rect, request, format, layout, at);
     const text_engine::OutlineMasks masks = text_engine::GetOutlineMasks(layout);
     const text_engine::GlyphMask& glyphs = masks.glyphs;
     if (!glyphs.direct && !glyphs.surface)
@@ -514,6 +542,12 @@ void DeviceContext::DrawOutlinedText(std::string_view text, const Font& font, co
 void DeviceContext::TextOut(Point at, std::string_view text, const Font& font, ColorRef color) {
   Rect r{at.x, at.y, at.x, at.y};
   DrawText(text, font, r, kTextSingleLine | kTextNoPrefix | kTextNoClip, color);
+}
+
+void SetCutTextObserver(std::function<void(const CutText&)> observer) {
+  std::lock_guard<std::mutex> hold(g_cutTextLock);
+  g_cutTextObserver = std::move(observer);
+  g_watchingCutText = static_cast<bool>(g_cutTextObserver);
 }
 
 uint32_t AsMeasuredOr(std::string_view gbkText, uint32_t centred) {

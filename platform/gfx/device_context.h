@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/geometry.h"
@@ -39,7 +41,7 @@ enum TextFormat : uint32_t {
   kTextCalcRect = 0x400,        // measure only: the rectangle is set to the text's extent
   kTextNoPrefix = 0x800,        // '&' is shown as it stands (it is never a mnemonic here)
   kTextEditControl = 0x2000,    // measure like an edit control: no partly visible last line
-  kTextPathEllipsis = 0x4000,   // treated as kTextEndEllipsis
+  kTextPathEllipsis = 0x4000,   // cut with "..." in the middle when too wide (a path)
   kTextEndEllipsis = 0x8000,    // cut with "..." at the end when too wide
   kTextWordEllipsis = 0x40000,  // treated as kTextEndEllipsis
 };
@@ -52,6 +54,19 @@ inline constexpr uint32_t kTextAsMeasured = kTextSingleLine | kTextNoPrefix;
 // pixels `centred` (kTextCenter, with kTextWordBreak or not) gives: kTextAsMeasured, unless
 // the text holds a shortcut marker '&' or a line break, which the two lay out apart.
 uint32_t AsMeasuredOr(std::string_view gbkText, uint32_t centred);
+
+// A text whose ink reaches outside its rectangle, drawn neither broken at words, nor
+// shortened with an ellipsis, nor unclipped: what lies outside does not show. The tests
+// watch for such drawings (the programs set no observer); `ink` is where the text's ink
+// would be, in the rectangle's coordinates.
+struct CutText {
+  std::string gbkText;
+  Rect rect;
+  Rect ink;
+};
+// The observer sees every cut text drawn from then on, on the thread that draws it; an
+// empty one stops it.
+void SetCutTextObserver(std::function<void(const CutText&)> observer);
 
 // How DrawSurface combines source and target pixels.
 enum class BlitMode {

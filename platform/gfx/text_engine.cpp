@@ -336,7 +336,8 @@ PangoLayout* GetLayout(const LayoutRequest& r) {
     if (r.wrap)
       pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     if (r.ellipsize) {
-      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+      pango_layout_set_ellipsize(
+          layout, r.ellipsize == kEllipsizeMiddle ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
       if (r.wrap && !r.singleLine && r.height >= 0)
         pango_layout_set_height(layout, r.height * PANGO_SCALE);
       else

@@ -45,6 +45,9 @@ void StartEarly();
 // Fills description and pixelSize of a font from its face and height. Takes the lock.
 void Describe(FontImpl& font);
 
+inline constexpr int kEllipsizeEnd = 1;
+inline constexpr int kEllipsizeMiddle = 2;  // a path: its start and its end stay
+
 // How a text is laid out: one cache entry per distinct request.
 struct LayoutRequest {
   const FontImpl* font = nullptr;
@@ -52,7 +55,7 @@ struct LayoutRequest {
   int width = -1;     // pixels; -1: no width (no wrapping, no ellipsis)
   int height = -1;    // pixels; -1: no height limit (only used with wrapping + ellipsis)
   bool wrap = false;  // break at words to fit the width
-  bool ellipsize = false;
+  int ellipsize = 0;  // 0 none; kEllipsizeEnd or kEllipsizeMiddle: "..." there when too wide
   bool singleLine = false;
   bool prefixes = false;  // '&' marks the next character (underlined); "&&" shows '&'
   int alignment = 0;      // 0 left, 1 centre, 2 right (lines within the width)

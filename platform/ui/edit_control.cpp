@@ -244,10 +244,29 @@ void EditControl::PlaceCaretAt(Point client, bool extend) {
 
 // ---- painting ---------------------------------------------------------------------
 
+bool EditControl::ShowsPathEllipsis() {
+  return style_.pathEllipsis && !style_.multiLine && !HasFocus() &&
+         TextWidth(Shown(0, model_.Text().size())) > GetSize().width - 2 * kMargin;
+}
+
+bool EditControl::TextRunsOut() {
+  if (style_.multiLine || ShowsPathEllipsis())
+    return false;
+  const Line line = Lines().front();
+  return XOf(line, line.start) < kMargin || XOf(line, line.end) > GetSize().width - kMargin;
+}
+
 void EditControl::OnPaint(DeviceContext& dc) {
   dc.FillRect(ClientRect(), backColor_);
   const ColorRef color = IsEnabled() ? textColor_ : kDisabledText;
   const int lineHeight = LineHeight();
+  if (ShowsPathEllipsis()) {
+    const int top = (GetSize().height - lineHeight) / 2;
+    dc.DrawText(Shown(0, model_.Text().size()), font_,
+                Rect{kMargin, top, GetSize().width - kMargin, top + lineHeight},
+                kTextNoPrefix | kTextSingleLine | kTextPathEllipsis, color);
+    return;
+  }
   std::vector<Line> lines = Lines();
   const bool focused = HasFocus();
   for (size_t i = size_t(style_.multiLine ? firstLine_ : 0); i < lines.size(); ++i) {

@@ -37,6 +37,9 @@ class EditControl : public Window {
     bool centered = false;  // one line: centred while it fits
     bool multiLine = false;
     bool tabStop = true;
+    // One line holding a path: without the focus, a path too wide for the field shows its
+    // start and its end with "..." between; with the focus it scrolls as any text.
+    bool pathEllipsis = false;
   };
 
   EditControl();
@@ -86,6 +89,9 @@ class EditControl : public Window {
   // Where the caret is drawn, in client coordinates (its top).
   Point CaretPoint();
   int LineHeight();
+  // Part of the one-line text lies outside the field now (scrolled away, or past its end);
+  // a path shortened in its middle does not.
+  bool TextRunsOut();
 
   std::function<void()> onTextChanged;
 
@@ -120,6 +126,8 @@ class EditControl : public Window {
   int TextWidth(std::string_view shown);
   size_t PosFromPoint(Point p);
   int AlignOffset(const Line& line);
+  // A path field without the focus whose text is too wide: drawn shortened in its middle.
+  bool ShowsPathEllipsis();
   void Changed();
   void MoveVertically(int lines, bool extend);
 

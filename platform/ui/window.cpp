@@ -955,6 +955,26 @@ void Window::UpdateNow() {
     detail::NotifyPresent(*top);
 }
 
+namespace {
+thread_local const Window* t_painting = nullptr;
+
+// Names `w` as the window painting on this thread while it lives.
+class PaintingScope {
+ public:
+  explicit PaintingScope(const Window* w) : previous_(t_painting) { t_painting = w; }
+  ~PaintingScope() { t_painting = previous_; }
+  PaintingScope(const PaintingScope&) = delete;
+  PaintingScope& operator=(const PaintingScope&) = delete;
+
+ private:
+  const Window* previous_;
+};
+}  // namespace
+
+const Window* Window::Painting() {
+  return t_painting;
+}
+
 void Window::PaintTree(Surface& surface, Point offset, const Region& clip, bool clearFirst) {
   if (!shown_ || handle_ == kNoWindow)
     return;
@@ -971,6 +991,7 @@ void Window::PaintTree(Surface& surface, Point offset, const Region& clip, bool 
       Window* top = TopLevel();
       top->damage_ = top->damage_.Union(area);
       DeviceContext dc(surface);
+      const PaintingScope painting(this);
       if (clearFirst)
         for (const Rect& r : area.Rects())
           dc.FillArgb(r, 0);

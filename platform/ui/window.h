@@ -192,6 +192,8 @@ class Window {
   const Region& InvalidRegion() const { return invalid_; }
   // Paints the window now when it has an invalid area (as the queue would).
   void UpdateNow();
+  // The window whose paint handlers run on this thread now; null outside painting.
+  static const Window* Painting();
   // The fill of the default OnEraseBackground (opaque; default light grey).
   void SetBackgroundColor(ColorRef color) { background_ = color; }
   // A top-level window's picture while it shows (empty for a child window, and for a top-level

@@ -106,8 +106,8 @@ void DrawGameSetDlg(DeviceContext& dc, const Row& row) {
 // margin and frame below its bag button, never a card, and the bar lies below the shop.
 
 #define GAME_DLG_SKIN(dlg, title)                                                                 \
-  {dlg "bkg.png", 1022, 727, title, &kBlue, DrawPanel},                                           \
-      {dlg "bkg_big.png", 1223, 799, title, &kBlue, DrawPanel},                                   \
+  {dlg "bkg.png", 1023, 727, title, &kBlue, DrawPanel},                                           \
+      {dlg "bkg_big.png", 1226, 908, title, &kBlue, DrawPanel},                                   \
       {dlg "btn_min.png", 26, 22, "-", &kBlue, DrawButton4, 4},                                   \
       {dlg "btn_cut.png", 40, 22, "截图", &kBlue, DrawButton4, 4},                                \
       {dlg "btn_set.png", 40, 22, "设置", &kBlue, DrawButton4, 4},                                \
@@ -162,9 +162,10 @@ void DrawGameSetDlg(DeviceContext& dc, const Row& row) {
     ini, "cartoonlistdlg", "textfont", "微软雅黑,16,0"                                         \
   }
 
-// The window of 1023 x 728 (for screens of 1024 x 768, above a 40-pixel task bar): the
-// small shop, centred, takes (156, 104) to (866, 624); the panel (779, 200)-(1020, 681)
-// starts below its bag button, right of its fourth card.
+// The window of 1024 x 728, the small main window's size (for screens of 1024 x 768, above a
+// 40-pixel task bar): centred on the main window it covers the lobby whole. The small shop,
+// centred, takes (157, 104) to (867, 624); the panel (779, 200)-(1020, 681) starts below its
+// bag button, right of its fourth card.
 #define GAME_DLG_INI(dlg)                                                                   \
   GAME_DLG_COMMON_INI(dlg "config.ini"), {dlg "config.ini", "config", "btnminpt", "874,4"}, \
       {dlg "config.ini", "config", "btncutpt", "904,4"},                                    \
@@ -175,17 +176,19 @@ void DrawGameSetDlg(DeviceContext& dc, const Row& row) {
       {dlg "config.ini", "btndlg", "btndlgpt", "250,686"},                                  \
       {dlg "config.ini", "chatdlg", "chatdlgpt", "779,200"}, GAME_SET_DLG_INI(dlg)
 
-// The window of 1224 x 800: the shop, centred, takes (164, 50) to (1059, 750); the panel
-// (979, 236)-(1220, 717) starts below its bag button, right of its fifth column.
+// The window of 1227 x 909, the big main window's size: centred on the main window it
+// covers the lobby whole, its header and its room tiles. The shop, centred, takes (166, 104)
+// to (1061, 804); the panel (979, 236)-(1220, 717) starts below its bag button, right of its
+// fifth column.
 #define GAME_DLG_BIG_INI(dlg)                                        \
   GAME_DLG_COMMON_INI(dlg "config_big.ini"),                         \
-      {dlg "config_big.ini", "config", "btnminpt", "1075,4"},        \
-      {dlg "config_big.ini", "config", "btncutpt", "1105,4"},        \
-      {dlg "config_big.ini", "config", "btnsetpt", "1149,4"},        \
-      {dlg "config_big.ini", "config", "btnclspt", "1193,4"},        \
-      {dlg "config_big.ini", "config", "gamewndrc", "8,40,972,752"}, \
-      {dlg "config_big.ini", "config", "titlerect", "412,4,400,22"}, \
-      {dlg "config_big.ini", "btndlg", "btndlgpt", "250,760"}, {     \
+      {dlg "config_big.ini", "config", "btnminpt", "1078,4"},        \
+      {dlg "config_big.ini", "config", "btncutpt", "1108,4"},        \
+      {dlg "config_big.ini", "config", "btnsetpt", "1152,4"},        \
+      {dlg "config_big.ini", "config", "btnclspt", "1196,4"},        \
+      {dlg "config_big.ini", "config", "gamewndrc", "8,40,972,860"}, \
+      {dlg "config_big.ini", "config", "titlerect", "413,4,400,22"}, \
+      {dlg "config_big.ini", "btndlg", "btndlgpt", "250,868"}, {     \
     dlg "config_big.ini", "chatdlg", "chatdlgpt", "979,236"          \
   }
 

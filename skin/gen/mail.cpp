@@ -23,7 +23,33 @@ void DrawMailRows(DeviceContext& dc, const Row& row) {
   }
 }
 
-// An attachment slot: a framed square, the second frame lit.
+// The row's envelope, closed while the mail is unread and open once it is read. Narrow: the
+// date right of it (from its right + 8 to the row's right - 5, the envelope standing 120
+// pixels left of the small layout's row end) shows whole beside it.
+void DrawEnvelopes(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  for (int i = 0; i < 2; ++i) {
+    const Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
+    const bool read = i == 1;
+    const Rect body{cell.left + 1, cell.top + (read ? 6 : 3), cell.right - 1, cell.bottom - 1};
+    const int middle = (body.left + body.right) / 2;
+    if (read) {
+      // The open flap above the body.
+      dc.Line({body.left, body.top}, {middle, cell.top}, s.line, 1);
+      dc.Line({middle, cell.top}, {body.right - 1, body.top}, s.line, 1);
+    }
+    dc.FillRect(body, read ? kWhite : s.bar);
+    dc.FrameRect(body, s.line, 1);
+    const ColorRef fold = read ? s.line : kWhite;
+    const int tip = body.top + body.Height() / 2;
+    dc.Line({body.left, body.top}, {middle, tip}, fold, 1);
+    dc.Line({middle, tip}, {body.right - 1, body.top}, fold, 1);
+  }
+}
+
+// An attachment slot: a framed square, the second frame lit. 120 pixels: the prop's
+// picture (80) stands centred in it and its amount ends 16 pixels right of and below the
+// picture, inside the frame.
 void DrawMailSlots(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   for (int i = 0; i < 2; ++i) {
@@ -53,9 +79,9 @@ void DrawMailPanel(DeviceContext& dc, const Row& row) {
       {root "mail/mailbkg_small.png", 245, 60, "", scheme, DrawMailRows, 4},  \
       {root "mail/icon.png", 32, 32, "新|阅", scheme, DrawBadges, 2},         \
       {root "mail/check.png", 16, 16, "", scheme, DrawCheck4x2, 4, 2},        \
-      {root "mail/mail.png", 40, 22, "未读|已读", scheme, DrawBadges, 2},     \
+      {root "mail/mail.png", 24, 18, "", scheme, DrawEnvelopes, 2},           \
       {root "mail/annex.png", 30, 22, "附件", scheme, DrawBadges, 1},         \
-      {root "mail/atbkg.png", 100, 100, "", scheme, DrawMailSlots, 2},        \
+      {root "mail/atbkg.png", 120, 120, "", scheme, DrawMailSlots, 2},        \
       {root "mail/btn_lastpage.png", 30, 16, "<", scheme, DrawButton4, 4},    \
       {root "mail/btn_nextpage.png", 30, 16, ">", scheme, DrawButton4, 4},    \
       {root "mail/btn_lastmail.png", 46, 24, "上封", scheme, DrawButton4, 4}, \

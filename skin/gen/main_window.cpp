@@ -15,6 +15,11 @@ void DrawQuitPanel(DeviceContext& dc, const Row& row) {
 // The main window's background: the drag bar with the title, then a darker header band
 // under the player's labels (white text in both skins) down to the online count's row,
 // which stands on the panel's face (dark text in the blue skin).
+// The update notes: its page starts 25 pixels down, below a title bar no taller.
+void DrawUpdateNotesPanel(DeviceContext& dc, const Row& row) {
+  DrawTitledPanel(dc, row, 25);
+}
+
 void DrawLobbyBackground(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   Rect all{0, 0, row.cellWidth, row.cellHeight};
@@ -210,7 +215,7 @@ const Row kPictures[] = {
     MAIN_WINDOW_SKIN("res/", &kRed),
 
     // The update notes.
-    {"resource/lobby/updatebkg.png", 417, 389, "更新说明", &kBlue, DrawPanel},
+    {"resource/lobby/updatebkg.png", 417, 389, "更新说明", &kBlue, DrawUpdateNotesPanel},
     // The web pages the lobby shows among its panels, in both skins (the skin switch turns
     // them to "res/").
     WEB_PAGE_SKIN("resource/", &kBlue),

@@ -271,7 +271,7 @@ const Row kPictures[] = {
     // The side panel.
     CHAT_SKIN("resource/", &kBlue),
     CHAT_SKIN("res/", &kRed),
-    {"res/roomright/title.png", 280, 24, "|昵称|金币", &kRed, DrawListHeader},
+    {"res/roomright/title.png", 246, 24, "|昵称|金币", &kRed, DrawListHeader},
     {"res/roomright/title_small.png", 216, 24, "|昵称|金币", &kRed, DrawListHeader},
     {"res/common/icon.png", 16, 16, "1|2|3|4|5|6", &kRed, DrawKindIcons, 6},
     {"res/common/vip.png", 40, 20, "VIP|VIP|VIP", &kRed, DrawBadges, 3},
@@ -290,7 +290,7 @@ const Row kPictures[] = {
      4},
     {"resource/gamelist/scrollbar.png", 14, 14, "", &kBlue, DrawScrollBar, 7, 3},
     // The player list of the room's right panel.
-    {"resource/roomright/title.png", 280, 24, "|昵称|金币", &kBlue, DrawListHeader},
+    {"resource/roomright/title.png", 246, 24, "|昵称|金币", &kBlue, DrawListHeader},
     {"resource/roomright/title_small.png", 216, 24, "|昵称|金币", &kBlue, DrawListHeader},
     {"resource/common/icon.png", 16, 16, "1|2|3|4|5|6", &kBlue, DrawKindIcons, 6},
 };

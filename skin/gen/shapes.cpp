@@ -387,13 +387,14 @@ void DrawColumnHeaders(DeviceContext& dc, const Row& row, std::initializer_list<
   }
 }
 
-// The player list's header over its columns of 20, 160 and 100 pixels.
+// The room side panel's player list header, as wide as the list (246 pixels, 216 in the
+// small layout), over the program's columns: the list less its vertical scroll bar (the
+// room window's kPlayerColumns and kSmallPlayerColumns).
 void DrawListHeader(DeviceContext& dc, const Row& row) {
-  // The small layout's narrower list gives the nickname less room and the gold its whole.
-  if (row.cellWidth < 280)
-    DrawColumnHeaders(dc, row, {20, 100, 96}, 14);
+  if (row.cellWidth < 246)
+    DrawColumnHeaders(dc, row, {20, 86, 96}, 14);
   else
-    DrawColumnHeaders(dc, row, {20, 160, 100}, 14);
+    DrawColumnHeaders(dc, row, {20, 112, 100}, 14);
 }
 
 // A dark page with a title band and the captions of its lines; the program draws the

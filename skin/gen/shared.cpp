@@ -118,10 +118,12 @@ const Row kPictures[] = {
     {"otherres/bkg_wait.png", 440, 72, "", &kBlue, DrawWaitBar},
     {"otherres/bkg_wait_a.png", 440, 72, "", &kRed, DrawWaitBar},
 
-    // The pooled message box ("msgbox/") and the shared close button ("common/").
+    // The pooled message box ("msgbox/") and the shared close button ("common/"). The
+    // close button is 20 x 20: the prop panel puts it 21 pixels left of its right edge
+    // (207, 5 of 228) and the update notes 22 pixels above their page (393, 3 over 25).
     {"resource/msgbox/msgbox.png", 360, 200, "提示", &kBlue, DrawMessageBoxPanel},
     {"resource/msgbox/face.png", 48, 48, "", &kBlue, DrawFaces, 3},
-    {"resource/common/btn_cls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
+    {"resource/common/btn_cls.png", 20, 20, "X", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_ok.png", 80, 30, "确定", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_cancel.png", 80, 30, "取消", &kBlue, DrawButton4, 4},
     {"resource/msgbox/btn_recharge.png", 80, 30, "充值", &kBlue, DrawButton4, 4},
@@ -133,7 +135,7 @@ const Row kPictures[] = {
     // The same message box in the red skin ("res/"), which the skin switch turns to.
     {"res/msgbox/msgbox.png", 360, 200, "提示", &kRed, DrawMessageBoxPanel},
     {"res/msgbox/face.png", 48, 48, "", &kRed, DrawFaces, 3},
-    {"res/common/btn_cls.png", 28, 28, "X", &kRed, DrawButton4, 4},
+    {"res/common/btn_cls.png", 20, 20, "X", &kRed, DrawButton4, 4},
     {"res/msgbox/btn_ok.png", 80, 30, "确定", &kRed, DrawButton4, 4},
     {"res/msgbox/btn_cancel.png", 80, 30, "取消", &kRed, DrawButton4, 4},
     {"res/msgbox/btn_recharge.png", 80, 30, "充值", &kRed, DrawButton4, 4},

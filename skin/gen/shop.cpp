@@ -7,14 +7,16 @@ namespace skin_gen {
 namespace {
 
 // A goods card: normal and hover side by side, a name band on top and a frame round the
-// picture area. 136 wide: the prices of the last column (from x 73, 90 wide) then end left
-// of a game window's chat panel, which stands over the right of the centred shop.
+// picture area. 140 wide: a price such as "1000金币" (from x 73) ends inside the card's frame,
+// and the last column's cards still end left of a small game window's chat panel, which
+// stands over the right of the centred shop. The name band lies under the name, which the
+// shop centres in x 18 to 138.
 void DrawGoodsCards(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   for (int i = 0; i < 2; ++i) {
     const Rect cell = Rect::FromXYWH(i * row.cellWidth, 0, row.cellWidth, row.cellHeight);
     Rounded(dc, cell.Inflated(-1, -1), 8, i == 0 ? s.press : s.hover, s.line);
-    dc.FillRect(Rect{cell.left + 10, 16, cell.right - 10, 44}, s.bar);
+    dc.FillRect(Rect{cell.left + 18, 16, cell.right - 4, 44}, s.bar);
     dc.FrameRect(Rect{cell.left + 30, 59, cell.left + 124, 152}, s.line, 1);
   }
 }
@@ -67,7 +69,7 @@ void DrawSalePanel(DeviceContext& dc, const Row& row) {
 #define SHOP_SKIN(root, scheme, cards)                                              \
   {root "shop/bkg.png", 894, 699, "道具商城", scheme, DrawPanel},                   \
       {root "shop/bkg_small.png", 709, 519, "道具商城", scheme, DrawPanel},         \
-      {root "shop/goodsbkg.png", 136, 260, "", scheme, cards, 2},                   \
+      {root "shop/goodsbkg.png", 140, 260, "", scheme, cards, 2},                   \
       {root "shop/btn_buy.png", 72, 30, "购买", scheme, DrawButton4, 4},            \
       {root "shop/btn_left.png", 40, 26, "<", scheme, DrawButton4, 4},              \
       {root "shop/btn_right.png", 40, 26, ">", scheme, DrawButton4, 4},             \

@@ -442,3 +442,42 @@ TEST_F(UiFixture, PlainEditsTabOnwardAndReadOnlyStillCopies) {
 
 }  // namespace
 }  // namespace controls::testing
+
+namespace controls::testing {
+namespace {
+
+// A folder too long for its field: a path field without the focus shows its start and its
+// end with "..." between, so nothing of it runs out of the field; with the focus it scrolls
+// to its caret as any field, and then its start runs out. A plain field with the same text
+// runs out at once.
+TEST_F(UiFixture, APathTooLongForItsFieldShowsItsEndsUntilTheFieldHasTheFocus) {
+  RecordingOwner owner;
+  owner.Make({0, 0, 400, 300});
+  owner.Activate();
+  const std::string path = "/home/player/games/dromu/build/bin/save/player1";
+  platform::EditControl plain, field;
+  platform::EditControl::Style style;
+  style.readOnly = true;
+  ASSERT_TRUE(plain.CreateEdit(&owner, {10, 10, 140, 30}, 1, style));
+  style.pathEllipsis = true;
+  ASSERT_TRUE(field.CreateEdit(&owner, {10, 40, 140, 60}, 2, style));
+  for (platform::EditControl* edit : {&plain, &field}) {
+    edit->SetFont(platform::Font::Create("微软雅黑", 16));
+    edit->SetText(path);
+    edit->SetSel(0xFFFF, 0xFFFF);
+  }
+  EXPECT_TRUE(plain.TextRunsOut());
+  EXPECT_FALSE(field.TextRunsOut()) << "shown shortened in its middle";
+  field.SetFocus();
+  EXPECT_TRUE(field.TextRunsOut()) << "with the focus it scrolls";
+  plain.SetFocus();
+  EXPECT_FALSE(field.TextRunsOut());
+  EXPECT_EQ(field.GetText(), path) << "what it holds stays whole";
+  // A path that fits shows as it is, with or without the focus.
+  field.SetText("/tmp/save");
+  field.SetFocus();
+  EXPECT_FALSE(field.TextRunsOut());
+}
+
+}  // namespace
+}  // namespace controls::testing

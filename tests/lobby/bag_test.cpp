@@ -287,6 +287,41 @@ TEST_F(BagDlgTest, HoverAndSelectionFollowTheMouseOverFilledCells) {
   EXPECT_FALSE(bag_->Tip().IsShown());
 }
 
+// The prop panel docks at the bag's right edge; where the area it must stay in (the lobby's
+// content area, which the bag fills in the small layout) has no room there, it lies inside
+// the bag away from the selected prop, so that it covers neither the prop nor the area's
+// neighbours, and it stays inside the area.
+TEST(BagTipRect, DocksRightOrInsideTheBagAwayFromTheSelectedProp) {
+  const platform::Rect bag = platform::Rect::FromXYWH(247, 195, 719, 500);
+  const platform::Rect leftCell = platform::Rect::FromXYWH(20, 45, 160, 130);
+  const platform::Rect rightCell = platform::Rect::FromXYWH(530, 45, 160, 130);
+  const platform::Rect roomy{0, 0, 1366, 768};
+  const platform::Rect content{247, 176, 966, 728};  // the small layout's, on the screen
+  const struct {
+    const char* name;
+    platform::Rect cell, area;
+    platform::Point expected;
+  } cases[] = {
+      {"anywhere", leftCell, {}, {966, 195}},
+      {"room on the right", rightCell, roomy, {966, 195}},
+      {"no room, a prop on the left", leftCell, content, {966 - 228, 195}},
+      {"no room, a prop on the right", rightCell, content, {247, 195}},
+      {"no room, nothing selected", {}, content, {966 - 228, 195}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const platform::Rect tip = BagTipRect(bag, c.cell, c.area);
+    EXPECT_EQ(tip.TopLeft(), c.expected);
+    EXPECT_EQ(tip.GetSize(), kBagTipSize);
+    if (!c.area.IsEmpty()) {
+      EXPECT_EQ(tip.Intersected(c.area), tip) << "inside the area";
+    }
+  }
+  // A bag low in the area: the panel, 4 pixels taller, keeps above the area's bottom.
+  const platform::Rect low = BagTipRect(bag.Translated(0, 40), leftCell, content);
+  EXPECT_EQ(low.bottom, content.bottom);
+}
+
 TEST(BagTipItems, TheLinesStackByTheLengthOfTheirTexts) {
   struct Case {
     const char* name;

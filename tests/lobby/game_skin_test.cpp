@@ -3,10 +3,12 @@
 // module, the chat input bar and the chat panel inside the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "controls/player_list_wnd.h"
+#include "lobby/main_window/main_window_layout.h"
 #include "lobby/room/game_chat.h"
 #include "lobby/room/game_host.h"
 #include "lobby/room/player_card.h"
@@ -188,7 +190,10 @@ TEST(GameSkinTest, EveryPartOfTheGameWindowLiesInsideIt) {
           clear(c, "card " + n);
           clear(cards[i].buy, "buy button " + n);
           clear({c.left + 24, c.top + 166, c.left + 84, c.top + 209}, "labels " + n);
-          clear({c.left + 73, c.top + 166, c.left + 164, c.top + 209}, "prices " + n);
+          // The prices are drawn left-aligned from x 73 and end inside their card (the
+          // shop's own test measures the widest), which clear() checks whole.
+          clear({c.left + 73, c.top + 166, std::min(c.left + 164, c.right), c.top + 209},
+                "prices " + n);
         }
       }
     }
@@ -220,6 +225,26 @@ TEST(GameSkinTest, ThePlayerListHasAColumnForEveryTextOfItsRows) {
         }
         EXPECT_LE(total, listWidth - controls::CPlayerListWnd::kBarWidth);
       }
+    }
+}
+
+// The game window is centred on the main window (and sized to its picture + 1): each
+// layout's picture makes it the main window's size, so that it covers the lobby whole, no
+// header above it and no room tiles below.
+TEST(GameSkinTest, TheGameWindowIsTheMainWindowsSize) {
+  const struct {
+    const char* background;
+    platform::Size screen;
+  } layouts[] = {{"bkg.png", {1366, 768}}, {"bkg_big.png", {1280, 1024}}};
+  for (const char* key : {"tablesample", "zelpo"})
+    for (const auto& layout : layouts) {
+      SCOPED_TRACE(std::string(key) + " " + layout.background);
+      const auto window = Utility::LoadImageFile(
+          Generated(std::string("games/") + key + "/dlg/" + layout.background));
+      ASSERT_NE(window, nullptr);
+      const MainWindowLayout main = ChooseMainWindowLayout(layout.screen);
+      EXPECT_EQ(window->Width() + 1, main.width);
+      EXPECT_EQ(window->Height() + 1, main.height);
     }
 }
 

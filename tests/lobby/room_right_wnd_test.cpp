@@ -192,6 +192,25 @@ TEST_F(RoomRightWndTest, EachLayoutPlacesTheListChatPagesAndButtons) {
   }
 }
 
+// A room full enough to need the list's vertical scroll bar: its columns still fit beside the
+// bar, so no horizontal bar cuts the gold column ("30003" showed as "3000" and half a digit
+// in the big layout), in either layout.
+TEST_F(RoomRightWndTest, AFullRoomsGoldShowsWholeBesideTheScrollBar) {
+  for (bool small : {false, true}) {
+    SCOPED_TRACE(small ? "small" : "normal");
+    CRoomRightWnd& panel = Make(small);
+    panel.SetGame(kRoom, 1);
+    panel.Show(platform::ShowMode::kShow);
+    controls::CPlayerListWnd& list = *panel.PlayerList();
+    for (int i = 0; i < 30; ++i)
+      list.AddPlayer(controls::PlayerKey(kOwnKey + i), 0, true,
+                     {"0", "演示玩家" + std::to_string(i), "30003"});
+    list.UpdateNow();
+    EXPECT_TRUE(list.VerticalBar().IsShown()) << "a full room";
+    EXPECT_FALSE(list.HorizontalBar().IsShown()) << "the columns are wider than the list";
+  }
+}
+
 TEST_F(RoomRightWndTest, TheLinkPageTakesTheAddressOfTheWindowsVersion) {
   const struct {
     bool oldWindows;

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "controls/control_fonts.h"
 #include "lobby/shop/shop_dlg.h"
+#include "platform/gfx/device_context.h"
+#include "platform/gfx/surface.h"
 #include "tests/lobby/fake_prop_host.h"
 #include "tests/lobby/lobby_test_support.h"
 
@@ -270,6 +273,30 @@ TEST_F(ShopDlgTest, APurchaseIsBoundedAndRefusedWhenThePlayerCannotPay) {
     } else {
       EXPECT_TRUE(host_.boxes.empty());
     }
+  }
+}
+
+// The widest prices a card writes (four digits, or a number of 万, and the unit) end inside
+// the card, a few pixels off its frame, in either layout: "1000金币" touched the card's edge.
+TEST_F(ShopDlgTest, ACardsPricesEndInsideTheCard) {
+  platform::Surface surface(1, 1);
+  const platform::DeviceContext dc(surface);
+  const platform::Font font = controls::GetFont("微软雅黑,20,0");
+  for (bool small : {false, true}) {
+    SCOPED_TRACE(small ? "small" : "big");
+    Open(small);
+    shop_->SetGoods(
+        {Goods(1, 1, 9999, 9999), Goods(2, 2, 9999, 9999), Goods(3, 1, 990000, 990000)});
+    ASSERT_EQ(shop_->Visible().size(), 3u);
+    for (const ShopGoodsCard& card : shop_->Visible()) {
+      const PriceText price = ShopPriceText(card.goods.price, card.goods.priceType, 0, 0);
+      SCOPED_TRACE(price.value);
+      // The price starts 73 pixels into the card and the discounted price 74.
+      const int end = 74 + dc.MeasureText(price.value + price.unit, font).width;
+      EXPECT_LE(end, card.rect.Width() - 4) << "the card is " << card.rect.Width() << " wide";
+    }
+    shop_.reset();
+    main_.Destroy();
   }
 }
 

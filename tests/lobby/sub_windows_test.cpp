@@ -13,6 +13,7 @@
 #include "lobby/wheel/wheel_view.h"
 #include "protocol/records_recv.h"
 #include "tests/controls/controls_test_support.h"
+#include "tests/lobby/lobby_test_support.h"
 
 namespace lobby {
 namespace {
@@ -108,6 +109,28 @@ TEST_F(SubWindowFactoryTest, AWindowThatCannotBeCreatedIsNotMadeAndLeavesNoPort)
   EXPECT_EQ(core_.views.wheel, nullptr);
   EXPECT_EQ((Make<ContextWnd, &ContextWnd::Create, PlaceForTest, WholeContext>(context_, "")),
             nullptr);
+}
+
+// The task panel stands at (250, 205) where the content area holds it there (the big
+// layout's); the small layout's has no room for it there, and it stands at the content panels'
+// place instead, the left column's side, whole inside the content area.
+TEST_F(SubWindowFactoryTest, TheTaskPanelLiesInTheContentAreaOfEitherLayout) {
+  const struct {
+    const char* name;
+    platform::Size screen;
+    platform::Point at;
+  } layouts[] = {{"big", {1280, 1024}, {250, 205}}, {"small", {1366, 768}, {75, 185}}};
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.name);
+    context_.layout = ChooseMainWindowLayout(l.screen);
+    const SubWindowFactory* factory = FindSubWindowFactory(SubWindow::kTask);
+    ASSERT_NE(factory, nullptr);
+    auto made = factory->make(context_, (lobby_test::BinFolder() / "resource/task/").string());
+    ASSERT_NE(made, nullptr);
+    const platform::Rect placed = made->RectInParent();
+    EXPECT_EQ(placed.TopLeft(), l.at);
+    EXPECT_EQ(placed.Intersected(ContentArea(context_.layout)), placed) << "in the content area";
+  }
 }
 
 }  // namespace

@@ -21,9 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/scroll_wnd.h"
+#include "lobby/account/account_pages.h"
 #include "lobby/account/set_wnd.h"
+#include "lobby/bank/gift_bag_dlg.h"
 #include "lobby/chat/room_right_wnd.h"
 #include "lobby/chat/speaker_dlg.h"
+#include "lobby/core/caches.h"
+#include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_chat_windows.h"
 #include "lobby/main_window/lobby_dlg.h"
@@ -40,13 +45,18 @@
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/room_wnd_2d.h"
 #include "lobby/room/table_wnd.h"
+#include "lobby/shop/bag_dlg.h"
 #include "lobby/sums/lobby_core.h"
+#include "platform/encoding.h"
+#include "platform/gfx/device_context.h"
 #include "platform/process.h"
+#include "platform/ui/edit_control.h"
 #include "platform/ui/message_queue.h"
 #include "tests/lobby/centre_tokens.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/linked_games.h"
 #include "tests/lobby/x11_centre_test.h"
+#include "utility/files/ini_profile.h"
 
 namespace lobby {
 namespace {
@@ -136,9 +146,53 @@ const std::set<int> kNotYet = {};
 // the ticker, right of the left column of buttons, left of the right column (the right-top
 // page and the room side panel) and inside the window.
 platform::Rect ContentArea(const WalkedLobbyDlg& dlg) {
-  const MainWindowLayout& layout = GetMainWindowLayout();
-  const int rightColumn = layout.width - (layout.smallLayout ? 230 : 256);
-  return dlg.ClientToScreen(platform::Rect{75, 176, rightColumn, layout.height});
+  return dlg.ClientToScreen(lobby::ContentArea(GetMainWindowLayout()));
+}
+
+std::string RectText(const platform::Rect& r) {
+  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
+         std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+// `wnd` and the shown windows in it.
+std::vector<platform::Window*> ShownTree(platform::Window& wnd) {
+  std::vector<platform::Window*> tree{&wnd};
+  for (size_t i = 0; i < tree.size(); ++i)
+    for (platform::Window* child : tree[i]->Children())
+      if (child->IsShown())
+        tree.push_back(child);
+  return tree;
+}
+
+// What of `wnd` (and the shown windows in it) does not show whole: a text drawn wider than
+// its rectangle while they paint again, an edit whose text runs out of its field, a list
+// whose horizontal scroll bar shows (its columns are wider than the list).
+std::vector<std::string> CutContent(platform::Window& wnd) {
+  const std::vector<platform::Window*> tree = ShownTree(wnd);
+  const std::set<const platform::Window*> painting(tree.begin(), tree.end());
+  std::set<std::string> cut;
+  platform::SetCutTextObserver([&](const platform::CutText& t) {
+    if (painting.count(platform::Window::Painting()))
+      cut.insert("text \"" + platform::GbkToUtf8(t.gbkText) + "\" (ink " + RectText(t.ink) +
+                 ") cut by its rectangle " + RectText(t.rect));
+  });
+  for (platform::Window* w : tree)
+    w->InvalidateAll(false);
+  wnd.UpdateNow();
+  platform::SetCutTextObserver({});
+  std::vector<std::string> faults(cut.begin(), cut.end());
+  for (platform::Window* w : tree) {
+    if (!w->IsVisible())
+      continue;
+    if (auto* edit = dynamic_cast<platform::EditControl*>(w); edit && edit->TextRunsOut())
+      faults.push_back("edit text \"" + platform::GbkToUtf8(edit->GetText()) +
+                       "\" runs out of its field " + RectText(edit->WindowRect()));
+    if (auto* bar = dynamic_cast<controls::CScrollWnd*>(w);
+        bar && bar->Orient() == controls::CScrollWnd::kHorizontal)
+      faults.push_back("a horizontal scroll bar at " + RectText(bar->WindowRect()) +
+                       ": its list is cut");
+  }
+  return faults;
 }
 
 bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
@@ -173,17 +227,14 @@ bool Uncovered(const platform::Rect& r, const platform::Window& wnd, const platf
   return true;
 }
 
-// The faults of a window the walk opened: it lies outside `area`, or a button of it (or of a
-// shown window inside it) lies outside `area` or is covered. Empty when it is whole.
-std::vector<std::string> Misplaced(const platform::Window& wnd, const platform::Rect& area,
+// The faults of a window the walk opened: it lies outside `area`; a button of it (or of a
+// shown window inside it) lies outside `area`, is cut by its own window's client area or is
+// covered; or something of it is cut (CutContent). Empty when it is whole.
+std::vector<std::string> Misplaced(platform::Window& wnd, const platform::Rect& area,
                                    const platform::Window& top) {
   std::vector<std::string> faults;
-  auto rect = [](const platform::Rect& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
-  };
   if (!Inside(wnd.WindowRect(), area))
-    faults.push_back("window " + rect(wnd.WindowRect()) + " outside " + rect(area));
+    faults.push_back("window " + RectText(wnd.WindowRect()) + " outside " + RectText(area));
   std::function<void(const platform::Window&)> visit = [&](const platform::Window& w) {
     if (const auto* skinned = dynamic_cast<const controls::CSkinWnd*>(&w))
       for (controls::IInputPart* part : skinned->Parts())
@@ -192,8 +243,11 @@ std::vector<std::string> Misplaced(const platform::Window& wnd, const platform::
             if (!group->IsBtnVisible(id))
               continue;
             const platform::Rect r = w.ClientToScreen(group->GetBtnRect(id));
-            if (!Inside(r, area) || !Uncovered(r, w, top))
-              faults.push_back("button " + std::to_string(id) + " at " + rect(r) +
+            if (!Inside(r, w.ClientToScreen(w.ClientRect())))
+              faults.push_back("button " + std::to_string(id) + " at " + RectText(r) +
+                               " cut by its own window " + RectText(w.WindowRect()));
+            else if (!Inside(r, area) || !Uncovered(r, w, top))
+              faults.push_back("button " + std::to_string(id) + " at " + RectText(r) +
                                " cut or covered");
           }
     for (const platform::Window* child : w.Children())
@@ -201,6 +255,31 @@ std::vector<std::string> Misplaced(const platform::Window& wnd, const platform::
         visit(*child);
   };
   visit(wnd);
+  for (const std::string& fault : CutContent(wnd))
+    faults.push_back(fault);
+  return faults;
+}
+
+// The open mail's attachments whose amount (drawn right-aligned up to 16 pixels right of and
+// below the prop's picture, which stands centred in its slot) leaves its slot's frame, 2
+// pixels inside the slot.
+std::vector<std::string> AmountsOffTheirSlots(const CMailWnd& mail) {
+  std::vector<std::string> faults;
+  const int shown = std::clamp(mail.Reader().attachmentCount, 0, CMailWnd::kSlots);
+  for (int i = 0; i < shown; ++i) {
+    const Utility::Picture* prop = GetPropImage(mail.Reader().attachments[i][0]);
+    if (!prop)
+      continue;
+    const platform::Rect slot = mail.SlotRect(i);
+    const platform::Rect frame = slot.Inflated(-2, -2);
+    const platform::Point pictureEnd{slot.left + (slot.Width() + prop->Width()) / 2,
+                                     slot.top + (slot.Height() + prop->Height()) / 2};
+    const platform::Point amountEnd{pictureEnd.x + 16, pictureEnd.y + 16};
+    if (amountEnd.x >= frame.right || amountEnd.y >= frame.bottom)
+      faults.push_back("the amount of attachment " + std::to_string(i) + " ends at (" +
+                       std::to_string(amountEnd.x) + ", " + std::to_string(amountEnd.y) +
+                       "), on or past the frame of its slot " + RectText(slot));
+  }
   return faults;
 }
 
@@ -230,6 +309,19 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
           return true;
     return false;
   }
+  // The screen shows `main`'s own picture in `area`, but for `over` (a window above it).
+  bool ShowsItsPicture(const platform::Window& main, const platform::Rect& area,
+                       const platform::Rect& over) {
+    const x11_test::Shot shot = x11_test::Screenshot(xvfb_.Name());
+    const platform::Point origin = main.ClientToScreen(platform::Point{0, 0});
+    const platform::Rect shown = area.Intersected(main.WindowRect());
+    for (int y = shown.top; y < shown.bottom; ++y)
+      for (int x = shown.left; x < shown.right; ++x)
+        if (!over.Contains({x, y}) &&
+            shot.At(x, y) != (main.GetSurface().PixelAt(x - origin.x, y - origin.y) & 0xFFFFFF))
+          return false;
+    return true;
+  }
   // A main window signed in as player1 and shown; the day's first login pops the gift bag
   // up, and the newcomer closes it. Call with ASSERT_NO_FATAL_FAILURE.
   void SignIn(std::unique_ptr<WalkedLobbyDlg>& dlg) {
@@ -250,6 +342,23 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
   }
   // Presses every button of the main window and checks its answer.
   void WalkMainWindow();
+  // Signs in with a new version's notes to show.
+  void WalkUpdateNotes();
+  // The shown bag's first prop is clicked: its prop panel shows whole in the content area.
+  void WalkPropPanel(WalkedLobbyDlg& dlg) {
+    auto& bag = *static_cast<CBagDlg*>(dlg.SubWnd(SubWindow::kBag));
+    // The horns of the centre's sample mail, as if taken.
+    if (bag.Props().Ids().empty())
+      dlg.Core().bag.AddProp(22, 10);
+    const platform::Rect cell = bag.CellHighlightRect(0);
+    ASSERT_FALSE(cell.IsEmpty());
+    ASSERT_TRUE(Click(bag.ClientToScreen(
+        platform::Point{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2})));
+    ASSERT_TRUE(Serve([&] { return bag.Tip().IsVisible() && Painted(bag.Tip().WindowRect()); }))
+        << "the prop panel did not show";
+    for (const std::string& fault : Misplaced(bag.Tip(), ContentArea(dlg), dlg))
+      ADD_FAILURE() << "the bag's prop panel: " << fault;
+  }
 };
 
 // A laptop's screen, 1366 x 768: the lobby takes its small layout.
@@ -271,8 +380,10 @@ void LobbyWalkOnX11::WalkMainWindow() {
       box->Show(platform::ShowMode::kHide);
     dlg->ShowContentPanel(nullptr);
     // Hidden only once made: the bag button makes it.
-    if (controls::CSkinWnd* bag = dlg->BuiltSubWnd(SubWindow::kBag))
+    if (auto* bag = static_cast<CBagDlg*>(dlg->BuiltSubWnd(SubWindow::kBag))) {
       bag->Show(platform::ShowMode::kHide);
+      bag->Tip().Show(platform::ShowMode::kHide);
+    }
     // The player data window lies over the panels.
     if (controls::CSkinWnd* data = dlg->SubWnd(SubWindow::kPlayerData))
       data->Show(platform::ShowMode::kHide);
@@ -342,7 +453,7 @@ void LobbyWalkOnX11::WalkMainWindow() {
     ASSERT_NE(expected, std::end(kExpected)) << "button " << id << " has no expected answer";
     EXPECT_TRUE(Serve([&] { return answered(*expected); })) << "button " << id << " did not answer";
     // The window it opened lies whole in the content area, every button of it in reach.
-    const platform::Window* opened = nullptr;
+    platform::Window* opened = nullptr;
     if (expected->answer == Answer::kWindow)
       opened = dlg->SubWnd(expected->window);
     else if (expected->answer == Answer::kSettings)
@@ -350,6 +461,12 @@ void LobbyWalkOnX11::WalkMainWindow() {
     if (opened && opened->IsVisible())
       for (const std::string& fault : Misplaced(*opened, ContentArea(*dlg), *dlg))
         ADD_FAILURE() << "button " << id << ": " << fault;
+    if (id == kBtnMail && dlg->MailWnd())
+      for (const std::string& fault : AmountsOffTheirSlots(*dlg->MailWnd()))
+        ADD_FAILURE() << "button " << id << ": " << fault;
+    if (id == kBtnBag) {
+      ASSERT_NO_FATAL_FAILURE(WalkPropPanel(*dlg));
+    }
   }
   // The walk met the buttons a newcomer sees first.
   for (int id : {kBtnClose, kBtnSettings, kBtnRefresh, kBtnHelp, kBtnActivity})
@@ -364,6 +481,73 @@ TEST_F(LobbyWalkOnX11, EveryButtonOfTheMainWindowAnswers) {
 
 TEST_F(LobbySmallWalkOnX11, EveryButtonOfTheMainWindowAnswersInTheSmallLayout) {
   WalkMainWindow();
+}
+
+// A new version's notes at sign-in lie whole in the content area (off the ticker), their
+// close button above their page; the day's gift bag, which stands above every window, waits
+// until they are closed, and so it does for a notice (the font package's, say) shown before
+// it. Closed with their button, the notes let it show.
+void LobbyWalkOnX11::WalkUpdateNotes() {
+  const std::string setLock = scratch.Program() + "set.lock";
+  IniWriteString("lobby", "respath", "resource\\", setLock);
+  IniWriteString("game", "respath", "game\\resource\\", setLock);
+  IniWriteString("update", "show", "1", setLock);
+  auto dlg = std::make_unique<WalkedLobbyDlg>(scratch.Program());
+  ASSERT_TRUE(dlg->CreateDialog());
+  ASSERT_TRUE(lobby_test::SignInPlayer1(*dlg));
+  dlg->Show(platform::ShowMode::kShow);
+  ASSERT_TRUE(Serve([&] {
+    return dlg->UpdateNotes() && dlg->UpdateNotes()->IsVisible() &&
+           Painted(dlg->UpdateNotes()->WindowRect());
+  }));
+  CUpdateDlg& notes = *dlg->UpdateNotes();
+  for (const std::string& fault : Misplaced(notes, ContentArea(*dlg), *dlg))
+    ADD_FAILURE() << "the update notes: " << fault;
+  auto giftBag = [&] {
+    controls::CSkinWnd* bag = dlg->BuiltSubWnd(SubWindow::kGiftBag);
+    return bag && bag->IsVisible();
+  };
+  // Time enough for the day's first login to have asked for the gift bag, several times.
+  Serve(giftBag, std::chrono::seconds(2));
+  EXPECT_FALSE(giftBag()) << "the gift bag covers the update notes";
+
+  // A notice comes up while the notes show; the notes close with their close button.
+  dlg->ShowNotice({kNoticePlain, 0, 0, kMsgBtnOk, "微软雅黑字体包更新完成\n请重新进入"});
+  const platform::Rect close = notes.BtnGroup()->GetBtnRect(1001);
+  ASSERT_TRUE(Click(notes.ClientToScreen(
+      platform::Point{(close.left + close.right) / 2, (close.top + close.bottom) / 2})));
+  ASSERT_TRUE(Serve([&] { return !notes.IsVisible(); })) << "the close button did not close";
+  Serve(giftBag, std::chrono::seconds(2));
+  EXPECT_FALSE(giftBag()) << "the gift bag covers the notice";
+  for (const auto& box : dlg->MsgBoxPool())
+    box->Show(platform::ShowMode::kHide);
+  ASSERT_TRUE(Serve(giftBag)) << "the gift bag did not follow";
+
+  // 领取: the bag and its frame hide and the answer's notice shows; the lobby under them
+  // shows again whole at once, not when the notice closes.
+  auto& gift = *static_cast<CGiftBagDlg*>(dlg->BuiltSubWnd(SubWindow::kGiftBag));
+  ASSERT_TRUE(Serve([&] { return Painted(gift.WindowRect()); }));
+  const platform::Rect former =
+      gift.Frame() ? gift.WindowRect().United(gift.Frame()->WindowRect()) : gift.WindowRect();
+  const platform::Rect get = gift.BtnGroup()->GetBtnRect(CGiftBagDlg::kGetButton);
+  ASSERT_TRUE(Click(gift.ClientToScreen(
+      platform::Point{(get.left + get.right) / 2, (get.top + get.bottom) / 2})));
+  ASSERT_TRUE(Serve([&] { return AnyNotice(*dlg); })) << "no answer to the gift's request";
+  platform::Rect notice;
+  for (const auto& box : dlg->MsgBoxPool())
+    if (box->IsVisible())
+      notice = box->WindowRect();
+  EXPECT_TRUE(Serve([&] { return ShowsItsPicture(*dlg, former, notice); }))
+      << "the lobby under the former gift bag " << RectText(former) << " is not drawn";
+  dlg->Destroy();
+}
+
+TEST_F(LobbyWalkOnX11, TheUpdateNotesAndANoticeComeBeforeTheGiftBag) {
+  WalkUpdateNotes();
+}
+
+TEST_F(LobbySmallWalkOnX11, TheUpdateNotesAndANoticeComeBeforeTheGiftBagInTheSmallLayout) {
+  WalkUpdateNotes();
 }
 
 // The sample game's room at the centre: a room of tables of three seats, two demo players
@@ -484,6 +668,10 @@ void LobbyRoomWalkOnX11::WalkRooms() {
   CRoomRightWnd* right = chat.RoomRightWnd();
   ASSERT_NE(right, nullptr);
   ASSERT_TRUE(Serve([&] { return right->IsVisible(); }));
+  // The room's players show whole in the side panel's list, their gold too.
+  ASSERT_TRUE(Serve([&] { return right->PlayerList() && right->PlayerList()->RowCount() >= 3; }));
+  for (const std::string& fault : CutContent(*right))
+    ADD_FAILURE() << "side panel: " << fault;
   auto silent = [&] { return notice() || Logged("CHAT " + me); };
   Walk(
       "side panel", *right, *right->Buttons(), kRightBtnMore, kRightBtnAdmin,
@@ -534,6 +722,11 @@ void LobbyRoomWalkOnX11::WalkRooms() {
   }));
   // The sample game's own task-bar icon, as the skin generator drew it.
   EXPECT_FALSE(game->Icon().IsEmpty());
+  // Centred on the main window, the game window covers it whole: no header above it, no
+  // room tiles below.
+  EXPECT_TRUE(Inside(dlg->WindowRect(), game->WindowRect()))
+      << "game window " << RectText(game->WindowRect()) << ", main window "
+      << RectText(dlg->WindowRect());
 
   // The game window's chat bar: the chat panel closes and opens again from the same spot
   // (the two buttons swap there, so the second press follows the first at once), closes

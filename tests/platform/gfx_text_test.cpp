@@ -391,5 +391,82 @@ TEST(GfxText, ATextDrawnAsMeasuredGivesThePixelsOfItsCentredDrawing) {
   }
 }
 
+// A text whose ink reaches outside its rectangle is cut: the observer hears of it, with where
+// its ink lies, whether drawn plain or outlined, on either side; a text that fits, one
+// shortened with "...", one broken at words, one drawn unclipped, or one only measured is
+// not cut. Without an observer nothing is told.
+TEST(GfxText, ATextCutByItsRectangleIsToldToTheObserver) {
+  Surface s(400, 60);
+  DeviceContext dc(s);
+  const Font font = Font::Create("微软雅黑", 18);
+  const int width = dc.MeasureText("2026-12-18", font).width;
+  std::vector<CutText> told;
+  SetCutTextObserver([&](const CutText& t) { told.push_back(t); });
+  const Rect narrow{10, 10, 10 + width - 4, 30}, wide{10, 10, 10 + width + 4, 30};
+  const struct {
+    const char* what;
+    Rect rect;
+    uint32_t format;
+    bool outlined;
+    bool cut;
+  } cases[] = {
+      {"narrower", narrow, kTextLeft, false, true},
+      {"narrower, outlined", narrow, kTextRight, true, true},
+      {"narrower, one line centred", narrow, kTextCenter | kTextSingleLine, false, true},
+      {"wide enough", wide, kTextLeft, false, false},
+      {"wide enough, outlined", wide, kTextLeft, true, false},
+      {"shortened at its end", narrow, kTextSingleLine | kTextEndEllipsis, false, false},
+      {"shortened in its middle", narrow, kTextSingleLine | kTextPathEllipsis, false, false},
+      {"broken at words", narrow, kTextWordBreak, false, false},
+      {"unclipped", narrow, kTextNoClip, false, false},
+      {"measured", narrow, kTextCalcRect, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    told.clear();
+    if (c.outlined)
+      dc.DrawOutlinedText("2026-12-18", font, c.rect, c.format, 0xFFFFFF, 0);
+    else
+      dc.DrawText("2026-12-18", font, c.rect, c.format, 0);
+    ASSERT_EQ(!told.empty(), c.cut);
+    if (c.cut) {
+      EXPECT_EQ(told.front().gbkText, "2026-12-18");
+      EXPECT_EQ(told.front().rect, c.rect);
+      const Rect ink = told.front().ink;
+      EXPECT_NE(ink.Intersected(c.rect), ink) << "its ink runs out";
+      EXPECT_GT(ink.Width(), width - 4);
+    }
+  }
+  SetCutTextObserver({});
+  told.clear();
+  dc.DrawText("2026-12-18", font, narrow, kTextLeft, 0);
+  EXPECT_TRUE(told.empty()) << "no observer";
+}
+
+// A path too wide for its rectangle, shortened in its middle, keeps its start and its end:
+// its first characters are drawn as a text shortened at its end draws them, and its last
+// ones as the end of the path drawn right-aligned, unshortened, draws them.
+TEST(GfxText, APathShortenedInItsMiddleKeepsItsStartAndItsEnd) {
+  const Font font = Font::Create("微软雅黑", 16);
+  const std::string path = "/home/player/games/dromu/build/bin/save/player1";
+  const Rect box{0, 0, 150, 24};
+  Surface middle(150, 24), end(150, 24), tail(150, 24);
+  DeviceContext(middle).DrawText(path, font, box, kTextSingleLine | kTextPathEllipsis, 0);
+  DeviceContext(end).DrawText(path, font, box, kTextSingleLine | kTextEndEllipsis, 0);
+  DeviceContext(tail).DrawText("player1", font, box, kTextSingleLine | kTextRight, 0);
+  ASSERT_GT(InkCount(middle), 0);
+  EXPECT_LE(InkBox(middle).right, box.right);
+  auto same = [](const Surface& a, const Surface& b, int left, int right) {
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = left; x < right; ++x)
+        if (a.PixelAt(x, y) != b.PixelAt(x, y))
+          return false;
+    return true;
+  };
+  EXPECT_TRUE(same(middle, end, 0, 30)) << "the path's start";
+  const int tailLeft = InkBox(tail).left;
+  EXPECT_FALSE(same(middle, end, tailLeft, box.right)) << "not shortened at its end";
+}
+
 }  // namespace
 }  // namespace platform
