@@ -594,17 +594,18 @@ struct Display::Impl {
   bool ReadForeignClipboard(std::string* gbk) {
     if (std::this_thread::get_id() != uiThread || !dpy)
       return false;
-    // A copy just made is offered first, so that it is what this paste finds.
-    clipboard.Sync();
-    const ::Window owner = XGetSelectionOwner(dpy, clipboardAtoms.clipboard);
-    if (owner == clipboard.SelectionWindow())
-      return false;
-    gbk->clear();
-    // With no owner the display's clipboard is empty: an old copy of ours that another
-    // program's replaced is not pasted again.
-    if (owner != None)
-      ReadItself([&] { *gbk = Utf8ToGbk(clipboardReader.ReadText(clipboard.LastEventTime())); });
-    return true;
+    bool foreign = false;
+    ReadItself([&] {
+      // A copy just made is offered first, so that it is what this paste finds.
+      clipboard.Sync();
+      const ::Window owner = XGetSelectionOwner(dpy, clipboardAtoms.clipboard);
+      foreign = owner != clipboard.SelectionWindow();
+      // With no owner the display's clipboard is empty: an old copy of ours that another
+      // program's replaced is not pasted again.
+      if (foreign && owner != None)
+        *gbk = Utf8ToGbk(clipboardReader.ReadText(clipboard.LastEventTime()));
+    });
+    return foreign;
   }
 
   void SyncNow() {
