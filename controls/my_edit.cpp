@@ -3,7 +3,6 @@
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
 #include "controls/control_notice.h"
-#include "controls/edit_menu.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
@@ -31,11 +30,6 @@ void CEditEx::OnMouseMove(const platform::MouseEvent& e) {
   if (Parent() && !frame_->IsPlain())
     platform::PostMessage(Parent()->Handle(), WM_EDIT_MOUSEMOVE);
   EditControl::OnMouseMove(e);
-}
-
-void CEditEx::OnRButtonUp(const platform::MouseEvent& e) {
-  EditControl::OnRButtonUp(e);
-  TrackEditMenu(*this, e.screen);
 }
 
 bool CEditEx::OnKeyDown(const platform::KeyEvent& e) {

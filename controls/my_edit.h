@@ -54,8 +54,7 @@ struct MyEditStyle {
 
 class CMyEdit;
 
-// The inner edit: tells its frame about focus, mouse moves, Tab and changes; a right click
-// opens the edit's menu (controls/edit_menu.h).
+// The inner edit: tells its frame about focus, mouse moves, Tab and changes.
 class CEditEx : public platform::EditControl {
  public:
   explicit CEditEx(CMyEdit* frame) : frame_(frame) {}
@@ -65,7 +64,6 @@ class CEditEx : public platform::EditControl {
   void OnSetFocus(platform::WindowHandle previous) override;
   void OnKillFocus(platform::WindowHandle next) override;
   void OnMouseMove(const platform::MouseEvent& e) override;
-  void OnRButtonUp(const platform::MouseEvent& e) override;
   bool OnKeyDown(const platform::KeyEvent& e) override;
   void OnTextChanged() override;
 
