@@ -420,6 +420,26 @@ bool WritePngStream(FILE* file, const Surface& surface) {
   return ok;
 }
 
+bool EncodePng(const Surface& surface, std::string* bytes) {
+  bytes->clear();
+  if (surface.IsEmpty())
+    return false;
+  const Surface straight = StraightAlpha(surface);
+  png_image image = PngImageOf(surface);
+  // The size first (a null buffer), then the bytes.
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, straight.Pixels(),
+                                      straight.Stride(), nullptr) != 0;
+  if (ok) {
+    bytes->resize(size);
+    ok = png_image_write_to_memory(&image, bytes->data(), &size, 0, straight.Pixels(),
+                                   straight.Stride(), nullptr) != 0;
+    bytes->resize(ok ? size : 0);
+  }
+  png_image_free(&image);
+  return ok;
+}
+
 namespace {
 
 bool EncodeJpeg(FILE* file, const Surface& surface, int quality) {

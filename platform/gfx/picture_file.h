@@ -42,6 +42,9 @@ bool WritePngFile(const std::string& diskPath, const Surface& surface);
 // The same PNG into a file the caller opened (and closes), so that the caller decides how
 // it is created (say, only when no file of that name exists).
 bool WritePngStream(FILE* file, const Surface& surface);
+// The same PNG into memory (the clipboard's picture for other programs); false and empty
+// `bytes` when it cannot be made.
+bool EncodePng(const Surface& surface, std::string* bytes);
 bool WriteJpegFile(const std::string& diskPath, const Surface& surface, int quality = 90);
 
 }  // namespace platform

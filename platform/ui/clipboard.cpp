@@ -13,6 +13,7 @@ struct Clipboard {
   bool hasPicture = false;
   uint64_t serial = 0;
   std::function<void()> observer;
+  ClipboardReader reader;
 };
 
 Clipboard& TheClipboard() {
@@ -98,6 +99,30 @@ bool ClipboardHasPicture() {
   Clipboard& c = TheClipboard();
   std::lock_guard<std::mutex> lock(c.mutex);
   return c.hasPicture;
+}
+
+bool ReadClipboardText(std::string* gbk) {
+  gbk->clear();
+  Clipboard& c = TheClipboard();
+  ClipboardReader reader;
+  {
+    std::lock_guard<std::mutex> lock(c.mutex);
+    reader = c.reader;
+  }
+  // The display's answer may take a while: not under the lock, which copies on other threads
+  // take.
+  if (reader && reader(gbk))
+    return !gbk->empty();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  if (c.hasText)
+    *gbk = c.text;
+  return !gbk->empty();
+}
+
+void SetClipboardReader(ClipboardReader reader) {
+  Clipboard& c = TheClipboard();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.reader = std::move(reader);
 }
 
 uint64_t ClipboardSerial() {

@@ -111,9 +111,9 @@ void EditControl::Cut() {
 }
 
 void EditControl::Paste() {
-  if (!ClipboardHasText())
-    return;
-  ReplaceSel(GetClipboardText());
+  std::string text;
+  if (ReadClipboardText(&text))
+    ReplaceSel(text);
 }
 
 void EditControl::SetFont(const Font& font) {

@@ -349,8 +349,9 @@ void RichTextControl::Cut() {
 }
 
 void RichTextControl::Paste() {
-  if (ClipboardHasText())
-    ReplaceSel(GetClipboardText(), true);
+  std::string text;
+  if (ReadClipboardText(&text))
+    ReplaceSel(text, true);
 }
 
 // ---- layout -------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/encoding.h"
+#include "platform/gfx/picture_file.h"
 #include "platform/ui/clipboard.h"
 
 // Xlib last: its macros must not meet the layer's headers.
@@ -12,6 +14,13 @@
 
 namespace platform::x11 {
 namespace {
+
+// A reader that takes no part of a large answer for this long has gone away or stalled.
+constexpr auto kTransferPatience = std::chrono::seconds(10);
+// At most this many large answers at once; a new one ends the oldest.
+constexpr size_t kMaxTransfers = 8;
+// The largest part of a large answer.
+constexpr size_t kLargestPart = 256 * 1024;
 
 // The text as Latin-1 (what STRING means); false when it holds other characters.
 bool ToLatin1(const std::string& utf8, std::string* out) {
@@ -30,22 +39,19 @@ ClipboardOwner::~ClipboardOwner() {
   Close();
 }
 
-void ClipboardOwner::Attach(::Display* dpy, ::Window root) {
+void ClipboardOwner::Attach(::Display* dpy, ::Window root, const ClipboardAtoms& atoms) {
   dpy_ = dpy;
+  atoms_ = atoms;
   xwin_ = XCreateSimpleWindow(dpy, root, -10, -10, 1, 1, 0, 0, 0);
-  char* names[] = {const_cast<char*>("CLIPBOARD"), const_cast<char*>("TARGETS"),
-                   const_cast<char*>("UTF8_STRING"), const_cast<char*>("TIMESTAMP")};
-  Atom atoms[4] = {};
-  XInternAtoms(dpy, names, 4, False, atoms);
-  clipboard_ = atoms[0];
-  targets_ = atoms[1];
-  utf8String_ = atoms[2];
-  timestamp_ = atoms[3];
 }
 
 void ClipboardOwner::Close() {
-  if (dpy_ && xwin_)
-    XDestroyWindow(dpy_, xwin_);  // gives the selection up
+  if (dpy_) {
+    for (size_t i = transfers_.size(); i-- > 0;)
+      EndTransfer(i);
+    if (xwin_)
+      XDestroyWindow(dpy_, xwin_);  // gives the selection up
+  }
   xwin_ = 0;
   dpy_ = nullptr;
   owns_ = false;
@@ -59,22 +65,29 @@ void ClipboardOwner::NoteTime(Time time) {
 void ClipboardOwner::Sync() {
   if (!dpy_ || !xwin_)
     return;
+  DropStaleTransfers();
   // The serial first: a change after it is seen at the next call.
   const uint64_t serial = ClipboardSerial();
   if (followed_ && serial == serial_)
     return;
   followed_ = true;
   serial_ = serial;
-  if (ClipboardHasText()) {
-    utf8_ = GbkToUtf8(GetClipboardText());
+  utf8_.reset();
+  picture_.reset();
+  png_.reset();
+  Surface picture;
+  if (ClipboardHasText())
+    utf8_ = std::make_shared<const std::string>(GbkToUtf8(GetClipboardText()));
+  else if (GetClipboardPicture(&picture))
+    picture_ = std::make_shared<const Surface>(std::move(picture));
+  if (utf8_ || picture_) {
     ownedSince_ = lastEventTime_;
-    XSetSelectionOwner(dpy_, clipboard_, xwin_, ownedSince_);
-    owns_ = XGetSelectionOwner(dpy_, clipboard_) == xwin_;
+    XSetSelectionOwner(dpy_, atoms_.clipboard, xwin_, ownedSince_);
+    owns_ = XGetSelectionOwner(dpy_, atoms_.clipboard) == xwin_;
     return;
   }
-  utf8_.clear();
-  if (owns_ && XGetSelectionOwner(dpy_, clipboard_) == xwin_)
-    XSetSelectionOwner(dpy_, clipboard_, None, lastEventTime_);
+  if (owns_ && XGetSelectionOwner(dpy_, atoms_.clipboard) == xwin_)
+    XSetSelectionOwner(dpy_, atoms_.clipboard, None, lastEventTime_);
   owns_ = false;
 }
 
@@ -82,7 +95,7 @@ bool ClipboardOwner::Handle(const XEvent& e) {
   if (!xwin_)
     return false;
   if (e.type == SelectionClear && e.xselectionclear.window == xwin_) {
-    if (e.xselectionclear.selection == clipboard_)
+    if (e.xselectionclear.selection == atoms_.clipboard)
       owns_ = false;
     return true;
   }
@@ -90,10 +103,13 @@ bool ClipboardOwner::Handle(const XEvent& e) {
     Answer(e.xselectionrequest);
     return true;
   }
+  if (e.type == PropertyNotify)
+    return Continue(e.xproperty);
   return false;
 }
 
 void ClipboardOwner::Answer(const XSelectionRequestEvent& request) {
+  DropStaleTransfers();
   XEvent reply{};
   reply.xselection.type = SelectionNotify;
   reply.xselection.display = request.display;
@@ -107,7 +123,7 @@ void ClipboardOwner::Answer(const XSelectionRequestEvent& request) {
   const bool current = request.time == CurrentTime || ownedSince_ == CurrentTime ||
                        long(request.time - ownedSince_) >= 0;
   const Atom property = request.property != None ? request.property : request.target;
-  if (owns_ && request.selection == clipboard_ && current &&
+  if (owns_ && request.selection == atoms_.clipboard && current &&
       Convert(request.target, request.requestor, property))
     reply.xselection.property = property;
   XSendEvent(dpy_, request.requestor, False, NoEventMask, &reply);
@@ -116,35 +132,112 @@ void ClipboardOwner::Answer(const XSelectionRequestEvent& request) {
 
 bool ClipboardOwner::Convert(Atom target, ::Window requestor, Atom property) {
   std::string latin1;
-  const bool isLatin1 = ToLatin1(utf8_, &latin1);
-  if (target == targets_) {
-    std::vector<Atom> list{targets_, timestamp_, utf8String_};
+  const bool isLatin1 = utf8_ && ToLatin1(*utf8_, &latin1);
+  if (target == atoms_.targets) {
+    std::vector<Atom> list{atoms_.targets, atoms_.timestamp};
+    if (utf8_)
+      list.push_back(atoms_.utf8String);
     if (isLatin1)
       list.push_back(XA_STRING);
+    if (picture_)
+      list.push_back(atoms_.png);
     XChangeProperty(dpy_, requestor, property, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(list.data()), int(list.size()));
     return true;
   }
-  if (target == timestamp_) {
+  if (target == atoms_.timestamp) {
     const long time = long(ownedSince_);
     XChangeProperty(dpy_, requestor, property, XA_INTEGER, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&time), 1);
     return true;
   }
-  const std::string* text = target == utf8String_             ? &utf8_
-                            : target == XA_STRING && isLatin1 ? &latin1
-                                                              : nullptr;
-  if (!text)
+  Bytes data;
+  if (target == atoms_.utf8String)
+    data = utf8_;
+  else if (target == XA_STRING && isLatin1)
+    data = std::make_shared<const std::string>(std::move(latin1));
+  else if (target == atoms_.png && picture_)
+    data = Png();
+  if (!data)
     return false;
-  // The text goes in one piece: one that does not fit in a request is refused rather than
-  // sent in parts (copied ids and credentials are far smaller).
-  const long limit =
-      XExtendedMaxRequestSize(dpy_) > 0 ? XExtendedMaxRequestSize(dpy_) : XMaxRequestSize(dpy_);
-  if (long(text->size()) > limit * 4 - 1024)
-    return false;
-  XChangeProperty(dpy_, requestor, property, target, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(text->data()), int(text->size()));
+  Put(requestor, property, target, std::move(data));
   return true;
+}
+
+ClipboardOwner::Bytes ClipboardOwner::Png() {
+  if (!png_ && picture_) {
+    std::string bytes;
+    if (EncodePng(*picture_, &bytes))
+      png_ = std::make_shared<const std::string>(std::move(bytes));
+  }
+  return png_;
+}
+
+size_t ClipboardOwner::PartSize() const {
+  // Well inside one request, whatever the server's limit (ICCCM: larger answers go in parts).
+  const size_t limit = size_t(XMaxRequestSize(dpy_)) * 4;
+  return std::min(kLargestPart, limit > 2048 ? limit - 1024 : size_t(1024));
+}
+
+void ClipboardOwner::Put(::Window requestor, Atom property, Atom type, Bytes data) {
+  if (data->size() <= PartSize()) {
+    XChangeProperty(dpy_, requestor, property, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data->data()), int(data->size()));
+    return;
+  }
+  // In parts: the reader's deletion of each property asks for the next part, so we listen to
+  // its window's properties first. A second request of the same window and property starts
+  // its transfer afresh.
+  for (size_t i = transfers_.size(); i-- > 0;)
+    if (transfers_[i].requestor == requestor && transfers_[i].property == property)
+      EndTransfer(i);
+  if (transfers_.size() >= kMaxTransfers)
+    EndTransfer(0);
+  XSelectInput(dpy_, requestor, PropertyChangeMask);
+  const long size = long(data->size());
+  XChangeProperty(dpy_, requestor, property, atoms_.incr, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&size), 1);
+  transfers_.push_back(
+      {requestor, property, type, std::move(data), 0, std::chrono::steady_clock::now()});
+}
+
+bool ClipboardOwner::Continue(const XPropertyEvent& e) {
+  auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const Transfer& t) {
+    return t.requestor == e.window && t.property == e.atom;
+  });
+  if (it == transfers_.end())
+    return false;
+  // Our own writes notify us too; only the reader's deletion asks for more.
+  if (e.state != PropertyDelete)
+    return true;
+  Transfer& t = *it;
+  const size_t part = std::min(PartSize(), t.data->size() - t.sent);
+  XChangeProperty(dpy_, t.requestor, t.property, t.type, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(t.data->data() + t.sent), int(part));
+  t.sent += part;
+  t.lastMove = std::chrono::steady_clock::now();
+  // The empty part that ends the transfer is written once the reader took the last.
+  if (part == 0)
+    EndTransfer(size_t(it - transfers_.begin()));
+  XFlush(dpy_);
+  return true;
+}
+
+void ClipboardOwner::EndTransfer(size_t index) {
+  const ::Window requestor = transfers_[index].requestor;
+  transfers_.erase(transfers_.begin() + long(index));
+  const bool stillListening =
+      std::any_of(transfers_.begin(), transfers_.end(),
+                  [&](const Transfer& t) { return t.requestor == requestor; });
+  if (!stillListening)
+    XSelectInput(dpy_, requestor, NoEventMask);
+}
+
+void ClipboardOwner::DropStaleTransfers() {
+  const auto now = std::chrono::steady_clock::now();
+  for (size_t i = transfers_.size(); i-- > 0;)
+    if (now - transfers_[i].lastMove > kTransferPatience)
+      EndTransfer(i);
 }
 
 }  // namespace platform::x11

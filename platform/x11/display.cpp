@@ -42,6 +42,7 @@
 #include <X11/keysym.h>
 
 #include "platform/x11/clipboard_owner.h"
+#include "platform/x11/clipboard_reader.h"
 #include "platform/x11/input_method.h"
 
 namespace platform::x11 {
@@ -299,7 +300,10 @@ struct Display::Impl {
   bool directPixels = false;  // the visual takes our 0x00RRGGBB words as they are
   GC gc = nullptr;
   InputMethod ime;
+  ClipboardAtoms clipboardAtoms;
   ClipboardOwner clipboard;
+  ClipboardReader clipboardReader;
+  std::thread::id uiThread;  // the thread that connected, the only one that reads the server
   ShapeApi shapeApi;
   bool hasShape = false;
   ShmApi shmApi;
@@ -368,6 +372,7 @@ struct Display::Impl {
     if (queue)
       queue->SetIdleHook(nullptr);
     SetClipboardObserver(nullptr);
+    SetClipboardReader(nullptr);
     pump.reset();
     SetNativeDisplay({});
     for (NativeChild* child : NativeChildren())
@@ -411,7 +416,10 @@ struct Display::Impl {
                    (depth == 24 || depth == 32);
     gc = XCreateGC(dpy, root, 0, nullptr);
     ime.Attach(dpy);
-    clipboard.Attach(dpy, root);
+    uiThread = std::this_thread::get_id();
+    clipboardAtoms.Intern(dpy);
+    clipboard.Attach(dpy, root, clipboardAtoms);
+    clipboardReader.Attach(dpy, root, clipboardAtoms);
     int eventBase = 0, errorBase = 0;
     hasShape = shapeApi.Load() && shapeApi.queryExtension(dpy, &eventBase, &errorBase);
     useShm = sharedMemory && directPixels && shmApi.Load() && shmApi.queryExtension(dpy);
@@ -437,6 +445,7 @@ struct Display::Impl {
     WindowHandle pumpHandle = pump->Handle();
     // A copy made on another thread is offered as soon as this thread has seen it.
     SetClipboardObserver([pumpHandle] { PostMessage(pumpHandle, kWakeMessage); });
+    SetClipboardReader([this](std::string* gbk) { return ReadForeignClipboard(gbk); });
     int xfd = ConnectionNumber(dpy);
     watcher = std::thread([this, pumpHandle, xfd] { Watch(pumpHandle, xfd); });
     SetNativeDisplay(DisplayString(dpy));
@@ -555,20 +564,48 @@ struct Display::Impl {
     return PostMessage(pumpHandle, kWakeMessage);
   }
 
-  // A round trip of the user-interface thread's own: the reply is its to read, so the
-  // watcher does not wake it for those bytes (what else came is read before it sleeps).
-  void RoundTrip() {
+  // Reading of the user-interface thread's own (a round trip, a paste's wait): what comes is
+  // its to read, so the watcher does not wake it for those bytes (what else came is read
+  // before it sleeps).
+  template <class Read>
+  void ReadItself(Read read) {
     bool wasReading;
     {
       std::lock_guard<std::mutex> lock(mutex);
       wasReading = reading;
       reading = true;
     }
-    XSync(dpy, False);
+    read();
     if (!wasReading) {
       std::lock_guard<std::mutex> lock(mutex);
       reading = false;
     }
+  }
+
+  void RoundTrip() {
+    ReadItself([this] { XSync(dpy, False); });
+  }
+
+  // ---- the clipboard -------------------------------------------------------------------
+
+  // A paste: another program's text while it holds the CLIPBOARD selection (false when ours
+  // is what the display holds, or the paste is on another thread, which must not read the
+  // connection).
+  bool ReadForeignClipboard(std::string* gbk) {
+    if (std::this_thread::get_id() != uiThread || !dpy)
+      return false;
+    bool foreign = false;
+    ReadItself([&] {
+      // A copy just made is offered first, so that it is what this paste finds.
+      clipboard.Sync();
+      const ::Window owner = XGetSelectionOwner(dpy, clipboardAtoms.clipboard);
+      foreign = owner != clipboard.SelectionWindow();
+      // With no owner the display's clipboard is empty: an old copy of ours that another
+      // program's replaced is not pasted again.
+      if (foreign && owner != None)
+        *gbk = Utf8ToGbk(clipboardReader.ReadText(clipboard.LastEventTime()));
+    });
+    return foreign;
   }
 
   void SyncNow() {
@@ -1792,6 +1829,10 @@ void Display::SyncNow() {
 
 bool Display::PresentsThroughSharedMemory() const {
   return impl_->useShm;
+}
+
+void Display::SetPasteWait(std::chrono::milliseconds answer, std::chrono::milliseconds whole) {
+  impl_->clipboardReader.SetPatience({answer, whole});
 }
 
 bool Display::InputMethodOpened() const {

@@ -13,7 +13,9 @@
 //     the focus when shown (show-without-activation and no-activate windows);
 //   - the standard cursor shapes (cursor files show the arrow);
 //   - keyboard input as keys, and typed text through the X input method (fcitx or ibus
-//     when one runs, Xlib's own otherwise) handed on as GBK.
+//     when one runs, Xlib's own otherwise) handed on as GBK;
+//   - the clipboard both ways (the CLIPBOARD selection): the process's copy offered to
+//     other programs, and their copy read for a paste with a bounded wait.
 //
 // All of it runs on the user-interface thread that connects; a helper thread only watches
 // the connection and wakes that thread, once for each burst of bytes from the server that
@@ -21,6 +23,7 @@
 // window updated by a timer costs no wake-up beyond the timer's.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +48,11 @@ class Display {
   // backend also does this by itself whenever X events arrive and whenever the
   // user-interface thread's queue runs out of work).
   void SyncNow();
+
+  // How long a paste waits for the program that holds the clipboard: `answer` for each of
+  // its answers (the first and every part of a large text), `whole` for the whole text
+  // (2 and 5 seconds unless set); then nothing is pasted.
+  void SetPasteWait(std::chrono::milliseconds answer, std::chrono::milliseconds whole);
 
   // True while pixels go to the server through shared memory.
   bool PresentsThroughSharedMemory() const;

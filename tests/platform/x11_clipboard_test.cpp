@@ -1,6 +1,6 @@
-// The clipboard under Xvfb: what the programs copy can be pasted in another program of the
-// display (xclip reads the CLIPBOARD selection as a second client). Skipped when Xvfb or
-// xclip is not installed.
+// The clipboard under Xvfb: what the programs copy, text or picture, can be pasted in
+// another program of the display (xclip reads the CLIPBOARD selection as a second client; a
+// large picture comes to it in parts). Skipped when Xvfb or xclip is not installed.
 #include <unistd.h>
 
 #include <chrono>
@@ -13,22 +13,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/encoding.h"
+#include "platform/gfx/picture_file.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/x11/display.h"
-#include "x11_test_support.h"
+#include "x11_clipboard_fixture.h"
 
 // Xlib last (its macros).
 #include <X11/Xlib.h>
 
 using namespace platform;
-using x11_test::kXvfb;
-using x11_test::Xvfb;
+using x11_test::kXclip;
 
 namespace {
-
-constexpr char kXclip[] = "/usr/bin/xclip";
 
 struct Paste {
   bool ended = false;  // the reader ended by itself within the deadline
@@ -36,26 +34,9 @@ struct Paste {
   std::string text;
 };
 
-class X11ClipboardTest : public ::testing::Test {
+class X11ClipboardTest : public x11_test::ClipboardFixture {
  protected:
-  void SetUp() override {
-    if (access(kXvfb, X_OK) != 0)
-      GTEST_SKIP() << "Xvfb is not installed";
-    if (access(kXclip, X_OK) != 0)
-      GTEST_SKIP() << "xclip is not installed";
-    ASSERT_TRUE(xvfb_.Start());
-    Input::Reset();
-    MessageQueue::Current().ClearQuit();
-    ClearClipboard();
-    display_ = x11::Display::Connect(xvfb_.Name());
-    ASSERT_NE(display_, nullptr);
-  }
-  void TearDown() override {
-    ClearClipboard();
-    if (display_)
-      display_->SyncNow();
-    display_.reset();
-  }
+  X11ClipboardTest() : ClipboardFixture({kXclip}) {}
 
   // Reads the selection as another program pastes it (`target`: the type asked for) while
   // this thread goes on serving the display, as the program's own thread does.
@@ -84,9 +65,6 @@ class X11ClipboardTest : public ::testing::Test {
     }
     return reader.get();
   }
-
-  Xvfb xvfb_;
-  std::unique_ptr<x11::Display> display_;
 };
 
 TEST_F(X11ClipboardTest, CopiedTextIsPastedInAnotherProgram) {
@@ -124,7 +102,7 @@ TEST_F(X11ClipboardTest, LatinTextIsOfferedAsStringToo) {
   EXPECT_EQ(PasteElsewhere().text, utf8);
 }
 
-TEST_F(X11ClipboardTest, EmptiedOrPictureClipboardOffersNothingAndACopyTakesItBack) {
+TEST_F(X11ClipboardTest, EmptiedClipboardOffersNothingAndACopyTakesItBack) {
   SetClipboardText("first");
   EXPECT_EQ(PasteElsewhere().text, "first");
   ClearClipboard();
@@ -132,6 +110,7 @@ TEST_F(X11ClipboardTest, EmptiedOrPictureClipboardOffersNothingAndACopyTakesItBa
   EXPECT_TRUE(paste.ended);
   EXPECT_TRUE(paste.text.empty()) << paste.text;
 
+  // A picture replaces the text: no text is offered for it.
   SetClipboardText("second");
   EXPECT_EQ(PasteElsewhere().text, "second");
   SetClipboardPicture(Surface(2, 2));
@@ -151,6 +130,56 @@ TEST_F(X11ClipboardTest, EmptiedOrPictureClipboardOffersNothingAndACopyTakesItBa
   EXPECT_EQ(PasteElsewhere().text, "third");
   EXPECT_NE(XGetSelectionOwner(other, clipboard), mine);
   XCloseDisplay(other);
+}
+
+// A picture of `width` x `height` opaque pixels that differ from their neighbours (so that
+// the PNG hardly shrinks it).
+Surface Noise(int width, int height) {
+  Surface picture(width, height);
+  uint32_t seed = 2463534242u;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      seed ^= seed << 13;
+      seed ^= seed >> 17;
+      seed ^= seed << 5;
+      picture.SetPixel(x, y, 0xFF000000u | (seed & 0xFFFFFF));
+    }
+  return picture;
+}
+
+// A screenshot or a receipt copied as a picture is pasted elsewhere as PNG, decoded to the
+// same pixels: a small one in one answer, a screen-sized one in parts (far larger than one
+// request of the server's). The text copied before is no longer offered.
+TEST_F(X11ClipboardTest, APictureIsPastedElsewhereAsPng) {
+  struct Case {
+    int width, height;
+  };
+  for (const Case& c : {Case{3, 2}, Case{1024, 728}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    SetClipboardText("earlier copy");
+    ASSERT_EQ(PasteElsewhere().text, "earlier copy");
+    const Surface picture = Noise(c.width, c.height);
+    SetClipboardPicture(picture);
+
+    Paste paste = PasteElsewhere("TARGETS");
+    EXPECT_NE(paste.text.find("image/png"), std::string::npos) << paste.text;
+    EXPECT_EQ(paste.text.find("UTF8_STRING"), std::string::npos) << paste.text;
+
+    paste = PasteElsewhere("image/png");
+    ASSERT_TRUE(paste.ended);
+    EXPECT_EQ(paste.status, 0);
+    DecodedPicture decoded;
+    ASSERT_TRUE(DecodePicture(reinterpret_cast<const uint8_t*>(paste.text.data()),
+                              paste.text.size(), &decoded))
+        << paste.text.size() << " bytes";
+    ASSERT_EQ(decoded.pixels.GetSize(), picture.GetSize());
+    int differ = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        differ += decoded.pixels.PixelAt(x, y) != picture.PixelAt(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(PasteElsewhere().text.empty()) << "no text beside the picture";
+  }
 }
 
 // A copy made on another thread while the program's own thread sleeps in its message loop

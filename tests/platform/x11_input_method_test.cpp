@@ -27,6 +27,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "x11_test_focus.h"
+
 using namespace platform;
 
 namespace {
@@ -127,28 +129,10 @@ class X11InputMethodTest : public ::testing::Test {
   // Serves the layer until the server has given our window the keyboard focus, so that
   // xdotool types into it (a minute at most).
   bool UntilFocused() {
-    ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
-    if (!other)
-      return false;
-    bool focused = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!focused && std::chrono::steady_clock::now() < deadline) {
+    return x11_test::UntilFocused(xvfb_.Name(), "ImeTest", [this] {
       display_->SyncNow();
       MessageQueue::Current().PumpPending();
-      ::Window focus = 0;
-      int revert = 0;
-      XGetInputFocus(other, &focus, &revert);
-      XClassHint hint{};
-      if (focus > PointerRoot && XGetClassHint(other, focus, &hint)) {
-        focused = hint.res_name && std::string(hint.res_name) == "ImeTest";
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-      }
-      if (!focused)
-        usleep(10 * 1000);
-    }
-    XCloseDisplay(other);
-    return focused;
+    });
   }
 
   // Serves the layer until the server shows our window (a minute at most).
