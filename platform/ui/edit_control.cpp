@@ -110,6 +110,11 @@ void EditControl::Cut() {
     Changed();
 }
 
+void EditControl::Clear() {
+  if (model_.DeleteSelection())
+    Changed();
+}
+
 void EditControl::Paste() {
   std::string text;
   if (ReadClipboardText(&text))

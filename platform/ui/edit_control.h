@@ -73,6 +73,9 @@ class EditControl : public Window {
   void Copy();
   void Cut();
   void Paste();
+  // Deletes the selection (nothing without one, or read-only).
+  void Clear();
+  bool HasSelection() const { return model_.HasSelection(); }
   void ScrollCaret();
   // Places the caret at the character boundary nearest to a client point.
   void PlaceCaretAt(Point client, bool extend = false);

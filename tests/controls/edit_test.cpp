@@ -7,6 +7,7 @@
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
 #include "controls/control_notice.h"
+#include "controls/edit_menu.h"
 #include "controls/my_edit.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/edit_text.h"
@@ -328,6 +329,78 @@ TEST_F(EditWindowTest, PasswordDigitsLimitAndClipboard) {
   Input::SetModifiers(0);
   EXPECT_EQ(amount.GetText(), "1");
   EXPECT_EQ(platform::GetClipboardText(), "23");
+}
+
+// The edit's menu lists what the field can do now: a password field never gives its text
+// away, a read-only one is never changed, and only a selection is cut, copied or deleted.
+TEST_F(EditWindowTest, EditMenuListsWhatTheFieldCanDo) {
+  struct Case {
+    const char* name;
+    uint32_t bits;
+    const char* text;
+    bool selected;
+    std::vector<uint32_t> commands;
+  } cases[] = {
+      {"nothing selected", WS_VISIBLE, "abc", false, {kEditMenuPaste, kEditMenuSelectAll}},
+      {"selected",
+       WS_VISIBLE,
+       "abc",
+       true,
+       {kEditMenuCut, kEditMenuCopy, kEditMenuPaste, kEditMenuDelete, kEditMenuSelectAll}},
+      {"password selected",
+       WS_VISIBLE | ES_PASSWORD,
+       "abc",
+       true,
+       {kEditMenuPaste, kEditMenuDelete, kEditMenuSelectAll}},
+      {"read-only selected",
+       WS_VISIBLE | ES_READONLY,
+       "abc",
+       true,
+       {kEditMenuCopy, kEditMenuSelectAll}},
+      {"empty", WS_VISIBLE, "", false, {kEditMenuPaste}},
+  };
+  int y = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMyEdit edit;
+    MakeEdit(edit, Style(c.bits), 20, y += 40);
+    edit.SetText(c.text);
+    if (c.selected)
+      edit.SetSel(0, -1);
+    std::vector<uint32_t> commands;
+    for (const PopupMenuItem& item : EditMenuItems(*edit.InnerEdit()))
+      commands.push_back(item.command);
+    EXPECT_EQ(commands, c.commands);
+  }
+}
+
+// A right click opens the menu; its paste inserts the clipboard's text as Ctrl+V does, and
+// its cut takes the selection to the clipboard.
+TEST_F(EditWindowTest, RightClickMenuPastesAndCuts) {
+  CMyEdit edit;
+  MakeEdit(edit, Style(WS_VISIBLE), 20, 20);
+  edit.SetText("ab");
+  platform::SetClipboardText("粘贴的文字");
+  // Chooses the menu's `steps`-th item with the keys, inside the menu's own run.
+  auto choose = [this, &edit](int steps) {
+    platform::MessageQueue::Current().PostTask([steps] {
+      for (int i = 0; i < steps; ++i)
+        Input::KeyDown(platform::kKeyDown);
+      Input::KeyDown(platform::kKeyEnter);
+    });
+    const platform::Point at = Screen(edit, 30, 15);
+    Input::MouseMove(at);
+    Input::ButtonDown(platform::MouseButton::kRight, at);
+    Input::ButtonUp(platform::MouseButton::kRight, at);
+    Pump();
+  };
+  choose(1);  // 粘贴, 全选
+  EXPECT_EQ(edit.GetText(), "ab粘贴的文字");
+  EXPECT_TRUE(edit.InnerEdit()->HasFocus());
+  edit.SetSel(0, 2);
+  choose(1);  // 剪切, 复制, 粘贴, 删除, 全选
+  EXPECT_EQ(edit.GetText(), "粘贴的文字");
+  EXPECT_EQ(platform::GetClipboardText(), "ab");
 }
 
 TEST_F(EditWindowTest, MouseDragSelectsAndMissingPictureGivesTheNotice) {

@@ -1,0 +1,32 @@
+// The menu a right click opens in an edit, as the desktop's edits have it: cut, copy, paste,
+// delete and select all. Only what can act is listed: a password field neither cuts nor
+// copies, a read-only one neither cuts, pastes nor deletes, and cut, copy and delete need a
+// selection. Paste reads the clipboard as Ctrl+V does (another program's copy too).
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "controls/popup_menu.h"
+#include "platform/ui/edit_control.h"
+
+namespace controls {
+
+enum EditMenuCommand : uint32_t {
+  kEditMenuCut = 1,
+  kEditMenuCopy = 2,
+  kEditMenuPaste = 3,
+  kEditMenuDelete = 4,
+  kEditMenuSelectAll = 5,
+};
+
+// The items for `edit` as it is now.
+std::vector<PopupMenuItem> EditMenuItems(const platform::EditControl& edit);
+// Does what the chosen item says (0: nothing).
+void RunEditMenuCommand(platform::EditControl& edit, uint32_t command);
+// Gives `edit` the focus, shows its menu at the screen point and runs the choice.
+void TrackEditMenu(platform::EditControl& edit, platform::Point screen);
+
+}  // namespace controls
