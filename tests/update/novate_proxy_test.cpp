@@ -412,6 +412,11 @@ TEST_F(NovateProxyTest, LobbyUpdateClosesAModulesUpdaterAndStartsTheCopy) {
     if (helloHandled) {
       ASSERT_FALSE(updater.WaitFor("MSG UPDATE_MODULE", Pump()).empty());
       ASSERT_TRUE(PumpUntil([&] { return proxy_->GetActiveCount() == 1; }));
+    } else {
+      // Its hello is on the way but not handled here yet. (The lobby waits for an updater
+      // at work only a few seconds, so one that has not even connected by then is not
+      // what this case is about on a loaded machine.)
+      ASSERT_FALSE(updater.WaitFor("HELLO ", [] {}).empty());
     }
 
     ASSERT_TRUE(proxy_->StartLobbyUpdate(0, "1.0.0.2b", 1, 0));
