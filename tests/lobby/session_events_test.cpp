@@ -480,15 +480,21 @@ TEST_F(SessionEventsTest, ALobbyUpdateBringsThePanelBackOnlyWhenTheUpdaterIsGone
     dlg_->LoginDlg()->Show(platform::ShowMode::kHide);
     dlg_->boxes.clear();  // what the package's step told (the font check, the web view)
     testsupport::LogCapture log;
+    // Time moves on one look at the copy at a time, as it does for the lobby.
+    auto pass = [&](uint32_t ms) {
+      for (; ms >= kLobbyUpdateWatchMs; ms -= kLobbyUpdateWatchMs)
+        Advance(kLobbyUpdateWatchMs);
+      Advance(ms);
+    };
     calls.updaterRunning = c.runsMs > 0;
     Register<CAuthClient>()->OnConnect(true);
     ASSERT_EQ(calls.lobbyUpdates, (std::vector<std::pair<std::string, int>>{{"1.0.0.1b", 1}}));
     if (c.runsMs > 0) {
-      Advance(c.runsMs);
+      pass(c.runsMs);
       calls.updaterRunning = false;
     }
     if (c.waited > 0) {
-      Advance(c.waited - 1 - c.runsMs);
+      pass(c.waited - 1 - c.runsMs);
       EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
       EXPECT_TRUE(dlg_->boxes.empty());
       // The authentication link going meanwhile changes nothing: the update is what waits.
@@ -502,7 +508,7 @@ TEST_F(SessionEventsTest, ALobbyUpdateBringsThePanelBackOnlyWhenTheUpdaterIsGone
     EXPECT_TRUE(LastLink().Sent().empty()) << "no login was sent";
     // The watch has ended with the update: nothing more comes back later.
     dlg_->boxes.clear();
-    Advance(2 * kLoginTimeoutMs);
+    pass(2 * kLoginTimeoutMs);
     EXPECT_TRUE(dlg_->boxes.empty());
     TearDown();
     SetUp();
