@@ -33,10 +33,13 @@ constexpr char kUpdaterLock[] = "RXTB.Novate.Mutex";
 constexpr int kMaxActiveParts = 3;
 constexpr int kCopyAttempts = 20;
 constexpr int kHelloTests = 20;
-// How long an updater at work has to close before its copy starts (its tasks stop at their
-// next check, or are ended after 3 s).
-constexpr int kUpdaterEndTests = 100;
 constexpr auto kPause = std::chrono::milliseconds(100);
+// StartLobbyUpdate holds the user-interface thread for at most about this long, whatever it
+// waits for; a hello that comes later is still served when it is handled.
+constexpr auto kLobbyStartBudget = std::chrono::milliseconds(4000);
+// How long an updater at work has to close before its copy starts: its tasks stop at their
+// next check, or are ended after 3 s.
+constexpr auto kUpdaterEndWait = std::chrono::milliseconds(3500);
 
 // The lobby's own update, as the updater knows it.
 constexpr char kLobbyName[] = "游戏大厅更新包";
@@ -100,6 +103,8 @@ class NovateProxy final : public IPC::IListener,
       SetUpdaterWindowPos(0, -1, -1, -1, -1, 0x43);
       return true;
     }
+    const auto deadline = std::chrono::steady_clock::now() + kLobbyStartBudget;
+    auto timeLeft = [&] { return std::chrono::steady_clock::now() < deadline; };
     // 2. The updater's copy, which may replace the lobby's files and the updater itself. Only
     // the copy finishes the lobby's update (a plain updater answers it as a module's and
     // installs nothing): a plain one of ours still at work, a module's, is closed first.
@@ -108,7 +113,7 @@ class NovateProxy final : public IPC::IListener,
     if (!UpdaterAlive()) {
       const std::string copy = programFolder_ + kUpdaterCopy;
       for (int i = 0; i < kCopyAttempts; ++i) {
-        if (platform::CopyFileContents(programFolder_ + kUpdaterProgram, copy))
+        if (platform::CopyFileContents(programFolder_ + kUpdaterProgram, copy) || !timeLeft())
           break;
         std::this_thread::sleep_for(kPause);
       }
@@ -118,7 +123,7 @@ class NovateProxy final : public IPC::IListener,
                    mode == 2 ? std::vector<std::string>{"-install"} : std::vector<std::string>{});
     }
     // 3. The channel's own flag: the proxy's changes only when the hello is handled here.
-    for (int i = 1; i < kHelloTests && !(channel_ && channel_->IsConnected()); ++i)
+    for (int i = 1; i < kHelloTests && !(channel_ && channel_->IsConnected()) && timeLeft(); ++i)
       std::this_thread::sleep_for(kPause);
     // 4.-5.
     lobby_ = {version, keepRunning, repeat, mode};
@@ -290,7 +295,8 @@ class NovateProxy final : public IPC::IListener,
                              "NovateProxy: the updater at work is closed for the lobby's update");
     const pid_t running = updaterPid_;
     CloseUpdater(0);
-    for (int i = 0; i < kUpdaterEndTests && ProcessAlive(running); ++i)
+    const auto end = std::chrono::steady_clock::now() + kUpdaterEndWait;
+    while (ProcessAlive(running) && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(kPause);
     if (ProcessAlive(running))
       Base::CLogThread::Writef(Base::CLogThread::kWarning,

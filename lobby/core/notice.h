@@ -32,6 +32,8 @@ enum ModalMsgBoxButton : int {
 inline constexpr char kNetworkFailureText[] = "请检测网络是否异常！";
 // What the player is told when a login broke off on the way: the panel is back to try again.
 inline constexpr char kLoginRetryText[] = "网络异常，请尝试重新登录";
+// What the player is told when the updater cannot be started.
+inline constexpr char kUpdaterNotStartedText[] = "无法开启自动更新进程";
 
 // The kind of the plain notice (its answer means nothing).
 inline constexpr int32_t kNoticePlain = 3;

@@ -1,5 +1,6 @@
 #include "lobby/room/room_entry.h"
 
+#include "lobby/core/notice.h"
 #include "protocol/msg_ids.h"
 #include "update/novate_proxy.h"
 #include "utility/text/text_format.h"
@@ -18,7 +19,7 @@ ModuleCheck CheckGameModule(Novate::INovateProxy* proxy, const std::string& name
     case Novate::kCheckTooMany:
       return {false, "同时更新任务数满"};
     case Novate::kCheckNoUpdater:
-      return {false, "无法开启自动更新进程"};
+      return {false, kUpdaterNotStartedText};
     default:  // started or queued: the updater's own message follows when it is done
       return {false, {}};
   }

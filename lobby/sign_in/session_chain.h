@@ -19,6 +19,8 @@ namespace lobby {
 inline constexpr uint32_t kTimerLoginTimeout = 1020;
 // How long a login may wait for its next answer before the login panel comes back.
 inline constexpr uint32_t kLoginTimeoutMs = 60000;
+// While the lobby updates itself: how often it looks whether the updater's copy still runs.
+inline constexpr uint32_t kLobbyUpdateWatchMs = 1000;
 
 // A server address "host:port": exactly one ':' (two parts); the port is the decimal value
 // of the second part as atoi reads it. False (nothing set) otherwise.

@@ -11,6 +11,7 @@
 #include "lobby/sums/lobby_core.h"
 #include "lobby/web/web_link_token.h"
 #include "net/client_pool.h"
+#include "platform/clock.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
 #include "utility/files/ini_profile.h"
@@ -245,15 +246,45 @@ void CSignInChain::StartSelfUpdate() {
   host_.ShowWaitScreen(false, {});
   const std::string version = core_.store.Version();
   CLogThread::Writef(CLogThread::kInfo, "CLobbyDlg::StartSelfUpdate version = %s", version.c_str());
-  // The updater takes over and ends the lobby to install; the login waits for that as long
-  // as it waits for any answer.
+  // The updater takes over and ends the lobby to install. A download takes as long as it
+  // takes: the login's wait does not apply, the lobby only watches that the copy still runs.
   state_ = State::kLobbyUpdate;
-  WaitForAnswer();
+  updaterSeen_ = false;
+  lobbyUpdateStartMs_ = platform::GetClock().TickMs();
   if (!novate_->StartLobbyUpdate(0, version, 1, 0)) {
     CLogThread::Write(CLogThread::kError,
                       "CLobbyDlg::StartSelfUpdate: no copy of the updater could be started");
-    host_.ReturnToLoginPanel(kLoginRetryText);
+    EndLobbyUpdate(kUpdaterNotStartedText);
+    return;
   }
+  timerWindow_.SetTimer(kTimerLoginTimeout, kLobbyUpdateWatchMs);
+}
+
+void CSignInChain::WatchLobbyUpdate() {
+  if (novate_ && novate_->IsUpdaterRunning()) {
+    updaterSeen_ = true;
+    return;
+  }
+  if (updaterSeen_) {
+    // The copy ended without ending the lobby: its download failed (its log says why).
+    CLogThread::Writef(CLogThread::kWarning,
+                       "CLobbyDlg::StartSelfUpdate: the updater ended without installing version "
+                       "%s; the login panel is back",
+                       core_.store.Version().c_str());
+    EndLobbyUpdate(std::string());
+  } else if (platform::GetClock().TickMs() - lobbyUpdateStartMs_ >= kLoginTimeoutMs) {
+    CLogThread::Writef(CLogThread::kWarning,
+                       "CLobbyDlg::StartSelfUpdate: the updater's copy did not start within %u s; "
+                       "the login panel is back",
+                       kLoginTimeoutMs / 1000);
+    EndLobbyUpdate(kUpdaterNotStartedText);
+  }
+}
+
+void CSignInChain::EndLobbyUpdate(const std::string& text) {
+  timerWindow_.KillTimer(kTimerLoginTimeout);
+  state_ = State::kIdle;
+  host_.ReturnToLoginPanel(text);
 }
 
 void CSignInChain::OnAuthAnswer(const MsgAuthLoginRe& msg) {
@@ -329,14 +360,13 @@ bool CSignInChain::Enter() {
 
 void CSignInChain::OnLoginTimeout() {
   ui_.Assert();
+  if (state_ == State::kLobbyUpdate) {
+    WatchLobbyUpdate();
+    return;
+  }
   // The login got no answer in time (a silent server, no web-login worker): the player may
   // try again.
   timerWindow_.KillTimer(kTimerLoginTimeout);
-  if (state_ == State::kLobbyUpdate)
-    CLogThread::Writef(CLogThread::kWarning,
-                       "CLobbyDlg::StartSelfUpdate: the lobby's update to version %s did not end "
-                       "within %u s; the login panel is back",
-                       core_.store.Version().c_str(), kLoginTimeoutMs / 1000);
   if (state_ != State::kEntered)
     host_.ReturnToLoginPanel(kLoginRetryText);
 }

@@ -89,7 +89,8 @@ class CSignInChain : public IAuthLinkListener {
   void ChooseLobbyServer();
   // The lobby login succeeded: true the first time (the caller enters the lobby).
   bool Enter();
-  // Timer 1020: the login got no answer in time.
+  // Timer 1020: the login got no answer in time (or, while the lobby updates itself, the
+  // watch on the updater's copy).
   void OnLoginTimeout();
   // The login panel is back: no more waiting for an answer.
   void StopWaiting();
@@ -116,6 +117,10 @@ class CSignInChain : public IAuthLinkListener {
   void StartWebLogin(size_t index);
   void StopWebLogins();
   void WaitForAnswer();
+  // Timer 1020 while the lobby updates itself: the panel comes back when the updater's copy
+  // ends, or when it never ran.
+  void WatchLobbyUpdate();
+  void EndLobbyUpdate(const std::string& text);
   std::string ConfigPath() const { return programFolder_ + "config.ini"; }
   std::string ServerListPath() const { return programFolder_ + "svr.ini"; }
 
@@ -138,6 +143,8 @@ class CSignInChain : public IAuthLinkListener {
   std::unique_ptr<Novate::INovateProxy> novate_;
   int refreshSpacing_ = 30000;  // until config.ini gives its own
   int openBigWheel_ = 0;
+  bool updaterSeen_ = false;         // the lobby's update: the updater's copy was seen running
+  uint64_t lobbyUpdateStartMs_ = 0;  // its tick count
 };
 
 }  // namespace lobby

@@ -369,7 +369,8 @@ TEST_F(MsgBoxTest, ModalBoxTakesReturnAndEscape) {
                {0x01, platform::kKeyEnter, 1001}, {0x01, platform::kKeyEscape, 1000},
                {0x06, platform::kKeyEnter, 1000}, {0x06, platform::kKeyEscape, 1000},
                {0x08, platform::kKeyEnter, 1000}};
-  // The first answer counts; a box the key left open is closed by its close button.
+  // The first answer counts; a box the key left open ends with an answer no button gives.
+  constexpr int kKeyLeftItOpen = -2;
   class AnsweringBox : public CModelMsgBoxDlg {
    public:
     using CModelMsgBoxDlg::CModelMsgBoxDlg;
@@ -386,7 +387,8 @@ TEST_F(MsgBoxTest, ModalBoxTakesReturnAndEscape) {
     dlg.SetContent(skin, 1, c.flags, "余额不足");
     platform::MessageQueue::Current().PostTask([&] {
       Input::KeyDown(c.key);
-      dlg.OnBtnClick(kModalIdClose);
+      if (dlg.answered == 0)
+        platform::MessageQueue::EndModal(dlg, kKeyLeftItOpen);
     });
     EXPECT_EQ(dlg.DoModal(), c.expected) << std::hex << c.flags << " " << c.key;
     EXPECT_TRUE(main.IsEnabled());

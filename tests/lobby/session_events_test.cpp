@@ -371,6 +371,7 @@ class FakeNovate : public lobby_test::QuietNovate {
  public:
   struct Calls {
     std::vector<std::pair<std::string, int>> lobbyUpdates;  // {version, mode}
+    bool updaterRunning = false;                            // what IsUpdaterRunning says
   };
   FakeNovate(std::optional<std::string> version, bool pending, Calls* calls,
              bool updaterStarts = true)
@@ -386,6 +387,7 @@ class FakeNovate : public lobby_test::QuietNovate {
     calls_->lobbyUpdates.emplace_back(version, mode);
     return starts_;
   }
+  bool IsUpdaterRunning() override { return calls_->updaterRunning; }
 
  private:
   std::optional<std::string> version_;
@@ -434,18 +436,37 @@ TEST_F(SessionEventsTest, VersionCheckWhenTheAuthenticationLinkComesUp) {
   }
 }
 
-// The lobby's own update that never ends (an updater that cannot be started, or one that
-// never answers): the login panel comes back, at once or when the login's wait ends, and the
-// log says why. Until then the panel stays away.
-TEST_F(SessionEventsTest, ALobbyUpdateThatDoesNotEndBringsThePanelBackWithAReason) {
+// The lobby's own update: the updater's copy takes over for as long as its download runs
+// (past the login's 60 s wait). The login panel comes back when the copy ends without ending
+// the lobby (its own panel told why), or with "无法开启自动更新进程" when no copy could be
+// started or none ever ran; never with the network notice. The log says why.
+TEST_F(SessionEventsTest, ALobbyUpdateBringsThePanelBackOnlyWhenTheUpdaterIsGone) {
   struct Case {
     const char* name;
     bool updaterStarts;
+    uint32_t runsMs;  // how long the copy is seen running
     uint32_t waited;  // until the panel comes back
+    std::vector<std::string> boxes;
     const char* logged;
   } cases[] = {
-      {"the updater never answers", true, kLoginTimeoutMs, "did not end within 60 s"},
-      {"no updater to start", false, 0, "no copy of the updater could be started"},
+      {"a download longer than the login's wait, then failed",
+       true,
+       3 * kLoginTimeoutMs,
+       3 * kLoginTimeoutMs + kLobbyUpdateWatchMs,
+       {},
+       "ended without installing version 1.0.0.1b"},
+      {"the copy never runs",
+       true,
+       0,
+       kLoginTimeoutMs,
+       {kUpdaterNotStartedText},
+       "did not start within 60 s"},
+      {"no copy to start",
+       false,
+       0,
+       0,
+       {kUpdaterNotStartedText},
+       "no copy of the updater could be started"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -459,10 +480,21 @@ TEST_F(SessionEventsTest, ALobbyUpdateThatDoesNotEndBringsThePanelBackWithAReaso
     dlg_->LoginDlg()->Show(platform::ShowMode::kHide);
     dlg_->boxes.clear();  // what the package's step told (the font check, the web view)
     testsupport::LogCapture log;
+    // Time moves on one look at the copy at a time, as it does for the lobby.
+    auto pass = [&](uint32_t ms) {
+      for (; ms >= kLobbyUpdateWatchMs; ms -= kLobbyUpdateWatchMs)
+        Advance(kLobbyUpdateWatchMs);
+      Advance(ms);
+    };
+    calls.updaterRunning = c.runsMs > 0;
     Register<CAuthClient>()->OnConnect(true);
     ASSERT_EQ(calls.lobbyUpdates, (std::vector<std::pair<std::string, int>>{{"1.0.0.1b", 1}}));
+    if (c.runsMs > 0) {
+      pass(c.runsMs);
+      calls.updaterRunning = false;
+    }
     if (c.waited > 0) {
-      Advance(c.waited - 1);
+      pass(c.waited - 1 - c.runsMs);
       EXPECT_FALSE(dlg_->LoginDlg()->IsShown());
       EXPECT_TRUE(dlg_->boxes.empty());
       // The authentication link going meanwhile changes nothing: the update is what waits.
@@ -471,9 +503,13 @@ TEST_F(SessionEventsTest, ALobbyUpdateThatDoesNotEndBringsThePanelBackWithAReaso
       Advance(1);
     }
     EXPECT_TRUE(dlg_->LoginDlg()->IsShown());
-    EXPECT_EQ(dlg_->boxes, std::vector<std::string>{kLoginRetryText});
+    EXPECT_EQ(dlg_->boxes, c.boxes);
     EXPECT_NE(log.Text().find(c.logged), std::string::npos) << log.Text();
     EXPECT_TRUE(LastLink().Sent().empty()) << "no login was sent";
+    // The watch has ended with the update: nothing more comes back later.
+    dlg_->boxes.clear();
+    pass(2 * kLoginTimeoutMs);
+    EXPECT_TRUE(dlg_->boxes.empty());
     TearDown();
     SetUp();
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -411,6 +412,11 @@ TEST_F(NovateProxyTest, LobbyUpdateClosesAModulesUpdaterAndStartsTheCopy) {
     if (helloHandled) {
       ASSERT_FALSE(updater.WaitFor("MSG UPDATE_MODULE", Pump()).empty());
       ASSERT_TRUE(PumpUntil([&] { return proxy_->GetActiveCount() == 1; }));
+    } else {
+      // Its hello is on the way but not handled here yet. (The lobby waits for an updater
+      // at work only a few seconds, so one that has not even connected by then is not
+      // what this case is about on a loaded machine.)
+      ASSERT_FALSE(updater.WaitFor("HELLO ", [] {}).empty());
     }
 
     ASSERT_TRUE(proxy_->StartLobbyUpdate(0, "1.0.0.2b", 1, 0));
@@ -442,6 +448,28 @@ TEST_F(NovateProxyTest, LobbyUpdateClosesAModulesUpdaterAndStartsTheCopy) {
     platform::MessageQueue::Current().ClearQuit();
     fs::remove(root_ / "Update/Config.ini");
   }
+}
+
+// An updater at work that does not close when asked holds the lobby's update no longer than
+// the user-interface thread may wait (about 4 s): the copy is started all the same, and the
+// lobby's request reaches it when its hello comes.
+TEST_F(NovateProxyTest, LobbyUpdateWaitsForAnUpdaterThatDoesNotCloseOnlyABoundedTime) {
+  UpdaterStandIn updater;
+  ASSERT_TRUE(updater.Install(folder_, false));
+  MakeProxy();
+  ASSERT_EQ(proxy_->CheckModule("x", "res", 0), Novate::kCheckStarted);
+  ASSERT_FALSE(updater.WaitFor("MSG UPDATE_MODULE", Pump()).empty());
+
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(proxy_->StartLobbyUpdate(0, "1.0.0.2b", 1, 0));
+  const auto held = std::chrono::steady_clock::now() - start;
+  // The wait itself is about 4 s; the rest is room for a loaded machine, well short of the
+  // 10 s an unbounded close wait takes.
+  EXPECT_LT(held, std::chrono::milliseconds(7000));
+  ASSERT_EQ(updater.Starts().size(), 2u);
+  EXPECT_EQ(updater.Starts()[1], folder_ + "SelfUpgrade ");
+  const std::string request = updater.WaitFor("MSG UPDATE_LOBBY", Pump());
+  EXPECT_NE(request.find(" mode=1 "), std::string::npos) << request;
 }
 
 // The program folder reaches the client in GBK, as every path of the lobby does; the
