@@ -57,7 +57,7 @@ void CIndirClient::SetKey(int32_t version, const std::string& key) {
 
 void CIndirClient::OnOpen() {
   stopped_ = false;
-  peerFault_.store(false, std::memory_order_release);
+  closeReason_.store(CloseReason::kNone, std::memory_order_release);
   // An outgoing link speaks first; an accepted one waits for the peer's version.
   if (!accepted_)
     pool_->SendVersion(this);
@@ -91,7 +91,9 @@ int CIndirClient::OnMsg(const char* data, int len) {
                                "ERROR: CIndirClient::OnMsg bad packet length %d, close link",
                                int(PacketHeader::Read(data + consumed).length));
       stopped_ = true;
-      peerFault_.store(true, std::memory_order_release);
+      CloseReason none = CloseReason::kNone;
+      closeReason_.compare_exchange_strong(none, CloseReason::kPeerFault,
+                                           std::memory_order_acq_rel);
       pool_->CloseClient(this);
       return len;
     }

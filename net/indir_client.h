@@ -106,11 +106,13 @@ class CIndirClient final : public Base::IConnectCallback,
 
   std::atomic<ILinkCallback*> callback_{nullptr};
   std::atomic<bool> handshaken_{false};
-  // The link is closing because the peer broke the framing: the close is the peer's doing,
-  // a loss like any drop (reconnected when the link may be), not this side's leave. Set by
-  // the dispatcher before it closes the socket, taken by the close; the application's own
-  // Close() meanwhile clears it.
-  std::atomic<bool> peerFault_{false};
+  // Why the link is closing, for the close to tell the application. kPeerFault: the peer
+  // broke the framing, a loss like any drop (reconnected when the link may be), not this
+  // side's leave; set by the dispatcher before it closes the socket, taken by the close.
+  // kOwnClose: the application's Close(), which always wins: a dispatcher still reading
+  // the bytes of that moment never turns it into a drop. A new socket starts at kNone.
+  enum class CloseReason { kNone, kPeerFault, kOwnClose };
+  std::atomic<CloseReason> closeReason_{CloseReason::kNone};
   std::atomic<bool> heartbeatSeen_{true};
   std::atomic<int> countdown_{kHandshakeSeconds};
 

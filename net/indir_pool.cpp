@@ -273,7 +273,10 @@ void CIndirPool::OnClose(Base::IConnect* connection, bool active) {
 
 void CIndirPool::OnClientClosed(CIndirClient* client, bool active) {
   // Closed here for the peer's broken framing: a drop, not a leave.
-  if (client->peerFault_.exchange(false, std::memory_order_acq_rel))
+  // The application's own close stays its own whatever the dispatcher met meanwhile.
+  CIndirClient::CloseReason fault = CIndirClient::CloseReason::kPeerFault;
+  if (client->closeReason_.compare_exchange_strong(fault, CIndirClient::CloseReason::kNone,
+                                                   std::memory_order_acq_rel))
     active = false;
   bool reconnect;
   int count;

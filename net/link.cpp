@@ -3,8 +3,8 @@
 #include "net/indir_client.h"
 
 void CLink::Close() {
-  // The application's own close, whatever the link was closing for.
-  client_->peerFault_.store(false, std::memory_order_release);
+  // The application's own close, whatever the link was closing for or meets afterwards.
+  client_->closeReason_.store(CIndirClient::CloseReason::kOwnClose, std::memory_order_release);
   engine_->CloseClient(client_);
 }
 

@@ -55,7 +55,10 @@ ParseResult PeekPacket(const char* data, int avail, PacketHeader* header) {
   if (avail < PacketHeader::kSize)
     return ParseResult::kNeedMore;
   PacketHeader h = PacketHeader::Read(data);
-  if (h.length < 0 || h.length > PacketHeader::kMaxBody)
+  // A negative length is no packet: parsing stops there and its bytes stay.
+  if (h.length < 0)
+    return ParseResult::kNeedMore;
+  if (h.length > PacketHeader::kMaxBody)
     return ParseResult::kBad;
   if (avail < PacketHeader::kSize + h.length)
     return ParseResult::kNeedMore;

@@ -26,7 +26,8 @@ struct PacketHeader {
 // Result of looking at the front of the received bytes.
 enum class ParseResult { kNeedMore, kPacket, kBad };
 
-// Finds one packet at the front of `data`: kNeedMore for fewer than 20 bytes or an
-// incomplete body; kBad for a negative length or a body longer than 10200 bytes; kPacket
-// fills `header` (consumed = 20 + header.length).
+// Finds one packet at the front of `data`: kNeedMore for fewer than 20 bytes, a negative
+// length (no packet: parsing stops and the bytes stay unconsumed) or an incomplete body;
+// kBad for a body longer than 10200 bytes; kPacket fills `header` (consumed = 20 +
+// header.length).
 ParseResult PeekPacket(const char* data, int avail, PacketHeader* header);

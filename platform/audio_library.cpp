@@ -33,8 +33,21 @@ bool FindMixer(const SharedLibrary& mixer, AudioLibrary& a) {
          mixer.Find("Mix_Paused", a.paused);
 }
 
+// Without either library the lobby plays no sound: said once, with the package to install.
+constexpr char kWithoutSound[] = "no sound is played";
+
 bool FindAudio(AudioLibrary& a) {
-  return FindSdl(SharedLibrary(kSdl), a) && FindMixer(SharedLibrary(kMixer), a);
+  const SharedLibrary sdl(kSdl);
+  if (!FindSdl(sdl, a)) {
+    TellMissingLibrary(sdl, "libsdl2-2.0-0", kWithoutSound);
+    return false;
+  }
+  const SharedLibrary mixer(kMixer);
+  if (!FindMixer(mixer, a)) {
+    TellMissingLibrary(mixer, "libsdl2-mixer-2.0-0", kWithoutSound);
+    return false;
+  }
+  return true;
 }
 
 // The one function of ALSA that the sound layer calls.

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/file_stream.h"
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -382,7 +384,11 @@ FILE* OpenFile(std::string_view gbkPath, const char* mode) {
   const int fd = OpenRegular(disk, flags, truncate);
   if (fd < 0)
     return nullptr;
-  if (FILE* small = files_internal::OpenOnSmallDisk(fd, disk, mode))
+  return StreamOnOpenFile(fd, disk, mode);
+}
+
+FILE* StreamOnOpenFile(int fd, const std::string& diskPath, const char* mode) {
+  if (FILE* small = files_internal::OpenOnSmallDisk(fd, diskPath, mode))
     return small;
   FILE* file = ::fdopen(fd, mode);
   if (!file)

@@ -1,6 +1,8 @@
 #include "platform/lazy_library.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <cstdio>
 
 #include "platform/module.h"
 
@@ -20,12 +22,28 @@ std::string MissingLibraryLine(const LibraryProblem& problem, const char* withou
   return line;
 }
 
+namespace {
+
+// The file a failed open found, from the loader's reason ("<path>: <why>"): a library that
+// is there but damaged, as against one that is not there at all.
+std::string FoundFile(const std::string& reason) {
+  const size_t colon = reason.find(": ");
+  if (colon == std::string::npos || reason.find('/') > colon)
+    return std::string();
+  const std::string path = reason.substr(0, colon);
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? path : std::string();
+}
+
+}  // namespace
+
 SharedLibrary::SharedLibrary(const char* soname)
     : soname_(soname ? soname : ""), handle_(Module::Load(soname_).Release()) {
   // dlerror's text is this thread's, and the open was the last call that set it.
   if (!handle_) {
     const char* why = dlerror();
     reason_ = why ? why : "";
+    foundAt_ = FoundFile(reason_);
   }
 }
 
@@ -45,7 +63,15 @@ LibraryProblem SharedLibrary::Problem(const char* package) const {
   problem.library = soname_;
   problem.function = firstMissing_;
   problem.reason = reason_;
+  problem.foundAt = foundAt_;
   problem.package = package ? package : "";
+  return problem;
+}
+
+LibraryProblem TellMissingLibrary(const SharedLibrary& library, const char* package,
+                                  const char* without) {
+  LibraryProblem problem = library.Problem(package);
+  std::fprintf(stderr, "%s\n", MissingLibraryLine(problem, without).c_str());
   return problem;
 }
 

@@ -19,6 +19,7 @@ struct LibraryProblem {
   std::string library;   // its file name as it was asked for; empty: nothing is missing
   std::string function;  // the first function it lacks; empty: it could not be opened at all
   std::string reason;    // the system's reason when it could not be opened
+  std::string foundAt;   // the file found but not loadable (damaged); empty: none found
   std::string package;   // the Debian package to install
 
   bool Missing() const { return !library.empty(); }
@@ -53,10 +54,16 @@ class SharedLibrary {
   void NoteMissing(const char* name) const;
 
   std::string soname_;
-  std::string reason_;  // why the open failed
+  std::string reason_;   // why the open failed
+  std::string foundAt_;  // the file the failed open found
   void* handle_ = nullptr;
   mutable std::string firstMissing_;  // the first function not found
 };
+
+// What `library` lacked, `package` named as the one to install, told once on the standard
+// error as MissingLibraryLine says it; for a loader whose `Find`s did not all succeed.
+LibraryProblem TellMissingLibrary(const SharedLibrary& library, const char* package,
+                                  const char* without);
 
 // The table that `Fill` fills, filled on the first call and the same on every later one;
 // null on the first call and ever after when `Fill` reports a library or a function

@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "updater/disk_full.h"
 #include "updater/safe_paths.h"
 #include "updater/update_step_host.h"
 #include "updater/updater_log.h"
@@ -111,12 +112,6 @@ size_t WriteCallback(char* data, size_t size, size_t count, void* target) {
   out->written += int64_t(wrote);
   out->digest.Update(data, wrote);
   return wrote;
-}
-
-// The local disk, not the server, is why a transfer cannot go on: it is full (or the
-// user's share of it is).
-bool IsDiskFull(int error) {
-  return error == ENOSPC || error == EDQUOT;
 }
 
 int XferInfo(void* progress, curl_off_t totalToReceive, curl_off_t received, curl_off_t totalToSend,
@@ -409,10 +404,10 @@ bool CurlFtpDownLoader::Download(const std::string& address, const std::string& 
 }
 
 bool CurlFtpDownLoader::FailDiskFull(const std::string& localPath, const std::string& folder) {
-  NOVATE_LOG(ERROR) << "磁盘空间不足, 无法写入本地文件" << localPath;
+  NOVATE_LOG(ERROR) << DiskFullLog(localPath);
   platform::RemoveFile(localPath);  // what fitted of it only keeps the disk full
   diskFull_ = true;
-  task_->PostStatus(kTaskFailed, Format("磁盘空间不足!(%s)", folder));
+  task_->PostStatus(kTaskFailed, DiskFullStatus(folder));
   Cleanup();
   return false;
 }

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
+#include "platform/file_stream.h"
 #include "platform/files.h"
+#include "updater/disk_full.h"
 #include "updater/install_files.h"
 #include "updater/safe_paths.h"
 #include "updater/update_step_host.h"
@@ -351,11 +354,15 @@ Installer::Outcome Installer::StageOne(const UpdateFileRecord& record) {
     }
   }
   unlink(diskTemp.c_str());
-  int fd = open(diskTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                ModeFor(diskTarget, info));
-  if (fd < 0)
+  const int fd = open(diskTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                      ModeFor(diskTarget, info));
+  FILE* out = fd < 0 ? nullptr : platform::StreamOnOpenFile(fd, diskTemp, "wb");
+  if (!out) {
+    unlink(diskTemp.c_str());
     return fail("打开本地文件(" + target + ")出错");
+  }
   bool ok = true;
+  int writeError = 0;  // why the file could not be written, when it could not
   int64_t copied = 0;
   std::vector<char> block(kCopyBlock);
   // The sum is taken of what is written, in the same pass: the file is not read back.
@@ -364,14 +371,25 @@ Installer::Outcome Installer::StageOne(const UpdateFileRecord& record) {
   // The work ahead, once stopped, leaves even a big file at once.
   while (!stopAhead_ && (got = zip.ReadCurrentFile(block.data(), kCopyBlock)) > 0) {
     copied += got;
-    if (copied > record.size || write(fd, block.data(), size_t(got)) != got) {
+    if (copied > record.size) {
+      ok = false;
+      break;
+    }
+    errno = 0;
+    if (std::fwrite(block.data(), 1, size_t(got), out) != size_t(got)) {
+      writeError = errno ? errno : EIO;
       ok = false;
       break;
     }
     digest.Update(block.data(), size_t(got));
   }
   ok = ok && got == 0;
-  ok = close(fd) == 0 && ok;
+  errno = 0;
+  if (std::fclose(out) != 0) {
+    if (writeError == 0)
+      writeError = errno ? errno : EIO;
+    ok = false;
+  }
   ok = zip.CloseCurrentFile() && ok;
   zip.CloseZip();
   if (stopAhead_) {
@@ -383,6 +401,14 @@ Installer::Outcome Installer::StageOne(const UpdateFileRecord& record) {
   }
   if (!ok) {
     unlink(diskTemp.c_str());
+    if (IsDiskFull(writeError)) {
+      // The disk, not the package: said as the download says it, with the folder.
+      Outcome outcome;
+      outcome.ok = false;
+      outcome.log = DiskFullLog(target);
+      outcome.status = DiskFullStatus(folder);
+      return outcome;
+    }
     return failed(unpackLog, package ? target : zipPath);
   }
   if (copied != record.size || !DigestMatches(digest.Finish(), record.md5)) {

@@ -12,14 +12,20 @@ namespace lobby {
 // What cannot be done without the library, as the texts below begin.
 inline constexpr char kSignInRefused[] = "无法登录";
 inline constexpr char kFacesRefused[] = "无法使用表情";
+inline constexpr char kPackageRefused[] = "无法更新配置";
 
 // The box's text for `problem`, `refused` saying what cannot be done (GBK): what cannot be
-// done and why, the library, the package to install, on three lines.
+// done and why, the library (the file found and the loader's reason when it is there but
+// damaged), the package to install (or reinstall), on three lines.
 std::string MissingLibraryText(const platform::LibraryProblem& problem, const char* refused);
 
-// What the sign-in needs of the libraries opened at first use: the game list and the other
-// catalogues are scripts, the configuration package is an archive. Opens them when they
-// were not yet; nothing missing when both are there.
+// What the sign-in cannot go without: the game list and the other catalogues are scripts,
+// and so is what tells the lobby's own version. Opens the interpreter when it was not yet;
+// nothing missing when it is there.
 platform::LibraryProblem SignInLibraryProblem();
+
+// What the configuration package and the updates need: the archive reader. The sign-in
+// goes on without it, with the configuration already in the folder.
+platform::LibraryProblem PackageLibraryProblem();
 
 }  // namespace lobby

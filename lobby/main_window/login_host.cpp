@@ -86,6 +86,10 @@ void CSignInHost::ShowAuthRefusal(const std::string& text) {
   lobby_.ShowNotice({24, 0, 0, kMsgBtnOk, text});
 }
 
+void CSignInHost::ShowNotice(const std::string& text) {
+  lobby_.ShowNotice({kNoticePlain, 0, 0, kMsgBtnOk, text});
+}
+
 bool CSignInHost::IsRememberChecked() {
   return lobby_.IsRememberChecked();
 }

@@ -43,6 +43,7 @@ class CSignInHost : public ISignInHost {
   void ShowWaitScreen(bool show, const std::string& text) override;
   void ReturnToLoginPanel(const std::string& text) override;
   void ShowAuthRefusal(const std::string& text) override;
+  void ShowNotice(const std::string& text) override;
   bool IsRememberChecked() override;
   void SaveAccounts(const std::string& account, const std::string& hash) override;
   void OnConfigurationRead() override;

@@ -80,10 +80,10 @@ void CSignInChain::StopWaiting() {
 
 void CSignInChain::Login(const std::string& account, const std::string& passwordHash) {
   ui_.Assert();
-  // Without its script interpreter or its archive reader the lobby can neither read the
-  // configuration the sign-in brings nor tell which version it should be: it would take
-  // every sign-in for an outdated lobby and update itself. It says what is missing instead,
-  // once the login panel has finished its press (it hides itself after asking).
+  // Without its script interpreter the lobby can read neither the game list nor the version
+  // it should be: it would take every sign-in for an outdated lobby and update itself. It
+  // says what is missing instead, once the login panel has finished its press (it hides
+  // itself after asking).
   const platform::LibraryProblem missing = SignInLibraryProblem();
   if (missing.Missing()) {
     platform::PostTask(timerWindow_.Handle(),
@@ -91,6 +91,14 @@ void CSignInChain::Login(const std::string& account, const std::string& password
                          host_.ReturnToLoginPanel(text);
                        });
     return;
+  }
+  // Without its archive reader no package can be unpacked: the sign-in goes on with the
+  // configuration the folder already holds, and the player is told once why it is not
+  // brought up to date.
+  const platform::LibraryProblem noArchive = PackageLibraryProblem();
+  if (noArchive.Missing() && !packageRefusalTold_) {
+    packageRefusalTold_ = true;
+    host_.ShowNotice(MissingLibraryText(noArchive, kPackageRefused));
   }
   host_.ShowWaitScreen(true, "正在验证，请稍候");
   core_.session.account = account;

@@ -39,6 +39,8 @@ class ISignInHost {
   virtual void ReturnToLoginPanel(const std::string& text) = 0;
   // The authentication refused the player: `text` in a box of kind 24.
   virtual void ShowAuthRefusal(const std::string& text) = 0;
+  // A plain box with `text` while the chain goes on.
+  virtual void ShowNotice(const std::string& text) = 0;
   virtual bool IsRememberChecked() = 0;
   virtual void SaveAccounts(const std::string& account, const std::string& hash) = 0;
   // The package came (or not): the folder's configuration is read again.
@@ -136,6 +138,7 @@ class CSignInChain : public IAuthLinkListener {
   State state_ = State::kIdle;
   bool stopped_ = false;
   bool webLoginSucceeded_ = false;
+  bool packageRefusalTold_ = false;  // the box for a missing archive reader, once a run
   std::vector<std::unique_ptr<CWebLogin>> webLogins_;
   int webAnswers_ = 0;
   std::string webLoginLink_;  // holds the player's token: never logged

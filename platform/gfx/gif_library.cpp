@@ -1,7 +1,6 @@
 #include "platform/gfx/gif_library.h"
 
 #include <atomic>
-#include <cstdio>
 
 #include "platform/lazy_library.h"
 
@@ -39,10 +38,8 @@ bool FindGif(GifLibrary& g) {
       gif.Find("GifMakeMapObject", g.makeMapObject) &&
       gif.Find("GifFreeMapObject", g.freeMapObject);
   if (!found) {
-    g_gifProblem = gif.Problem(kGifPackage);
-    std::fprintf(
-        stderr, "%s\n",
-        MissingLibraryLine(g_gifProblem, "GIF animations are neither read nor written").c_str());
+    g_gifProblem =
+        TellMissingLibrary(gif, kGifPackage, "GIF animations are neither read nor written");
   }
   return found;
 }

@@ -10,6 +10,7 @@ namespace {
 // The shared object of the libjpeg interface the headers describe (6.2, as libjpeg-turbo
 // builds it by default).
 constexpr char kJpeg[] = "libjpeg.so.62";
+constexpr char kJpegPackage[] = "libjpeg62-turbo";
 std::atomic<const char*> g_jpegName{kJpeg};
 
 bool FindJpeg(JpegLibrary& j) {
@@ -31,7 +32,7 @@ bool FindJpeg(JpegLibrary& j) {
       jpeg.Find("jpeg_write_scanlines", j.writeScanlines) &&
       jpeg.Find("jpeg_finish_compress", j.finishCompress);
   if (!found)
-    std::fprintf(stderr, "%s cannot be opened: JPEG pictures are neither read nor written\n", name);
+    TellMissingLibrary(jpeg, kJpegPackage, "JPEG pictures are neither read nor written");
   return found;
 }
 

@@ -33,4 +33,8 @@ struct TiffLibrary {
 // above cannot be had (then no TIFF picture decodes, as with a damaged file).
 const TiffLibrary* LoadTiffLibrary();
 
+// Has the first load open `soname` instead (a test's missing library); no effect once
+// loaded.
+void SetTiffLibraryNameForTesting(const char* soname);
+
 }  // namespace platform::decoders

@@ -474,12 +474,15 @@ constexpr char kMissingLoaderVariable[] = "SIGNIN_MISSING_LOADER";
 constexpr char kMissingTextVariable[] = "SIGNIN_MISSING_TEXT";
 
 // Run only in the child of the test below, whose case names the script interpreter or the
-// archive reader as a library that is unusable: every login is refused at once with the box
-// that names the library and its package, before any web login (so neither a package nor
-// an update of the lobby is ever asked for), and the panel is back each time.
+// archive reader as a library that is unusable.
+// - Without the interpreter every login is refused at once with the box that names the
+//   library and its package, before any web login (so neither a package nor an update of
+//   the lobby is ever asked for), and the panel is back each time.
+// - Without the archive reader the player is told once that the configuration cannot be
+//   brought up to date, and the sign-in goes on with the configuration the folder holds.
 TEST_F(SigninChainTest, MissingLibraryProbe) {
   if (!testsupport::InProbeChild("SigninChainTest.MissingLibraryProbe"))
-    GTEST_SKIP() << "runs in the child of ALoginWithoutTheScriptOrArchiveLibraryIsRefused";
+    GTEST_SKIP() << "runs in the child of ALoginWithoutTheScriptOrArchiveLibrary";
   const testsupport::MissingLibraryCase given = testsupport::CaseInProbe();
   const std::string loader = std::getenv(kMissingLoaderVariable);
   const std::string told = std::getenv(kMissingTextVariable);
@@ -491,23 +494,31 @@ TEST_F(SigninChainTest, MissingLibraryProbe) {
   WriteServerList();
   Open();
   bool passed = true;
-  for (size_t attempt = 1; attempt <= 2; ++attempt) {
+  if (loader == "lua") {
+    for (size_t attempt = 1; attempt <= 2; ++attempt) {
+      LogIn("player1", "123456");
+      passed = passed && PumpUntil([&] { return dlg_->boxes.size() == attempt; }) &&
+               dlg_->boxes.back().text == told && dlg_->boxes.back().kind == 3 &&
+               LoginPanelBack() && dlg_->SignIn().CurrentState() == CSignInChain::State::kIdle;
+    }
+    // The centre answers an order only after everything it printed before: had a login
+    // gone out anyway, its lines would be in by then.
+    passed = passed && centre_.Order("package good") && dlg_->boxes.size() == 2 &&
+             !centre_.Saw("LOGIN") && !centre_.Saw("GET") && !centre_.Saw("CONNECTED") &&
+             !dlg_->SignIn().WebLoginSucceeded();
+  } else {
     LogIn("player1", "123456");
-    passed = passed && PumpUntil([&] { return dlg_->boxes.size() == attempt; }) &&
-             dlg_->boxes.back().text == told && dlg_->boxes.back().kind == 3 && LoginPanelBack() &&
-             dlg_->SignIn().CurrentState() == CSignInChain::State::kIdle;
+    passed = PumpUntil([&] { return dlg_->SignIn().Entered(); }) && dlg_->boxes.size() == 1 &&
+             dlg_->boxes[0].text == told && dlg_->boxes[0].kind == 3 &&
+             IniGetString("config", "marker", Program() + "config.ini") == "before" &&
+             dlg_->SignIn().UpdateClient() == nullptr;
   }
-  // Whatever might still come of a login that went out anyway.
-  PumpUntil([] { return false; }, std::chrono::milliseconds(500));
-  centre_.Drain(std::chrono::milliseconds(50));
-  passed = passed && dlg_->boxes.size() == 2 && !centre_.Saw("LOGIN") && !centre_.Saw("GET") &&
-           !centre_.Saw("CONNECTED") && !dlg_->SignIn().WebLoginSucceeded();
   dlg_->Destroy();
   dlg_.reset();
   testsupport::EndProbe(passed);
 }
 
-TEST_F(SigninChainTest, ALoginWithoutTheScriptOrArchiveLibraryIsRefused) {
+TEST_F(SigninChainTest, ALoginWithoutTheScriptOrArchiveLibrary) {
   testsupport::ProbeScratch scratch("SIGNIN_MISSING_FOLDER", "signin_missing");
   const std::vector<testsupport::MissingLibraryCase> lua =
       testsupport::MissingLibraryCases(scratch.dir, "liblua5.1.so.0", "luaL_error");
@@ -519,14 +530,21 @@ TEST_F(SigninChainTest, ALoginWithoutTheScriptOrArchiveLibraryIsRefused) {
     std::string text;
   };
   const Case cases[] = {
-      // A damaged interpreter (the file is there, empty), and an archive reader that is
-      // some other library.
-      {"lua", lua[1], "无法登录：无法载入系统库\n" + lua[1].library + "\n请安装软件包 liblua5.1-0"},
+      // A damaged interpreter (the file is there, empty) refuses the sign-in; an archive
+      // reader that is some other library refuses only the package.
+      // A damaged library is told as such, with the file and the loader's reason, and
+      // its package to install again; one that is not there, with the package to install.
+      {"lua", lua[1],
+       "无法登录：系统库已损坏\n" + lua[1].library +
+           "（file too short）\n请重新安装软件包 liblua5.1-0"},
+      {"lua", lua[0], "无法登录：无法载入系统库\n" + lua[0].library + "\n请安装软件包 liblua5.1-0"},
       {"minizip", zip[2],
-       "无法登录：系统库 libz.so.1\n缺少函数 unzOpen2_64\n请重新安装软件包 libminizip1"},
+       "无法更新配置：系统库 libz.so.1\n缺少函数 unzOpen2_64\n请重新安装软件包 libminizip1"},
+      {"minizip", zip[0],
+       "无法更新配置：无法载入系统库\n" + zip[0].library + "\n请安装软件包 libminizip1"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.loader);
+    SCOPED_TRACE(std::string(c.loader) + " " + c.library.name);
     testsupport::HandCaseToProbe(c.library);
     setenv(kMissingLoaderVariable, c.loader, 1);
     setenv(kMissingTextVariable, c.text.c_str(), 1);

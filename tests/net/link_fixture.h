@@ -95,6 +95,8 @@ class RecordingLink final : public ILinkCallback {
     const bool keep = type != refuseType;
     if (answer)
       answer->Send(short(type + 1), body, len, p1, p2);
+    if (ILink* close = closeOn.load(); close && type == closeType)
+      close->Close();
     std::lock_guard<std::mutex> g(m);
     received.push_back({type, std::string(body, size_t(len)), p1, p2});
     cv.notify_all();
@@ -133,6 +135,10 @@ class RecordingLink final : public ILinkCallback {
   // When set, OnRecv answers every message on this link, with the next type and the same
   // body and parameters.
   std::atomic<ILink*> answerOn{nullptr};
+  // When set, OnRecv closes this link (the application's own close) on a message of
+  // closeType, and keeps reading.
+  std::atomic<ILink*> closeOn{nullptr};
+  short closeType = -1;
 };
 
 // The pool's callback: counts timer seconds (and notes the clock's second at each call),

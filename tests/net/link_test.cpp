@@ -556,6 +556,16 @@ TEST_F(LinkTest, PeerDropsInTheMiddleOfABody) {
   EXPECT_TRUE(WaitLinkCount(0));
 }
 
+// A raw header of type 900 that announces `length` (little-endian), in hex for the peer.
+std::string HeaderOfLength(int16_t length) {
+  char hdr[20] = {};
+  hdr[0] = char(uint16_t(length) & 0xFF);
+  hdr[1] = char(uint16_t(length) >> 8);
+  hdr[2] = char(0x84);  // type 900
+  hdr[3] = char(0x03);
+  return Hex(std::string(hdr, 20));
+}
+
 // A header whose length no peer may send ends the link: the stream cannot be followed past
 // it. The server broke the link, so the application sees a drop: a link that may reconnect
 // does so and logs in again, one that may not is reported lost (not left by this side, which
@@ -566,8 +576,8 @@ TEST_F(LinkTest, BadLengthsDropTheLinkAsTheServersFault) {
     int16_t length;
     int reconnectCount;
   };
-  for (const Case& c : {Case{"negative", -3, 5}, Case{"one past the largest", 10201, 5},
-                        Case{"largest int16", 32767, 2}, Case{"no reconnect", 10201, 0}}) {
+  for (const Case& c : {Case{"one past the largest", 10201, 5}, Case{"largest int16", 32767, 2},
+                        Case{"no reconnect", 10201, 0}}) {
     SCOPED_TRACE(c.name);
     Reset();
     ASSERT_TRUE(peer().Start({}));
@@ -577,13 +587,8 @@ TEST_F(LinkTest, BadLengthsDropTheLinkAsTheServersFault) {
     ASSERT_NE(link, nullptr);
     // A good packet, then a header that announces the bad length (little-endian), then
     // another good packet that must not be delivered.
-    char hdr[20] = {};
-    hdr[0] = char(uint16_t(c.length) & 0xFF);
-    hdr[1] = char(uint16_t(c.length) >> 8);
-    hdr[2] = char(0x84);  // type 900
-    hdr[3] = char(0x03);
     peer().Command("queue 901 01");
-    peer().Command("queueraw " + Hex(std::string(hdr, 20)) + Hex(Pattern(64, 10)));
+    peer().Command("queueraw " + HeaderOfLength(c.length) + Hex(Pattern(64, 10)));
     peer().Command("flush");
     ASSERT_TRUE(cb.WaitCloses(1));
     EXPECT_FALSE(peer().WaitFor("CLOSED 1").empty()) << "the link stays open";
@@ -604,6 +609,51 @@ TEST_F(LinkTest, BadLengthsDropTheLinkAsTheServersFault) {
     ASSERT_TRUE(cb.WaitCloses(2));
     EXPECT_EQ(cb.Closes()[1], std::make_pair(true, false));
   }
+}
+
+// A header with a negative length is no packet: parsing stops at it and its bytes stay, so
+// nothing after it is delivered, and the link is neither closed nor reported lost.
+TEST_F(LinkTest, NegativeLengthStopsParsingAndKeepsTheLink) {
+  ASSERT_TRUE(peer().Start({}));
+  StartPool();
+  RecordingLink cb;
+  ILink* link = Handshaken(cb, 5);
+  ASSERT_NE(link, nullptr);
+  peer().Command("queue 901 01");
+  peer().Command("queueraw " + HeaderOfLength(-3) + Hex(Pattern(64, 10)));
+  peer().Command("queue 902 02");
+  peer().Command("flush");
+  ASSERT_TRUE(cb.WaitReceived(1));
+  // The dispatcher that read those bytes sends the heartbeat: once the peer has it, the
+  // read is long done, and the link it came on is still the first.
+  Tick(30);
+  EXPECT_EQ(peer().WaitFor("HEARTBEAT"), "HEARTBEAT 180");
+  EXPECT_EQ(peer().CountSeen("CLOSED"), 0);
+  EXPECT_TRUE(cb.Closes().empty());
+  EXPECT_EQ(cb.Connects(), 1);
+  auto got = cb.Messages();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].type, 901);
+}
+
+// The application closes its link while the dispatcher still reads the bytes of that moment,
+// and those end in a header no peer may send: the close stays the application's own (no
+// drop, no reconnect), which the player is not told of.
+TEST_F(LinkTest, OwnCloseStaysOwnThoughTheSameReadEndsInABadHeader) {
+  ASSERT_TRUE(peer().Start({}));
+  StartPool();
+  RecordingLink cb;
+  ILink* link = Handshaken(cb, 5);
+  ASSERT_NE(link, nullptr);
+  cb.closeType = 901;
+  cb.closeOn = link;
+  peer().Command("queue 901 01");
+  peer().Command("queueraw " + HeaderOfLength(10201) + Hex(Pattern(64, 11)));
+  peer().Command("flush");
+  ASSERT_TRUE(cb.WaitCloses(1));
+  EXPECT_EQ(cb.Closes()[0], std::make_pair(true, false));
+  EXPECT_TRUE(WaitLinkCount(0));
+  EXPECT_EQ(cb.Connects(), 1);
 }
 
 TEST_F(LinkTest, RecvReturningFalseClosesTheLink) {

@@ -19,8 +19,9 @@ TEST(PacketHeaderTest, FindsPacketsOnlyWhenWholeAndWithinBounds) {
       {0, 20, ParseResult::kPacket},
       {5, 24, ParseResult::kNeedMore},
       {5, 25, ParseResult::kPacket},
-      {-1, 20, ParseResult::kBad},
-      {-32768, 40, ParseResult::kBad},
+      // A negative length is no packet: the caller waits, however many bytes follow.
+      {-1, 20, ParseResult::kNeedMore},
+      {-32768, 40, ParseResult::kNeedMore},
       {10200, 10219, ParseResult::kNeedMore},
       {10200, 10220, ParseResult::kPacket},
       {10201, 10221, ParseResult::kBad},

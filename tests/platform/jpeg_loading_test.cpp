@@ -17,6 +17,7 @@
 #include "platform/gfx/jpeg_library.h"
 #include "platform/gfx/picture_file.h"
 #include "tests/support/child_probe.h"
+#include "tests/support/missing_library_cases.h"
 
 namespace {
 
@@ -79,9 +80,10 @@ TEST(JpegLoading, NotLoadedUntilTheFirstJpegPicture) {
             std::optional<int>(testsupport::kProbePassed));
 }
 
-// Run only in the child of the test below, with libjpeg named as a file that does not
-// exist: the JPEG the test wrote reads as no picture, twice; writing one fails and leaves
-// no file; a PNG still decodes; the standard error names the library once.
+// Run only in the child of the test below, with libjpeg named as the case the test handed
+// over: the JPEG the test wrote reads as no picture, twice; writing one fails and leaves no
+// file; a PNG still decodes; the standard error tells once what is missing and which
+// package brings it.
 TEST(JpegLoading, MissingProbe) {
   if (!testsupport::InProbeChild("JpegLoading.MissingProbe"))
     GTEST_SKIP() << "runs in the child of AMissingJpegLibraryIsNamedAndReadsNoPicture";
@@ -89,7 +91,8 @@ TEST(JpegLoading, MissingProbe) {
   const std::string errors = folder + "/stderr.txt";
   if (!std::freopen(errors.c_str(), "w", stderr))
     testsupport::EndProbe(false);
-  platform::decoders::SetJpegLibraryNameForTesting("/nonexistent/libjpeg.so.62");
+  const testsupport::MissingLibraryCase given = testsupport::CaseInProbe();
+  platform::decoders::SetJpegLibraryNameForTesting(given.library.c_str());
   platform::DecodedPicture picture;
   const bool readFirst = platform::ReadPictureFile(folder + "/given.jpg", &picture);
   const bool readAgain = platform::ReadPictureFile(folder + "/given.jpg", &picture);
@@ -100,11 +103,10 @@ TEST(JpegLoading, MissingProbe) {
   std::fflush(stderr);
   std::ifstream in(errors);
   const std::string said{std::istreambuf_iterator<char>(in), {}};
-  const std::string line =
-      "/nonexistent/libjpeg.so.62 cannot be opened: JPEG pictures are neither read nor "
-      "written\n";
-  testsupport::EndProbe(!readFirst && !readAgain && !wrote && !fs::exists(written) && pngDecoded &&
-                        said == line);
+  testsupport::EndProbe(
+      !readFirst && !readAgain && !wrote && !fs::exists(written) && pngDecoded &&
+      testsupport::TellsMissingLibrary(said, given, "JPEG pictures are neither read nor written",
+                                       "libjpeg62-turbo"));
 }
 
 TEST(JpegLoading, AMissingJpegLibraryIsNamedAndReadsNoPicture) {
@@ -113,8 +115,9 @@ TEST(JpegLoading, AMissingJpegLibraryIsNamedAndReadsNoPicture) {
   ASSERT_TRUE(platform::WriteJpegFile(scratch.dir + "/given.jpg", Flat(), 90));
   platform::DecodedPicture picture;
   ASSERT_TRUE(platform::ReadPictureFile(scratch.dir + "/given.jpg", &picture));
-  EXPECT_EQ(testsupport::RunProbe("JpegLoading.MissingProbe"),
-            std::optional<int>(testsupport::kProbePassed));
+  EXPECT_EQ(testsupport::CasesTheProbeFails("JpegLoading.MissingProbe", scratch.dir,
+                                            "libjpeg.so.62", "jpeg_std_error"),
+            std::vector<std::string>{});
 }
 
 }  // namespace

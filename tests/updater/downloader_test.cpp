@@ -6,6 +6,7 @@
 
 #include "platform/small_disk.h"
 #include "tests/updater/update_server_fixture.h"
+#include "utility/web/http.h"
 
 namespace {
 
@@ -290,8 +291,11 @@ TEST_F(DownloaderTest, AFullDiskEndsTheTaskSayingSoAndLeavesNothingBehind) {
     EXPECT_EQ(CountState(statuses, kTaskInstalled), 0);
     // The first server answered; the full disk sent the task to no other.
     EXPECT_TRUE(Server(0).WaitCount("GET ", 1));
-    Server(1).Drain(std::chrono::milliseconds(200));
-    EXPECT_EQ(Server(1).CountSeen("GET "), 0);
+    // A request of the test's own after the task ended: the second server tells it after
+    // any the task had made of it, so it is the only one told.
+    EXPECT_TRUE(Utility::HttpGet(Server(1).Base() + "marker").ok);
+    ASSERT_TRUE(Server(1).WaitCount("GET /marker", 1));
+    EXPECT_EQ(Server(1).CountSeen("GET "), 1);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/small_disk.h"
 #include "tests/updater/update_server_fixture.h"
 #include "updater/install_files.h"
 
@@ -190,6 +191,36 @@ TEST_F(InstallerTest, FileOfAnotherDigestThanListedIsNotInstalled) {
   EXPECT_EQ(ReadFile(Installed("b.txt")), "old b");
   EXPECT_EQ(FolderNames(program_ / GameTask::kLocal),
             (std::vector<std::string>{"a.txt", "b.txt"}));  // no temporary file stays
+}
+
+// A disk that fills up while the files are unpacked into the program folder is said as the
+// download says it, with the folder, and logged; nothing new is put in place and no
+// temporary file stays. Whether the file comes in its own zip or in a package.
+TEST_F(InstallerTest, AFullDiskWhileUnpackingIsToldAsSuch) {
+  WriteFile(src_ / "a.txt", "a");
+  WriteFile(src_ / "big.bin", Noise(300000, 5));
+  for (const char* options : {"", "--package pk=a.txt,big.bin"}) {
+    SCOPED_TRACE(options);
+    fs::remove_all(program_ / "games");
+    fs::remove_all(program_ / "Update");
+    WriteFile(Installed("big.bin"), "old version");
+    Serve(options);
+    RegisterAll();
+    // Room for the old file and a little more, not for the new one beside it.
+    platform::SetSmallDiskForTesting(program_ / "games/Game", 64 << 10);
+    auto task = NewTask();
+    std::vector<TaskStatus> statuses = RunTask(*task);
+    platform::ClearSmallDiskForTesting();
+    EXPECT_EQ(Last(statuses).state, kTaskFailed);
+    EXPECT_EQ(Last(statuses).text, "磁盘空间不足!(" + (program_ / GameTask::kLocal) + ")");
+    EXPECT_NE(Log().find("磁盘空间不足, 无法写入本地文件" + Installed("big.bin")),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(Log().find("无法解压文件("), std::string::npos) << Log();
+    EXPECT_EQ(ReadFile(Installed("big.bin")), "old version");
+    EXPECT_FALSE(fs::exists(Installed("a.txt")));
+    EXPECT_EQ(FolderNames(program_ / GameTask::kLocal), (std::vector<std::string>{"big.bin"}));
+  }
 }
 
 // A file that cannot be put in place once every file was checked puts back the ones moved
