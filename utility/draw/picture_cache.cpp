@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "utility/draw/bounded_picture_load.h"
 #include "utility/draw/picture_cache_testing.h"
 
 namespace Utility {

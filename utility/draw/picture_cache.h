@@ -30,15 +30,10 @@ inline constexpr int64_t kMaxSharedPicturePixels = int64_t(2048) * 2048;
 // (under any name) gives that picture without decoding it again; one being decoded on
 // another thread is waited for.
 SharedPicture LoadSharedPicture(std::string_view gbkPath);
-// The same for a picture of at most `maxPixels` pixels (never more than
-// kMaxSharedPicturePixels): one larger, held or not, gives null, and a file of any kind is
-// refused from its header before anything is decoded.
-SharedPicture LoadSharedPicture(std::string_view gbkPath, int64_t maxPixels);
 
-// The picture of the file when one is held now; null otherwise (none held, one still being
-// decoded, or a file changed since it was read). Looked up by path and the file's stamp:
-// never reads the file, decodes or waits, for a window that draws what is ready and the rest
-// once it is.
+// The picture of the file when one is held now; null otherwise (none held, or one still
+// being decoded). Never decodes and never waits: for a window that draws what is ready and
+// the rest once it is.
 SharedPicture HeldSharedPicture(std::string_view gbkPath);
 
 // How many distinct pictures are held now.

@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "utility/draw/bounded_picture_load.h"
 #include "utility/draw/picture_cache_testing.h"
 
 namespace Utility {
