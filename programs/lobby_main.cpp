@@ -1,8 +1,11 @@
 // Lobby: the game-centre client. No command line; one instance per user.
+#include <chrono>
+
 #include "lobby/lobby_app.h"
 #include "platform/gfx/font_setup.h"
 #include "platform/process.h"
 #include "platform/x11/display.h"
+#include "utility/draw/picture_read_ahead.h"
 
 int main(int argc, char** argv) {
   (void)argc;
@@ -17,6 +20,9 @@ int main(int argc, char** argv) {
   app.SetHeadless(!display);
   app.InitInstance();
   int code = app.ExitInstance();
+  // A picture still being read ahead for a window that is gone would be decoded while the
+  // statics are destroyed: its thread ends first (or, stuck, is left after a while).
+  Utility::PictureReadAhead::WaitForThreads(std::chrono::seconds(10));
   display.reset();
   return code;
 }

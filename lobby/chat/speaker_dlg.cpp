@@ -47,8 +47,7 @@ bool CSpeakerDlg::Init(const std::string& skinFolder) {
   p.className = "CSpeakerDlg";
   if (!IsCreated() && !Create(p))
     return false;
-  if (const platform::Size size = BackgroundSize(); size.width > 0)
-    SetSize({size.width + 1, size.height + 1});
+  SizeToBackground({1, 1});
   Skin(kChannelPicture);
   const platform::Font font = Utility::CreateFontFromSpec(kCaptionFont);
   count_ = {"0", font, kTextColor, 0, Rect{105, 29, 138, 49}, {}};

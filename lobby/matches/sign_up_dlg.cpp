@@ -96,8 +96,7 @@ bool CSignUpDlg::Create(const std::string& skinFolder, bool redSkin) {
     if (!Window::Create(params))
       return false;
   }
-  if (const platform::Size size = BackgroundSize(); size.width > 0)
-    SetSize({size.width + 1, size.height + 1});
+  SizeToBackground({1, 1});
   CenterOn(owner_);
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);

@@ -7,6 +7,13 @@
 #include "platform/ui/message_queue.h"
 
 namespace lobby {
+namespace {
+
+int64_t PixelsOf(const Utility::Picture& picture) {
+  return int64_t(picture.Width()) * picture.Height();
+}
+
+}  // namespace
 
 using platform::Point;
 using platform::Rect;
@@ -30,7 +37,7 @@ bool CClassShowWnd::Init(platform::Window* roomWnd, const std::string& skinFolde
   if (small)
     SetSize({716, 680});
   else
-    SetSize(BackgroundSize());
+    SizeToBackground();
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
   buttons_->AddBtn(kBtnPrevious, skinFolder + kPreviousPicture, 0, small ? 245 : 307, true, 0,
@@ -101,6 +108,7 @@ void CClassShowWnd::ForgetTilePictures() {
   ++round_;
   pictures_.clear();
   reading_.clear();
+  waiting_.clear();
   reader_.reset();
   stripStale_ = true;
 }
@@ -115,35 +123,60 @@ size_t CClassShowWnd::TilePicturesHeld() const {
       std::count_if(pictures_.begin(), pictures_.end(), [](const auto& p) { return p.second; }));
 }
 
+int64_t CClassShowWnd::TilePixelsHeld() const {
+  int64_t pixels = 0;
+  for (const auto& [tile, picture] : pictures_)
+    if (picture)
+      pixels += PixelsOf(*picture);
+  return pixels;
+}
+
+bool CClassShowWnd::TileSettled(int tile) const {
+  return pictures_.count(tile) || waiting_.count(tile);
+}
+
 void CClassShowWnd::TakePicturesInView() {
   const CClassPages::TileRange view = pages_.TilesInView();
   auto outOfView = [&view](int tile) { return tile < view.first || tile >= view.last; };
+  // What leaves the view is let go, and makes room for tiles waiting for it.
+  const bool freed =
+      std::erase_if(pictures_, [&](const auto& p) { return p.second && outOfView(p.first); }) +
+          std::erase_if(reading_, outOfView) >
+      0;
   std::erase_if(pictures_, [&](const auto& p) { return outOfView(p.first); });
-  std::erase_if(reading_, outOfView);
-  if (reading_.empty())
-    reader_.reset();  // what it read and holds is out of view
-  bool missing = false;
-  for (int i = view.first; i < view.last; ++i) {
-    if (pictures_.count(i) || reading_.count(i))
-      continue;
-    const std::string& file = classes_[static_cast<size_t>(i)].pictureFile;
-    if (file.empty()) {
-      pictures_[i] = nullptr;
-    } else if (Utility::SharedPicture held = Utility::HeldSharedPicture(file)) {
-      pictures_[i] = std::move(held);
-    } else {
-      reading_.insert(i);
-      missing = true;
-    }
+  std::erase_if(waiting_, outOfView);
+  bool changed = freed;
+  if (freed) {
+    reading_.insert(waiting_.begin(), waiting_.end());
+    waiting_.clear();
   }
-  if (missing)
+  for (int i = view.first; i < view.last; ++i) {
+    if (pictures_.count(i) || reading_.count(i) || waiting_.count(i))
+      continue;
+    changed = true;
+    const std::string& file = classes_[static_cast<size_t>(i)].pictureFile;
+    Utility::SharedPicture held = file.empty() ? nullptr : Utility::HeldSharedPicture(file);
+    if (file.empty())
+      pictures_[i] = nullptr;
+    else if (held && PixelsOf(*held) <= kMaxPixels - TilePixelsHeld())
+      pictures_[i] = std::move(held);
+    else
+      reading_.insert(i);
+  }
+  if (changed)
     ReadMissingPictures();
 }
 
 void CClassShowWnd::ReadMissingPictures() {
-  // One reading for every tile in view still without its picture: a reading under way for
-  // tiles out of view now is let go (it stops at once), and one of them still in view is
-  // taken up again, waiting for the picture being decoded rather than decoding it twice.
+  // One reading for every tile in view still without its picture, within what the pictures
+  // held leave of the carousel's allowance: a reading under way is let go (it stops at once),
+  // and one of its tiles still in view is taken up again, waiting for the picture being
+  // decoded rather than decoding it twice. What the one let go tells after is not taken: the
+  // new reading counts every picture it hands on.
+  ++round_;
+  reader_.reset();
+  if (reading_.empty())
+    return;
   std::vector<int> tiles(reading_.begin(), reading_.end());
   std::vector<std::string> files;
   for (int tile : tiles)
@@ -151,19 +184,26 @@ void CClassShowWnd::ReadMissingPictures() {
   const platform::WindowHandle self = Handle();
   const uint64_t round = round_;
   reader_ = std::make_unique<Utility::PictureReadAhead>(
-      std::move(files), Utility::PictureReadAhead::kMaxPixels,
-      [this, self, round, tiles](size_t index, const Utility::SharedPicture& picture) {
+      std::move(files), kMaxPixels - TilePixelsHeld(),
+      [this, self, round, tiles](size_t index, const Utility::SharedPicture& picture,
+                                 bool overBound) {
         // Dropped when the carousel is gone by the time it would run.
-        platform::PostTask(self, [this, round, tile = tiles[index], picture] {
-          OnPictureRead(round, tile, picture);
+        platform::PostTask(self, [this, round, tile = tiles[index], picture, overBound] {
+          OnPictureRead(round, tile, picture, overBound);
         });
-      });
+      },
+      Utility::PictureReadAhead::Mode::kTellEach);
 }
 
-void CClassShowWnd::OnPictureRead(uint64_t round, int tile, Utility::SharedPicture picture) {
+void CClassShowWnd::OnPictureRead(uint64_t round, int tile, Utility::SharedPicture picture,
+                                  bool overBound) {
   if (round != round_ || !reading_.erase(tile))
     return;
-  pictures_[tile] = std::move(picture);
+  // No room left: drawn without it until a tile leaving the view makes some.
+  if (overBound)
+    waiting_.insert(tile);
+  else
+    pictures_[tile] = std::move(picture);
   if (reading_.empty())
     reader_.reset();
   RedrawTile(tile);

@@ -5,10 +5,12 @@
 //
 // What it holds is what it can show, however long the game list: the strip of tiles it draws
 // is the one page wide window on the pages, and the class pictures are those of the tiles of
-// the pages in that window. A picture not held yet is read on a thread of its own, and its
-// tile drawn without it until it comes. Hidden (a class's rooms or a room in its place) it
-// holds neither its strip, nor the class pictures, nor its skin pictures: all are made again
-// when it is shown again.
+// the pages in that window, all together within kMaxPixels (held and being read). A picture
+// not held yet is read on a thread of its own, and its tile drawn without it until it comes;
+// one that does not fit in what is left is drawn without it until a tile leaving the view
+// makes room, and one that gives none is drawn without it while the tile stays in view. Hidden (a
+// class's rooms or a room in its place) it holds neither its strip, nor the class pictures, nor its
+// skin pictures: all are made again when it is shown again.
 //
 // User-interface thread only.
 #pragma once
@@ -35,6 +37,8 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
  public:
   static constexpr uint32_t kScrollTimer = 1001;
   static constexpr uint32_t kScrollMs = 15;
+  // What the class pictures held and being read may have together.
+  static constexpr int64_t kMaxPixels = Utility::PictureReadAhead::kMaxPixels;
   enum { kBtnPrevious = 2006, kBtnNext = 2007 };
   static constexpr char kBoxPicture[] = "box.png";
   static constexpr char kClassTypePicture[] = "class_type.png";
@@ -64,8 +68,12 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   platform::Size StripSize() const { return strip_.GetSize(); }
   // The class picture of the tile, when it is held (null: not held, or the file gives none).
   const Utility::Picture* TilePicture(int tile) const;
-  // How many class pictures are held.
+  // How many class pictures are held, and their pixels.
   size_t TilePicturesHeld() const;
+  int64_t TilePixelsHeld() const;
+  // Whether the tile's picture is no longer being read: held, given by no file, or waiting
+  // for room.
+  bool TileSettled(int tile) const;
   // Lets the strip and the pictures go (the room window holding it is hidden): they are
   // drawn and read again at the next paint.
   void LetPicturesGo();
@@ -96,7 +104,7 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   void TakePicturesInView();
   void ReadMissingPictures();
   // A picture read for `tile` in reading `round` has come (on this thread).
-  void OnPictureRead(uint64_t round, int tile, Utility::SharedPicture picture);
+  void OnPictureRead(uint64_t round, int tile, Utility::SharedPicture picture, bool overBound);
   // The class pictures held and being read are forgotten (the classes or the skin changed, or
   // the carousel is hidden).
   void ForgetTilePictures();
@@ -116,8 +124,9 @@ class CClassShowWnd : public controls::CSkinWnd, public controls::IBtnGroupCallb
   bool stripStale_ = true;   // something in it changed since it was drawn
   std::map<int, Utility::SharedPicture> pictures_;  // tiles in view; null: the file gives none
   std::set<int> reading_;                           // tiles whose picture is being read
+  std::set<int> waiting_;  // tiles in view whose picture did not fit: read once there is room
   std::unique_ptr<Utility::PictureReadAhead> reader_;
-  uint64_t round_ = 0;         // changes whenever the pictures held and read are forgotten
+  uint64_t round_ = 0;         // changes whenever a reading is let go
   bool buttonsStale_ = false;  // the skin changed while hidden: the arrows take it when shown
   int hovered_ = -1;
   int pressX_ = -1, pressOffset_ = -1;

@@ -44,8 +44,7 @@ bool CPsdDlg::Init(platform::Window* owner, const std::string& skinFolder, bool 
   params.className = "CPsdDlg";
   if (!IsCreated() && !Create(params))
     return false;
-  if (const platform::Size size = BackgroundSize(); size.width > 0)
-    SetSize({size.width + 1, size.height + 1});
+  SizeToBackground({1, 1});
   CenterOnOwner();
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);

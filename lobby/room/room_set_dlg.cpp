@@ -78,8 +78,7 @@ bool CRoomSetDlg::Init(platform::Window* owner, ITableSettingsHost* host,
   params.className = "CRoomSetDlg";
   if (!IsCreated() && !Create(params))
     return false;
-  if (const platform::Size size = BackgroundSize(); size.width > 0)
-    SetSize({size.width + 1, size.height + 1});
+  SizeToBackground({1, 1});
 
   boxes_ = controls::CreateCheckGroup();
   boxes_->Init(this, this, skinFolder + "../common/check.png", 0xFFFFFF,

@@ -52,8 +52,7 @@ bool CRoomShowWnd::Init(platform::Window* roomWnd, IRoomWndHost* host,
   SetSkinFolder(skinFolder);
   if (!IsCreated() && !CreateChild(roomWnd, Rect{}, 1082, "CRoomShowWnd"))
     return false;
-  if (const platform::Size size = BackgroundSize(); size.width > 0)
-    SetSize(size);
+  SizeToBackground();
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
   buttons_->AddBtn(kBtnBack, skinFolder + "btn_back.png", 14, 19, true, 0, false);
@@ -362,8 +361,7 @@ bool CRoomWnd::Init(platform::Window* mainWnd, IRoomWndHost* host, ITableHost* t
   if (!IsCreated() && !CreateChild(mainWnd, Rect{}, 1079, "CRoomWnd"))
     return false;
   // Sized from the picture file's header: what the room window shows is its views.
-  if (const platform::Size size = BackgroundSize(); size.width > 0)
-    SetSize(size);
+  SizeToBackground();
   mode_ = 0;
   carousel_ = std::make_unique<CClassShowWnd>();
   carousel_->Init(this, skinFolder, redSkin ? 0x24273B : 0xAF7900, small);

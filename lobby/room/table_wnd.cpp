@@ -61,8 +61,8 @@ bool CTableWnd::Init(platform::Window* roomWnd, ITableHost* host, const std::str
   // Sized from the picture file's header: the tables are not shown before a room is entered,
   // and the picture is decoded when they are first drawn (read ahead while the room list
   // shows).
-  if (const platform::Size size = BackgroundSize(); size.width > 0)
-    Move(Rect{0, 0, size.width, size.height});
+  SetPosition({0, 0});
+  SizeToBackground();
   const Layout& l = small ? kSmall : kNormal;
 
   buttons_ = controls::CreateBtnGroup();

@@ -83,8 +83,8 @@ bool CBigWheelWnd::Create(platform::Window* main, const std::string& folder,
     return false;
   SetSkinFolder(folder);
   SetBackground("bkg.png");
-  if (const platform::Size size = BackgroundSize(); size.width > 0)
-    Move(platform::Rect::FromXYWH(0, 0, size.width, size.height));
+  SetPosition({0, 0});
+  SizeToBackground();
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);
   for (const WheelButton& b : kButtons)

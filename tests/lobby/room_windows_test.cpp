@@ -23,7 +23,9 @@
 #include "lobby/room/table_renderer.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/ui/input.h"
+#include "platform/ui/screen.h"
 #include "tests/controls/controls_test_support.h"
+#include "tests/platform/gfx_test_png.h"
 
 namespace {
 
@@ -335,6 +337,26 @@ TEST_F(RoomWindows, ThePasswordDialogChecksBeforeItSends) {
   dlg.OnBtnClick(kPsdBtnCancel);
   EXPECT_EQ(sent.size(), 1u) << "cancel sends nothing";
   EXPECT_EQ(dlg.GetPassword(), "");
+}
+
+// A password dialog whose background's header says 1200 x 700 but whose picture data is cut
+// off keeps the size it was created with once it shows, as it would with no picture at all.
+TEST_F(RoomWindows, ThePasswordDialogTakesNoSizeItsDamagedBackgroundDoesNotBearOut) {
+  const std::string background = dir.Path("res/psd/bkg.png");
+  auto shownSize = [&] {
+    CPsdDlg dlg;
+    EXPECT_TRUE(dlg.Init(&roomWnd_, dir.Folder() + "res/psd/", false, {}, {}));
+    dlg.Show(platform::ShowMode::kShow);
+    Pump();
+    return dlg.GetSize();
+  };
+  std::filesystem::remove(background);
+  const platform::Size withoutPicture = shownSize();
+  gfx_test::WriteFile(background, gfx_test::PngClaiming(1200, 700));
+  ASSERT_GE(platform::ScreenSize().width, 1200) << "the header must not be refused at once";
+  EXPECT_EQ(shownSize(), withoutPicture);
+  WriteGrid(background, 350, 170, 1, 1, 2);
+  EXPECT_EQ(shownSize(), (platform::Size{351, 171}));
 }
 
 TEST_F(RoomWindows, TheSettingsDialogStoresTheSectionOrRefusesThePassword) {

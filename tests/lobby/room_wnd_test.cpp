@@ -848,6 +848,69 @@ TEST_F(CarouselTest, ItHoldsOnlyWhatItCanShowHoweverLongTheList) {
     EXPECT_EQ(Utility::HeldSharedPicture(files[size_t(i)]), nullptr) << i << " held out of view";
 }
 
+// Class pictures near the cache's bound: the carousel's pictures, held and being read, stay
+// within its one allowance. Those that do not fit are drawn empty, never left waiting for a
+// reading that does not come: the next page's tiles get their pictures as the first page's
+// leave, and going back brings the first page's again.
+TEST_F(CarouselTest, PicturesNearTheBoundStayWithinOneAllowanceAndEveryTileSettles) {
+  constexpr int kSide = 2000;  // four fit in the allowance
+  constexpr int kFitting = int(CClassShowWnd::kMaxPixels / (int64_t(kSide) * kSide));
+  ASSERT_EQ(kFitting, 4);
+  std::vector<std::string> files;
+  for (int i = 0; i < 6; ++i) {
+    platform::Surface picture(kSide, kSide);
+    picture.Fill(platform::Argb(255, uint8_t(40 + i), 90, 30));
+    files.push_back(dir.Path("big" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(platform::WritePngFile(files.back(), picture));
+  }
+  std::vector<RoomClass> classes(24);
+  for (int i = 0; i < 24; ++i) {
+    // The first page's classes share the first three files, the second page's the others.
+    classes[size_t(i)].pictureFile = files[size_t(i / 12 * 3 + i % 3)];
+    classes[size_t(i)].installed = true;
+  }
+  int64_t most = 0;
+  auto settled = [&](int page) {
+    most = std::max(most, carousel_.TilePixelsHeld());
+    int pictures = 0;
+    for (int i = (page - 1) * 12; i < page * 12; ++i) {
+      if (!carousel_.TileSettled(i))
+        return false;
+      pictures += carousel_.TilePicture(i) != nullptr;
+    }
+    return pictures == kFitting;
+  };
+  carousel_.SetGames(classes);
+  Pump();
+  const CClassPages& pages = carousel_.Pages();
+  ASSERT_TRUE(lobby_test::PumpUntil([&] { return settled(1); }));
+  for (int page : {2, 1}) {
+    SCOPED_TRACE(page);
+    carousel_.OnBtnClick(page == 2 ? CClassShowWnd::kBtnNext : CClassShowWnd::kBtnPrevious);
+    for (int i = 0; i < 1000 && carousel_.Scrolling(); ++i) {
+      Tick();
+      most = std::max(most, carousel_.TilePixelsHeld());
+    }
+    ASSERT_EQ(pages.CurrentPage(), page);
+    ASSERT_TRUE(lobby_test::PumpUntil([&] { return settled(page); }));
+  }
+  EXPECT_LE(most, CClassShowWnd::kMaxPixels);
+  // A tile without its picture is drawn empty: the fill, not the picture's colour.
+  const int empty = [&] {
+    for (int i = 0; i < 12; ++i)
+      if (!carousel_.TilePicture(i))
+        return i;
+    return -1;
+  }();
+  ASSERT_GE(empty, 0);
+  const platform::Rect tile = pages.Tiles()[size_t(empty)];
+  owner_.UpdateNow();
+  EXPECT_EQ(owner_.GetSurface().PixelAt(63 - pages.Offset() + (tile.left + tile.right) / 2,
+                                        50 + (tile.top + tile.bottom) / 2) &
+                0xFFFFFF,
+            0x101010u);
+}
+
 // Decodes of `g_slowPicture`'s bytes wait until `g_releaseSlow` is set.
 std::string g_slowPicture;
 std::atomic<bool> g_releaseSlow{true};

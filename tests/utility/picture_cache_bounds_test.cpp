@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "../platform/gfx_test_png.h"
@@ -161,7 +162,7 @@ TEST_F(PictureCacheBounds, ALetGoReadAheadReturnsAtOnceAndStopsBetweenPictures) 
   const size_t before = SharedPictureCount();
   std::atomic<int> told{0};
   auto ahead = std::make_unique<PictureReadAhead>(
-      files, PictureReadAhead::kMaxPixels, [&told](size_t, const SharedPicture&) { ++told; });
+      files, PictureReadAhead::kMaxPixels, [&told](size_t, const SharedPicture&, bool) { ++told; });
   ASSERT_TRUE(WaitFor([] { return g_blockedEntered.load(); }));
   auto letGo = std::async(std::launch::async, [&ahead] { ahead.reset(); });
   const bool returned = letGo.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
@@ -185,7 +186,7 @@ TEST_F(PictureCacheBounds, AReadAheadStopsAtItsBound) {
   std::mutex lock;
   std::vector<std::pair<size_t, bool>> told;  // index, with a picture
   const size_t before = SharedPictureCount();
-  PictureReadAhead ahead(files, 250 * 100, [&](size_t index, const SharedPicture& picture) {
+  PictureReadAhead ahead(files, 250 * 100, [&](size_t index, const SharedPicture& picture, bool) {
     std::lock_guard<std::mutex> guard(lock);
     told.emplace_back(index, picture != nullptr);
   });
@@ -196,6 +197,85 @@ TEST_F(PictureCacheBounds, AReadAheadStopsAtItsBound) {
   std::lock_guard<std::mutex> guard(lock);
   EXPECT_EQ(told, (std::vector<std::pair<size_t, bool>>{{0, false}, {1, true}, {2, true}}));
   EXPECT_EQ(SharedPictureCount(), before + 2);
+}
+
+// A picture whose header size is not read at once (a JPEG) is decoded within what is left of
+// the bound, so that the read-ahead never holds more than its bound: held to stop there, it
+// ends at the first that does not fit; telling each, it tells that one as over the bound and
+// goes on to one that fits.
+TEST_F(PictureCacheBounds, AReadAheadOfOtherKindsStaysWithinItsBound) {
+  std::vector<std::string> files;
+  for (int side : {100, 100, 100, 40}) {
+    platform::Surface surface(side, side);
+    const std::string path = dir_ + "/" + std::to_string(files.size()) + ".jpg";
+    ASSERT_TRUE(platform::WriteJpegFile(path, surface));
+    files.push_back(path);
+  }
+  struct Case {
+    PictureReadAhead::Mode mode;
+    std::vector<std::tuple<size_t, bool, bool>> told;  // index, with a picture, over the bound
+  };
+  const Case cases[] = {
+      {PictureReadAhead::Mode::kHoldAndStopAtBound, {{0, true, false}, {1, true, false}}},
+      {PictureReadAhead::Mode::kTellEach,
+       {{0, true, false}, {1, true, false}, {2, false, true}, {3, true, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode == PictureReadAhead::Mode::kTellEach ? "telling each" : "stopping");
+    std::mutex lock;
+    std::vector<std::tuple<size_t, bool, bool>> told;
+    std::vector<SharedPicture> taken;
+    {
+      PictureReadAhead ahead(
+          files, 250 * 100,
+          [&](size_t index, const SharedPicture& picture, bool overBound) {
+            std::lock_guard<std::mutex> guard(lock);
+            told.emplace_back(index, picture != nullptr, overBound);
+            if (picture)
+              taken.push_back(picture);
+          },
+          c.mode);
+      ASSERT_TRUE(WaitFor([&] { return ahead.Done(); }));
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ(told, c.told);
+    int64_t pixels = 0;
+    for (const SharedPicture& picture : taken)
+      pixels += int64_t(picture->Width()) * picture->Height();
+    EXPECT_LE(pixels, 250 * 100);
+  }
+}
+
+// The process waits for the read-ahead threads before it ends: one let go while it decodes
+// still runs (the wait says so), and the wait returns once it has ended.
+TEST_F(PictureCacheBounds, TheEndOfTheProcessWaitsForLetGoReadAheads) {
+  const std::vector<std::string> files = {Write("1.png", 8, 11), Write("2.png", 8, 12)};
+  g_blocked = Bytes(files[0]);
+  g_release = false;
+  auto ahead = std::make_unique<PictureReadAhead>(files);
+  ASSERT_TRUE(WaitFor([] { return g_blockedEntered.load(); }));
+  ahead.reset();
+  // The thread cannot end while its decode is held back: no deadline would see it end.
+  EXPECT_FALSE(PictureReadAhead::WaitForThreads(std::chrono::milliseconds(100)));
+  g_release = true;
+  EXPECT_TRUE(PictureReadAhead::WaitForThreads(std::chrono::minutes(1)));
+  EXPECT_EQ(PictureReadAheadThreadsForTesting(), 0u);
+}
+
+// A look at what is held goes by the path and the file's stamp: a file written anew at a
+// path is not given the picture of what the path held before.
+TEST_F(PictureCacheBounds, ALookAtWhatIsHeldSeesAFileWrittenAnew) {
+  const std::string path = Write("a.png", 8, 21);
+  const SharedPicture first = LoadSharedPicture(path);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(HeldSharedPicture(path), first);
+  const std::string other = Write("b.png", 9, 22);
+  std::filesystem::rename(other, path);
+  EXPECT_EQ(HeldSharedPicture(path), nullptr);
+  const SharedPicture second = LoadSharedPicture(path);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Width(), 9);
+  EXPECT_EQ(HeldSharedPicture(path), second);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "utility/draw/picture_read_ahead.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "utility/draw/bounded_picture_load.h"
 #include "utility/draw/picture_cache_testing.h"
 
 namespace Utility {
@@ -20,15 +21,69 @@ struct PictureReadAhead::Shared {
 
 namespace {
 
-std::atomic<size_t> g_threads{0};
+// The read-ahead threads running; kept for the whole process (never destroyed), since the
+// last thread may end while the process does.
+struct Threads {
+  std::mutex lock;
+  std::condition_variable ended;
+  size_t running = 0;
+};
+
+Threads& TheThreads() {
+  static Threads* threads = new Threads;
+  return *threads;
+}
+
+void CountThread(int change) {
+  Threads& threads = TheThreads();
+  std::lock_guard<std::mutex> guard(threads.lock);
+  threads.running = size_t(int64_t(threads.running) + change);
+  if (threads.running == 0)
+    threads.ended.notify_all();
+}
 
 int64_t PixelsOf(int width, int height) {
   return int64_t(width) * height;
 }
 
-// Reads the list into `shared` until it is stopped or the bound is reached.
+// The picture of `path` if it fits in `left` pixels; `overBound` when it was not read for
+// lack of them.
+SharedPicture ReadWithin(const std::string& path, int64_t left, bool* overBound) {
+  *overBound = false;
+  // From the header when it holds: a picture the cache refuses is not read at all, nor one
+  // larger than what is left.
+  platform::Size size;
+  if (ReadImageSize(path, &size)) {
+    const int64_t pixels = PixelsOf(size.width, size.height);
+    if (pixels > kMaxSharedPicturePixels)
+      return nullptr;
+    if (pixels > left) {
+      *overBound = true;
+      return nullptr;
+    }
+  } else if (left <= 0) {
+    *overBound = true;
+    return nullptr;
+  }
+  // Another kind (or a header that does not hold): decoded within what is left, so that a
+  // larger picture is refused from its header. One refused then may have been over the bound.
+  SharedPicture picture;
+  try {
+    picture = LoadSharedPicture(path, left);
+  } catch (...) {
+    // Out of memory, say: told as none, and the window meets the failure itself when it asks.
+    return nullptr;
+  }
+  *overBound = !picture && left < kMaxSharedPicturePixels && !ReadImageSize(path, &size);
+  return picture;
+}
+
+// Reads the list into `shared` until it is stopped or, when it stops there, the bound is
+// reached.
 void ReadAhead(const std::shared_ptr<PictureReadAhead::Shared>& shared,
-               const std::vector<std::string>& paths, int64_t maxPixels) {
+               const std::vector<std::string>& paths, int64_t maxPixels,
+               PictureReadAhead::Mode mode) {
+  const bool hold = mode == PictureReadAhead::Mode::kHoldAndStopAtBound;
   int64_t spent = 0;
   for (size_t i = 0; i < paths.size(); ++i) {
     {
@@ -36,32 +91,20 @@ void ReadAhead(const std::shared_ptr<PictureReadAhead::Shared>& shared,
       if (shared->stopped)
         return;
     }
-    // From the header when it holds: a picture the cache refuses is not read at all, and
-    // one larger than what is left ends the reading ahead.
-    SharedPicture picture;
-    platform::Size size;
-    const bool known = ReadImageSize(paths[i], &size);
-    const int64_t pixels = known ? PixelsOf(size.width, size.height) : 0;
-    if (pixels > maxPixels - spent && pixels <= kMaxSharedPicturePixels)
+    bool overBound = false;
+    SharedPicture picture = ReadWithin(paths[i], maxPixels - spent, &overBound);
+    if (overBound && hold)
       return;
-    if (pixels <= kMaxSharedPicturePixels) {
-      try {
-        picture = LoadSharedPicture(paths[i]);
-      } catch (...) {
-        // Out of memory, say: the window meets the failure itself when it asks.
-        continue;
-      }
-    }
     if (picture)
       spent += PixelsOf(picture->Width(), picture->Height());
     std::lock_guard<std::mutex> guard(shared->lock);
     if (shared->stopped)
       return;
     if (shared->ready)
-      shared->ready(i, picture);
-    if (picture)
+      shared->ready(i, picture, overBound);
+    if (picture && hold)
       shared->held.push_back(std::move(picture));
-    if (spent >= maxPixels)
+    if (spent >= maxPixels && hold)
       return;
   }
 }
@@ -69,27 +112,38 @@ void ReadAhead(const std::shared_ptr<PictureReadAhead::Shared>& shared,
 }  // namespace
 
 size_t PictureReadAheadThreadsForTesting() {
-  return g_threads.load();
+  Threads& threads = TheThreads();
+  std::lock_guard<std::mutex> guard(threads.lock);
+  return threads.running;
+}
+
+bool PictureReadAhead::WaitForThreads(std::chrono::milliseconds deadline) {
+  Threads& threads = TheThreads();
+  std::unique_lock<std::mutex> guard(threads.lock);
+  return threads.ended.wait_for(guard, deadline, [&threads] { return threads.running == 0; });
 }
 
 PictureReadAhead::PictureReadAhead(std::vector<std::string> gbkPaths, int64_t maxPixels,
-                                   Ready ready)
+                                   Ready ready, Mode mode)
     : shared_(std::make_shared<Shared>()) {
   shared_->ready = std::move(ready);
   // Reading ahead only saves time: a thread that cannot start leaves every picture to the
   // window.
-  ++g_threads;
+  CountThread(+1);
   try {
-    std::thread([shared = shared_, paths = std::move(gbkPaths), maxPixels] {
-      ReadAhead(shared, paths, maxPixels);
+    std::thread([shared = shared_, paths = std::move(gbkPaths), maxPixels, mode]() mutable {
       {
-        std::lock_guard<std::mutex> guard(shared->lock);
-        shared->done = true;
+        // What the thread owns goes before it is counted as ended.
+        const std::shared_ptr<Shared> mine = std::move(shared);
+        const std::vector<std::string> list = std::move(paths);
+        ReadAhead(mine, list, maxPixels, mode);
+        std::lock_guard<std::mutex> guard(mine->lock);
+        mine->done = true;
       }
-      --g_threads;
+      CountThread(-1);
     }).detach();
   } catch (const std::system_error&) {
-    --g_threads;
+    CountThread(-1);
     shared_->done = true;
   }
 }
