@@ -494,8 +494,10 @@ TEST_F(LobbyRoomRoadTest, ARoomWhoseTablesNeverComeCanBeLeftAndTheWaitEnds) {
   EXPECT_TRUE(dlg_->waitUp) << "the player waits for the tables";
   EXPECT_EQ(GameWindow(), nullptr) << "the game starts with the tables";
 
-  // The table view's back button leaves the room: the room list shows and the wait ends.
-  rooms->Tables()->OnBtnClick(kTableBtnBack);
+  // The player's click on the table view's back button, while the wait screen is up, reaches
+  // it and leaves the room: the room list shows and the wait ends.
+  CTableWnd* tables = rooms->Tables();
+  ClickIn(*tables, tables->Buttons()->GetBtnRect(kTableBtnBack));
   EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + me_ + " 101");
   ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
   EXPECT_FALSE(dlg_->waitUp) << "the wait screen outlived the wait";
