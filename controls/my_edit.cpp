@@ -208,7 +208,14 @@ void CMyEdit::HideInnerWhenEmpty() {
 
 void CMyEdit::OnPaint(platform::DeviceContext& dc) {
   dc.FillRect(ClientRect(), frameColor_);
-  if (const Utility::Picture* frame = picture_.Get()) {
+  const Utility::Picture* frame = picture_.Get();
+  if (!frame && picture_.HasSize() && !pictureFailTold_) {
+    // The header told a size, the pixels then did not decode (a damaged file): the player
+    // hears of it as of a missing picture, once, after this paint.
+    pictureFailTold_ = true;
+    platform::MessageQueue::Current().PostTask([] { ShowNotice(kEditPictureFailed); });
+  }
+  if (frame) {
     const int row = frame->Height() / 3;
     dc.DrawSurface(frame->surface, platform::Rect::FromXYWH(0, row * look_, frame->Width(), row),
                    ClientRect(), 255);

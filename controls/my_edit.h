@@ -88,7 +88,8 @@ class CMyEdit : public platform::Window {
   // Names the picture, creates the inner edit and sizes the frame to the picture's width by
   // a third of its height (the picture is decoded when the frame is first drawn). A picture
   // that is missing or tells no size: the notice kEditPictureFailed and a frame without inner
-  // edit (false).
+  // edit (false). A picture whose header holds and whose pixels do not decode gives the same
+  // notice once, when the frame is first drawn.
   bool Create(const MyEditStyle& style);
   // The save manager's build: a visible plain edit over `rect` of `owner` with the id and
   // `font`, in the edit's own colours. False when it cannot be made.
@@ -149,6 +150,7 @@ class CMyEdit : public platform::Window {
   std::function<void()> returnAction_;
   std::unique_ptr<CEditEx> inner_;
   Utility::LazyPicture picture_;  // the frame, decoded when first drawn
+  bool pictureFailTold_ = false;  // the frame's pixels did not decode, and the player knows
   platform::ColorRef frameColor_ = 0;
   platform::ColorRef editBackColor_ = 0;
   platform::ColorRef textColor_ = 0;

@@ -73,8 +73,7 @@ bool CSetDlg::Init(const std::string& skinFolder) {
     return false;
   // 1.
   SetSkinFolder(skinFolder);
-  if (const platform::Size background = BackgroundSize(); background.width > 0)
-    SetSize(background);
+  SizeToBackground();
   const std::string config = SkinFolder() + kConfig;
   // 2.
   if (host_) {

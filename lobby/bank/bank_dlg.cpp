@@ -59,8 +59,7 @@ bool CBankDlg::Init(const std::string& skinFolder, int32_t roomId) {
   // 1.
   roomId_ = roomId;
   SetSkinFolder(skinFolder);
-  if (const platform::Size background = BackgroundSize(); background.width > 0)
-    SetSize(background);
+  SizeToBackground();
   // 2.
   const platform::Cursor arrow = platform::Cursor::FromFile(host_.MainSkinFolder() + kArrowCursor);
   if (!arrow.IsNull())

@@ -27,6 +27,9 @@ class IRoomView {
   virtual void ContinueRoomEntry(int32_t roomId) = 0;
   virtual void StartRoomGame(int32_t roomId) = 0;
   virtual void LeaveRoomCleanup(int32_t roomId) = 0;
+  // The server let the player into the room (a room with tables) and he has not left it
+  // since: false while it is only being connected.
+  virtual bool IsRoomEntered(int32_t roomId) = 0;
   // A table room's game starts once the room's tables are listed and painted (or sooner,
   // where something first needs its window); until then the room owes its game window.
   // Something really needs the room's game window: the owed window is built now.

@@ -42,8 +42,7 @@ bool COutMatchDlg::Create(const std::string& skinFolder, int32_t roomId,
       return false;
   }
   // A background that does not load keeps the default size.
-  if (const platform::Size background = BackgroundSize(); background.width > 0)
-    SetSize({background.width + 1, background.height + 1});
+  SizeToBackground({1, 1});
   const platform::Cursor arrow = platform::Cursor::FromFile(cursorFolder + "common/arrow.cur");
   if (!arrow.IsNull())
     SetDefaultCursor(arrow);

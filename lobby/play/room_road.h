@@ -58,6 +58,7 @@ class CRoomRoad : public IRoomView,
   void ContinueRoomEntry(int32_t roomId) override;
   void StartRoomGame(int32_t roomId) override;
   void LeaveRoomCleanup(int32_t roomId) override { LeaveRoom(roomId); }
+  bool IsRoomEntered(int32_t roomId) override { return entry_.IsEntered(roomId); }
   void BuildOwedGameDlg(int32_t roomId) override;
   bool OwesGameDlg(int32_t roomId) override;
   void OnTablesListed(int32_t roomId) override;

@@ -25,13 +25,11 @@ bool CBtnDlg::Init(platform::Window* owner, const std::string& skinFolder) {
   // The open and close buttons swap on one spot: a second press there soon after the first
   // is a press of the other button, not a double click.
   params.doubleClicks = false;
-  // Sized from the picture file's header: the picture is decoded when the window first shows.
-  const platform::Size background = BackgroundSize();
-  params.rect = background.width > 0
-                    ? platform::Rect{0, 0, background.width + 1, background.height + 1}
-                    : platform::Rect{0, 0, 400, 40};
+  params.rect = {0, 0, 400, 40};
   if (!Create(params))
     return false;
+  // Sized from the picture file's header: the picture is decoded when the window first shows.
+  SizeToBackground({1, 1});
   const std::string config = skinFolder + "config.ini";
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);

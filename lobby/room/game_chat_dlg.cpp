@@ -30,13 +30,11 @@ bool CGameChatDlg::Init(platform::Window* owner, const std::string& skinFolder, 
   platform::Window::CreateParams params;
   params.owner = owner;
   params.className = "GameChatDlg";
-  // Sized from the picture file's header: the picture is decoded when the window first shows.
-  const platform::Size background = BackgroundSize();
-  params.rect = background.width > 0
-                    ? platform::Rect{0, 0, background.width + 1, background.height + 1}
-                    : platform::Rect{0, 0, 220, 400};
+  params.rect = {0, 0, 220, 400};
   if (!Create(params))
     return false;
+  // Sized from the picture file's header: the picture is decoded when the window first shows.
+  SizeToBackground({1, 1});
   SetLayered(platform::LayeredMode::kConstantAlpha, kOpacity);
   const std::string config =
       skinFolder + (!smallLayout && platform::PathExists(skinFolder + "config_big.ini")

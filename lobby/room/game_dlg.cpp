@@ -60,13 +60,11 @@ bool CGameDlg::Init(const std::string& skinFolder, int32_t roomType, const std::
   config_ = skinFolder + (big ? "config_big.ini" : "config.ini");
   platform::Window::CreateParams params;
   params.className = "GameDlg";
-  // Sized from the picture file's header: the picture is decoded when the window first shows.
-  const platform::Size background = BackgroundSize();
-  params.rect = background.width > 0
-                    ? platform::Rect{0, 0, background.width + 1, background.height + 1}
-                    : platform::Rect{0, 0, 1024, 738};
+  params.rect = {0, 0, 1024, 738};
   if (!Create(params))
     return false;
+  // Sized from the picture file's header: the picture is decoded when the window first shows.
+  SizeToBackground({1, 1});
   const std::string& config = config_;
   buttons_ = controls::CreateBtnGroup();
   buttons_->Init(this, this, 0xFFFFFF, false);

@@ -108,6 +108,8 @@ class CRoomEntry {
   // The room is left: it may be connected again, and its game closes. A room left while
   // its entry still waits ends the wait screen.
   void LeaveRoom(int32_t roomId);
+  // The server let the player in and the room was not left since.
+  bool IsEntered(int32_t roomId) const { return entered_.count(roomId) != 0; }
 
  private:
   // Where an answered entry stands: its tables still to come, or listed.

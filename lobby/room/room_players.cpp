@@ -123,6 +123,10 @@ void CRoomPlayers::LeaveRoom(int32_t roomId) {
     views_.room->LeaveRoomCleanup(roomId);
 }
 
+bool CRoomPlayers::IsRoomEntered(int32_t roomId) {
+  return views_.room && views_.room->IsRoomEntered(roomId);
+}
+
 void CRoomPlayers::LeaveMatchRoom(int32_t roomId) {
   if (views_.room)
     views_.room->LeaveMatchRoom(roomId);

@@ -42,6 +42,7 @@ class CRoomPlayers : public IRoomPlayers {
   void PressLobbyButton(int id) override;
   void PressBankTab(int id) override;
   void LeaveRoom(int32_t roomId) override;
+  bool IsRoomEntered(int32_t roomId) override;
   void LeaveMatchRoom(int32_t roomId) override;
   void FreeSoundGroup(int32_t roomId) override;
   bool RelayToGameProgram(int32_t roomId, const MsgGameMsg& msg) override;

@@ -73,6 +73,9 @@ class IRoomPlayers {
   virtual void PressBankTab(int id) = 0;
   // The room is left (its windows reset, its players forgotten, its link closed later).
   virtual void LeaveRoom(int32_t roomId) = 0;
+  // The room (one with tables) is entered and not left: false once the player left it,
+  // also while he is connecting it again.
+  virtual bool IsRoomEntered(int32_t roomId) = 0;
   virtual void LeaveMatchRoom(int32_t roomId) = 0;
   // The room's sound group is released, when the sound player runs.
   virtual void FreeSoundGroup(int32_t roomId) = 0;

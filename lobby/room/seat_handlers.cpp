@@ -152,7 +152,10 @@ void OnPlayerAct(IRoomPlayers& rooms, int32_t roomId, const MsgPlayerAct& msg) {
           rooms.LeaveMatchRoom(msg.roomId);
       } else {
         rooms.RemovePlayerRow(msg.roomId, actor);
-        if (own)
+        // The answer to the player's own leave comes after the room was left, maybe after
+        // he opened it again: it ends only an entry the server let him into, never one still
+        // being connected.
+        if (own && rooms.IsRoomEntered(msg.roomId))
           rooms.LeaveRoom(msg.roomId);
       }
       break;

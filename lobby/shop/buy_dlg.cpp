@@ -76,8 +76,7 @@ bool CBuyDlg::Init(platform::Window* shop, const std::string& skinFolder) {
   p.className = "CBuyDlg";
   if (!IsCreated() && !Create(p))
     return false;
-  if (const platform::Size background = BackgroundSize(); background.width > 0)
-    SetSize({background.width + 1, background.height + 1});
+  SizeToBackground({1, 1});
   if (shop)
     CenterOn(shop);
   buttons_ = controls::CreateBtnGroup();

@@ -178,11 +178,9 @@ bool CShopDlg::Create(platform::Window* owner, const std::string& skinFolder) {
     return false;
   ApplyColors(false);
   // Sizes from the pictures' headers: the pictures are decoded when the shop first shows.
-  if (const platform::Size background = BackgroundSize(); background.width > 0) {
-    SetSize({background.width + 1, background.height + 1});
-    if (owner)
-      CenterOn(owner);
-  }
+  SizeToBackground({1, 1});
+  if (owner && BackgroundSize().width > 0)
+    CenterOn(owner);
   if (const platform::Size card = SkinSize("goodsbkg.png"); card.width > 0)
     cardCell_ = {card.width / 2, card.height};
   if (const platform::Size buy = SkinSize("btn_buy.png"); buy.width > 0)

@@ -12,6 +12,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/edit_text.h"
 #include "tests/controls/controls_test_support.h"
+#include "tests/platform/gfx_test_png.h"
 
 namespace controls::testing {
 namespace {
@@ -401,6 +402,29 @@ TEST_F(EditWindowTest, RightClickMenuPastesAndCuts) {
   choose(1);  // 剪切, 复制, 粘贴, 删除, 全选
   EXPECT_EQ(edit.GetText(), "粘贴的文字");
   EXPECT_EQ(platform::GetClipboardText(), "ab");
+}
+
+// A frame picture whose header holds and whose pixels do not decode (a damaged download): the
+// field is made at the header's size without decoding, and the player hears of the picture
+// once, when the field is first drawn.
+TEST_F(EditWindowTest, AFramePictureThatDoesNotDecodeGivesTheNoticeOnce) {
+  gfx_test::WriteFile(dir.Path("cut.png"), gfx_test::PngClaiming(200, 90));
+  MyEditStyle s = Style();
+  s.picture = dir.Path("cut.png");
+  CMyEdit edit;
+  ASSERT_TRUE(edit.CreateWnd(&owner));
+  ASSERT_TRUE(edit.Create(s));
+  EXPECT_EQ(edit.GetSize(), (platform::Size{200, 30}));
+  Pump();
+  EXPECT_TRUE(notices.empty()) << "hidden: nothing decoded yet";
+  edit.Show(platform::ShowMode::kShowNoActivate);
+  edit.UpdateNow();
+  Pump();
+  EXPECT_EQ(notices, std::vector<std::string>{kEditPictureFailed});
+  edit.InvalidateAll(true);
+  edit.UpdateNow();
+  Pump();
+  EXPECT_EQ(notices.size(), 1u) << "told once";
 }
 
 TEST_F(EditWindowTest, MouseDragSelectsAndMissingPictureGivesTheNotice) {

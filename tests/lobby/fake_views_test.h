@@ -126,6 +126,7 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   void ContinueRoomEntry(int32_t) override {}
   void StartRoomGame(int32_t) override {}
   void LeaveRoomCleanup(int32_t) override {}
+  bool IsRoomEntered(int32_t) override { return true; }
   void BuildOwedGameDlg(int32_t) override {}
   bool OwesGameDlg(int32_t) override { return false; }
   bool IsInGame() override { return false; }

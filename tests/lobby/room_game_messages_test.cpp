@@ -55,6 +55,8 @@ class Windows : public lobby_test::FakeLobbyWindows {
   void PressTab(int id) override { log.push_back("tab " + std::to_string(id)); }
   // IRoomView
   void LeaveRoomCleanup(int32_t room) override { log.push_back("leave " + std::to_string(room)); }
+  std::set<int32_t> notEntered;  // rooms left, or only being connected
+  bool IsRoomEntered(int32_t room) override { return notEntered.count(room) == 0; }
   void LeaveMatchRoom(int32_t room) override {
     log.push_back("leave match " + std::to_string(room));
   }
@@ -562,6 +564,25 @@ TEST_F(RoomGameMessagesTest, PlayerActions) {
     EXPECT_EQ(windows_.notices, c.notices);
     core_.store.CloseRoomGame(c.room);
   }
+}
+
+// The answer to the player's own leave of a table room he has left already (and may be
+// connecting again): the row goes, the room is not left a second time.
+TEST_F(RoomGameMessagesTest, ALateAnswerToTheOwnLeaveLeavesNoRoomAgain) {
+  windows_.notEntered.insert(kTableRoom);
+  MsgPlayerAct act;
+  act.roomId = kTableRoom;
+  act.action = 0;
+  act.areaId = kArea;
+  act.userId = kOwn;
+  Deliver(core_, MSGPLAYERACT, act, kTableRoom);
+  EXPECT_EQ(windows_.log, (std::vector<std::string>{"row gone " + std::to_string(kOwn)}));
+  // Entered again: the same answer leaves it.
+  windows_.log.clear();
+  windows_.notEntered.clear();
+  Deliver(core_, MSGPLAYERACT, act, kTableRoom);
+  EXPECT_EQ(windows_.log, (std::vector<std::string>{"row gone " + std::to_string(kOwn),
+                                                    "leave " + std::to_string(kTableRoom)}));
 }
 
 // A table room's game window is built once the room's tables are painted. Before that the

@@ -20,6 +20,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "tests/platform/gfx_test_icon.h"
+#include "tests/platform/gfx_test_png.h"
 #include "tests/support/dated_files.h"
 
 namespace lobby::game {
@@ -232,6 +233,32 @@ TEST_F(GameDlgTest, TheBigLayoutTakesTheSkinsBigVariantWhenThereIsOne) {
     dlg.Show(platform::ShowMode::kShow);
     dlg.Move(platform::Rect::FromXYWH(200, 100, c.width, 200));
     EXPECT_EQ(dlg.Bar().WindowRect().left, 200 + c.barLeft) << c.hasBig << c.small;
+  }
+}
+
+// A skin whose backgrounds' headers hold but whose pixels are cut off (a damaged download):
+// the game window, its bar and its chat panel each keep the size they are made with once
+// they show, whether the header's size is refused at once (larger than the screen) or
+// believed until the picture fails to decode.
+TEST_F(GameDlgTest, BackgroundsThatDoNotDecodeLeaveTheWindowsTheirMadeSizes) {
+  struct Case {
+    const char* what;
+    int width, height;
+  };
+  const Case cases[] = {{"larger than the screen", 4096, 4096}, {"within the screen", 700, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"bkg.png", "btnbkg.png", "chatbkg.png"})
+      gfx_test::WriteFile(skin_ + name, gfx_test::PngClaiming(c.width, c.height));
+    CGameDlg dlg{6, lobby_};
+    ASSERT_TRUE(dlg.Init(skin_, 2, scratch_.Path() + "/image/", scratch_.Path() + "/shots"));
+    dlg.Show(platform::ShowMode::kShow);
+    dlg.Bar().Show(platform::ShowMode::kShowNoActivate);
+    dlg.Panel().Show(platform::ShowMode::kShowNoActivate);
+    platform::MessageQueue::Current().PumpPending();
+    EXPECT_EQ(dlg.GetSize(), (platform::Size{1024, 738}));
+    EXPECT_EQ(dlg.Bar().GetSize(), (platform::Size{400, 40}));
+    EXPECT_EQ(dlg.Panel().GetSize(), (platform::Size{220, 400}));
   }
 }
 

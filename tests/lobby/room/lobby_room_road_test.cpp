@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controls/combo_box.h"
@@ -38,6 +41,7 @@
 #include "platform/ui/frame_hook.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/queue_state.h"
 #include "tests/lobby/room/centre_room_fixture.h"
 #include "utility/draw/picture_cache.h"
 #include "utility/text/fields.h"
@@ -412,6 +416,68 @@ TEST_F(LobbyRoomRoadTest, LeavingAndOpeningTheRoomFasterThanItsAnswersLosesNoEnt
   ASSERT_TRUE(centre_.Order("enterdelay 0"));
 }
 
+// Whether a link's message waits for the user-interface thread (a cross-thread send that
+// the queue has not served yet), waited for without serving anything.
+bool MessageWaitsForTheUi() {
+  const std::shared_ptr<platform::detail::QueueState> queue =
+      platform::MessageQueue::Current().State();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    {
+      std::lock_guard<std::mutex> hold(queue->mutex);
+      if (!queue->sends.empty())
+        return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+// The server answers the player's leave only once he has opened the room again: the late
+// answer, the end of the entry he left, changes nothing of the new one. Its wait screen
+// stays until the tables show, the room stays among the rooms being connected (a click
+// more connects nothing), and the new entry's link outlives every delayed close.
+TEST_F(LobbyRoomRoadTest, ALateAnswerToALeaveLosesNothingOfTheNextEntry) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NE(OpenRoomList(), nullptr);
+  CRoomWnd* rooms = dlg_->RoomWnd();
+  CRoomConnections& connecting = dlg_->Network().Connecting();
+  ClickFirstRoom();
+  ASSERT_TRUE(PumpUntil([&] { return TablesShown(); }));
+  ASSERT_TRUE(centre_.Order("leaveanswer hold"));
+  ASSERT_TRUE(centre_.Order("enterdelay 1500"));
+  const AtExit restore([&] {
+    centre_.Order("leaveanswer send");
+    centre_.Order("enterdelay 0");
+  });
+
+  rooms->Tables()->OnBtnClick(kTableBtnBack);
+  EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + me_ + " 101");
+  ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
+  EXPECT_FALSE(connecting.Contains(kRoom));
+  // The answer leaves the server now and waits for the lobby, which serves the player's
+  // click on the room first.
+  ASSERT_TRUE(centre_.Order("leaveanswer send"));
+  ASSERT_TRUE(MessageWaitsForTheUi());
+  rooms->RoomList()->OnBtnClick(CRoomShowWnd::kBtnFirstRoom);
+  ASSERT_TRUE(dlg_->waitUp);
+  platform::MessageQueue::Current().PumpPending();
+  EXPECT_TRUE(dlg_->waitUp) << "the late answer ended the new entry's wait screen";
+  EXPECT_TRUE(connecting.Contains(kRoom)) << "the late answer took the room out";
+  rooms->RoomList()->OnBtnClick(CRoomShowWnd::kBtnFirstRoom);  // the room is being connected
+
+  EXPECT_EQ(Line("GAMEENTER "), "GAMEENTER " + me_ + " 101 0");
+  ASSERT_TRUE(PumpUntil([&] { return TablesShown() && GameWindow() != nullptr; }));
+  EXPECT_FALSE(dlg_->waitUp);
+  EXPECT_TRUE(PumpUntil([&] { return dlg_->DelayedCloseList().empty(); }));
+  CGameClient* client = dlg_->Network().Registry()->GetGameClient(kRoom);
+  ASSERT_NE(client, nullptr);
+  EXPECT_TRUE(client->LinkUp()) << "a delayed close ended the new entry's link";
+  EXPECT_TRUE(connecting.Contains(kRoom));
+  EXPECT_EQ(centre_.CountSeen("GAMEENTER "), 2) << "one entry, one re-entry: no double connect";
+  EXPECT_EQ(rooms->ViewMode(), 3);
+}
+
 // A room whose server lets the player in but never sends its table list: the player waits
 // behind the wait screen with the room's (empty) tables view, and can leave it from there;
 // leaving ends the wait screen, and the room can be entered again.
@@ -428,8 +494,10 @@ TEST_F(LobbyRoomRoadTest, ARoomWhoseTablesNeverComeCanBeLeftAndTheWaitEnds) {
   EXPECT_TRUE(dlg_->waitUp) << "the player waits for the tables";
   EXPECT_EQ(GameWindow(), nullptr) << "the game starts with the tables";
 
-  // The table view's back button leaves the room: the room list shows and the wait ends.
-  rooms->Tables()->OnBtnClick(kTableBtnBack);
+  // The player's click on the table view's back button, while the wait screen is up, reaches
+  // it and leaves the room: the room list shows and the wait ends.
+  CTableWnd* tables = rooms->Tables();
+  ClickIn(*tables, tables->Buttons()->GetBtnRect(kTableBtnBack));
   EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + me_ + " 101");
   ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
   EXPECT_FALSE(dlg_->waitUp) << "the wait screen outlived the wait";

@@ -47,6 +47,8 @@ answered with "OK <command>" once done (or "ERROR centre ..." when it cannot be 
                       ready again (default 1000, at most 5000)
   "enterdelay <ms>"   the game server answers a room entry that much later (a slow server;
                       0, the default, answers at once)
+  "leaveanswer hold|send"  the game server holds back a leaving player's own answer to his
+                      leave (a slow server), or sends the held answers and holds no more
   "tablelist <room id> off|on"  the game server never sends that room's table list (a server
                       that cannot; the entry itself is answered), or sends it again
   "deal <room id> <table> <card>..."  the cards (1 to 13, one a seat) of that table's next
@@ -528,6 +530,8 @@ def command(centre, words, line, web_centre, good_package):
     elif len(words) == 2 and words[0] == "enterdelay" and words[1].isdigit():
         with game.lock:
             game.enter_delay = int(words[1]) / 1000.0
+    elif len(words) == 2 and words[0] == "leaveanswer" and words[1] in ("hold", "send"):
+        game.hold_leaves(words[1] == "hold")
     elif (len(words) == 3 and words[0] == "tablelist" and words[1].isdigit() and
           words[2] in ("off", "on")):
         with game.lock:

@@ -572,6 +572,27 @@ class GameAndMatchTest(unittest.TestCase):
         self.assertTrue(centre_module.command(self.h.centre, line.split(), line, None, b""))
         self.assertEqual(self.h.centre.game.enter_delay, 0)
 
+    def test_leaveanswer_hold_keeps_a_players_own_leave_answer_until_send(self):
+        lobby, uid, token, digest = self.h.sign_in("player1")
+        line = "leaveanswer hold"
+        self.assertTrue(centre_module.command(self.h.centre, line.split(), line, None, b""))
+        game = self.h.enter(101, uid, token, digest)
+        self.assertEqual(game.result(13010)["code"], 0)
+        game.send(13110, {"roomId": 101, "action": 0, "areaId": 1, "userId": uid,
+                          "value": [0, 0, 0]})
+        self.assertTrue(self.h.saw("GAMELEAVE %d 101" % uid))
+        # Left, and the answer waits: nothing went out on the link.
+        self.assertEqual(len(self.h.centre.game.held_leave_answers), 1)
+        self.assertNotIn(101, [r.id for r in self.h.centre.game.rooms.values()
+                               if uid in r.players])
+        self.assertFalse(any(t == 13110 for t, _ in list(game.got.queue) + game.kept))
+        line = "leaveanswer send"
+        self.assertTrue(centre_module.command(self.h.centre, line.split(), line, None, b""))
+        answer = game.wait(13110)
+        self.assertEqual((answer["roomId"], answer["action"], answer["userId"]), (101, 0, uid))
+        self.assertEqual(self.h.centre.game.held_leave_answers, [])
+        self.assertFalse(self.h.centre.game.hold_leave_answers)
+
     def test_tablelist_off_withholds_a_rooms_table_list(self):
         lobby, uid, token, digest = self.h.sign_in("player1")
         line = "tablelist 101 off"

@@ -20,7 +20,8 @@ players sitting at them, and the answers a room needs (Python 3 standard library
   MSGPLAYERACT (13110)      told as it came from a player of a room, before anything else
                                               "PLAYERACT <user id> <room id> <action>"
                             action 0 from the player himself: he leaves the room; every
-                            player, he too, gets MSGPLAYERACT action 0
+                            player, he too, gets MSGPLAYERACT action 0 (his own held
+                            back while the centre's "leaveanswer hold" lasts)
                                                            "GAMELEAVE <user id> <room id>"
   MSGTABLEOPER (13090)      operation 3 from a seated player: he is ready (samplegame.py)
   MSGGAMEMSG (13030)        a move of the sample game (samplegame.py)
@@ -258,6 +259,10 @@ class GameServer:
         self.game = samplegame.SampleGame(self)
         self.enter_delay = 0.0  # seconds the answer to a room entry waits (the centre's enterdelay)
         self.no_tables = set()  # rooms whose table list is never sent (the centre's tablelist)
+        # A slow answer to a player's own leave (the centre's leaveanswer): while holding, the
+        # leaving player's own MSGPLAYERACT waits here, with its link, until it is let go.
+        self.hold_leave_answers = False
+        self.held_leave_answers = []
 
     # -- sending ------------------------------------------------------------------------
     send = staticmethod(audience.send)
@@ -278,6 +283,17 @@ class GameServer:
             "table": old_table, "seat": old_seat, "tableLocked": 0,
             "wantedTable": player.table, "wantedSeat": player.seat, "flag1": locked,
             "password": b"", "value1": 0, "value2": 0, "flag2": watch, "flag3": 0})
+
+    def hold_leaves(self, hold):
+        """Holds the leaving players' own answers from now on, or sends the held ones (on
+        links still open) and holds no more."""
+        with self.lock:
+            self.hold_leave_answers = hold
+            if hold:
+                return
+            held, self.held_leave_answers = self.held_leave_answers, []
+            for target, notice in held:
+                self.send(target, MSGPLAYERACT, notice)
 
     # -- answers (LinkHandler methods' bodies) ------------------------------------------
     def enter(self, link, value):
@@ -704,7 +720,10 @@ class GameServer:
             room.players.pop(player.uid, None)
             self.tell_room(room, MSGPLAYERACT, notice)
             if tell_self and player.link is not None:
-                self.send(player.link, MSGPLAYERACT, notice)
+                if self.hold_leave_answers:
+                    self.held_leave_answers.append((player.link, notice))
+                else:
+                    self.send(player.link, MSGPLAYERACT, notice)
         link.game = None
         self.centre.emit("GAMELEAVE %d %d" % (player.uid, room.id))
 
