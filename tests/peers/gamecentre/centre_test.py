@@ -326,13 +326,17 @@ class CentreTest(unittest.TestCase):
         self.assertEqual(uid, a.uid)
         self.assertEqual(len(a.mails), 2)
 
-    def test_the_day_of_the_tasks_ends_at_local_midnight(self):
-        # 2024-01-01 01:00 UTC: 01:00 in UTC, 09:00 in China Standard Time.
-        cases = (("UTC0", 1704067200 + 86400), ("CST-8", 1704067200 + 16 * 3600))
-        for zone, midnight in cases:
+    def test_the_day_of_the_tasks_ends_at_midnight_in_china_whatever_the_local_zone(self):
+        # 2024-01-01 01:00 UTC is 09:00 in China Standard Time: that day ends at 16:00 UTC.
+        # A moment at 23:30 UTC of that day (07:30 the next day in China) ends a day later.
+        midnight = 1704067200 + 16 * 3600
+        for zone in ("UTC0", "CST-8", "EST5EDT"):
             with local_time_zone(zone):
                 self.assertEqual(lobbyserver.end_of_day(1704067200 + 3600), midnight, zone)
+                self.assertEqual(lobbyserver.end_of_day(midnight - 1), midnight, zone)
                 self.assertEqual(lobbyserver.end_of_day(midnight), midnight + 86400, zone)
+                self.assertEqual(lobbyserver.end_of_day(1704067200 + 23 * 3600 + 1800),
+                                 midnight + 86400, zone)
 
     def test_tasks_accept_count_and_reward(self):
         lobby, uid, _, _ = self.h.sign_in("player1")
