@@ -19,12 +19,22 @@ coproc CENTRE { cd "$root/tests/peers" && exec python3 -u -m gamecentre.centre; 
 # A centre that ended at once (bash has forgotten CENTRE already) leaves none: its first
 # read below then finds nothing and says so.
 centre_in=${CENTRE[1]:-}
-# Asks the centre to end, unless it has ended already (bash then forgets CENTRE and closes
-# its descriptors); a centre that ends just before the line reaches it misses nothing.
+# Gives the centre a command line; false once the centre has ended (bash then forgets
+# CENTRE and closes its descriptors, or the centre no longer reads them). A centre that
+# ends just before the line reaches it breaks the pipe: the write fails instead of the
+# broken pipe's signal ending this script (a subshell could not write: bash keeps a
+# coprocess's descriptors from subshells). Programs started later keep the usual signal.
+tell_centre() {
+  [ -n "${CENTRE[1]:-}" ] || return 1
+  local status=0
+  trap '' PIPE
+  { echo "$1" >&"$centre_in"; } 2>/dev/null || status=$?
+  trap - PIPE
+  return "$status"
+}
+# Asks the centre to end, unless it has ended already; one that has misses nothing.
 end_centre() {
-  if [ -n "${CENTRE[1]:-}" ]; then
-    { echo quit >&"$centre_in"; } 2>/dev/null || true
-  fi
+  tell_centre quit || true
 }
 trap end_centre EXIT
 web_port=""
@@ -33,7 +43,13 @@ while [ -n "${CENTRE[0]:-}" ] && read -r tag name port <&"${CENTRE[0]}"; do
   if [ "$tag" = READY ]; then break; fi
 done
 [ -n "$web_port" ] || { echo "the game centre did not start" >&2; exit 1; }
-exec 3<&"${CENTRE[0]}"
+centre_gone() {
+  echo "the game centre ended before the lobby started" >&2
+  exit 1
+}
+centre_out=${CENTRE[0]:-}
+[ -n "$centre_out" ] || centre_gone
+exec 3<&"$centre_out"
 cat <&3 >"$build/gamecentre.log" &
 # The lobby's own update, which the sign-in after "修复大厅" (the installed versions
 # forgotten) fetches: this build's lobby with a note of this run, which the updater
@@ -44,7 +60,7 @@ rm -rf "$update"
 mkdir -p "$update"
 ln "$build/bin/Lobby" "$update/Lobby" 2>/dev/null || cp "$build/bin/Lobby" "$update/Lobby"
 echo "demo lobby update of $(date -u '+%Y-%m-%d %H:%M:%S') UTC" >"$update/demo-update.txt"
-echo "lobbyupdate $version $update" >&"$centre_in"
+tell_centre "lobbyupdate $version $update" || centre_gone
 # Packing the lobby takes the centre a few seconds: until then the update's list is not
 # there, and a repair's sign-in would find none.
 for _ in $(seq 240); do

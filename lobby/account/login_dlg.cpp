@@ -262,10 +262,6 @@ void CLoginDlg::ResetLoginButton() {
 
 void CLoginDlg::SetAccountText(const std::string& account) {
   accountHolder_ = account;
-  // The account just registered stands in the account field, ready for its first sign-in,
-  // with the password field emptied for its password.
-  if (combo_)
-    combo_->Edit().SetText(account);
   if (accountHolder_ != rememberedAccount_)
     ClearPassword();
 }

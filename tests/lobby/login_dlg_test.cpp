@@ -376,12 +376,11 @@ TEST_F(LoginDlgTest, AccountFromTheRegistrationComparesWithTheRemembered) {
   Open("player1", digest, {"player1"});
   dlg_->SetAccountText("player1");
   EXPECT_TRUE(dlg_->HasRememberedHash());
-  EXPECT_EQ(dlg_->AccountCombo()->GetWindowText(), "player1");
   dlg_->SetAccountText("newplayer");
   EXPECT_FALSE(dlg_->HasRememberedHash());
   EXPECT_EQ(dlg_->PasswordEdit()->GetText(), "");
-  // The new account stands in the account field: the next sign-in is its own.
-  EXPECT_EQ(dlg_->AccountCombo()->GetWindowText(), "newplayer");
+  // The combo's text is not changed.
+  EXPECT_EQ(dlg_->AccountCombo()->GetWindowText(), "player1");
 }
 
 TEST_F(LoginDlgTest, LongAccountIsSentWholeAndStoredCut) {

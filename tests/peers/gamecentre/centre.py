@@ -76,8 +76,8 @@ MSGPLAYERRIGHTINFO (not 0 for an administrator), MSGPLAYERITEMCFG, MSGLSSINGUPCF
 (MSGPLAYERITEMINFO), the tasks of config.lua (MSGPLAYERTASKINFO), the account's mails
 that its lobby lacks (MSGPLAYERMAILINFO, two a message, each as the account left it: read
 once opened, without its attachments once taken; only those no lobby of the account has
-received yet: a lobby keeps the others in a store of its own, attachments and all, where a
-mail the player deletes stays deleted, also one with attachments untaken; every account finds
+received yet, and those whose attachments are still to be taken: a lobby keeps the others
+in a store of its own, where a mail the player deletes stays deleted; every account finds
 a welcome that tells how to play the sample game and a gift with ten horns attached),
 MSGLSDAYFIRSTLOGIN (flag 1 on the
 account's first lobby login since the centre started, else 0) and, last,

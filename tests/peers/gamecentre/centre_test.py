@@ -82,10 +82,10 @@ class CentreTest(unittest.TestCase):
         block_a = struct.unpack_from("<7i", tasks, 8)
         block_b = struct.unpack_from("<7i", tasks, 36)
         self.assertEqual((block_a[2], block_a[5], block_b[0], block_b[4]), (1, 0, 0x2, 0))
+        # The earlier logins' lobby has the welcome; the gift's horns are still to be taken.
+        mails = second.wait(25)
+        self.assertEqual([m["title"].decode("gbk") for m in mails["mails"]], ["新手礼包"])
         self.assertEqual(second.wait_raw(11092), b"\x00" + ints(0))  # not the day's first
-        # The earlier logins' lobby has every mail, the gift with its horns still untaken:
-        # none comes again (the login's mails come before MSGLSDAYFIRSTLOGIN).
-        self.assertEqual([ptype for ptype, _ in second.kept if ptype == 25], [])
         online = second.wait_raw(50)
         total, n = struct.unpack_from("<ii", online)
         pairs = dict(struct.unpack_from("<ii", online, 8 + 8 * i) for i in range(n))
@@ -274,10 +274,9 @@ class CentreTest(unittest.TestCase):
         self.assertEqual(rest[11:], text(b"hi") + text(b"<p>hi</p>") + text(b""))
 
     def test_a_later_login_sends_only_the_mails_its_lobby_lacks(self):
-        # A lobby keeps the mails it received in a store of its own, attachments and all,
-        # where the player may delete them: a later login brings only mails that no lobby
-        # of the account has received, so that a deleted mail stays deleted, also one whose
-        # attachments were left untaken.
+        # A lobby keeps the mails it received in a store of its own, where the player may
+        # delete them: a later login brings only mails that no lobby of the account has
+        # received, and those whose attachments are still to be taken.
         lobby, uid, _, _ = self.h.sign_in("player1")
         lobby.send(26, {"value": 2, "areaId": 1, "userId": uid, "mailId": 1})
         lobby.send(26, {"value": 3, "areaId": 1, "userId": uid, "mailId": 2})
@@ -305,13 +304,12 @@ class CentreTest(unittest.TestCase):
                         seen[mail_id] = (read, attachments)
             return seen
 
-        self.assertEqual(login_mails(b"player1", uid), {})
-        self.assertEqual(login_mails(b"player2", other), {})
-        # A mail sent while the account was away comes with its first login, once.
+        self.assertEqual(login_mails(b"player1", uid), {3: (0, b"1:22:1")})
+        self.assertEqual(login_mails(b"player2", other), {2: (0, b"1:22:10")})
+        # A mail sent while the account was away comes with its first login.
         self.assertEqual(login_mails(b"newbie", third),
                          {1: (0, b""), 2: (0, b"1:22:10"), 3: (0, b"")})
-        self.assertEqual(login_mails(b"newbie", third), {})
-        # The attachments stay the centre's to give until taken, from the lobby's store.
+        self.assertEqual(login_mails(b"newbie", third), {2: (0, b"1:22:10")})
         lobby.send(26, {"value": 3, "areaId": 1, "userId": uid, "mailId": 3})
         self.assertEqual(lobby.wait_raw(MSGRESULT), result_bytes(26, 0, 3))
         self.assertEqual(login_mails(b"player1", uid), {})
@@ -328,13 +326,17 @@ class CentreTest(unittest.TestCase):
         self.assertEqual(uid, a.uid)
         self.assertEqual(len(a.mails), 2)
 
-    def test_the_day_of_the_tasks_ends_at_local_midnight(self):
-        # 2024-01-01 01:00 UTC: 01:00 in UTC, 09:00 in China Standard Time.
-        cases = (("UTC0", 1704067200 + 86400), ("CST-8", 1704067200 + 16 * 3600))
-        for zone, midnight in cases:
+    def test_the_day_of_the_tasks_ends_at_midnight_in_china_whatever_the_local_zone(self):
+        # 2024-01-01 01:00 UTC is 09:00 in China Standard Time: that day ends at 16:00 UTC.
+        # A moment at 23:30 UTC of that day (07:30 the next day in China) ends a day later.
+        midnight = 1704067200 + 16 * 3600
+        for zone in ("UTC0", "CST-8", "EST5EDT"):
             with local_time_zone(zone):
                 self.assertEqual(lobbyserver.end_of_day(1704067200 + 3600), midnight, zone)
+                self.assertEqual(lobbyserver.end_of_day(midnight - 1), midnight, zone)
                 self.assertEqual(lobbyserver.end_of_day(midnight), midnight + 86400, zone)
+                self.assertEqual(lobbyserver.end_of_day(1704067200 + 23 * 3600 + 1800),
+                                 midnight + 86400, zone)
 
     def test_tasks_accept_count_and_reward(self):
         lobby, uid, _, _ = self.h.sign_in("player1")

@@ -449,15 +449,16 @@ class Ledger:
 
     def undelivered_mails(self, uid):
         """Copies of the mails a signing-in lobby of the account lacks, which count as
-        delivered from now on: those no lobby of the account has received yet. A lobby keeps
-        every mail it received in a store of its own, attachments and all, and takes them
-        from there; what the player deletes from it stays deleted, also a mail whose
-        attachments he left untaken (the lobby tells no centre of a delete)."""
+        delivered from now on: those no lobby of the account has received yet, and those
+        whose attachments are still to be taken. A lobby keeps every mail it received in a
+        store of its own, without attachments; whatever the player deletes from it stays
+        deleted, unless the centre still holds attachments for him."""
         with self.lock:
             a = self.by_uid.get(uid)
             if a is None:
                 return []
-            due = [m for m in a.mails if not m["delivered"]]
+            due = [m for m in a.mails if not m["delivered"] or
+                   (attachment_parts(m["attachments"]) and not m["taken"])]
             for m in due:
                 m["delivered"] = True
             return [dict(m) for m in due]

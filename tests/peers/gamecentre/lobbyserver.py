@@ -72,7 +72,6 @@ A request whose area id and user id are not the link's own signed-in player is r
 (the lobby server trusts no identity a request names): "ERROR lobby <id> of user <n>".
 """
 
-import datetime
 import random
 import re
 import threading
@@ -159,6 +158,8 @@ TASK_ACCEPT, TASK_TIMEOUT, TASK_CLAIM = 0, 1, 2
 TASK_WAIT, TASK_GOT, TASK_FINISHED, TASK_DONE = 0, 1, 2, 4
 MAIL_READ, MAIL_TAKE = 2, 3
 PLACE_BAG = 2
+DAY = 86400
+UTC8 = 8 * 3600
 WINNERS_KEPT = 5
 ADDRESSES = {1024: "%s@example.com", 512: "138%08d"}
 
@@ -201,11 +202,10 @@ def task_rewards(text):
 
 
 def end_of_day(now):
-    """The next midnight of the machine's time zone, seconds since 1970: the centre's days
-    and pages keep the time of the lobby beside it, which shows every time it is sent in
-    its local time."""
-    tomorrow = datetime.date.fromtimestamp(now) + datetime.timedelta(days=1)
-    return int(time.mktime(tomorrow.timetuple()))
+    """The next midnight in China Standard Time, seconds since 1970: the server's day runs
+    at UTC+8 wherever the machine stands (its pages, unlike its days, show times in the
+    machine's local time, as the lobby beside it shows receipts and mails)."""
+    return int((now + UTC8) // DAY * DAY + DAY - UTC8)
 
 
 class LobbyServer:
