@@ -9,18 +9,11 @@ std::vector<PopupMenuItem> EditMenuItems(const platform::EditControl& edit) {
   const bool selection = edit.HasSelection();
   const bool secret = edit.PasswordChar() != 0;
   const bool writable = !edit.IsReadOnly();
-  std::vector<PopupMenuItem> items;
-  if (selection && !secret && writable)
-    items.push_back({"剪切", kEditMenuCut});
-  if (selection && !secret)
-    items.push_back({"复制", kEditMenuCopy});
-  if (writable)
-    items.push_back({"粘贴", kEditMenuPaste});
-  if (selection && writable)
-    items.push_back({"删除", kEditMenuDelete});
-  if (!edit.GetText().empty())
-    items.push_back({"全选", kEditMenuSelectAll});
-  return items;
+  return {{"剪切", kEditMenuCut, selection && !secret && writable},
+          {"复制", kEditMenuCopy, selection && !secret},
+          {"粘贴", kEditMenuPaste, writable},
+          {"删除", kEditMenuDelete, selection && writable},
+          {"全选", kEditMenuSelectAll, !edit.GetText().empty()}};
 }
 
 void RunEditMenuCommand(platform::EditControl& edit, uint32_t command) {
@@ -47,10 +40,7 @@ void RunEditMenuCommand(platform::EditControl& edit, uint32_t command) {
 
 void TrackEditMenu(platform::EditControl& edit, platform::Point screen) {
   edit.SetFocus();
-  std::vector<PopupMenuItem> items = EditMenuItems(edit);
-  if (items.empty())
-    return;
-  CPopupMenu menu(std::move(items));
+  CPopupMenu menu(EditMenuItems(edit));
   const platform::WindowHandle handle = edit.Handle();
   const uint32_t command = menu.Track(edit.TopLevel(), screen);
   // The edit may have gone while the menu was up (its dialog closed). It keeps the keyboard
@@ -60,6 +50,10 @@ void TrackEditMenu(platform::EditControl& edit, platform::Point screen) {
   if (platform::GetActiveWindow() == edit.TopLevel()->Handle())
     edit.SetFocus();
   RunEditMenuCommand(edit, command);
+}
+
+void InstallEditMenu() {
+  platform::EditControl::SetContextMenuHook(TrackEditMenu);
 }
 
 }  // namespace controls

@@ -1,7 +1,8 @@
-// The menu a right click opens in an edit, as the desktop's edits have it: cut, copy, paste,
-// delete and select all. Only what can act is listed: a password field neither cuts nor
-// copies, a read-only one neither cuts, pastes nor deletes, and cut, copy and delete need a
-// selection. Paste reads the clipboard as Ctrl+V does (another program's copy too).
+// The menu a right click opens in every edit, as the desktop's edits have it: cut, copy,
+// paste, delete and select all, always listed and greyed where they cannot act: a password
+// field neither cuts nor copies, a read-only one neither cuts, pastes nor deletes, cut, copy
+// and delete need a selection and select all a text. Paste reads the clipboard as Ctrl+V
+// does (another program's copy too). The edits keep no undo, so the menu offers none.
 //
 // User-interface thread only.
 #pragma once
@@ -28,5 +29,7 @@ std::vector<PopupMenuItem> EditMenuItems(const platform::EditControl& edit);
 void RunEditMenuCommand(platform::EditControl& edit, uint32_t command);
 // Gives `edit` the focus, shows its menu at the screen point and runs the choice.
 void TrackEditMenu(platform::EditControl& edit, platform::Point screen);
+// Makes a right click in any edit open its menu.
+void InstallEditMenu();
 
 }  // namespace controls

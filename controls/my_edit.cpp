@@ -3,7 +3,6 @@
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
 #include "controls/control_notice.h"
-#include "controls/edit_menu.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
@@ -41,11 +40,6 @@ void CEditEx::OnMouseLeave() {
   // Behind the moves' notices, which are posted too.
   if (Parent() && !frame_->IsPlain())
     platform::PostMessage(Parent()->Handle(), WM_EDIT_MOUSELEAVE);
-}
-
-void CEditEx::OnRButtonUp(const platform::MouseEvent& e) {
-  EditControl::OnRButtonUp(e);
-  TrackEditMenu(*this, e.screen);
 }
 
 bool CEditEx::OnKeyDown(const platform::KeyEvent& e) {

@@ -56,8 +56,7 @@ struct MyEditStyle {
 
 class CMyEdit;
 
-// The inner edit: tells its frame about focus, mouse moves, Tab and changes; a right click
-// opens the edit's menu (controls/edit_menu.h).
+// The inner edit: tells its frame about focus, mouse moves, Tab and changes.
 class CEditEx : public platform::EditControl {
  public:
   explicit CEditEx(CMyEdit* frame) : frame_(frame) {}
@@ -68,7 +67,6 @@ class CEditEx : public platform::EditControl {
   void OnKillFocus(platform::WindowHandle next) override;
   void OnMouseMove(const platform::MouseEvent& e) override;
   void OnMouseLeave() override;
-  void OnRButtonUp(const platform::MouseEvent& e) override;
   bool OnKeyDown(const platform::KeyEvent& e) override;
   void OnTextChanged() override;
 

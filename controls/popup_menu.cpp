@@ -16,6 +16,7 @@ constexpr platform::ColorRef kFrame = 0x979797;
 constexpr platform::ColorRef kHotFill = 0xF7E4C8;
 constexpr platform::ColorRef kHotFrame = 0xE8B870;
 constexpr platform::ColorRef kText = 0x000000;
+constexpr platform::ColorRef kGreyText = 0x808080;
 constexpr uint32_t kRowText = platform::kTextVCenter | platform::kTextSingleLine |
                               platform::kTextNoPrefix | platform::kTextEndEllipsis;
 
@@ -118,7 +119,7 @@ void CPopupMenu::OnPaintContent(platform::DeviceContext& dc) {
     }
     const platform::Font& f = int(i) == defaultItem_ ? boldFont_ : font_;
     dc.DrawText(items_[i].text, f, {row.left + kTextLeft, row.top, row.right - 4, row.bottom},
-                kRowText, kText);
+                kRowText, items_[i].enabled ? kText : kGreyText);
   }
 }
 
@@ -140,7 +141,7 @@ void CPopupMenu::OnLButtonDown(const platform::MouseEvent& e) {
 
 void CPopupMenu::OnLButtonUp(const platform::MouseEvent& e) {
   const int item = ItemAt(e.point);
-  if (item >= 0)
+  if (item >= 0 && items_[size_t(item)].enabled)
     Finish(items_[size_t(item)].command);
 }
 
@@ -164,7 +165,7 @@ bool CPopupMenu::OnKeyDown(const platform::KeyEvent& e) {
       SetHot(hot_ <= 0 ? count - 1 : hot_ - 1);
       return true;
     case platform::kKeyEnter:
-      if (hot_ >= 0)
+      if (hot_ >= 0 && items_[size_t(hot_)].enabled)
         Finish(items_[size_t(hot_)].command);
       return true;
     default:

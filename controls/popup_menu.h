@@ -1,7 +1,8 @@
 // A popup menu as the desktop's own: a plain framed list of items shown at a point of the
 // screen, the row under the mouse highlighted, a default item in bold. Track runs it on the
-// caller's stack until the player chooses an item or dismisses the menu (a press outside it,
-// Escape, another window taking the activation) and returns the chosen command.
+// caller's stack until the player chooses an item (a greyed one cannot be chosen) or dismisses the
+// menu (a press outside it, Escape, another window taking the activation) and returns the chosen
+// command.
 //
 // The updater's tray menu and the save manager's file menus use it.
 //
@@ -20,6 +21,7 @@ namespace controls {
 struct PopupMenuItem {
   std::string text;  // GBK
   uint32_t command = 0;
+  bool enabled = true;  // false: drawn grey, and choosing it does nothing
 };
 
 // Where the menu lies relative to the point it is shown at.

@@ -1,6 +1,7 @@
 #include "platform/ui/edit_control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gfx/device_context.h"
 #include "platform/ui/clipboard.h"
@@ -410,6 +411,22 @@ void EditControl::OnMouseMove(const MouseEvent& e) {
   model_.MoveCaret(PosFromPoint(e.point), true);
   ScrollCaret();
   InvalidateAll(false);
+}
+
+namespace {
+EditControl::ContextMenuHook& ContextMenu() {
+  static EditControl::ContextMenuHook hook;
+  return hook;
+}
+}  // namespace
+
+void EditControl::SetContextMenuHook(ContextMenuHook hook) {
+  ContextMenu() = std::move(hook);
+}
+
+void EditControl::OnRButtonUp(const MouseEvent& e) {
+  if (ContextMenu())
+    ContextMenu()(*this, e.screen);
 }
 
 void EditControl::OnLButtonUp(const MouseEvent&) {

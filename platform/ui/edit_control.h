@@ -98,6 +98,11 @@ class EditControl : public Window {
 
   std::function<void()> onTextChanged;
 
+  // What a right click does in every edit of the process (the edit's menu, given by the
+  // controls layer); nothing while unset.
+  using ContextMenuHook = std::function<void(EditControl& edit, Point screen)>;
+  static void SetContextMenuHook(ContextMenuHook hook);
+
  protected:
   // After every change of the text. Default: the callback.
   virtual void OnTextChanged();
@@ -109,6 +114,7 @@ class EditControl : public Window {
   void OnLButtonDown(const MouseEvent& e) override;
   void OnLButtonDblClk(const MouseEvent& e) override;
   void OnLButtonUp(const MouseEvent& e) override;
+  void OnRButtonUp(const MouseEvent& e) override;
   void OnMouseMove(const MouseEvent& e) override;
   void OnSetFocus(WindowHandle previous) override;
   void OnKillFocus(WindowHandle next) override;

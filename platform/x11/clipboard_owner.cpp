@@ -21,6 +21,8 @@ constexpr auto kTransferPatience = std::chrono::seconds(10);
 constexpr size_t kMaxTransfers = 8;
 // The largest part of a large answer.
 constexpr size_t kLargestPart = 256 * 1024;
+// A copy this soon after the user's press or key was made by it.
+constexpr auto kFreshEvent = std::chrono::seconds(1);
 
 // The text as Latin-1 (what STRING means); false when it holds other characters.
 bool ToLatin1(const std::string& utf8, std::string* out) {
@@ -43,6 +45,8 @@ void ClipboardOwner::Attach(::Display* dpy, ::Window root, const ClipboardAtoms&
   dpy_ = dpy;
   atoms_ = atoms;
   xwin_ = XCreateSimpleWindow(dpy, root, -10, -10, 1, 1, 0, 0, 0);
+  // Our own property changes tell the server's time when no event of the user's does.
+  XSelectInput(dpy, xwin_, PropertyChangeMask);
 }
 
 void ClipboardOwner::Close() {
@@ -58,8 +62,41 @@ void ClipboardOwner::Close() {
 }
 
 void ClipboardOwner::NoteTime(Time time) {
-  if (time != CurrentTime)
+  if (time != CurrentTime) {
     lastEventTime_ = time;
+    notedAt_ = std::chrono::steady_clock::now();
+  }
+}
+
+Time ClipboardOwner::ServerTime() {
+  // A change of no length still stamps a PropertyNotify with the server's time; after the
+  // round trip it waits in the queue.
+  const unsigned char none = 0;
+  XChangeProperty(dpy_, xwin_, atoms_.timestamp, XA_INTEGER, 32, PropModeAppend, &none, 0);
+  XSync(dpy_, False);
+  struct Match {
+    ::Window window;
+    Atom property;
+  } match{xwin_, atoms_.timestamp};
+  XEvent e;
+  const bool seen = XCheckIfEvent(
+      dpy_, &e,
+      [](::Display*, XEvent* ev, XPointer arg) -> Bool {
+        const auto* m = reinterpret_cast<const Match*>(arg);
+        return ev->type == PropertyNotify && ev->xproperty.window == m->window &&
+               ev->xproperty.atom == m->property;
+      },
+      reinterpret_cast<XPointer>(&match));
+  return seen ? e.xproperty.time : CurrentTime;
+}
+
+Time ClipboardOwner::ClaimTime() {
+  // The time of the press or key that copied, when one came just now; otherwise (a copy
+  // from another thread or from a web page) the server's own time, so that the claim is
+  // not older than another program's and TIMESTAMP tells a real time.
+  const bool fresh =
+      lastEventTime_ != CurrentTime && std::chrono::steady_clock::now() - notedAt_ < kFreshEvent;
+  return fresh ? lastEventTime_ : ServerTime();
 }
 
 void ClipboardOwner::Sync() {
@@ -81,9 +118,16 @@ void ClipboardOwner::Sync() {
   else if (GetClipboardPicture(&picture))
     picture_ = std::make_shared<const Surface>(std::move(picture));
   if (utf8_ || picture_) {
-    ownedSince_ = lastEventTime_;
+    ownedSince_ = ClaimTime();
     XSetSelectionOwner(dpy_, atoms_.clipboard, xwin_, ownedSince_);
     owns_ = XGetSelectionOwner(dpy_, atoms_.clipboard) == xwin_;
+    if (!owns_) {
+      // The event's time was older than another program's copy: the server ignored the
+      // claim, and a paste would take that program's text instead of ours.
+      ownedSince_ = ServerTime();
+      XSetSelectionOwner(dpy_, atoms_.clipboard, xwin_, ownedSince_);
+      owns_ = XGetSelectionOwner(dpy_, atoms_.clipboard) == xwin_;
+    }
     return;
   }
   if (owns_ && XGetSelectionOwner(dpy_, atoms_.clipboard) == xwin_)
@@ -103,6 +147,8 @@ bool ClipboardOwner::Handle(const XEvent& e) {
     Answer(e.xselectionrequest);
     return true;
   }
+  if (e.type == PropertyNotify && e.xproperty.window == xwin_)
+    return true;  // our own asking for the server's time
   if (e.type == PropertyNotify)
     return Continue(e.xproperty);
   return false;

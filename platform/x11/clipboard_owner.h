@@ -56,6 +56,11 @@ class ClipboardOwner {
     std::chrono::steady_clock::time_point lastMove;
   };
 
+  // The server's time now, by a change of our window's property (CurrentTime when the
+  // server does not tell it).
+  Time ServerTime();
+  // The time the selection is claimed with.
+  Time ClaimTime();
   void Answer(const XSelectionRequestEvent& request);
   // Writes the requested target into the requestor's property; false when it cannot.
   bool Convert(Atom target, ::Window requestor, Atom property);
@@ -78,6 +83,7 @@ class ClipboardOwner {
   bool owns_ = false;
   Time ownedSince_ = 0;
   Time lastEventTime_ = 0;
+  std::chrono::steady_clock::time_point notedAt_;  // when lastEventTime_ came
   // What is offered: the text (UTF-8) or the picture, and the picture's PNG once made.
   Bytes utf8_;
   std::shared_ptr<const Surface> picture_;

@@ -332,34 +332,33 @@ TEST_F(EditWindowTest, PasswordDigitsLimitAndClipboard) {
   EXPECT_EQ(platform::GetClipboardText(), "23");
 }
 
-// The edit's menu lists what the field can do now: a password field never gives its text
-// away, a read-only one is never changed, and only a selection is cut, copied or deleted.
-TEST_F(EditWindowTest, EditMenuListsWhatTheFieldCanDo) {
+// The edit's menu lists cut, copy, paste, delete and select all always, greying what the
+// field cannot do now: a password field never gives its text away, a read-only one is never
+// changed, only a selection is cut, copied or deleted, and only a text is selected whole.
+TEST_F(EditWindowTest, EditMenuGreysWhatTheFieldCannotDo) {
   struct Case {
     const char* name;
     uint32_t bits;
     const char* text;
     bool selected;
-    std::vector<uint32_t> commands;
+    std::vector<bool> enabled;  // cut, copy, paste, delete, select all
   } cases[] = {
-      {"nothing selected", WS_VISIBLE, "abc", false, {kEditMenuPaste, kEditMenuSelectAll}},
-      {"selected",
-       WS_VISIBLE,
-       "abc",
-       true,
-       {kEditMenuCut, kEditMenuCopy, kEditMenuPaste, kEditMenuDelete, kEditMenuSelectAll}},
+      {"nothing selected", WS_VISIBLE, "abc", false, {false, false, true, false, true}},
+      {"selected", WS_VISIBLE, "abc", true, {true, true, true, true, true}},
       {"password selected",
        WS_VISIBLE | ES_PASSWORD,
        "abc",
        true,
-       {kEditMenuPaste, kEditMenuDelete, kEditMenuSelectAll}},
+       {false, false, true, true, true}},
       {"read-only selected",
        WS_VISIBLE | ES_READONLY,
        "abc",
        true,
-       {kEditMenuCopy, kEditMenuSelectAll}},
-      {"empty", WS_VISIBLE, "", false, {kEditMenuPaste}},
+       {false, true, false, false, true}},
+      {"empty", WS_VISIBLE, "", false, {false, false, true, false, false}},
   };
+  const std::vector<uint32_t> listed = {kEditMenuCut, kEditMenuCopy, kEditMenuPaste,
+                                        kEditMenuDelete, kEditMenuSelectAll};
   int y = 20;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -369,39 +368,57 @@ TEST_F(EditWindowTest, EditMenuListsWhatTheFieldCanDo) {
     if (c.selected)
       edit.SetSel(0, -1);
     std::vector<uint32_t> commands;
-    for (const PopupMenuItem& item : EditMenuItems(*edit.InnerEdit()))
+    std::vector<bool> enabled;
+    for (const PopupMenuItem& item : EditMenuItems(*edit.InnerEdit())) {
       commands.push_back(item.command);
-    EXPECT_EQ(commands, c.commands);
+      enabled.push_back(item.enabled);
+    }
+    EXPECT_EQ(commands, listed);
+    EXPECT_EQ(enabled, c.enabled);
   }
 }
 
-// A right click opens the menu; its paste inserts the clipboard's text as Ctrl+V does, and
-// its cut takes the selection to the clipboard.
-TEST_F(EditWindowTest, RightClickMenuPastesAndCuts) {
-  CMyEdit edit;
-  MakeEdit(edit, Style(WS_VISIBLE), 20, 20);
-  edit.SetText("ab");
-  platform::SetClipboardText("粘贴的文字");
-  // Chooses the menu's `steps`-th item with the keys, inside the menu's own run.
-  auto choose = [this, &edit](int steps) {
-    platform::MessageQueue::Current().PostTask([steps] {
-      for (int i = 0; i < steps; ++i)
-        Input::KeyDown(platform::kKeyDown);
-      Input::KeyDown(platform::kKeyEnter);
-    });
-    const platform::Point at = Screen(edit, 30, 15);
-    Input::MouseMove(at);
-    Input::ButtonDown(platform::MouseButton::kRight, at);
-    Input::ButtonUp(platform::MouseButton::kRight, at);
-    Pump();
-  };
-  choose(1);  // 粘贴, 全选
-  EXPECT_EQ(edit.GetText(), "ab粘贴的文字");
-  EXPECT_TRUE(edit.InnerEdit()->HasFocus());
-  edit.SetSel(0, 2);
-  choose(1);  // 剪切, 复制, 粘贴, 删除, 全选
-  EXPECT_EQ(edit.GetText(), "粘贴的文字");
-  EXPECT_EQ(platform::GetClipboardText(), "ab");
+// A right click opens the menu in every edit, the skinned field's and a plain one's (as the
+// bank's, the horn's and the combo box's); its paste inserts the clipboard's text as Ctrl+V
+// does, and its cut takes the selection to the clipboard.
+TEST_F(EditWindowTest, RightClickMenuPastesAndCutsInEveryEdit) {
+  CMyEdit skinned;
+  MakeEdit(skinned, Style(WS_VISIBLE), 20, 20);
+  platform::EditControl plain;
+  ASSERT_TRUE(plain.CreateEdit(&owner, platform::Rect{20, 80, 200, 100}, 7,
+                               platform::EditControl::Style()));
+  Pump();
+  struct Case {
+    const char* name;
+    platform::EditControl* edit;
+  } cases[] = {{"skinned", skinned.InnerEdit()}, {"plain", &plain}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::EditControl& edit = *c.edit;
+    edit.SetText("ab");
+    edit.SetSel(2, 2);  // the caret at the end
+    platform::SetClipboardText("粘贴的文字");
+    // Chooses the menu's `steps`-th item with the keys, inside the menu's own run.
+    auto choose = [this, &edit](int steps) {
+      platform::MessageQueue::Current().PostTask([steps] {
+        for (int i = 0; i < steps; ++i)
+          Input::KeyDown(platform::kKeyDown);
+        Input::KeyDown(platform::kKeyEnter);
+      });
+      const platform::Point at = edit.ClientToScreen(platform::Point{10, 8});
+      Input::MouseMove(at);
+      Input::ButtonDown(platform::MouseButton::kRight, at);
+      Input::ButtonUp(platform::MouseButton::kRight, at);
+      Pump();
+    };
+    choose(3);  // 剪切, 复制, 粘贴
+    EXPECT_EQ(edit.GetText(), "ab粘贴的文字");
+    EXPECT_TRUE(edit.HasFocus());
+    edit.SetSel(0, 2);
+    choose(1);  // 剪切
+    EXPECT_EQ(edit.GetText(), "粘贴的文字");
+    EXPECT_EQ(platform::GetClipboardText(), "ab");
+  }
 }
 
 // A frame picture whose header holds and whose pixels do not decode (a damaged download): the

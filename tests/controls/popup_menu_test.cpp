@@ -1,5 +1,6 @@
 // The desktop-style popup menu and question box: where they open, how the player answers
 // them, and that every way of leaving them without a choice gives no command and no Yes.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "controls/popup_menu.h"
 #include "controls/question_box.h"
+#include "platform/gfx/surface.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
@@ -139,6 +141,43 @@ TEST_F(PopupTest, KeysChooseAnItemAndTheDefaultItemIsBold) {
   CPopupMenu none({});
   EXPECT_EQ(none.Track(&owner, {300, 200}), 0u);
   EXPECT_FALSE(none.IsCreated());
+}
+
+// A greyed item is drawn grey and cannot be chosen, by click or by Enter: the menu stays up
+// until an item that can act is chosen.
+TEST_F(PopupTest, AGreyedItemCannotBeChosen) {
+  std::vector<controls::PopupMenuItem> items = {{"剪切", 1, false}, {"粘贴", 3}};
+  CPopupMenu menu(items);
+  bool stayedAfterClick = false, stayedAfterEnter = false;
+  platform::Surface drawn;
+  During([&] {
+    menu.UpdateNow();
+    drawn = menu.GetSurface();
+    const Point greyed = menu.ClientToScreen(menu.RowRect(0).TopLeft() + Point{10, 5});
+    platform::Input::MouseMove(greyed);
+    Click(greyed);
+    stayedAfterClick = menu.IsVisible();
+    platform::Input::KeyDown(platform::kKeyEnter);  // the greyed item is the hot one
+    stayedAfterEnter = menu.IsVisible();
+    const Point paste = menu.ClientToScreen(menu.RowRect(1).TopLeft() + Point{10, 5});
+    platform::Input::MouseMove(paste);
+    Click(paste);
+  });
+  EXPECT_EQ(menu.Track(&owner, {300, 200}), 3u);
+  EXPECT_TRUE(stayedAfterClick);
+  EXPECT_TRUE(stayedAfterEnter);
+  // The greyed row's text is grey, the other's black.
+  auto darkest = [&](size_t row) {
+    const Rect r = menu.RowRect(row);
+    uint32_t least = 0xFF;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        least = std::min(least, drawn.PixelAt(x, y) & 0xFF);
+    return least;
+  };
+  ASSERT_FALSE(drawn.IsEmpty());
+  EXPECT_GE(darkest(0), 0x60u) << "no black text in the greyed row";
+  EXPECT_LT(darkest(1), 0x40u) << "black text in the other row";
 }
 
 TEST_F(PopupTest, QuestionBoxAnswers) {

@@ -3,8 +3,12 @@
 // Xvfb or a tool the test names is not installed.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +25,12 @@
 namespace x11_test {
 
 inline constexpr char kXclip[] = "/usr/bin/xclip";
+
+struct Paste {
+  bool ended = false;  // the reader ended by itself within the deadline
+  int status = -1;     // its exit status
+  std::string text;
+};
 
 class ClipboardFixture : public ::testing::Test {
  protected:
@@ -44,6 +54,34 @@ class ClipboardFixture : public ::testing::Test {
     if (display_)
       display_->SyncNow();
     display_.reset();
+  }
+
+  // Reads the selection as another program pastes it (`target`: the type asked for) while
+  // this thread goes on serving the display, as the program's own thread does.
+  Paste PasteElsewhere(const std::string& target = "UTF8_STRING") {
+    const std::string cmd = "timeout 50 " + std::string(kXclip) + " -o -selection clipboard -t " +
+                            target + " -display " + xvfb_.Name() + " 2>/dev/null";
+    auto reader = std::async(std::launch::async, [cmd] {
+      Paste paste;
+      FILE* p = popen(cmd.c_str(), "r");
+      if (!p)
+        return paste;
+      char buffer[4096];
+      size_t n;
+      while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+        paste.text.append(buffer, n);
+      const int rc = pclose(p);
+      paste.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+      paste.ended = paste.status != 124;
+      return paste;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (reader.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < deadline) {
+      platform::MessageQueue::Current().PumpPending();
+      display_->SyncNow();
+    }
+    return reader.get();
   }
 
   Xvfb xvfb_;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,50 +22,18 @@
 #include "x11_clipboard_fixture.h"
 
 // Xlib last (its macros).
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 using namespace platform;
 using x11_test::kXclip;
+using x11_test::Paste;
 
 namespace {
-
-struct Paste {
-  bool ended = false;  // the reader ended by itself within the deadline
-  int status = -1;     // its exit status
-  std::string text;
-};
 
 class X11ClipboardTest : public x11_test::ClipboardFixture {
  protected:
   X11ClipboardTest() : ClipboardFixture({kXclip}) {}
-
-  // Reads the selection as another program pastes it (`target`: the type asked for) while
-  // this thread goes on serving the display, as the program's own thread does.
-  Paste PasteElsewhere(const std::string& target = "UTF8_STRING") {
-    const std::string cmd = "timeout 50 " + std::string(kXclip) + " -o -selection clipboard -t " +
-                            target + " -display " + xvfb_.Name() + " 2>/dev/null";
-    auto reader = std::async(std::launch::async, [cmd] {
-      Paste paste;
-      FILE* p = popen(cmd.c_str(), "r");
-      if (!p)
-        return paste;
-      char buffer[4096];
-      size_t n;
-      while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
-        paste.text.append(buffer, n);
-      const int rc = pclose(p);
-      paste.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-      paste.ended = paste.status != 124;
-      return paste;
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (reader.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
-           std::chrono::steady_clock::now() < deadline) {
-      MessageQueue::Current().PumpPending();
-      display_->SyncNow();
-    }
-    return reader.get();
-  }
 };
 
 TEST_F(X11ClipboardTest, CopiedTextIsPastedInAnotherProgram) {
@@ -229,3 +198,80 @@ TEST_F(X11ClipboardTest, ACopyFromAnotherThreadIsOfferedWhileTheLoopSleeps) {
 }
 
 }  // namespace
+
+// Another client of the display: its server time now, and what the clipboard's owner answers
+// to TIMESTAMP while the program's own thread serves the display.
+class OtherClient {
+ public:
+  explicit OtherClient(const std::string& name) : dpy_(XOpenDisplay(name.c_str())) {
+    if (!dpy_)
+      return;
+    win_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(dpy_, win_, PropertyChangeMask);
+    clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
+    slot_ = XInternAtom(dpy_, "OTHER_SLOT", False);
+  }
+  ~OtherClient() {
+    if (dpy_)
+      XCloseDisplay(dpy_);
+  }
+  bool Connected() const { return dpy_ != nullptr; }
+  Time ServerTime() {
+    const unsigned char none = 0;
+    XChangeProperty(dpy_, win_, slot_, XA_INTEGER, 32, PropModeAppend, &none, 0);
+    XSync(dpy_, False);  // the change's event is queued by the round trip's end
+    XEvent e;
+    return XCheckWindowEvent(dpy_, win_, PropertyChangeMask, &e) ? e.xproperty.time : 0;
+  }
+  // The owner's TIMESTAMP, or nothing when no answer came within a minute.
+  std::optional<unsigned long> OwnersTimestamp(x11::Display& ours) {
+    const Atom timestamp = XInternAtom(dpy_, "TIMESTAMP", False);
+    XConvertSelection(dpy_, clipboard_, timestamp, slot_, win_, CurrentTime);
+    XFlush(dpy_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    XEvent e;
+    while (!XCheckTypedWindowEvent(dpy_, win_, SelectionNotify, &e)) {
+      if (std::chrono::steady_clock::now() > deadline)
+        return std::nullopt;
+      MessageQueue::Current().PumpPending();
+      ours.SyncNow();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (e.xselection.property == None)
+      return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> time;
+    if (XGetWindowProperty(dpy_, win_, slot_, 0, 1, True, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        format == 32 && count == 1)
+      time = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+      XFree(data);
+    return time;
+  }
+
+ private:
+  ::Display* dpy_ = nullptr;
+  ::Window win_ = 0;
+  Atom clipboard_ = 0, slot_ = 0;
+};
+
+// A copy that no press or key of the user's made (a worker's, a web page's) is claimed at the
+// server's time of the copy: TIMESTAMP tells a real time, not 0, no earlier than a time
+// another program saw just before.
+TEST_F(X11ClipboardTest, ACopyWithNoEventOfTheUsersIsClaimedAtTheServersTime) {
+  OtherClient other(xvfb_.Name());
+  ASSERT_TRUE(other.Connected());
+  const Time before = other.ServerTime();
+  ASSERT_NE(before, 0u);
+  SetClipboardText("no event");
+  display_->SyncNow();
+  const std::optional<unsigned long> claimed = other.OwnersTimestamp(*display_);
+  ASSERT_TRUE(claimed.has_value()) << "the owner answered TIMESTAMP";
+  EXPECT_NE(*claimed, 0u);
+  EXPECT_GE(long(*claimed - before), 0) << *claimed << " before " << before;
+  EXPECT_EQ(PasteElsewhere().text, "no event");
+}
