@@ -226,6 +226,7 @@ TEST_F(RoomRightWndTest, TheLinkPageTakesTheAddressOfTheWindowsVersion) {
 // Game 11007's two pages are opened once, when the panel is made: leaving the room, the
 // panel hidden, another room of the game, a room of another game in between and a skin
 // switch all keep the same two views with their pages, navigated and reloaded no more.
+// Without a display this guards the views' navigations only; the requests are counted on Xvfb.
 TEST_F(RoomRightWndTest, TheWebFormsPagesAreOpenedOnceAndKeptAcrossRooms) {
   CRoomRightWnd& panel = Make(false);
   platform::web::HtmlViewNoScroll* const rank = panel.RankPage();

@@ -188,6 +188,7 @@ TEST_F(WebPagesTest, SkinPagesCarryNoTokenOnlyTheSkinSuffix) {
 // The detail and gift-bag pages are opened when made and on a skin switch only: hidden and
 // shown again (the gift bag each day it pops up, the detail by the side panel's "more"
 // button) each keeps the same view with its page, neither navigated nor reloaded.
+// Without a display this guards the views' navigations only, not the requests a browser makes.
 TEST_F(WebPagesTest, DetailAndGiftBagPagesOpenWhenMadeAndOnASkinSwitchOnly) {
   CBrnnWnd brnn(&main_);
   CGiftBagDlg giftBag(&main_);

@@ -890,9 +890,14 @@ TEST_F(X11WebViewTest, AHiddenViewKeepsItsPageWhereItWasAndAsThePageLeftIt) {
       ASSERT_TRUE(Until([&] { return parent_->Count(WM_HTML_MSG, 40) == 3; }));
       EXPECT_EQ(parent_->got.back().text, "3" + reported.substr(1));
     }
-    centre_.Drain(std::chrono::milliseconds(200));
-    EXPECT_EQ(centre_.CountSeen("GET /web/state"), requests) << "no new request";
     EXPECT_EQ(view->Navigations(), std::vector<std::string>{Url("state")});
+    // Given another page (a bare white one), the view asks for it after anything the kept
+    // page asked for on coming back, and shows it once it is answered.
+    ASSERT_TRUE(
+        view->Navigate("http://127.0.0.1:" + std::to_string(centre_.Port()) + "/page/after"));
+    ASSERT_TRUE(shows(0xFFFFFF));
+    centre_.Drain(std::chrono::milliseconds(5));
+    EXPECT_EQ(centre_.CountSeen("GET /web/state"), requests) << "no new request";
     // The next kind starts a program of its own once this one has gone with its last view.
     view.reset();
     ASSERT_TRUE(Until([&] { return OurBrowsers().empty(); }));
@@ -933,7 +938,11 @@ TEST_F(X11WebViewTest, APageGivenToAHiddenViewLoadsThereAndTheBrowserStays) {
   EXPECT_EQ(second->LocationUrl(), Url("bridge?hidden"));
   EXPECT_EQ(OurBrowsers(), std::vector<pid_t>{browser});
   // Three loads in all: the two pages, then the one given while hidden.
-  centre_.Drain(std::chrono::milliseconds(200));
+  // Each load's request was logged before its answer left, so before its load handler ran.
+  ASSERT_TRUE(Until([&] {
+    centre_.Drain(std::chrono::milliseconds(5));
+    return centre_.CountSeen("GET /web/bridge") >= 3;
+  }));
   EXPECT_EQ(centre_.CountSeen("GET /web/bridge"), 3);
   EXPECT_EQ(parent_->Count(WM_HTML_TOLOBBY, 3), 1);
 

@@ -2,6 +2,7 @@
 // (the view records what it is asked to open): opened once when the lobby is entered and
 // reloaded once by timer 1013; every room entry hides it and every return shows the same
 // view again, neither navigated nor reloaded; a skin switch opens it again.
+// Without a display this guards the view's navigations only; the requests are counted on Xvfb.
 #include <gtest/gtest.h>
 
 #include <string>
