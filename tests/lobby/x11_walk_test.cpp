@@ -81,6 +81,14 @@ class WalkedLobbyDlg : public lobby_test::QuietLobbyDlg {
     return true;
   }
   bool StartProgram(const std::string&) override { return true; }
+  int giftBagTicks = 0;  // times the gift bag's timer fired (each shows or defers the bag)
+
+ protected:
+  void OnTimer(uint32_t id) override {
+    if (id == kTimerGiftBag)
+      ++giftBagTicks;
+    QuietLobbyDlg::OnTimer(id);
+  }
 };
 
 // How a button answers.
@@ -529,9 +537,15 @@ void LobbyWalkOnX11::WalkUpdateNotes() {
     controls::CSkinWnd* bag = dlg->BuiltSubWnd(SubWindow::kGiftBag);
     return bag && bag->IsVisible();
   };
-  // Time enough for the day's first login to have asked for the gift bag, several times.
-  Serve(giftBag, std::chrono::seconds(2));
-  EXPECT_FALSE(giftBag()) << "the gift bag covers the update notes";
+  // The day's first login asks for the gift bag: it must defer itself, several times, while
+  // the notes show (a shown bag ends its timer, and the wait fails).
+  auto deferredWhile = [&](const char* what) {
+    const int from = dlg->giftBagTicks;
+    EXPECT_TRUE(Serve([&] { return giftBag() || dlg->giftBagTicks >= from + 3; }))
+        << "the gift bag's timer stopped while " << what << " showed";
+    EXPECT_FALSE(giftBag()) << "the gift bag covers " << what;
+  };
+  deferredWhile("the update notes");
 
   // A notice comes up while the notes show; the notes close with their close button.
   dlg->ShowNotice({kNoticePlain, 0, 0, kMsgBtnOk, "微软雅黑字体包更新完成\n请重新进入"});
@@ -539,8 +553,7 @@ void LobbyWalkOnX11::WalkUpdateNotes() {
   ASSERT_TRUE(Click(notes.ClientToScreen(
       platform::Point{(close.left + close.right) / 2, (close.top + close.bottom) / 2})));
   ASSERT_TRUE(Serve([&] { return !notes.IsVisible(); })) << "the close button did not close";
-  Serve(giftBag, std::chrono::seconds(2));
-  EXPECT_FALSE(giftBag()) << "the gift bag covers the notice";
+  deferredWhile("the notice");
   for (const auto& box : dlg->MsgBoxPool())
     box->Show(platform::ShowMode::kHide);
   ASSERT_TRUE(Serve(giftBag)) << "the gift bag did not follow";
