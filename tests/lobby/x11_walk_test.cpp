@@ -70,6 +70,7 @@ class WalkedLobbyDlg : public lobby_test::QuietLobbyDlg {
   using QuietLobbyDlg::QuietLobbyDlg;
   int quitDialogs = 0;
   std::vector<std::string> opened;
+  int giftBagTicks = 0;  // times the gift bag's timer fired (each shows or defers the bag)
 
  protected:
   int RunQuitDialog() override {
@@ -81,9 +82,6 @@ class WalkedLobbyDlg : public lobby_test::QuietLobbyDlg {
     return true;
   }
   bool StartProgram(const std::string&) override { return true; }
-  int giftBagTicks = 0;  // times the gift bag's timer fired (each shows or defers the bag)
-
- protected:
   void OnTimer(uint32_t id) override {
     if (id == kTimerGiftBag)
       ++giftBagTicks;
