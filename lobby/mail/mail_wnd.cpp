@@ -97,12 +97,13 @@ constexpr MailLayout kSmall{
      {CMailWnd::kBtnPreviousPage, "btn_lastpage.png", {160, 493}},
      {CMailWnd::kBtnNextPage, "btn_nextpage.png", {230, 493}},
      // The reader's own buttons keep their row across, under the attachment slots (120
-     // high from y 302): at the big layout's height they would lie below the small panel.
+     // high from y 302): at the big layout's height they would lie below the small panel,
+     // and 领取附件 higher up would cover the third slot's amount.
      {CMailWnd::kBtnPreviousMail, "btn_lastmail.png", {400, 428}},
      {CMailWnd::kBtnNextMail, "btn_nextmail.png", {450, 428}},
      {CMailWnd::kBtnDeleteChecked, "btn_delete.png", {123, 493}},
      {CMailWnd::kBtnDeleteOpen, "btn_delete.png", {500, 428}},
-     {CMailWnd::kBtnTake, "btn_get.png", {580, 380}}},
+     {CMailWnd::kBtnTake, "btn_get.png", {580, 424}}},
     120,
     30,
 };

@@ -1,11 +1,8 @@
 #include "lobby/main_window/lobby_prop_host.h"
 
-#include <algorithm>
-
 #include "lobby/core/lobby_windows.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/main_window/main_window_layout.h"
 #include "lobby/play/room_road.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/room/room_wnd.h"
@@ -80,15 +77,12 @@ void CLobbyPropHost::ShowBagOver(const platform::Rect& over) {
   auto* bag = static_cast<CBagDlg*>(lobby_.SubWnd(SubWindow::kBag));
   if (!bag)
     return;
-  // Over the lobby's content panels, its prop panel stays in their area too (off the right
-  // column); over a game window's shop it docks at the bag's edge wherever that is.
-  const platform::Rect content = lobby_.ClientToScreen(ContentArea(GetMainWindowLayout()));
-  bag->SetTipArea(over.Intersected(content) == over ? content : platform::Rect{});
-  // Centred, but never left of or above `over`: the small layout's room window is a few
-  // pixels narrower than the bag, which would otherwise reach into the left column.
-  const platform::Size size = bag->ClientRect().GetSize();
-  bag->SetPosition({over.left + std::max(0, (over.Width() - size.width) / 2),
-                    over.top + std::max(0, (over.Height() - size.height) / 2)});
+  // Centred over `over`. Over the lobby's own windows the bag and the prop panel docked at
+  // its right edge stay in the main window together (the two are wider than its content
+  // area); over a game window's shop the bag stays centred wherever that is.
+  const platform::Rect main = lobby_.WindowRect();
+  const platform::Rect area = over.Intersected(main) == over ? main : platform::Rect{};
+  bag->SetPosition(BagOrigin(over, bag->ClientRect().GetSize(), area));
   bag->Show(platform::ShowMode::kShowNoActivate);
   // Over whatever asked for it: the lobby's room window or a game window, which is a
   // top-level window of its own and stands above the main window's.

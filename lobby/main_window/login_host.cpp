@@ -8,6 +8,7 @@
 #include "lobby/core/notice.h"
 #include "lobby/core/open_link.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/sub_windows.h"
 #include "lobby/popups/msgbox_pool.h"
 #include "lobby/popups/text_tip_dlg.h"
 #include "lobby/room/class_show_wnd.h"
@@ -151,8 +152,12 @@ void CLobbyDlg::ResetLoginButton() {
 }
 
 void CLobbyDlg::ShowLoginPanel() {
-  // Every road back to the panel ends the wait for the login's answer.
+  // Every road back to the panel ends the wait for the login's answer, and the session's
+  // day gift with it: neither its pending pop-up nor a shown bag outlives the session.
   signIn_.StopWaiting();
+  KillTimer(kTimerGiftBag);
+  if (controls::CSkinWnd* gift = BuiltSubWnd(SubWindow::kGiftBag))
+    gift->Show(platform::ShowMode::kHide);
   if (login_)
     login_->Show(platform::ShowMode::kShow);
 }

@@ -49,16 +49,20 @@ std::vector<Rect> ReadBagGrid(const std::string& iniPath) {
   return grid;
 }
 
-platform::Rect BagTipRect(const Rect& bag, const Rect& cell, const Rect& area) {
-  const platform::Size size = kBagTipSize;
-  const Rect docked = Rect::FromXYWH(bag.right, bag.top, size.width, size.height);
-  if (area.IsEmpty() || docked.right <= area.right)
-    return docked;
-  const bool cellOnTheRight = !cell.IsEmpty() && cell.left + cell.right > bag.Width();
-  int x = cellOnTheRight ? bag.left : bag.right - size.width;
-  x = std::max(area.left, std::min(x, area.right - size.width));
-  const int y = std::max(area.top, std::min(bag.top, area.bottom - size.height));
-  return Rect::FromXYWH(x, y, size.width, size.height);
+platform::Rect BagTipRect(const Rect& bag) {
+  return Rect::FromXYWH(bag.right, bag.top, kBagTipSize.width, kBagTipSize.height);
+}
+
+platform::Point BagOrigin(const Rect& over, platform::Size size, const Rect& area) {
+  platform::Point origin{over.left + std::max(0, (over.Width() - size.width) / 2),
+                         over.top + std::max(0, (over.Height() - size.height) / 2)};
+  if (area.IsEmpty())
+    return origin;
+  const int right = origin.x + size.width + kBagTipSize.width;
+  const int bottom = origin.y + std::max(size.height, kBagTipSize.height);
+  origin.x = std::max(area.left, origin.x - std::max(0, right - area.right));
+  origin.y = std::max(area.top, origin.y - std::max(0, bottom - area.bottom));
+  return origin;
 }
 
 CBagDlg::CBagDlg(IPropHost& host, BagModel& model) : host_(host), model_(model), tip_(host) {
@@ -229,16 +233,8 @@ void CBagDlg::OnLButtonDblClk(const platform::MouseEvent& e) {
     OnItemDoubleClick(Props().Ids()[size_t(item)]);
 }
 
-void CBagDlg::SetTipArea(const platform::Rect& screenArea) {
-  tipArea_ = screenArea;
-  if (tip_.IsCreated())
-    PlaceTip();
-}
-
 void CBagDlg::PlaceTip() {
-  const int cell = selected_ - page_ * Cells();
-  const Rect selected = cell >= 0 && cell < Cells() ? grid_[size_t(cell)] : Rect{};
-  tip_.Move(BagTipRect(WindowRect(), selected, tipArea_));
+  tip_.Move(BagTipRect(WindowRect()));
 }
 
 void CBagDlg::OnMove(platform::Point topLeft) {

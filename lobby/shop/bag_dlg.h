@@ -34,11 +34,14 @@ enum BagButton : int { kBagClose = 1001, kBagPrevious = 1002, kBagNext = 1003 };
 // The cells of a bag skin's "config.ini"; a missing corner keeps the one before it.
 std::vector<platform::Rect> ReadBagGrid(const std::string& iniPath);
 
-// Where the prop panel of the bag at `bag` (screen) goes: docked at the bag's right edge. When
-// `area` (screen; empty: anywhere) has no room there, it lies inside the bag at the edge away
-// from the selected cell `cell` (bag client coordinates; empty: none), so that neither the
-// panel nor the prop it describes is cut, and nothing of it leaves the area.
-platform::Rect BagTipRect(const platform::Rect& bag, const platform::Rect& cell,
+// Where the prop panel of the bag at `bag` (screen) goes: docked at the bag's right edge,
+// (bag right, bag top), so that it covers nothing of the bag.
+platform::Rect BagTipRect(const platform::Rect& bag);
+
+// Where a bag of `size` shown over `over` (screen) goes: centred over it, but never left of or
+// above it; when `area` (screen; empty: anywhere) is given, moved left and up as far as needed
+// for the bag and its docked prop panel to end inside it, though never past its left or top.
+platform::Point BagOrigin(const platform::Rect& over, platform::Size size,
                           const platform::Rect& area);
 
 class CBagDlg : public controls::CSkinWnd, public IBagListener, public controls::IBtnGroupCallback {
@@ -74,8 +77,6 @@ class CBagDlg : public controls::CSkinWnd, public IBagListener, public controls:
   int SelectedIndex() const { return selected_; }
   int Cells() const { return int(grid_.size()); }
   CBagTipInfo& Tip() { return tip_; }
-  // The screen rectangle the prop panel must stay in (empty: anywhere), kept for each placing.
-  void SetTipArea(const platform::Rect& screenArea);
   controls::IBtnGroup* BtnGroup() const { return buttons_.get(); }
 
  protected:
@@ -106,7 +107,6 @@ class CBagDlg : public controls::CSkinWnd, public IBagListener, public controls:
   int page_ = 0;
   int hover_ = -1;
   int selected_ = -1;
-  platform::Rect tipArea_;
   controls::EditPrompt pageText_;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   CBagTipInfo tip_;

@@ -12,14 +12,14 @@ void DrawQuitPanel(DeviceContext& dc, const Row& row) {
   DrawTitledPanel(dc, row, 27);
 }
 
-// The main window's background: the drag bar with the title, then a darker header band
-// under the player's labels (white text in both skins) down to the online count's row,
-// which stands on the panel's face (dark text in the blue skin).
 // The update notes: its page starts 25 pixels down, below a title bar no taller.
 void DrawUpdateNotesPanel(DeviceContext& dc, const Row& row) {
   DrawTitledPanel(dc, row, 25);
 }
 
+// The main window's background: the drag bar with the title, then a darker header band
+// under the player's labels (white text in both skins) down to the online count's row,
+// which stands on the panel's face (dark text in the blue skin).
 void DrawLobbyBackground(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;
   Rect all{0, 0, row.cellWidth, row.cellHeight};

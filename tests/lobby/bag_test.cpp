@@ -287,39 +287,39 @@ TEST_F(BagDlgTest, HoverAndSelectionFollowTheMouseOverFilledCells) {
   EXPECT_FALSE(bag_->Tip().IsShown());
 }
 
-// The prop panel docks at the bag's right edge; where the area it must stay in (the lobby's
-// content area, which the bag fills in the small layout) has no room there, it lies inside
-// the bag away from the selected prop, so that it covers neither the prop nor the area's
-// neighbours, and it stays inside the area.
-TEST(BagTipRect, DocksRightOrInsideTheBagAwayFromTheSelectedProp) {
+// The prop panel docks at the bag's right edge whatever the screen leaves it, so that it
+// covers none of the bag's cells and buttons; where the main window has no room for the two
+// side by side, the bag is shown further left (and up) instead.
+TEST(BagTipRect, DocksAtTheBagsRightEdge) {
   const platform::Rect bag = platform::Rect::FromXYWH(247, 195, 719, 500);
-  const platform::Rect leftCell = platform::Rect::FromXYWH(20, 45, 160, 130);
-  const platform::Rect rightCell = platform::Rect::FromXYWH(530, 45, 160, 130);
-  const platform::Rect roomy{0, 0, 1366, 768};
-  const platform::Rect content{247, 176, 966, 728};  // the small layout's, on the screen
+  EXPECT_EQ(BagTipRect(bag), platform::Rect::FromXYWH(966, 195, 228, 504));
+}
+
+TEST(BagOrigin, CentresTheBagAndKeepsItAndItsPanelInTheArea) {
+  const platform::Size bag{719, 500};
   const struct {
     const char* name;
-    platform::Rect cell, area;
+    platform::Rect over, area;
     platform::Point expected;
   } cases[] = {
-      {"anywhere", leftCell, {}, {966, 195}},
-      {"room on the right", rightCell, roomy, {966, 195}},
-      {"no room, a prop on the left", leftCell, content, {966 - 228, 195}},
-      {"no room, a prop on the right", rightCell, content, {247, 195}},
-      {"no room, nothing selected", {}, content, {966 - 228, 195}},
+      {"anywhere", {100, 100, 1000, 700}, {}, {190, 150}},
+      {"room beside it", {100, 100, 1000, 700}, {0, 0, 1366, 768}, {190, 150}},
+      {"over a narrower window", {75, 176, 790, 728}, {0, 0, 1366, 768}, {75, 202}},
+      // The small layout's main window: the bag over the whole window moves left.
+      {"no room on the right", {0, 0, 1024, 728}, {0, 0, 1024, 728}, {1024 - 719 - 228, 114}},
+      {"no room below", {75, 240, 794, 760}, {0, 0, 1024, 728}, {75, 728 - 504}},
+      {"narrower than both", {0, 0, 800, 600}, {0, 0, 800, 600}, {0, 50}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const platform::Rect tip = BagTipRect(bag, c.cell, c.area);
-    EXPECT_EQ(tip.TopLeft(), c.expected);
-    EXPECT_EQ(tip.GetSize(), kBagTipSize);
-    if (!c.area.IsEmpty()) {
-      EXPECT_EQ(tip.Intersected(c.area), tip) << "inside the area";
+    const platform::Point at = BagOrigin(c.over, bag, c.area);
+    EXPECT_EQ(at, c.expected);
+    if (!c.area.IsEmpty() && c.area.Width() >= bag.width + kBagTipSize.width) {
+      const platform::Rect both{at.x, at.y, at.x + bag.width + kBagTipSize.width,
+                                at.y + kBagTipSize.height};
+      EXPECT_EQ(both.Intersected(c.area), both) << "the bag and its panel leave the area";
     }
   }
-  // A bag low in the area: the panel, 4 pixels taller, keeps above the area's bottom.
-  const platform::Rect low = BagTipRect(bag.Translated(0, 40), leftCell, content);
-  EXPECT_EQ(low.bottom, content.bottom);
 }
 
 TEST(BagTipItems, TheLinesStackByTheLengthOfTheirTexts) {

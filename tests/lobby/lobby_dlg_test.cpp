@@ -706,24 +706,43 @@ TEST_F(LobbyDlgTest, EveryServerMessageOfTheLobbyHasItsHandlerOnceTheWindowIsMad
   EXPECT_EQ(dlg.Core().router.Ids(), expected);
 }
 
+// The lobby server's day's-first-login message with `flag`, as the network hands it over.
+void SendDayFirstLogin(CLobbyDlg& dlg, uint8_t flag) {
+  MsgLsDayFirstLogin m;
+  m.flag = flag;
+  m.value = 9;
+  const std::vector<uint8_t> body = testing_records::Encode(m);
+  NetMsgHeader header;
+  header.id = MSGLSDAYFIRSTLOGIN;
+  header.len = int32_t(body.size());
+  header.kind = CLIENT_LOBBY;
+  platform::SendMessage(dlg.Handle(), WM_LOBBY_NETMSG, reinterpret_cast<platform::WParam>(&header),
+                        reinterpret_cast<platform::LParam>(body.data()));
+}
+
 TEST_F(LobbyDlgTest, DayFirstLoginStartsTheGiftTimerOnlyWithItsFlag) {
   for (uint8_t flag : {0, 1, 200}) {
     SCOPED_TRACE(int(flag));
     CLobbyDlg dlg(scratch_.Program());
     ASSERT_TRUE(dlg.CreateDialog());
-    MsgLsDayFirstLogin m;
-    m.flag = flag;
-    m.value = 9;
-    const std::vector<uint8_t> body = testing_records::Encode(m);
-    NetMsgHeader header;
-    header.id = MSGLSDAYFIRSTLOGIN;
-    header.len = int32_t(body.size());
-    header.kind = CLIENT_LOBBY;
-    platform::SendMessage(dlg.Handle(), WM_LOBBY_NETMSG,
-                          reinterpret_cast<platform::WParam>(&header),
-                          reinterpret_cast<platform::LParam>(body.data()));
+    SendDayFirstLogin(dlg, flag);
     EXPECT_EQ(dlg.HasTimer(kTimerGiftBag), flag != 0);
   }
+}
+
+// The day's gift waits while a notice shows; a dropped link shows its notice over the login
+// panel, and the gift of the gone session must not follow once that notice is closed.
+TEST_F(LobbyDlgTest, ADroppedLinkEndsTheDaysGiftThatWaitsForANotice) {
+  CLobbyDlg dlg(scratch_.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  SendDayFirstLogin(dlg, 1);
+  ASSERT_TRUE(dlg.HasTimer(kTimerGiftBag));
+  dlg.LoginDlg()->Show(platform::ShowMode::kHide);
+  ASSERT_TRUE(platform::PostMessage(dlg.Handle(), WM_LOBBY_CONNECTFAIL, CLIENT_LOBBY, 3));
+  Pump();
+  ASSERT_TRUE(dlg.LoginDlg()->IsShown());
+  EXPECT_FALSE(dlg.HasTimer(kTimerGiftBag)) << "the gift bag would pop up after the notice";
+  dlg.Destroy();
 }
 
 // A main window that records the boxes it shows.

@@ -70,6 +70,7 @@ class WalkedLobbyDlg : public lobby_test::QuietLobbyDlg {
   using QuietLobbyDlg::QuietLobbyDlg;
   int quitDialogs = 0;
   std::vector<std::string> opened;
+  int giftBagTicks = 0;  // times the gift bag's timer fired (each shows or defers the bag)
 
  protected:
   int RunQuitDialog() override {
@@ -81,6 +82,11 @@ class WalkedLobbyDlg : public lobby_test::QuietLobbyDlg {
     return true;
   }
   bool StartProgram(const std::string&) override { return true; }
+  void OnTimer(uint32_t id) override {
+    if (id == kTimerGiftBag)
+      ++giftBagTicks;
+    QuietLobbyDlg::OnTimer(id);
+  }
 };
 
 // How a button answers.
@@ -227,6 +233,17 @@ bool Uncovered(const platform::Rect& r, const platform::Window& wnd, const platf
   return true;
 }
 
+// Calls `fn` with the id and screen rectangle of each shown button of the skinned window `w`.
+void ForEachShownButton(const platform::Window& w,
+                        const std::function<void(int, const platform::Rect&)>& fn) {
+  if (const auto* skinned = dynamic_cast<const controls::CSkinWnd*>(&w))
+    for (controls::IInputPart* part : skinned->Parts())
+      if (const auto* group = dynamic_cast<const controls::IBtnGroup*>(part))
+        for (int id = 0; id <= 20000; ++id)
+          if (group->IsBtnVisible(id))
+            fn(id, w.ClientToScreen(group->GetBtnRect(id)));
+}
+
 // The faults of a window the walk opened: it lies outside `area`; a button of it (or of a
 // shown window inside it) lies outside `area`, is cut by its own window's client area or is
 // covered; or something of it is cut (CutContent). Empty when it is whole.
@@ -236,20 +253,13 @@ std::vector<std::string> Misplaced(platform::Window& wnd, const platform::Rect& 
   if (!Inside(wnd.WindowRect(), area))
     faults.push_back("window " + RectText(wnd.WindowRect()) + " outside " + RectText(area));
   std::function<void(const platform::Window&)> visit = [&](const platform::Window& w) {
-    if (const auto* skinned = dynamic_cast<const controls::CSkinWnd*>(&w))
-      for (controls::IInputPart* part : skinned->Parts())
-        if (const auto* group = dynamic_cast<const controls::IBtnGroup*>(part))
-          for (int id = 0; id <= 20000; ++id) {
-            if (!group->IsBtnVisible(id))
-              continue;
-            const platform::Rect r = w.ClientToScreen(group->GetBtnRect(id));
-            if (!Inside(r, w.ClientToScreen(w.ClientRect())))
-              faults.push_back("button " + std::to_string(id) + " at " + RectText(r) +
-                               " cut by its own window " + RectText(w.WindowRect()));
-            else if (!Inside(r, area) || !Uncovered(r, w, top))
-              faults.push_back("button " + std::to_string(id) + " at " + RectText(r) +
-                               " cut or covered");
-          }
+    ForEachShownButton(w, [&](int id, const platform::Rect& r) {
+      if (!Inside(r, w.ClientToScreen(w.ClientRect())))
+        faults.push_back("button " + std::to_string(id) + " at " + RectText(r) +
+                         " cut by its own window " + RectText(w.WindowRect()));
+      else if (!Inside(r, area) || !Uncovered(r, w, top))
+        faults.push_back("button " + std::to_string(id) + " at " + RectText(r) + " cut or covered");
+    });
     for (const platform::Window* child : w.Children())
       if (child->IsVisible())
         visit(*child);
@@ -262,7 +272,7 @@ std::vector<std::string> Misplaced(platform::Window& wnd, const platform::Rect& 
 
 // The open mail's attachments whose amount (drawn right-aligned up to 16 pixels right of and
 // below the prop's picture, which stands centred in its slot) leaves its slot's frame, 2
-// pixels inside the slot.
+// pixels inside the slot, or lies under a shown button of the window.
 std::vector<std::string> AmountsOffTheirSlots(const CMailWnd& mail) {
   std::vector<std::string> faults;
   const int shown = std::clamp(mail.Reader().attachmentCount, 0, CMailWnd::kSlots);
@@ -279,6 +289,15 @@ std::vector<std::string> AmountsOffTheirSlots(const CMailWnd& mail) {
       faults.push_back("the amount of attachment " + std::to_string(i) + " ends at (" +
                        std::to_string(amountEnd.x) + ", " + std::to_string(amountEnd.y) +
                        "), on or past the frame of its slot " + RectText(slot));
+    // The amount's last 16 pixels, inked by an amount of any length.
+    const platform::Rect amount = mail.ClientToScreen(
+        platform::Rect{amountEnd.x - 16, pictureEnd.y - 4, amountEnd.x, amountEnd.y});
+    ForEachShownButton(mail, [&](int id, const platform::Rect& button) {
+      if (Overlap(amount, button))
+        faults.push_back("the amount of attachment " + std::to_string(i) + " at " +
+                         RectText(amount) + " lies under button " + std::to_string(id) + " at " +
+                         RectText(button));
+    });
   }
   return faults;
 }
@@ -344,7 +363,8 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
   void WalkMainWindow();
   // Signs in with a new version's notes to show.
   void WalkUpdateNotes();
-  // The shown bag's first prop is clicked: its prop panel shows whole in the content area.
+  // The shown bag's first prop is clicked: its prop panel shows whole in the main window,
+  // docked at the bag's right edge and clear of every button of the bag.
   void WalkPropPanel(WalkedLobbyDlg& dlg) {
     auto& bag = *static_cast<CBagDlg*>(dlg.SubWnd(SubWindow::kBag));
     // The horns of the centre's sample mail, as if taken.
@@ -356,8 +376,16 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
         platform::Point{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2})));
     ASSERT_TRUE(Serve([&] { return bag.Tip().IsVisible() && Painted(bag.Tip().WindowRect()); }))
         << "the prop panel did not show";
-    for (const std::string& fault : Misplaced(bag.Tip(), ContentArea(dlg), dlg))
+    const platform::Rect tip = bag.Tip().WindowRect();
+    for (const std::string& fault : Misplaced(bag.Tip(), dlg.WindowRect(), dlg))
       ADD_FAILURE() << "the bag's prop panel: " << fault;
+    EXPECT_EQ(tip.TopLeft(), (platform::Point{bag.WindowRect().right, bag.WindowRect().top}))
+        << "the prop panel " << RectText(tip) << " is not docked at the bag's right edge";
+    ForEachShownButton(bag, [&](int id, const platform::Rect& r) {
+      if (Overlap(tip, r))
+        ADD_FAILURE() << "the prop panel " << RectText(tip) << " covers the bag's button " << id
+                      << " at " << RectText(r);
+    });
   }
 };
 
@@ -507,9 +535,15 @@ void LobbyWalkOnX11::WalkUpdateNotes() {
     controls::CSkinWnd* bag = dlg->BuiltSubWnd(SubWindow::kGiftBag);
     return bag && bag->IsVisible();
   };
-  // Time enough for the day's first login to have asked for the gift bag, several times.
-  Serve(giftBag, std::chrono::seconds(2));
-  EXPECT_FALSE(giftBag()) << "the gift bag covers the update notes";
+  // The day's first login asks for the gift bag: it must defer itself, several times, while
+  // the notes show (a shown bag ends its timer, and the wait fails).
+  auto deferredWhile = [&](const char* what) {
+    const int from = dlg->giftBagTicks;
+    EXPECT_TRUE(Serve([&] { return giftBag() || dlg->giftBagTicks >= from + 3; }))
+        << "the gift bag's timer stopped while " << what << " showed";
+    EXPECT_FALSE(giftBag()) << "the gift bag covers " << what;
+  };
+  deferredWhile("the update notes");
 
   // A notice comes up while the notes show; the notes close with their close button.
   dlg->ShowNotice({kNoticePlain, 0, 0, kMsgBtnOk, "微软雅黑字体包更新完成\n请重新进入"});
@@ -517,8 +551,7 @@ void LobbyWalkOnX11::WalkUpdateNotes() {
   ASSERT_TRUE(Click(notes.ClientToScreen(
       platform::Point{(close.left + close.right) / 2, (close.top + close.bottom) / 2})));
   ASSERT_TRUE(Serve([&] { return !notes.IsVisible(); })) << "the close button did not close";
-  Serve(giftBag, std::chrono::seconds(2));
-  EXPECT_FALSE(giftBag()) << "the gift bag covers the notice";
+  deferredWhile("the notice");
   for (const auto& box : dlg->MsgBoxPool())
     box->Show(platform::ShowMode::kHide);
   ASSERT_TRUE(Serve(giftBag)) << "the gift bag did not follow";

@@ -464,8 +464,30 @@ TEST(GfxText, APathShortenedInItsMiddleKeepsItsStartAndItsEnd) {
     return true;
   };
   EXPECT_TRUE(same(middle, end, 0, 30)) << "the path's start";
-  const int tailLeft = InkBox(tail).left;
-  EXPECT_FALSE(same(middle, end, tailLeft, box.right)) << "not shortened at its end";
+  EXPECT_FALSE(same(middle, end, InkBox(tail).left, box.right)) << "not shortened at its end";
+  // The path's drawn end against the tail's ink, its right edge put on the path's ink's
+  // right edge: the two inks (their solid pixels, not the faint edges of a glyph placed a
+  // fraction of a pixel apart) match within a pixel's shift either way.
+  const Rect tailInk = InkBox(tail);
+  ASSERT_FALSE(tailInk.IsEmpty());
+  const int offset = InkBox(middle).right - tailInk.right;
+  auto inked = [](const Surface& s, int x, int y) {
+    return x >= 0 && x < s.Width() && AlphaOf(s.PixelAt(x, y)) > 96;
+  };
+  int solid = 0;
+  for (int y = tailInk.top; y < tailInk.bottom; ++y)
+    for (int x = tailInk.left; x < tailInk.right; ++x)
+      solid += inked(tail, x, y);
+  ASSERT_GT(solid, 0);
+  int fewest = solid;
+  for (int shift : {-1, 0, 1}) {
+    int differing = 0;
+    for (int y = tailInk.top; y < tailInk.bottom; ++y)
+      for (int x = tailInk.left; x < tailInk.right; ++x)
+        differing += inked(tail, x, y) != inked(middle, x + offset + shift, y);
+    fewest = std::min(fewest, differing);
+  }
+  EXPECT_LE(fewest, solid / 5) << "the path's end is not its tail \"player1\"";
 }
 
 }  // namespace
