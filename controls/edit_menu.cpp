@@ -1,5 +1,7 @@
 #include "controls/edit_menu.h"
 
+#include "controls/popup_menu.h"
+
 #include "platform/ui/message_queue.h"
 #include "platform/ui/screen.h"
 

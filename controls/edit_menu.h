@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "controls/popup_menu.h"
 #include "platform/ui/edit_control.h"
 
 namespace controls {
+
+// The menu's rows (controls/popup_menu.h), named here only: the skinned window, which installs
+// the menu, stays below the menu window it would otherwise include.
+struct PopupMenuItem;
 
 enum EditMenuCommand : uint32_t {
   kEditMenuCut = 1,

@@ -1,5 +1,7 @@
 #include "controls/my_edit.h"
 
+#include "controls/edit_menu.h"
+
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
 #include "controls/control_notice.h"
@@ -9,6 +11,11 @@
 #include "utility/draw/draw.h"
 
 namespace controls {
+
+namespace {
+// Every program with skinned edits gives all of its edits their menu, the plain ones too.
+[[maybe_unused]] const bool kEditMenuInstalled = (InstallEditMenu(), true);
+}  // namespace
 
 // ---- CEditEx ----------------------------------------------------------------------
 

@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
-#include "controls/edit_menu.h"
 #include "platform/gfx/region.h"
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
 
 namespace controls {
-
-namespace {
-// Every program with skinned windows gives all of its edits their menu, the plain ones too.
-[[maybe_unused]] const bool kEditMenuInstalled = (InstallEditMenu(), true);
-}  // namespace
 
 CSkinWnd::CSkinWnd() = default;
 CSkinWnd::~CSkinWnd() = default;

@@ -9,6 +9,7 @@
 #include "controls/control_notice.h"
 #include "controls/edit_menu.h"
 #include "controls/my_edit.h"
+#include "controls/popup_menu.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/edit_text.h"
 #include "tests/controls/controls_test_support.h"

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "platform/files.h"
-#include "utility/draw/bounded_picture_load.h"
 #include "utility/draw/picture_cache_testing.h"
 
 namespace Utility {

@@ -1,12 +1,13 @@
 #include "utility/draw/picture_read_ahead.h"
 
+#include "utility/draw/picture_cache.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 
-#include "utility/draw/bounded_picture_load.h"
 #include "utility/draw/picture_cache_testing.h"
 
 namespace Utility {
