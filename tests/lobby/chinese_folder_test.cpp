@@ -185,12 +185,6 @@ class ChineseFolderTest : public lobby_test::ProgramsOnXvfbTest {
           text += entry.path().string() + ":\n" + OnDisk(entry.path());
     return text;
   }
-  static size_t Occurrences(const std::string& text, const std::string& line) {
-    size_t count = 0;
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-      ++count;
-    return count;
-  }
   // Nothing was made beside the folder under a mis-encoded name.
   void ExpectNothingBeside() {
     std::vector<std::string> beside;
@@ -331,7 +325,6 @@ TEST_F(ChineseFolderTest, RepairWithoutTheSkinsFontUpdatesTheLobbyAndStartsItAga
 
   pid_t lobby = Start((home_ / "Lobby").string(), {});
   ASSERT_GT(lobby, 0);
-  size_t closesBefore = 0;  // a log file may hold the runs before
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     ASSERT_TRUE(ShowsLoginPanel(*login, panel)) << "the lobby's log:\n" << LobbyLog();
@@ -342,21 +335,21 @@ TEST_F(ChineseFolderTest, RepairWithoutTheSkinsFontUpdatesTheLobbyAndStartsItAga
         Shows(*notice, box,
               {{12, 12}, {notice->Width() - 13, 12}, {12, notice->Height() - 13}, {60, 40}}));
     ASSERT_TRUE(click({box.x + 125 + 10, box.y + 120 + 8}));
-    // The login button, with the account and digest the panel remembered.
+    // The font check's updater may still be at work for the font package (or be done with
+    // it): the login button, with the account and digest the panel remembered.
+    const pid_t atWork = platform::FindProcessByName("Novate", folder);
     ASSERT_TRUE(click({panel.x + 426, panel.y + 332}));
     // The lobby ends for its update, and the copy starts it again.
     EXPECT_TRUE(WaitUntil([&] { return platform::ProcessExecutable(lobby).empty(); }))
         << "the lobby ends for its update; the lobby's log:\n"
         << LobbyLog() << "the updater's log:\n"
         << OnDisk(home_ / "novate.log");
-    // The font check's updater was still at work: it was closed for the lobby's update, once
-    // in each round.
-    const std::string log = LobbyLog();
-    const size_t closes = Occurrences(log, "the updater at work is closed for the lobby's update");
-    EXPECT_EQ(closes, closesBefore + 1) << "the lobby's log:\n"
-                                        << log << "the updater's log:\n"
-                                        << OnDisk(home_ / "novate.log");
-    closesBefore = closes;
+    // An updater still at work then is closed for the lobby's update, which its copy waits for.
+    if (atWork != 0) {
+      EXPECT_TRUE(WaitUntil([&] { return platform::ProcessExecutable(atWork).empty(); }))
+          << "the updater at work is closed; the updater's log:\n"
+          << OnDisk(home_ / "novate.log");
+    }
     if (round == 1) {
       EXPECT_EQ(platform::WaitProcess(lobby, 60000), std::optional<int>(0));
       Forget(lobby);

@@ -569,6 +569,7 @@ TEST_F(RoomGameMessagesTest, PlayerActions) {
 // The answer to the player's own leave of a table room he has left already (and may be
 // connecting again): the row goes, the room is not left a second time.
 TEST_F(RoomGameMessagesTest, ALateAnswerToTheOwnLeaveLeavesNoRoomAgain) {
+  List(kTableRoom, {Player(kOwn, "me", kTableRoom, 4, 2)});
   windows_.notEntered.insert(kTableRoom);
   MsgPlayerAct act;
   act.roomId = kTableRoom;
@@ -580,6 +581,7 @@ TEST_F(RoomGameMessagesTest, ALateAnswerToTheOwnLeaveLeavesNoRoomAgain) {
   // Entered again: the same answer leaves it.
   windows_.log.clear();
   windows_.notEntered.clear();
+  List(kTableRoom, {Player(kOwn, "me", kTableRoom, 4, 2)});
   Deliver(core_, MSGPLAYERACT, act, kTableRoom);
   EXPECT_EQ(windows_.log, (std::vector<std::string>{"row gone " + std::to_string(kOwn),
                                                     "leave " + std::to_string(kTableRoom)}));

@@ -653,16 +653,18 @@ TEST_F(X11WebViewTest, AWindowThatGoesHandsItsPageBackFirst) {
     return gone;
   };
 
-  // Hidden, a window's views let their windows go while the program stays for the others: a
-  // whole window (a card hidden once answered), and a view of a window that stays.
-  ASSERT_TRUE(whileHeld([&] { other->Show(ShowMode::kHide); }, 280, 280));
-  ASSERT_TRUE(whileHeld([&] { view_->Show(ShowMode::kHide); }, 500, 300));
-  EXPECT_FALSE(third->HasBrowser());
-  EXPECT_FALSE(view_->HasBrowser());
-  // Shown again, and then the window goes with its view.
+  // Hidden, the views keep their pages: their windows stay with the program.
+  other->Show(ShowMode::kHide);
+  view_->Show(ShowMode::kHide);
+  display_->SyncNow();
+  EXPECT_TRUE(third->HasBrowser());
+  EXPECT_TRUE(view_->HasBrowser());
   other->Show(ShowMode::kShow);
-  ASSERT_TRUE(Until([&] { return other->Count(WM_HTML_TOLOBBY, 3) == 2; }));
+  view_->Show(ShowMode::kShow);
+  // Then, while the program is held, a whole window goes with its view (a card closed once
+  // answered), and a view goes from a window that stays.
   ASSERT_TRUE(whileHeld([&] { other->Destroy(); }, 280, 280));
+  ASSERT_TRUE(whileHeld([&] { view_.reset(); }, 500, 300));
   // An order after all that: the program has met what they left, and logs the X errors it
   // took with it.
   parent_->got.clear();

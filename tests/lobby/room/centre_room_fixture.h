@@ -3,7 +3,7 @@
 // as current, and the demo players at the centre move at once. SignIn opens a main window
 // signed in as player1 (or another account of the centre), SignInOn one the test made;
 // EnterSampleRoom walks from the game classes into a room and waits until its tables are
-// listed with the demo players at table 0.
+// listed with the demo players at table 0 and the room's game started.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/play/game_windows.h"
 #include "lobby/room/class_show_wnd.h"
 #include "lobby/room/game_dlg.h"
 #include "lobby/room/room_wnd.h"
@@ -116,6 +117,9 @@ class CentreRoomTest : public ::testing::Test {
       return rooms->ViewMode() == 3 && model.Ready() &&
              model.Tables()[kDemoTable].OccupiedSeats() == 2;
     }));
+    // The room's game starts once its tables are painted, before anything the player clicks
+    // is handled: the test waits for it as well.
+    ASSERT_TRUE(PumpUntil([&] { return !dlg_->GameWindows().OwesGame(kSampleRoom); }));
   }
 
   // Sits down at the demo table's free seat and waits for the shown game window with the

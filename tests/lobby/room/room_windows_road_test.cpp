@@ -475,6 +475,22 @@ TEST_F(RoomWindowsRoadTest, AnAdministratorsSidePanelOpensTheConsoleWhichListsAn
       EXPECT_EQ((*own)[3], "600");
       EXPECT_EQ((*own)[4], "2");
     }
+    // The success is told in a box over the console, which takes the keyboard: Escape closes
+    // it, and then the console.
+    CMsgbox* told = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+      for (const auto& box : dlg_->MsgBoxPool())
+        if (box->IsShown() && box->Text() == "修改【" + me_ + "】平衡分成功")
+          told = box.get();
+      return told != nullptr;
+    }));
+    platform::Input::KeyDown(platform::kKeyEscape);
+    platform::Input::KeyUp(platform::kKeyEscape);
+    platform::MessageQueue::Current().PumpPending();
+    if (told) {
+      EXPECT_FALSE(told->IsShown());
+    }
+    EXPECT_TRUE(console->IsRunning());
     platform::Input::KeyDown(platform::kKeyEscape);
     platform::Input::KeyUp(platform::kKeyEscape);
     platform::MessageQueue::Current().PumpPending();
