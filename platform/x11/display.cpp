@@ -520,7 +520,7 @@ struct Display::Impl {
     if (poller < 0)
       return;
     epoll_event server{};
-    server.events = EPOLLIN | EPOLLET;
+    server.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
     server.data.u32 = 0;
     epoll_event stop{};
     stop.events = EPOLLIN;
@@ -540,8 +540,17 @@ struct Display::Impl {
     if (n < 0)
       return errno == EINTR;
     for (int i = 0; i < n; ++i) {
-      if (events[i].data.u32 == 1 || (events[i].events & (EPOLLERR | EPOLLHUP)))
+      if (events[i].data.u32 == 1)
         return false;
+      if (events[i].events & (EPOLLERR | EPOLLHUP | EPOLLRDHUP)) {
+        // The server is gone: the user-interface thread is woken to read the connection, which
+        // ends the program as Xlib ends every client that lost its display, rather than
+        // leaving it asleep with no display forever.
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!stopping)
+          PostMessage(pumpHandle, kWakeMessage);
+        return false;
+      }
     }
     std::unique_lock<std::mutex> lock(mutex);
     if (stopping)

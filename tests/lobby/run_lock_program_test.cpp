@@ -92,12 +92,30 @@ TEST_F(RunLockProgramTest, AMessageBoxSaysWhyAndTheLobbyEndsOnOk) {
                            std::to_string(button.top + button.Height() / 2), "click", "1"});
   ASSERT_GT(click, 0);
   EXPECT_EQ(platform::WaitProcess(click, 60000), std::optional<int>(0));
-  EXPECT_EQ(platform::WaitProcess(lobby, 60000), std::optional<int>(0));
-  Forget(lobby);
+  const std::optional<int> ended = platform::WaitProcess(lobby, 60000);
+  EXPECT_EQ(ended, std::optional<int>(0));
+  if (ended)
+    Forget(lobby);  // otherwise ended by the test
   // The box was the lock's: the lobby ended before its main window, which starts the
   // program folder's log, ever came up.
   EXPECT_FALSE(fs::exists(fs::path(scratch_.Program()) / "log"));
   EXPECT_TRUE(UntilShot([](const x11_test::Shot& s) { return Find(s, kCaption).IsEmpty(); }));
+  fs::remove(scratch_.Run() / "gamecentre");
+}
+
+// The display goes while the box waits for the player (the session ends, the server is
+// stopped): the lobby ends with it instead of waiting for a click that cannot come.
+TEST_F(RunLockProgramTest, TheLobbyEndsWhenItsDisplayGoes) {
+  std::ofstream(scratch_.Run() / "gamecentre") << "not a folder";
+  const pid_t lobby = Start(scratch_.Link("Lobby"), {});
+  ASSERT_GT(lobby, 0);
+  ASSERT_TRUE(UntilShot([&](const x11_test::Shot& s) { return !OkButton(s).IsEmpty(); }))
+      << "no message box";
+  xvfb_.Stop();
+  const std::optional<int> ended = platform::WaitProcess(lobby, 60000);
+  EXPECT_TRUE(ended.has_value()) << "the lobby waits on without its display";
+  if (ended)
+    Forget(lobby);
   fs::remove(scratch_.Run() / "gamecentre");
 }
 
