@@ -335,21 +335,15 @@ TEST_F(ChineseFolderTest, RepairWithoutTheSkinsFontUpdatesTheLobbyAndStartsItAga
         Shows(*notice, box,
               {{12, 12}, {notice->Width() - 13, 12}, {12, notice->Height() - 13}, {60, 40}}));
     ASSERT_TRUE(click({box.x + 125 + 10, box.y + 120 + 8}));
-    // The font check's updater may still be at work for the font package (or be done with
-    // it): the login button, with the account and digest the panel remembered.
-    const pid_t atWork = platform::FindProcessByName("Novate", folder);
+    // The login button, with the account and digest the panel remembered.
     ASSERT_TRUE(click({panel.x + 426, panel.y + 332}));
-    // The lobby ends for its update, and the copy starts it again.
+    // The lobby ends for its update, and the copy starts it again. The copy can work only
+    // once the updater the font check started when the configuration was read has let its
+    // single-instance lock go (closed by the lobby if still at work): the install below shows
+    // it has.
     EXPECT_TRUE(WaitUntil([&] { return platform::ProcessExecutable(lobby).empty(); }))
-        << "the lobby ends for its update; the lobby's log:\n"
-        << LobbyLog() << "the updater's log:\n"
+        << "the lobby ends for its update; the updater's log:\n"
         << OnDisk(home_ / "novate.log");
-    // An updater still at work then is closed for the lobby's update, which its copy waits for.
-    if (atWork != 0) {
-      EXPECT_TRUE(WaitUntil([&] { return platform::ProcessExecutable(atWork).empty(); }))
-          << "the updater at work is closed; the updater's log:\n"
-          << OnDisk(home_ / "novate.log");
-    }
     if (round == 1) {
       EXPECT_EQ(platform::WaitProcess(lobby, 60000), std::optional<int>(0));
       Forget(lobby);

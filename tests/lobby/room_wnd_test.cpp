@@ -24,6 +24,7 @@
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_wnd.h"
 #include "platform/files.h"
+#include "platform/gfx/device_context.h"
 #include "platform/gfx/picture_file.h"
 #include "platform/ui/input.h"
 #include "tests/controls/controls_test_support.h"
@@ -849,7 +850,7 @@ TEST_F(CarouselTest, ItHoldsOnlyWhatItCanShowHoweverLongTheList) {
 }
 
 // Class pictures near the cache's bound: the carousel's pictures, held and being read, stay
-// within its one allowance. Those that do not fit are drawn without one, never left waiting for a
+// within its one allowance. Those that do not fit are drawn empty, never left waiting for a
 // reading that does not come: the next page's tiles get their pictures as the first page's
 // leave, and going back brings the first page's again.
 TEST_F(CarouselTest, PicturesNearTheBoundStayWithinOneAllowanceAndEveryTileSettles) {
@@ -858,8 +859,13 @@ TEST_F(CarouselTest, PicturesNearTheBoundStayWithinOneAllowanceAndEveryTileSettl
   ASSERT_EQ(kFitting, 4);
   std::vector<std::string> files;
   for (int i = 0; i < 6; ++i) {
+    // Transparent but for a square smaller than a tile at its middle: centred on its tile, the
+    // picture costs its whole size and covers no neighbour.
     platform::Surface picture(kSide, kSide);
-    picture.Fill(platform::Argb(255, uint8_t(40 + i), 90, 30));
+    picture.Fill(0);
+    platform::DeviceContext(picture).FillRect(
+        platform::Rect::FromXYWH(kSide / 2 - 20, kSide / 2 - 20, 40, 40),
+        platform::MakeRgb(40 + i, 90, 30));
     files.push_back(dir.Path("big" + std::to_string(i) + ".png"));
     ASSERT_TRUE(platform::WritePngFile(files.back(), picture));
   }
@@ -895,9 +901,28 @@ TEST_F(CarouselTest, PicturesNearTheBoundStayWithinOneAllowanceAndEveryTileSettl
     ASSERT_TRUE(lobby_test::PumpUntil([&] { return settled(page); }));
   }
   EXPECT_LE(most, CClassShowWnd::kMaxPixels);
-  // Pictures this large overflow their tiles when drawn (each is centred on its own tile), so
-  // what an empty tile shows is its neighbours': that it has no picture of its own is checked
-  // by the count above.
+  // A tile without its picture is drawn empty: the fill, not the picture's colour.
+  const int empty = [&] {
+    for (int i = 0; i < 12; ++i)
+      if (!carousel_.TilePicture(i))
+        return i;
+    return -1;
+  }();
+  ASSERT_GE(empty, 0);
+  owner_.UpdateNow();
+  auto middle = [&](int i) {
+    const platform::Rect tile = pages.Tiles()[size_t(i)];
+    return owner_.GetSurface().PixelAt(63 - pages.Offset() + (tile.left + tile.right) / 2,
+                                       50 + (tile.top + tile.bottom) / 2) &
+           0xFFFFFF;
+  };
+  EXPECT_EQ(middle(empty), 0x101010u);
+  // One with its picture shows it (the first page's classes take the files in turn).
+  for (int i = 0; i < 12; ++i)
+    if (carousel_.TilePicture(i)) {
+      EXPECT_EQ(middle(i), platform::Argb(0, uint8_t(40 + i % 3), 90, 30)) << i;
+      break;
+    }
 }
 
 // Decodes of `g_slowPicture`'s bytes wait until `g_releaseSlow` is set.

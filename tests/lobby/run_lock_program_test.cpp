@@ -113,7 +113,8 @@ TEST_F(RunLockProgramTest, TheLobbyEndsWhenItsDisplayGoes) {
       << "no message box";
   xvfb_.Stop();
   const std::optional<int> ended = platform::WaitProcess(lobby, 60000);
-  EXPECT_TRUE(ended.has_value()) << "the lobby waits on without its display";
+  // Xlib's end of a client whose display is gone, not a crash.
+  EXPECT_EQ(ended, std::optional<int>(1)) << "the lobby waits on without its display";
   if (ended)
     Forget(lobby);
   fs::remove(scratch_.Run() / "gamecentre");

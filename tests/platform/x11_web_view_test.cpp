@@ -616,10 +616,10 @@ TEST_F(X11WebViewTest, AFailedEmbedIsReportedAndTheViewRecoversInANewWindow) {
   SetWebViewLog(nullptr);
 }
 
-// A page's window never goes with the page still in it: a view hidden while another keeps the
-// browser program, and a window closed with its view, hand their pages back to the program
-// first (the embedder's end of an embedding), which closes them without meeting a window
-// destroyed under them: not a word on its standard error.
+// A page's window never goes with the page still in it: a window closed with its view, and a
+// view closed in a window that stays, hand their pages back to the program first (the
+// embedder's end of an embedding), which closes them without meeting a window destroyed under
+// them: not a word on its standard error. A hidden view keeps its page and its window.
 TEST_F(X11WebViewTest, AWindowThatGoesHandsItsPageBackFirst) {
   HelperErrors errors;
   ASSERT_TRUE(errors.Capturing());

@@ -119,7 +119,10 @@ class CentreRoomTest : public ::testing::Test {
     }));
     // The room's game starts once its tables are painted, before anything the player clicks
     // is handled: the test waits for it as well.
-    ASSERT_TRUE(PumpUntil([&] { return !dlg_->GameWindows().OwesGame(kSampleRoom); }));
+    ASSERT_TRUE(PumpUntil([&] {
+      return !dlg_->GameWindows().OwesGame(kSampleRoom) &&
+             dlg_->Core().store.FindGameDlg(kSampleRoom) != nullptr;
+    }));
   }
 
   // Sits down at the demo table's free seat and waits for the shown game window with the
