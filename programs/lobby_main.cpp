@@ -14,8 +14,14 @@ int main(int argc, char** argv) {
   platform::PrepareFonts();
   // Ended from outside (the updater, a second start of the session), the lobby exits 0.
   platform::ExitZeroOnTerminate();
-  // Windows appear on the X display when there is one, and live in memory otherwise.
-  std::unique_ptr<platform::x11::Display> display = platform::x11::Display::ConnectIfPresent();
+  // Windows appear on the X display when there is one, and live in memory otherwise. A
+  // display named but not answering ends the lobby at once: a player would otherwise have a
+  // lobby that runs unseen, holding the session's run lock.
+  bool unreachable = false;
+  std::unique_ptr<platform::x11::Display> display =
+      platform::x11::Display::ConnectIfPresent(&unreachable);
+  if (unreachable)
+    return 1;
   lobby::CLobbyApp app;
   app.SetHeadless(!display);
   app.InitInstance();

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -1818,11 +1819,19 @@ Display::Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Display::~Display() = default;
 
-std::unique_ptr<Display> Display::ConnectIfPresent() {
+std::unique_ptr<Display> Display::ConnectIfPresent(bool* unreachable) {
+  if (unreachable)
+    *unreachable = false;
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name)
     return nullptr;
-  return Connect(name);
+  std::unique_ptr<Display> display = Connect(name);
+  if (!display) {
+    std::fprintf(stderr, "cannot open the display %s\n", name);
+    if (unreachable)
+      *unreachable = true;
+  }
+  return display;
 }
 
 std::unique_ptr<Display> Display::Connect(const std::string& name, bool sharedMemory) {
