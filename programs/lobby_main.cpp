@@ -1,5 +1,7 @@
 // Lobby: the game-centre client. No command line; one instance per user.
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "lobby/lobby_app.h"
 #include "platform/gfx/font_setup.h"
@@ -20,8 +22,10 @@ int main(int argc, char** argv) {
   bool unreachable = false;
   std::unique_ptr<platform::x11::Display> display =
       platform::x11::Display::ConnectIfPresent(&unreachable);
-  if (unreachable)
+  if (unreachable) {
+    std::fprintf(stderr, "cannot open the display %s\n", std::getenv("DISPLAY"));
     return 1;
+  }
   lobby::CLobbyApp app;
   app.SetHeadless(!display);
   app.InitInstance();

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -1826,11 +1825,8 @@ std::unique_ptr<Display> Display::ConnectIfPresent(bool* unreachable) {
   if (!name || !*name)
     return nullptr;
   std::unique_ptr<Display> display = Connect(name);
-  if (!display) {
-    std::fprintf(stderr, "cannot open the display %s\n", name);
-    if (unreachable)
-      *unreachable = true;
-  }
+  if (!display && unreachable)
+    *unreachable = true;
   return display;
 }
 

@@ -33,8 +33,8 @@ namespace platform::x11 {
 class Display {
  public:
   // Connects to $DISPLAY when it is set and answers; null otherwise (headless). When
-  // $DISPLAY names a display that does not answer, `unreachable` (when given) is set and
-  // standard error says which. User-interface thread.
+  // $DISPLAY names a display that does not answer, `unreachable` (when given) is set.
+  // User-interface thread.
   static std::unique_ptr<Display> ConnectIfPresent(bool* unreachable = nullptr);
   // Connects to the named display (":99"); null when it cannot. Pixels go through shared
   // memory (MIT-SHM) when the server offers it and can attach our memory, else through the

@@ -167,6 +167,25 @@ TEST_F(LobbyAppTest, AHeadlessLobbyWithoutALockSaysWhyAndEnds) {
   fs::remove(scratch_.Run() / "gamecentre");
 }
 
+// The real program with a display named but not there (a session gone, a mistyped name):
+// it says so and ends before anything else, rather than running unseen with the session's
+// run lock.
+TEST_F(LobbyAppTest, ALobbyWhoseDisplayDoesNotAnswerSaysSoAndEnds) {
+  const std::string lobby = scratch_.Link("Lobby");
+  const std::string said = (scratch_.Root() / "stderr.txt").string();
+  const pid_t pid = platform::StartProcess(
+      "/bin/sh", {"-c", "DISPLAY=:4091 exec \"$0\" 2>\"$1\"", lobby, said});  // no such server
+  ASSERT_GT(pid, 0);
+  const std::optional<int> code = platform::WaitProcess(pid, 60000);
+  if (!code)
+    kill(pid, SIGKILL);
+  EXPECT_EQ(code, std::optional<int>(1)) << "the lobby runs on without a display";
+  std::ifstream in(said);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("cannot open the display :4091"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(fs::path(scratch_.Program()) / "log")) << "no main window was made";
+}
+
 // Two real lobby processes (headless: no display).
 TEST_F(LobbyAppTest, OnlyOneLobbyProcessRuns) {
   std::string lobby = scratch_.Link("Lobby");

@@ -120,16 +120,4 @@ TEST_F(RunLockProgramTest, TheLobbyEndsWhenItsDisplayGoes) {
   fs::remove(scratch_.Run() / "gamecentre");
 }
 
-// A display named but not there (a session gone, a mistyped name): the lobby says so and
-// ends, rather than running unseen with the session's run lock.
-TEST_F(RunLockProgramTest, ALobbyWhoseDisplayDoesNotAnswerEnds) {
-  setenv("DISPLAY", ":4091", 1);  // no server of that number
-  const pid_t lobby = Start(scratch_.Link("Lobby"), {});
-  ASSERT_GT(lobby, 0);
-  const std::optional<int> ended = platform::WaitProcess(lobby, 60000);
-  EXPECT_EQ(ended, std::optional<int>(1)) << "the lobby runs on without a display";
-  if (ended)
-    Forget(lobby);
-}
-
 }  // namespace
