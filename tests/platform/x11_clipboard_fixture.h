@@ -32,6 +32,25 @@ struct Paste {
   std::string text;
 };
 
+// Reads the CLIPBOARD selection of `display` as another program pastes it (`target`: the
+// type asked for), on the calling thread; xclip gives up after 50 s.
+inline Paste ReadWithXclip(const std::string& display, const std::string& target) {
+  const std::string cmd = "timeout 50 " + std::string(kXclip) + " -o -selection clipboard -t " +
+                          target + " -display " + display + " 2>/dev/null";
+  Paste paste;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p)
+    return paste;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+    paste.text.append(buffer, n);
+  const int rc = pclose(p);
+  paste.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  paste.ended = paste.status != 124;
+  return paste;
+}
+
 class ClipboardFixture : public ::testing::Test {
  protected:
   explicit ClipboardFixture(std::vector<std::string> tools) : tools_(std::move(tools)) {}
@@ -59,21 +78,8 @@ class ClipboardFixture : public ::testing::Test {
   // Reads the selection as another program pastes it (`target`: the type asked for) while
   // this thread goes on serving the display, as the program's own thread does.
   Paste PasteElsewhere(const std::string& target = "UTF8_STRING") {
-    const std::string cmd = "timeout 50 " + std::string(kXclip) + " -o -selection clipboard -t " +
-                            target + " -display " + xvfb_.Name() + " 2>/dev/null";
-    auto reader = std::async(std::launch::async, [cmd] {
-      Paste paste;
-      FILE* p = popen(cmd.c_str(), "r");
-      if (!p)
-        return paste;
-      char buffer[4096];
-      size_t n;
-      while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
-        paste.text.append(buffer, n);
-      const int rc = pclose(p);
-      paste.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-      paste.ended = paste.status != 124;
-      return paste;
+    auto reader = std::async(std::launch::async, [display = xvfb_.Name(), target] {
+      return ReadWithXclip(display, target);
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (reader.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&

@@ -174,20 +174,8 @@ TEST_F(X11ClipboardTest, ACopyFromAnotherThreadIsOfferedWhileTheLoopSleeps) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       XCloseDisplay(other);
     }
-    if (taken) {
-      const std::string cmd = "timeout 50 " + std::string(kXclip) +
-                              " -o -selection clipboard -t UTF8_STRING -display " + name +
-                              " 2>/dev/null";
-      if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buffer[256];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
-          paste.text.append(buffer, n);
-        const int rc = pclose(p);
-        paste.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        paste.ended = paste.status != 124;
-      }
-    }
+    if (taken)
+      paste = x11_test::ReadWithXclip(name, "UTF8_STRING");
     ui.PostQuit(0);
   });
   ui.Run();
