@@ -41,6 +41,7 @@
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
+#include "platform/x11/bounded_open.h"
 #include "platform/x11/clipboard_owner.h"
 #include "platform/x11/clipboard_reader.h"
 #include "platform/x11/input_method.h"
@@ -402,10 +403,8 @@ struct Display::Impl {
       close(stopPipe[1]);
   }
 
-  bool Open(const std::string& name, bool sharedMemory) {
-    dpy = XOpenDisplay(name.c_str());
-    if (!dpy)
-      return false;
+  bool Open(::Display* opened, bool sharedMemory) {
+    dpy = opened;
     XSetErrorHandler(IgnoreXError);
     screen = DefaultScreen(dpy);
     root = RootWindow(dpy, screen);
@@ -1818,21 +1817,28 @@ Display::Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Display::~Display() = default;
 
-std::unique_ptr<Display> Display::ConnectIfPresent(bool* unreachable) {
-  if (unreachable)
-    *unreachable = false;
+std::unique_ptr<Display> Display::ConnectIfPresent(Reach* reach, std::chrono::milliseconds bound) {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name)
+  if (!name || !*name) {
+    if (reach)
+      *reach = Reach::kUnset;
     return nullptr;
-  std::unique_ptr<Display> display = Connect(name);
-  if (!display && unreachable)
-    *unreachable = true;
-  return display;
+  }
+  return Connect(name, true, bound, reach);
 }
 
-std::unique_ptr<Display> Display::Connect(const std::string& name, bool sharedMemory) {
+std::unique_ptr<Display> Display::Connect(const std::string& name, bool sharedMemory,
+                                          std::chrono::milliseconds bound, Reach* reach) {
+  ::Display* dpy = nullptr;
+  const OpenResult opened = OpenDisplayWithin(name, bound, &dpy);
+  if (reach)
+    *reach = opened == OpenResult::kOpened   ? Reach::kConnected
+             : opened == OpenResult::kSilent ? Reach::kSilent
+                                             : Reach::kRefused;
+  if (!dpy)
+    return nullptr;
   auto impl = std::make_unique<Impl>();
-  if (!impl->Open(name, sharedMemory))
+  if (!impl->Open(dpy, sharedMemory))
     return nullptr;
   return std::unique_ptr<Display>(new Display(std::move(impl)));
 }
