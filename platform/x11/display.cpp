@@ -44,6 +44,7 @@
 #include "platform/x11/bounded_open.h"
 #include "platform/x11/clipboard_owner.h"
 #include "platform/x11/clipboard_reader.h"
+#include "platform/x11/held_keys.h"
 #include "platform/x11/input_method.h"
 
 namespace platform::x11 {
@@ -324,6 +325,7 @@ struct Display::Impl {
   };
   std::map<const CursorPicture*, FileCursor> fileCursors;
   WindowHandle lastActive = kNoWindow;
+  HeldKeys heldKeys;
   // Double-click detection.
   unsigned int lastButton = 0;
   Time lastPressTime = 0;
@@ -406,6 +408,7 @@ struct Display::Impl {
   bool Open(::Display* opened, bool sharedMemory) {
     dpy = opened;
     XSetErrorHandler(IgnoreXError);
+    heldKeys.Attach(dpy);
     screen = DefaultScreen(dpy);
     root = RootWindow(dpy, screen);
     visual = DefaultVisual(dpy, screen);
@@ -1757,16 +1760,20 @@ struct Display::Impl {
         Input::SetModifiers(ModifiersOf(e.xkey.state));
         uint32_t key = KeyOf(sym);
         if (e.type == KeyPress) {
+          // A press of a key that was not released is its auto-repeat.
+          const bool repeat = heldKeys.Press(e.xkey.keycode);
           if (key)
-            Input::KeyDown(key);
+            Input::KeyDown(key, repeat);
           // Typed text (UTF-8 from the input method) reaches the programs as GBK; control
           // characters are keys, not text.
           bool control = e.xkey.state & ControlMask;
           const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
           if (!control && first >= 0x20 && first != 0x7F)
-            Input::Char(Utf8ToGbk(text));
-        } else if (key) {
-          Input::KeyUp(key);
+            Input::Char(Utf8ToGbk(text), repeat);
+        } else {
+          heldKeys.Release(e.xkey.keycode);
+          if (key)
+            Input::KeyUp(key);
         }
         break;
       }
@@ -1776,6 +1783,8 @@ struct Display::Impl {
         break;
       case FocusIn:
       case FocusOut:
+        if (e.type == FocusIn)
+          heldKeys.Refresh();
         ime.Focus(e.xfocus.window, e.type == FocusIn);
         break;
       case ClientMessage:
