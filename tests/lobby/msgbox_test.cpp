@@ -9,6 +9,7 @@
 
 #include "lobby/popups/msgbox.h"
 #include "lobby/popups/msgbox_pool.h"
+#include "platform/ui/queue_state.h"
 #include "tests/controls/controls_test_support.h"
 
 namespace lobby {
@@ -392,6 +393,55 @@ TEST_F(MsgBoxTest, ModalBoxTakesReturnAndEscape) {
     });
     EXPECT_EQ(dlg.DoModal(), c.expected) << std::hex << c.flags << " " << c.key;
     EXPECT_TRUE(main.IsEnabled());
+  }
+}
+
+// A key held in the window behind since before a box came up (Return in the bank's field
+// that asked for the confirmation) is no answer: its auto-repeat leaves both boxes waiting,
+// and the key pressed anew answers them.
+TEST_F(MsgBoxTest, AKeyHeldSinceBeforeTheBoxIsNoAnswer) {
+  const struct {
+    uint32_t key;
+    int modeless;  // the answer of CMsgbox
+    int modal;     // of CModelMsgBoxDlg
+  } cases[] = {{platform::kKeyEnter, kMsgIdOk, kModalIdOk},
+               {platform::kKeyEscape, kMsgIdCancel, kModalIdCancel}};
+  auto holdOn = [this](uint32_t key) {
+    for (int i = 0; i < 3; ++i)
+      Input::KeyDown(key, /*repeat=*/true);
+    Pump();
+  };
+  CMsgbox box(&main);
+  ASSERT_TRUE(box.Create(skin));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    answers.clear();
+    main.Activate();
+    Input::KeyDown(c.key);
+    box.ShowMsg(Content(21, 0x81, "确定赠送 player2 [10002]\n100金币吗？", 10002));
+    holdOn(c.key);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(box.IsShown());
+    Input::KeyUp(c.key);
+    Input::KeyDown(c.key);
+    Pump();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].button, c.modeless);
+    Input::KeyUp(c.key);
+
+    main.Activate();
+    Input::KeyDown(c.key);
+    CModelMsgBoxDlg dlg(&main);
+    dlg.SetContent(skin, 0, 0x81, "您确定用100万奖券兑换8万金币吗？");
+    platform::MessageQueue::Current().PostTask([&] {
+      holdOn(c.key);
+      int code = 0;
+      EXPECT_FALSE(platform::detail::ModalEnded(dlg, &code)) << "answered " << code;
+      Input::KeyUp(c.key);
+      Input::KeyDown(c.key);
+    });
+    EXPECT_EQ(dlg.DoModal(), c.modal);
+    Input::KeyUp(c.key);
   }
 }
 
