@@ -69,6 +69,7 @@ bool IsTypedControl(std::string_view gbk, bool* taken) {
 
 void EditText::SetText(std::string_view gbk) {
   text_.assign(gbk);
+  ++revision_;
   caret_ = anchor_ = 0;
 }
 
@@ -181,6 +182,7 @@ bool EditText::Insert(std::string_view gbk) {
   }
   const size_t start = SelStart();
   text_.replace(start, SelEnd() - start, clean);
+  ++revision_;
   caret_ = anchor_ = start + clean.size();
   return true;
 }
@@ -190,6 +192,7 @@ bool EditText::DeleteSelection() {
     return false;
   const size_t start = SelStart();
   text_.erase(start, SelEnd() - start);
+  ++revision_;
   caret_ = anchor_ = start;
   return true;
 }
