@@ -349,7 +349,7 @@ PangoLayout* NewLayout(const LayoutRequest& r) {
   return layout;
 }
 
-PangoLayout* NewLayoutOfUtf8(const FontImpl* font, std::string_view utf8, bool singleLine) {
+PangoLayout* NewLayoutOfUtf8(const FontImpl* font, std::string_view utf8) {
   ++layoutsMade;
   PangoLayout* layout = pango_layout_new(Get().context);
   if (font && font->description)
@@ -357,7 +357,7 @@ PangoLayout* NewLayoutOfUtf8(const FontImpl* font, std::string_view utf8, bool s
   PangoAttrList* attrs = pango_attr_list_new();
   LayoutRequest r;
   r.font = font;
-  r.singleLine = singleLine;
+  r.singleLine = true;
   SetLayoutText(layout, r, utf8, attrs);
   pango_attr_list_unref(attrs);
   return layout;

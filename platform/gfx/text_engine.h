@@ -67,9 +67,9 @@ PangoLayout* GetLayout(const LayoutRequest& request);
 // A new layout for the request, not cached: the caller owns it (g_object_unref with the lock
 // held). The lock must be held.
 PangoLayout* NewLayout(const LayoutRequest& request);
-// The same for a text already in UTF-8, with no width, no prefixes, aligned left; on one
-// line, or in paragraphs at its line breaks. The lock must be held.
-PangoLayout* NewLayoutOfUtf8(const FontImpl* font, std::string_view utf8, bool singleLine);
+// The same for a text already in UTF-8 on one line, with no width and no prefixes, aligned
+// left. The lock must be held.
+PangoLayout* NewLayoutOfUtf8(const FontImpl* font, std::string_view utf8);
 // How many layouts were made so far (cached or not), for tests that check that a text is
 // not laid out again and again.
 uint64_t LayoutsMade();

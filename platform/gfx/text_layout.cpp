@@ -3,10 +3,12 @@
 #include <pango/pango.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/encoding.h"
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/text_engine.h"
+#include "platform/process_memory.h"
 #include "platform/ui/edit_text.h"
 
 namespace platform {
@@ -18,6 +20,13 @@ namespace {
 constexpr size_t kContextChars = 8;
 // Drawings kept: the lines a tall field shows at once.
 constexpr size_t kKeptDrawings = 64;
+// Pieces of a line laid out apart: about one in so many places a piece may end at does, the
+// few characters before it deciding; none is longer than the longest.
+constexpr uint32_t kPieceSpacing = 128;
+constexpr size_t kEndWindow = 3;
+constexpr size_t kLongestPiece = 2048;
+// Bytes of text whose letting go is worth handing freed memory back for.
+constexpr size_t kLongText = 256 * 1024;
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
@@ -69,82 +78,122 @@ int TextLayout::Pixels(int64_t units) {
 
 void TextLayout::Lay(const Font& font, const Text& text) {
   ForgetDrawn();
-  font_ = font ? font : Font::Default();
-  gbk_.assign(text.gbk);
+  const Font laidFont = font ? font : Font::Default();
+  if (!(laidFont == font_))
+    pieces_.clear();
+  font_ = laidFont;
+  const size_t before = gbk_.size();
+  // Made anew, not refilled: a short text after a long one keeps none of the long one's room.
+  gbk_ = std::string(text.gbk);
   mask_ = text.mask;
-  starts_.clear();
+  lineFeeds_ = text.lineFeeds;
+  starts_ = {};
   for (size_t i = 0; i < gbk_.size(); i += GbkCharLength(gbk_, i))
     starts_.push_back(uint32_t(i));
   const size_t count = starts_.size();
   starts_.push_back(uint32_t(gbk_.size()));
-  auto isLineFeed = [&](size_t c) { return text.lineFeeds && gbk_[starts_[c]] == '\n'; };
   lineChars_.assign(1, 0);
   for (size_t c = 0; c < count; ++c)
-    if (isLineFeed(c))
+    if (IsLineFeed(c))
       lineChars_.push_back(uint32_t(c + 1));
 
   // What pango lays out: the text shown, a character for each character, where a line
-  // break that is not one shows as a blank (as a drawing on one line shows it).
-  const std::string maskUtf8 = mask_ ? GbkToUtf8(std::string(1, mask_)) : std::string();
-  const std::string shown = mask_ ? std::string() : OneForOne(gbk_, starts_);
+  // break that does not end a line shows as a blank (as a drawing on one line shows it).
   std::string laid;
-  laid.reserve(mask_ ? count * maskUtf8.size() : shown.size());
-  std::vector<uint32_t> laidStarts(count + 1);
-  for (size_t c = 0, from = 0; c < count; ++c) {
-    laidStarts[c] = uint32_t(laid.size());
-    if (isLineFeed(c)) {
-      laid += '\n';
-      from += mask_ ? 0 : 1;
-      continue;
-    }
-    if (mask_) {
-      laid += maskUtf8;
-      continue;
-    }
-    const size_t length = Utf8Length(static_cast<unsigned char>(shown[from]));
-    const char ch = shown[from];
-    laid += length == 1 && (ch == '\r' || ch == '\n')
-                ? std::string_view(" ")
-                : std::string_view(shown).substr(from, length);
-    from += length;
+  if (mask_) {
+    const std::string mask = GbkToUtf8(std::string(1, mask_));
+    laid.reserve(count * mask.size());
+    for (size_t c = 0; c < count; ++c)
+      laid += IsLineFeed(c) ? std::string_view("\n") : std::string_view(mask);
+  } else {
+    laid = OneForOne(gbk_, starts_);
+    for (char& ch : laid)
+      if (ch == '\r' || (ch == '\n' && !lineFeeds_))
+        ch = ' ';
   }
-  laidStarts[count] = uint32_t(laid.size());
+  std::vector<uint32_t> laidStarts;
+  laidStarts.reserve(count + 1);
+  for (size_t i = 0; i < laid.size(); i += Utf8Length(static_cast<unsigned char>(laid[i])))
+    laidStarts.push_back(uint32_t(i));
+  laidStarts.push_back(uint32_t(laid.size()));
 
-  // Each character's advance from the glyph runs of the whole text, then each boundary's x
-  // from the start of its line.
-  std::vector<int> widths(count, 0);
+  // Each line in pieces, each piece's advances laid out once for as long as a text holds it
+  // (a change lays out again only the pieces it touched), then each boundary's x from the
+  // start of its line. A line's base line is its lowest piece's, as a line laid out whole
+  // takes the lowest of its runs'.
+  ++laidCount_;
+  x_ = std::vector<int64_t>(count + 1, 0);
   baselines_.assign(lineChars_.size(), 0);
-  {
-    auto lock = text_engine::Lock();
-    PangoLayout* layout = text_engine::NewLayoutOfUtf8(font_.Impl(), laid, !text.lineFeeds);
-    size_t line = 0;
-    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
-      auto* row = static_cast<PangoLayoutLine*>(l->data);
-      for (GSList* r = row->runs; r; r = r->next) {
-        auto* run = static_cast<PangoGlyphItem*>(r->data);
-        const size_t c = size_t(std::upper_bound(laidStarts.begin(), laidStarts.end(),
-                                                 uint32_t(run->item->offset)) -
-                                laidStarts.begin()) -
-                         1;
-        if (c + size_t(run->item->num_chars) <= count)
-          pango_glyph_item_get_logical_widths(run, laid.c_str(), widths.data() + c);
-      }
-      // Every line of the text starts a line of pango's, which may break it further at a
-      // separator of its own: the base line is that of the line's first part.
-      const uint32_t start = uint32_t(row->start_index);
-      while (line < lineChars_.size() && laidStarts[lineChars_[line]] < start)
-        ++line;
-      if (line < lineChars_.size() && laidStarts[lineChars_[line]] == start) {
-        PangoRectangle logical;
-        pango_layout_line_get_extents(row, nullptr, &logical);
-        baselines_[line] = -logical.y;
-      }
+  for (size_t line = 0; line < lineChars_.size(); ++line) {
+    const size_t last = LastChar(line);
+    for (size_t first = lineChars_[line]; first < last;) {
+      const size_t end = PieceEnd(first, last);
+      const Piece& piece = PieceOf(
+          std::string_view(laid).substr(laidStarts[first], laidStarts[end] - laidStarts[first]));
+      baselines_[line] = std::max(baselines_[line], piece.baseline);
+      for (size_t c = first; c < end; ++c)
+        x_[c + 1] = x_[c] + piece.widths[c - first];
+      first = end;
     }
-    g_object_unref(layout);
   }
-  x_.assign(count + 1, 0);
-  for (size_t c = 0; c < count; ++c)
-    x_[c + 1] = isLineFeed(c) ? 0 : x_[c] + widths[c];
+  std::erase_if(pieces_, [&](const auto& entry) { return entry.second.used != laidCount_; });
+  // A long text let go of leaves much freed memory behind (its pieces, their conversions),
+  // which the allocator would keep.
+  if (before >= kLongText && gbk_.size() < before / 4)
+    ReturnFreeMemory();
+}
+
+bool TextLayout::IsLineFeed(size_t c) const {
+  return lineFeeds_ && gbk_[starts_[c]] == '\n';
+}
+
+size_t TextLayout::PieceEnd(size_t first, size_t last) const {
+  // A piece ends after a blank or a Chinese character (which no font kerns with what
+  // follows), where the few characters before the end say so: the ends depend on the text
+  // around them only, so a change moves no end beyond the next one. A text with no such
+  // place is cut at a length.
+  for (size_t c = first; c < last; ++c) {
+    if (c + 1 - first >= kLongestPiece)
+      return c + 1;
+    const auto lead = static_cast<unsigned char>(gbk_[starts_[c]]);
+    const size_t bytes = starts_[c + 1] - starts_[c];
+    const bool breaks = lead == ' ' || (bytes == 2 && (lead <= 0xA0 || lead >= 0xAA));
+    if (!breaks)
+      continue;
+    uint32_t hash = 2166136261u;  // FNV-1a over the last characters' bytes
+    for (size_t i = starts_[c >= kEndWindow ? c - kEndWindow : 0]; i < starts_[c + 1]; ++i)
+      hash = (hash ^ static_cast<unsigned char>(gbk_[i])) * 16777619u;
+    if (hash % kPieceSpacing == 0)
+      return c + 1;
+  }
+  return last;
+}
+
+const TextLayout::Piece& TextLayout::PieceOf(std::string_view utf8) {
+  auto [it, made] = pieces_.try_emplace(std::string(utf8));
+  Piece& piece = it->second;
+  piece.used = laidCount_;
+  if (!made)
+    return piece;
+  std::vector<uint32_t> starts;
+  for (size_t i = 0; i < utf8.size(); i += Utf8Length(static_cast<unsigned char>(utf8[i])))
+    starts.push_back(uint32_t(i));
+  piece.widths.assign(starts.size(), 0);
+  auto lock = text_engine::Lock();
+  PangoLayout* layout = text_engine::NewLayoutOfUtf8(font_.Impl(), it->first);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  for (GSList* r = line ? line->runs : nullptr; r; r = r->next) {
+    auto* run = static_cast<PangoGlyphItem*>(r->data);
+    const size_t c =
+        size_t(std::upper_bound(starts.begin(), starts.end(), uint32_t(run->item->offset)) -
+               starts.begin()) -
+        1;
+    if (c + size_t(run->item->num_chars) <= starts.size())
+      pango_glyph_item_get_logical_widths(run, it->first.c_str(), piece.widths.data() + c);
+  }
+  piece.baseline = pango_layout_get_baseline(layout);
+  g_object_unref(layout);
+  return piece;
 }
 
 size_t TextLayout::CharAt(size_t offset) const {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -77,14 +78,28 @@ class TextLayout {
   }
   static int Pixels(int64_t units);
   void ForgetDrawn() const;
+  bool IsLineFeed(size_t c) const;
+  // A piece of a line laid out on its own: its characters' advances and its base line, in
+  // pango units, kept while the text holds it.
+  struct Piece {
+    std::vector<int> widths;
+    int baseline = 0;
+    uint64_t used = 0;  // the last laying out that took it
+  };
+  // Where the piece of the line from character `first` to `last` starting at `first` ends.
+  size_t PieceEnd(size_t first, size_t last) const;
+  const Piece& PieceOf(std::string_view utf8);
 
   Font font_;
   std::string gbk_;
   char mask_ = 0;
+  bool lineFeeds_ = false;
   std::vector<uint32_t> starts_;     // each character's offset, then the text's size
   std::vector<int64_t> x_;           // each boundary's x in pango units from its line's start
   std::vector<uint32_t> lineChars_;  // each line's first character
   std::vector<int> baselines_;       // each line's base line below its top, in pango units
+  std::unordered_map<std::string, Piece> pieces_;  // by their UTF-8 text
+  uint64_t laidCount_ = 0;
   // The characters laid out for the last drawings (of the lines that show), the latest last.
   struct Drawn {
     size_t first, end;

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
 #include "controls/control_notice.h"
@@ -85,6 +87,42 @@ TEST(EditTextTest, CharacterLengthsAndPrefixesNeverSplitACharacter) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(platform::GbkCharLength(c.text, 0), c.length);
     EXPECT_EQ(platform::GbkFitPrefix(c.text, 3), c.fitIn3);
+  }
+}
+
+// The boundary at or before a position, and the caret's step left, read from a place near
+// the position: the same as reading the text from its start, in text where ASCII letters
+// and digits could be the trail bytes and the digits of multi-byte characters.
+TEST(EditTextTest, BoundariesReadNearAPositionAreThoseReadFromTheStart) {
+  const std::string texts[] = {
+      "abc中文def",
+      "a\x95\x32\x82\x36"
+      "12\x81\x30\x81\x30"
+      "9z",
+      "中A文B 帐9号\x81"
+      "0x\x7F\x81\x40",
+      "\xB0\xA1\xB0\xA1\xB0\xA1 a\xB0",
+      "\x81\x30\x81\x30\x81\x30\x81"
+      "1\x81",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    std::vector<size_t> starts;  // read from the start
+    for (size_t i = 0; i < text.size(); i += platform::GbkCharLength(text, i))
+      starts.push_back(i);
+    for (size_t pos = 0; pos <= text.size(); ++pos) {
+      size_t floor = text.size();
+      if (pos < text.size())
+        floor = *std::prev(std::upper_bound(starts.begin(), starts.end(), pos));
+      EXPECT_EQ(platform::GbkFloorBoundary(text, pos), floor) << pos;
+    }
+    EditText t;
+    t.SetText(text);
+    t.End(false);
+    for (size_t k = starts.size(); k > 0; --k) {
+      t.Left(false);
+      EXPECT_EQ(t.Caret(), starts[k - 1]);
+    }
   }
 }
 

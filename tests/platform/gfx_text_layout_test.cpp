@@ -195,28 +195,49 @@ TEST(TextLayoutTest, DrawingWhatShowsGivesThePixelsOfTheWholeLine) {
   }
 }
 
+// A long text is laid out in pieces, each once for as long as the text holds it: laying the
+// same text out again lays out nothing, a change lays out again only the pieces it touched
+// and gives the positions a new layout gives, which are those of the text's prefixes.
 // Looking positions up lays nothing out; a drawing lays out what shows once, and again only
 // when other characters show.
-TEST(TextLayoutTest, OnlyTheTextAndWhatShowsAreLaidOut) {
+TEST(TextLayoutTest, OnlyWhatChangedAndWhatShowsAreLaidOut) {
   std::string text;
-  for (int i = 0; i < 2000; ++i)
-    text += "中文abc";
+  for (int i = 0; i < 600; ++i)
+    text += "中文" + std::to_string(i * 7919 % 1000) + (i % 3 ? " " : "");
   const Font font = Font::Create("微软雅黑", 16);
   const uint64_t before = TextLayoutsMade();
   TextLayout laid;
   laid.Lay(font, {text});
-  EXPECT_EQ(TextLayoutsMade() - before, 1u);
-  const uint64_t laidOut = TextLayoutsMade();
-  for (size_t i = 0; i < text.size(); i += 97)
+  const uint64_t pieces = TextLayoutsMade() - before;
+  EXPECT_GT(pieces, 4u) << "laid out in pieces";
+  uint64_t mark = TextLayoutsMade();
+  laid.Lay(font, {text});
+  EXPECT_EQ(TextLayoutsMade(), mark);
+  const std::vector<size_t> at = Boundaries(text);
+  for (size_t k = 0; k < at.size(); k += 97)
+    EXPECT_EQ(laid.XOf(at[k]), Measure(std::string_view(text).substr(0, at[k]), font)) << at[k];
+
+  std::string changed = text;
+  changed.insert(at[at.size() / 2], "帐号x");
+  mark = TextLayoutsMade();
+  laid.Lay(font, {changed});
+  EXPECT_LE(TextLayoutsMade() - mark, 2u) << "the pieces around the change";
+  TextLayout fresh;
+  fresh.Lay(font, {changed});
+  for (const size_t b : Boundaries(changed))
+    ASSERT_EQ(laid.XOf(b), fresh.XOf(b)) << b;
+
+  mark = TextLayoutsMade();
+  for (size_t i = 0; i < changed.size(); i += 97)
     laid.OffsetAt(0, laid.XOf(i));
-  EXPECT_EQ(TextLayoutsMade(), laidOut);
+  EXPECT_EQ(TextLayoutsMade(), mark);
   Surface s(200, 30);
   DeviceContext dc(s);
   laid.Draw(dc, 0, {-5000, 4}, 0);
   laid.Draw(dc, 0, {-5000, 4}, MakeRgb(255, 0, 0));
-  EXPECT_EQ(TextLayoutsMade() - laidOut, 1u);
+  EXPECT_EQ(TextLayoutsMade() - mark, 1u);
   laid.Draw(dc, 0, {-9000, 4}, 0);
-  EXPECT_EQ(TextLayoutsMade() - laidOut, 2u);
+  EXPECT_EQ(TextLayoutsMade() - mark, 2u);
 }
 
 // A line longer than pango's coordinates reach (about two million pixels) keeps exact
