@@ -87,12 +87,14 @@ void TextLayout::Lay(const Font& font, const Text& text) {
   gbk_ = std::string(text.gbk);
   mask_ = text.mask;
   lineFeeds_ = text.lineFeeds;
-  starts_ = {};
+  std::vector<uint32_t> starts;
+  starts.reserve(gbk_.size() + 1);  // at most a character a byte
   for (size_t i = 0; i < gbk_.size(); i += GbkCharLength(gbk_, i))
-    starts_.push_back(uint32_t(i));
-  const size_t count = starts_.size();
-  starts_.push_back(uint32_t(gbk_.size()));
-  lineChars_.assign(1, 0);
+    starts.push_back(uint32_t(i));
+  const size_t count = starts.size();
+  starts.push_back(uint32_t(gbk_.size()));
+  starts_ = std::move(starts);
+  lineChars_ = std::vector<uint32_t>(1, 0);
   for (size_t c = 0; c < count; ++c)
     if (IsLineFeed(c))
       lineChars_.push_back(uint32_t(c + 1));
@@ -123,7 +125,7 @@ void TextLayout::Lay(const Font& font, const Text& text) {
   // takes the lowest of its runs'.
   ++laidCount_;
   x_ = std::vector<int64_t>(count + 1, 0);
-  baselines_.assign(lineChars_.size(), 0);
+  baselines_ = std::vector<int>(lineChars_.size(), 0);
   for (size_t line = 0; line < lineChars_.size(); ++line) {
     const size_t last = LastChar(line);
     for (size_t first = lineChars_[line]; first < last;) {

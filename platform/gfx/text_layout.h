@@ -1,15 +1,19 @@
-// A text laid out once in a font, for the controls that place a caret in it, hit-test it and
-// draw it again and again (the edits). Every character boundary's position is read from one
-// layout of the whole text, made when the text is given, so that placing the caret at a
-// point or finding where a character stands is a look-up, and a drawing lays out only the
-// characters near the area drawn: none of these grows with the text's length.
+// A text laid out in a font for the controls that place a caret in it, hit-test it and draw
+// it again and again (the edits). Every character boundary's position is worked out when the
+// text is given, from the glyph runs of the text laid out in pieces (each piece ends after a
+// blank or a Chinese character, which no font kerns with what follows; a piece is laid out
+// once for as long as a text holds it, so a change lays out again only the pieces it
+// touched). Placing the caret at a point or finding where a character stands is then a
+// look-up, and a drawing lays out only the characters near the area drawn: none of these
+// grows with the text's length.
 //
 // Offsets are byte offsets into the caller's GBK text, on character boundaries (a GBK
 // character is one, two or four bytes). The text is one line, or lines split at '\n'
 // (`lineFeeds`), each measured and drawn from its own start. A password field shows one mask
-// character for each character. Positions are whole pixels from the start of the line,
-// rounded up, as the characters stand in the whole line (a pair of characters the font
-// kerns keeps its kerning).
+// character (ASCII) for each character. Positions are whole pixels from the start of the
+// line, rounded up, as the characters stand in the whole line (a pair of characters the
+// font kerns keeps its kerning, but across the end of a piece cut at its greatest length,
+// in a line with no blank nor Chinese character for two thousand characters).
 //
 // One thread at a time (the control's user-interface thread).
 #pragma once

@@ -11,6 +11,8 @@ bool IsTrail(unsigned char c) {
 bool IsDigitByte(unsigned char c) {
   return c >= 0x30 && c <= 0x39;
 }
+// Room a text keeps however short it becomes.
+constexpr size_t kKeptRoom = 64 * 1024;
 }  // namespace
 
 size_t GbkCharLength(std::string_view text, size_t pos) {
@@ -84,8 +86,15 @@ bool IsTypedControl(std::string_view gbk, bool* taken) {
 
 void EditText::SetText(std::string_view gbk) {
   text_.assign(gbk);
-  ++revision_;
+  Changed();
   caret_ = anchor_ = 0;
+}
+
+void EditText::Changed() {
+  ++revision_;
+  // A long text replaced by a short one gives its room back.
+  if (text_.capacity() >= kKeptRoom && text_.size() < text_.capacity() / 4)
+    text_.shrink_to_fit();
 }
 
 void EditText::Clamp() {
@@ -197,7 +206,7 @@ bool EditText::Insert(std::string_view gbk) {
   }
   const size_t start = SelStart();
   text_.replace(start, SelEnd() - start, clean);
-  ++revision_;
+  Changed();
   caret_ = anchor_ = start + clean.size();
   return true;
 }
@@ -207,7 +216,7 @@ bool EditText::DeleteSelection() {
     return false;
   const size_t start = SelStart();
   text_.erase(start, SelEnd() - start);
-  ++revision_;
+  Changed();
   caret_ = anchor_ = start;
   return true;
 }

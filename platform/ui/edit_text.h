@@ -102,6 +102,8 @@ class EditText {
 
  private:
   void Clamp();
+  // After every change of the text.
+  void Changed();
 
   std::string text_;
   uint64_t revision_ = 0;

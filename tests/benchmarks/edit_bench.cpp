@@ -1,11 +1,13 @@
 // Clicks in an edit holding a long text, as a player pastes one from another program: a field
 // of the login panel's size holding a megabyte, each click with the paint after it, taking
 // turns with the same click in the same field holding an account name (`ratio`: the
-// megabyte's median time over the short text's). Beside it, in the megabyte: thirty repeats
-// of a key held down and the paint after them (the text changes with each: fifteen characters
-// typed, fifteen taken back), and a drag across the field, a paint for each move; and the
-// resident memory the testers' steps leave: ten thousand characters pasted into the account
-// field, a click in the password field and one back into the account field.
+// megabyte's median time over the short text's). Beside it: a megabyte never seen before
+// pasted (laid out whole), and in the megabyte thirty repeats of a key held down and the
+// paint after them (the text changes with each: fifteen characters typed, fifteen taken
+// back), and a drag across the field, a paint for each move; and the resident memory the
+// testers' steps leave: ten thousand characters pasted into the account field, a click in
+// the password field and one back into the account field (then the same with a megabyte,
+// and after the megabyte is replaced by an account name).
 //   build/tests/bin/edit_bench
 #include <benchmark/benchmark.h>
 
@@ -30,10 +32,10 @@ using platform::Point;
 class Owner : public platform::Window {};
 
 // `bytes` of mixed Chinese and ASCII text as a player's text runs, which repeats nothing:
-// common Chinese characters, Latin letters and digits, now and then a blank.
-std::string MixedText(size_t bytes) {
+// common Chinese characters, Latin letters and digits, now and then a blank; another seed
+// gives another text.
+std::string MixedText(size_t bytes, uint32_t seed = 12345) {
   std::string text;
-  uint32_t seed = 12345;
   auto next = [&seed](uint32_t range) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 8) % range;
@@ -160,6 +162,19 @@ void BM_ClickInAMegabyte(benchmark::State& state) {
   state.counters["ratio"] = Median(longMs) / std::max(1e-6, Median(shortMs));
 }
 BENCHMARK(BM_ClickInAMegabyte)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A megabyte never seen before pasted over the field's text, with the paint after it.
+void BM_PasteAMegabyte(benchmark::State& state) {
+  Panel panel;
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string text = MixedText(1 << 20, ++seed);
+    state.ResumeTiming();
+    panel.Paste(panel.account, text);
+  }
+}
+BENCHMARK(BM_PasteAMegabyte)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_HeldKeyInAMegabyte(benchmark::State& state) {
   Panel panel;
