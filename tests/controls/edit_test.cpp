@@ -152,6 +152,14 @@ TEST(EditTextTest, CaretAndSelectionStayOnCharacterBoundaries) {
   t.Home(false);
   EXPECT_TRUE(t.Delete());
   EXPECT_EQ(t.Text(), "");
+  // A long text replaced by a short one gives its room back.
+  t.SetText(std::string(1 << 20, 'x'));
+  t.SetSel(0, -1);
+  EXPECT_TRUE(t.Insert("abc"));
+  EXPECT_LT(t.Text().capacity(), size_t(64 * 1024));
+  t.SetText(std::string(1 << 20, 'x'));
+  t.SetText("abc");
+  EXPECT_LT(t.Text().capacity(), size_t(64 * 1024));
   // A replaced selection frees its bytes for the limit.
   t.SetText("abcdef");
   t.SetLimit(6);
