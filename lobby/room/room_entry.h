@@ -117,7 +117,8 @@ class CRoomEntry {
   // The host's wait for the tables is over: every entry whose first list has not come
   // within kTablesWaitMs of its answer ends its wait screen and starts its game.
   void OnTablesWaitOver();
-  // The game link of the room was lost: its game is not started any more.
+  // The game link of the room was lost: its wait for the tables ends without starting its
+  // game (the room is left next).
   void OnLinkLost(int32_t roomId);
   // The room is left: it may be connected again, and its game closes. A room left while
   // its entry still waits ends the wait screen.
