@@ -361,7 +361,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   bool RedSkin() const { return skinFlag_ != 0; }
   // Hides the main window's text tip when it shows.
   void HideTextTip();
-  // Hands an http or https link to the system's browser; any other link is refused.
+  // Hands an http or https link to the system's browser; any other link is refused. When
+  // the desktop opens nothing (no opener, or one that fails), a notice tells the player so
+  // with the link's address (main_window_links.cpp).
   void OpenLink(const std::string& url) override;
   // The login chain stopped without reaching the lobby: the wait screen goes, the login
   // panel comes back with its button usable, and the player sees `text` (none when empty).
@@ -383,7 +385,9 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // Ends the lobby with exit code `code`: the modal run ends and the application closes
   // down (ending the process itself should that not finish in time). Tests record it.
   virtual void EndProcess(int code);
-  // Hands `url` to the system's opener of web links (see OpenLink) as its only argument.
+  // Hands `url` to the system's opener of web links (see OpenLink) as its only argument;
+  // false when none could be started. How the opener ends is told on this window's thread
+  // (OnLinkOpenerEnded).
   virtual bool StartLinkOpener(const std::string& url);
 
   void RefreshLevelPicture() override;
@@ -421,6 +425,10 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::string RightTopLink() const;
   void LoadCatalogues();
   void OpenConfiguredLink(const char* section, const char* key, bool token);
+  // The opener of `url` ended with `status` (0: the desktop took it on).
+  void OnLinkOpenerEnded(const std::string& url, int status);
+  // The notice that the page of `url` could not be opened.
+  void TellLinkNotOpened(const std::string& url);
   void RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& request);
   void DestroySubWindows();
   // What the sub-window factories are given, for the current skin or the given one.

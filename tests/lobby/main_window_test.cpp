@@ -40,6 +40,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/queue_state.h"
+#include "tests/support/log_capture.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -429,6 +430,47 @@ TEST_F(MainWindowTest, LinkButtonsOpenOnlyWebLinksAndAppendTheToken) {
   const std::string token = webtest::CentreTokens({"12345|0123456789ABCDEF0123456789ABCDEF"}).at(0);
   EXPECT_EQ(token.size(), 52u);
   EXPECT_EQ(dlg_->opened[1], "https://example.test/t?k=" + token);
+}
+
+// The desktop's opener as a program of the test's own that ends as each case needs: a link
+// it opens nothing for is told to the player with the page's address (without the query,
+// where the player's token goes), and one it opens tells nothing.
+TEST_F(MainWindowTest, ALinkTheDesktopOpensNothingForIsToldWithItsAddress) {
+  Open("[main]\nhelplink=http://example.test/help\nticketlink=https://example.test/t?k=\n");
+  dlg_->Session().userId = 12345;
+  dlg_->realLinkOpener = true;
+  testsupport::LogCapture log;
+  struct Case {
+    const char* name;
+    const char* end;  // the opener's last line; null: there is no opener
+    int button;
+    const char* notice;  // null: none
+  } cases[] = {
+      {"the page opened", "exit 0", kBtnHelp, nullptr},
+      {"no browser", "exit 3", kBtnHelp, "无法打开网页：http://example.test/help"},
+      {"the browser failed, on a link with a token", "exit 4", kBtnTicket,
+       "无法打开网页：https://example.test/t"},
+      {"the opener killed", "kill -KILL $$", kBtnHelp, "无法打开网页：http://example.test/help"},
+      {"no opener at all", nullptr, kBtnHelp, "无法打开网页：http://example.test/help"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const lobby_test::ScriptedOpener opener(scratch_.Program() + "xdg-open", c.end);
+    dlg_->notices.clear();
+    log.Take();
+    dlg_->OnBtnClick(c.button);
+    // The opener's end reaches the window, which logs it before it tells the player.
+    ASSERT_TRUE(lobby_test::PumpUntil(
+        [&] { return log.Text().find("OpenLink: the desktop") != std::string::npos; }));
+    if (!c.notice) {
+      EXPECT_TRUE(dlg_->notices.empty()) << dlg_->notices.front().text;
+      continue;
+    }
+    ASSERT_EQ(dlg_->notices.size(), 1u);
+    EXPECT_EQ(dlg_->notices[0].text, c.notice);
+    EXPECT_EQ(dlg_->notices[0].face, 1) << "a failure's face";
+    EXPECT_EQ(dlg_->notices[0].buttons, kMsgBtnOk);
+  }
 }
 
 // What the lobby buttons do to the window: the refresh button waits for timer 1005, the
