@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "controls/control_fonts.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/popups/msgbox_pool.h"
+#include "platform/gfx/device_context.h"
 #include "platform/ui/queue_state.h"
 #include "tests/controls/controls_test_support.h"
 
@@ -218,6 +221,39 @@ TEST_F(MsgBoxTest, LongTextsBreakIntoEvenLines) {
     const int widest = *std::max_element(widths.begin(), widths.end());
     for (int w : widths)
       EXPECT_GE(w * 10, widest * 4) << ::testing::PrintToString(widths);
+  }
+}
+
+// A text whose lines do not all fit at the face's size (a missing library's path and the
+// package to install, a long text from a server) is drawn smaller, so that its last line is
+// not cut off; one that fits keeps the size.
+TEST_F(MsgBoxTest, ATextTooLongForTheBoxIsDrawnSmallerWhole) {
+  const struct {
+    const char* text;
+    bool smaller;
+  } cases[] = {
+      {"登录失败，请重新输入您的帐号和密码", false},
+      {"无法登录：系统库已损坏\n/tmp/signin_missing.Xy12ab/liblua5.1.so.0（file too short）\n"
+       "请重新安装软件包 liblua5.1-0",
+       true},
+      {"无法登录：无法载入系统库\nlibminizip.so.1.missing-for-test\n请安装软件包 libminizip1",
+       false},
+  };
+  CMsgbox box(&main);
+  ASSERT_TRUE(box.Create(skin));
+  platform::Surface scratch(8, 8);
+  platform::DeviceContext dc(scratch);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    box.ShowMsg(Content(3, 0x01, c.text));
+    box.UpdateNow();
+    EXPECT_EQ(box.TextSize() < kMsgBoxTextSize, c.smaller) << box.TextSize();
+    EXPECT_GE(box.TextSize(), kMsgBoxSmallestTextSize);
+    const platform::Font font =
+        controls::GetFont("微软雅黑," + std::to_string(box.TextSize()) + ",0");
+    platform::Rect needed = box.TextRect();
+    dc.DrawText(c.text, font, needed, 17 | platform::kTextCalcRect, 0);
+    EXPECT_LE(needed.Height(), box.TextRect().Height());
   }
 }
 
