@@ -232,7 +232,9 @@ void EditControl::SettleScroll() {
     scrollX_ = caretX - width + std::min(width / 3, 20);
   if (caretX < scrollX_)
     scrollX_ = std::max(0, caretX - std::min(width / 3, 20));
-  if (scrollX_ < 0)
+  // A text that fits the field shows from its start, however far a longer one it replaced
+  // had been scrolled.
+  if (scrollX_ < 0 || (!style_.multiLine && AlignOffset() + Laid().LineWidth(0) <= width - 1))
     scrollX_ = 0;
   if (style_.multiLine) {
     const int visible = std::max(1, GetSize().height / LineHeight());

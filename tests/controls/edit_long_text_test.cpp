@@ -292,6 +292,11 @@ TEST_F(LongTextTest, AMegabytePastedStaysUsable) {
   Key(platform::kKeyEnd, platform::kModShift);
   EXPECT_EQ(edit.SelEnd(), text.size());
   EXPECT_GT(inked(), 100) << "its end drawn, selected";
+
+  // A short text pasted over it shows whole, from its first character.
+  PasteOver(edit, "player1");
+  EXPECT_EQ(edit.GetText(), "player1");
+  EXPECT_EQ(edit.ScrollX(), 0);
 }
 
 // The chat text holding a long link: a click on it and the pointer's moves over it cost less
