@@ -363,8 +363,9 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
   void WalkMainWindow();
   // Signs in with a new version's notes to show.
   void WalkUpdateNotes();
-  // The shown bag's first prop is clicked: its prop panel shows whole in the main window,
-  // docked at the bag's right edge and clear of every button of the bag.
+  // The shown bag's first prop is clicked: its prop panel shows whole in the main window's
+  // content area (off the right column), docked at the bag's right edge where the area leaves
+  // it room, and clear of every button of the bag and of the prop it describes.
   void WalkPropPanel(WalkedLobbyDlg& dlg) {
     auto& bag = *static_cast<CBagDlg*>(dlg.SubWnd(SubWindow::kBag));
     // The horns of the centre's sample mail, as if taken.
@@ -377,15 +378,23 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
     ASSERT_TRUE(Serve([&] { return bag.Tip().IsVisible() && Painted(bag.Tip().WindowRect()); }))
         << "the prop panel did not show";
     const platform::Rect tip = bag.Tip().WindowRect();
-    for (const std::string& fault : Misplaced(bag.Tip(), dlg.WindowRect(), dlg))
+    const platform::Rect area = ContentArea(dlg);
+    for (const std::string& fault : Misplaced(bag.Tip(), area, dlg))
       ADD_FAILURE() << "the bag's prop panel: " << fault;
-    EXPECT_EQ(tip.TopLeft(), (platform::Point{bag.WindowRect().right, bag.WindowRect().top}))
-        << "the prop panel " << RectText(tip) << " is not docked at the bag's right edge";
+    if (area.Width() >= bag.WindowRect().Width() + tip.Width()) {
+      EXPECT_EQ(tip.TopLeft(), (platform::Point{bag.WindowRect().right, bag.WindowRect().top}))
+          << "the prop panel " << RectText(tip) << " is not docked at the bag's right edge";
+    }
     ForEachShownButton(bag, [&](int id, const platform::Rect& r) {
       if (Overlap(tip, r))
         ADD_FAILURE() << "the prop panel " << RectText(tip) << " covers the bag's button " << id
                       << " at " << RectText(r);
     });
+    EXPECT_FALSE(Overlap(tip, bag.ClientToScreen(cell)))
+        << "the prop panel " << RectText(tip) << " covers the prop it describes";
+    // Over the bag, the panel shows above it (but for its round corners).
+    EXPECT_TRUE(Serve([&] { return ShowsItsPicture(bag.Tip(), tip.Inflated(-3, -3), {}); }))
+        << "the prop panel is not seen whole";
   }
 };
 
