@@ -120,8 +120,7 @@ void CLobbyDlg::OnBtnClick(int id) {
     case LobbyAction::kShowSettings:
       settings_.BuildPage();  // made when first shown
       ShowContentPanel(settings_.Page());
-      // A page taller than the small layout leaves it rises over the ticker: it must not stay
-      // under it.
+      // Above whatever else lies in the content area.
       if (settings_.Page())
         settings_.Page()->BringToTop();
       break;

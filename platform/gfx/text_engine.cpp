@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "platform/gfx/line_breaks.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -343,6 +344,8 @@ PangoLayout* NewLayout(const LayoutRequest& r) {
         pango_layout_set_height(layout, -1);  // one line per paragraph
     }
   }
+  if (r.wrap && r.width >= 0 && !r.ellipsize)
+    PreferReadableBreaks(layout);
   pango_layout_set_alignment(layout, r.alignment == 1   ? PANGO_ALIGN_CENTER
                                      : r.alignment == 2 ? PANGO_ALIGN_RIGHT
                                                         : PANGO_ALIGN_LEFT);

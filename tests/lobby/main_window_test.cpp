@@ -621,6 +621,44 @@ TEST_F(MainWindowTest, TheSmallSettingsPageLeavesTheTickerFree) {
   }
 }
 
+// The settings page, the lucky wheel and the task panel end with the content area, as the
+// room window does, below the ticker and left of the right column, in either layout: none of
+// them runs down to the small layout's bottom edge.
+TEST_F(MainWindowTest, TheSettingsPageTheWheelAndTheTasksEndWithTheContentArea) {
+  const struct {
+    const char* name;
+    platform::Size screen;
+  } layouts[] = {{"small", {1366, 768}}, {"big", {1280, 1024}}};
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.name);
+    platform::SetScreen(l.screen, platform::Rect{0, 0, l.screen.width, l.screen.height - 40});
+    Open("");
+    dlg_->Build();
+    const platform::Rect content = ContentArea(dlg_->Layout());
+    controls::CSkinWnd* room = dlg_->SubWnd(SubWindow::kRoom);
+    ASSERT_NE(room, nullptr);
+    dlg_->OnBtnClick(kBtnSettings);
+    CSetWnd* page = dlg_->Settings().Page();
+    ASSERT_NE(page, nullptr);
+    dlg_->ShowSubWnd(SubWindow::kWheel);
+    controls::CSkinWnd* wheel = dlg_->SubWnd(SubWindow::kWheel);
+    ASSERT_NE(wheel, nullptr);
+    controls::CSkinWnd* tasks = dlg_->SubWnd(SubWindow::kTask);
+    ASSERT_NE(tasks, nullptr);
+    for (const platform::Window* w :
+         {static_cast<platform::Window*>(room), static_cast<platform::Window*>(page),
+          static_cast<platform::Window*>(wheel), static_cast<platform::Window*>(tasks)}) {
+      const platform::Rect placed = w->RectInParent();
+      SCOPED_TRACE(w->ClassName());
+      EXPECT_FALSE(placed.IsEmpty());
+      EXPECT_EQ(placed.Intersected(content), placed) << "in the content area";
+      EXPECT_LE(placed.bottom, room->RectInParent().bottom) << "no lower than the room window";
+    }
+    dlg_->Destroy();
+    dlg_.reset();
+  }
+}
+
 // The pages nothing reaches before they show are made when first asked for: with the skin
 // of that moment, and in the table's stacking order,
 // so a page made late does not cover the windows the table puts over it.

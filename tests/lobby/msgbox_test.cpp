@@ -257,6 +257,30 @@ TEST_F(MsgBoxTest, ATextTooLongForTheBoxIsDrawnSmallerWhole) {
   }
 }
 
+// A text the box breaks into lines breaks between its words, never inside one ("请重新输 /
+// 入" splits 输入): the box draws it as it draws the same words broken by hand.
+TEST_F(MsgBoxTest, LongTextsBreakBetweenWords) {
+  const struct {
+    const char* text;
+    const char* lines;
+  } cases[] = {
+      {"登录失败，请重新输入您的帐号和密码", "登录失败，请重新\n输入您的帐号和密码"},
+      {"注册成功，请妥善保管您的帐号、密码", "注册成功，请妥善\n保管您的帐号、密码"},
+  };
+  CMsgbox box(&main);
+  ASSERT_TRUE(box.Create(skin));
+  auto painted = [&](const char* text) {
+    box.ShowMsg(Content(3, 0x01, text));
+    Pump();
+    return box.GetSurface();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const platform::Surface drawn = painted(c.text);
+    EXPECT_EQ(controls::testing::DifferingPixels(drawn, painted(c.lines), box.TextRect()), 0);
+  }
+}
+
 // A box whose window was never made (its Create failed) stays as it is: no pictures are
 // read for a message it cannot show.
 TEST_F(MsgBoxTest, ABoxWithoutWindowReadsNothingForAMessage) {
