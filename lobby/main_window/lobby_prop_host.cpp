@@ -1,6 +1,7 @@
 #include "lobby/main_window/lobby_prop_host.h"
 
 #include "lobby/core/lobby_windows.h"
+#include "lobby/core/open_link.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/lobby_dlg.h"
 #include "lobby/main_window/main_window_layout.h"
@@ -108,8 +109,10 @@ void CLobbyPropHost::RequestTicketToGold(int32_t gold) {
 
 void CLobbyPropHost::OpenTicketPage() {
   const CSession& s = lobby_.Core().session;
-  lobby_.OpenLink(IniGetString("main", "ticketlink", lobby_.ProgramFolder() + "config.ini") +
-                  WebLink::MakeWebLinkToken(s.userId, s.passwordHash));
+  const std::string link =
+      IniGetString("main", "ticketlink", lobby_.ProgramFolder() + "config.ini");
+  lobby_.OpenLink(link + WebLink::MakeWebLinkToken(s.userId, s.passwordHash),
+                  ShownLinkAddress(link));
 }
 
 }  // namespace lobby

@@ -93,9 +93,9 @@ class RecordingLobbyDlg : public lobby::CLobbyDlg {
     started.push_back(name);
     return true;
   }
-  bool StartLinkOpener(const std::string& url) override {
+  bool StartLinkOpener(const std::string& url, const std::string& shown) override {
     opened.push_back(url);
-    return realLinkOpener ? CLobbyDlg::StartLinkOpener(url) : true;
+    return realLinkOpener ? CLobbyDlg::StartLinkOpener(url, shown) : true;
   }
 
  public:

@@ -436,22 +436,28 @@ TEST_F(MainWindowTest, LinkButtonsOpenOnlyWebLinksAndAppendTheToken) {
 // it opens nothing for is told to the player with the page's address (without the query,
 // where the player's token goes), and one it opens tells nothing.
 TEST_F(MainWindowTest, ALinkTheDesktopOpensNothingForIsToldWithItsAddress) {
-  Open("[main]\nhelplink=http://example.test/help\nticketlink=https://example.test/t?k=\n");
+  // The token follows the configured link at once, with no '?' before it.
+  Open("[main]\nhelplink=http://example.test/help\nticketlink=https://example.test/t\n");
   dlg_->Session().userId = 12345;
   dlg_->realLinkOpener = true;
   testsupport::LogCapture log;
+  const std::string go = scratch_.Program() + "browser-closed";
+  const std::string afterTheBrowser = "while [ ! -e '" + go + "' ]; do sleep 0.02; done; exit 4";
   struct Case {
     const char* name;
     const char* end;  // the opener's last line; null: there is no opener
     int button;
     const char* notice;  // null: none
+    bool late;           // the opener ends once the browser it ran has been read a while
   } cases[] = {
-      {"the page opened", "exit 0", kBtnHelp, nullptr},
-      {"no browser", "exit 3", kBtnHelp, "无法打开网页：http://example.test/help"},
+      {"the page opened", "exit 0", kBtnHelp, nullptr, false},
+      {"no browser", "exit 3", kBtnHelp, "无法打开网页：http://example.test/help", false},
       {"the browser failed, on a link with a token", "exit 4", kBtnTicket,
-       "无法打开网页：https://example.test/t"},
-      {"the opener killed", "kill -KILL $$", kBtnHelp, "无法打开网页：http://example.test/help"},
-      {"no opener at all", nullptr, kBtnHelp, "无法打开网页：http://example.test/help"},
+       "无法打开网页：https://example.test/t", false},
+      {"the opener killed", "kill -KILL $$", kBtnHelp, "无法打开网页：http://example.test/help",
+       false},
+      {"no opener at all", nullptr, kBtnHelp, "无法打开网页：http://example.test/help", false},
+      {"the browser's own failure, long after", afterTheBrowser.c_str(), kBtnHelp, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -459,6 +465,10 @@ TEST_F(MainWindowTest, ALinkTheDesktopOpensNothingForIsToldWithItsAddress) {
     dlg_->notices.clear();
     log.Take();
     dlg_->OnBtnClick(c.button);
+    if (c.late) {
+      clock_->Advance(10000);
+      std::ofstream(go).put('1');
+    }
     // The opener's end reaches the window, which logs it before it tells the player.
     ASSERT_TRUE(lobby_test::PumpUntil(
         [&] { return log.Text().find("OpenLink: the desktop") != std::string::npos; }));

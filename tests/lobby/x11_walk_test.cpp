@@ -77,7 +77,7 @@ class WalkedLobbyDlg : public lobby_test::QuietLobbyDlg {
     ++quitDialogs;
     return 0;  // cancelled
   }
-  bool StartLinkOpener(const std::string& url) override {
+  bool StartLinkOpener(const std::string& url, const std::string&) override {
     opened.push_back(url);
     return true;
   }
