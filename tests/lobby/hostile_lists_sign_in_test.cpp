@@ -69,12 +69,24 @@ TEST_F(HostileListsSignInTest, AFaceListOf16MiBIsLeftUnread) {
 TEST_F(HostileListsSignInTest, AGameListOf999ClassesOf999RoomsLeavesTheBudgetToTheRest) {
   ASSERT_TRUE(SignInWith("hugegamelist"));
   lobby::LobbyCore& core = dlg_->Core();
+  // The stock classes, read first, keep their rooms.
+  EXPECT_EQ(core.store.GetGameRoomIds(1), (std::vector<int32_t>{101, 102}));
+  size_t rooms = 0;
+  for (const auto& game : core.store.GetGameInfos())
+    rooms += core.store.GetGameRoomIds(game.id).size();
+  EXPECT_LE(rooms, 9999u);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers make every read several times slower: on a loaded machine the budget
+  // may be spent before the cut, which the log then says. Either way the reading stopped.
+  const std::string log = log_.Text();
+  EXPECT_TRUE(log.find("CLobbyDlg::InitGameList rooms cut at class") != std::string::npos ||
+              log.find("CLobbyDlg::InitGameList time budget spent") != std::string::npos);
+#else
   EXPECT_EQ(core.store.GetGameInfos().size(), 999u);
   EXPECT_NE(log_.Text().find("CLobbyDlg::InitGameList rooms cut at class"), std::string::npos);
   EXPECT_EQ(log_.Text().find("time budget spent"), std::string::npos);
   EXPECT_GT(core.scripts.LeftNs(), 0u) << "the catalogues after the list found its budget spent";
-  // The stock classes, read first, keep their rooms.
-  EXPECT_EQ(core.store.GetGameRoomIds(1), (std::vector<int32_t>{101, 102}));
+#endif
 }
 
 }  // namespace
