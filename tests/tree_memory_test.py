@@ -49,10 +49,12 @@ def reserve(size):
         m[at] = 1
     return m
 def churn():
-    # Children that end at once, one after the other, as long as the process lives.
+    # Children that live a moment each, one after the other, as long as the process lives:
+    # never the same ones in two listings of the processes.
     while True:
         child = os.fork()
         if child == 0:
+            time.sleep(0.1)
             os._exit(0)
         os.waitpid(child, 0)
 role, library, shared_size = sys.argv[1], sys.argv[2], int(sys.argv[3])
