@@ -18,7 +18,9 @@ For each process and for the tree, in MiB:
   theirs. What a quiet machine with no other browser gives: the programs that share only
   the common libraries (the C library, GLib) still share them.
   Both read the pages' frames (/proc/<pid>/pagemap, /proc/kpagecount), which needs root;
-  without it only the kernel's PSS is given. The check beside them: the page walk's PSS
+  without it only the kernel's PSS is given. Of the processes outside the tree only the
+  mappings that can share pages with another program are read. A process that ends while
+  it is read is left out. The check beside them: the page walk's PSS
   with every mapping counted, which is the kernel's.
 - USS: the process's private pages (Private_Clean + Private_Dirty); RSS: its resident pages.
   RSS does not depend on other programs; USS does, less: a library page private to the
@@ -41,7 +43,6 @@ import sys
 
 PAGE = os.sysconf("SC_PAGE_SIZE")
 PFN_MASK = (1 << 55) - 1
-PRESENT = 1 << 63
 SHARED_LIBRARIES = ("libwebkit2gtk", "libjavascriptcoregtk", "libLLVM")
 ATTEMPTS = 5
 
@@ -125,6 +126,8 @@ def mappings_of(pid, shareable_only=False):
                     current[4] = int(fields[1])
     except (FileNotFoundError, ProcessLookupError):
         return None
+    except OSError:
+        return []  # another user's process, without root
     return found
 
 
@@ -201,7 +204,7 @@ def frames(pid, ranges=None):
                         found.append((entry & PFN_MASK, name))
     except (FileNotFoundError, ProcessLookupError):
         return None
-    except PermissionError:
+    except OSError:
         return []
     return found
 
