@@ -31,7 +31,9 @@ SKIP_RETURN_CODE = 77
 
 # A process that names itself, maps the library file and touches every page of it, then
 # says "ready" and sleeps; the browser program also makes the shared memory and its two
-# WebKit processes, which it shares with them.
+# WebKit processes, which it shares with them. The browser program and the other browser
+# reserve a terabyte; with "churn" the WebKit processes and the other browser keep starting
+# children that end.
 PROCESS = r"""
 import ctypes, mmap, os, sys, time
 def name(text):
@@ -44,10 +46,15 @@ def touch_library(path):
 def reserve(size):
     # Private anonymous, not reserved in the swap (MAP_NORESERVE): first, middle and last
     # pages touched.
-    m = mmap.mmap(-1, size, flags=mmap.MAP_PRIVATE | mmap.MAP_ANONYMOUS | 0x4000)
+    noreserve = getattr(mmap, "MAP_NORESERVE", 0x4000)
+    m = mmap.mmap(-1, size, flags=mmap.MAP_PRIVATE | mmap.MAP_ANONYMOUS | noreserve)
     for at in (0, size // 2, size - mmap.PAGESIZE):
         m[at] = 1
     return m
+def say_ready():
+    # One write, whole: the processes share the pipe, and an unbuffered print writes the
+    # line and its end apart.
+    os.write(1, b"ready\n")
 def churn():
     # Children that live a moment each, one after the other, as long as the process lives:
     # never the same ones in two listings of the processes.
@@ -71,7 +78,7 @@ if role == "browser":
         if os.fork() == 0:
             name(child)
             sum(shared[i] for i in range(0, shared_size, mmap.PAGESIZE))
-            print("ready", flush=True)
+            say_ready()
             if churning:
                 churn()
             time.sleep(600)
@@ -82,7 +89,7 @@ elif role == "other":
     kept.append(reserve(RESERVED))
 else:
     name("stranger")
-print("ready", flush=True)
+say_ready()
 if churning and role == "other":
     churn()
 time.sleep(600)
@@ -158,8 +165,9 @@ def frames_readable():
 
 
 def close_to(test, found, expected, what):
-    """Figures taken at different moments of live processes: within 1 MiB or 3 %."""
-    test.assertAlmostEqual(found, expected, delta=max(1, 0.03 * expected), msg=what)
+    """Figures taken at different moments of live processes, beside others that start and
+    end: within 2 MiB or 5 %."""
+    test.assertAlmostEqual(found, expected, delta=max(2, 0.05 * expected), msg=what)
 
 
 def load_script():
@@ -219,10 +227,14 @@ class TreeMemoryTest(unittest.TestCase):
         self.assertEqual(found["webkit"], 2)
         self.assertGreaterEqual(found["others"], 1)
         # The kernel's own figures of exactly the tree (the stranger child left out), read
-        # around the script's reading: the processes are at rest.
+        # around the script's reading: the processes are at rest, so their resident and
+        # private dirty pages hold still; their PSS does not (other programs start and end
+        # with the same libraries mapped), it lies between their private pages and RSS.
         close_to(self, found["rss"], kernel_sum(tree, "Rss"), "RSS")
-        close_to(self, found["pss"], kernel_sum(tree, "Pss"), "PSS")
+        close_to(self, found["dirty"], kernel_sum(tree, "Private_Dirty"), "private dirty")
         self.assertGreater(found["rss"], 3 * SHARED / MIB)
+        self.assertLessEqual(found["uss"] - 0.2, found["pss"])
+        self.assertLessEqual(found["pss"], found["rss"] + 0.2)
 
         if not frames_readable():
             self.assertIsNone(found["pss_alone"])
