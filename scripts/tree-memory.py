@@ -18,7 +18,9 @@ For each process and for the tree, in MiB:
   theirs. What a quiet machine with no other browser gives: the programs that share only
   the common libraries (the C library, GLib) still share them.
   Both read the pages' frames (/proc/<pid>/pagemap, /proc/kpagecount), which needs root;
-  without it only the kernel's PSS is given. The check beside them: the page walk's PSS
+  without it only the kernel's PSS is given. Of the processes outside the tree only the
+  mappings that can share pages with another program are read. A process that ends while
+  it is read is left out. The check beside them: the page walk's PSS
   with every mapping counted, which is the kernel's.
 - USS: the process's private pages (Private_Clean + Private_Dirty); RSS: its resident pages.
   RSS does not depend on other programs; USS does, less: a library page private to the
@@ -32,13 +34,15 @@ for programs to read.
 
 import argparse
 import collections
+import ctypes
+import errno
 import os
+import re
 import struct
 import sys
 
 PAGE = os.sysconf("SC_PAGE_SIZE")
 PFN_MASK = (1 << 55) - 1
-PRESENT = 1 << 63
 SHARED_LIBRARIES = ("libwebkit2gtk", "libjavascriptcoregtk", "libLLVM")
 ATTEMPTS = 5
 
@@ -56,7 +60,7 @@ def processes():
             continue
         open_at, close_at = line.find("("), line.rfind(")")
         rest = line[close_at + 2:].split()
-        if rest[0] == "Z":
+        if len(rest) < 2 or rest[0] == "Z":
             continue
         found[int(entry)] = (int(rest[1]), line[open_at + 1:close_at])
     return found
@@ -84,13 +88,25 @@ def rollup(pid):
                     values[key] = int(rest.split()[0])
     except OSError:
         return None
+    if "Pss" not in values:
+        return None  # a kernel thread, or a process that ended as it was read
     return {"pss": values.get("Pss", 0), "rss": values.get("Rss", 0),
             "uss": values.get("Private_Clean", 0) + values.get("Private_Dirty", 0),
             "dirty": values.get("Private_Dirty", 0)}
 
 
-def mappings_of(pid):
-    """(start, end, name, kernel PSS kB, private dirty kB) of every resident mapping."""
+def privately_anonymous(perms, name):
+    """Whether a mapping holds private anonymous memory (heaps, stacks, a sanitizer's
+    shadow): its pages are shared only with a parent that forked without starting another
+    program, so never between processes that each started their own program."""
+    return perms.endswith("p") and (name in ("", "[heap]", "[stack]")
+                                    or name.startswith(("[anon:", "[stack:")))
+
+
+def mappings_of(pid, shareable_only=False):
+    """(start, end, name, kernel PSS kB, private dirty kB) of every resident mapping (with
+    `shareable_only`, of those that can share pages with another program), or None once
+    the process has gone."""
     found = []
     try:
         with open("/proc/%d/smaps" % pid) as f:
@@ -99,30 +115,97 @@ def mappings_of(pid):
                 fields = line.split()
                 if fields and "-" in fields[0] and not fields[0].endswith(":"):
                     start, end = (int(x, 16) for x in fields[0].split("-"))
-                    current = [start, end, fields[5] if len(fields) > 5 else "[anonymous]", 0, 0]
+                    name = " ".join(fields[5:])
+                    skipped = shareable_only and privately_anonymous(fields[1], name)
+                    current = None if skipped else [start, end, name or "[anonymous]", 0, 0]
                 elif fields and fields[0] == "Rss:" and current and int(fields[1]) > 0:
                     found.append(current)
                 elif fields and fields[0] == "Pss:" and current:
                     current[3] = int(fields[1])
                 elif fields and fields[0] == "Private_Dirty:" and current:
                     current[4] = int(fields[1])
+    except (FileNotFoundError, ProcessLookupError):
+        return None
     except OSError:
-        pass
+        return []  # another user's process, without root
     return found
 
 
+class PageScan(ctypes.Structure):
+    """The kernel's pagemap scan request: which ranges of pages are present."""
+    _fields_ = [(name, ctypes.c_uint64) for name in (
+        "size", "flags", "start", "end", "walk_end", "vec", "vec_len", "max_pages",
+        "category_inverted", "category_mask", "category_anyof_mask", "return_mask")]
+
+
+class PageRegion(ctypes.Structure):
+    _fields_ = [("start", ctypes.c_uint64), ("end", ctypes.c_uint64),
+                ("categories", ctypes.c_uint64)]
+
+
+PAGEMAP_SCAN = (3 << 30) | (ctypes.sizeof(PageScan) << 16) | (ord("f") << 8) | 16
+PAGE_IS_PRESENT = 1 << 3
+REGIONS = 256
+# Pages of a mapping read from pagemap at once: a sanitizer's shadow mapping spans TiB.
+CHUNK = 1 << 16
+TOP_BYTE_PRESENT = re.compile(rb"[\x80-\xff]")
+_libc = ctypes.CDLL(None, use_errno=True)
+_libc.ioctl.argtypes = (ctypes.c_int, ctypes.c_ulong, ctypes.c_void_p)
+
+
+def present_ranges(fd, start, end):
+    """The ranges of present pages between `start` and `end`, asked of the kernel (Linux
+    6.7 and later); None where it cannot tell."""
+    regions = (PageRegion * REGIONS)()
+    scan = PageScan(size=ctypes.sizeof(PageScan), start=start, end=end,
+                    vec=ctypes.addressof(regions), vec_len=REGIONS,
+                    category_mask=PAGE_IS_PRESENT, return_mask=PAGE_IS_PRESENT)
+    found = []
+    while scan.start < end:
+        count = _libc.ioctl(fd, PAGEMAP_SCAN, ctypes.byref(scan))
+        if count < 0:
+            error = ctypes.get_errno()
+            if error == errno.ESRCH:
+                raise ProcessLookupError(error, os.strerror(error))
+            return None
+        found += [(regions[i].start, regions[i].end) for i in range(count)]
+        if scan.walk_end <= scan.start:
+            break
+        scan.start = scan.walk_end
+    return found
+
+
+def present_entries(fd, start, end):
+    """The pagemap entries of the present pages between `start` and `end`, read in chunks
+    of bounded size; without the kernel's scan, the entries' top bytes (the present bit is
+    bit 63) find the present pages of a chunk."""
+    ranges = present_ranges(fd, start, end)
+    for first, last in ranges if ranges is not None else [(start, end)]:
+        for at in range(first // PAGE, last // PAGE, CHUNK):
+            data = os.pread(fd, min(CHUNK, last // PAGE - at) * 8, at * 8)
+            for match in TOP_BYTE_PRESENT.finditer(data[7::8]):
+                yield struct.unpack_from("Q", data, match.start() * 8)[0]
+
+
 def frames(pid, ranges=None):
-    """(page frame, mapping name) of every resident page mapped by the process."""
+    """(page frame, mapping name) of every resident page mapped by the process (by default
+    of the mappings that can share pages with another program); None once it has gone,
+    and no frames where they cannot be read (without root their numbers read as 0)."""
+    if ranges is None:
+        ranges = mappings_of(pid, shareable_only=True)
+        if ranges is None:
+            return None
     found = []
     try:
         with open("/proc/%d/pagemap" % pid, "rb") as pagemap:
-            for start, end, name, _, _ in ranges if ranges is not None else mappings_of(pid):
-                data = os.pread(pagemap.fileno(), (end - start) // PAGE * 8, start // PAGE * 8)
-                for (entry,) in struct.iter_unpack("Q", data):
-                    if entry & PRESENT and entry & PFN_MASK:
+            for start, end, name, _, _ in ranges:
+                for entry in present_entries(pagemap.fileno(), start, end):
+                    if entry & PFN_MASK:
                         found.append((entry & PFN_MASK, name))
+    except (FileNotFoundError, ProcessLookupError):
+        return None
     except OSError:
-        pass
+        return []
     return found
 
 
@@ -181,9 +264,11 @@ def walk(pages, server, foreign):
         return None
 
     def counted(pids):
+        """The frames of the tree's pages that `pids` map; a process that has gone maps
+        none of them."""
         found = collections.Counter()
         for pid in pids:
-            found.update(pfn for pfn, _ in frames(pid) if pfn in mine)
+            found.update(pfn for pfn, _ in frames(pid) or [] if pfn in mine)
         return found
 
     display = counted([server] if server else [])
@@ -223,17 +308,20 @@ def main():
         sys.exit("no process %d" % args.lobby)
     ours = tree(args.lobby, procs)
     server = display_server(args.display or lobby_display(args.lobby), procs)
-    rows, total = [], collections.Counter()
-    ranges = {}
+    # A process of the tree that ends while it is read is left out whole: its kernel's
+    # figures go with its pages.
+    rows, total, ranges, pages = [], collections.Counter(), {}, {}
     for pid in ours:
-        r = rollup(pid)
-        if r is not None:
+        r, found = rollup(pid), mappings_of(pid)
+        resident = frames(pid, found) if found is not None else None
+        if r is not None and resident is not None:
             total.update(r)
             rows.append((pid, procs[pid][1], r))
-            ranges[pid] = mappings_of(pid)
-    pages = {pid: frames(pid, ranges[pid]) for pid in ranges}
+            ranges[pid], pages[pid] = found, resident
     # A browser that starts or ends during the walk changes the pages' counts without being
-    # in the list taken before it: the walk is taken again until the list holds still.
+    # in the list taken before it: the walk is taken again until the list holds still, and
+    # the last one is kept when it never does: only the pages of the processes that came or
+    # went within one walk are off, by their share.
     settled = False
     for _ in range(ATTEMPTS):
         foreign = others(set(ours), processes(), server)
@@ -251,9 +339,9 @@ def main():
         "pss": mib(total["pss"]), "uss": mib(total["uss"]), "rss": mib(total["rss"]),
         "dirty": mib(total["dirty"]),
         "pss_alone": summed("alone"),
-        "pss_no_other_browser": summed("beside") if settled else None,
+        "pss_no_other_browser": summed("beside"),
         "pss_walked": summed("walked"),
-        "lobby_pss": mib(rows[0][2]["pss"]) if rows else None,
+        "lobby_pss": mib(rows[0][2]["pss"]) if rows and rows[0][0] == args.lobby else None,
         "helpers": sum(1 for _, name, _ in rows if name == "webview-helper"),
         "webkit": sum(1 for _, name, _ in rows if name.startswith("WebKit")),
         "others": len(foreign),
@@ -268,7 +356,7 @@ def main():
     for pid, name, r in rows:
         p = per_process.get(pid)
         print(line % (pid, name, mib(p["alone"]) if p else "-",
-                      mib(p["beside"]) if p and settled else "-",
+                      mib(p["beside"]) if p else "-",
                       r["pss"] / 1024, r["uss"] / 1024, r["dirty"] / 1024, r["rss"] / 1024))
     print(line % ("", "tree", figures["pss_alone"] or "-", figures["pss_no_other_browser"] or "-",
                   figures["pss"], figures["uss"], total["dirty"] / 1024, figures["rss"]))
@@ -280,7 +368,7 @@ def main():
     else:
         print("PSS alone: not computed (the page frames need root)")
     if per_process and not settled:
-        print("without the other browsers: not computed (they kept starting or ending)")
+        print("without the other browsers: approximate (they kept starting or ending)")
     print("other browsers and displays: %s" % (
         ", ".join("%d %s" % (p, procs[p][1]) for p in foreign) or "none"))
     if args.mappings:

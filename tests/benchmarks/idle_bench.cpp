@@ -16,13 +16,17 @@
 // closes it, instead of left open.
 // The threads that woke are printed to the standard error stream, most first.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +52,7 @@
 #include "lobby/room/table_wnd.h"
 #include "lobby/sign_in/sign_in.h"
 #include "platform/process.h"
+#include "platform/spawn.h"
 #include "platform/ui/frame_hook.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
@@ -139,11 +144,29 @@ struct TreeMemory {
 };
 
 TreeMemory LobbyTree(const std::string& display) {
-  const std::string command = "python3 '" + std::string(TEST_SOURCE_DIR) +
-                              "/scripts/tree-memory.py' " + std::to_string(getpid()) +
-                              " --display '" + display + "' --values";
-  std::map<std::string, double*> wanted;
+  // Started without a shell: the paths reach the script as they are, spaces and all.
+  int pipeFds[2];
   TreeMemory tree;
+  if (pipe2(pipeFds, O_CLOEXEC) != 0)
+    return tree;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  const pid_t child =
+      platform::SpawnProgram(PYTHON3_EXECUTABLE,
+                             {std::string(TEST_SOURCE_DIR) + "/scripts/tree-memory.py",
+                              std::to_string(getpid()), "--display", display, "--values"},
+                             actions, platform::CurrentEnvironment());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  FILE* out = child ? fdopen(pipeFds[0], "r") : nullptr;
+  if (!out) {
+    close(pipeFds[0]);
+    if (child)
+      waitpid(child, nullptr, 0);
+    return tree;
+  }
+  std::map<std::string, double*> wanted;
   wanted["pss"] = &tree.pssMb;
   wanted["pss_alone"] = &tree.pssAloneMb;
   wanted["pss_no_other_browser"] = &tree.pssBesideMb;
@@ -154,9 +177,6 @@ TreeMemory LobbyTree(const std::string& display) {
   wanted["helpers"] = &tree.helpers;
   wanted["webkit"] = &tree.webkit;
   wanted["others"] = &tree.others;
-  FILE* out = popen(command.c_str(), "r");
-  if (!out)
-    return tree;
   char line[256];
   while (std::fgets(line, sizeof line, out)) {
     std::istringstream fields(line);
@@ -166,7 +186,9 @@ TreeMemory LobbyTree(const std::string& display) {
     if (it != wanted.end() && value != "-")
       *it->second = std::stod(value);
   }
-  pclose(out);
+  std::fclose(out);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
   return tree;
 }
 
