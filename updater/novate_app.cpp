@@ -48,7 +48,6 @@ void CNovateApp::StartLog() {
 }
 
 int CNovateApp::Run(const std::vector<std::string>& args) {
-  platform::ExitZeroOnTerminate();
   InstallCrashFilter();
   ParseInstallSwitch(args);
 

@@ -29,13 +29,14 @@ struct Desktop {
   std::vector<WindowHandle> activated;
   Cursor cursorShape;
   // The keys held, to tell a key's auto-repeat that is a press for the active window from
-  // one held since before that window took the keyboard. Each press and each change of the
-  // active window takes the next number.
+  // one held since before that window took the keyboard: for each key, the top-level window
+  // that was active at its press. Its repeats count while that window is active, also after
+  // another one had the keyboard for a while; a window that leaves the screen forgets its
+  // keys, so that shown anew (a box used again) it is a new window for them.
   struct Keys {
-    uint64_t serial = 0;
-    uint64_t keyboardSince = 0;         // the number of the last change of the active window
-    uint64_t lastPress = 0;             // the latest press of any key (typed text's repeat)
-    std::map<uint32_t, uint64_t> down;  // key -> the number of its press
+    std::map<uint64_t, WindowHandle> down;  // HeldKey() -> the window active at its press
+    uint64_t repeats = 0;                   // auto-repeats handed in (Input::Repeats)
+    uint64_t dropped = 0;                   // of them, those that reached no window
   } keys;
   struct Drag {
     WindowHandle window = kNoWindow;
@@ -44,13 +45,10 @@ struct Desktop {
   } drag;
 };
 
-// Makes `h` the active window (the desktop's lock is held): a change hands the keyboard to
-// another window, and the keys held until then no longer count as its presses.
-inline void SetActive(Desktop& d, WindowHandle h) {
-  if (d.active == h)
-    return;
-  d.active = h;
-  d.keys.keyboardSince = ++d.keys.serial;
+// The window `h` left the screen (the desktop's lock is held): the keys pressed while it was
+// active no longer repeat into it.
+inline void ForgetKeysPressedIn(Desktop& d, WindowHandle h) {
+  std::erase_if(d.keys.down, [h](const auto& held) { return held.second == h; });
 }
 
 // The one desktop (screen.cpp has it).

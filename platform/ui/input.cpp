@@ -306,22 +306,31 @@ void MoveToNextTabStop(Window& from, bool backwards) {
 
 }  // namespace
 
-void KeyDown(uint32_t key, bool repeat) {
-  auto& d = GetDesktop();
-  uint32_t modifiers;
-  {
-    std::lock_guard<std::mutex> guard(d.mutex);
-    modifiers = d.modifiers;
-    if (!repeat) {
-      d.keys.down[key] = d.keys.lastPress = ++d.keys.serial;
-    } else {
-      // The repeat of a key pressed before the active window took the keyboard (a box that
-      // came up while the key was held) is no press for that window.
-      const auto held = d.keys.down.find(key);
-      if (held == d.keys.down.end() || held->second < d.keys.keyboardSince)
-        return;
-    }
+namespace {
+
+// What names a held key: the backend's code for the key when it gives one, else its value.
+uint64_t HeldKey(uint32_t key, uint32_t code) {
+  return code ? (uint64_t{1} << 32) | code : key;
+}
+
+// A press of `held` (or its repeat) under the desktop's lock: whether it reaches the windows.
+bool CountsAsPress(detail::Desktop& d, uint64_t held, bool repeat) {
+  if (!repeat) {
+    if (held)
+      d.keys.down[held] = d.active;
+    return true;
   }
+  ++d.keys.repeats;
+  // The repeat of a key pressed while another window was active (a box that came up while
+  // the key was held) is no press for the active one.
+  const auto at = d.keys.down.find(held);
+  if (at != d.keys.down.end() && at->second != kNoWindow && at->second == d.active)
+    return true;
+  ++d.keys.dropped;
+  return false;
+}
+
+void DeliverKeyDown(uint32_t key, uint32_t modifiers, bool repeat) {
   OnWindow(KeyTarget(), [&](Window& w) {
     if (WindowFriend::KeyDown(w, {key, modifiers, repeat}))
       return;
@@ -335,29 +344,56 @@ void KeyDown(uint32_t key, bool repeat) {
   });
 }
 
-void KeyUp(uint32_t key) {
+}  // namespace
+
+void KeyDown(uint32_t key, bool repeat) {
+  KeyStroke stroke;
+  stroke.key = key;
+  stroke.repeat = repeat;
+  Press(stroke);
+}
+
+void Press(const KeyStroke& stroke) {
   auto& d = GetDesktop();
   uint32_t modifiers;
   {
     std::lock_guard<std::mutex> guard(d.mutex);
     modifiers = d.modifiers;
-    d.keys.down.erase(key);
+    if (!CountsAsPress(d, HeldKey(stroke.key, stroke.code), stroke.repeat))
+      return;
   }
-  OnWindow(KeyTarget(), [&](Window& w) { WindowFriend::KeyUp(w, {key, modifiers, false}); });
+  if (stroke.key)
+    DeliverKeyDown(stroke.key, modifiers, stroke.repeat);
+  Char(stroke.text);
 }
 
-void Char(const std::string& gbkText, bool repeat) {
-  if (gbkText.empty())
-    return;
+void KeyUp(uint32_t key, uint32_t code) {
+  auto& d = GetDesktop();
+  uint32_t modifiers;
   {
-    auto& d = GetDesktop();
     std::lock_guard<std::mutex> guard(d.mutex);
-    if (!repeat)
-      d.keys.lastPress = ++d.keys.serial;
-    else if (d.keys.lastPress < d.keys.keyboardSince)
-      return;  // typed by a key held since before the active window took the keyboard
+    modifiers = d.modifiers;
+    d.keys.down.erase(HeldKey(key, code));
   }
-  OnWindow(KeyTarget(), [&](Window& w) { WindowFriend::Char(w, gbkText); });
+  if (key)
+    OnWindow(KeyTarget(), [&](Window& w) { WindowFriend::KeyUp(w, {key, modifiers, false}); });
+}
+
+void KeyPressedElsewhere(uint32_t code) {
+  auto& d = GetDesktop();
+  std::lock_guard<std::mutex> guard(d.mutex);
+  d.keys.down.erase(HeldKey(0, code));
+}
+
+void Char(const std::string& gbkText) {
+  if (!gbkText.empty())
+    OnWindow(KeyTarget(), [&](Window& w) { WindowFriend::Char(w, gbkText); });
+}
+
+RepeatCount Repeats() {
+  auto& d = GetDesktop();
+  std::lock_guard<std::mutex> guard(d.mutex);
+  return {d.keys.repeats, d.keys.dropped};
 }
 
 void SetModifiers(uint32_t modifiers) {

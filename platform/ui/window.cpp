@@ -297,9 +297,10 @@ void Window::DestroyWindow(bool callHandlers) {
     if (d.drag.window == self)
       d.drag = {};
     if (d.active == self) {
-      detail::SetActive(d, kNoWindow);
+      d.active = kNoWindow;
       wasActive = true;
     }
+    detail::ForgetKeysPressedIn(d, self);
   }
   // The activation goes where hiding the window would send it.
   Window* activateNext = wasActive ? NextToActivate(this) : nullptr;
@@ -601,8 +602,10 @@ void Window::ForgetHiddenState() {
     active = d.active;
     // Shown again, a window takes its place in the history only when it is used again: a box
     // shown anew and left unanswered is not where the activation goes back to.
-    if (!parent_)
+    if (!parent_) {
       std::erase(d.activated, handle_);
+      detail::ForgetKeysPressedIn(d, handle_);
+    }
   }
   auto inside = [&](WindowHandle h) {
     Window* w = LookupWindow(h);
@@ -615,7 +618,7 @@ void Window::ForgetHiddenState() {
   if (!parent_ && active == handle_) {
     {
       std::lock_guard<std::mutex> guard(d.mutex);
-      detail::SetActive(d, kNoWindow);
+      d.active = kNoWindow;
     }
     OnActivate(false);
     // The activation goes to the window group the player sees next (a box opened over the
@@ -718,7 +721,7 @@ void Window::Activate() {
     std::lock_guard<std::mutex> guard(d.mutex);
     previous = d.active;
     focus = d.focus;
-    detail::SetActive(d, topHandle);
+    d.active = topHandle;
     NoteActivated(d, topHandle);
   }
   top->BringToTop();
@@ -774,7 +777,7 @@ void Window::SetFocus() {
     Window* top = TopLevel();
     {
       std::lock_guard<std::mutex> guard(d.mutex);
-      detail::SetActive(d, top->handle_);
+      d.active = top->handle_;
       NoteActivated(d, top->handle_);
     }
     top->BringToTop();

@@ -1,4 +1,6 @@
 #include <condition_variable>
+#include <cstdio>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +15,7 @@ namespace platform::x11 {
 
 OpenResult OpenDisplayWithin(const std::string& name, std::chrono::milliseconds bound,
                              ::Display** dpy) {
+  *dpy = nullptr;
   // Shared with the thread, which may outlive the wait.
   struct Attempt {
     std::mutex mutex;
@@ -22,22 +25,29 @@ OpenResult OpenDisplayWithin(const std::string& name, std::chrono::milliseconds 
     ::Display* dpy = nullptr;
   };
   auto attempt = std::make_shared<Attempt>();
-  std::thread([attempt, name] {
-    ::Display* opened = XOpenDisplay(name.c_str());
-    std::lock_guard<std::mutex> lock(attempt->mutex);
-    if (attempt->abandoned) {
-      if (opened)
-        XCloseDisplay(opened);
-      return;
-    }
-    attempt->dpy = opened;
-    attempt->finished = true;
-    attempt->done.notify_one();
-  }).detach();
+  try {
+    std::thread([attempt, name] {
+      ::Display* opened = XOpenDisplay(name.c_str());
+      std::lock_guard<std::mutex> lock(attempt->mutex);
+      if (attempt->abandoned) {
+        if (opened)
+          XCloseDisplay(opened);
+        return;
+      }
+      attempt->dpy = opened;
+      attempt->finished = true;
+      attempt->done.notify_one();
+    }).detach();
+  } catch (const std::exception& e) {
+    // No thread to be had (the process is out of threads or memory): the display cannot be
+    // reached, as when it refuses, and the line says why.
+    std::fprintf(stderr, "cannot start a thread to open the display %s: %s\n", name.c_str(),
+                 e.what());
+    return OpenResult::kRefused;
+  }
   std::unique_lock<std::mutex> lock(attempt->mutex);
   if (!attempt->done.wait_for(lock, bound, [&] { return attempt->finished; })) {
     attempt->abandoned = true;
-    *dpy = nullptr;
     return OpenResult::kSilent;
   }
   *dpy = attempt->dpy;

@@ -15,7 +15,7 @@ namespace platform::x11 {
 
 enum class OpenResult {
   kOpened,
-  kRefused,  // no server there, or it refused us
+  kRefused,  // no server there, it refused us, or no thread could be had to ask it
   kSilent,   // the connection was taken but not answered within the bound
 };
 

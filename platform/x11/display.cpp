@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -655,7 +656,7 @@ struct Display::Impl {
     attrs.background_pixel = BlackPixel(dpy, screen);
     attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                        KeyPressMask | KeyReleaseMask | StructureNotifyMask | LeaveWindowMask |
-                       EnterWindowMask | FocusChangeMask;
+                       EnterWindowMask | FocusChangeMask | KeymapStateMask;
     attrs.bit_gravity = NorthWestGravity;
     ::Window xwin = XCreateWindow(dpy, root, rect.left, rect.top, unsigned(rect.Width()),
                                   unsigned(rect.Height()), 0, CopyFromParent, InputOutput,
@@ -1758,23 +1759,34 @@ struct Display::Impl {
           XLookupString(&e.xkey, ignored, sizeof ignored, &sym, nullptr);
         }
         Input::SetModifiers(ModifiersOf(e.xkey.state));
-        uint32_t key = KeyOf(sym);
+        const uint32_t key = KeyOf(sym);
         if (e.type == KeyPress) {
           // A press of a key that was not released is its auto-repeat.
-          const bool repeat = heldKeys.Press(e.xkey.keycode);
-          if (key)
-            Input::KeyDown(key, repeat);
+          Input::KeyStroke stroke;
+          stroke.key = key;
+          stroke.repeat = heldKeys.Press(e.xkey.keycode);
+          stroke.code = e.xkey.keycode;
           // Typed text (UTF-8 from the input method) reaches the programs as GBK; control
           // characters are keys, not text.
           bool control = e.xkey.state & ControlMask;
           const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
           if (!control && first >= 0x20 && first != 0x7F)
-            Input::Char(Utf8ToGbk(text), repeat);
+            stroke.text = Utf8ToGbk(text);
+          Input::Press(stroke);
         } else {
           heldKeys.Release(e.xkey.keycode);
-          if (key)
-            Input::KeyUp(key);
+          Input::KeyUp(key, e.xkey.keycode);
         }
+        break;
+      }
+      case KeymapNotify: {
+        // Sent right after one of our windows got the focus or the pointer: the keys down now.
+        // A key pressed or let go meanwhile in another program's window was pressed where no
+        // window of ours saw it.
+        const std::bitset<256> changed = heldKeys.Seed(e.xkeymap.key_vector);
+        for (unsigned int code = 0; code < changed.size(); ++code)
+          if (changed.test(code))
+            Input::KeyPressedElsewhere(code);
         break;
       }
       case MappingNotify:
@@ -1783,8 +1795,6 @@ struct Display::Impl {
         break;
       case FocusIn:
       case FocusOut:
-        if (e.type == FocusIn)
-          heldKeys.Refresh();
         ime.Focus(e.xfocus.window, e.type == FocusIn);
         break;
       case ClientMessage:

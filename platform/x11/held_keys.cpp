@@ -6,15 +6,21 @@
 
 namespace platform::x11 {
 
+namespace {
+
+// The core protocol's keycodes start at 8; below are the input method's commits.
+constexpr unsigned int kFirstKeycode = 8;
+
+}  // namespace
+
 bool HeldKeys::Attach(::Display* dpy) {
-  dpy_ = dpy;
   down_.reset();
   Bool detectable = False;
   return XkbSetDetectableAutoRepeat(dpy, True, &detectable) && detectable;
 }
 
 bool HeldKeys::Press(unsigned int keycode) {
-  if (keycode >= down_.size())
+  if (keycode < kFirstKeycode || keycode >= down_.size())
     return false;
   const bool repeat = down_.test(keycode);
   down_.set(keycode);
@@ -26,16 +32,14 @@ void HeldKeys::Release(unsigned int keycode) {
     down_.reset(keycode);
 }
 
-void HeldKeys::Refresh() {
-  if (!dpy_ || down_.none())
-    return;
-  // Only what is let go is forgotten: a key pressed now, whose press is still queued, must
-  // not turn into a repeat.
-  char keys[32] = {};
-  XQueryKeymap(dpy_, keys);
-  for (unsigned int code = 0; code < down_.size(); ++code)
-    if (down_.test(code) && !(keys[code / 8] & (1 << (code % 8))))
-      down_.reset(code);
+std::bitset<256> HeldKeys::Seed(const char (&keys)[32]) {
+  std::bitset<256> now;
+  for (unsigned int code = kFirstKeycode; code < now.size(); ++code)
+    if (static_cast<unsigned char>(keys[code / 8]) & (1u << (code % 8)))
+      now.set(code);
+  const std::bitset<256> changed = now ^ down_;
+  down_ = now;
+  return changed;
 }
 
 }  // namespace platform::x11

@@ -430,9 +430,11 @@ TEST_F(BankWindowsOnX11, AHeldReturnIsNoAnswerToTheTransfersConfirmation) {
   lobby::CMsgbox* confirm = nullptr;
   ASSERT_TRUE(
       Serve([&] { return (confirm = lobby_test::BoxShowing(*dlg_, question)) != nullptr; }));
-  // Held on for two seconds with the box up: some fifty repeats at the server's rate.
-  const auto held = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  Serve([&] { return std::chrono::steady_clock::now() >= held; });
+  // Held on with the box up until the layer has had some repeats of the key, each of them
+  // held back.
+  const uint64_t dropped = platform::Input::Repeats().dropped;
+  ASSERT_TRUE(Serve([&] { return platform::Input::Repeats().dropped >= dropped + 5; }))
+      << "the key did not repeat with the box up";
   ASSERT_TRUE(xdotool({"keyup", "Return"}));
   display_->SyncNow();
   platform::MessageQueue::Current().PumpPending();

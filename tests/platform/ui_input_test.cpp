@@ -339,12 +339,9 @@ TEST_F(InputTest, AHeldKeysRepeatGoesOnWhereItWasPressed) {
   EditControl edit;
   ASSERT_TRUE(edit.CreateEdit(&main, {10, 10, 200, 30}, 1, {}));
   edit.SetFocus();
-  Input::KeyDown('X');
-  Input::Char("x");
-  for (int i = 0; i < 3; ++i) {
-    Input::KeyDown('X', true);
-    Input::Char("x", true);
-  }
+  Input::Press({'X', "x"});
+  for (int i = 0; i < 3; ++i)
+    Input::Press({'X', "x", /*repeat=*/true});
   Input::KeyUp('X');
   EXPECT_EQ(edit.GetText(), "xxxx");
   Input::KeyDown(kKeyLeft);
@@ -364,8 +361,9 @@ TEST_F(InputTest, AHeldKeysRepeatGoesOnWhereItWasPressed) {
 
 // A window that took the keyboard while a key was held (a box come up over the window the
 // key was pressed in, or shown again) takes none of its auto-repeat: no key, no text, no OK
-// or cancel, until the key is pressed anew. A repeat of a key pressed while no window of
-// ours had the keyboard counts nowhere.
+// or cancel, until the key is pressed anew, also when another key was tapped in the box
+// meanwhile. A repeat of a key pressed while no window of ours had the keyboard counts
+// nowhere.
 TEST_F(InputTest, AKeyHeldBeforeAWindowTookTheKeyboardIsNoPressForIt) {
   LogWindow main("main", &log), box("box", &log);
   main.Make({0, 0, 300, 300});
@@ -380,37 +378,54 @@ TEST_F(InputTest, AKeyHeldBeforeAWindowTookTheKeyboardIsNoPressForIt) {
       {kKeyEscape, "", {"box key 27", "box cancel"}},
       {kKeySpace, " ", {"box key 32", "box char  "}},
       {'Y', "y", {"box key 89", "box char y"}},
+      {0, ",", {"box char ,"}},  // a key that only types
   };
+  constexpr uint32_t kCode = 59;  // the backend's code for the key
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
+    SCOPED_TRACE(c.text);
     main.Activate();
-    auto press = [&c](bool repeat) {
-      Input::KeyDown(c.key, repeat);
-      if (*c.text)
-        Input::Char(c.text, repeat);
-    };
+    auto press = [&c](bool repeat) { Input::Press({c.key, c.text, repeat, kCode}); };
     press(false);  // in the main window
     box.Show(ShowMode::kShow);
     ASSERT_TRUE(box.IsActive());
+    // Shift tapped in the box is a press of its own, not the held key's.
+    Input::KeyDown(kKeyShift);
+    Input::KeyUp(kKeyShift);
     log.clear();
+    const Input::RepeatCount before = Input::Repeats();
     press(true);
     press(true);
     EXPECT_THAT(boxSaw(), IsEmpty()) << "the held key answered the box";
+    EXPECT_EQ(Input::Repeats().received - before.received, 2u);
+    EXPECT_EQ(Input::Repeats().dropped - before.dropped, 2u);
+    // Another key pressed in the box while this one is held: its repeat types there.
+    log.clear();
+    Input::Press({'Z', "z", false, kCode + 1});
+    Input::Press({'Z', "z", true, kCode + 1});
+    Input::KeyUp('Z', kCode + 1);
+    EXPECT_THAT(Only(log, {"box char"}), ElementsAre("box char z", "box char z"));
+    press(true);
+    EXPECT_THAT(Only(log, {"box char"}), ElementsAre("box char z", "box char z"))
+        << "the held key typed into the box";
+    log.clear();
     // Pressed anew while the box has the keyboard: a press, and its repeat one too.
-    Input::KeyUp(c.key);
+    Input::KeyUp(c.key, kCode);
     press(false);
     EXPECT_THAT(boxSaw(), ::testing::ElementsAreArray(c.answered));
     log.clear();
     press(true);
-    EXPECT_THAT(Only(log, {"box key"}),
-                ElementsAre("box key " + std::to_string(c.key) + " repeat"));
+    EXPECT_EQ(Input::Repeats().dropped - before.dropped, 3u);
+    if (c.key) {
+      EXPECT_THAT(Only(log, {"box key"}),
+                  ElementsAre("box key " + std::to_string(c.key) + " repeat"));
+    }
     // Hidden and shown again while the key is still held: a new box for it.
     box.Show(ShowMode::kHide);
     box.Show(ShowMode::kShow);
     log.clear();
     press(true);
     EXPECT_THAT(boxSaw(), IsEmpty());
-    Input::KeyUp(c.key);
+    Input::KeyUp(c.key, kCode);
     box.Show(ShowMode::kHide);
   }
   // A repeat whose press no window of ours saw.
@@ -418,6 +433,50 @@ TEST_F(InputTest, AKeyHeldBeforeAWindowTookTheKeyboardIsNoPressForIt) {
   log.clear();
   Input::KeyDown(kKeyEnter, true);
   EXPECT_THAT(boxSaw(), IsEmpty());
+}
+
+// A key held in an edit goes on typing, deleting or moving the caret once a notice that
+// took the keyboard for a moment has given it back; while the notice is up, the notice gets
+// none of it.
+TEST_F(InputTest, AHeldKeyGoesOnWhereItWasPressedOnceANoticeHasGoneAgain) {
+  LogWindow main("main", &log), notice("notice", &log);
+  main.Make({0, 0, 300, 300});
+  Window::CreateParams p;
+  p.owner = &main;
+  p.rect = {50, 50, 150, 150};
+  ASSERT_TRUE(notice.Create(p));
+  EditControl edit;
+  ASSERT_TRUE(edit.CreateEdit(&main, {10, 10, 200, 30}, 1, {}));
+  const struct {
+    uint32_t key;
+    const char* text;
+    const char* typed;  // the edit's text after the press and two repeats, from "abc"
+    size_t caret;
+  } cases[] = {
+      {'X', "x", "abcxxx", 6},
+      {kKeyBack, "", "", 0},
+      {kKeyLeft, "", "abc", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    edit.SetText("abc");
+    edit.SetSel(3, 3);
+    edit.SetFocus();
+    Input::Press({c.key, c.text});
+    notice.Show(ShowMode::kShow);
+    ASSERT_TRUE(notice.IsActive());
+    log.clear();
+    Input::Press({c.key, c.text, /*repeat=*/true});
+    EXPECT_THAT(Only(log, {"notice"}), IsEmpty()) << "the held key reached the notice";
+    notice.Show(ShowMode::kHide);
+    ASSERT_TRUE(main.IsActive());
+    edit.SetFocus();  // as the page gives its field the keyboard back
+    for (int i = 0; i < 2; ++i)
+      Input::Press({c.key, c.text, /*repeat=*/true});
+    Input::KeyUp(c.key);
+    EXPECT_EQ(edit.GetText(), c.typed);
+    EXPECT_EQ(edit.CaretPos(), c.caret);
+  }
 }
 
 TEST_F(InputTest, HidingOrDestroyingTheFocusWindowMovesTheKeyboardAway) {

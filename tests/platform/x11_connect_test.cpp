@@ -1,7 +1,11 @@
 // What the connection to $DISPLAY comes to, with no X server of the test's own: none named
 // (headless), one that refuses, and one that takes the connection and never answers, given
 // up after the bound instead of waited for without end.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -74,6 +78,36 @@ TEST(X11ConnectTest, ADisplayNamedButNotAnsweringIsToldApartWithinTheBound) {
   while (silent.Waiting() == 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(10ms);
   EXPECT_EQ(silent.Waiting(), 1);
+}
+
+// A process that can start no thread (out of memory for the thread's stack here) cannot ask
+// the display within a bound: the connection counts as refused, and a line says why; nothing
+// is thrown out of the program's start.
+TEST(X11ConnectTest, NoThreadToConnectWithIsARefusalWithALine) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve address space beyond any small limit";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto connectWithoutRoomForAThread = [] {
+    // Room for small allocations only, not for a thread's stack.
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1)
+        pages = 0;
+      std::fclose(statm);
+    }
+    if (pages <= 0)
+      std::_Exit(2);
+    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (1 << 20);
+    const rlimit limit{room, room};
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+      std::_Exit(3);
+    Reach reach = Reach::kConnected;
+    const bool none = platform::x11::Display::Connect(":4093", true, 1s, &reach) == nullptr;
+    std::_Exit(none && reach == Reach::kRefused ? 0 : 1);
+  };
+  EXPECT_EXIT(connectWithoutRoomForAThread(), ::testing::ExitedWithCode(0),
+              "cannot start a thread to open the display :4093");
 }
 
 }  // namespace

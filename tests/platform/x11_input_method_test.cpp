@@ -207,6 +207,40 @@ TEST_F(X11InputMethodTest, RichInputTakesChineseWithFaceCodes) {
   EXPECT_EQ(rich_.Length(), 8u);  // characters, not bytes
 }
 
+// Each character the input method composes comes as a press of its own (keycode 0, which
+// is never released): one composed after another, also once the keyboard has been away and
+// back, none is taken for a held key's repeat.
+TEST_F(X11InputMethodTest, EachComposedCharacterArrives) {
+  window_.SetFocus();
+  const std::vector<std::string> compose = {"Multi_key", "apostrophe"};
+  auto typeComposed = [&](const std::string& letter, size_t bytes) {
+    std::vector<std::string> keys = {"key", "--delay", "200"};
+    keys.insert(keys.end(), compose.begin(), compose.end());
+    keys.push_back(letter);
+    return Xdotool(keys, [&] { return window_.typed.size() >= bytes; });
+  };
+  ASSERT_TRUE(typeComposed("e", 2));
+  ASSERT_TRUE(typeComposed("a", 4)) << "the second composed character was dropped";
+  // Another window of ours takes the keyboard and gives it back.
+  Typist other;
+  platform::Window::CreateParams p;
+  p.rect = Rect::FromXYWH(500, 50, 100, 100);
+  p.className = "ImeOther";
+  ASSERT_TRUE(other.Create(p));
+  other.Show(ShowMode::kShow);
+  ASSERT_TRUE(x11_test::UntilFocused(xvfb_.Name(), "ImeOther", [this] {
+    display_->SyncNow();
+    MessageQueue::Current().PumpPending();
+  }));
+  other.Show(ShowMode::kHide);
+  window_.Activate();
+  window_.SetFocus();
+  ASSERT_TRUE(typeComposed("e", 6)) << "a composed character was dropped";
+  // é á é (GBK A8A6 A8A2 A8A6).
+  EXPECT_EQ(window_.typed, "\xA8\xA6\xA8\xA2\xA8\xA6");
+  EXPECT_TRUE(other.typed.empty());
+}
+
 // The window shows without the keyboard first: no input method yet.
 class X11LateInputMethodTest : public X11InputMethodTest {
  protected:

@@ -1,15 +1,19 @@
 // A key held on the keyboard of a real X server (Xvfb, keys through xdotool): the window it
 // was pressed in gets one press, then the auto-repeat as repeats without releases, then one
 // release; a box that takes the keyboard while the key is held gets none of the repeat, and
-// answers a fresh press. Skipped when Xvfb or xdotool is not installed.
+// answers a fresh press, also when the key was pressed in another program's window; a
+// notice that took the keyboard for a while hands the repeat back. Skipped when Xvfb or
+// xdotool is not installed. And the backend's record of the keys held, on its own.
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +28,7 @@
 // Xlib last (its macros).
 #include <X11/XKBlib.h>
 
+#include "platform/x11/held_keys.h"
 #include "x11_test_focus.h"
 
 using namespace platform;
@@ -113,6 +118,12 @@ class X11KeyRepeatTest : public ::testing::Test {
       MessageQueue::Current().PumpPending();
     });
   }
+  // Serves until `count` more of the key's repeats have reached the layer and been held
+  // back from the windows (a minute at most).
+  bool UntilDropped(uint64_t count) {
+    const uint64_t from = Input::Repeats().dropped;
+    return Serve([&] { return Input::Repeats().dropped >= from + count; });
+  }
   static size_t Count(const std::vector<std::string>& seen, const std::string& what) {
     return size_t(std::count(seen.begin(), seen.end(), what));
   }
@@ -155,8 +166,7 @@ TEST_F(X11KeyRepeatTest, ABoxThatTakesTheKeyboardWhileAKeyIsHeldAnswersOnlyAFres
     // ... while a box comes up and takes the keyboard, and the key repeats on.
     box.Show(ShowMode::kShow);
     ASSERT_TRUE(UntilFocused("HeldKeyBox"));
-    const auto held = std::chrono::steady_clock::now() + 1s;
-    Serve([&] { return std::chrono::steady_clock::now() >= held; });
+    ASSERT_TRUE(UntilDropped(5)) << "the key did not repeat with the box up";
     ASSERT_TRUE(Xdotool({"keyup", c.key}));
     ASSERT_TRUE(Serve([&] { return Count(box.seen, "up") > 0; })) << "the box has the keyboard";
     EXPECT_EQ(box.seen, std::vector<std::string>{"up"}) << "the held key reached the box";
@@ -169,6 +179,128 @@ TEST_F(X11KeyRepeatTest, ABoxThatTakesTheKeyboardWhileAKeyIsHeldAnswersOnlyAFres
     ASSERT_TRUE(Serve([&] { return Count(box.seen, "up") > 0; }));
     EXPECT_EQ(box.seen, (std::vector<std::string>{"down", c.answer, "up"}));
   }
+}
+
+// A key pressed while another program's window had the keyboard (the web view's browser, a
+// game's window) is held since before our box took it: its repeats reach the box as no
+// press, and the box answers a fresh one. So too when the key was first pressed in the box,
+// then let go and pressed anew in the other program's window.
+TEST_F(X11KeyRepeatTest, AKeyPressedInAnotherProgramsWindowIsNoPressForOurBox) {
+  ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
+  ASSERT_NE(other, nullptr);
+  const ::Window foreign =
+      XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 300, 200, 0, 0, 0);
+  XClassHint hint{};
+  char name[] = "OtherProgram";
+  hint.res_name = hint.res_class = name;
+  XSetClassHint(other, foreign, &hint);
+  XMapRaised(other, foreign);
+  XSync(other, False);
+  // The other program takes the keyboard once its window shows.
+  const auto deadline = std::chrono::steady_clock::now() + 1min;
+  XWindowAttributes attrs{};
+  while (XGetWindowAttributes(other, foreign, &attrs) && attrs.map_state != IsViewable &&
+         std::chrono::steady_clock::now() < deadline)
+    usleep(10 * 1000);
+  auto toOtherProgram = [&] {
+    XSetInputFocus(other, foreign, RevertToParent, CurrentTime);
+    XSync(other, False);
+    if (!UntilFocused("OtherProgram"))
+      return false;
+    // What the server sent our windows before the keyboard went has all arrived.
+    display_->SyncNow();
+    MessageQueue::Current().PumpPending();
+    return true;
+  };
+  auto toBox = [&] {
+    return Xdotool({"search", "--classname", "HeldKeyBox", "windowfocus"}) &&
+           UntilFocused("HeldKeyBox");
+  };
+  // Holds Return with the box up until it has repeated a few times, lets it go and tells
+  // what the box saw meanwhile.
+  KeyLog box;
+  auto heldOn = [&] {
+    const uint64_t received = Input::Repeats().received;
+    EXPECT_TRUE(Serve([&] { return Input::Repeats().received >= received + 5; }))
+        << "the key did not repeat with the box up";
+    EXPECT_TRUE(Xdotool({"keyup", "Return"}));
+    EXPECT_TRUE(Serve([&] { return Count(box.seen, "up") > 0; }));
+    return std::exchange(box.seen, {});
+  };
+  ASSERT_TRUE(toOtherProgram());
+
+  ASSERT_TRUE(box.Make("HeldKeyBox", Rect::FromXYWH(200, 150, 200, 100)));
+  ASSERT_TRUE(Xdotool({"keydown", "Return"}));
+  box.Show(ShowMode::kShow);
+  ASSERT_TRUE(UntilFocused("HeldKeyBox"));
+  EXPECT_EQ(heldOn(), std::vector<std::string>{"up"}) << "the held key reached the box";
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_TRUE(Serve([&] { return Count(box.seen, "up") > 0; }));
+  EXPECT_EQ(std::exchange(box.seen, {}), (std::vector<std::string>{"down", "ok", "up"}));
+
+  // Pressed in the box, let go in the other program's window, and after a visit to the box
+  // pressed anew there.
+  ASSERT_TRUE(Xdotool({"keydown", "Return"}));
+  ASSERT_TRUE(Serve([&] { return Count(box.seen, "ok") > 0; }));
+  ASSERT_TRUE(toOtherProgram());
+  box.seen.clear();  // the key's press and repeats in the box
+  ASSERT_TRUE(Xdotool({"keyup", "Return"}));
+  ASSERT_TRUE(toBox());
+  ASSERT_TRUE(toOtherProgram());
+  ASSERT_TRUE(Xdotool({"keydown", "Return"}));
+  ASSERT_TRUE(toBox());
+  EXPECT_EQ(heldOn(), std::vector<std::string>{"up"}) << "the held key reached the box";
+  XDestroyWindow(other, foreign);
+  XCloseDisplay(other);
+}
+
+// A key held in a window repeats on there once a notice that took the keyboard has gone.
+TEST_F(X11KeyRepeatTest, AHeldKeyRepeatsOnOnceANoticeHasGivenTheKeyboardBack) {
+  KeyLog main, notice;
+  ASSERT_TRUE(main.Make("HeldKeyMain", Rect::FromXYWH(100, 100, 400, 300)));
+  ASSERT_TRUE(notice.Make("HeldKeyNotice", Rect::FromXYWH(200, 150, 200, 100)));
+  main.Show(ShowMode::kShow);
+  ASSERT_TRUE(UntilFocused("HeldKeyMain"));
+  ASSERT_TRUE(Xdotool({"keydown", "BackSpace"}));
+  ASSERT_TRUE(Serve([&] { return Count(main.seen, "repeat") >= 2; }));
+  notice.Show(ShowMode::kShow);
+  ASSERT_TRUE(UntilFocused("HeldKeyNotice"));
+  ASSERT_TRUE(UntilDropped(3)) << "the key did not repeat with the notice up";
+  notice.Show(ShowMode::kHide);
+  ASSERT_TRUE(UntilFocused("HeldKeyMain"));
+  const size_t before = Count(main.seen, "repeat");
+  EXPECT_TRUE(Serve([&] { return Count(main.seen, "repeat") >= before + 3; }))
+      << "the key stopped repeating";
+  ASSERT_TRUE(Xdotool({"keyup", "BackSpace"}));
+  ASSERT_TRUE(Serve([&] { return Count(main.seen, "up") > 0; }));
+  EXPECT_TRUE(notice.seen.empty()) << "the held key reached the notice";
+  EXPECT_EQ(Count(main.seen, "down"), 1u);
+}
+
+// The backend's record of the keys down: a press of a key held is its repeat; the input
+// method's committed texts (keycode 0, never released) are presses each; the keys down when
+// the keyboard comes to us replace what it knew.
+TEST(HeldKeysTest, TellsRepeatsFromPresses) {
+  x11::HeldKeys keys;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(keys.Press(0)) << "an input method's commit was taken for a repeat";
+  EXPECT_FALSE(keys.Press(38));
+  EXPECT_TRUE(keys.Press(38));
+  keys.Release(38);
+  EXPECT_FALSE(keys.Press(38));
+  // Return (36) pressed meanwhile in another program's window, 38 let go there.
+  char down[32] = {};
+  down[0] = char(0xFF);  // no keys
+  down[36 / 8] |= char(1 << (36 % 8));
+  const std::bitset<256> changed = keys.Seed(down);
+  EXPECT_EQ(changed.count(), 2u);
+  EXPECT_TRUE(changed.test(36) && changed.test(38)) << "the keys pressed or let go elsewhere";
+  const struct {
+    unsigned int keycode;
+    bool repeat;
+  } cases[] = {{36, true}, {38, false}, {0, false}, {7, false}, {255, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(keys.Press(c.keycode), c.repeat) << c.keycode;
 }
 
 }  // namespace
