@@ -127,7 +127,7 @@ void TextLayout::Lay(const Font& font, const Text& text) {
   // What pango lays out: the text shown, a character for each character, where a line
   // break that does not end a line shows as a blank (as a drawing on one line shows it). The
   // drawings are made from it too, so what is drawn stands where the positions say.
-  laid_.clear();
+  laid_ = std::string();  // made anew, as the text
   if (mask_) {
     const std::string mask = GbkToUtf8(std::string(1, mask_));
     laid_.reserve(count * mask.size());
@@ -139,7 +139,7 @@ void TextLayout::Lay(const Font& font, const Text& text) {
       if (ch == '\r' || (ch == '\n' && !lineFeeds_))
         ch = ' ';
   }
-  laidStarts_.clear();
+  laidStarts_ = std::vector<uint32_t>();
   laidStarts_.reserve(count + 1);
   for (size_t i = 0; i < laid_.size(); i += Utf8Length(static_cast<unsigned char>(laid_[i])))
     laidStarts_.push_back(uint32_t(i));
