@@ -161,7 +161,7 @@ void TextLayout::Lay(const Font& font, const Text& text) {
       const size_t length = c + 1 - first;
       const bool ends =
           c + 1 == last || length >= 2 * kLongestPiece ||
-          (!JoinsThePrevious(CharOfLaid(c + 1)) &&
+          (!JoinsThePrevious(g_utf8_get_char(laid_.c_str() + laidStarts_[c + 1])) &&
            (length >= kLongestPiece || (length >= kShortestPiece && hash >> (64 - kEndBits) == 0)));
       if (!ends)
         continue;
@@ -172,6 +172,13 @@ void TextLayout::Lay(const Font& font, const Text& text) {
       first = c + 1;
     }
   }
+  // Every character's offset in the shown text is wanted while laying out only; the
+  // drawings find theirs from every kMarkEvery-th's (a megabyte's would hold megabytes).
+  laidMarks_ = std::vector<uint32_t>();
+  laidMarks_.reserve(count / kMarkEvery + 1);
+  for (size_t c = 0; c <= count; c += kMarkEvery)
+    laidMarks_.push_back(laidStarts_[c]);
+  laidStarts_ = std::vector<uint32_t>();
   std::erase_if(pieces_, [&](const auto& entry) { return entry.second.used != laidCount_; });
   // A long text let go of leaves much freed memory behind (its pieces, their conversions),
   // which the allocator would keep.
@@ -222,8 +229,15 @@ const TextLayout::Piece& TextLayout::PieceOf(size_t line, size_t first, size_t e
   return piece;
 }
 
+size_t TextLayout::LaidOffset(size_t c) const {
+  size_t i = laidMarks_[c / kMarkEvery];
+  for (size_t k = c - c % kMarkEvery; k < c; ++k)
+    i += Utf8Length(static_cast<unsigned char>(laid_[i]));
+  return i;
+}
+
 uint32_t TextLayout::CharOfLaid(size_t c) const {
-  return g_utf8_get_char(laid_.c_str() + laidStarts_[c]);
+  return g_utf8_get_char(laid_.c_str() + LaidOffset(c));
 }
 
 size_t TextLayout::CharAt(size_t offset) const {
@@ -291,8 +305,8 @@ void TextLayout::Draw(DeviceContext& dc, size_t line, Point at, ColorRef color) 
       g_object_unref(drawn_.front().layout);
       drawn_.erase(drawn_.begin());
     }
-    const std::string_view part =
-        std::string_view(laid_).substr(laidStarts_[from], laidStarts_[to] - laidStarts_[from]);
+    const size_t begin = LaidOffset(from);
+    const std::string_view part = std::string_view(laid_).substr(begin, LaidOffset(to) - begin);
     drawn_.push_back({from, to, text_engine::NewLayoutOfUtf8(font_.Impl(), part)});
   }
   dc.ShowLayoutLine(drawn_.back().layout,

@@ -84,7 +84,8 @@ class TextLayout {
   void Draw(DeviceContext& dc, size_t line, Point at, ColorRef color) const;
 
  private:
-  // The character shown for character `c` (a code point).
+  // Where character `c` starts in the shown text; what it shows (a code point).
+  size_t LaidOffset(size_t c) const;
   uint32_t CharOfLaid(size_t c) const;
   // The character starting at or holding the offset.
   size_t CharAt(size_t offset) const;
@@ -111,10 +112,12 @@ class TextLayout {
   bool lineFeeds_ = false;
   std::vector<uint32_t> starts_;      // each character's offset, then the text's size
   std::string laid_;                  // the text shown, in UTF-8, a character for each
-  std::vector<uint32_t> laidStarts_;  // each character's offset in it, then its size
-  std::vector<int64_t> x_;            // each boundary's x in pango units from its line's start
-  std::vector<uint32_t> lineChars_;   // each line's first character
-  std::vector<int> baselines_;        // each line's base line below its top, in pango units
+  std::vector<uint32_t> laidStarts_;  // while laying out: each character's offset in it
+  static constexpr size_t kMarkEvery = 64;
+  std::vector<uint32_t> laidMarks_;  // the offset of every kMarkEvery-th character in it
+  std::vector<int64_t> x_;           // each boundary's x in pango units from its line's start
+  std::vector<uint32_t> lineChars_;  // each line's first character
+  std::vector<int> baselines_;       // each line's base line below its top, in pango units
   // By their UTF-8 text with their neighbours (a digit first says which it holds).
   std::unordered_map<std::string, Piece> pieces_;
   uint64_t laidCount_ = 0;
