@@ -26,7 +26,8 @@ constexpr size_t kKeptDrawings = 64;
 // the text around each end only and an edit moves no end but those near it. A piece is at
 // least kShortestPiece characters (a text repeating a short run, whose every period would
 // be an end, gives pieces of that length; the same pieces, laid out once) and at most
-// kLongestPiece where no end falls (then the next end found puts the pieces back in step).
+// kLongestPiece where no end falls (then the next end found puts the pieces back in step),
+// or where the next character is a combining mark, twice that (a run of marks with no base).
 constexpr int kEndBits = 8;
 constexpr size_t kShortestPiece = 32;
 constexpr size_t kLongestPiece = 2048;
