@@ -136,6 +136,7 @@ void TextLayout::Lay(const Font& font, const Text& text) {
       laid_ += IsLineFeed(c) ? std::string_view("\n") : std::string_view(mask);
   } else {
     laid_ = OneForOne(gbk_, starts_);
+    laid_.shrink_to_fit();  // kept: without the room the conversion made for the worst case
     for (char& ch : laid_)
       if (ch == '\r' || (ch == '\n' && !lineFeeds_))
         ch = ' ';
