@@ -197,14 +197,19 @@ void DeviceContext::ShowLayoutLine(PangoLayout* layout, double x, double baselin
   cairo_restore(cr);
 }
 
+Rect DeviceContext::OnSurface(const Rect& rect) const {
+  return rect.Intersected(target_.Bounds().Translated(-origin_.x, -origin_.y));
+}
+
 void DeviceContext::FillRect(const Rect& rect, ColorRef color, int alpha) {
-  if (rect.IsEmpty() || alpha <= 0)
+  const Rect shown = OnSurface(rect);
+  if (shown.IsEmpty() || alpha <= 0)
     return;
   if (!Prepare())
     return;
   cairo_t* cr = impl_->cr;
   SetColor(cr, color, alpha);
-  cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+  cairo_rectangle(cr, shown.left, shown.top, shown.Width(), shown.Height());
   cairo_fill(cr);
 }
 
@@ -248,7 +253,10 @@ void DeviceContext::Line(Point from, Point to, ColorRef color, int width) {
     FillRect({from.x - before, t, from.x - before + width, b}, color);
     return;
   }
-  if (!Prepare())
+  const Rect around = Rect{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
+                           std::max(from.y, to.y)}
+                          .Inflated(width, width);
+  if (OnSurface(around).IsEmpty() || !Prepare())
     return;
   cairo_t* cr = impl_->cr;
   cairo_save(cr);
@@ -264,7 +272,7 @@ void DeviceContext::Line(Point from, Point to, ColorRef color, int width) {
 
 void DeviceContext::RoundRect(const Rect& rect, int ellipseWidth, int ellipseHeight,
                               const RoundRectStyle& style) {
-  if (rect.IsEmpty())
+  if (OnSurface(rect).IsEmpty())
     return;
   if (!Prepare())
     return;
@@ -340,7 +348,9 @@ void DeviceContext::DrawSurface(const Surface& source, const Rect& sourceRect, c
     dst = Rect::FromXYWH(target.left + (src.left - sourceRect.left),
                          target.top + (src.top - sourceRect.top), src.Width(), src.Height());
   }
-  if (src.IsEmpty())
+  // The pattern keeps its place whatever part of the rectangle is filled.
+  const Rect shown = OnSurface(dst);
+  if (src.IsEmpty() || shown.IsEmpty())
     return;
   if (!stretched && (mode == BlitMode::kCopy || constantAlpha >= 255) &&
       CopyOrLayOver(source, src, dst.Translated(origin_), mode == BlitMode::kCopy))
@@ -371,7 +381,7 @@ void DeviceContext::DrawSurface(const Surface& source, const Rect& sourceRect, c
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
   }
   cairo_set_source(cr, pattern);
-  cairo_rectangle(cr, dst.left, dst.top, dst.Width(), dst.Height());
+  cairo_rectangle(cr, shown.left, shown.top, shown.Width(), shown.Height());
   // An opaque picture drawn at full strength covers what is below: copying it gives the same
   // pixels as blending it and costs about half as much.
   if (mode == BlitMode::kCopy || (constantAlpha >= 255 && source.IsOpaque())) {

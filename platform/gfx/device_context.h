@@ -6,7 +6,10 @@
 // time (the thread that paints). Coordinates are logical: the viewport origin is added to
 // every coordinate before drawing (SetViewportOrigin), and nothing is drawn outside the clip
 // area (the surface's bounds, narrowed by ClipRect / ClipRegion). Save/Restore keep a stack of
-// clip, origin and current font.
+// clip, origin and current font. Rectangles, pictures and straight lines may lie anywhere in
+// an int's range (a selection in a line millions of pixels long): they are cut to the surface
+// before they reach cairo, whose coordinates wrap beyond about eight million pixels. Rounded
+// rectangles and slanted lines wholly outside draw nothing; they are not cut.
 //
 // Colours are ColorRef (red in the low byte). Text is GBK; it is converted to UTF-8 only
 // when it reaches the font engine.
@@ -173,6 +176,8 @@ class DeviceContext {
   // logical pixels with their fractions. The text engine's lock must be held.
   void ShowLayoutLine(PangoLayout* layout, double x, double baseline, ColorRef color);
   bool Prepare();
+  // The part of a rectangle (logical) that lies on the surface.
+  Rect OnSurface(const Rect& rect) const;
   bool CopyOrLayOver(const Surface& source, const Rect& src, const Rect& dst, bool copy);
 
   struct State;

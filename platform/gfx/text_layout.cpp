@@ -3,6 +3,7 @@
 #include <pango/pango.h>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "platform/encoding.h"
@@ -20,10 +21,15 @@ namespace {
 constexpr size_t kContextChars = 8;
 // Drawings kept: the lines a tall field shows at once.
 constexpr size_t kKeptDrawings = 64;
-// Pieces of a line laid out apart: about one in so many places a piece may end at does, the
-// few characters before it deciding; none is longer than the longest.
-constexpr uint32_t kPieceSpacing = 128;
-constexpr size_t kEndWindow = 3;
+// Pieces of a line laid out apart: a piece ends where a hash of the few dozen bytes before a
+// boundary has its top bits clear (about one boundary in 256), so where pieces end depends on
+// the text around each end only and an edit moves no end but those near it. A piece is at
+// least kShortestPiece characters (a text repeating a short run, whose every period would
+// be an end, gives pieces of that length; the same pieces, laid out once) and at most
+// kLongestPiece where no end falls (then the next end found puts the pieces back in step),
+// or where the next character is a combining mark, twice that (a run of marks with no base).
+constexpr int kEndBits = 8;
+constexpr size_t kShortestPiece = 32;
 constexpr size_t kLongestPiece = 2048;
 // Bytes of text whose letting go is worth handing freed memory back for.
 constexpr size_t kLongText = 256 * 1024;
@@ -55,6 +61,26 @@ std::string OneForOne(const std::string& gbk, const std::vector<uint32_t>& start
     utf8 += Utf8Count(one) == 1 ? one : kReplacement;
   }
   return utf8;
+}
+
+// A random number for each byte, the hash's table: each byte's bits move up one place with
+// each byte after it, so after 64 bytes none is left and the hash depends on the last 64 bytes.
+constexpr std::array<uint64_t, 256> kGear = [] {
+  std::array<uint64_t, 256> gear{};
+  uint64_t state = 0x9E3779B97F4A7C15u;
+  for (uint64_t& g : gear) {  // splitmix64
+    uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    g = z ^ (z >> 31);
+  }
+  return gear;
+}();
+
+// A character the shaper places on or joins to the one before it: a piece never starts with
+// one (laid out alone it would stand apart, on a dotted circle).
+bool JoinsThePrevious(gunichar c) {
+  return g_unichar_ismark(c) || c == 0x200D || c == 0x200C;  // marks, the joiners
 }
 
 }  // namespace
@@ -100,24 +126,26 @@ void TextLayout::Lay(const Font& font, const Text& text) {
       lineChars_.push_back(uint32_t(c + 1));
 
   // What pango lays out: the text shown, a character for each character, where a line
-  // break that does not end a line shows as a blank (as a drawing on one line shows it).
-  std::string laid;
+  // break that does not end a line shows as a blank (as a drawing on one line shows it). The
+  // drawings are made from it too, so what is drawn stands where the positions say.
+  laid_ = std::string();  // made anew, as the text
   if (mask_) {
     const std::string mask = GbkToUtf8(std::string(1, mask_));
-    laid.reserve(count * mask.size());
+    laid_.reserve(count * mask.size());
     for (size_t c = 0; c < count; ++c)
-      laid += IsLineFeed(c) ? std::string_view("\n") : std::string_view(mask);
+      laid_ += IsLineFeed(c) ? std::string_view("\n") : std::string_view(mask);
   } else {
-    laid = OneForOne(gbk_, starts_);
-    for (char& ch : laid)
+    laid_ = OneForOne(gbk_, starts_);
+    laid_.shrink_to_fit();  // kept: without the room the conversion made for the worst case
+    for (char& ch : laid_)
       if (ch == '\r' || (ch == '\n' && !lineFeeds_))
         ch = ' ';
   }
-  std::vector<uint32_t> laidStarts;
-  laidStarts.reserve(count + 1);
-  for (size_t i = 0; i < laid.size(); i += Utf8Length(static_cast<unsigned char>(laid[i])))
-    laidStarts.push_back(uint32_t(i));
-  laidStarts.push_back(uint32_t(laid.size()));
+  laidStarts_ = std::vector<uint32_t>();
+  laidStarts_.reserve(count + 1);
+  for (size_t i = 0; i < laid_.size(); i += Utf8Length(static_cast<unsigned char>(laid_[i])))
+    laidStarts_.push_back(uint32_t(i));
+  laidStarts_.push_back(uint32_t(laid_.size()));
 
   // Each line in pieces, each piece's advances laid out once for as long as a text holds it
   // (a change lays out again only the pieces it touched), then each boundary's x from the
@@ -128,16 +156,31 @@ void TextLayout::Lay(const Font& font, const Text& text) {
   baselines_ = std::vector<int>(lineChars_.size(), 0);
   for (size_t line = 0; line < lineChars_.size(); ++line) {
     const size_t last = LastChar(line);
-    for (size_t first = lineChars_[line]; first < last;) {
-      const size_t end = PieceEnd(first, last);
-      const Piece& piece = PieceOf(
-          std::string_view(laid).substr(laidStarts[first], laidStarts[end] - laidStarts[first]));
+    uint64_t hash = 0;
+    for (size_t first = lineChars_[line], c = first; c < last; ++c) {
+      for (size_t i = laidStarts_[c]; i < laidStarts_[c + 1]; ++i)
+        hash = (hash << 1) + kGear[static_cast<unsigned char>(laid_[i])];
+      const size_t length = c + 1 - first;
+      const bool ends =
+          c + 1 == last || length >= 2 * kLongestPiece ||
+          (!JoinsThePrevious(g_utf8_get_char(laid_.c_str() + laidStarts_[c + 1])) &&
+           (length >= kLongestPiece || (length >= kShortestPiece && hash >> (64 - kEndBits) == 0)));
+      if (!ends)
+        continue;
+      const Piece& piece = PieceOf(line, first, c + 1);
       baselines_[line] = std::max(baselines_[line], piece.baseline);
-      for (size_t c = first; c < end; ++c)
-        x_[c + 1] = x_[c] + piece.widths[c - first];
-      first = end;
+      for (size_t k = first; k <= c; ++k)
+        x_[k + 1] = x_[k] + piece.widths[k - first];
+      first = c + 1;
     }
   }
+  // Every character's offset in the shown text is wanted while laying out only; the
+  // drawings find theirs from every kMarkEvery-th's (a megabyte's would hold megabytes).
+  laidMarks_ = std::vector<uint32_t>();
+  laidMarks_.reserve(count / kMarkEvery + 1);
+  for (size_t c = 0; c <= count; c += kMarkEvery)
+    laidMarks_.push_back(laidStarts_[c]);
+  laidStarts_ = std::vector<uint32_t>();
   std::erase_if(pieces_, [&](const auto& entry) { return entry.second.used != laidCount_; });
   // A long text let go of leaves much freed memory behind (its pieces, their conversions),
   // which the allocator would keep.
@@ -149,53 +192,54 @@ bool TextLayout::IsLineFeed(size_t c) const {
   return lineFeeds_ && gbk_[starts_[c]] == '\n';
 }
 
-size_t TextLayout::PieceEnd(size_t first, size_t last) const {
-  // A piece ends after a blank or a Chinese character (which no font kerns with what
-  // follows), where the few characters before the end say so: the ends depend on the text
-  // around them only, so a change moves no end beyond the next one. A text with no such
-  // place is cut at a length.
-  for (size_t c = first; c < last; ++c) {
-    if (c + 1 - first >= kLongestPiece)
-      return c + 1;
-    const auto lead = static_cast<unsigned char>(gbk_[starts_[c]]);
-    const size_t bytes = starts_[c + 1] - starts_[c];
-    const bool breaks = lead == ' ' || (bytes == 2 && (lead <= 0xA0 || lead >= 0xAA));
-    if (!breaks)
-      continue;
-    uint32_t hash = 2166136261u;  // FNV-1a over the last characters' bytes
-    for (size_t i = starts_[c >= kEndWindow ? c - kEndWindow : 0]; i < starts_[c + 1]; ++i)
-      hash = (hash ^ static_cast<unsigned char>(gbk_[i])) * 16777619u;
-    if (hash % kPieceSpacing == 0)
-      return c + 1;
-  }
-  return last;
-}
-
-const TextLayout::Piece& TextLayout::PieceOf(std::string_view utf8) {
-  auto [it, made] = pieces_.try_emplace(std::string(utf8));
+const TextLayout::Piece& TextLayout::PieceOf(size_t line, size_t first, size_t end) {
+  // The piece is laid out with the character on each side of it in its line: a pair the font
+  // kerns or joins across an end keeps its advances (the first character's advance holds the
+  // kerning; a ligature's advance is shared out between its characters alike in both pieces).
+  // The key says which neighbours the text holds.
+  const bool before = first > lineChars_[line], after = end < LastChar(line);
+  const size_t from = laidStarts_[before ? first - 1 : first];
+  const size_t to = laidStarts_[after ? end + 1 : end];
+  std::string key(1, char('0' + int(before) + 2 * int(after)));
+  key.append(laid_, from, to - from);
+  auto [it, made] = pieces_.try_emplace(std::move(key));
   Piece& piece = it->second;
   piece.used = laidCount_;
   if (!made)
     return piece;
+  const std::string_view utf8 = std::string_view(it->first).substr(1);
   std::vector<uint32_t> starts;
   for (size_t i = 0; i < utf8.size(); i += Utf8Length(static_cast<unsigned char>(utf8[i])))
     starts.push_back(uint32_t(i));
-  piece.widths.assign(starts.size(), 0);
+  std::vector<int> widths(starts.size(), 0);
   auto lock = text_engine::Lock();
-  PangoLayout* layout = text_engine::NewLayoutOfUtf8(font_.Impl(), it->first);
-  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
-  for (GSList* r = line ? line->runs : nullptr; r; r = r->next) {
+  PangoLayout* layout = text_engine::NewLayoutOfUtf8(font_.Impl(), utf8);
+  PangoLayoutLine* pangoLine = pango_layout_get_line_readonly(layout, 0);
+  for (GSList* r = pangoLine ? pangoLine->runs : nullptr; r; r = r->next) {
     auto* run = static_cast<PangoGlyphItem*>(r->data);
     const size_t c =
         size_t(std::upper_bound(starts.begin(), starts.end(), uint32_t(run->item->offset)) -
                starts.begin()) -
         1;
     if (c + size_t(run->item->num_chars) <= starts.size())
-      pango_glyph_item_get_logical_widths(run, it->first.c_str(), piece.widths.data() + c);
+      pango_glyph_item_get_logical_widths(run, utf8.data(), widths.data() + c);
   }
+  piece.widths.assign(widths.begin() + (before ? 1 : 0),
+                      widths.begin() + (before ? 1 : 0) + long(end - first));
   piece.baseline = pango_layout_get_baseline(layout);
   g_object_unref(layout);
   return piece;
+}
+
+size_t TextLayout::LaidOffset(size_t c) const {
+  size_t i = laidMarks_[c / kMarkEvery];
+  for (size_t k = c - c % kMarkEvery; k < c; ++k)
+    i += Utf8Length(static_cast<unsigned char>(laid_[i]));
+  return i;
+}
+
+uint32_t TextLayout::CharOfLaid(size_t c) const {
+  return g_utf8_get_char(laid_.c_str() + LaidOffset(c));
 }
 
 size_t TextLayout::CharAt(size_t offset) const {
@@ -246,6 +290,11 @@ void TextLayout::Draw(DeviceContext& dc, size_t line, Point at, ColorRef color) 
   size_t to = size_t(std::lower_bound(begin, end, right) - x_.begin());
   from = from > first + kContextChars ? from - kContextChars : first;
   to = std::min(last, to + kContextChars);
+  // Marks drawn with their base, as in the whole line.
+  while (from > first && JoinsThePrevious(CharOfLaid(from)))
+    --from;
+  while (to < last && JoinsThePrevious(CharOfLaid(to)))
+    ++to;
   if (from >= to)
     return;
   auto lock = text_engine::Lock();
@@ -258,13 +307,9 @@ void TextLayout::Draw(DeviceContext& dc, size_t line, Point at, ColorRef color) 
       g_object_unref(drawn_.front().layout);
       drawn_.erase(drawn_.begin());
     }
-    const std::string part = mask_ ? std::string(to - from, mask_)
-                                   : gbk_.substr(starts_[from], starts_[to] - starts_[from]);
-    text_engine::LayoutRequest request;
-    request.font = font_.Impl();
-    request.gbkText = part;
-    request.singleLine = true;
-    drawn_.push_back({from, to, text_engine::NewLayout(request)});
+    const size_t begin = LaidOffset(from);
+    const std::string_view part = std::string_view(laid_).substr(begin, LaidOffset(to) - begin);
+    drawn_.push_back({from, to, text_engine::NewLayoutOfUtf8(font_.Impl(), part)});
   }
   dc.ShowLayoutLine(drawn_.back().layout,
                     double(int64_t(at.x) * PANGO_SCALE + x_[from]) / PANGO_SCALE,

@@ -1,19 +1,29 @@
 // A text laid out in a font for the controls that place a caret in it, hit-test it and draw
 // it again and again (the edits). Every character boundary's position is worked out when the
-// text is given, from the glyph runs of the text laid out in pieces (each piece ends after a
-// blank or a Chinese character, which no font kerns with what follows; a piece is laid out
-// once for as long as a text holds it, so a change lays out again only the pieces it
-// touched). Placing the caret at a point or finding where a character stands is then a
-// look-up, and a drawing lays out only the characters near the area drawn: none of these
-// grows with the text's length.
+// text is given, from the glyph runs of the text laid out in pieces of a few hundred
+// characters, each laid out once for as long as the text holds it: where a piece ends depends
+// on the few dozen bytes before the end only (a hash of them), never on where the line or the
+// piece before it starts, so a keystroke lays out again the piece it falls in and at most its
+// neighbours, however long the text and whether or not it holds blanks. Placing the caret at
+// a point or finding where a character stands is then a look-up, and a drawing lays out only
+// the characters near the area drawn: none of these grows with the text's length.
+//
+// Why a piece may end anywhere: a font kerns a pair by the advance of its first glyph, and a
+// shaper joins characters into one cluster (a ligature, a base with its combining marks)
+// whose advance is shared out among them. A piece is laid out with the character on each side
+// of it, and only its own characters' advances are kept, so a pair kerned or joined across
+// its end has the advances it has in the whole line; a blank is no exception, as some fonts
+// kern a blank with a letter. A piece never begins with a combining mark or a joiner, which
+// laid out without its base would stand apart on a dotted circle.
 //
 // Offsets are byte offsets into the caller's GBK text, on character boundaries (a GBK
-// character is one, two or four bytes). The text is one line, or lines split at '\n'
-// (`lineFeeds`), each measured and drawn from its own start. A password field shows one mask
-// character (ASCII) for each character. Positions are whole pixels from the start of the
-// line, rounded up, as the characters stand in the whole line (a pair of characters the
-// font kerns keeps its kerning, but across the end of a piece cut at its greatest length,
-// in a line with no blank nor Chinese character for two thousand characters).
+// character is one, two or four bytes; a sequence no character stands for is one, shown as
+// U+FFFD, in the positions and in the drawing alike). The text is one line, or lines split
+// at '\n' (`lineFeeds`), each measured and drawn from its own start. A password field shows
+// one mask character (ASCII) for each character. Positions are whole pixels from the start
+// of the line, rounded up, as the characters stand in the whole line (a shaper that looks
+// further than one character across a piece's end, as some scripts' do, may place those
+// characters a little otherwise).
 //
 // One thread at a time (the control's user-interface thread).
 #pragma once
@@ -74,6 +84,9 @@ class TextLayout {
   void Draw(DeviceContext& dc, size_t line, Point at, ColorRef color) const;
 
  private:
+  // Where character `c` starts in the shown text; what it shows (a code point).
+  size_t LaidOffset(size_t c) const;
+  uint32_t CharOfLaid(size_t c) const;
   // The character starting at or holding the offset.
   size_t CharAt(size_t offset) const;
   // The boundary ending the line: its '\n' or the end of the text.
@@ -90,19 +103,23 @@ class TextLayout {
     int baseline = 0;
     uint64_t used = 0;  // the last laying out that took it
   };
-  // Where the piece of the line from character `first` to `last` starting at `first` ends.
-  size_t PieceEnd(size_t first, size_t last) const;
-  const Piece& PieceOf(std::string_view utf8);
+  // The piece of the line from character `first` to `end`.
+  const Piece& PieceOf(size_t line, size_t first, size_t end);
 
   Font font_;
   std::string gbk_;
   char mask_ = 0;
   bool lineFeeds_ = false;
-  std::vector<uint32_t> starts_;     // each character's offset, then the text's size
+  std::vector<uint32_t> starts_;      // each character's offset, then the text's size
+  std::string laid_;                  // the text shown, in UTF-8, a character for each
+  std::vector<uint32_t> laidStarts_;  // while laying out: each character's offset in it
+  static constexpr size_t kMarkEvery = 64;
+  std::vector<uint32_t> laidMarks_;  // the offset of every kMarkEvery-th character in it
   std::vector<int64_t> x_;           // each boundary's x in pango units from its line's start
   std::vector<uint32_t> lineChars_;  // each line's first character
   std::vector<int> baselines_;       // each line's base line below its top, in pango units
-  std::unordered_map<std::string, Piece> pieces_;  // by their UTF-8 text
+  // By their UTF-8 text with their neighbours (a digit first says which it holds).
+  std::unordered_map<std::string, Piece> pieces_;
   uint64_t laidCount_ = 0;
   // The characters laid out for the last drawings (of the lines that show), the latest last.
   struct Drawn {

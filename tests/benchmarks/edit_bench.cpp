@@ -7,7 +7,9 @@
 // back), and a drag across the field, a paint for each move; and the resident memory the
 // testers' steps leave: ten thousand characters pasted into the account field, a click in
 // the password field and one back into the account field (then the same with a megabyte,
-// and after the megabyte is replaced by an account name).
+// and after the megabyte is replaced by an account name). Last, a key typed and taken back
+// near the start of a megabyte of base64 (no blank, no Chinese character), each keystroke with
+// its paint, and the layouts each makes.
 //   build/tests/bin/edit_bench
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/text_layout.h"
 #include "platform/process_memory.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/edit_control.h"
@@ -50,6 +53,19 @@ std::string MixedText(size_t bytes, uint32_t seed = 12345) {
     } else {
       text += ' ';
     }
+  }
+  return text;
+}
+
+// `bytes` of base64, as a picture or a key pasted from another program: one word with no
+// blank in a megabyte.
+std::string Base64Text(size_t bytes) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text(bytes, 'A');
+  uint32_t seed = 777;
+  for (char& c : text) {
+    seed = seed * 1103515245u + 12345u;
+    c = kDigits[seed >> 26];  // the top bits: the low ones repeat within a few thousand
   }
   return text;
 }
@@ -206,5 +222,35 @@ void BM_DragInAMegabyte(benchmark::State& state) {
   Input::ButtonUp(platform::MouseButton::kLeft, down);
 }
 BENCHMARK(BM_DragInAMegabyte)->Unit(benchmark::kMillisecond);
+
+// One keystroke near the start of a megabyte of base64, typed or taken back, with its paint.
+void BM_KeyInABase64Megabyte(benchmark::State& state) {
+  Panel panel;
+  panel.Paste(panel.account, Base64Text(1 << 20));
+  Input::KeyDown(platform::kKeyHome);
+  panel.Settle();
+  panel.Click(panel.account, 60);
+  if (panel.account.CaretPos() > 100)
+    state.SkipWithError("the caret is not near the start");
+  std::vector<double> ms;
+  uint64_t layouts = 0;
+  bool typed = false;
+  for (auto _ : state) {
+    const uint64_t before = platform::TextLayoutsMade();
+    const auto start = std::chrono::steady_clock::now();
+    if (typed)
+      Input::KeyDown(platform::kKeyBack);
+    else
+      Input::Char("k");
+    panel.Settle();
+    ms.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+    layouts += platform::TextLayoutsMade() - before;
+    typed = !typed;
+    state.SetIterationTime(ms.back() / 1e3);
+  }
+  state.counters["key_ms"] = Median(ms);
+  state.counters["layouts_per_key"] = double(layouts) / double(std::max<size_t>(1, ms.size()));
+}
+BENCHMARK(BM_KeyInABase64Megabyte)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

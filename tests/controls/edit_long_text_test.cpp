@@ -299,6 +299,33 @@ TEST_F(LongTextTest, AMegabytePastedStaysUsable) {
   EXPECT_EQ(edit.ScrollX(), 0);
 }
 
+// A megabyte of wide letters selected whole: the highlight, millions of pixels long, shows
+// across the field wherever it is scrolled to.
+TEST_F(LongTextTest, AMegabyteSelectedWholeShowsItsHighlight) {
+  platform::EditControl edit;
+  ASSERT_TRUE(edit.CreateEdit(&owner, {10, 10, 310, 32}, 1, {}));
+  edit.SetFont(platform::Font::Create("微软雅黑", 16));
+  edit.SetColors(platform::MakeRgb(0, 0, 0), platform::MakeRgb(255, 255, 255));
+  PasteOver(edit, std::string(size_t(1) << 20, 'W'));
+  const auto highlighted = [&] {
+    owner.UpdateNow();
+    const Point at = edit.RectInParent().TopLeft();
+    int n = 0;
+    for (int y = 0; y < 22; ++y)
+      for (int x = 0; x < 300; ++x)
+        n += (owner.GetSurface().PixelAt(at.x + x, at.y + y) & 0xFFFFFFu) == 0x0078D7u;
+    return n;
+  };
+  Key('A', platform::kModControl);
+  ASSERT_EQ(edit.SelEnd() - edit.SelStart(), size_t(1) << 20);
+  EXPECT_GT(highlighted(), 1000) << "at the end";
+  Key(platform::kKeyEnd);
+  Key(platform::kKeyHome, platform::kModShift);
+  ASSERT_EQ(edit.SelEnd() - edit.SelStart(), size_t(1) << 20);
+  EXPECT_EQ(edit.ScrollX(), 0);
+  EXPECT_GT(highlighted(), 1000) << "at the start";
+}
+
 // The chat text holding a long link: a click on it and the pointer's moves over it cost less
 // than laying the text out once (the link is looked for on the line under the pointer, not in
 // every character's line).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -171,6 +172,81 @@ TEST(GfxDeviceContext, FillsFramesAndLines) {
   EXPECT_EQ(target.PixelAt(11, 6), Argb(255, 255, 0, 0));
   EXPECT_EQ(target.PixelAt(6, 6), Argb(255, 0, 0, 255));
   EXPECT_LT(AlphaOf(target.PixelAt(0, 0)), 128);
+}
+
+// Shapes may lie anywhere in an int's range (a selection in a field millions of pixels
+// long): the part inside the surface is drawn, and nothing far outside shows up inside, which
+// the rasterizer's coordinates (about eight million pixels each way) would bring about.
+TEST(GfxDeviceContext, ShapesFromFarOutsideDrawOnlyWhatShows) {
+  constexpr int kFar = 12'000'000;
+  constexpr int kWrap = 1 << 24;  // one turn of the rasterizer's coordinates
+  Surface picture(4, 4);
+  picture.Fill(Argb(255, 255, 255, 255));
+  const struct {
+    const char* name;
+    std::function<void(DeviceContext&)> draw;
+    Rect painted;  // in the 20 x 20 surface
+  } cases[] = {
+      {"fill across",
+       [](DeviceContext& dc) {
+         dc.FillRect({-kFar, 2, kFar, 5}, 0xFFFFFF);
+       },
+       {0, 2, 20, 5}},
+      {"fill from far left",
+       [](DeviceContext& dc) {
+         dc.FillRect({-kFar, 0, 7, 20}, 0xFFFFFF);
+       },
+       {0, 0, 7, 20}},
+      {"fill to far down",
+       [](DeviceContext& dc) {
+         dc.FillRect({3, 4, 6, kFar}, 0xFFFFFF);
+       },
+       {3, 4, 6, 20}},
+      {"fill a turn away",
+       [](DeviceContext& dc) {
+         dc.FillRect({kWrap + 2, 2, kWrap + 6, 8}, 0xFFFFFF);
+       },
+       {}},
+      {"caret a turn above",
+       [](DeviceContext& dc) {
+         dc.FillRect({5, 3 - kWrap, 6, 19 - kWrap}, 0xFFFFFF);
+       },
+       {}},
+      {"fill across, moved origin",
+       [](DeviceContext& dc) {
+         dc.SetViewportOrigin({4, 4});
+         dc.FillRect({-kFar, 0, kFar, 2}, 0xFFFFFF);
+       },
+       {0, 4, 20, 6}},
+      {"frame across",
+       [](DeviceContext& dc) {
+         dc.FrameRect({-kFar, 3, kFar, kFar}, 0xFFFFFF);
+       },
+       {0, 3, 20, 4}},
+      {"line across",
+       [](DeviceContext& dc) {
+         dc.Line({-kFar, 9}, {kFar, 9}, 0xFFFFFF);
+       },
+       {0, 9, 20, 10}},
+      {"picture a turn away, blended",
+       [&](DeviceContext& dc) {
+         dc.DrawSurface(picture, picture.Bounds(), Point{kWrap + 3, 3}, 200);
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface target(20, 20);
+    {
+      DeviceContext dc(target);
+      c.draw(dc);
+    }
+    int wrong = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x)
+        wrong += (target.PixelAt(x, y) != 0) != c.painted.Contains({x, y});
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST(GfxDeviceContext, EmptySurfaceDrawsNothing) {

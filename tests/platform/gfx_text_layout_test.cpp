@@ -4,6 +4,7 @@
 // only what shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,106 @@ TEST(TextLayoutTest, OnlyWhatChangedAndWhatShowsAreLaidOut) {
   EXPECT_EQ(TextLayoutsMade() - mark, 1u);
   laid.Draw(dc, 0, {-9000, 4}, 0);
   EXPECT_EQ(TextLayoutsMade() - mark, 2u);
+}
+
+// `chars` characters of base64, which holds no blank nor Chinese character.
+std::string Base64(size_t chars, uint32_t seed) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text(chars, 'A');
+  for (char& c : text) {
+    seed = seed * 1103515245u + 12345u;
+    c = kDigits[seed >> 26];  // the top bits: the low ones repeat within a few thousand
+  }
+  return text;
+}
+
+// Long runs with no blank, laid out in pieces, give the pixels of the whole line wherever the
+// field is scrolled to, and the whole line's width: letters the face kerns, base64, and
+// letters each with a combining mark (a piece begins with none, which alone would stand on
+// a dotted circle).
+TEST(TextLayoutTest, LongRunsWithNoBlankStandAsInTheWholeLine) {
+  std::string kerned, marked = "x";
+  for (int i = 0; i < 1500; ++i)
+    kerned += i % 3 ? "AVWAToYaLT" : "VAwAy";
+  for (int i = 0; i < 3000; ++i)
+    marked += i % 5 ? "e\u0301" : "a\u0300";
+  const Font latin = Font::Create("DejaVu Sans", -14);
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {{"kerned", kerned}, {"base64", Base64(12000, 5)}, {"marked", marked}};
+  for (const auto& c : cases) {
+    TextLayout laid;
+    laid.Lay(latin, {c.text});
+    EXPECT_EQ(laid.LineWidth(0), Measure(c.text, latin)) << c.name;
+    for (int k = 1; k < 8; ++k) {
+      const int scroll = laid.LineWidth(0) / 8 * k;
+      SCOPED_TRACE(std::string(c.name) + " scrolled " + std::to_string(scroll));
+      Surface whole(200, 30), part(200, 30), blank(200, 30);
+      for (Surface* s : {&whole, &part, &blank})
+        s->Fill(0xFFFFFFFF);
+      DeviceContext(whole).DrawText(c.text, latin, Rect{1 - scroll, 4, 100000, 24}, kLineFormat,
+                                    MakeRgb(0, 0, 0));
+      {
+        DeviceContext dc(part);
+        laid.Draw(dc, 0, {1 - scroll, 4}, MakeRgb(0, 0, 0));
+      }
+      ASSERT_GT(DifferentPixels(whole, blank), 0) << "something drawn";
+      EXPECT_EQ(DifferentPixels(whole, part), 0);
+    }
+  }
+}
+
+// A key typed or taken back in a long run with no blank lays out again the piece it falls in
+// and at most its neighbours, wherever it falls, and gives the positions a new layout gives.
+TEST(TextLayoutTest, AKeyInALongRunWithNoBlankLaysOutOnlyThePiecesAroundIt) {
+  const Font font = Font::Create("微软雅黑", 16);
+  const std::string text = Base64(100000, 9);
+  TextLayout laid;
+  laid.Lay(font, {text});
+  for (const size_t at : {size_t(3), size_t(2047), size_t(2049), size_t(50001), size_t(99990)}) {
+    SCOPED_TRACE(at);
+    std::string changed = text;
+    changed.insert(at, "k");
+    uint64_t mark = TextLayoutsMade();
+    laid.Lay(font, {changed});
+    EXPECT_LE(TextLayoutsMade() - mark, 3u) << "typed";
+    TextLayout fresh;
+    fresh.Lay(font, {changed});
+    int wrong = 0;
+    for (size_t b = 0; b <= changed.size(); ++b)
+      wrong += laid.XOf(b) != fresh.XOf(b);
+    EXPECT_EQ(wrong, 0);
+    mark = TextLayoutsMade();
+    laid.Lay(font, {text});
+    EXPECT_LE(TextLayoutsMade() - mark, 3u) << "taken back";
+  }
+}
+
+// A sequence shaped like a four-byte character that stands for none is one character, shown
+// as a replacement character, in the positions and in the drawing alike: the glyphs drawn end
+// where the line's width says, and a selection's highlight covers the characters it selects.
+TEST(TextLayoutTest, ABrokenSequenceIsDrawnWhereItIsPlaced) {
+  const std::string text =
+      "a\xFE\x39\xFE\x39"
+      "bcdefgh中";
+  const Font font = Font::Create("微软雅黑", 16);
+  TextLayout laid;
+  laid.Lay(font, {text});
+  ASSERT_EQ(laid.XOf(2), laid.XOf(1)) << "the sequence is one character";
+  Surface s(400, 30);
+  s.Fill(0xFFFFFFFF);
+  {
+    DeviceContext dc(s);
+    laid.Draw(dc, 0, {10, 4}, MakeRgb(0, 0, 0));
+  }
+  int inkRight = -1;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x)
+      if (s.PixelAt(x, y) != 0xFFFFFFFFu)
+        inkRight = std::max(inkRight, x);
+  EXPECT_GT(inkRight, 10 + laid.XOf(text.size() - 2)) << "the last character drawn";
+  EXPECT_LE(inkRight, 10 + laid.LineWidth(0) + 1) << "no further than the line reaches";
 }
 
 // A line longer than pango's coordinates reach (about two million pixels) keeps exact
