@@ -1,16 +1,14 @@
 #include "platform/desktop_open.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <utility>
 
+#include "platform/child_reaper.h"
 #include "platform/files.h"
 #include "platform/spawn.h"
 
@@ -44,10 +42,7 @@ bool SystemOpen(const std::string& argument) {
     if (pid == 0)
       continue;
     // Nobody reads its exit code; it is reaped in the background.
-    std::thread([pid] {
-      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-      }
-    }).detach();
+    ReapWhenEnded(pid);
     return true;
   }
   return false;
