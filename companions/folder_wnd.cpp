@@ -22,6 +22,9 @@ constexpr int kHoverAlpha = 150;
 constexpr int kNameFromBottom = 28;
 constexpr int kMenuEdge = 100;
 constexpr uint32_t kNameFormat = platform::kTextCenter | platform::kTextWordBreak;
+constexpr char kEmptyFont[] = "微软雅黑,20,0";
+constexpr uint32_t kEmptyFormat =
+    platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine;
 
 const std::vector<MenuEntry>& RecordingMenu() {
   static const std::vector<MenuEntry> entries = {{kCmdRecordingOpen, "打开"},
@@ -105,6 +108,14 @@ void CFolderWnd::AddFile(const std::string& fileName) {
   item.fileName = fileName;
   items_.emplace(item.index, item);
   laidOut_ = false;
+}
+
+void CFolderWnd::SetEmptyText(const std::string& text) {
+  if (text == emptyText_)
+    return;
+  emptyText_ = text;
+  if (items_.empty())
+    InvalidateAll(false);
 }
 
 std::string CFolderWnd::PathOf(const FileItem& item) const {
@@ -193,6 +204,9 @@ void CFolderWnd::OnPaint(platform::DeviceContext& dc) {
     if (item.rect.Intersects(sight))
       DrawCell(dc, item);
   dc.Restore();
+  if (items_.empty() && !emptyText_.empty())
+    Utility::DrawTextInRect(dc, controls::GetFont(kEmptyFont), {0, 0, ShownWidth(), s.height},
+                            kEmptyFormat, emptyText_, text_);
   PlaceBar();
 }
 

@@ -81,6 +81,9 @@ class CFolderWnd : public controls::ScrolledView {
   void Clear();
   // A cell for the file when its name is one the grid shows; others are left out.
   void AddFile(const std::string& fileName);
+  // The words the grid shows in its middle while it has no cell (none: empty).
+  void SetEmptyText(const std::string& text);
+  const std::string& EmptyText() const { return emptyText_; }
 
   // A context menu's command on the selected cell; nothing when none is selected.
   void OnCommand(int command);
@@ -138,6 +141,7 @@ class CFolderWnd : public controls::ScrolledView {
   platform::ColorRef background_ = 0;
   platform::ColorRef text_ = 0;
   platform::Font font_;
+  std::string emptyText_;
   std::map<int, FileItem> items_;
   bool laidOut_ = false;
   int selected_ = -1;

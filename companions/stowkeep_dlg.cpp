@@ -164,6 +164,7 @@ void CStowkeepDlg::ScanFolders(int mode) {
     currentGame_ = games.empty() ? std::string() : games[0];
   }
   SetPathLabel(currentGame_.empty() ? base : JoinPath(base, currentGame_));
+  bool anyDay = false;
   for (const std::string& game : games) {
     if (game != currentGame_)
       continue;
@@ -172,9 +173,12 @@ void CStowkeepDlg::ScanFolders(int mode) {
       const int title = tree_.AddTitle(month.name, true, false);
       for (const std::string& day : month.days)
         tree_.AddTitleItem(title, day, month.path, false);
+      anyDay = anyDay || !month.days.empty();
     }
     tree_.Rebuild();
   }
+  // With no day to choose the grid would stay an empty area: it says that nothing is kept.
+  grid_.SetEmptyText(anyDay ? std::string() : ShowsScreenshots() ? kNoScreenshots : kNoRecordings);
 }
 
 void CStowkeepDlg::SetPathLabel(const std::string& text) {

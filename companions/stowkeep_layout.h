@@ -68,5 +68,8 @@ inline constexpr int kTreeRowHeight = 25;
 inline constexpr platform::ColorRef kGridBack = platform::MakeRgb(84, 133, 170);
 inline constexpr platform::ColorRef kGridText = platform::MakeRgb(0, 0, 0);
 inline constexpr char kGridFont[] = "宋体,12,0";
+// What the grid says while the player has nothing of the tab kept (no day to choose).
+inline constexpr char kNoRecordings[] = "暂无录像";
+inline constexpr char kNoScreenshots[] = "暂无截图";
 
 }  // namespace companions::layout

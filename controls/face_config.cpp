@@ -5,6 +5,8 @@
 #include <mutex>
 #include <tuple>
 
+#include "base/log_thread.h"
+#include "platform/files.h"
 #include "utility/files/ini_profile.h"
 #include "utility/text/gbk_text.h"
 #include "utility/text/text_format.h"
@@ -18,6 +20,16 @@ constexpr int kMaxFaceLines = 1000;
 
 std::vector<FaceLine> ReadFaceLines(const std::string& iniPath, std::string_view section) {
   std::vector<FaceLine> lines;
+  // Told by its size before anything of it is read.
+  const platform::FileStatus file = platform::StatPath(iniPath);
+  if (file.size > kMaxFaceListBytes) {
+    Base::CLogThread::Writef(Base::CLogThread::kError,
+                             "ReadFaceLines: %s holds %llu bytes, more than any face list "
+                             "(%llu): its faces are not read",
+                             iniPath.c_str(), static_cast<unsigned long long>(file.size),
+                             static_cast<unsigned long long>(kMaxFaceListBytes));
+    return lines;
+  }
   // One read of the file for all its keys: a list of a thousand lines would otherwise read
   // and split the whole file a thousand times.
   const IniProfileReader ini(iniPath);

@@ -21,8 +21,15 @@ struct FaceLine {
   std::string file;  // the second field, a plain file name inside the folder
 };
 
+// The most a face list may hold. A real one has a few hundred lines of some twenty bytes,
+// and all the lines read below (two sections of a thousand) fit in a tenth of this: a list
+// past it comes from no skin of ours, and indexing one of many megabytes held the window for
+// seconds and took a hundred megabytes.
+inline constexpr uint64_t kMaxFaceListBytes = uint64_t(1) << 20;
+
 // The lines of `section` that split at commas into exactly two fields and whose file is
 // one plain path component (a name from the file never leaves the folder), in key order.
+// None, and a line in the log, for a list larger than kMaxFaceListBytes (left unread).
 std::vector<FaceLine> ReadFaceLines(const std::string& iniPath, std::string_view section);
 
 // What the face pictures in memory may hold together. Any chat line may name faces, and

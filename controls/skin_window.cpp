@@ -4,7 +4,6 @@
 
 #include "platform/gfx/region.h"
 #include "platform/ui/input.h"
-#include "platform/ui/screen.h"
 
 namespace controls {
 
@@ -52,16 +51,7 @@ const Utility::Picture* CSkinWnd::Background() const {
 }
 
 platform::Size CSkinWnd::BackgroundSize() const {
-  if (background_.empty())
-    return {};
-  const platform::Size size = SkinSize(background_);
-  const platform::Size screen = platform::ScreenSize();
-  if (size.width <= screen.width && size.height <= screen.height)
-    return size;
-  // No window of ours is larger than the screen: a header that says so (damaged, or from a
-  // hostile package) is refused at once, and its picture never decoded.
-  pictures_[background_] = nullptr;
-  return {};
+  return background_.empty() ? platform::Size{} : SkinSize(background_);
 }
 
 void CSkinWnd::SizeToBackground(platform::Size extra) {
@@ -86,8 +76,11 @@ void CSkinWnd::KeepSizeUnlessBackgroundDecodes() {
 
 platform::Size CSkinWnd::SkinSize(const std::string& name) const {
   platform::Size size;
-  if (!pictures_.count(name) && Utility::ReadImageSize(skinFolder_ + name, &size))
-    return size;
+  if (!pictures_.count(name) && Utility::ReadImageSize(skinFolder_ + name, &size)) {
+    // The picture cache refuses such a picture from the same header: it does not load.
+    const bool loads = int64_t(size.width) * size.height <= Utility::kMaxSharedPicturePixels;
+    return loads ? size : platform::Size{};
+  }
   const Utility::Picture* picture = Skin(name);
   return picture ? picture->surface.GetSize() : platform::Size{};
 }

@@ -53,7 +53,8 @@ class CSkinWnd : public platform::Window {
   // ForgetPictures.
   const Utility::Picture* Skin(const std::string& name) const;
   // The size of the picture `name`, (0, 0) when it does not load: read from the file's header
-  // when it holds and the picture is not held already, so asking decodes nothing.
+  // when it holds and the picture is not held already, so asking decodes nothing. A header
+  // beyond the picture cache's bound (kMaxSharedPicturePixels) gives (0, 0) at once.
   platform::Size SkinSize(const std::string& name) const;
   // Lets the pictures read so far go, its own and its parts' (a window hidden for long keeps
   // none): each is read again when next asked for, the background at the next paint.
@@ -74,8 +75,8 @@ class CSkinWnd : public platform::Window {
   const Utility::Picture* Background() const;
   // The background picture's size, (0, 0) for none. A window sized by its background learns
   // the size from the file's header, and the picture is decoded when the window is first
-  // drawn: a window that is never shown never decodes it. A size larger than the screen is
-  // refused: the background then counts as one that does not load.
+  // drawn: a window that is never shown never decodes it. A background larger than the
+  // screen is drawn at its size all the same (the window shows what of it the screen holds).
   platform::Size BackgroundSize() const;
   // Sizes the window to its background plus `extra`; a window without one keeps its size.
   // When the size came from the file's header and the picture then does not decode (a file

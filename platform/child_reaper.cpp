@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/background_threads.h"
@@ -27,6 +28,13 @@ struct Child {
   pid_t pid = 0;
   int fd = -1;  // readable once the child has ended
   std::optional<Clock::time_point> killAt;
+  ChildEnd ended;
+};
+
+// A reaped child's end, told outside the lock.
+struct Ended {
+  ChildEnd ended;
+  int status = -1;
 };
 
 struct Reaper {
@@ -50,25 +58,31 @@ void Wake(const Reaper& r) {
   (void)!write(r.wake, &one, sizeof one);
 }
 
-// Whether the child has ended and is reaped now (or is no child of ours to wait for).
-bool Reaped(const Child& child) {
+// Whether the child has ended and is reaped now (or is no child of ours to wait for); its
+// exit status in `status` (-1: it did not exit by itself).
+bool Reaped(const Child& child, int* status) {
+  int raw = 0;
   pid_t r;
   do {
-    r = waitpid(child.pid, nullptr, WNOHANG);
+    r = waitpid(child.pid, &raw, WNOHANG);
   } while (r < 0 && errno == EINTR);
+  *status = r == child.pid && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r == child.pid || (r < 0 && errno == ECHILD);
 }
 
-// With the lock held: reaps the children that ended and kills those whose time is up. The
-// longest wait before something is due (-1: none).
-int ReapEndedLocked(Reaper& r) {
+// With the lock held: reaps the children that ended (their ends to tell go to `ended`) and
+// kills those whose time is up. The longest wait before something is due (-1: none).
+int ReapEndedLocked(Reaper& r, std::vector<Ended>* ended) {
   const Clock::time_point now = Clock::now();
   int waitMs = -1;
   auto due = [&waitMs](int ms) { waitMs = waitMs < 0 ? ms : std::min(waitMs, ms); };
   for (auto it = r.children.begin(); it != r.children.end();) {
-    if (Reaped(*it)) {
+    int status;
+    if (Reaped(*it, &status)) {
       if (it->fd >= 0)
         close(it->fd);
+      if (it->ended)
+        ended->push_back(Ended{std::move(it->ended), status});
       it = r.children.erase(it);
       continue;
     }
@@ -90,21 +104,29 @@ int ReapEndedLocked(Reaper& r) {
 
 void Watch(Reaper& r) {
   std::vector<pollfd> watched;
+  std::vector<Ended> ended;
   for (;;) {
     int waitMs;
+    bool done;
     {
       std::lock_guard<std::mutex> guard(r.lock);
-      waitMs = ReapEndedLocked(r);
-      if (r.stopping || r.children.empty()) {
+      waitMs = ReapEndedLocked(r, &ended);
+      done = r.stopping || r.children.empty();
+      if (done) {
         r.running = false;
         r.stopping = false;
-        return;
       }
       watched.assign(1, pollfd{r.wake, POLLIN, 0});
       for (const Child& child : r.children)
         if (child.fd >= 0)
           watched.push_back(pollfd{child.fd, POLLIN, 0});
     }
+    // Outside the lock: a caller's handler may start another child.
+    for (Ended& end : ended)
+      end.ended(end.status);
+    ended.clear();
+    if (done)
+      return;
     // Interrupted or not, the children are looked at again.
     (void)poll(watched.data(), watched.size(), waitMs);
     uint64_t count;
@@ -123,7 +145,7 @@ void Stop(Reaper& r) {
 
 }  // namespace
 
-void ReapWhenEnded(pid_t pid, std::optional<std::chrono::milliseconds> killAfter) {
+void ReapWhenEnded(pid_t pid, std::optional<std::chrono::milliseconds> killAfter, ChildEnd ended) {
   if (pid <= 0)
     return;
   Reaper& r = TheReaper();
@@ -137,7 +159,8 @@ void ReapWhenEnded(pid_t pid, std::optional<std::chrono::milliseconds> killAfter
     child.fd = int(syscall(SYS_pidfd_open, pid, 0));
     if (killAfter)
       child.killAt = Clock::now() + *killAfter;
-    r.children.push_back(child);
+    child.ended = std::move(ended);
+    r.children.push_back(std::move(child));
     start = !r.running;
     r.running = true;
     if (!start)

@@ -12,13 +12,19 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 namespace platform {
 
+// How a child ended: its exit status, or -1 when it did not exit by itself.
+using ChildEnd = std::function<void(int status)>;
+
 // Reaps `pid`, a child of this process, when it ends. With `killAfter`, a child still running
-// then is killed (SIGKILL) and reaped.
-void ReapWhenEnded(pid_t pid, std::optional<std::chrono::milliseconds> killAfter = std::nullopt);
+// then is killed (SIGKILL) and reaped. `ended`, when set, is called on the reaper's thread
+// once the child is reaped; never for a child left to the kernel at the process's end.
+void ReapWhenEnded(pid_t pid, std::optional<std::chrono::milliseconds> killAfter = std::nullopt,
+                   ChildEnd ended = {});
 
 // The children watched and not reaped yet.
 size_t ChildrenToReapForTesting();

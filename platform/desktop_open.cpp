@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/child_reaper.h"
 #include "platform/files.h"
@@ -26,10 +27,24 @@ DesktopOpener& Opener() {
   return opener;
 }
 
-// Starts xdg-open on `argument` with its standard streams on /dev/null.
-bool SystemOpen(const std::string& argument) {
-  for (const char* program : {"/usr/bin/xdg-open", "/bin/xdg-open"}) {
-    if (access(program, X_OK) != 0)
+std::string& OpenerProgram() {
+  static std::string program;
+  return program;
+}
+
+// The programs tried in turn as the desktop's opener.
+std::vector<std::string> OpenerPrograms() {
+  std::lock_guard<std::mutex> guard(OpenerLock());
+  if (!OpenerProgram().empty())
+    return {OpenerProgram()};
+  return {"/usr/bin/xdg-open", "/bin/xdg-open"};
+}
+
+// Starts the opener on `argument` with its standard streams on /dev/null. It is reaped in the
+// background (child_reaper.h), whose thread hands its exit status to `ended` when set.
+bool SystemOpen(const std::string& argument, UrlOpenerEnd ended) {
+  for (const std::string& program : OpenerPrograms()) {
+    if (access(program.c_str(), X_OK) != 0)
       continue;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -41,8 +56,7 @@ bool SystemOpen(const std::string& argument) {
     posix_spawn_file_actions_destroy(&actions);
     if (pid == 0)
       continue;
-    // Nobody reads its exit code; it is reaped in the background.
-    ReapWhenEnded(pid);
+    ReapWhenEnded(pid, std::nullopt, std::move(ended));
     return true;
   }
   return false;
@@ -64,11 +78,18 @@ bool OpenWithDesktop(const std::string& gbkPath) {
     std::lock_guard<std::mutex> guard(OpenerLock());
     opener = Opener();
   }
-  return opener ? opener(absolute) : SystemOpen(absolute);
+  return opener ? opener(absolute) : SystemOpen(absolute, {});
 }
 
-bool OpenUrlWithDesktop(const std::string& utf8Url) {
-  return SystemOpen(utf8Url);
+bool OpenUrlWithDesktop(const std::string& utf8Url, UrlOpenerEnd ended) {
+  return SystemOpen(utf8Url, std::move(ended));
+}
+
+std::string SetDesktopOpenerProgram(std::string program) {
+  std::lock_guard<std::mutex> guard(OpenerLock());
+  std::string previous = std::move(OpenerProgram());
+  OpenerProgram() = std::move(program);
+  return previous;
 }
 
 DesktopOpener SetDesktopOpener(DesktopOpener opener) {

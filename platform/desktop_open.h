@@ -2,8 +2,8 @@
 // its type, the way a double click in a file manager does, and a web address in the
 // desktop's browser. What it opens is handed on as one argument, never through a shell.
 // The opener tells its terminal of every browser it tries, seventeen lines on a machine
-// without a desktop: its output goes nowhere, and whether something came up is the
-// desktop's to show.
+// without a desktop: its output goes nowhere. Whether a web address opened, its exit status
+// tells the caller; whether a file's program came up is the desktop's to show.
 //
 // Any thread.
 #pragma once
@@ -19,9 +19,19 @@ namespace platform {
 // business.
 bool OpenWithDesktop(const std::string& gbkPath);
 
+// How the opener of a web address ended: its exit status (0: the desktop took the address
+// on; xdg-open gives 3 when it found no browser), or -1 when it did not exit by itself.
+using UrlOpenerEnd = std::function<void(int status)>;
+
 // Hands a web address (UTF-8) to the desktop's opener. False when the desktop has no opener
-// or it could not be started.
-bool OpenUrlWithDesktop(const std::string& utf8Url);
+// or it could not be started; otherwise `ended`, when set, is called once when the opener has
+// ended, on a thread of its own (the caller hands it on to its user-interface thread).
+bool OpenUrlWithDesktop(const std::string& utf8Url, UrlOpenerEnd ended = {});
+
+// The program started as the desktop's opener instead of the system's xdg-open (empty:
+// xdg-open again); returns the previous one. For tests, which point it at a program that
+// fails or succeeds as they need.
+std::string SetDesktopOpenerProgram(std::string program);
 
 // Receives the absolute on-disk (UTF-8) path; returns whether it was handed on.
 using DesktopOpener = std::function<bool(const std::string& diskPath)>;

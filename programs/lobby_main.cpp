@@ -1,13 +1,12 @@
 // Lobby: the game-centre client. No command line; one instance per user.
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "lobby/lobby_app.h"
 #include "platform/background_threads.h"
 #include "platform/gfx/font_setup.h"
 #include "platform/process.h"
 #include "platform/x11/display.h"
+#include "programs/display_at_start.h"
 
 int main(int argc, char** argv) {
   (void)argc;
@@ -17,15 +16,10 @@ int main(int argc, char** argv) {
   // Ended from outside (the updater, a second start of the session), the lobby exits 0.
   platform::ExitZeroOnTerminate();
   // Windows appear on the X display when there is one, and live in memory otherwise. A
-  // display named but not answering ends the lobby at once: a player would otherwise have a
-  // lobby that runs unseen, holding the session's run lock.
-  bool unreachable = false;
-  std::unique_ptr<platform::x11::Display> display =
-      platform::x11::Display::ConnectIfPresent(&unreachable);
-  if (unreachable) {
-    std::fprintf(stderr, "cannot open the display %s\n", std::getenv("DISPLAY"));
+  // display named but not to be had ends the lobby before it takes the session's run lock.
+  std::unique_ptr<platform::x11::Display> display;
+  if (!programs::OpenStartDisplay(&display))
     return 1;
-  }
   lobby::CLobbyApp app;
   app.SetHeadless(!display);
   app.InitInstance();

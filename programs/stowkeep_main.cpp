@@ -8,11 +8,15 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/x11/display.h"
+#include "programs/display_at_start.h"
 
 int main(int argc, char** argv) {
   // Ended from outside (the lobby's quit), the save manager exits 0.
   platform::ExitZeroOnTerminate();
-  std::unique_ptr<platform::x11::Display> display = platform::x11::Display::ConnectIfPresent();
+  // The display first: one named but not to be had ends the program before its run lock.
+  std::unique_ptr<platform::x11::Display> display;
+  if (!programs::OpenStartDisplay(&display))
+    return 1;
   {
     companions::CStowkeepApp app;
     app.InitInstance(companions::ParameterString(argc, argv), platform::ProgramFolder());

@@ -40,16 +40,17 @@ SUMMARY_LINE = re.compile(r"^\s*([0-9]+) - (.*) \(([^()]*)\)$")
 
 def only_the_tracer_crashed(output):
     """Whether `output` is that of a test that passed and whose leak check then gave up
-    because its tracer crashed, with no other report of any sanitizer."""
+    because its tracer crashed, with no other report of any sanitizer. Either of the two
+    lines is enough (a long output may have lost the first), but it comes after the pass."""
     lines = output.splitlines()
     passed = [i for i, line in enumerate(lines) if PASSED.match(line)]
-    crashed = [i for i, line in enumerate(lines) if TRACER_CRASHED.match(line)]
-    gave_up = [i for i, line in enumerate(lines) if LEAK_CHECK_GAVE_UP.match(line)]
-    if not passed or not crashed or not gave_up:
+    signature = [i for i, line in enumerate(lines)
+                 if TRACER_CRASHED.match(line) or LEAK_CHECK_GAVE_UP.match(line)]
+    if not passed or not signature:
         return False
     if any(FAILED.match(line) or SANITIZER_REPORT.search(line) for line in lines):
         return False
-    return passed[-1] < crashed[-1] < gave_up[-1]
+    return passed[-1] < signature[0]
 
 
 def run_ctest(arguments, build):

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libminizip-dev libtinyxml-dev libjsoncpp-dev
   liblua5.1-0-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev libsodium-dev
-  libcairo2-dev libpixman-1-dev libpango1.0-dev libx11-dev libxext-dev libxcursor-dev libxfixes-dev libxdamage-dev libxtst-dev libsdl2-mixer-dev libwebkit2gtk-4.1-dev
+  libcairo2-dev libpixman-1-dev libpango1.0-dev libicu-dev libx11-dev libxext-dev libxcursor-dev libxfixes-dev libxdamage-dev libxtst-dev libsdl2-mixer-dev libwebkit2gtk-4.1-dev
   libgtk-3-dev
   fonts-wqy-microhei fontconfig
   xvfb xauth imagemagick x11-apps xdg-utils xdotool xclip

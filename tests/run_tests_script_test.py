@@ -5,6 +5,7 @@ sanitizer's report, a failed check, a time-out or a crash of the test itself fai
 as before, and so does a test whose runs alone keep crashing the tracer. Without the reruns
 (the normal build) nothing is excused. Python 3 standard library, CMake and CTest only."""
 
+import importlib.util
 import os
 import pathlib
 import shutil
@@ -73,6 +74,57 @@ STAND_IN = textwrap.dedent(r'''
         os.kill(os.getpid(), signal.SIGSEGV)
     sys.exit(3)
 ''')
+
+
+PASSED_RUN = ("[ RUN      ] Suite.Case\n[       OK ] Suite.Case (5 ms)\n"
+              "[==========] 1 test from 1 test suite ran. (5 ms total)\n[  PASSED  ] 1 test.\n")
+TRACER_LINE = "Tracer caught signal 11: addr=0xb98 pc=0x7f509ece80f0 sp=0x7f509b5ffd10\n"
+GAVE_UP_LINE = "==28648==LeakSanitizer has encountered a fatal error.\n"
+HINT_LINES = ("==28648==HINT: For debugging, try setting environment variable "
+              "LSAN_OPTIONS=verbosity=1:log_threads=1\n"
+              "==28648==HINT: LeakSanitizer does not work under ptrace (strace, gdb, etc)\n")
+LEAK_LINES = ("==4242==ERROR: LeakSanitizer: detected memory leaks\n\n"
+              "Direct leak of 24 byte(s) in 1 object(s) allocated from:\n"
+              "SUMMARY: AddressSanitizer: 24 byte(s) leaked in 1 allocation(s).\n")
+
+
+def load_script():
+    spec = importlib.util.spec_from_file_location("run_tests", SCRIPT)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class TracerCrashSignature(unittest.TestCase):
+    """What the script takes for a crash of the tracer after a passed test, on outputs as
+    the sanitizers' runtime writes them."""
+
+    CASES = [
+        ("the tracer's line and the give-up after a pass", PASSED_RUN + TRACER_LINE +
+         GAVE_UP_LINE + HINT_LINES, True),
+        ("the give-up alone after a pass", PASSED_RUN + GAVE_UP_LINE + HINT_LINES, True),
+        ("the tracer's line alone after a pass", PASSED_RUN + TRACER_LINE, True),
+        ("a pass alone", PASSED_RUN, False),
+        ("no pass", "[ RUN      ] Suite.Case\n" + TRACER_LINE + GAVE_UP_LINE, False),
+        ("no test ran", "[  PASSED  ] 0 tests.\n" + TRACER_LINE + GAVE_UP_LINE, False),
+        ("a crash in a probe child before the pass", TRACER_LINE + GAVE_UP_LINE + PASSED_RUN,
+         False),
+        ("a failed check", PASSED_RUN.replace("[  PASSED  ] 1 test.",
+                                              "[  FAILED  ] Suite.Case (5 ms)") + TRACER_LINE +
+         GAVE_UP_LINE, False),
+        ("a leak report", PASSED_RUN + LEAK_LINES + TRACER_LINE + GAVE_UP_LINE, False),
+        ("undefined behaviour", PASSED_RUN + "lobby/x.cpp:12:5: runtime error: signed integer "
+         "overflow\n" + TRACER_LINE + GAVE_UP_LINE, False),
+        ("an address error", "==1==ERROR: AddressSanitizer: heap-use-after-free on address "
+         "0x602\n" + PASSED_RUN + TRACER_LINE + GAVE_UP_LINE, False),
+        ("other words of the tracer", PASSED_RUN + "Tracer caught a cold\n", False),
+    ]
+
+    def test_the_signature_and_nothing_else(self):
+        script = load_script()
+        for why, output, expected in self.CASES:
+            with self.subTest(why):
+                self.assertEqual(script.only_the_tracer_crashed(output), expected)
 
 
 class RunTestsScript(unittest.TestCase):

@@ -3,12 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
-#include "platform/x11/display.h"
 #include "updater/crash_report.h"
 #include "updater/novate_dlg.h"
 #include "updater/skin_image.h"
@@ -69,7 +67,6 @@ int CNovateApp::Run(const std::vector<std::string>& args) {
                    instanceLock_.FailureReason().c_str());
       return 1;
   }
-  std::unique_ptr<platform::x11::Display> display = platform::x11::Display::ConnectIfPresent();
   LoadSkinSet(programFolder_, ReadSkinSetting(programFolder_));
   {
     CNovateDlg dialog(*this);

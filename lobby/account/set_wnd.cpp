@@ -40,10 +40,11 @@ constexpr Point kSliderAt{338, 112};
 // The folder fields: the frame picture's place, and the field inside it.
 constexpr Point kSaveFrameAt{421, 405};
 constexpr Point kCutFrameAt{421, 523};
-// The small layout's picture (712 x 543): the screenshot folder and the OK and Cancel row
-// come up, the back button comes left.
+// The small layout's picture (712 x 520, from the content panels' top to the content area's
+// bottom): the screenshot folder and the OK and Cancel row come up, the back button comes
+// left.
 constexpr char kSmallBackground[] = "bkg_small.png";
-constexpr Point kSmallCutFrameAt{421, 463};
+constexpr Point kSmallCutFrameAt{421, 440};
 constexpr Rect kFieldInFrame{3, 1, 213, 21};
 
 struct ButtonRow {
@@ -53,8 +54,8 @@ struct ButtonRow {
 };
 constexpr ButtonRow kButtons[] = {
     {kSetBtnBack, "../common/btn_back.png", {834, 2}, {634, 2}},
-    {kSetBtnOk, "btn_ok.png", {320, 565}, {320, 497}},
-    {kSetBtnCancel, "btn_cancel.png", {475, 565}, {475, 497}},
+    {kSetBtnOk, "btn_ok.png", {320, 565}, {320, 474}},
+    {kSetBtnCancel, "btn_cancel.png", {475, 565}, {475, 474}},
 };
 
 struct BoxRow {

@@ -1,7 +1,6 @@
 #include "lobby/bank/png_dlg.h"
 
 #include "platform/gfx/device_context.h"
-#include "platform/ui/screen.h"
 #include "utility/draw/picture.h"
 
 namespace lobby {
@@ -27,19 +26,15 @@ bool CPngDlg::Create(platform::Window* owner) {
 
 // The size of the picture at `path` (false when it does not load): a hidden dialog learns it
 // from the file's header and decodes the picture when first drawn; a shown one keeps it. A
-// picture larger than the screen is refused at once: no frame of ours is, and a damaged
-// header may name any size.
+// header beyond the picture cache's bound is refused at once, as the cache refuses its
+// picture; a larger frame than the screen is shown at its size.
 bool CPngDlg::Measure(const std::string& path, platform::Size* size) {
-  const platform::Size screen = platform::ScreenSize();
-  auto fits = [&screen](platform::Size s) {
-    return s.width <= screen.width && s.height <= screen.height;
-  };
   if (!IsShown() && Utility::ReadImageSize(path, size)) {
     picture_.reset();
-    return fits(*size);
+    return int64_t(size->width) * size->height <= Utility::kMaxSharedPicturePixels;
   }
   Utility::SharedPicture picture = Utility::LoadSharedPicture(path);
-  if (!picture || !fits(picture->surface.GetSize()))
+  if (!picture)
     return false;
   *size = picture->surface.GetSize();
   picture_ = IsShown() ? std::move(picture) : nullptr;

@@ -9,6 +9,7 @@
 #include "lobby/core/game_list_view.h"
 #include "lobby/core/main_window_port.h"
 #include "lobby/core/room_view.h"
+#include "platform/files.h"
 #include "utility/draw/picture_cache.h"
 #include "utility/files/file_system.h"
 #include "utility/files/lua_wrapper.h"
@@ -47,6 +48,8 @@ std::string ReadText(CLuaWrapper& lua, const std::string& path) {
 // Counts in the game list drive loops that read whole tables: a count past any real list
 // (three-digit entry names) is cut, so a hostile list cannot keep the lobby reading.
 constexpr int32_t kMaxListedEntries = 999;
+// The rooms read of the whole list; see ReadClasses.
+constexpr int32_t kMaxListedRooms = 9999;
 
 bool ReadFlag(CLuaWrapper& lua, const std::string& path) {
   bool value = false;
@@ -63,6 +66,10 @@ bool IsTableRoom(int32_t type) {
 }
 
 }  // namespace
+
+bool HasGameList(const std::string& programFolder) {
+  return platform::IsRegularFile(programFolder + kGameListFile);
+}
 
 int32_t TableOf(const UserInfo& player, bool matchRoom) {
   return matchRoom ? player.seat[UserInfo::kSeatMatchTable]
@@ -271,6 +278,11 @@ void CGameStore::ReadClasses(CLuaWrapper& lua, const std::string& programFolder)
     AddRoomInfo(match.itemid, match);
   }
 
+  // The rooms of all classes together: a real list has tens of classes of a handful of rooms
+  // each (a large one some hundreds of classes); past kMaxListedRooms no more are read (the
+  // classes still are), so that the rooms of a hostile list cannot take the sign-in's time.
+  int roomsLeft = kMaxListedRooms;
+  bool roomsCut = false;
   const int classNum = ReadCount(lua, "classnum");
   for (int i = 1; i <= classNum; ++i) {
     char name[32];
@@ -303,6 +315,15 @@ void CGameStore::ReadClasses(CLuaWrapper& lua, const std::string& programFolder)
         const std::string table = Fmt("%s.roominfo%02d", t, j);
         if (timeSpent(table))
           break;
+        if (roomsLeft == 0) {
+          if (!roomsCut)
+            Log(CLogThread::kError,
+                Fmt("CLobbyDlg::InitGameList rooms cut at %s: the list names more than %d rooms",
+                    table, kMaxListedRooms));
+          roomsCut = true;
+          break;
+        }
+        --roomsLeft;
         RoomInfo room = LoadRoomInfo(lua, table);
         if (!IsTableRoom(room.roomtype))
           continue;

@@ -81,6 +81,9 @@ struct LobbyConfig {
 
 using Utility::IsPlainPathComponent;
 
+// Whether `programFolder` holds a game list: a configuration package was unpacked into it.
+bool HasGameList(const std::string& programFolder);
+
 // Match display rules shared by the sign-up answers and the match views.
 bool MatchStatusShown(int32_t status, uint8_t showFlags, bool signedUp);
 int MatchStatusState(int32_t status, bool flagA, bool flagB);

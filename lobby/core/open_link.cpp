@@ -42,13 +42,17 @@ UrlOpener SetUrlOpener(UrlOpener opener) {
   return previous;
 }
 
-bool OpenLink(const std::string& gbkLink) {
+std::string ShownLinkAddress(const std::string& gbkLink) {
+  return gbkLink.substr(0, gbkLink.find_first_of("?#"));
+}
+
+bool OpenLink(const std::string& gbkLink, LinkOpenerEnd ended) {
   if (!IsOpenableLink(gbkLink))
     return false;
   const std::string utf8 = platform::GbkToUtf8(gbkLink);
   if (utf8.empty())
     return false;
-  return Opener() ? Opener()(utf8) : platform::OpenUrlWithDesktop(utf8);
+  return Opener() ? Opener()(utf8) : platform::OpenUrlWithDesktop(utf8, std::move(ended));
 }
 
 }  // namespace lobby

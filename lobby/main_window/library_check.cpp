@@ -30,7 +30,8 @@ void CLobbyDlg::CheckLibraries() {
     login_->Show(platform::ShowMode::kHide);
   Show(platform::ShowMode::kHide);
   if (tellPlayer_)
-    tellPlayer_("游戏大厅无法运行: 缺少系统库 " + missing + "，请安装后重新启动。");
+    tellPlayer_("游戏大厅无法运行: 缺少系统库 " + missing + "，请安装软件包 " +
+                crypto_libraries::PackageOf(missing) + " 后重新启动。");
   exitCode_ = crypto_libraries::kMissingLibraryExitCode;
   EndProcess(exitCode_);
 }

@@ -6,6 +6,7 @@
 #include "lobby/account/player_data_wnd.h"
 #include "lobby/account/set_wnd.h"
 #include "lobby/bank/bank_wnd.h"
+#include "lobby/core/open_link.h"
 #include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
@@ -42,10 +43,14 @@ void MarkUserFlag(const std::string& programFolder, const std::string& account, 
 }  // namespace
 
 void CLobbyDlg::OpenConfiguredLink(const char* section, const char* key, bool token) {
-  std::string link = IniGetString(section, key, ConfigPath());
-  if (token)
-    link += WebLink::MakeWebLinkToken(core_.session.userId, core_.session.passwordHash);
-  OpenLink(link);
+  const std::string link = IniGetString(section, key, ConfigPath());
+  if (!token) {
+    OpenLink(link);
+    return;
+  }
+  // The token (the player's id and password digest, only scrambled) is never shown.
+  OpenLink(link + WebLink::MakeWebLinkToken(core_.session.userId, core_.session.passwordHash),
+           ShownLinkAddress(link));
 }
 
 int CLobbyDlg::RunQuitDialog() {
@@ -120,8 +125,7 @@ void CLobbyDlg::OnBtnClick(int id) {
     case LobbyAction::kShowSettings:
       settings_.BuildPage();  // made when first shown
       ShowContentPanel(settings_.Page());
-      // A page taller than the small layout leaves it rises over the ticker: it must not stay
-      // under it.
+      // Above whatever else lies in the content area.
       if (settings_.Page())
         settings_.Page()->BringToTop();
       break;

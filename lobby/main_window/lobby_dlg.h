@@ -361,8 +361,12 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   bool RedSkin() const { return skinFlag_ != 0; }
   // Hides the main window's text tip when it shows.
   void HideTextTip();
-  // Hands an http or https link to the system's browser; any other link is refused.
+  // Hands an http or https link to the system's browser; any other link is refused. When
+  // the desktop opens nothing (no opener, or one that fails), a notice tells the player so
+  // with the link's address (main_window_links.cpp): `shown`, for a link that carries the
+  // player's token (the link before it), the address without its query otherwise.
   void OpenLink(const std::string& url) override;
+  void OpenLink(const std::string& url, const std::string& shown);
   // The login chain stopped without reaching the lobby: the wait screen goes, the login
   // panel comes back with its button usable, and the player sees `text` (none when empty).
   void ReturnToLoginPanel(const std::string& text);
@@ -383,8 +387,10 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // Ends the lobby with exit code `code`: the modal run ends and the application closes
   // down (ending the process itself should that not finish in time). Tests record it.
   virtual void EndProcess(int code);
-  // Hands `url` to the system's opener of web links (see OpenLink) as its only argument.
-  virtual bool StartLinkOpener(const std::string& url);
+  // Hands `url` to the system's opener of web links (see OpenLink) as its only argument;
+  // false when none could be started. How the opener ends is told on this window's thread
+  // (OnLinkOpenerEnded), with `shown`, the address the player may see.
+  virtual bool StartLinkOpener(const std::string& url, const std::string& shown);
 
   void RefreshLevelPicture() override;
   // The relief-fund configuration the lobby server sent.
@@ -421,6 +427,11 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   std::string RightTopLink() const;
   void LoadCatalogues();
   void OpenConfiguredLink(const char* section, const char* key, bool token);
+  // The opener started at tick `startedMs` for the page the player knows as `shown` ended
+  // with `status` (0: the desktop took it on).
+  void OnLinkOpenerEnded(const std::string& shown, int status, uint64_t startedMs);
+  // The notice that the page `shown` could not be opened.
+  void TellLinkNotOpened(const std::string& shown);
   void RunMsgBoxStep(const MsgBoxStep& step, const MsgBoxRequest& request);
   void DestroySubWindows();
   // What the sub-window factories are given, for the current skin or the given one.

@@ -1,8 +1,10 @@
 #include "lobby/main_window/lobby_prop_host.h"
 
 #include "lobby/core/lobby_windows.h"
+#include "lobby/core/open_link.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/main_window_layout.h"
 #include "lobby/play/room_road.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/room/room_wnd.h"
@@ -77,11 +79,12 @@ void CLobbyPropHost::ShowBagOver(const platform::Rect& over) {
   auto* bag = static_cast<CBagDlg*>(lobby_.SubWnd(SubWindow::kBag));
   if (!bag)
     return;
-  // Centred over `over`. Over the lobby's own windows the bag and the prop panel docked at
-  // its right edge stay in the main window together (the two are wider than its content
-  // area); over a game window's shop the bag stays centred wherever that is.
-  const platform::Rect main = lobby_.WindowRect();
-  const platform::Rect area = over.Intersected(main) == over ? main : platform::Rect{};
+  // Centred over `over`. Over the lobby's own windows the bag and its prop panel stay in the
+  // main window's content area, off the right column (the panel over the bag where the area
+  // has no room beside it); over a game window's shop they stand wherever that is.
+  const platform::Rect content = lobby_.ClientToScreen(ContentArea(GetMainWindowLayout()));
+  const platform::Rect area = over.Intersected(content) == over ? content : platform::Rect{};
+  bag->SetTipArea(area);
   bag->SetPosition(BagOrigin(over, bag->ClientRect().GetSize(), area));
   bag->Show(platform::ShowMode::kShowNoActivate);
   // Over whatever asked for it: the lobby's room window or a game window, which is a
@@ -106,8 +109,10 @@ void CLobbyPropHost::RequestTicketToGold(int32_t gold) {
 
 void CLobbyPropHost::OpenTicketPage() {
   const CSession& s = lobby_.Core().session;
-  lobby_.OpenLink(IniGetString("main", "ticketlink", lobby_.ProgramFolder() + "config.ini") +
-                  WebLink::MakeWebLinkToken(s.userId, s.passwordHash));
+  const std::string link =
+      IniGetString("main", "ticketlink", lobby_.ProgramFolder() + "config.ini");
+  lobby_.OpenLink(link + WebLink::MakeWebLinkToken(s.userId, s.passwordHash),
+                  ShownLinkAddress(link));
 }
 
 }  // namespace lobby

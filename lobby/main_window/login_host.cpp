@@ -1,5 +1,5 @@
 // The login panel's and the sign-in chain's hosts, and the main window's own side of the
-// login panel: its notices, the saved accounts, the links it opens and the road back to it.
+// login panel: its notices, the saved accounts and the road back to it.
 #include "lobby/main_window/login_host.h"
 
 #include "base/log_thread.h"
@@ -105,20 +105,6 @@ void CSignInHost::OnConfigurationRead() {
 }
 
 // ---- the main window's side ----
-
-bool CLobbyDlg::StartLinkOpener(const std::string& url) {
-  return lobby::OpenLink(url);
-}
-
-void CLobbyDlg::OpenLink(const std::string& url) {
-  // Only web pages: a link from a configuration file must not open a local file or run a
-  // program. The link is not logged (some carry the player's token).
-  if (!IsOpenableLink(url)) {
-    Base::CLogThread::Write(Base::CLogThread::kWarning, "OpenLink refused: not an http(s) link");
-    return;
-  }
-  StartLinkOpener(url);
-}
 
 void CLobbyDlg::HideTextTip() {
   if (textTip_ && textTip_->IsShown())

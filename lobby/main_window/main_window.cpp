@@ -586,6 +586,11 @@ void CLobbyDlg::OnTimer(uint32_t id) {
       KillTimer(kTimerWaitScreen);
       StartWaitScreen();
       break;
+    case kTimerTablesWait:
+      // Once; the road sets it again for an entry that still waits.
+      KillTimer(kTimerTablesWait);
+      roomRoad_.OnTablesWaitOver();
+      break;
     case kTimerDelayedClose:
       for (size_t i = 0; i < delayedClose_.size();) {
         if (--delayedClose_[i].ticks <= 0) {
@@ -679,7 +684,7 @@ void CLobbyDlg::OnDestroy() {
   for (uint32_t timer : std::initializer_list<uint32_t>{
            kTimerSession1001, kTimerSession1002, kTimerSession1003, kTimerShowAdvert,
            kTimerDelayedClose, kTimerLoginTimeout, kTimerRefresh, kTimerGiftBag, kTimerVipCheck,
-           kTimerHornReminder, kTimerTaskMinute, kTimerWaitScreen})
+           kTimerHornReminder, kTimerTaskMinute, kTimerWaitScreen, kTimerTablesWait})
     KillTimer(timer);
   // 2.-4. The workers and the network go before the windows they report to.
   signIn_.Stop();

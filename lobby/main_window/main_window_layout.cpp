@@ -17,7 +17,10 @@ MainWindowLayout ChooseMainWindowLayout(platform::Size screen) {
 
 platform::Rect ContentArea(const MainWindowLayout& layout) {
   const int rightColumn = layout.width - (layout.smallLayout ? 230 : 256);
-  return platform::Rect{75, 176, rightColumn, layout.height};
+  // The small layout's content panels end 520 rows below their top at 185, 23 rows above the
+  // window's bottom; the big layout's reach down to it.
+  const int bottom = layout.smallLayout ? 705 : layout.height;
+  return platform::Rect{75, 176, rightColumn, bottom};
 }
 
 const MainWindowLayout& GetMainWindowLayout() {

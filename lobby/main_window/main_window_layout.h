@@ -19,7 +19,8 @@ MainWindowLayout ChooseMainWindowLayout(platform::Size screen);
 
 // Where the windows of the main window's buttons belong, in its client coordinates: below the
 // ticker, right of the left column of buttons, left of the right column (the right-top page
-// and the room side panel) and above the window's bottom.
+// and the room side panel), and down to the content panels' bottom (the room window's): in
+// the small layout 23 rows above the window's bottom, in the big one its bottom.
 platform::Rect ContentArea(const MainWindowLayout& layout);
 
 // The values of this run (all zero before the main window opened).

@@ -10,6 +10,7 @@
 #include "lobby/account/set_wnd.h"
 #include "lobby/account/user_settings.h"
 #include "lobby/main_window/lobby_dlg.h"
+#include "lobby/main_window/main_window_layout.h"
 #include "lobby/room/room_set_dlg.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/room/table_settings.h"
@@ -50,15 +51,11 @@ void CUserSettingsHost::BuildPage() {
   }
   if (switched)
     page_->ReloadSkin(lobby_.SkinRoot() + "set/");
-  // The page's OK and Cancel lie near its bottom: in the small layout, where they would lie
-  // past the window's bottom edge, it rises only until their bottom edge is the window's, so
-  // that they can be pressed and it hides as little of the header as it can.
-  int needed = page_->ClientRect().Height();
-  if (const controls::IBtnGroup* buttons = page_->Buttons())
-    needed =
-        std::max(buttons->GetBtnRect(kSetBtnOk).bottom, buttons->GetBtnRect(kSetBtnCancel).bottom);
+  // The page ends with the content area, as the other pages do: a page taller than the area
+  // leaves below its place rises, but never over the ticker.
+  const platform::Rect content = ContentArea(lobby_.Layout());
   platform::Point at = kPagePlace;
-  at.y = std::max(0, std::min(at.y, lobby_.Layout().height - needed));
+  at.y = std::max(content.top, std::min(at.y, content.bottom - page_->ClientRect().Height()));
   page_->SetPosition(at);
   // Loaded before the file is prepared, the page would write its default folders into a
   // file that does not exist yet.

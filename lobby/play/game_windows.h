@@ -47,12 +47,13 @@ class CGameWindows : public game::GameLobbyPort {
   // A table room's game starts at the entry, once the room's tables are on the screen: from
   // the entry on the room owes its game (StartGameLater); the room's first table list has it
   // started in a step of its own (StartAfterPaint), after the tables' paint has reached the
-  // screen, so that the player sees them while the window is built. What really needs the
+  // screen, so that the player sees them while the window is built. A list that is late has
+  // it started the same way without the tables. What really needs the
   // window sooner (the player sits down by a quick join, a game message, a box over it) has
   // NeedGame build it at once. The window is built hidden: its pictures are decoded when it
   // first shows.
   void StartGameLater(int32_t roomId);
-  // The room's tables are listed: its owed game starts after the paint that shows them,
+  // The room's tables are listed (or late): its owed game starts after the next paint,
   // unless the room is left (or its window built) meanwhile. Nothing when it owes none.
   void StartAfterPaint(int32_t roomId);
   // The room's game window, built now when the room still owes it; null without one.

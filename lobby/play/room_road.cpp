@@ -108,6 +108,11 @@ int32_t CRoomRoad::GameRoomId() {
   return view ? view->RoomId() : 0;
 }
 
+void CRoomRoad::OnTablesWaitOver() {
+  ui_.Assert();
+  entry_.OnTablesWaitOver();
+}
+
 // ---- the main window's messages, boxes and buttons ----
 
 void CRoomRoad::StandUpFromGame(int32_t roomId) {
@@ -386,6 +391,14 @@ void CRoomRoad::RequestGetData(int32_t roomId, int32_t value) {
 void CRoomRoad::CloseRoom(int32_t roomId) {
   platform::PostMessage(host_.Window().Handle(), WM_LOBBY_ROOMSTATE,
                         static_cast<platform::WParam>(roomId), 1);
+}
+
+void CRoomRoad::WaitForTables(uint32_t ms) {
+  host_.Window().SetTimer(kTimerTablesWait, ms);
+}
+
+void CRoomRoad::StopTablesWait() {
+  host_.Window().KillTimer(kTimerTablesWait);
 }
 
 // ---- chat::IChatRoomWindows ----

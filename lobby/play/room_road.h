@@ -1,7 +1,8 @@
 // The main window's road into a room and out again: the connect of the room's game server
 // (one per room, with the lobby's connect worker and its set of rooms being connected), the
 // room entry once the server let the player in (the room window's tables, the table rule,
-// the player and table lists, the game's start once the tables show), the room leave (views reset,
+// the player and table lists, the game's start once the tables show or the wait for them is
+// over), the room leave (views reset,
 // players forgotten, the game link closed two ticks later, the game window closed), and what the
 // room's handlers ask of the main window's room side (IRoomView).
 //
@@ -17,6 +18,10 @@
 #include "platform/ui/thread_check.h"
 
 namespace lobby {
+
+// Timer of the main window: once, when the first room entry still waiting for its table
+// list stops waiting (CRoomRoad::OnTablesWaitOver).
+inline constexpr uint32_t kTimerTablesWait = 1017;
 
 class CGameProgramPort;
 class CGameWindows;
@@ -37,6 +42,9 @@ class CRoomRoad : public IRoomView,
   // The room the player plays in: the room of the table view while the room window is in its
   // game state, else 0.
   int32_t GameRoomId();
+  // The main window's timer kTimerTablesWait fell due: the rooms whose tables did not come in
+  // time start their games without them.
+  void OnTablesWaitOver();
 
   // ---- what the main window's messages, boxes and buttons ask of the rooms ----
   // The leave confirmation's OK in a table room (box kind 2): the player stands up, the
@@ -92,13 +100,16 @@ class CRoomRoad : public IRoomView,
   void SendTableRule(int32_t roomId, const TableRule& rule) override;
   void RequestGetData(int32_t roomId, int32_t value) override;
   void CloseRoom(int32_t roomId) override;
+  void WaitForTables(uint32_t ms) override;
+  void StopTablesWait() override;
 
   // ---- chat::IChatRoomWindows: the game windows the chat handlers reach ----
   std::vector<chat::IChatGameDlg*> GameDlgs() override;
   chat::IChatGameDlg* FindGameDlg(int32_t roomId) override;
   void UpdateRoomOnline(int32_t roomId, int32_t count) override;
 
-  // ---- IGameLauncher: the game is owed at entry and starts once the tables show ----
+  // ---- IGameLauncher: the game is owed at entry and starts once the tables show, or
+  // without them when they are late ----
   void Open(int32_t roomId) override;
   void Start(int32_t roomId) override;
   void Close(int32_t roomId) override;

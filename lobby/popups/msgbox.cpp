@@ -25,8 +25,12 @@ constexpr char kBoxTitle[] = "提示";
 constexpr platform::ColorRef kWhiteText = 0xFFFFFF;
 constexpr platform::ColorRef kYellowText = 0x00FFFF;
 constexpr platform::ColorRef kOutline = 0x000000;
-constexpr char kTextFont[] = "微软雅黑,20,0";
+constexpr char kTextFace[] = "微软雅黑";
 constexpr uint32_t kTextFormat = 17;  // centred, word break
+
+platform::Font TextFontOfSize(int size) {
+  return controls::GetFont(std::string(kTextFace) + "," + std::to_string(size) + ",0");
+}
 
 struct FlagButton {
   int32_t flag;
@@ -145,11 +149,24 @@ void CMsgBoxFrame::OnPaintContent(platform::DeviceContext& dc) {
   }
 }
 
+int MsgBoxTextSize(platform::DeviceContext& dc, const std::string& text,
+                   const platform::Rect& rect) {
+  int size = kMsgBoxTextSize;
+  for (; size > kMsgBoxSmallestTextSize; size -= 2) {
+    platform::Rect needed = rect;
+    dc.DrawText(text, TextFontOfSize(size), needed, kTextFormat | platform::kTextCalcRect, 0);
+    if (needed.Height() <= rect.Height())
+      break;
+  }
+  return size;
+}
+
 void CMsgBoxFrame::OnPaintOverlay(platform::DeviceContext& dc) {
   if (text_.empty())
     return;
   // A text of two lines or more stands in even lines: no word's last character alone.
-  const platform::Font font = controls::GetFont(kTextFont);
+  textSize_ = MsgBoxTextSize(dc, text_, textRect_);
+  const platform::Font font = TextFontOfSize(textSize_);
   Utility::DrawOutlinedText(dc, font, kTextFormat, text_, textColor_, kOutline,
                             Utility::BalancedTextRect(dc, font, textRect_, kTextFormat, text_));
 }

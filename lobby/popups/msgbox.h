@@ -26,6 +26,16 @@ namespace lobby {
 
 inline constexpr uint32_t WM_LOBBY_MSGBOXRESULT = 1324;
 
+// The size of the boxes' text face, and the smallest it is drawn at.
+inline constexpr int kMsgBoxTextSize = 20;
+inline constexpr int kMsgBoxSmallestTextSize = 12;
+
+// The size `text` is drawn at in `rect`: the face's own, or, for a text whose lines would not
+// all fit at it (a library's path, a long text from a server), the largest smaller one at which
+// they do, down to the smallest, so that no line of it is cut off.
+int MsgBoxTextSize(platform::DeviceContext& dc, const std::string& text,
+                   const platform::Rect& rect);
+
 // What the main window gets back with the answer; its meaning is the main window's.
 struct MsgBoxRequest {
   int32_t kind = 0;
@@ -73,6 +83,8 @@ class CMsgBoxFrame : public controls::CSkinWnd, public controls::IBtnGroupCallba
   const std::string& Text() const { return text_; }
   platform::ColorRef TextColor() const { return textColor_; }
   const platform::Rect& TextRect() const { return textRect_; }
+  // The size the text was last drawn at (MsgBoxTextSize); 0 before it was drawn.
+  int TextSize() const { return textSize_; }
   const platform::Rect& FaceRect() const { return faceRect_; }
   int Face() const { return face_; }
   controls::IBtnGroup* BtnGroup() const { return group_.get(); }
@@ -91,6 +103,7 @@ class CMsgBoxFrame : public controls::CSkinWnd, public controls::IBtnGroupCallba
   platform::Rect faceRect_;
   int face_ = 0;
   std::string text_;
+  int textSize_ = 0;
   platform::ColorRef textColor_ = 0x00FFFF;
   platform::Rect textRect_;
   std::unique_ptr<controls::IBtnGroup> group_;

@@ -1,6 +1,10 @@
 #include "lobby/room/room_entry.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "lobby/core/notice.h"
+#include "platform/clock.h"
 #include "protocol/msg_ids.h"
 #include "update/novate_proxy.h"
 #include "utility/text/text_format.h"
@@ -59,18 +63,59 @@ void CRoomEntry::EnterRoom(int32_t roomId) {
   host_.RequestGetData(roomId, MSGTABLELIST);
   if (games_)
     games_->Open(roomId);
+  tablesDue_[roomId] = platform::GetClock().TickMs() + kTablesWaitMs;
+  ArmTablesWait();
 }
 
 void CRoomEntry::OnTablesListed(int32_t roomId) {
   auto entry = entered_.find(roomId);
   if (entry == entered_.end() || entry->second != Phase::kAwaitingTables)
     return;
-  entry->second = Phase::kTablesListed;
+  StartGame(roomId, entry->second);
+  ArmTablesWait();
+}
+
+void CRoomEntry::OnTablesWaitOver() {
+  const uint64_t now = platform::GetClock().TickMs();
+  std::vector<int32_t> late;
+  for (const auto& [roomId, due] : tablesDue_)
+    if (due <= now)
+      late.push_back(roomId);
+  // Every room still waiting for its list is entered and awaits its tables.
+  for (int32_t roomId : late) {
+    host_.Log(FormatString("no table list of room %d within %u ms: its game starts without it",
+                           roomId, kTablesWaitMs));
+    // The list's handler would have ended the entry's wait screen; the game's start shows
+    // its own.
+    host_.EndWaitScreen();
+    StartGame(roomId, entered_[roomId]);
+  }
+  ArmTablesWait();
+}
+
+void CRoomEntry::StartGame(int32_t roomId, Phase& phase) {
+  phase = Phase::kGameStarted;
+  tablesDue_.erase(roomId);
   if (games_)
     games_->Start(roomId);
 }
 
+void CRoomEntry::ArmTablesWait() {
+  if (tablesDue_.empty()) {
+    host_.StopTablesWait();
+    return;
+  }
+  const uint64_t next =
+      std::min_element(tablesDue_.begin(), tablesDue_.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->second;
+  const uint64_t now = platform::GetClock().TickMs();
+  host_.WaitForTables(static_cast<uint32_t>(next > now ? next - now : 0));
+}
+
 void CRoomEntry::OnLinkLost(int32_t roomId) {
+  if (tablesDue_.erase(roomId) != 0)
+    ArmTablesWait();
   host_.ShowNotice("与服务器失去连接");
   host_.CloseRoom(roomId);
 }
@@ -83,6 +128,8 @@ void CRoomEntry::LeaveRoom(int32_t roomId) {
                                                : entry->second == Phase::kAwaitingTables;
   if (entry != entered_.end())
     entered_.erase(entry);
+  if (tablesDue_.erase(roomId) != 0)
+    ArmTablesWait();
   connections_.Erase(roomId);
   if (waiting)
     host_.EndWaitScreen();

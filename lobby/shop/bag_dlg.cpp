@@ -1,6 +1,7 @@
 #include "lobby/shop/bag_dlg.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "base/log_thread.h"
 #include "controls/control_fonts.h"
@@ -49,8 +50,29 @@ std::vector<Rect> ReadBagGrid(const std::string& iniPath) {
   return grid;
 }
 
-platform::Rect BagTipRect(const Rect& bag) {
-  return Rect::FromXYWH(bag.right, bag.top, kBagTipSize.width, kBagTipSize.height);
+platform::Rect BagTipRect(const Rect& bag, const Rect& area, const std::vector<Rect>& keepClear) {
+  const platform::Size size = kBagTipSize;
+  if (area.IsEmpty())
+    return Rect::FromXYWH(bag.right, bag.top, size.width, size.height);
+  const int y = std::max(area.top, std::min(bag.top, area.bottom - size.height));
+  auto inside = [&](const Rect& r) { return r.Intersected(area) == r; };
+  for (int x : {bag.right, bag.left - size.width})
+    if (const Rect beside = Rect::FromXYWH(x, y, size.width, size.height); inside(beside))
+      return beside;
+  // No room beside the bag: over it, as far right as leaves clear what must stay in sight,
+  // a few pixels off it (the panel's close button would otherwise stand beside the bag's).
+  constexpr int kGap = 8;
+  std::vector<int> lefts{area.right - size.width, area.left};
+  for (const Rect& r : keepClear)
+    lefts.insert(lefts.end(), {r.left - kGap - size.width, r.right + kGap});
+  std::sort(lefts.begin(), lefts.end(), std::greater<int>());
+  for (int x : lefts) {
+    const Rect tip = Rect::FromXYWH(x, y, size.width, size.height);
+    if (inside(tip) && std::none_of(keepClear.begin(), keepClear.end(),
+                                    [&](const Rect& r) { return tip.Intersects(r); }))
+      return tip;
+  }
+  return Rect::FromXYWH(std::max(area.left, area.right - size.width), y, size.width, size.height);
 }
 
 platform::Point BagOrigin(const Rect& over, platform::Size size, const Rect& area) {
@@ -58,10 +80,13 @@ platform::Point BagOrigin(const Rect& over, platform::Size size, const Rect& are
                          over.top + std::max(0, (over.Height() - size.height) / 2)};
   if (area.IsEmpty())
     return origin;
-  const int right = origin.x + size.width + kBagTipSize.width;
-  const int bottom = origin.y + std::max(size.height, kBagTipSize.height);
-  origin.x = std::max(area.left, origin.x - std::max(0, right - area.right));
-  origin.y = std::max(area.top, origin.y - std::max(0, bottom - area.bottom));
+  // With its panel docked beside it where the area holds both, else alone (the panel then
+  // lies over the bag).
+  const int withTip = size.width + kBagTipSize.width;
+  const int width = withTip <= area.Width() ? withTip : size.width;
+  const int height = std::max(size.height, kBagTipSize.height);
+  origin.x = std::max(area.left, std::min(origin.x, area.right - width));
+  origin.y = std::max(area.top, std::min(origin.y, area.bottom - height));
   return origin;
 }
 
@@ -233,8 +258,22 @@ void CBagDlg::OnLButtonDblClk(const platform::MouseEvent& e) {
     OnItemDoubleClick(Props().Ids()[size_t(item)]);
 }
 
+void CBagDlg::SetTipArea(const Rect& screenArea) {
+  tipArea_ = screenArea;
+  if (tip_.IsCreated())
+    PlaceTip();
+}
+
 void CBagDlg::PlaceTip() {
-  tip_.Move(BagTipRect(WindowRect()));
+  // The bag's buttons and the prop the panel describes stay in sight.
+  std::vector<Rect> keepClear;
+  if (buttons_)
+    for (int id : {kBagClose, kBagPrevious, kBagNext})
+      if (buttons_->IsBtnVisible(id))
+        keepClear.push_back(ClientToScreen(buttons_->GetBtnRect(id)));
+  if (const Rect selected = CellHighlightRect(selected_); !selected.IsEmpty())
+    keepClear.push_back(ClientToScreen(selected));
+  tip_.Move(BagTipRect(WindowRect(), tipArea_, keepClear));
 }
 
 void CBagDlg::OnMove(platform::Point topLeft) {

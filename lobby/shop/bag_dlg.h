@@ -1,7 +1,8 @@
 // The bag: the player's props as a grid of cells (picture, name, count) several pages deep,
-// with its prop panel docked at its right edge. It shows the player's props as the core's
-// bag model holds them (the handlers fill and change the model whether or not the bag
-// exists), and listens to the model while it lives: a bag made late shows what arrived
+// with its prop panel docked at its right edge (over the bag, clear of its buttons and of the
+// prop it describes, where the lobby's content area has no room beside it). It shows the player's
+// props as the core's bag model holds them (the handlers fill and change the model whether or not
+// the bag exists), and listens to the model while it lives: a bag made late shows what arrived
 // before it, with the page label the model's last refresh gives. A double click, or
 // the panel's use button, sells a prop that turns into gold (the sale dialog) and uses any
 // other (WM_LOBBY_USEPROP to the main window); the panel's give button runs the gift dialog
@@ -35,12 +36,17 @@ enum BagButton : int { kBagClose = 1001, kBagPrevious = 1002, kBagNext = 1003 };
 std::vector<platform::Rect> ReadBagGrid(const std::string& iniPath);
 
 // Where the prop panel of the bag at `bag` (screen) goes: docked at the bag's right edge,
-// (bag right, bag top), so that it covers nothing of the bag.
-platform::Rect BagTipRect(const platform::Rect& bag);
+// (bag right, bag top), so that it covers nothing of the bag, when `area` (screen; empty:
+// anywhere) holds it there; else docked at its left edge where `area` holds that. Otherwise
+// over the bag inside `area`: as far right as covers none of `keepClear` (screen: the bag's
+// buttons, the prop it describes). At the bag's top, or as high as `area` needs.
+platform::Rect BagTipRect(const platform::Rect& bag, const platform::Rect& area,
+                          const std::vector<platform::Rect>& keepClear);
 
 // Where a bag of `size` shown over `over` (screen) goes: centred over it, but never left of or
 // above it; when `area` (screen; empty: anywhere) is given, moved left and up as far as needed
-// for the bag and its docked prop panel to end inside it, though never past its left or top.
+// for the bag, with its docked prop panel where `area` is wide enough for both, to end inside
+// it, though never past its left or top.
 platform::Point BagOrigin(const platform::Rect& over, platform::Size size,
                           const platform::Rect& area);
 
@@ -77,6 +83,8 @@ class CBagDlg : public controls::CSkinWnd, public IBagListener, public controls:
   int SelectedIndex() const { return selected_; }
   int Cells() const { return int(grid_.size()); }
   CBagTipInfo& Tip() { return tip_; }
+  // Where the prop panel must stay (screen; empty: anywhere), from the next placing on.
+  void SetTipArea(const platform::Rect& screenArea);
   controls::IBtnGroup* BtnGroup() const { return buttons_.get(); }
 
  protected:
@@ -110,6 +118,7 @@ class CBagDlg : public controls::CSkinWnd, public IBagListener, public controls:
   controls::EditPrompt pageText_;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   CBagTipInfo tip_;
+  platform::Rect tipArea_;
 };
 
 }  // namespace lobby

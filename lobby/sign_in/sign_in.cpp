@@ -4,6 +4,7 @@
 
 #include "base/log_thread.h"
 #include "lobby/account/web_login.h"
+#include "lobby/core/game_store.h"
 #include "lobby/core/missing_library_text.h"
 #include "lobby/core/notice.h"
 #include "lobby/network/lobby_network.h"
@@ -86,16 +87,19 @@ void CSignInChain::Login(const std::string& account, const std::string& password
   // itself after asking).
   const platform::LibraryProblem missing = SignInLibraryProblem();
   if (missing.Missing()) {
-    platform::PostTask(timerWindow_.Handle(),
-                       [this, text = MissingLibraryText(missing, kSignInRefused)] {
-                         host_.ReturnToLoginPanel(text);
-                       });
+    RefuseSignIn(missing);
     return;
   }
-  // Without its archive reader no package can be unpacked: the sign-in goes on with the
-  // configuration the folder already holds, and the player is told once why it is not
+  // Without its archive reader no package can be unpacked. A folder that never had one
+  // unpacked holds no game list (nor the servers' addresses): the sign-in could only end in
+  // the network's notice, so it is refused as without the interpreter. Otherwise it goes on
+  // with the configuration the folder holds, and the player is told once why it is not
   // brought up to date.
   const platform::LibraryProblem noArchive = PackageLibraryProblem();
+  if (noArchive.Missing() && !HasGameList(programFolder_)) {
+    RefuseSignIn(noArchive);
+    return;
+  }
   if (noArchive.Missing() && !packageRefusalTold_) {
     packageRefusalTold_ = true;
     host_.ShowNotice(MissingLibraryText(noArchive, kPackageRefused));
@@ -122,6 +126,13 @@ void CSignInChain::Login(const std::string& account, const std::string& password
     CreateWebLogins();
   for (size_t i = 0; i < webLogins_.size(); ++i)
     StartWebLogin(i);
+}
+
+void CSignInChain::RefuseSignIn(const platform::LibraryProblem& problem) {
+  platform::PostTask(timerWindow_.Handle(),
+                     [this, text = MissingLibraryText(problem, kSignInRefused)] {
+                       host_.ReturnToLoginPanel(text);
+                     });
 }
 
 void CSignInChain::OnWebLoginResult(int status, const std::string& link) {

@@ -14,6 +14,7 @@
 
 #include "lobby/network/connection_events.h"
 #include "lobby/sign_in/session_chain.h"
+#include "platform/lazy_library.h"
 #include "platform/ui/thread_check.h"
 #include "protocol/records_recv.h"
 #include "update/novate_proxy.h"
@@ -116,6 +117,9 @@ class CSignInChain : public IAuthLinkListener {
   Novate::INovateProxy* UpdateClient() const { return novate_.get(); }
 
  private:
+  // Tells the player, once the login panel has finished its press (it hides itself after
+  // asking), that no sign-in can be made without the library, and brings the panel back.
+  void RefuseSignIn(const platform::LibraryProblem& problem);
   void StartWebLogin(size_t index);
   void StopWebLogins();
   void WaitForAnswer();

@@ -22,11 +22,6 @@ void SetColor(cairo_t* cr, ColorRef c, int alpha = 255) {
                         std::clamp(alpha, 0, 255) / 255.0);
 }
 
-const Font& DefaultFont() {
-  static const Font font = Font::Create("宋体", -12);
-  return font;
-}
-
 // A cairo view of a Surface's memory (borrowed, not copied).
 cairo_surface_t* Wrap(const Surface& s) {
   return cairo_image_surface_create_for_data(
@@ -166,7 +161,7 @@ ColorRef DeviceContext::TextColor() const {
 }
 
 const Font& DeviceContext::CurrentFont() const {
-  return impl_->state.font ? impl_->state.font : DefaultFont();
+  return impl_->state.font ? impl_->state.font : Font::Default();
 }
 
 // Gives cairo the current clip and origin; false when nothing can be drawn.
@@ -189,6 +184,17 @@ bool DeviceContext::Prepare() {
   }
   cairo_set_operator(d.cr, CAIRO_OPERATOR_OVER);
   return true;
+}
+
+void DeviceContext::ShowLayoutLine(PangoLayout* layout, double x, double baseline, ColorRef color) {
+  if (!Prepare())
+    return;
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  SetColor(cr, color);
+  cairo_move_to(cr, x, baseline);
+  pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout, 0));
+  cairo_restore(cr);
 }
 
 void DeviceContext::FillRect(const Rect& rect, ColorRef color, int alpha) {

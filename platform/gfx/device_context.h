@@ -23,7 +23,11 @@
 #include "platform/gfx/region.h"
 #include "platform/gfx/surface.h"
 
+typedef struct _PangoLayout PangoLayout;
+
 namespace platform {
+
+class TextLayout;
 
 // Text layout flags. The values are those of the original system's text-drawing format, so
 // a format number given by a skin or a caller (such as 0xA834) means the same here.
@@ -164,6 +168,10 @@ class DeviceContext {
   int TextBaseline(const Font& font) const;
 
  private:
+  friend class TextLayout;  // draws the text it lays out itself
+  // Draws a layout's first line in `color` with the start of its base line at (x, baseline),
+  // logical pixels with their fractions. The text engine's lock must be held.
+  void ShowLayoutLine(PangoLayout* layout, double x, double baseline, ColorRef color);
   bool Prepare();
   bool CopyOrLayOver(const Surface& source, const Rect& src, const Rect& dst, bool copy);
 

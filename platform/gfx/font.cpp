@@ -17,6 +17,11 @@ Font Font::Create(std::string_view gbkFace, int height, int weight, bool italic,
   return f;
 }
 
+const Font& Font::Default() {
+  static const Font font = Create("宋体", -12);
+  return font;
+}
+
 const std::string& Font::Face() const {
   static const std::string kNone;
   return impl_ ? impl_->face : kNone;

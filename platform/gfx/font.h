@@ -31,6 +31,8 @@ class Font {
   Font() = default;
   static Font Create(std::string_view gbkFace, int height, int weight = kFontWeightNormal,
                      bool italic = false, bool underline = false);
+  // The font text is drawn in when none is given (宋体, an em of 12 pixels).
+  static const Font& Default();
 
   bool IsNull() const { return impl_ == nullptr; }
   explicit operator bool() const { return impl_ != nullptr; }

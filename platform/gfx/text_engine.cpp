@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "platform/gfx/line_breaks.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -214,6 +215,24 @@ std::string CacheKey(const LayoutRequest& r, uint64_t serial) {
   return key;
 }
 
+// The font's own attributes (underline, a line height), then the text.
+void SetLayoutText(PangoLayout* layout, const LayoutRequest& r, std::string_view utf8,
+                   PangoAttrList* attrs) {
+  if (r.font && r.font->underline) {
+    PangoAttribute* a = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+    pango_attr_list_insert(attrs, a);  // whole text
+  }
+  if (r.font && r.font->lineHeight > 0)
+    pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute(
+                                      int(std::lround(r.font->lineHeight * PANGO_SCALE))));
+  pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+  pango_layout_set_attributes(layout, attrs);
+  if (r.singleLine)
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+}
+
+std::atomic<uint64_t> layoutsMade{0};
+
 }  // namespace
 
 std::unique_lock<std::mutex> Lock() {
@@ -295,18 +314,9 @@ std::string ResolvedFamily(const FontImpl& font) {
   return family;
 }
 
-PangoLayout* GetLayout(const LayoutRequest& r) {
+PangoLayout* NewLayout(const LayoutRequest& r) {
   Engine& e = Get();
-  const std::string key = CacheKey(r, r.font ? r.font->serial : 0);
-  auto it = e.layouts.find(key);
-  if (it != e.layouts.end())
-    return it->second;
-  if (e.layouts.size() >= kMaxCachedLayouts) {
-    for (auto& [k, layout] : e.layouts)
-      g_object_unref(layout);
-    e.layouts.clear();
-  }
-
+  ++layoutsMade;
   PangoLayout* layout = pango_layout_new(e.context);
   if (r.font && r.font->description)
     pango_layout_set_font_description(layout, r.font->description);
@@ -319,18 +329,8 @@ PangoLayout* GetLayout(const LayoutRequest& r) {
   }
   if (r.prefixes)
     text = StripPrefixes(text, attrs);
-  if (r.font && r.font->underline) {
-    PangoAttribute* a = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
-    pango_attr_list_insert(attrs, a);  // whole text
-  }
-  if (r.font && r.font->lineHeight > 0)
-    pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute(
-                                      int(std::lround(r.font->lineHeight * PANGO_SCALE))));
-  pango_layout_set_text(layout, text.c_str(), int(text.size()));
-  pango_layout_set_attributes(layout, attrs);
+  SetLayoutText(layout, r, text, attrs);
   pango_attr_list_unref(attrs);
-  if (r.singleLine)
-    pango_layout_set_single_paragraph_mode(layout, TRUE);
   if (r.width >= 0 && (r.wrap || r.ellipsize)) {
     pango_layout_set_width(layout, r.width * PANGO_SCALE);
     if (r.wrap)
@@ -344,9 +344,44 @@ PangoLayout* GetLayout(const LayoutRequest& r) {
         pango_layout_set_height(layout, -1);  // one line per paragraph
     }
   }
+  if (r.wrap && r.width >= 0 && !r.ellipsize)
+    PreferReadableBreaks(layout);
   pango_layout_set_alignment(layout, r.alignment == 1   ? PANGO_ALIGN_CENTER
                                      : r.alignment == 2 ? PANGO_ALIGN_RIGHT
                                                         : PANGO_ALIGN_LEFT);
+  return layout;
+}
+
+PangoLayout* NewLayoutOfUtf8(const FontImpl* font, std::string_view utf8) {
+  ++layoutsMade;
+  PangoLayout* layout = pango_layout_new(Get().context);
+  if (font && font->description)
+    pango_layout_set_font_description(layout, font->description);
+  PangoAttrList* attrs = pango_attr_list_new();
+  LayoutRequest r;
+  r.font = font;
+  r.singleLine = true;
+  SetLayoutText(layout, r, utf8, attrs);
+  pango_attr_list_unref(attrs);
+  return layout;
+}
+
+uint64_t LayoutsMade() {
+  return layoutsMade.load(std::memory_order_relaxed);
+}
+
+PangoLayout* GetLayout(const LayoutRequest& r) {
+  Engine& e = Get();
+  const std::string key = CacheKey(r, r.font ? r.font->serial : 0);
+  auto it = e.layouts.find(key);
+  if (it != e.layouts.end())
+    return it->second;
+  if (e.layouts.size() >= kMaxCachedLayouts) {
+    for (auto& [k, layout] : e.layouts)
+      g_object_unref(layout);
+    e.layouts.clear();
+  }
+  PangoLayout* layout = NewLayout(r);
   e.layouts.emplace(key, layout);
   return layout;
 }
@@ -356,6 +391,9 @@ namespace {
 // Glyph images may reach a little past the ink extents the font reports (hinting,
 // anti-aliasing): the mask keeps a margin so that nothing is cut.
 constexpr int kMaskMargin = 2;
+// The widest and highest mask: cairo makes no larger picture (it comes back in an error
+// state), and the outline's mask is two pixels more.
+constexpr int kMaxMaskSide = 32767 - 2;
 constexpr char kMaskKey[] = "gamecentre-glyph-mask";
 constexpr char kDrawnOnceKey[] = "gamecentre-drawn-once";
 constexpr char kOutlineKey[] = "gamecentre-outline-mask";
@@ -427,7 +465,10 @@ GlyphMask MakeGlyphMask(PangoLayout* layout) {
   auto* mask = new GlyphMask;
   PangoRectangle ink;
   pango_layout_get_pixel_extents(layout, &ink, nullptr);
-  if (HasUnderline(layout)) {
+  if (HasUnderline(layout) || ink.width + 2 * kMaskMargin > kMaxMaskSide ||
+      ink.height + 2 * kMaskMargin > kMaxMaskSide) {
+    // A text wider than a cairo picture can be (a long pasted line) has no mask either: it
+    // stays a glyph run, which cairo clips to what shows.
     mask->direct = true;
   } else if (ink.width > 0 && ink.height > 0) {
     mask->x = ink.x - kMaskMargin;

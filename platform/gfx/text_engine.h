@@ -64,6 +64,15 @@ struct LayoutRequest {
 // A layout for the request, from the cache or new. The lock must be held; the layout stays
 // valid while it is held.
 PangoLayout* GetLayout(const LayoutRequest& request);
+// A new layout for the request, not cached: the caller owns it (g_object_unref with the lock
+// held). The lock must be held.
+PangoLayout* NewLayout(const LayoutRequest& request);
+// The same for a text already in UTF-8 on one line, with no width and no prefixes, aligned
+// left. The lock must be held.
+PangoLayout* NewLayoutOfUtf8(const FontImpl* font, std::string_view utf8);
+// How many layouts were made so far (cached or not), for tests that check that a text is
+// not laid out again and again.
+uint64_t LayoutsMade();
 
 // A layout's glyphs rendered once into an 8-bit coverage mask, kept with the cached layout:
 // drawing an unchanged text again is one mask composite instead of a glyph run (the first

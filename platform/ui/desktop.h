@@ -2,6 +2,8 @@
 // the virtual screen, the mouse and keyboard state, focus, activation and capture.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -26,12 +28,30 @@ struct Desktop {
   // activation goes back to when the active window leaves the screen.
   std::vector<WindowHandle> activated;
   Cursor cursorShape;
+  // The keys held, to tell a key's auto-repeat that is a press for the active window from
+  // one held since before that window took the keyboard. Each press and each change of the
+  // active window takes the next number.
+  struct Keys {
+    uint64_t serial = 0;
+    uint64_t keyboardSince = 0;         // the number of the last change of the active window
+    uint64_t lastPress = 0;             // the latest press of any key (typed text's repeat)
+    std::map<uint32_t, uint64_t> down;  // key -> the number of its press
+  } keys;
   struct Drag {
     WindowHandle window = kNoWindow;
     Point start;
     Point startTopLeft;
   } drag;
 };
+
+// Makes `h` the active window (the desktop's lock is held): a change hands the keyboard to
+// another window, and the keys held until then no longer count as its presses.
+inline void SetActive(Desktop& d, WindowHandle h) {
+  if (d.active == h)
+    return;
+  d.active = h;
+  d.keys.keyboardSince = ++d.keys.serial;
+}
 
 // The one desktop (screen.cpp has it).
 Desktop& GetDesktop();

@@ -14,7 +14,8 @@ constexpr ColorRef kHighlight = MakeRgb(0, 120, 215);
 constexpr ColorRef kHighlightText = MakeRgb(255, 255, 255);
 constexpr ColorRef kDisabledText = MakeRgb(109, 109, 109);
 constexpr int kMargin = 1;  // pixels between the border and the text
-constexpr uint32_t kTextFlags = kTextNoPrefix | kTextSingleLine | kTextNoClip;
+// Texts up to this long are laid out again at once after a change (a few milliseconds).
+constexpr size_t kLayOutAtOnceBytes = 16 * 1024;
 }  // namespace
 
 EditControl::EditControl() : measureSurface_(1, 1) {}
@@ -138,39 +139,36 @@ void EditControl::SetColors(ColorRef text, ColorRef background) {
 
 // ---- layout -----------------------------------------------------------------------
 
-std::vector<EditControl::Line> EditControl::Lines() const {
-  std::vector<Line> lines;
-  const std::string& text = model_.Text();
-  if (!style_.multiLine) {
-    lines.push_back({0, text.size()});
-    return lines;
-  }
-  size_t start = 0;
-  for (;;) {
-    size_t nl = text.find('\n', start);
-    if (nl == std::string::npos) {
-      lines.push_back({start, text.size()});
-      break;
-    }
-    lines.push_back({start, nl});
-    start = nl + 1;
-  }
-  return lines;
+bool EditControl::LaidIsCurrent() const {
+  const char mask = style_.password ? style_.passwordChar : 0;
+  return laid_ && laidRevision_ == model_.Revision() && laidFont_ == font_ && laidMask_ == mask &&
+         laidLineFeeds_ == style_.multiLine;
 }
 
-int EditControl::LineOf(size_t pos) const {
-  std::vector<Line> lines = Lines();
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (pos <= lines[i].end)
-      return int(i);
-  return int(lines.size()) - 1;
+const TextLayout& EditControl::Laid() {
+  if (!LaidIsCurrent()) {
+    const char mask = style_.password ? style_.passwordChar : 0;
+    layout_.Lay(font_, {model_.Text(), mask, style_.multiLine});
+    laid_ = true;
+    laidRevision_ = model_.Revision();
+    laidFont_ = font_;
+    laidMask_ = mask;
+    laidLineFeeds_ = style_.multiLine;
+  }
+  return layout_;
 }
 
-int EditControl::TextWidth(std::string_view shown) {
-  if (shown.empty())
-    return 0;
-  DeviceContext dc(measureSurface_);
-  return dc.MeasureText(shown, font_).width;
+EditControl::Line EditControl::LineAt(int index) {
+  const TextLayout& laid = Laid();
+  return {laid.LineStart(size_t(index)), laid.LineEnd(size_t(index))};
+}
+
+int EditControl::LineCount() {
+  return int(Laid().LineCount());
+}
+
+int EditControl::LineOf(size_t pos) {
+  return int(Laid().LineOf(pos));
 }
 
 int EditControl::LineHeight() {
@@ -178,39 +176,65 @@ int EditControl::LineHeight() {
   return std::max(1, dc.MeasureText("Ag", font_).height);
 }
 
-int EditControl::AlignOffset(const Line& line) {
+int EditControl::AlignOffset() {
   if (!style_.centered || style_.multiLine)
     return 0;
-  const int width = TextWidth(Shown(line.start, line.end));
+  const int width = Laid().LineWidth(0);
   const int room = GetSize().width - 2 * kMargin;
   return width < room ? (room - width) / 2 : 0;
 }
 
-int EditControl::XOf(const Line& line, size_t pos) {
-  return kMargin + AlignOffset(line) + TextWidth(Shown(line.start, pos)) - scrollX_;
+int EditControl::LineLeft() {
+  SettleScroll();
+  return kMargin + AlignOffset() - scrollX_;
+}
+
+int EditControl::XOf(size_t pos) {
+  return LineLeft() + Laid().XOf(pos);
 }
 
 Point EditControl::CaretPoint() {
-  std::vector<Line> lines = Lines();
+  SettleScroll();
   const int li = LineOf(model_.Caret());
   const int y =
       style_.multiLine ? (li - firstLine_) * LineHeight() : (GetSize().height - LineHeight()) / 2;
-  return {XOf(lines[size_t(li)], model_.Caret()), y};
+  return {XOf(model_.Caret()), y};
+}
+
+int EditControl::ScrollX() {
+  SettleScroll();
+  return scrollX_;
+}
+
+int EditControl::FirstLine() {
+  SettleScroll();
+  return firstLine_;
 }
 
 void EditControl::ScrollCaret() {
   if (!IsCreated())
     return;
-  std::vector<Line> lines = Lines();
+  scrollPending_ = true;
+  // A long text changed is laid out again when the field is next drawn or looked at, so
+  // that keys coming faster than it is laid out (one held down) are all taken first.
+  if (LaidIsCurrent() || model_.Text().size() <= kLayOutAtOnceBytes)
+    SettleScroll();
+}
+
+void EditControl::SettleScroll() {
+  if (!scrollPending_)
+    return;
+  scrollPending_ = false;
   const int li = LineOf(model_.Caret());
-  const Line& line = lines[size_t(li)];
   const int width = GetSize().width - 2 * kMargin;
-  const int caretX = AlignOffset(line) + TextWidth(Shown(line.start, model_.Caret()));
+  const int caretX = AlignOffset() + Laid().XOf(model_.Caret());
   if (caretX - scrollX_ > width - 1)
     scrollX_ = caretX - width + std::min(width / 3, 20);
   if (caretX < scrollX_)
     scrollX_ = std::max(0, caretX - std::min(width / 3, 20));
-  if (scrollX_ < 0)
+  // A text that fits the field shows from its start, however far a longer one it replaced
+  // had been scrolled.
+  if (scrollX_ < 0 || (!style_.multiLine && AlignOffset() + Laid().LineWidth(0) <= width - 1))
     scrollX_ = 0;
   if (style_.multiLine) {
     const int visible = std::max(1, GetSize().height / LineHeight());
@@ -222,23 +246,11 @@ void EditControl::ScrollCaret() {
 }
 
 size_t EditControl::PosFromPoint(Point p) {
-  std::vector<Line> lines = Lines();
+  SettleScroll();
   int li = 0;
   if (style_.multiLine)
-    li = std::clamp(firstLine_ + (p.y < 0 ? -1 : p.y / LineHeight()), 0, int(lines.size()) - 1);
-  const Line& line = lines[size_t(li)];
-  const std::string& text = model_.Text();
-  size_t best = line.start;
-  int bestDistance = std::abs(XOf(line, line.start) - p.x);
-  for (size_t i = line.start; i < line.end;) {
-    i += GbkCharLength(text, i);
-    const int d = std::abs(XOf(line, i) - p.x);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = i;
-    }
-  }
-  return best;
+    li = std::clamp(firstLine_ + (p.y < 0 ? -1 : p.y / LineHeight()), 0, LineCount() - 1);
+  return Laid().OffsetAt(size_t(li), p.x - LineLeft());
 }
 
 void EditControl::PlaceCaretAt(Point client, bool extend) {
@@ -252,17 +264,18 @@ void EditControl::PlaceCaretAt(Point client, bool extend) {
 
 bool EditControl::ShowsPathEllipsis() {
   return style_.pathEllipsis && !style_.multiLine && !HasFocus() &&
-         TextWidth(Shown(0, model_.Text().size())) > GetSize().width - 2 * kMargin;
+         Laid().LineWidth(0) > GetSize().width - 2 * kMargin;
 }
 
 bool EditControl::TextRunsOut() {
   if (style_.multiLine || ShowsPathEllipsis())
     return false;
-  const Line line = Lines().front();
-  return XOf(line, line.start) < kMargin || XOf(line, line.end) > GetSize().width - kMargin;
+  const int left = LineLeft();
+  return left < kMargin || left + Laid().LineWidth(0) > GetSize().width - kMargin;
 }
 
 void EditControl::OnPaint(DeviceContext& dc) {
+  SettleScroll();
   dc.FillRect(ClientRect(), backColor_);
   const ColorRef color = IsEnabled() ? textColor_ : kDisabledText;
   const int lineHeight = LineHeight();
@@ -273,27 +286,25 @@ void EditControl::OnPaint(DeviceContext& dc) {
                 kTextNoPrefix | kTextSingleLine | kTextPathEllipsis, color);
     return;
   }
-  std::vector<Line> lines = Lines();
+  const TextLayout& laid = Laid();
   const bool focused = HasFocus();
-  for (size_t i = size_t(style_.multiLine ? firstLine_ : 0); i < lines.size(); ++i) {
-    const Line& line = lines[i];
+  const int x = LineLeft();
+  for (int i = style_.multiLine ? firstLine_ : 0; i < LineCount(); ++i) {
+    const Line line = LineAt(i);
     const int top =
-        style_.multiLine ? (int(i) - firstLine_) * lineHeight : (GetSize().height - lineHeight) / 2;
+        style_.multiLine ? (i - firstLine_) * lineHeight : (GetSize().height - lineHeight) / 2;
     if (top >= GetSize().height)
       break;
-    const int x = XOf(line, line.start);
-    const std::string shown = Shown(line.start, line.end);
-    dc.DrawText(shown, font_, Rect{x, top, x + 100000, top + lineHeight}, kTextFlags, color);
+    laid.Draw(dc, size_t(i), {x, top}, color);
     // The selected part of this line, in highlight colours.
     const size_t selStart = std::max(model_.SelStart(), line.start);
     const size_t selEnd = std::min(model_.SelEnd(), line.end);
     if (model_.HasSelection() && selStart < selEnd) {
-      Rect sel{XOf(line, selStart), top, XOf(line, selEnd), top + lineHeight};
+      Rect sel{x + laid.XOf(selStart), top, x + laid.XOf(selEnd), top + lineHeight};
       dc.Save();
       dc.ClipRect(sel);
       dc.FillRect(sel, kHighlight);
-      dc.DrawText(shown, font_, Rect{x, top, x + 100000, top + lineHeight}, kTextFlags,
-                  kHighlightText);
+      laid.Draw(dc, size_t(i), {x, top}, kHighlightText);
       dc.Restore();
     }
   }
@@ -306,12 +317,12 @@ void EditControl::OnPaint(DeviceContext& dc) {
 // ---- input ------------------------------------------------------------------------
 
 void EditControl::MoveVertically(int delta, bool extend) {
-  std::vector<Line> lines = Lines();
+  SettleScroll();
   const int li = LineOf(model_.Caret());
-  const int target = std::clamp(li + delta, 0, int(lines.size()) - 1);
+  const int target = std::clamp(li + delta, 0, LineCount() - 1);
   if (target == li)
     return;
-  const int x = XOf(lines[size_t(li)], model_.Caret());
+  const int x = XOf(model_.Caret());
   const int y = (target - firstLine_) * LineHeight() + LineHeight() / 2;
   // PosFromPoint reads the line from y relative to the first shown line.
   const int savedFirst = firstLine_;

@@ -21,6 +21,7 @@
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/surface.h"
+#include "platform/gfx/text_layout.h"
 #include "platform/ui/edit_text.h"
 #include "platform/ui/window.h"
 
@@ -76,6 +77,7 @@ class EditControl : public Window {
   // Deletes the selection (nothing without one, or read-only).
   void Clear();
   bool HasSelection() const { return model_.HasSelection(); }
+  // Scrolls the caret into view before the field is next drawn or its positions are read.
   void ScrollCaret();
   // Places the caret at the character boundary nearest to a client point.
   void PlaceCaretAt(Point client, bool extend = false);
@@ -87,8 +89,8 @@ class EditControl : public Window {
   ColorRef TextColor() const { return textColor_; }
   ColorRef BackgroundColor() const { return backColor_; }
   // The first shown pixel column (one line) and the first shown line (several).
-  int ScrollX() const { return scrollX_; }
-  int FirstLine() const { return firstLine_; }
+  int ScrollX();
+  int FirstLine();
   // Where the caret is drawn, in client coordinates (its top).
   Point CaretPoint();
   int LineHeight();
@@ -127,14 +129,22 @@ class EditControl : public Window {
     size_t start;  // byte offsets into the text
     size_t end;
   };
-  std::vector<Line> Lines() const;
-  int LineOf(size_t pos) const;
+  // The text as shown, laid out once for every change of the text, the font or the
+  // password character: positions are looked up in it, and only what shows is drawn.
+  const TextLayout& Laid();
+  bool LaidIsCurrent() const;
+  Line LineAt(int index);
+  int LineCount();
+  int LineOf(size_t pos);
   // Display text of a piece of the text (password characters, or the text).
   std::string Shown(size_t start, size_t end) const;
-  int XOf(const Line& line, size_t pos);
-  int TextWidth(std::string_view shown);
+  // Where the lines start, in client pixels.
+  int LineLeft();
+  int XOf(size_t pos);
   size_t PosFromPoint(Point p);
-  int AlignOffset(const Line& line);
+  int AlignOffset();
+  // Scrolls the caret into view if ScrollCaret asked for it since.
+  void SettleScroll();
   // A path field without the focus whose text is too wide: drawn shortened in its middle.
   bool ShowsPathEllipsis();
   void Changed();
@@ -148,7 +158,14 @@ class EditControl : public Window {
   int scrollX_ = 0;
   int firstLine_ = 0;
   bool selecting_ = false;
+  bool scrollPending_ = false;
   Surface measureSurface_;
+  TextLayout layout_;
+  bool laid_ = false;
+  uint64_t laidRevision_ = 0;
+  Font laidFont_;
+  char laidMask_ = 0;
+  bool laidLineFeeds_ = false;
 };
 
 }  // namespace platform

@@ -11,6 +11,8 @@ bool IsTrail(unsigned char c) {
 bool IsDigitByte(unsigned char c) {
   return c >= 0x30 && c <= 0x39;
 }
+// Room a text keeps however short it becomes.
+constexpr size_t kKeptRoom = 64 * 1024;
 }  // namespace
 
 size_t GbkCharLength(std::string_view text, size_t pos) {
@@ -27,10 +29,25 @@ size_t GbkCharLength(std::string_view text, size_t pos) {
   return 1;
 }
 
+namespace {
+// A boundary at or before `pos` to read characters on from: just after the last byte before
+// it that is a character by itself whatever precedes it (below the digits, or between the
+// digits and the trail bytes, or DEL), else the start. Spares reading a long text from its
+// start for a position near its end.
+size_t SyncBefore(std::string_view text, size_t pos) {
+  for (size_t i = pos; i > 0; --i) {
+    const auto c = static_cast<unsigned char>(text[i - 1]);
+    if (c < 0x30 || (c > 0x39 && c < 0x40) || c == 0x7F)
+      return i;
+  }
+  return 0;
+}
+}  // namespace
+
 size_t GbkFloorBoundary(std::string_view text, size_t pos) {
   if (pos >= text.size())
     return text.size();
-  size_t i = 0;
+  size_t i = SyncBefore(text, pos);
   while (i < text.size()) {
     size_t n = GbkCharLength(text, i);
     if (i + n > pos)
@@ -69,7 +86,15 @@ bool IsTypedControl(std::string_view gbk, bool* taken) {
 
 void EditText::SetText(std::string_view gbk) {
   text_.assign(gbk);
+  Changed();
   caret_ = anchor_ = 0;
+}
+
+void EditText::Changed() {
+  ++revision_;
+  // A long text replaced by a short one gives its room back.
+  if (text_.capacity() >= kKeptRoom && text_.size() < text_.capacity() / 4)
+    text_.shrink_to_fit();
 }
 
 void EditText::Clamp() {
@@ -109,7 +134,7 @@ void EditText::Left(bool extend) {
   }
   // The boundary before the caret.
   size_t prev = 0;
-  for (size_t i = 0; i < caret_; i += GbkCharLength(text_, i))
+  for (size_t i = SyncBefore(text_, caret_ - 1); i < caret_; i += GbkCharLength(text_, i))
     prev = i;
   MoveCaret(prev, extend);
 }
@@ -181,6 +206,7 @@ bool EditText::Insert(std::string_view gbk) {
   }
   const size_t start = SelStart();
   text_.replace(start, SelEnd() - start, clean);
+  Changed();
   caret_ = anchor_ = start + clean.size();
   return true;
 }
@@ -190,6 +216,7 @@ bool EditText::DeleteSelection() {
     return false;
   const size_t start = SelStart();
   text_.erase(start, SelEnd() - start);
+  Changed();
   caret_ = anchor_ = start;
   return true;
 }

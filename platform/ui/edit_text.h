@@ -62,6 +62,8 @@ class EditText {
 
   // ---- text ----
   const std::string& Text() const { return text_; }
+  // Changes with every change of the text (a laid-out copy is known stale by it).
+  uint64_t Revision() const { return revision_; }
   // Replaces the whole text (the program's own change: limit and filters do not apply,
   // as with an edit's set-text), caret at the start, no selection.
   void SetText(std::string_view gbk);
@@ -100,8 +102,11 @@ class EditText {
 
  private:
   void Clamp();
+  // After every change of the text.
+  void Changed();
 
   std::string text_;
+  uint64_t revision_ = 0;
   size_t caret_ = 0;
   size_t anchor_ = 0;
   size_t limit_ = 0;

@@ -306,15 +306,24 @@ void MoveToNextTabStop(Window& from, bool backwards) {
 
 }  // namespace
 
-void KeyDown(uint32_t key) {
+void KeyDown(uint32_t key, bool repeat) {
   auto& d = GetDesktop();
   uint32_t modifiers;
   {
     std::lock_guard<std::mutex> guard(d.mutex);
     modifiers = d.modifiers;
+    if (!repeat) {
+      d.keys.down[key] = d.keys.lastPress = ++d.keys.serial;
+    } else {
+      // The repeat of a key pressed before the active window took the keyboard (a box that
+      // came up while the key was held) is no press for that window.
+      const auto held = d.keys.down.find(key);
+      if (held == d.keys.down.end() || held->second < d.keys.keyboardSince)
+        return;
+    }
   }
   OnWindow(KeyTarget(), [&](Window& w) {
-    if (WindowFriend::KeyDown(w, {key, modifiers, false}))
+    if (WindowFriend::KeyDown(w, {key, modifiers, repeat}))
       return;
     Window* top = w.TopLevel();
     if (key == kKeyTab)
@@ -332,13 +341,22 @@ void KeyUp(uint32_t key) {
   {
     std::lock_guard<std::mutex> guard(d.mutex);
     modifiers = d.modifiers;
+    d.keys.down.erase(key);
   }
   OnWindow(KeyTarget(), [&](Window& w) { WindowFriend::KeyUp(w, {key, modifiers, false}); });
 }
 
-void Char(const std::string& gbkText) {
+void Char(const std::string& gbkText, bool repeat) {
   if (gbkText.empty())
     return;
+  {
+    auto& d = GetDesktop();
+    std::lock_guard<std::mutex> guard(d.mutex);
+    if (!repeat)
+      d.keys.lastPress = ++d.keys.serial;
+    else if (d.keys.lastPress < d.keys.keyboardSince)
+      return;  // typed by a key held since before the active window took the keyboard
+  }
   OnWindow(KeyTarget(), [&](Window& w) { WindowFriend::Char(w, gbkText); });
 }
 
@@ -358,6 +376,7 @@ void Reset() {
   d.capture = kNoWindow;
   d.focus = kNoWindow;
   d.active = kNoWindow;
+  d.keys = {};
   d.activated.clear();
   d.drag = {};
   d.cursorShape = Cursor();

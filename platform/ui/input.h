@@ -40,10 +40,14 @@ void DoubleClick(MouseButton button, Point screen);
 void Click(Point screen, MouseButton button = MouseButton::kLeft);
 // delta: 120 per notch, positive away from the user.
 void Wheel(Point screen, int delta);
-void KeyDown(uint32_t key);
+// A key's press; `repeat` for its auto-repeat while it is held (the key was down already:
+// KeyEvent::repeat). A repeat reaches the windows only when the key was pressed after the
+// active window took the keyboard: a key held from before a box came up is no answer to it.
+void KeyDown(uint32_t key, bool repeat = false);
 void KeyUp(uint32_t key);
-// Typed text in GBK (the display backend converts what the keyboard gives it).
-void Char(const std::string& gbkText);
+// Typed text in GBK (the display backend converts what the keyboard gives it); `repeat` for
+// the text of a held key's auto-repeat, dropped like the key's.
+void Char(const std::string& gbkText, bool repeat = false);
 // The modifier keys held (KeyModifiers).
 void SetModifiers(uint32_t modifiers);
 // Forgets buttons, modifiers, capture, a drag and the focus and active windows, and puts

@@ -483,10 +483,10 @@ int RichTextControl::ContentHeight() {
 
 int RichTextControl::LineOf(size_t pos) {
   Layout();
-  for (size_t i = 0; i < lines_.size(); ++i)
-    if (pos < lines_[i].end || (pos == lines_[i].end && i + 1 == lines_.size()))
-      return int(i);
-  return int(lines_.size()) - 1;
+  // The first line ending after the position (the lines follow one another), else the last.
+  const auto after = std::upper_bound(lines_.begin(), lines_.end(), pos,
+                                      [](size_t p, const Line& line) { return p < line.end; });
+  return after == lines_.end() ? int(lines_.size()) - 1 : int(after - lines_.begin());
 }
 
 int RichTextControl::XOf(size_t pos) {
@@ -506,11 +506,14 @@ int RichTextControl::XOf(size_t pos) {
 
 Rect RichTextControl::ItemRect(size_t index) {
   Layout();
-  const Rect area = TextArea();
   const int li = LineOf(index);
   if (li < 0 || index >= items_.size())
     return Rect();
-  const Line& line = lines_[size_t(li)];
+  return ItemRect(index, lines_[size_t(li)]);
+}
+
+Rect RichTextControl::ItemRect(size_t index, const Line& line) const {
+  const Rect area = TextArea();
   const int left = area.left + itemX_[index];
   const int lineTop = area.top + line.top - scrollY_;
   if (const auto& picture = items_[index].picture) {
@@ -522,15 +525,22 @@ Rect RichTextControl::ItemRect(size_t index) {
   return {left, lineTop, left + itemWidth_[index], lineTop + line.height};
 }
 
+size_t RichTextControl::LineAtY(int clientY) {
+  Layout();
+  // The first line reaching below the point (lines stack downwards), else the last.
+  const int y = clientY - TextArea().top + scrollY_;
+  const auto below =
+      std::upper_bound(lines_.begin(), lines_.end(), y,
+                       [](int at, const Line& line) { return at < line.top + line.height; });
+  return below == lines_.end() ? lines_.size() - 1 : size_t(below - lines_.begin());
+}
+
 size_t RichTextControl::PosFromPoint(Point client) {
   Layout();
   if (lines_.empty())
     return 0;
   const Rect area = TextArea();
-  const int y = client.y - area.top + scrollY_;
-  size_t li = 0;
-  while (li + 1 < lines_.size() && y >= lines_[li].top + lines_[li].height)
-    ++li;
+  const size_t li = LineAtY(client.y);
   const Line& line = lines_[li];
   const int x = client.x - area.left;
   for (size_t i = line.first; i < line.end; ++i) {
@@ -703,7 +713,7 @@ void RichTextControl::OnPaint(DeviceContext& dc) {
       const Item& item = items_[i];
       const bool selected = i >= selStart && i < selEnd;
       if (item.picture) {
-        const Rect r = ItemRect(i);
+        const Rect r = ItemRect(i, line);
         if (selected)
           dc.FillRect(r, kHighlight);
         item.picture->Draw(dc, {r.left, r.top});
@@ -829,24 +839,31 @@ bool RichTextControl::OnChar(const std::string& gbkText) {
   return true;
 }
 
-std::string RichTextControl::LinkAt(Point client) {
+size_t RichTextControl::LinkItemAt(Point client) {
   Layout();
-  for (size_t li = 0; li < lines_.size(); ++li) {
-    for (size_t i = lines_[li].first; i < lines_[li].end; ++i) {
-      if (!items_[i].link || !ItemRect(i).Contains(client))
-        continue;
-      size_t start = i, end = i;
-      while (start > 0 && items_[start - 1].link)
-        --start;
-      while (end < items_.size() && items_[end].link)
-        ++end;
-      std::string link;
-      for (size_t k = start; k < end; ++k)
-        link += items_[k].ch;
-      return link;
-    }
-  }
-  return std::string();
+  if (lines_.empty())
+    return SIZE_MAX;
+  // Links are text, drawn within their line: only the line at the point's height can hold it.
+  const Line& line = lines_[LineAtY(client.y)];
+  for (size_t i = line.first; i < line.end; ++i)
+    if (items_[i].link && ItemRect(i, line).Contains(client))
+      return i;
+  return SIZE_MAX;
+}
+
+std::string RichTextControl::LinkAt(Point client) {
+  const size_t i = LinkItemAt(client);
+  if (i == SIZE_MAX)
+    return std::string();
+  size_t start = i, end = i;
+  while (start > 0 && items_[start - 1].link)
+    --start;
+  while (end < items_.size() && items_[end].link)
+    ++end;
+  std::string link;
+  for (size_t k = start; k < end; ++k)
+    link += items_[k].ch;
+  return link;
 }
 
 void RichTextControl::OnLButtonDown(const MouseEvent& e) {
@@ -855,7 +872,7 @@ void RichTextControl::OnLButtonDown(const MouseEvent& e) {
   caret_ = pos;
   if (!(e.keys & kMouseShift))
     anchor_ = pos;
-  pressedLink_ = LinkAt(e.point).empty() ? SIZE_MAX : pos;
+  pressedLink_ = LinkItemAt(e.point) == SIZE_MAX ? SIZE_MAX : pos;
   selecting_ = true;
   SetCapture();
   InvalidateAll(false);
@@ -907,8 +924,8 @@ void RichTextControl::OnKillFocus(WindowHandle) {
 }
 
 bool RichTextControl::OnSetCursor(Point client) {
-  platform::SetCursor(
-      Cursor::Standard(LinkAt(client).empty() ? StandardCursor::kIBeam : StandardCursor::kHand));
+  platform::SetCursor(Cursor::Standard(LinkItemAt(client) == SIZE_MAX ? StandardCursor::kIBeam
+                                                                      : StandardCursor::kHand));
   return true;
 }
 

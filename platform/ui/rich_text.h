@@ -173,6 +173,11 @@ class RichTextControl : public Window {
   }
   int CharWidth(const Item& item);
   size_t PosFromPoint(Point client);
+  // The line at a client height: the first reaching below it, else the last (lines exist).
+  size_t LineAtY(int clientY);
+  // The link character under a client point, SIZE_MAX when none.
+  size_t LinkItemAt(Point client);
+  Rect ItemRect(size_t index, const Line& line) const;
   int LineOf(size_t pos);
   int XOf(size_t pos);
   size_t ParagraphEnd(size_t pos) const;  // index of the line break ending it, or size

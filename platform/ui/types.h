@@ -62,7 +62,7 @@ enum KeyModifiers : uint32_t {
 struct KeyEvent {
   uint32_t key = 0;        // a Key value or an ASCII letter / digit in upper case
   uint32_t modifiers = 0;  // KeyModifiers
-  bool repeat = false;
+  bool repeat = false;     // the auto-repeat of a held key, not a press of its own
 };
 
 // What a point of a window is, as the window itself answers (OnHitTest).

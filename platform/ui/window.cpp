@@ -297,7 +297,7 @@ void Window::DestroyWindow(bool callHandlers) {
     if (d.drag.window == self)
       d.drag = {};
     if (d.active == self) {
-      d.active = kNoWindow;
+      detail::SetActive(d, kNoWindow);
       wasActive = true;
     }
   }
@@ -615,7 +615,7 @@ void Window::ForgetHiddenState() {
   if (!parent_ && active == handle_) {
     {
       std::lock_guard<std::mutex> guard(d.mutex);
-      d.active = kNoWindow;
+      detail::SetActive(d, kNoWindow);
     }
     OnActivate(false);
     // The activation goes to the window group the player sees next (a box opened over the
@@ -718,7 +718,7 @@ void Window::Activate() {
     std::lock_guard<std::mutex> guard(d.mutex);
     previous = d.active;
     focus = d.focus;
-    d.active = topHandle;
+    detail::SetActive(d, topHandle);
     NoteActivated(d, topHandle);
   }
   top->BringToTop();
@@ -774,7 +774,7 @@ void Window::SetFocus() {
     Window* top = TopLevel();
     {
       std::lock_guard<std::mutex> guard(d.mutex);
-      d.active = top->handle_;
+      detail::SetActive(d, top->handle_);
       NoteActivated(d, top->handle_);
     }
     top->BringToTop();

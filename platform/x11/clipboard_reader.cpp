@@ -86,12 +86,15 @@ ClipboardReader::Answer ClipboardReader::Ask(::Window window, Atom target, Time 
   Atom type = None;
   if (!Take(window, &type, bytes))
     return Answer::kNone;
-  if (type == atoms_.incr && !ReadParts(window, end, bytes))
-    return Answer::kNone;
-  return Answer::kText;
+  // Only the type asked for is text of that kind: an owner that answers with another (a
+  // picture's bytes for UTF8_STRING) has nothing to paste.
+  if (type == atoms_.incr)
+    return ReadParts(window, target, end, bytes) ? Answer::kText : Answer::kNone;
+  return type == target ? Answer::kText : Answer::kNone;
 }
 
-bool ClipboardReader::ReadParts(::Window window, Clock::time_point end, std::string* bytes) {
+bool ClipboardReader::ReadParts(::Window window, Atom target, Clock::time_point end,
+                                std::string* bytes) {
   // Taking the INCR property (deleted by Take) asked for the first part.
   bytes->clear();
   for (;;) {
@@ -105,6 +108,8 @@ bool ClipboardReader::ReadParts(::Window window, Clock::time_point end, std::str
       return false;
     if (type == None)
       continue;
+    if (type != target)
+      return false;
     if (part.empty())
       return true;
     if (bytes->size() + part.size() > kLargestText)

@@ -1,8 +1,9 @@
 // Another program's copy read for a paste: the CLIPBOARD selection's owner is asked for its
 // text as UTF8_STRING, then as STRING (Latin-1), and a large answer is taken in parts
-// (INCR). The user-interface thread waits for the answers itself, but never longer than the
-// patience allows: an owner that does not answer in time gives nothing to paste. Events of
-// other windows that arrive meanwhile stay queued for the thread's own handling.
+// (INCR). Only an answer of the type asked for is pasted, whole or in parts. The user-interface
+// thread waits for the answers itself, but never longer than the patience allows: an owner that
+// does not answer in time gives nothing to paste. Events of other windows that arrive meanwhile
+// stay queued for the thread's own handling.
 //
 // Include after the Xlib headers. User-interface thread of the display only.
 #pragma once
@@ -34,11 +35,11 @@ class ClipboardReader {
   using Clock = std::chrono::steady_clock;
   enum class Answer { kText, kRefused, kNone };
   // One target asked of the owner into `window`'s property: its bytes, a refusal, or nothing
-  // in time (or nothing usable).
+  // in time (or nothing usable: another type than `target`).
   Answer Ask(::Window window, Atom target, Time time, Clock::time_point end, std::string* bytes);
-  // The parts of a large answer until the empty one; false when they stop coming in time or
-  // grow too large.
-  bool ReadParts(::Window window, Clock::time_point end, std::string* bytes);
+  // The parts of a large answer until the empty one; false when they stop coming in time,
+  // grow too large or are not of the type asked for, `target`.
+  bool ReadParts(::Window window, Atom target, Clock::time_point end, std::string* bytes);
   // Takes the property's value and deletes it; false when it is missing, not 8-bit or too
   // large. `type` is its type.
   bool Take(::Window window, Atom* type, std::string* bytes);

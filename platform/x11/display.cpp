@@ -41,8 +41,10 @@
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
+#include "platform/x11/bounded_open.h"
 #include "platform/x11/clipboard_owner.h"
 #include "platform/x11/clipboard_reader.h"
+#include "platform/x11/held_keys.h"
 #include "platform/x11/input_method.h"
 
 namespace platform::x11 {
@@ -323,6 +325,7 @@ struct Display::Impl {
   };
   std::map<const CursorPicture*, FileCursor> fileCursors;
   WindowHandle lastActive = kNoWindow;
+  HeldKeys heldKeys;
   // Double-click detection.
   unsigned int lastButton = 0;
   Time lastPressTime = 0;
@@ -402,11 +405,10 @@ struct Display::Impl {
       close(stopPipe[1]);
   }
 
-  bool Open(const std::string& name, bool sharedMemory) {
-    dpy = XOpenDisplay(name.c_str());
-    if (!dpy)
-      return false;
+  bool Open(::Display* opened, bool sharedMemory) {
+    dpy = opened;
     XSetErrorHandler(IgnoreXError);
+    heldKeys.Attach(dpy);
     screen = DefaultScreen(dpy);
     root = RootWindow(dpy, screen);
     visual = DefaultVisual(dpy, screen);
@@ -1758,16 +1760,20 @@ struct Display::Impl {
         Input::SetModifiers(ModifiersOf(e.xkey.state));
         uint32_t key = KeyOf(sym);
         if (e.type == KeyPress) {
+          // A press of a key that was not released is its auto-repeat.
+          const bool repeat = heldKeys.Press(e.xkey.keycode);
           if (key)
-            Input::KeyDown(key);
+            Input::KeyDown(key, repeat);
           // Typed text (UTF-8 from the input method) reaches the programs as GBK; control
           // characters are keys, not text.
           bool control = e.xkey.state & ControlMask;
           const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
           if (!control && first >= 0x20 && first != 0x7F)
-            Input::Char(Utf8ToGbk(text));
-        } else if (key) {
-          Input::KeyUp(key);
+            Input::Char(Utf8ToGbk(text), repeat);
+        } else {
+          heldKeys.Release(e.xkey.keycode);
+          if (key)
+            Input::KeyUp(key);
         }
         break;
       }
@@ -1777,6 +1783,8 @@ struct Display::Impl {
         break;
       case FocusIn:
       case FocusOut:
+        if (e.type == FocusIn)
+          heldKeys.Refresh();
         ime.Focus(e.xfocus.window, e.type == FocusIn);
         break;
       case ClientMessage:
@@ -1818,21 +1826,28 @@ Display::Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Display::~Display() = default;
 
-std::unique_ptr<Display> Display::ConnectIfPresent(bool* unreachable) {
-  if (unreachable)
-    *unreachable = false;
+std::unique_ptr<Display> Display::ConnectIfPresent(Reach* reach, std::chrono::milliseconds bound) {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name)
+  if (!name || !*name) {
+    if (reach)
+      *reach = Reach::kUnset;
     return nullptr;
-  std::unique_ptr<Display> display = Connect(name);
-  if (!display && unreachable)
-    *unreachable = true;
-  return display;
+  }
+  return Connect(name, true, bound, reach);
 }
 
-std::unique_ptr<Display> Display::Connect(const std::string& name, bool sharedMemory) {
+std::unique_ptr<Display> Display::Connect(const std::string& name, bool sharedMemory,
+                                          std::chrono::milliseconds bound, Reach* reach) {
+  ::Display* dpy = nullptr;
+  const OpenResult opened = OpenDisplayWithin(name, bound, &dpy);
+  if (reach)
+    *reach = opened == OpenResult::kOpened   ? Reach::kConnected
+             : opened == OpenResult::kSilent ? Reach::kSilent
+                                             : Reach::kRefused;
+  if (!dpy)
+    return nullptr;
   auto impl = std::make_unique<Impl>();
-  if (!impl->Open(name, sharedMemory))
+  if (!impl->Open(dpy, sharedMemory))
     return nullptr;
   return std::unique_ptr<Display>(new Display(std::move(impl)));
 }

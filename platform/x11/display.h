@@ -32,14 +32,27 @@ namespace platform::x11 {
 
 class Display {
  public:
-  // Connects to $DISPLAY when it is set and answers; null otherwise (headless). When
-  // $DISPLAY names a display that does not answer, `unreachable` (when given) is set.
-  // User-interface thread.
-  static std::unique_ptr<Display> ConnectIfPresent(bool* unreachable = nullptr);
-  // Connects to the named display (":99"); null when it cannot. Pixels go through shared
-  // memory (MIT-SHM) when the server offers it and can attach our memory, else through the
-  // connection (XPutImage); `sharedMemory` false always takes the connection.
-  static std::unique_ptr<Display> Connect(const std::string& name, bool sharedMemory = true);
+  // What became of the connection to $DISPLAY.
+  enum class Reach {
+    kUnset,      // $DISPLAY is not set: the program runs headless
+    kConnected,  // the display answered
+    kRefused,    // no server there, or it refused the connection
+    kSilent,     // the connection was taken but its setup not answered within the bound
+  };
+  // How long a connection's setup may take before the display counts as not answering.
+  static constexpr std::chrono::milliseconds kSetupBound{10000};
+
+  // Connects to $DISPLAY when it is set and answers within `bound`; null otherwise
+  // (headless). `reach` (when given) tells which. User-interface thread.
+  static std::unique_ptr<Display> ConnectIfPresent(Reach* reach = nullptr,
+                                                   std::chrono::milliseconds bound = kSetupBound);
+  // Connects to the named display (":99"); null when it cannot or its setup is not answered
+  // within `bound`. Pixels go through shared memory (MIT-SHM) when the server offers it and
+  // can attach our memory, else through the connection (XPutImage); `sharedMemory` false
+  // always takes the connection.
+  static std::unique_ptr<Display> Connect(const std::string& name, bool sharedMemory = true,
+                                          std::chrono::milliseconds bound = kSetupBound,
+                                          Reach* reach = nullptr);
 
   ~Display();
   Display(const Display&) = delete;

@@ -70,8 +70,9 @@ void DrawSettingsPage(DeviceContext& dc, const Row& row) {
                 platform::kTextVCenter | platform::kTextSingleLine, MakeRgb(255, 220, 120));
     dc.Line({c.rect.left, c.rect.bottom + 2}, {all.right - 40, c.rect.bottom + 2}, s.line);
   }
-  // The small layout's page brings the screenshot folder 60 pixels up.
-  const int cutUp = row.cellHeight < 610 ? 60 : 0;
+  // The small layout's page, which ends with the content area, brings the screenshot folder
+  // 83 pixels up.
+  const int cutUp = row.cellHeight < 610 ? 83 : 0;
   for (const Caption& c : kLabels) {
     const bool cut = c.rect.top >= 520;
     dc.DrawText(c.text, LabelFont(16), cut ? c.rect.Translated({0, -cutUp}) : c.rect,
@@ -187,7 +188,7 @@ const Row kPictures[] = {
 
     // The lobby settings page and the pictures it shares with other pages ("common/").
     {"resource/set/bkg.png", 880, 610, "", &kBlue, DrawSettingsPage},
-    {"resource/set/bkg_small.png", 712, 543, "", &kBlue, DrawSettingsPage},
+    {"resource/set/bkg_small.png", 712, 520, "", &kBlue, DrawSettingsPage},
     {"resource/set/channel.png", 220, 28, "", &kBlue, DrawSliderChannel},
     {"resource/set/thumb.png", 12, 24, "", &kBlue, DrawButton4, 4},
     {"resource/set/btn_ok.png", 110, 36, "确定", &kBlue, DrawButton4, 4},

@@ -31,6 +31,15 @@ void DrawLobbyBackground(DeviceContext& dc, const Row& row) {
               platform::kTextVCenter | platform::kTextSingleLine, s.text);
 }
 
+// A rank badge hangs below the avatar: the picture stands at the avatar's (5, 80), its top
+// rows see-through, the badge in its last 16, below the avatar's frame (which ends at y 107)
+// and left of the refresh button (x 60); gold, so that it does not read as a button.
+void DrawRankBadge(DeviceContext& dc, const Row& row) {
+  const Rect badge{0, row.cellHeight - 16, row.cellWidth, row.cellHeight};
+  Rounded(dc, badge, 8, MakeRgb(200, 140, 20), MakeRgb(250, 215, 110));
+  CentredText(dc, row.label, badge, kWhite, LabelFont(12, true));
+}
+
 // The left column's item background: a shelf under each button (65 pixels below its top),
 // as wide as the button, so that nothing of it reaches into the content panels' area.
 void DrawShelf(DeviceContext& dc, const Row& row) {
@@ -190,20 +199,20 @@ const Row kPictures[] = {
     {"resource/lobby/bkg_small.png", 1024, 728, "dromu游戏中心", &kBlue, DrawLobbyBackground},
     {"resource/lobby/headbox.png", 68, 68, "", &kBlue, DrawFrame},
     {"resource/lobby/LeftItembk.png", 64, 6, "", &kBlue, DrawShelf},
-    // The rank badges over the avatar name the rank the hours online give, so that no number
+    // The rank badges below the avatar name the rank the hours online give, so that no number
     // there reads as the level of play the game windows show.
-    {"resource/lobby/lv/1.png", 60, 18, "百夫长", &kBlue, DrawBadges},
-    {"resource/lobby/lv/2.png", 60, 18, "千户", &kBlue, DrawBadges},
-    {"resource/lobby/lv/3.png", 60, 18, "参领", &kBlue, DrawBadges},
-    {"resource/lobby/lv/4.png", 60, 18, "佐领", &kBlue, DrawBadges},
-    {"resource/lobby/lv/5.png", 60, 18, "参将", &kBlue, DrawBadges},
-    {"resource/lobby/lv/6.png", 60, 18, "副将", &kBlue, DrawBadges},
-    {"resource/lobby/lv/7.png", 60, 18, "总兵", &kBlue, DrawBadges},
-    {"resource/lobby/lv/8.png", 60, 18, "将军", &kBlue, DrawBadges},
-    {"resource/lobby/lv/9.png", 60, 18, "兵部侍郎", &kBlue, DrawBadges},
-    {"resource/lobby/lv/10.png", 60, 18, "兵部尚书", &kBlue, DrawBadges},
-    {"resource/lobby/lv/11.png", 60, 18, "元帅", &kBlue, DrawBadges},
-    {"resource/lobby/lv/12.png", 60, 18, "大元帅", &kBlue, DrawBadges},
+    {"resource/lobby/lv/1.png", 55, 44, "百夫长", &kBlue, DrawRankBadge},
+    {"resource/lobby/lv/2.png", 55, 44, "千户", &kBlue, DrawRankBadge},
+    {"resource/lobby/lv/3.png", 55, 44, "参领", &kBlue, DrawRankBadge},
+    {"resource/lobby/lv/4.png", 55, 44, "佐领", &kBlue, DrawRankBadge},
+    {"resource/lobby/lv/5.png", 55, 44, "参将", &kBlue, DrawRankBadge},
+    {"resource/lobby/lv/6.png", 55, 44, "副将", &kBlue, DrawRankBadge},
+    {"resource/lobby/lv/7.png", 55, 44, "总兵", &kBlue, DrawRankBadge},
+    {"resource/lobby/lv/8.png", 55, 44, "将军", &kBlue, DrawRankBadge},
+    {"resource/lobby/lv/9.png", 55, 44, "兵部侍郎", &kBlue, DrawRankBadge},
+    {"resource/lobby/lv/10.png", 55, 44, "兵部尚书", &kBlue, DrawRankBadge},
+    {"resource/lobby/lv/11.png", 55, 44, "元帅", &kBlue, DrawRankBadge},
+    {"resource/lobby/lv/12.png", 55, 44, "大元帅", &kBlue, DrawRankBadge},
 
     // The red skin's own backgrounds.
     {"res/lobby/bkg.png", 1227, 909, "dromu游戏中心", &kRed, DrawLobbyBackground},

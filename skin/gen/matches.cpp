@@ -161,7 +161,8 @@ const Row kPictures[] = {
     {"games/zelpo/dlg/outmatch.png", 410, 200, "比赛尚未结束，确定退出比赛吗？", &kBlue, DrawPanel},
     {"games/zelpo/dlg/btn_matchcls.png", 28, 28, "X", &kBlue, DrawButton4, 4},
     // The lucky wheel.
-    {"bigwheel/bkg.png", 552, 545, "幸运轮盘", &kRed, DrawWheelBackground},
+    // 528 rows: the small layout's content area holds it below the ticker.
+    {"bigwheel/bkg.png", 552, 528, "幸运轮盘", &kRed, DrawWheelBackground},
     {"bigwheel/pointer.png", 32, 102, "", &kRed, DrawWheelPointer},
     {"bigwheel/btn_start.png", 142, 144, "开始", &kRed, DrawRoundButton4, 4},
     {"bigwheel/btn_stop.png", 142, 144, "停止", &kRed, DrawRoundButton4, 4},

@@ -202,7 +202,7 @@ void DrawRoomIcon(DeviceContext& dc, const Row& row) {
       {root "common/btn_roomtemp.png", 160, 200, "房间", scheme, DrawRoomIcon, 4},  \
       {root "common/check.png", 18, 18, "", scheme, DrawCheck4x2, 4, 2},            \
       {root "psd/bkg.png", 350, 170, "桌子密码", scheme, DrawPanel},                \
-      {root "psd/editbkg.png", 220, 22, "", scheme, DrawEdit1x3, 1, 3},             \
+      {root "psd/editbkg.png", 201, 22, "", scheme, DrawEdgeField1x3, 1, 3},        \
       {root "psd/btn_ok.png", 90, 30, "确定", scheme, DrawButton4, 4},              \
       {root "psd/btn_cancel.png", 90, 30, "取消", scheme, DrawButton4, 4},          \
       {root "hotgamewnd/bkg.png", 200, 180, "热门游戏", scheme, DrawPanel},         \

@@ -180,6 +180,18 @@ void DrawFieldFrame1x3(DeviceContext& dc, const Row& row) {
   }
 }
 
+// The frame of an edit whose text box covers all of it but its outermost ring (the table
+// password's): three looks stacked, normal, hover and focused, each a line on the cell's very
+// edge, where the box leaves it in sight on all four sides. The middle stays clear: the
+// edit's own colour shows there.
+void DrawEdgeField1x3(DeviceContext& dc, const Row& row) {
+  const Scheme& s = *row.scheme;
+  const int w = row.cellWidth, h = row.cellHeight;
+  const ColorRef frames[3] = {s.line, s.hover, s.bar};
+  for (int i = 0; i < 3; ++i)
+    dc.FrameRect(Rect::FromXYWH(0, i * h, w, h), frames[i], 1);
+}
+
 // Cells side by side, each a rounded badge with its own label.
 void DrawBadges(DeviceContext& dc, const Row& row) {
   const Scheme& s = *row.scheme;

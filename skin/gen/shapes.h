@@ -91,6 +91,7 @@ void DrawSlimButton4(DeviceContext& dc, const Row& row);
 void DrawCheck4x2(DeviceContext& dc, const Row& row);
 void DrawEdit1x3(DeviceContext& dc, const Row& row);
 void DrawFieldFrame1x3(DeviceContext& dc, const Row& row);
+void DrawEdgeField1x3(DeviceContext& dc, const Row& row);
 void DrawBadges(DeviceContext& dc, const Row& row);
 void DrawTitledPanel(DeviceContext& dc, const Row& row, int bar);
 void DrawPanel(DeviceContext& dc, const Row& row);

@@ -27,8 +27,10 @@ void DrawTaskRows(DeviceContext& dc, const Row& row) {
   }
 }
 
+// The panel ends 5 rows below its list (which ends at y 515): at the content panels' place
+// of the small layout it ends with the content area.
 #define TASK_SKIN(root, scheme)                                                 \
-  {root "task/bkg.png", 550, 530, "任务", scheme, DrawPanel},                   \
+  {root "task/bkg.png", 550, 520, "任务", scheme, DrawPanel},                   \
       {root "task/btn_all.png", 110, 34, "全部", scheme, DrawTabButton4, 4},    \
       {root "task/btn_wait.png", 110, 34, "可接", scheme, DrawTabButton4, 4},   \
       {root "task/btn_got.png", 110, 34, "已接", scheme, DrawTabButton4, 4},    \

@@ -8,8 +8,9 @@
 // so that what wakes apart from the ticker's scroll can be told. The baseline in the same run
 // is `xmessage`, an X client at rest under the same server. The lobby's resident memory after
 // each rest is given too (the bench's own share of it is small: the game centre runs in a
-// process of its own), and the proportional set size of the lobby's tree: the lobby, its web
-// views' browser program and WebKit's processes under it.
+// process of its own), and the memory of the lobby's tree: the lobby, its web views' browser
+// program and WebKit's processes under it (scripts/tree-memory.py: the PSS alone and as the
+// kernel gives it beside what else runs, USS, private dirty and RSS).
 //   build/tests/bin/idle_bench
 // With IDLE_BENCH_CLOSE_BAG=1 the day's gift bag is closed after the sign-in, as a player
 // closes it, instead of left open.
@@ -116,58 +117,56 @@ double ResidentMb() {
   return 0;
 }
 
-// The proportional set size of the lobby's tree: the lobby, its web views' browser programs
-// and all their descendants (WebKit's processes), in megabytes, with the number of browser
-// programs and of WebKit processes. The bench's other children (the game centre, xmessage)
-// are left out.
+// The memory of the lobby's tree: the lobby (this process), its web views' browser programs
+// and all their descendants (WebKit's processes), in MiB, as scripts/tree-memory.py reads it
+// (the bench's other children, the game centre and xmessage, are not in it): the kernel's
+// PSS, which falls while other programs map the same pages (`others`, the other browsers and
+// displays running at the reading), the PSS alone (the tree beside its X server only, the
+// same whatever else runs) and without the other browsers and displays (both -1 without
+// root), USS, private dirty and RSS, with the number of browser programs and of WebKit
+// processes. All -1 when the script gives nothing.
 struct TreeMemory {
-  double pssMb = 0;
-  int helpers = 0;
-  int webkit = 0;
+  double pssMb = -1;
+  double pssAloneMb = -1;
+  double pssBesideMb = -1;
+  double ussMb = -1;
+  double rssMb = -1;
+  double dirtyMb = -1;
+  double lobbyPssMb = -1;
+  double helpers = -1;
+  double webkit = -1;
+  double others = -1;
 };
 
-double PssMb(pid_t pid) {
-  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  for (std::string line; std::getline(rollup, line);)
-    if (line.rfind("Pss:", 0) == 0)
-      return std::stod(line.substr(4)) / 1024;
-  return 0;
-}
-
-TreeMemory LobbyTree() {
-  std::map<pid_t, std::vector<std::pair<pid_t, std::string>>> children;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line))
-      continue;
-    const size_t open = line.find('('), close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos)
-      continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state = 0;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    if (state != 'Z')
-      children[parent].push_back(
-          {pid_t(std::stoi(line.substr(0, open))), line.substr(open + 1, close - open - 1)});
-  }
+TreeMemory LobbyTree(const std::string& display) {
+  const std::string command = "python3 '" + std::string(TEST_SOURCE_DIR) +
+                              "/scripts/tree-memory.py' " + std::to_string(getpid()) +
+                              " --display '" + display + "' --values";
+  std::map<std::string, double*> wanted;
   TreeMemory tree;
-  tree.pssMb = PssMb(getpid());
-  std::vector<pid_t> below;
-  for (const auto& [pid, name] : children[getpid()])
-    if (name == "webview-helper") {
-      below.push_back(pid);
-      ++tree.helpers;
-    }
-  for (size_t i = 0; i < below.size(); ++i) {
-    tree.pssMb += PssMb(below[i]);
-    for (const auto& [pid, name] : children[below[i]]) {
-      below.push_back(pid);
-      tree.webkit += name.rfind("WebKit", 0) == 0;
-    }
+  wanted["pss"] = &tree.pssMb;
+  wanted["pss_alone"] = &tree.pssAloneMb;
+  wanted["pss_no_other_browser"] = &tree.pssBesideMb;
+  wanted["uss"] = &tree.ussMb;
+  wanted["rss"] = &tree.rssMb;
+  wanted["dirty"] = &tree.dirtyMb;
+  wanted["lobby_pss"] = &tree.lobbyPssMb;
+  wanted["helpers"] = &tree.helpers;
+  wanted["webkit"] = &tree.webkit;
+  wanted["others"] = &tree.others;
+  FILE* out = popen(command.c_str(), "r");
+  if (!out)
+    return tree;
+  char line[256];
+  while (std::fgets(line, sizeof line, out)) {
+    std::istringstream fields(line);
+    std::string name, value;
+    fields >> name >> value;
+    auto it = wanted.find(name);
+    if (it != wanted.end() && value != "-")
+      *it->second = std::stod(value);
   }
+  pclose(out);
   return tree;
 }
 
@@ -345,7 +344,7 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
     RunAndCount(kSettleSeconds, bench, xmessage, steps);
     lobbyRest = RunAndCount(kMeasureSeconds, bench, xmessage, steps);
     lobbyMb = ResidentMb();
-    lobbyTree = LobbyTree();
+    lobbyTree = LobbyTree(xvfb.Name());
     SaveMemoryMap("lobby");
 
     // Into room 101 of the sample game, as the player goes: its class, then its room icon.
@@ -367,7 +366,7 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
     RunAndCount(kSettleSeconds, bench, xmessage, steps);
     roomRest = RunAndCount(kMeasureSeconds, bench, xmessage, steps);
     roomMb = ResidentMb();
-    roomTree = LobbyTree();
+    roomTree = LobbyTree(xvfb.Name());
     SaveMemoryMap("room");
     ticker->Show(platform::ShowMode::kShowNoActivate);
     RunAndCount(kSettleSeconds, bench, xmessage, steps);
@@ -395,10 +394,23 @@ void BM_WakeUpsAtRest(benchmark::State& state) {
   state.counters["room_rss_mb"] = roomMb;
   state.counters["lobby_tree_pss_mb"] = lobbyTree.pssMb;
   state.counters["room_tree_pss_mb"] = roomTree.pssMb;
+  state.counters["lobby_tree_pss_alone_mb"] = lobbyTree.pssAloneMb;
+  state.counters["room_tree_pss_alone_mb"] = roomTree.pssAloneMb;
+  state.counters["lobby_tree_pss_no_other_browser_mb"] = lobbyTree.pssBesideMb;
+  state.counters["room_tree_pss_no_other_browser_mb"] = roomTree.pssBesideMb;
+  state.counters["lobby_tree_uss_mb"] = lobbyTree.ussMb;
+  state.counters["room_tree_uss_mb"] = roomTree.ussMb;
+  state.counters["lobby_tree_rss_mb"] = lobbyTree.rssMb;
+  state.counters["room_tree_rss_mb"] = roomTree.rssMb;
+  state.counters["lobby_tree_dirty_mb"] = lobbyTree.dirtyMb;
+  state.counters["room_tree_dirty_mb"] = roomTree.dirtyMb;
+  state.counters["room_lobby_pss_mb"] = roomTree.lobbyPssMb;
   state.counters["lobby_helpers"] = lobbyTree.helpers;
   state.counters["room_helpers"] = roomTree.helpers;
   state.counters["lobby_webkit"] = lobbyTree.webkit;
   state.counters["room_webkit"] = roomTree.webkit;
+  state.counters["lobby_others"] = lobbyTree.others;
+  state.counters["room_others"] = roomTree.others;
   state.counters["pictures_held"] = double(Utility::SharedPictureCount());
 
   dlg->Destroy();

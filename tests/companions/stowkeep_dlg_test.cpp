@@ -121,6 +121,54 @@ TEST_F(StowkeepDlgTest, WithoutUsersTheListsStayEmpty) {
   EXPECT_EQ(dlg_->PathLabel(), "");
 }
 
+// With no day to choose under a tab the grid is no bare area: it says in its middle that
+// nothing of the tab is kept; a tab with days shows no words.
+TEST_F(StowkeepDlgTest, WithNothingKeptTheGridSaysSo) {
+  f_.WriteUser("player1", "save/player1", "cut/player1");
+  f_.Write("UserConfig/user.data");
+  f_.Write("cut/player1/斗地主/2025年5月/20号/193000.jpg");
+  Open("player1");
+  // The pixels of the grid's middle band (in the window, which the grid paints into) that are
+  // not its background.
+  auto words = [&] {
+    dlg_->UpdateNow();
+    const platform::Surface& s = dlg_->GetSurface();
+    const platform::Rect grid = dlg_->Grid().RectInParent();
+    const uint32_t back = platform::Argb(255, 84, 133, 170);
+    int n = 0;
+    for (int y = grid.top + grid.Height() / 2 - 20; y < grid.top + grid.Height() / 2 + 20; ++y)
+      for (int x = grid.left; x < grid.right - 40; ++x)
+        n += s.PixelAt(x, y) != back;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    int tab;
+    const char* text;
+  } cases[] = {
+      {"no recording", layout::kRecordingsTab, "暂无录像"},
+      {"a day of screenshots", layout::kScreenshotsTab, ""},
+      {"no recording again", layout::kRecordingsTab, "暂无录像"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const platform::Point at = dlg_->Buttons().GetBtnRect(c.tab).TopLeft() + platform::Point{5, 5};
+    Click(at.x, at.y);
+    EXPECT_EQ(dlg_->Grid().EmptyText(), c.text);
+    if (*c.text)
+      EXPECT_GT(words(), 30) << "the words are drawn";
+    else
+      EXPECT_EQ(words(), 0);
+  }
+  // Without a screenshot folder the other tab says its own words.
+  f_.WriteUser("player1", "save/player1", "");
+  const platform::Point at =
+      dlg_->Buttons().GetBtnRect(layout::kScreenshotsTab).TopLeft() + platform::Point{5, 5};
+  Click(at.x, at.y);
+  EXPECT_EQ(dlg_->Grid().EmptyText(), "暂无截图");
+  EXPECT_GT(words(), 30);
+}
+
 TEST_F(StowkeepDlgTest, TabsUsersAndGamesRefillTheListsAndTheTree) {
   WriteTree();
   Open("player1");

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/control_fonts.h"
 #include "controls/control_messages.h"
 #include "controls/control_notice.h"
@@ -88,6 +90,42 @@ TEST(EditTextTest, CharacterLengthsAndPrefixesNeverSplitACharacter) {
   }
 }
 
+// The boundary at or before a position, and the caret's step left, read from a place near
+// the position: the same as reading the text from its start, in text where ASCII letters
+// and digits could be the trail bytes and the digits of multi-byte characters.
+TEST(EditTextTest, BoundariesReadNearAPositionAreThoseReadFromTheStart) {
+  const std::string texts[] = {
+      "abc中文def",
+      "a\x95\x32\x82\x36"
+      "12\x81\x30\x81\x30"
+      "9z",
+      "中A文B 帐9号\x81"
+      "0x\x7F\x81\x40",
+      "\xB0\xA1\xB0\xA1\xB0\xA1 a\xB0",
+      "\x81\x30\x81\x30\x81\x30\x81"
+      "1\x81",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    std::vector<size_t> starts;  // read from the start
+    for (size_t i = 0; i < text.size(); i += platform::GbkCharLength(text, i))
+      starts.push_back(i);
+    for (size_t pos = 0; pos <= text.size(); ++pos) {
+      size_t floor = text.size();
+      if (pos < text.size())
+        floor = *std::prev(std::upper_bound(starts.begin(), starts.end(), pos));
+      EXPECT_EQ(platform::GbkFloorBoundary(text, pos), floor) << pos;
+    }
+    EditText t;
+    t.SetText(text);
+    t.End(false);
+    for (size_t k = starts.size(); k > 0; --k) {
+      t.Left(false);
+      EXPECT_EQ(t.Caret(), starts[k - 1]);
+    }
+  }
+}
+
 TEST(EditTextTest, CaretAndSelectionStayOnCharacterBoundaries) {
   EditText t;
   t.SetText("a中b文");  // a(1) 中(2) b(1) 文(2) = 6 bytes
@@ -114,6 +152,14 @@ TEST(EditTextTest, CaretAndSelectionStayOnCharacterBoundaries) {
   t.Home(false);
   EXPECT_TRUE(t.Delete());
   EXPECT_EQ(t.Text(), "");
+  // A long text replaced by a short one gives its room back.
+  t.SetText(std::string(1 << 20, 'x'));
+  t.SetSel(0, -1);
+  EXPECT_TRUE(t.Insert("abc"));
+  EXPECT_LT(t.Text().capacity(), size_t(64 * 1024));
+  t.SetText(std::string(1 << 20, 'x'));
+  t.SetText("abc");
+  EXPECT_LT(t.Text().capacity(), size_t(64 * 1024));
   // A replaced selection frees its bytes for the limit.
   t.SetText("abcdef");
   t.SetLimit(6);

@@ -12,6 +12,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/queue_state.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -235,6 +236,35 @@ TEST_F(PopupTest, QuestionBoxAnswers) {
     });
     EXPECT_EQ(box.Ask(&owner), c.expected) << c.how;
     EXPECT_TRUE(owner.IsEnabled());
+  }
+}
+
+// A key held since before the question came up (its auto-repeat) answers nothing; the key
+// pressed anew while the box shows does.
+TEST_F(PopupTest, QuestionBoxIsNotAnsweredByAKeyHeldSinceBeforeIt) {
+  const struct {
+    uint32_t key;
+    int expected;
+  } cases[] = {{'Y', controls::kAnswerYes},
+               {'N', controls::kAnswerNo},
+               {platform::kKeyEnter, controls::kAnswerYes},
+               {platform::kKeyEscape, controls::kAnswerNo}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    owner.Activate();
+    platform::Input::KeyDown(c.key);  // in the window the question stands over
+    CQuestionBox box("警告", "确定要取消所有更新程序吗?", controls::QuestionButtons::kYesNo,
+                     controls::QuestionIcon::kWarning);
+    During([&] {
+      for (int i = 0; i < 3; ++i)
+        platform::Input::KeyDown(c.key, /*repeat=*/true);
+      int code = 0;
+      EXPECT_FALSE(platform::detail::ModalEnded(box, &code)) << "answered " << code;
+      platform::Input::KeyUp(c.key);
+      platform::Input::KeyDown(c.key);
+    });
+    EXPECT_EQ(box.Ask(&owner), c.expected);
+    platform::Input::KeyUp(c.key);
   }
 }
 

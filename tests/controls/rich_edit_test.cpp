@@ -13,6 +13,7 @@
 #include "platform/gfx/gif_animation.h"
 #include "platform/ui/scroll_bars.h"
 #include "tests/controls/controls_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace controls::testing {
 namespace {
@@ -103,8 +104,8 @@ TEST_F(RichEditTest, FaceTableMergesConfigAndChannel) {
   EXPECT_TRUE(none.FaceTable().empty());
 }
 
-TEST_F(RichEditTest, FaceListOfABigFileIsReadOnce) {
-  // Two sections of a thousand lines each in a file of many short lines.
+// Two sections of a thousand lines each, then short lines up to `bytes`.
+std::string LongFaceList(size_t bytes) {
   std::string text;
   for (const char* section : {"config", "channel"}) {
     text += std::string("[") + section + "]\nnum=1000\n";
@@ -112,9 +113,14 @@ TEST_F(RichEditTest, FaceListOfABigFileIsReadOnce) {
       text += "key" + std::to_string(i) + "=[:" + section + std::to_string(i) + "],3.gif\n";
   }
   text += "[filler]\n";
-  while (text.size() < (size_t(2) << 20))
+  while (text.size() + 4 <= bytes)
     text += "f=1\n";
-  WriteIni(text);
+  return text + std::string(bytes - text.size(), ';');
+}
+
+TEST_F(RichEditTest, FaceListOfABigFileIsReadOnce) {
+  // As long as a face list may be.
+  WriteIni(LongFaceList(kMaxFaceListBytes));
   const auto start = std::chrono::steady_clock::now();
   CRichEditCtrlEx edit;
   edit.LoadFaces(dir.Folder(), 0);
@@ -122,6 +128,29 @@ TEST_F(RichEditTest, FaceListOfABigFileIsReadOnce) {
   EXPECT_EQ(ReadFaceLines(dir.Path("config.ini"), "channel").back().code, "[:channel999]");
   // Generous for a loaded machine: reading the whole file once per key took minutes.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+// A face list longer than any skin's (a package may carry one of many megabytes) is left
+// unread, and the log says so: every reader of the folder's faces finds none.
+TEST_F(RichEditTest, AFaceListPastAnyRealOneIsLeftUnread) {
+  testsupport::LogCapture log;
+  const struct {
+    size_t bytes;
+    size_t lines;  // of both sections, as the chat reads them
+  } cases[] = {{kMaxFaceListBytes, 2000}, {kMaxFaceListBytes + 1, 0}, {size_t(16) << 20, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    WriteIni(LongFaceList(c.bytes));
+    CRichEditCtrlEx edit;
+    edit.LoadFaces(dir.Folder(), 0);
+    EXPECT_EQ(edit.FaceTable().size(), c.lines);
+    const std::string told = log.Take();
+    EXPECT_EQ(told.find(dir.Path("config.ini") + " holds " + std::to_string(c.bytes) +
+                        " bytes, "
+                        "more than any face list") != std::string::npos,
+              c.lines == 0)
+        << told;
+  }
 }
 
 // Faces named by any chat line: one decoded face per file, shared by every view, each at

@@ -12,6 +12,7 @@
 #include "controls/skin_window.h"
 #include "platform/gfx/picture_file.h"
 #include "tests/controls/controls_test_support.h"
+#include "tests/platform/gfx_test_png.h"
 #include "utility/draw/picture_cache_testing.h"
 
 namespace controls::testing {
@@ -431,6 +432,49 @@ TEST_F(SkinWndTest, TheBackgroundsSizeComesBeforeItsPictureWhichIsDecodedWhenFir
     }
     if (c.size.width == 120) {
       EXPECT_EQ(w.GetSurface().PixelAt(100, 80), CellColor(5)) << "the picture is drawn";
+    }
+  }
+}
+
+// A window sized by its background takes the picture's size on any screen, also one the
+// picture is larger than (a 1024 x 738 game window on a 1280 x 720 laptop), and draws it.
+// A header beyond the picture cache's bound leaves the window its made size at once; one
+// whose picture then does not decode gives it back as the window shows.
+TEST_F(SkinWndTest, ABackgroundIsDrawnAtItsSizeOnAnyScreenAndOnlyAPictureThatLoadsSizesTheWindow) {
+  platform::SetScreen({1280, 720}, {0, 0, 1280, 680});
+  WriteGrid(dir.Path("game.png"), 1024, 738, 1, 1, 6);
+  gfx_test::WriteFile(dir.Path("huge.png"), gfx_test::PngClaiming(4096, 4096));
+  gfx_test::WriteFile(dir.Path("cut.png"), gfx_test::PngClaiming(2000, 300));
+  const platform::Size made{200, 150};
+  struct Case {
+    const char* name;
+    const char* background;
+    platform::Size sized;  // SizeToBackground's size, before the window shows
+    platform::Size shown;
+    bool drawn;
+  } cases[] = {
+      {"larger than the screen", "game.png", {1025, 739}, {1025, 739}, true},
+      {"a header beyond the cache's bound", "huge.png", made, made, false},
+      {"a header whose picture does not decode", "cut.png", {2001, 301}, made, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSkinWnd w(&log);
+    w.SetSkinFolder(dir.Folder());
+    w.SetBackground(c.background);
+    platform::Window::CreateParams p;
+    p.rect = Rect::FromXYWH(0, 0, made.width, made.height);
+    p.className = "TestSkinWnd";
+    ASSERT_TRUE(w.Create(p));
+    w.SizeToBackground({1, 1});
+    EXPECT_EQ(w.GetSize(), c.sized);
+    w.Show(platform::ShowMode::kShow);
+    w.UpdateNow();
+    EXPECT_EQ(w.GetSize(), c.shown);
+    EXPECT_EQ(w.Background() != nullptr, c.drawn);
+    if (c.drawn) {
+      EXPECT_EQ(w.GetSurface().PixelAt(5, 5), CellColor(6)) << "the title row";
+      EXPECT_EQ(w.GetSurface().PixelAt(1020, 734), CellColor(6)) << "below the screen's bottom";
     }
   }
 }

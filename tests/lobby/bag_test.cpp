@@ -287,12 +287,51 @@ TEST_F(BagDlgTest, HoverAndSelectionFollowTheMouseOverFilledCells) {
   EXPECT_FALSE(bag_->Tip().IsShown());
 }
 
-// The prop panel docks at the bag's right edge whatever the screen leaves it, so that it
-// covers none of the bag's cells and buttons; where the main window has no room for the two
-// side by side, the bag is shown further left (and up) instead.
-TEST(BagTipRect, DocksAtTheBagsRightEdge) {
-  const platform::Rect bag = platform::Rect::FromXYWH(247, 195, 719, 500);
-  EXPECT_EQ(BagTipRect(bag), platform::Rect::FromXYWH(966, 195, 228, 504));
+// The prop panel docks at the bag's right edge where the area leaves it room (anywhere, over a
+// game window), else at its left edge; where the area holds neither (the lobby's content area
+// in either layout is narrower than the bag and its panel) it lies over the bag inside the
+// area, as far right as it covers none of the bag's buttons and not the prop it describes.
+TEST(BagTipRect, DocksBesideTheBagElseLiesOverItClearOfItsButtonsAndItsProp) {
+  const platform::Rect bag = platform::Rect::FromXYWH(75, 195, 719, 500);
+  auto at = [&](int x, int y) { return platform::Rect::FromXYWH(x, y, 228, 504); };
+  // The bag's buttons as the bag places them: close, previous, next (bag coordinates).
+  std::vector<platform::Rect> buttons;
+  for (const platform::Rect& r :
+       {platform::Rect::FromXYWH(691, 3, 20, 20), platform::Rect::FromXYWH(275, 453, 40, 26),
+        platform::Rect::FromXYWH(377, 453, 40, 26)})
+    buttons.push_back(r.Translated(bag.left, bag.top));
+  auto with = [&](std::vector<platform::Rect> keep, int cellX) {
+    keep.push_back(platform::Rect::FromXYWH(bag.left + cellX, bag.top + 50, 150, 120));
+    return keep;
+  };
+  const platform::Rect small{75, 176, 794, 705};
+  struct Case {
+    const char* name;
+    platform::Rect area;
+    std::vector<platform::Rect> keep;
+    platform::Rect expected;
+  } cases[] = {
+      {"anywhere", {}, buttons, at(794, 195)},
+      {"room on the right", {0, 0, 1366, 768}, buttons, at(794, 195)},
+      {"room on the left only", {-300, 0, 794, 768}, buttons, at(75 - 228, 195)},
+      {"the small layout, a prop on the left", small, with(buttons, 25), at(766 - 8 - 228, 195)},
+      {"the small layout, a prop on the right", small, with(buttons, 535), at(350 - 8 - 228, 195)},
+      {"the small layout, a prop in the middle", small, with(buttons, 195), at(766 - 8 - 228, 195)},
+      {"an area shorter than the panel below the bag",
+       {75, 176, 794, 690},
+       buttons,
+       at(766 - 8 - 228, 186)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const platform::Rect tip = BagTipRect(bag, c.area, c.keep);
+    EXPECT_EQ(tip, c.expected);
+    if (!c.area.IsEmpty()) {
+      EXPECT_EQ(tip.Intersected(c.area), tip) << "inside the area";
+    }
+    for (const platform::Rect& r : c.keep)
+      EXPECT_FALSE(tip.Intersects(r)) << "covers what must stay in sight";
+  }
 }
 
 TEST(BagOrigin, CentresTheBagAndKeepsItAndItsPanelInTheArea) {
@@ -308,7 +347,10 @@ TEST(BagOrigin, CentresTheBagAndKeepsItAndItsPanelInTheArea) {
       // The small layout's main window: the bag over the whole window moves left.
       {"no room on the right", {0, 0, 1024, 728}, {0, 0, 1024, 728}, {1024 - 719 - 228, 114}},
       {"no room below", {75, 240, 794, 760}, {0, 0, 1024, 728}, {75, 728 - 504}},
-      {"narrower than both", {0, 0, 800, 600}, {0, 0, 800, 600}, {0, 50}},
+      // The bag alone in the area: it stays centred, its panel lies over it.
+      {"narrower than both", {0, 0, 800, 600}, {0, 0, 800, 600}, {40, 50}},
+      {"the small layout's content area", {75, 185, 785, 705}, {75, 176, 794, 705}, {75, 195}},
+      {"the big layout's", {75, 185, 970, 885}, {75, 176, 971, 909}, {163, 285}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

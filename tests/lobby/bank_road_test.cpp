@@ -81,7 +81,7 @@ class LinkNotingLobbyDlg : public lobby_test::QuietLobbyDlg {
   int quitQuestions = 0;
 
  protected:
-  bool StartLinkOpener(const std::string& url) override {
+  bool StartLinkOpener(const std::string& url, const std::string&) override {
     opened.push_back(url);
     return true;
   }

@@ -26,6 +26,7 @@
 #include "tests/lobby/modal_presser.h"
 #include "tests/lobby/player_input.h"
 #include "tests/support/time_zone.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 namespace {
@@ -203,7 +204,9 @@ TEST(WheelAwardsTest, MissingFieldsDuplicatesAndBrokenFiles) {
 }
 
 TEST_F(BigWheelTest, StandsAtItsBackgroundsSizeWithTheButtonsOfAnIdleWheel) {
-  EXPECT_EQ(wheel_.GetSize(), (platform::Size{552, 545}));
+  const Utility::PicturePtr background = Utility::LoadImageFile(Folder() + "bkg.png");
+  ASSERT_TRUE(background);
+  EXPECT_EQ(wheel_.GetSize(), background->surface.GetSize());
   for (int id : {CBigWheelWnd::kBtnClose, CBigWheelWnd::kBtnStart, CBigWheelWnd::kBtnRules,
                  CBigWheelWnd::kBtnTickets})
     EXPECT_TRUE(Buttons().IsBtnVisible(id)) << id;

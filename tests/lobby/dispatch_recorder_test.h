@@ -134,7 +134,7 @@ class RecordingRouter {
               0);
   }
 
-  // Every id the lobby handles: the ids of the Part's table.
+  // Every id the lobby handles: the ids of the main window's dispatch table.
   static constexpr int32_t kAllIds[] = {MSGRESULT,
                                         MSGREQNETTYPE,
                                         MSGSYSSYNC,

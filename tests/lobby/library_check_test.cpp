@@ -52,7 +52,8 @@ TEST_F(LibraryCheck, MissingCryptoProbe) {
   const std::vector<Telling> told = OpenAndSettle();
   // The box that tells runs a loop of its own: the panel must be out of reach by then.
   const bool passed =
-      told.size() == 1 && told[0].text.find(kNoCrypto) != std::string::npos && told[0].panelThere &&
+      told.size() == 1 && told[0].text.find(kNoCrypto) != std::string::npos &&
+      told[0].text.find("libssl3") != std::string::npos && told[0].panelThere &&
       !told[0].panelInReach && !told[0].windowInReach &&
       dlg_->endedWith == std::vector<int>{crypto_libraries::kMissingLibraryExitCode} &&
       dlg_->ExitCode() == crypto_libraries::kMissingLibraryExitCode;

@@ -53,7 +53,7 @@ class ChatLobbyDlg : public CLobbyDlg {
 
  protected:
   void EndProcess(int code) override { endedWith.push_back(code); }
-  bool StartLinkOpener(const std::string& url) override {
+  bool StartLinkOpener(const std::string& url, const std::string&) override {
     opened.push_back(url);
     return true;
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "lobby/shop/bag_view.h"
 #include "lobby/sign_in/sign_in.h"
 #include "lobby_test_support.h"
+#include "platform/desktop_open.h"
 #include "signin_centre.h"
 #include "tests/protocol/peer.h"
 
@@ -32,6 +34,26 @@ class PropBag : public lobby::IBagView {
   void SubProp(int32_t propId, int32_t count) override { counts[propId] -= count; }
   void SetExpiry(int32_t, const std::string&) override {}
   void RefreshPageText() override {}
+};
+
+// The desktop's opener replaced, while this lives, by a shell script at `path` whose last
+// line is `end` ("exit 3": a desktop without a browser); no script at all when `end` is null.
+class ScriptedOpener {
+ public:
+  ScriptedOpener(const std::string& path, const char* end)
+      : before_(platform::SetDesktopOpenerProgram(path)) {
+    std::filesystem::remove(path);
+    if (!end)
+      return;
+    std::ofstream(path) << "#!/bin/sh\n" << end << "\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  }
+  ~ScriptedOpener() { platform::SetDesktopOpenerProgram(before_); }
+  ScriptedOpener(const ScriptedOpener&) = delete;
+  ScriptedOpener& operator=(const ScriptedOpener&) = delete;
+
+ private:
+  std::string before_;
 };
 
 class RecordingLobbyDlg : public lobby::CLobbyDlg {
@@ -71,10 +93,13 @@ class RecordingLobbyDlg : public lobby::CLobbyDlg {
     started.push_back(name);
     return true;
   }
-  bool StartLinkOpener(const std::string& url) override {
+  bool StartLinkOpener(const std::string& url, const std::string& shown) override {
     opened.push_back(url);
-    return true;
+    return realLinkOpener ? CLobbyDlg::StartLinkOpener(url, shown) : true;
   }
+
+ public:
+  bool realLinkOpener = false;  // the links go to the desktop's opener as the lobby hands them
 };
 
 class MainWindowTest : public WindowTest {

@@ -8,11 +8,14 @@
 #include <string>
 
 #include "controls/btn_group.h"
+#include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/main_window_paint.h"
 #include "platform/gfx/device_context.h"
 #include "tests/controls/controls_test_support.h"
+#include "tests/lobby/lobby_test_support.h"
 #include "utility/draw/draw.h"
 #include "utility/draw/font_spec.h"
+#include "utility/draw/picture.h"
 
 namespace lobby {
 namespace {
@@ -139,6 +142,51 @@ TEST(MainWindowPaintTest, LaterItemsCoverEarlierOnes) {
     EXPECT_EQ(s.PixelAt(c.at.x, c.at.y), c.expected) << c.what;
   // The tickets text is drawn over the left item, left of the button.
   EXPECT_GT(ChangedPixels(s, {108, 108, 150, 128}, kLeftItem), 10);
+}
+
+// Each of the skin's twelve rank badges hangs below the avatar: drawn with it, the avatar
+// shows whole, and the badge lies clear of every lobby button of either layout.
+TEST(MainWindowPaintTest, TheRankBadgeCoversNoneOfTheAvatarNorAButton) {
+  const std::string skin = (lobby_test::BinFolder() / "resource").string() + "/";
+  Utility::PicturePtr head =
+      Utility::LoadImageFile((lobby_test::BinFolder() / "head/0.png").string());
+  ASSERT_TRUE(head);
+  std::vector<Rect> buttons;
+  for (bool small : {false, true})
+    for (const LobbyButtonPlace& b :
+         MakeLobbyButtonLayout(small ? 1024 : 1227, small ? 728 : 909, small, LobbyConfig{})
+             .buttons)
+      if (Utility::PicturePtr strip = Utility::LoadImageFile(skin + b.picture); strip && b.visible)
+        buttons.push_back(Rect::FromXYWH(b.at.x, b.at.y, strip->Width() / 4, strip->Height()));
+  ASSERT_FALSE(buttons.empty());
+  for (int rank = 1; rank <= 12; ++rank) {
+    SCOPED_TRACE(rank);
+    Utility::PicturePtr badge =
+        Utility::LoadImageFile(skin + "lobby/lv/" + std::to_string(rank) + ".png");
+    ASSERT_TRUE(badge);
+    MainWindowPaint paint;
+    paint.avatar = PlaceAt(head.get(), kAvatarAt);
+    Surface without = Canvas(kBackground);
+    {
+      DeviceContext dc(without);
+      DrawMainWindow(dc, paint);
+    }
+    paint.level = badge.get();
+    Surface with = Canvas(kBackground);
+    {
+      DeviceContext dc(with);
+      DrawMainWindow(dc, paint);
+    }
+    Rect inked;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (with.PixelAt(x, y) != without.PixelAt(x, y))
+          inked = inked.United(Rect{x, y, x + 1, y + 1});
+    EXPECT_FALSE(inked.IsEmpty()) << "the badge is drawn";
+    EXPECT_FALSE(inked.Intersects(paint.avatar.rect)) << "the badge covers the avatar";
+    for (const Rect& b : buttons)
+      EXPECT_FALSE(inked.Intersects(b)) << "the badge lies under a lobby button";
+  }
 }
 
 TEST(MainWindowPaintTest, AvatarFrameOnlyWhileThePointerIsOverTheAvatar) {

@@ -1,6 +1,7 @@
 // Roads of the signed-in main window against the test centre that end in a window: every web
-// page's back button brings the room window back in place of the page, and the notes of a
-// new version show once after the player's base data.
+// page's back button brings the room window back in place of the page, the notes of a new
+// version show once after the player's base data, and a header link the desktop opens
+// nothing for is told in a box.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,10 +10,13 @@
 #include "controls/btn_group.h"
 #include "lobby/account/account_pages.h"
 #include "lobby/main_window/lobby_buttons.h"
+#include "lobby/popups/msgbox.h"
 #include "lobby/room/room_wnd.h"
 #include "lobby/web/web_page_wnd.h"
+#include "tests/lobby/centre_road.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/main_window_fixture.h"
+#include "tests/lobby/quiet_lobby_dlg.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -71,6 +75,36 @@ TEST_F(UpdateNotesTest, ANewVersionsNotesShowOnceAfterSignIn) {
   EXPECT_EQ(IniGetInt("update", "show", setLock), 0) << "once: the flag is cleared";
   ASSERT_NE(dlg.UpdateNotes()->View(), nullptr);
   EXPECT_EQ(dlg.UpdateNotes()->View()->LocationUrl(), centre.WebBase() + "/page/notes");
+  dlg.Destroy();
+}
+
+class HeaderLinkRoad : public lobby_test::CentreTest {};
+
+// The player clicks 帮助 in the header of a lobby whose desktop has no browser (its opener
+// ends with 3, as xdg-open does then): a box tells him the page could not be opened, with the
+// address the game centre's package configured.
+TEST_F(HeaderLinkRoad, AHeaderLinkTheDesktopOpensNothingForIsToldInABox) {
+  lobby_test::QuietLobbyDlg dlg(scratch.Program());
+  ASSERT_TRUE(dlg.CreateDialog());
+  ASSERT_TRUE(lobby_test::SignInPlayer1(dlg));
+  dlg.Show(platform::ShowMode::kShow);
+  // A fresh centre makes this the day's first sign-in: its gift bag pops up over the window
+  // half a second later, and the player closes it first.
+  ASSERT_TRUE(PumpUntil([&] {
+    controls::CSkinWnd* giftBag = dlg.SubWnd(SubWindow::kGiftBag);
+    return giftBag && giftBag->IsVisible();
+  }));
+  dlg.SubWnd(SubWindow::kGiftBag)->Show(platform::ShowMode::kHide);
+  const std::string help = IniGetString("main", "helplink", scratch.Program() + "config.ini");
+  ASSERT_EQ(help, centre.WebBase() + "/web/help") << "from the centre's package";
+
+  const lobby_test::ScriptedOpener noBrowser(scratch.Program() + "xdg-open", "exit 3");
+  ASSERT_NE(dlg.LobbyButtons(), nullptr);
+  lobby_test::ClickIn(dlg, dlg.LobbyButtons()->GetBtnRect(kBtnHelp));
+  CMsgbox* box = lobby_test::BoxShowing(dlg, "无法打开网页：" + help);
+  ASSERT_NE(box, nullptr) << "the player is not told";
+  EXPECT_EQ(box->Face(), 1);
+  lobby_test::AnswerBoxes(dlg);
   dlg.Destroy();
 }
 

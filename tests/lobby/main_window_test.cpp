@@ -40,6 +40,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/queue_state.h"
+#include "tests/support/log_capture.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -431,6 +432,57 @@ TEST_F(MainWindowTest, LinkButtonsOpenOnlyWebLinksAndAppendTheToken) {
   EXPECT_EQ(dlg_->opened[1], "https://example.test/t?k=" + token);
 }
 
+// The desktop's opener as a program of the test's own that ends as each case needs: a link
+// it opens nothing for is told to the player with the page's address (without the query,
+// where the player's token goes), and one it opens tells nothing.
+TEST_F(MainWindowTest, ALinkTheDesktopOpensNothingForIsToldWithItsAddress) {
+  // The token follows the configured link at once, with no '?' before it.
+  Open("[main]\nhelplink=http://example.test/help\nticketlink=https://example.test/t\n");
+  dlg_->Session().userId = 12345;
+  dlg_->realLinkOpener = true;
+  testsupport::LogCapture log;
+  const std::string go = scratch_.Program() + "browser-closed";
+  const std::string afterTheBrowser = "while [ ! -e '" + go + "' ]; do sleep 0.02; done; exit 4";
+  struct Case {
+    const char* name;
+    const char* end;  // the opener's last line; null: there is no opener
+    int button;
+    const char* notice;  // null: none
+    bool late;           // the opener ends once the browser it ran has been read a while
+  } cases[] = {
+      {"the page opened", "exit 0", kBtnHelp, nullptr, false},
+      {"no browser", "exit 3", kBtnHelp, "无法打开网页：http://example.test/help", false},
+      {"the browser failed, on a link with a token", "exit 4", kBtnTicket,
+       "无法打开网页：https://example.test/t", false},
+      {"the opener killed", "kill -KILL $$", kBtnHelp, "无法打开网页：http://example.test/help",
+       false},
+      {"no opener at all", nullptr, kBtnHelp, "无法打开网页：http://example.test/help", false},
+      {"the browser's own failure, long after", afterTheBrowser.c_str(), kBtnHelp, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const lobby_test::ScriptedOpener opener(scratch_.Program() + "xdg-open", c.end);
+    dlg_->notices.clear();
+    log.Take();
+    dlg_->OnBtnClick(c.button);
+    if (c.late) {
+      clock_->Advance(10000);
+      std::ofstream(go).put('1');
+    }
+    // The opener's end reaches the window, which logs it before it tells the player.
+    ASSERT_TRUE(lobby_test::PumpUntil(
+        [&] { return log.Text().find("OpenLink: the desktop") != std::string::npos; }));
+    if (!c.notice) {
+      EXPECT_TRUE(dlg_->notices.empty()) << dlg_->notices.front().text;
+      continue;
+    }
+    ASSERT_EQ(dlg_->notices.size(), 1u);
+    EXPECT_EQ(dlg_->notices[0].text, c.notice);
+    EXPECT_EQ(dlg_->notices[0].face, 1) << "a failure's face";
+    EXPECT_EQ(dlg_->notices[0].buttons, kMsgBtnOk);
+  }
+}
+
 // What the lobby buttons do to the window: the refresh button waits for timer 1005, the
 // pages show as the one content panel, the novice and activity pages mark the player's file.
 TEST_F(MainWindowTest, ButtonsShowTheirPagesAndTheRefreshWaits) {
@@ -576,6 +628,44 @@ TEST_F(MainWindowTest, TheSmallSettingsPageLeavesTheTickerFree) {
     EXPECT_FALSE(page->WindowRect().Intersects(ticker->WindowRect())) << round;
     page->OnBtnClick(kSetBtnCancel);
     Pump();
+  }
+}
+
+// The settings page, the lucky wheel and the task panel end with the content area, as the
+// room window does, below the ticker and left of the right column, in either layout: none of
+// them runs down to the small layout's bottom edge.
+TEST_F(MainWindowTest, TheSettingsPageTheWheelAndTheTasksEndWithTheContentArea) {
+  const struct {
+    const char* name;
+    platform::Size screen;
+  } layouts[] = {{"small", {1366, 768}}, {"big", {1280, 1024}}};
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.name);
+    platform::SetScreen(l.screen, platform::Rect{0, 0, l.screen.width, l.screen.height - 40});
+    Open("");
+    dlg_->Build();
+    const platform::Rect content = ContentArea(dlg_->Layout());
+    controls::CSkinWnd* room = dlg_->SubWnd(SubWindow::kRoom);
+    ASSERT_NE(room, nullptr);
+    dlg_->OnBtnClick(kBtnSettings);
+    CSetWnd* page = dlg_->Settings().Page();
+    ASSERT_NE(page, nullptr);
+    dlg_->ShowSubWnd(SubWindow::kWheel);
+    controls::CSkinWnd* wheel = dlg_->SubWnd(SubWindow::kWheel);
+    ASSERT_NE(wheel, nullptr);
+    controls::CSkinWnd* tasks = dlg_->SubWnd(SubWindow::kTask);
+    ASSERT_NE(tasks, nullptr);
+    for (const platform::Window* w :
+         {static_cast<platform::Window*>(room), static_cast<platform::Window*>(page),
+          static_cast<platform::Window*>(wheel), static_cast<platform::Window*>(tasks)}) {
+      const platform::Rect placed = w->RectInParent();
+      SCOPED_TRACE(w->ClassName());
+      EXPECT_FALSE(placed.IsEmpty());
+      EXPECT_EQ(placed.Intersected(content), placed) << "in the content area";
+      EXPECT_LE(placed.bottom, room->RectInParent().bottom) << "no lower than the room window";
+    }
+    dlg_->Destroy();
+    dlg_.reset();
   }
 }
 

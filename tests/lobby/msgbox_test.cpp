@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "controls/control_fonts.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/popups/msgbox_pool.h"
+#include "platform/gfx/device_context.h"
+#include "platform/ui/queue_state.h"
 #include "tests/controls/controls_test_support.h"
 
 namespace lobby {
@@ -220,6 +224,63 @@ TEST_F(MsgBoxTest, LongTextsBreakIntoEvenLines) {
   }
 }
 
+// A text whose lines do not all fit at the face's size (a missing library's path and the
+// package to install, a long text from a server) is drawn smaller, so that its last line is
+// not cut off; one that fits keeps the size.
+TEST_F(MsgBoxTest, ATextTooLongForTheBoxIsDrawnSmallerWhole) {
+  const struct {
+    const char* text;
+    bool smaller;
+  } cases[] = {
+      {"登录失败，请重新输入您的帐号和密码", false},
+      {"无法登录：系统库已损坏\n/tmp/signin_missing.Xy12ab/liblua5.1.so.0（file too short）\n"
+       "请重新安装软件包 liblua5.1-0",
+       true},
+      {"无法登录：无法载入系统库\nlibminizip.so.1.missing-for-test\n请安装软件包 libminizip1",
+       false},
+  };
+  CMsgbox box(&main);
+  ASSERT_TRUE(box.Create(skin));
+  platform::Surface scratch(8, 8);
+  platform::DeviceContext dc(scratch);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    box.ShowMsg(Content(3, 0x01, c.text));
+    box.UpdateNow();
+    EXPECT_EQ(box.TextSize() < kMsgBoxTextSize, c.smaller) << box.TextSize();
+    EXPECT_GE(box.TextSize(), kMsgBoxSmallestTextSize);
+    const platform::Font font =
+        controls::GetFont("微软雅黑," + std::to_string(box.TextSize()) + ",0");
+    platform::Rect needed = box.TextRect();
+    dc.DrawText(c.text, font, needed, 17 | platform::kTextCalcRect, 0);
+    EXPECT_LE(needed.Height(), box.TextRect().Height());
+  }
+}
+
+// A text the box breaks into lines breaks between its words, never inside one ("请重新输 /
+// 入" splits 输入): the box draws it as it draws the same words broken by hand.
+TEST_F(MsgBoxTest, LongTextsBreakBetweenWords) {
+  const struct {
+    const char* text;
+    const char* lines;
+  } cases[] = {
+      {"登录失败，请重新输入您的帐号和密码", "登录失败，请重新\n输入您的帐号和密码"},
+      {"注册成功，请妥善保管您的帐号、密码", "注册成功，请妥善\n保管您的帐号、密码"},
+  };
+  CMsgbox box(&main);
+  ASSERT_TRUE(box.Create(skin));
+  auto painted = [&](const char* text) {
+    box.ShowMsg(Content(3, 0x01, text));
+    Pump();
+    return box.GetSurface();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const platform::Surface drawn = painted(c.text);
+    EXPECT_EQ(controls::testing::DifferingPixels(drawn, painted(c.lines), box.TextRect()), 0);
+  }
+}
+
 // A box whose window was never made (its Create failed) stays as it is: no pictures are
 // read for a message it cannot show.
 TEST_F(MsgBoxTest, ABoxWithoutWindowReadsNothingForAMessage) {
@@ -392,6 +453,55 @@ TEST_F(MsgBoxTest, ModalBoxTakesReturnAndEscape) {
     });
     EXPECT_EQ(dlg.DoModal(), c.expected) << std::hex << c.flags << " " << c.key;
     EXPECT_TRUE(main.IsEnabled());
+  }
+}
+
+// A key held in the window behind since before a box came up (Return in the bank's field
+// that asked for the confirmation) is no answer: its auto-repeat leaves both boxes waiting,
+// and the key pressed anew answers them.
+TEST_F(MsgBoxTest, AKeyHeldSinceBeforeTheBoxIsNoAnswer) {
+  const struct {
+    uint32_t key;
+    int modeless;  // the answer of CMsgbox
+    int modal;     // of CModelMsgBoxDlg
+  } cases[] = {{platform::kKeyEnter, kMsgIdOk, kModalIdOk},
+               {platform::kKeyEscape, kMsgIdCancel, kModalIdCancel}};
+  auto holdOn = [this](uint32_t key) {
+    for (int i = 0; i < 3; ++i)
+      Input::KeyDown(key, /*repeat=*/true);
+    Pump();
+  };
+  CMsgbox box(&main);
+  ASSERT_TRUE(box.Create(skin));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    answers.clear();
+    main.Activate();
+    Input::KeyDown(c.key);
+    box.ShowMsg(Content(21, 0x81, "确定赠送 player2 [10002]\n100金币吗？", 10002));
+    holdOn(c.key);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(box.IsShown());
+    Input::KeyUp(c.key);
+    Input::KeyDown(c.key);
+    Pump();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].button, c.modeless);
+    Input::KeyUp(c.key);
+
+    main.Activate();
+    Input::KeyDown(c.key);
+    CModelMsgBoxDlg dlg(&main);
+    dlg.SetContent(skin, 0, 0x81, "您确定用100万奖券兑换8万金币吗？");
+    platform::MessageQueue::Current().PostTask([&] {
+      holdOn(c.key);
+      int code = 0;
+      EXPECT_FALSE(platform::detail::ModalEnded(dlg, &code)) << "answered " << code;
+      Input::KeyUp(c.key);
+      Input::KeyDown(c.key);
+    });
+    EXPECT_EQ(dlg.DoModal(), c.modal);
+    Input::KeyUp(c.key);
   }
 }
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "lobby/room/room_entry.h"
 #include "lobby/room/table_settings.h"
+#include "platform/clock.h"
 #include "protocol/msg_ids.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "update/novate_proxy.h"
@@ -45,7 +47,30 @@ class Host : public IRoomEntryHost, public IGameLauncher {
   void Open(int32_t room) override { events.push_back("game " + std::to_string(room)); }
   void Start(int32_t room) override { events.push_back("start " + std::to_string(room)); }
   void Close(int32_t room) override { events.push_back("endgame " + std::to_string(room)); }
+  // The lobby's timer of the wait for the tables: the tick at which it falls due.
+  std::optional<uint64_t> tablesDue;
+  void WaitForTables(uint32_t ms) override { tablesDue = platform::GetClock().TickMs() + ms; }
+  void StopTablesWait() override { tablesDue.reset(); }
 };
+
+// Moves the clock on by `ms`; the host's timer, when it falls due, tells the entry (once, as
+// the lobby's timer does).
+void Advance(platform::ManualClock& clock, Host& host, CRoomEntry& entry, uint64_t ms) {
+  clock.Advance(ms);
+  if (host.tablesDue && *host.tablesDue <= clock.TickMs()) {
+    host.tablesDue.reset();
+    entry.OnTablesWaitOver();
+  }
+}
+
+// The events that tell the wait screen's end, the game's start and its close.
+std::vector<std::string> GameEvents(const Host& host) {
+  std::vector<std::string> events;
+  for (const std::string& e : host.events)
+    if (e == "endwait" || e.rfind("start ", 0) == 0 || e.rfind("endgame ", 0) == 0)
+      events.push_back(e);
+  return events;
+}
 
 TEST(RoomEntry, TheModuleCheckLetsThePlayerOnOrTellsWhy) {
   struct Case {
@@ -112,24 +137,41 @@ TEST(RoomEntry, EnteringSendsTheRuleAndAsksForPlayersThenTables) {
   EXPECT_EQ(host.events, (std::vector<std::string>{"notice 与服务器失去连接", "close 101"}));
 }
 
-// The first table list of an entry starts the room's game; a leave while the entry still
-// waits (for the server's answer or for its tables) ends the wait screen, so that a room
-// whose answer never comes is never a trap; a list that belongs to no waiting entry starts
-// nothing.
-TEST(RoomEntry, TheFirstTableListStartsTheGameAndALeaveEndsTheEntrysWait) {
+// The first table list of an entry starts the room's game, or the end of the wait for it
+// when it is late (the list's wait screen ends then, and a list that comes later starts
+// nothing); a leave while the entry still waits (for the server's answer or for its
+// tables) ends the wait screen, so that a room whose answer never comes is never a trap,
+// and stops the wait; a list that belongs to no waiting entry starts nothing.
+TEST(RoomEntry, TheFirstTableListOrTheEndOfItsWaitStartsTheGameOnce) {
   struct Case {
     const char* name;
-    std::vector<const char*> steps;  // "connect", "enter", "tables", "leave"
+    // "connect", "enter", "tables", "leave", "lost" (the game link), "almost" (the clock
+    // moved on to just before the wait is over), "late" (the clock moved on by the whole
+    // wait)
+    std::vector<const char*> steps;
     std::vector<std::string> events;
   } cases[] = {
       {"tables listed: the game starts once",
        {"connect", "enter", "tables", "tables"},
        {"start 101"}},
-      {"left before the answer", {"connect", "leave"}, {"endwait", "endgame 101"}},
-      {"left before the tables", {"connect", "enter", "leave"}, {"endwait", "endgame 101"}},
+      {"tables listed in time: the wait's end starts nothing more",
+       {"connect", "enter", "almost", "tables", "late", "late"},
+       {"start 101"}},
+      {"tables late: the wait's end starts the game, the list nothing",
+       {"connect", "enter", "almost", "late", "tables", "late"},
+       {"endwait", "start 101"}},
+      {"tables never listed: the game starts once",
+       {"connect", "enter", "late", "late"},
+       {"endwait", "start 101"}},
+      {"left before the answer", {"connect", "leave", "late"}, {"endwait", "endgame 101"}},
+      {"left before the tables", {"connect", "enter", "leave", "late"}, {"endwait", "endgame 101"}},
       {"left after the tables: the wait has ended",
        {"connect", "enter", "tables", "leave"},
        {"start 101", "endgame 101"}},
+      {"left after the wait's end",
+       {"connect", "enter", "late", "leave"},
+       {"endwait", "start 101", "endgame 101"}},
+      {"the link lost while waiting: no game starts", {"connect", "enter", "lost", "late"}, {}},
       {"a list before the answer (a left link's)", {"connect", "tables"}, {}},
       {"a list after the leave",
        {"connect", "enter", "leave", "tables"},
@@ -137,9 +179,13 @@ TEST(RoomEntry, TheFirstTableListStartsTheGameAndALeaveEndsTheEntrysWait) {
       {"entered again: its own tables start its game",
        {"connect", "enter", "tables", "leave", "connect", "enter", "tables"},
        {"start 101", "endgame 101", "start 101"}},
+      {"entered again before the last entry's wait was over: the wait counts from the new answer",
+       {"connect", "enter", "almost", "leave", "connect", "enter", "almost", "tables"},
+       {"endwait", "endgame 101", "start 101"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    platform::ScopedManualClock clock;
     Host host;
     CRoomConnections connections;
     CRoomEntry entry(host, connections, &host);
@@ -150,15 +196,40 @@ TEST(RoomEntry, TheFirstTableListStartsTheGameAndALeaveEndsTheEntrysWait) {
         entry.EnterRoom(101);
       else if (step == "tables")
         entry.OnTablesListed(101);
-      else
+      else if (step == "leave")
         entry.LeaveRoom(101);
+      else if (step == "lost")
+        entry.OnLinkLost(101);
+      else if (step == "almost")
+        Advance(*clock, host, entry, kTablesWaitMs - 1);
+      else
+        Advance(*clock, host, entry, kTablesWaitMs);
     }
-    std::vector<std::string> events;
-    for (const std::string& e : host.events)
-      if (e == "endwait" || e.rfind("start ", 0) == 0 || e.rfind("endgame ", 0) == 0)
-        events.push_back(e);
-    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(GameEvents(host), c.events);
+    EXPECT_FALSE(host.tablesDue) << "the lobby's timer is left running";
   }
+}
+
+// Two rooms entered a second apart each wait their own time for their tables on the lobby's
+// one timer.
+TEST(RoomEntry, EachEntryWaitsItsOwnTimeForItsTables) {
+  platform::ScopedManualClock clock;
+  Host host;
+  CRoomConnections connections;
+  CRoomEntry entry(host, connections, &host);
+  entry.EnterRoom(101);
+  Advance(*clock, host, entry, 1000);
+  entry.EnterRoom(102);
+  ASSERT_TRUE(host.tablesDue);
+  EXPECT_EQ(*host.tablesDue, clock->TickMs() + 1000) << "the first entry's wait ends first";
+  Advance(*clock, host, entry, 1000);
+  EXPECT_EQ(GameEvents(host), (std::vector<std::string>{"endwait", "start 101"}));
+  Advance(*clock, host, entry, 999);
+  EXPECT_EQ(GameEvents(host).size(), 2u);
+  Advance(*clock, host, entry, 1);
+  EXPECT_EQ(GameEvents(host),
+            (std::vector<std::string>{"endwait", "start 101", "endwait", "start 102"}));
+  EXPECT_FALSE(host.tablesDue);
 }
 
 TEST(RoomEntry, TheTableRuleTakesTheDialogAndTheWatchOption) {

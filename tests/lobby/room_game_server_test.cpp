@@ -79,6 +79,9 @@ class RoomSession : public centretest::CentreLink, public IRoomEntryHost, public
     SendMsgGsGetData(*Game(), m);
   }
   void CloseRoom(int32_t) override { closed = true; }
+  // No game is started here (no launcher): the wait for the tables has nothing to do.
+  void WaitForTables(uint32_t) override {}
+  void StopTablesWait() override {}
   // ITablesView
   CTableModel* TableModel() override { return &model; }
   void RedrawTable(int32_t) override {}

@@ -399,6 +399,10 @@ TEST_F(RoomRoadTest, TheGameStartsOnceTheTablesArePaintedAndShowsWhenThePlayerSi
   ASSERT_NE(GameWindow(), nullptr);
   EXPECT_FALSE(GameWindow()->IsVisible());
   EXPECT_EQ(dlg_->waits, std::vector<std::string>{"正在启动游戏，请稍候"});
+  // The tables came in time: the wait for them is over, and its end starts nothing more.
+  EXPECT_FALSE(dlg_->HasTimer(kTimerTablesWait));
+  Advance(kTablesWaitMs);
+  EXPECT_EQ(builds_, 1);
   // A refresh of the tables and another player sitting down start nothing more.
   game::CGameDlg* built = GameWindow();
   ListTables(game);
@@ -413,6 +417,62 @@ TEST_F(RoomRoadTest, TheGameStartsOnceTheTablesArePaintedAndShowsWhenThePlayerSi
   EXPECT_EQ(builds_, 1);
   EXPECT_EQ(GameWindow(), built);
   EXPECT_TRUE(built->IsVisible());
+}
+
+// A room whose tables are late: its game starts on the main window's timer, kTablesWaitMs
+// after the server's answer, behind the wait screen of its start (the entry's ends); the
+// tables that come afterwards show and start nothing more.
+TEST_F(RoomRoadTest, TheGameStartsWithoutTheTablesWhenTheyAreLateAndOnlyOnce) {
+  FakeLink& game = Add<CGameClient>(kTableRoom);
+  dlg_->Show(platform::ShowMode::kShow);
+  dlg_->RoomWnd()->Show(platform::ShowMode::kShow);
+  CountBuilds();
+  Enter();
+  EXPECT_TRUE(dlg_->HasTimer(kTimerTablesWait));
+  Advance(kTablesWaitMs - 1);
+  EXPECT_EQ(builds_, 0) << "not before the wait is over";
+  EXPECT_TRUE(Owes());
+  EXPECT_EQ(dlg_->waitEnds, 0);
+  Advance(1);
+  Pump();
+  EXPECT_EQ(builds_, 1);
+  EXPECT_FALSE(Owes());
+  ASSERT_NE(GameWindow(), nullptr);
+  EXPECT_FALSE(GameWindow()->IsVisible()) << "no seat taken";
+  EXPECT_EQ(dlg_->waits, std::vector<std::string>{"正在启动游戏，请稍候"});
+  EXPECT_GE(dlg_->waitEnds, 1) << "the entry's wait screen ended";
+  EXPECT_FALSE(dlg_->HasTimer(kTimerTablesWait));
+  // The late tables show; the game is not started again.
+  CRoomWnd2D* view = dlg_->RoomWnd()->Tables()->View2D();
+  EXPECT_FALSE(view->Model().Ready());
+  ListTables(game);
+  Pump();
+  EXPECT_TRUE(view->Model().Ready());
+  Advance(kTablesWaitMs);
+  EXPECT_EQ(builds_, 1);
+  EXPECT_EQ(dlg_->waits.size(), 1u);
+}
+
+// The player leaves a room whose tables have not come, with the table view's back button,
+// before the wait for them is over: the wait screen ends, and the end of the wait starts no
+// game for the left room.
+TEST_F(RoomRoadTest, LeavingBeforeTheTablesAndTheirWaitStartsNoGame) {
+  Add<CGameClient>(kTableRoom);
+  dlg_->Show(platform::ShowMode::kShow);
+  dlg_->RoomWnd()->Show(platform::ShowMode::kShow);
+  CountBuilds();
+  Enter();
+  Advance(kTablesWaitMs / 2);
+  dlg_->RoomWnd()->Tables()->OnBtnClick(kTableBtnBack);
+  Pump();
+  EXPECT_EQ(dlg_->RoomWnd()->ViewMode(), 1) << "back at the room list";
+  EXPECT_EQ(dlg_->waitEnds, 1) << "the entry's wait screen ended";
+  EXPECT_FALSE(dlg_->HasTimer(kTimerTablesWait));
+  Advance(kTablesWaitMs);
+  EXPECT_EQ(builds_, 0);
+  EXPECT_FALSE(Owes());
+  EXPECT_EQ(GameWindow(), nullptr);
+  EXPECT_TRUE(dlg_->waits.empty());
 }
 
 TEST_F(RoomRoadTest, WhatOnlyAsksAboutTheGameWindowBeforeItIsBuiltBuildsNothing) {

@@ -25,6 +25,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
 #include "tests/controls/controls_test_support.h"
+#include "tests/lobby/lobby_test_support.h"
 #include "tests/platform/gfx_test_png.h"
 
 namespace {
@@ -357,6 +358,38 @@ TEST_F(RoomWindows, ThePasswordDialogTakesNoSizeItsDamagedBackgroundDoesNotBearO
   EXPECT_EQ(shownSize(), withoutPicture);
   WriteGrid(background, 350, 170, 1, 1, 2);
   EXPECT_EQ(shownSize(), (platform::Size{351, 171}));
+}
+
+// The skins' password field: its frame closes round its text box, within a few pixels on
+// either side, and shows on all four sides of it (neither the box's colour nor the dialog's
+// there), in the blue skin and in the red one.
+TEST_F(RoomWindows, ThePasswordFieldsFrameClosesRoundItsTextBox) {
+  for (const char* root : {"resource", "res"}) {
+    SCOPED_TRACE(root);
+    CPsdDlg dlg;
+    ASSERT_TRUE(dlg.Init(&roomWnd_, (lobby_test::BinFolder() / root / "psd").string() + "/",
+                         std::string(root) == "res", {}, {}));
+    ASSERT_NE(dlg.Edit(), nullptr);
+    const platform::Rect frame = dlg.Edit()->WindowRect();
+    const platform::Rect box = dlg.Edit()->InnerEdit()->WindowRect();
+    EXPECT_EQ(box.Intersected(frame), box) << "the text box inside its frame";
+    EXPECT_LE(frame.right - box.right, 3) << "the frame runs past the text box";
+    EXPECT_LE(box.left - frame.left, 3);
+    dlg.Show(platform::ShowMode::kShow);
+    dlg.UpdateNow();
+    const platform::Surface& s = dlg.GetSurface();
+    const platform::Rect r = dlg.Edit()->RectInParent();
+    const uint32_t inBox = s.PixelAt(r.left + r.Width() / 2, r.top + r.Height() / 2);
+    const uint32_t outside = s.PixelAt(r.left + r.Width() / 2, r.top - 3);
+    const platform::Point sides[] = {{r.left + r.Width() / 2, r.top},
+                                     {r.left + r.Width() / 2, r.bottom - 1},
+                                     {r.left, r.top + r.Height() / 2},
+                                     {r.right - 1, r.top + r.Height() / 2}};
+    for (const platform::Point& p : sides) {
+      EXPECT_NE(s.PixelAt(p.x, p.y), inBox) << "no frame at (" << p.x << ", " << p.y << ")";
+      EXPECT_NE(s.PixelAt(p.x, p.y), outside) << "no frame at (" << p.x << ", " << p.y << ")";
+    }
+  }
 }
 
 TEST_F(RoomWindows, TheSettingsDialogStoresTheSectionOrRefusesThePassword) {

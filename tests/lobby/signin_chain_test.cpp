@@ -469,22 +469,27 @@ TEST_F(SigninChainTest, DamagedPackageWithoutServerListReturnsToThePanel) {
 
 // ---- without a library the sign-in needs ----
 
-// Which loader the probe misses, and the box the player must see, through the environment.
+// Which loader the probe misses, whether the program folder holds a game list (unpacked by
+// an earlier run), and the box the player must see, through the environment.
 constexpr char kMissingLoaderVariable[] = "SIGNIN_MISSING_LOADER";
+constexpr char kGameListVariable[] = "SIGNIN_GAME_LIST";
 constexpr char kMissingTextVariable[] = "SIGNIN_MISSING_TEXT";
 
 // Run only in the child of the test below, whose case names the script interpreter or the
 // archive reader as a library that is unusable.
-// - Without the interpreter every login is refused at once with the box that names the
-//   library and its package, before any web login (so neither a package nor an update of
-//   the lobby is ever asked for), and the panel is back each time.
-// - Without the archive reader the player is told once that the configuration cannot be
-//   brought up to date, and the sign-in goes on with the configuration the folder holds.
+// - Without the interpreter, or without the archive reader in a folder that never had a
+//   package unpacked (no game list, no servers' addresses), every login is refused at once
+//   with the box that names the library and its package, before any web login (so neither
+//   a package nor an update of the lobby is ever asked for), and the panel is back each time.
+// - Without the archive reader in a folder that holds a game list, the player is told once
+//   that the configuration cannot be brought up to date, and the sign-in goes on with the
+//   configuration the folder holds.
 TEST_F(SigninChainTest, MissingLibraryProbe) {
   if (!testsupport::InProbeChild("SigninChainTest.MissingLibraryProbe"))
     GTEST_SKIP() << "runs in the child of ALoginWithoutTheScriptOrArchiveLibrary";
   const testsupport::MissingLibraryCase given = testsupport::CaseInProbe();
   const std::string loader = std::getenv(kMissingLoaderVariable);
+  const bool listed = std::string(std::getenv(kGameListVariable)) == "1";
   const std::string told = std::getenv(kMissingTextVariable);
   if (loader == "lua")
     Utility::SetLuaLibraryNameForTesting(given.library.c_str());
@@ -492,9 +497,11 @@ TEST_F(SigninChainTest, MissingLibraryProbe) {
     Utility::SetMinizipLibraryNameForTesting(given.library.c_str());
   WriteConfig({WebLoginLink()});
   WriteServerList();
+  if (listed)
+    std::ofstream(Program() + "gamelist.lua") << "version = \"1.0.0.1\"\nclassnum = 0\n";
   Open();
   bool passed = true;
-  if (loader == "lua") {
+  if (loader == "lua" || !listed) {
     for (size_t attempt = 1; attempt <= 2; ++attempt) {
       LogIn("player1", "123456");
       passed = passed && PumpUntil([&] { return dlg_->boxes.size() == attempt; }) &&
@@ -527,31 +534,41 @@ TEST_F(SigninChainTest, ALoginWithoutTheScriptOrArchiveLibrary) {
   struct Case {
     const char* loader;
     testsupport::MissingLibraryCase library;
+    bool listed;  // the folder holds a game list
     std::string text;
   };
   const Case cases[] = {
       // A damaged interpreter (the file is there, empty) refuses the sign-in; an archive
-      // reader that is some other library refuses only the package.
+      // reader that is some other library refuses only the package, where a game list was
+      // unpacked before, and the sign-in of a new install, where none was.
       // A damaged library is told as such, with the file and the loader's reason, and
       // its package to install again; one that is not there, with the package to install.
-      {"lua", lua[1],
+      {"lua", lua[1], false,
        "无法登录：系统库已损坏\n" + lua[1].library +
            "（file too short）\n请重新安装软件包 liblua5.1-0"},
-      {"lua", lua[0], "无法登录：无法载入系统库\n" + lua[0].library + "\n请安装软件包 liblua5.1-0"},
-      {"minizip", zip[2],
+      {"lua", lua[0], true,
+       "无法登录：无法载入系统库\n" + lua[0].library + "\n请安装软件包 liblua5.1-0"},
+      {"minizip", zip[2], true,
        "无法更新配置：系统库 libz.so.1\n缺少函数 unzOpen2_64\n请重新安装软件包 libminizip1"},
-      {"minizip", zip[0],
+      {"minizip", zip[0], true,
        "无法更新配置：无法载入系统库\n" + zip[0].library + "\n请安装软件包 libminizip1"},
+      {"minizip", zip[1], false,
+       "无法登录：系统库已损坏\n" + zip[1].library +
+           "（file too short）\n请重新安装软件包 libminizip1"},
+      {"minizip", zip[2], false,
+       "无法登录：系统库 libz.so.1\n缺少函数 unzOpen2_64\n请重新安装软件包 libminizip1"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.loader) + " " + c.library.name);
+    SCOPED_TRACE(std::string(c.loader) + " " + c.library.name + (c.listed ? ", listed" : ""));
     testsupport::HandCaseToProbe(c.library);
     setenv(kMissingLoaderVariable, c.loader, 1);
+    setenv(kGameListVariable, c.listed ? "1" : "0", 1);
     setenv(kMissingTextVariable, c.text.c_str(), 1);
     EXPECT_EQ(testsupport::RunProbe("SigninChainTest.MissingLibraryProbe"),
               std::optional<int>(testsupport::kProbePassed));
   }
   unsetenv(kMissingLoaderVariable);
+  unsetenv(kGameListVariable);
   unsetenv(kMissingTextVariable);
 }
 

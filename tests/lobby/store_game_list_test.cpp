@@ -311,7 +311,8 @@ TEST_F(StoreTest, HugeCountsAreCutBeforeTheyDriveALoop) {
 
 // A list of a million rooms that its script builds at once (each class the same table of 999
 // rooms) takes far longer to read than its script takes to run: the reading draws on the
-// sign-in's budget too and stops where it is spent, keeping what it read by then.
+// sign-in's budget too and stops where it is spent, keeping what it read by then. (Its rooms
+// are cut at 9,999 too; a short budget is spent before.)
 TEST_F(StoreTest, AListTooLongToReadInTheSignInsTimeIsCutWhereItIsSpent) {
   {
     std::ofstream list(root_ / "gamelist.lua", std::ios::trunc);
@@ -321,20 +322,62 @@ TEST_F(StoreTest, AListTooLongToReadInTheSignInsTimeIsCutWhereItIsSpent) {
             "for j = 1, 999 do class[string.format(\"roominfo%02d\", j)] = room end\n"
             "for i = 1, 999 do _G[string.format(\"class%02d\", i)] = class end\n";
   }
-  constexpr uint32_t kBudgetMs = 500;
+  constexpr uint32_t kBudgetMs = 20;
   LuaTimeBudget budget(kBudgetMs);
   CGameStore store(session_, views_, &budget);
   store.SetLogSink([this](int, const std::string& line) { log_.push_back(line); });
   const uint64_t start = platform::ThreadCpuNs();
   ASSERT_TRUE(store.ReadGameList(Program()));
   const uint64_t spentMs = (platform::ThreadCpuNs() - start) / 1000000;
-  // Uncut, the reading takes many seconds (12 on a loaded machine); one room's reading past
-  // the budget is what may overrun it.
+  // Uncut, the reading of its 9,999 rooms takes some tenths of a second; one room's reading
+  // past the budget is what may overrun it.
   EXPECT_LT(spentMs, kBudgetMs + 250);
   EXPECT_EQ(budget.LeftNs(), 0u);
   EXPECT_EQ(LogCount("CLobbyDlg::InitGameList time budget spent at class"), 1);
   EXPECT_EQ(store.Version(), "9");
   EXPECT_EQ(store.GetGameInfo(1).classname, "c") << "what was read by then is kept";
+}
+
+// Rooms far past any real list (999 classes that each name 999 table rooms, which their
+// script builds at once) are read up to 9,999 in all, well within the sign-in's budget, the
+// rest left unread and said once in the log; every class is still read. A large real list,
+// some hundreds of games with a handful of rooms each, is read whole.
+TEST_F(StoreTest, RoomsPastAnyRealListAreLeftUnread) {
+  const struct {
+    int classes, rooms;
+    size_t read;  // rooms the classes list
+    bool cut;
+  } cases[] = {{999, 999, 9999, true}, {500, 9, 4500, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.classes) + " x " + std::to_string(c.rooms));
+    {
+      std::ofstream list(root_ / "gamelist.lua", std::ios::trunc);
+      list
+          << "version = \"9\"\nclassnum = " << c.classes << "\n"
+          << "for i = 1, " << c.classes << " do\n"
+          << "  local room = {roomid = 1000 + i, roomtype = 1, roomname = \"r\", gamekey = \"k\"}\n"
+          << "  local class = {id = i, type = 0, classname = \"c\" .. i, roomnum = " << c.rooms
+          << "}\n"
+          << "  for j = 1, " << c.rooms
+          << " do class[string.format(\"roominfo%02d\", j)] = room end\n"
+          << "  _G[string.format(\"class%02d\", i)] = class\n"
+          << "end\n";
+    }
+    log_.clear();
+    LuaTimeBudget budget(3000);
+    CGameStore store(session_, views_, &budget);
+    store.SetLogSink([this](int, const std::string& line) { log_.push_back(line); });
+    ASSERT_TRUE(store.ReadGameList(Program()));
+    const std::vector<GameInfo> classes = store.GetGameInfos();
+    EXPECT_EQ(classes.size(), size_t(c.classes));
+    size_t read = 0;
+    for (const GameInfo& game : classes)
+      read += store.GetGameRoomIds(game.id).size();
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(LogCount("CLobbyDlg::InitGameList rooms cut at class"), c.cut ? 1 : 0);
+    EXPECT_EQ(LogCount("CLobbyDlg::InitGameList time budget spent"), 0);
+    EXPECT_GT(budget.LeftNs(), 0u);
+  }
 }
 
 TEST_F(StoreTest, MissingGameListLeavesTheStoreEmptyAndLogsThePath) {

@@ -347,9 +347,9 @@ TEST_F(WebPagesTest, GiftBagFrameFollowsTheDialogWhileShown) {
 }
 
 // Neither the gift bag nor its frame takes a size its picture does not bear out: a header
-// larger than the screen is refused at once (a 70-byte file claiming 4096 x 4096), and a
-// window sized by a header whose picture does not decode takes back the size it was created
-// with as it shows.
+// beyond the picture cache's bound is refused at once (a 70-byte file claiming 4096 x 4096),
+// and a window sized by a header whose picture does not decode, be it larger than the screen,
+// takes back the size it was created with as it shows.
 TEST_F(WebPagesTest, TheGiftBagAndItsFrameTakeNoSizeTheirPictureDoesNotBearOut) {
   namespace fs = std::filesystem;
   const fs::path skin = scratch_.Root() / "skin";
@@ -395,7 +395,7 @@ TEST_F(WebPagesTest, TheGiftBagAndItsFrameTakeNoSizeTheirPictureDoesNotBearOut) 
         {"a 70-byte file claiming 4096 x 4096", gfx_test::PngClaiming(4096, 4096), {}},
         {"a 70-byte file claiming 2000 x 300, wider than the screen",
          gfx_test::PngClaiming(2000, 300),
-         {}},
+         {2000, 300}},
         {"a 70-byte file claiming 300 x 200", gfx_test::PngClaiming(300, 200), {300, 200}},
     };
     for (const Case& c : cases) {

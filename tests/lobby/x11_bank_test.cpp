@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -54,8 +55,12 @@
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/linked_games.h"
+#include "tests/lobby/modal_presser.h"
 #include "tests/lobby/x11_centre_test.h"
 #include "utility/draw/picture.h"
+
+// Xlib last (its macros).
+#include "tests/platform/x11_test_focus.h"
 
 namespace {
 
@@ -205,6 +210,20 @@ class BankWindowsOnX11 : public lobby_test::X11CentreTest {
     auto* bank = static_cast<lobby::CBankWnd*>(dlg_->SubWnd(lobby::SubWindow::kBank));
     return bank && bank->IsVisible() ? bank : nullptr;
   }
+  // The bank's transfer page with a gift of `amount` gold to player2 (10002) typed in, the
+  // safe password too; null when the bank did not open.
+  lobby::CTransferWnd* TransferTo10002(const std::string& amount) {
+    lobby::CBankWnd* bank = OpenBank();
+    if (!bank)
+      return nullptr;
+    bank->OnBtnClick(lobby::kBankTabTransfer);
+    lobby::CTransferWnd* transfer = bank->Transfer();
+    transfer->ReceiverEdit()->SetText("10002");
+    transfer->RepeatEdit()->SetText("10002");
+    transfer->AmountEdit()->SetText(amount);
+    transfer->PasswordEdit()->SetText("888888");
+    return transfer;
+  }
   // Screenshots of `wnd` painted until `seen` holds for one (a minute at most); the last one
   // is kept in the scratch folder as `name` and returned.
   x11_test::Shot ShootUntil(platform::Window& wnd, const std::string& name,
@@ -345,15 +364,9 @@ class ReceiptShooter : public platform::Window {
 
 TEST_F(BankWindowsOnX11, TheGoldReceiptDrawsItsLabelsAndIsSaved) {
   ASSERT_NO_FATAL_FAILURE(SignIn());
-  lobby::CBankWnd* bank = OpenBank();
-  ASSERT_NE(bank, nullptr);
-  bank->OnBtnClick(lobby::kBankTabTransfer);
-  lobby::CTransferWnd& transfer = *bank->Transfer();
-  transfer.ReceiverEdit()->SetText("10002");
-  transfer.RepeatEdit()->SetText("10002");
-  transfer.AmountEdit()->SetText("1500");
-  transfer.PasswordEdit()->SetText("888888");
-  transfer.OnBtnClick(lobby::kTransferConfirm);
+  lobby::CTransferWnd* transfer = TransferTo10002("1500");
+  ASSERT_NE(transfer, nullptr);
+  transfer->OnBtnClick(lobby::kTransferConfirm);
   lobby::CMsgbox* confirm = lobby_test::BoxShowing(*dlg_, "确定赠送 player2 [10002]\n1500金币吗？");
   ASSERT_NE(confirm, nullptr);
   ReceiptShooter shooter(*display_, xvfb_.Name(), scratch.Root().string() + "/bank-receipt.png");
@@ -368,6 +381,86 @@ TEST_F(BankWindowsOnX11, TheGoldReceiptDrawsItsLabelsAndIsSaved) {
       UserSettings::ReadSetOptions(UserSettings::FilePath(scratch.Program(), "player1")).cutPath;
   EXPECT_EQ(std::filesystem::path(shooter.saved).parent_path(), std::filesystem::path(cut));
   EXPECT_TRUE(platform::PathExists(shooter.saved)) << shooter.saved;
+}
+
+// Return held on the keyboard in the transfer's safe-password field, as a player leaning on
+// the key: its first press asks the centre, whose answer brings up the confirmation while the
+// key is still down. The key's auto-repeat is no answer to it: the box stays, and no
+// confirmed transfer leaves; Return pressed anew on the box confirms.
+TEST_F(BankWindowsOnX11, AHeldReturnIsNoAnswerToTheTransfersConfirmation) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  lobby::CTransferWnd* filled = TransferTo10002("100");
+  ASSERT_NE(filled, nullptr);
+  lobby::CTransferWnd& transfer = *filled;
+  // The gold receipt runs modally: it is closed once it shows.
+  lobby_test::ModalPresser<lobby::CGoldGiveRecodeDlg> receipt;
+  std::string receiver;
+  receipt.step = [&](lobby::CGoldGiveRecodeDlg& dlg) {
+    receiver = dlg.Labels()[3].text;
+    dlg.OnBtnClick(lobby::kReceiptClose);
+  };
+  ASSERT_TRUE(receipt.Start());
+  auto xdotool = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"DISPLAY=" + xvfb_.Name(), lobby_test::kXdotool};
+    all.insert(all.end(), args.begin(), args.end());
+    const pid_t pid = platform::StartProcess("/usr/bin/env", all);
+    std::optional<int> code;
+    Serve([&] { return pid > 0 && (code = platform::WaitProcess(pid, 0)).has_value(); });
+    return code == std::optional<int>(0);
+  };
+  // The player clicks into the field, and the keyboard is the main window's.
+  const platform::Rect field = transfer.PasswordEdit()->WindowRect();
+  ASSERT_TRUE(xdotool({"mousemove", std::to_string(field.left + field.Width() / 2),
+                       std::to_string(field.top + field.Height() / 2), "click", "1"}));
+  ASSERT_TRUE(x11_test::UntilFocused(xvfb_.Name(), "CLobbyDlg", [&] {
+    display_->SyncNow();
+    platform::MessageQueue::Current().PumpPending();
+  }));
+  ASSERT_TRUE(Serve([&] {
+    const platform::Window* focus = platform::detail::LookupWindow(platform::GetFocus());
+    return focus &&
+           (focus == transfer.PasswordEdit() || focus->IsDescendantOf(transfer.PasswordEdit()));
+  }));
+
+  const std::string check = "TRANSFER " + me_ + " 0 10002 100 0";
+  const std::string confirmed = "TRANSFER " + me_ + " 1";
+  const std::string question = "确定赠送 player2 [10002]\n100金币吗？";
+  ASSERT_TRUE(xdotool({"keydown", "Return"}));
+  EXPECT_EQ(lobby_test::NextCentreLine(centre, "TRANSFER " + me_), check);
+  lobby::CMsgbox* confirm = nullptr;
+  ASSERT_TRUE(
+      Serve([&] { return (confirm = lobby_test::BoxShowing(*dlg_, question)) != nullptr; }));
+  // Held on for two seconds with the box up: some fifty repeats at the server's rate.
+  const auto held = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  Serve([&] { return std::chrono::steady_clock::now() >= held; });
+  ASSERT_TRUE(xdotool({"keyup", "Return"}));
+  display_->SyncNow();
+  platform::MessageQueue::Current().PumpPending();
+  EXPECT_TRUE(confirm->IsShown()) << "the held key answered the confirmation";
+  EXPECT_FALSE(receipt.seen) << "a receipt came up";
+
+  // On a loaded machine a repeat can reach the page before the centre's answer: the page
+  // then refuses its emptied fields with a notice, which the player closes, and he clicks
+  // the confirmation to give it the keyboard again.
+  for (const auto& box : dlg_->MsgBoxPool())
+    if (box.get() != confirm && box->IsShown())
+      box->OnBtnClick(lobby::kMsgIdOk);
+  if (!confirm->IsActive()) {
+    const platform::Rect face = confirm->WindowRect();
+    ASSERT_TRUE(xdotool({"mousemove", std::to_string(face.left + 30), std::to_string(face.top + 30),
+                         "click", "1"}));
+    ASSERT_TRUE(Serve([&] { return confirm->IsActive(); }));
+  }
+  // Pressed anew, Return is the box's OK: the transfer is confirmed and its receipt shows.
+  ASSERT_TRUE(xdotool({"key", "Return"}));
+  EXPECT_EQ(lobby_test::NextCentreLine(centre, confirmed), confirmed + " 10002 100 0");
+  ASSERT_TRUE(Serve([&] { return receipt.seen; })) << "no receipt";
+  EXPECT_EQ(receiver, "10002");
+  EXPECT_FALSE(confirm->IsShown());
+  // Everything the centre logged up to the confirmation: one check, and the one confirmation
+  // is the fresh press's.
+  EXPECT_EQ(centre.CountSeen("TRANSFER " + me_ + " 0"), 1) << "one confirmation was asked";
+  EXPECT_EQ(centre.CountSeen(confirmed), 1);
 }
 
 // The test centre's web pages: cream, with a red heading.

@@ -77,7 +77,7 @@ class WalkedLobbyDlg : public lobby_test::QuietLobbyDlg {
     ++quitDialogs;
     return 0;  // cancelled
   }
-  bool StartLinkOpener(const std::string& url) override {
+  bool StartLinkOpener(const std::string& url, const std::string&) override {
     opened.push_back(url);
     return true;
   }
@@ -363,8 +363,9 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
   void WalkMainWindow();
   // Signs in with a new version's notes to show.
   void WalkUpdateNotes();
-  // The shown bag's first prop is clicked: its prop panel shows whole in the main window,
-  // docked at the bag's right edge and clear of every button of the bag.
+  // The shown bag's first prop is clicked: its prop panel shows whole in the main window's
+  // content area (off the right column), docked at the bag's right edge where the area leaves
+  // it room, and clear of every button of the bag and of the prop it describes.
   void WalkPropPanel(WalkedLobbyDlg& dlg) {
     auto& bag = *static_cast<CBagDlg*>(dlg.SubWnd(SubWindow::kBag));
     // The horns of the centre's sample mail, as if taken.
@@ -377,15 +378,23 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
     ASSERT_TRUE(Serve([&] { return bag.Tip().IsVisible() && Painted(bag.Tip().WindowRect()); }))
         << "the prop panel did not show";
     const platform::Rect tip = bag.Tip().WindowRect();
-    for (const std::string& fault : Misplaced(bag.Tip(), dlg.WindowRect(), dlg))
+    const platform::Rect area = ContentArea(dlg);
+    for (const std::string& fault : Misplaced(bag.Tip(), area, dlg))
       ADD_FAILURE() << "the bag's prop panel: " << fault;
-    EXPECT_EQ(tip.TopLeft(), (platform::Point{bag.WindowRect().right, bag.WindowRect().top}))
-        << "the prop panel " << RectText(tip) << " is not docked at the bag's right edge";
+    if (area.Width() >= bag.WindowRect().Width() + tip.Width()) {
+      EXPECT_EQ(tip.TopLeft(), (platform::Point{bag.WindowRect().right, bag.WindowRect().top}))
+          << "the prop panel " << RectText(tip) << " is not docked at the bag's right edge";
+    }
     ForEachShownButton(bag, [&](int id, const platform::Rect& r) {
       if (Overlap(tip, r))
         ADD_FAILURE() << "the prop panel " << RectText(tip) << " covers the bag's button " << id
                       << " at " << RectText(r);
     });
+    EXPECT_FALSE(Overlap(tip, bag.ClientToScreen(cell)))
+        << "the prop panel " << RectText(tip) << " covers the prop it describes";
+    // Over the bag, the panel shows above it (but for its round corners).
+    EXPECT_TRUE(Serve([&] { return ShowsItsPicture(bag.Tip(), tip.Inflated(-3, -3), {}); }))
+        << "the prop panel is not seen whole";
   }
 };
 
@@ -652,6 +661,41 @@ class LobbyRoomWalkOnX11 : public LobbyWalkOnX11 {
       EXPECT_TRUE(!group.IsBtnVisible(id) || pressed.count(id))
           << where << " button " << id << " shows and was not walked";
   }
+  // The room window shows the sample game's room list.
+  bool OpenSampleClass(WalkedLobbyDlg& dlg) {
+    CRoomWnd* rooms = dlg.RoomWnd();
+    platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, 1, 0);
+    return Serve([&] { return rooms->ViewMode() == 1; });
+  }
+  // The first room's icon of the room list enters the room: its tables show with the demo
+  // players. Call with ASSERT_NO_FATAL_FAILURE.
+  void EnterFirstRoom(WalkedLobbyDlg& dlg) {
+    CRoomWnd& rooms = *dlg.RoomWnd();
+    CRoomShowWnd& list = *rooms.RoomList();
+    const platform::Rect icon = list.Buttons()->GetBtnRect(CRoomShowWnd::kBtnFirstRoom);
+    ASSERT_TRUE(Click(list.ClientToScreen(
+        platform::Point{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2})));
+    CTableWnd& tables = *rooms.Tables();
+    ASSERT_TRUE(Serve([&] {
+      return rooms.ViewMode() == 3 && tables.View2D()->Model().Ready() &&
+             tables.View2D()->Model().Tables()[0].OccupiedSeats() == 2;
+    }));
+    EXPECT_TRUE(Serve(
+        [&] { return Logged("GAMEENTER " + std::to_string(dlg.Session().userId) + " 101"); }));
+  }
+  // The player sits down at the demo table with a click on its free seat: the game window
+  // shows with the game loaded. Call with ASSERT_NO_FATAL_FAILURE.
+  void SitDown(WalkedLobbyDlg& dlg, game::CGameDlg*& game) {
+    CRoomWnd2D& view = *dlg.RoomWnd()->Tables()->View2D();
+    const SeatInfo& seat = view.Model().Tables()[0].seats[2];
+    ASSERT_TRUE(Click(view.ClientToScreen(
+        platform::Point{seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()})));
+    ASSERT_TRUE(Serve([&] {
+      game = dynamic_cast<game::CGameDlg*>(dlg.Core().store.FindGameDlg(kSampleRoom));
+      return Logged("GAMELOADED " + std::to_string(dlg.Session().userId) + " 101") && game &&
+             game->IsVisible();
+    }));
+  }
 };
 
 void LobbyRoomWalkOnX11::WalkRooms() {
@@ -660,10 +704,7 @@ void LobbyRoomWalkOnX11::WalkRooms() {
   const std::string me = std::to_string(dlg->Session().userId);
   CRoomWnd* rooms = dlg->RoomWnd();
   ASSERT_NE(rooms, nullptr);
-  auto openSampleClass = [&] {
-    platform::PostMessage(rooms->Handle(), WM_GAME_CLICK, 1, 0);
-    return Serve([&] { return rooms->ViewMode() == 1; });
-  };
+  auto openSampleClass = [&] { return OpenSampleClass(*dlg); };
   auto hideNotices = [&] {
     for (const auto& box : dlg->MsgBoxPool())
       box->Show(platform::ShowMode::kHide);
@@ -684,16 +725,8 @@ void LobbyRoomWalkOnX11::WalkRooms() {
            ASSERT_TRUE(openSampleClass());
          }
        });
-  // The first room's icon enters the room: its tables show with the demo players.
-  const platform::Rect icon = list.Buttons()->GetBtnRect(CRoomShowWnd::kBtnFirstRoom);
-  ASSERT_TRUE(Click(list.ClientToScreen(
-      platform::Point{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2})));
+  ASSERT_NO_FATAL_FAILURE(EnterFirstRoom(*dlg));
   CTableWnd& tables = *rooms->Tables();
-  ASSERT_TRUE(Serve([&] {
-    return rooms->ViewMode() == 3 && tables.View2D()->Model().Ready() &&
-           tables.View2D()->Model().Tables()[0].OccupiedSeats() == 2;
-  }));
-  EXPECT_TRUE(Serve([&] { return Logged("GAMEENTER " + me + " 101"); }));
 
   // The side panel: horn, faces and clear answer; "say" does nothing, and the
   // administrators' console is not part of this lobby.
@@ -744,15 +777,8 @@ void LobbyRoomWalkOnX11::WalkRooms() {
 
   // The player sits down at the demo table with a click on its free seat: the game window
   // shows with the game loaded.
-  CRoomWnd2D& view = *tables.View2D();
-  const SeatInfo& seat = view.Model().Tables()[0].seats[2];
-  ASSERT_TRUE(Click(view.ClientToScreen(
-      platform::Point{seat.seatRect.left + 2, seat.seatRect.top + 2 - view.ScrollOffset()})));
   game::CGameDlg* game = nullptr;
-  ASSERT_TRUE(Serve([&] {
-    game = dynamic_cast<game::CGameDlg*>(dlg->Core().store.FindGameDlg(kSampleRoom));
-    return Logged("GAMELOADED " + me + " 101") && game && game->IsVisible();
-  }));
+  ASSERT_NO_FATAL_FAILURE(SitDown(*dlg, game));
   // The sample game's own task-bar icon, as the skin generator drew it.
   EXPECT_FALSE(game->Icon().IsEmpty());
   // Centred on the main window, the game window covers it whole: no header above it, no
@@ -833,6 +859,51 @@ class LobbySmallRoomWalkOnX11 : public LobbyRoomWalkOnX11 {
 
 TEST_F(LobbySmallRoomWalkOnX11, EveryButtonOfTheRoomAnswersInTheSmallLayout) {
   WalkRooms();
+}
+
+// A laptop's 1280 x 720 screen: the game window (1024 x 738, taller than the screen) shows its
+// background all the same. Its title row and its frame, on the screen, are the skin's picture,
+// not black.
+class LobbyLaptopGameOnX11 : public LobbyRoomWalkOnX11 {
+ protected:
+  LobbyLaptopGameOnX11() { screen_ = {1280, 720}; }
+};
+
+TEST_F(LobbyLaptopGameOnX11, TheGameWindowTallerThanTheScreenShowsItsBackground) {
+  std::unique_ptr<WalkedLobbyDlg> dlg;
+  ASSERT_NO_FATAL_FAILURE(SignIn(dlg));
+  ASSERT_TRUE(OpenSampleClass(*dlg));
+  ASSERT_NO_FATAL_FAILURE(EnterFirstRoom(*dlg));
+  game::CGameDlg* game = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SitDown(*dlg, game));
+  ASSERT_GT(game->GetSize().height, screen_.height);
+  const Utility::Picture* background = game->Background();
+  ASSERT_NE(background, nullptr) << "the game window's background was thrown away";
+  // The title row (its top 30 rows) and the frame's left and right columns, where they lie on
+  // the screen: nearly every pixel is the picture's (the title's words and the buttons stand
+  // on a few).
+  const platform::Rect window = game->WindowRect();
+  auto shows = [&] {
+    const x11_test::Shot shot = x11_test::Screenshot(xvfb_.Name());
+    int seen = 0, same = 0;
+    auto look = [&](int x, int y) {
+      const platform::Point at{window.left + x, window.top + y};
+      if (at.x < 0 || at.y < 0 || at.x >= screen_.width || at.y >= screen_.height)
+        return;
+      ++seen;
+      same += shot.At(at.x, at.y) == (background->surface.PixelAt(x, y) & 0xFFFFFF);
+    };
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < background->Width(); ++x)
+        look(x, y);
+    for (int y = 30; y < background->Height(); ++y)
+      for (int x : {1, 2, background->Width() - 3, background->Width() - 2})
+        look(x, y);
+    return seen > 0 && same * 10 >= seen * 9;
+  };
+  EXPECT_TRUE(Serve(shows, std::chrono::seconds(20)))
+      << "the game window " << RectText(window) << " does not show its background";
+  dlg->Destroy();
 }
 
 }  // namespace

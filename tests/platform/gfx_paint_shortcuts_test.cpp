@@ -135,6 +135,32 @@ TEST(GfxPaintShortcuts, ATextInAnUpsideDownRectangleShowsOnEveryDrawing) {
   }
 }
 
+// A text wider than a picture can be (a long line pasted into a field) keeps no mask: it
+// shows on every drawing, plain and outlined, as at its first.
+TEST(GfxPaintShortcuts, ATextWiderThanAMaskCanBeShowsOnEveryDrawing) {
+  const Font font = Font::Create("微软雅黑", 16);
+  std::string text;
+  for (int i = 0; i < 1000; ++i)
+    text += "abcdefghij";
+  for (bool outlined : {false, true}) {
+    SCOPED_TRACE(outlined ? "outlined" : "plain");
+    const Surface background = Background(300, 60);
+    std::vector<Surface> drawn(3, background);
+    for (Surface& target : drawn) {
+      DeviceContext dc(target);
+      const Rect rect{2, 5, 100000, 40};
+      if (outlined)
+        dc.DrawOutlinedText(text, font, rect, kTextSingleLine, MakeRgb(255, 255, 255),
+                            MakeRgb(0, 0, 0));
+      else
+        dc.DrawText(text, font, rect, kTextSingleLine, MakeRgb(255, 255, 255));
+    }
+    EXPECT_GT(CountDifferences(drawn[0], background), 200) << "the text drew nothing";
+    EXPECT_EQ(CountDifferences(drawn[1], drawn[0]), 0);
+    EXPECT_EQ(CountDifferences(drawn[2], drawn[0]), 0);
+  }
+}
+
 // out = source + below * (255 - source alpha) / 255, rounded as pixman rounds.
 uint32_t Over(uint32_t source, uint32_t below) {
   const uint32_t keep = 255 - uint32_t(AlphaOf(source));

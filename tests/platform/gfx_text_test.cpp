@@ -193,6 +193,54 @@ TEST(GfxText, WordBreakEllipsisAndCalcRect) {
   EXPECT_EQ(dc.MeasureText(text, font).width, one.Width());
 }
 
+// Chinese text wraps between its words, and after the punctuation that closes a clause where
+// that costs no line; never inside a word ("请重新输 / 入": 输入 is one word), unless the width
+// holds no whole word. Each text, broken to the width, gives the pixels of its lines broken
+// by hand.
+TEST(GfxText, WrappedChineseBreaksBetweenWordsAndAfterAClause) {
+  constexpr char kFailed[] = "登录失败，请重新输入您的帐号和密码";
+  const Font font = Font::Create("微软雅黑", 20);
+  Surface probe(4, 4);
+  DeviceContext measure(probe);
+  auto width = [&](const char* text) { return measure.MeasureText(text, font).width + 2; };
+  struct Case {
+    const char* name;
+    const char* text;
+    int width;
+    const char* lines;
+  } cases[] = {
+      {"after the comma, the rest on one line", kFailed, width("请重新输入您的帐号和密码"),
+       "登录失败，\n请重新输入您的帐号和密码"},
+      {"between words where the rest does not fit a line", kFailed, width("输入您的帐号和密码"),
+       "登录失败，请重新\n输入您的帐号和密码"},
+      {"in three lines", kFailed, width("请重新输入您的"),
+       "登录失败，\n请重新输入您的\n帐号和密码"},
+      {"whole on one line", kFailed, width(kFailed), kFailed},
+      {"after a list's mark", "请妥善保管您的帐号、密码和手机号码",
+       width("请妥善保管您的帐号、密码"), "请妥善保管您的帐号、\n密码和手机号码"},
+      {"narrower than a word: between its characters", "输入", width("输"), "输\n入"},
+      {"a Latin text at its spaces", "Please sign in again", width("Please sign in"),
+       "Please sign in\nagain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto draw = [&](const char* text, uint32_t format) {
+      Surface s(c.width + 20, 120);
+      DeviceContext dc(s);
+      dc.DrawText(text, font, Rect{0, 0, c.width, 120}, format, 0x000000);
+      return s;
+    };
+    const Surface wrapped = draw(c.text, kTextWordBreak | kTextNoPrefix);
+    const Surface byHand = draw(c.lines, kTextNoPrefix);
+    int differing = 0;
+    for (int y = 0; y < wrapped.Height(); ++y)
+      for (int x = 0; x < wrapped.Width(); ++x)
+        differing += wrapped.PixelAt(x, y) != byHand.PixelAt(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(InkCount(wrapped), 0);
+  }
+}
+
 TEST(GfxText, PrefixCharacters) {
   Surface probe(1, 1);
   DeviceContext dc(probe);

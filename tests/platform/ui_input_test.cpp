@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/gfx/cursor_file.h"
+#include "platform/ui/edit_control.h"
 #include "tests/platform/gfx_test_icon.h"
 #include "tests/platform/ui_test_support.h"
 
@@ -328,6 +329,95 @@ TEST_F(InputTest, EnterAndEscapeThatTheFocusWindowLeavesGoToTheTopLevelWindow) {
   edit.takeKeys = true;
   Input::KeyDown(kKeyEnter);
   EXPECT_THAT(log, ElementsAre("edit key 13"));
+}
+
+// A held key's auto-repeat reaches the window it was pressed in, marked as a repeat: a held
+// letter types on and a held arrow walks the caret in an edit.
+TEST_F(InputTest, AHeldKeysRepeatGoesOnWhereItWasPressed) {
+  LogWindow main("main", &log);
+  main.Make({0, 0, 300, 300});
+  EditControl edit;
+  ASSERT_TRUE(edit.CreateEdit(&main, {10, 10, 200, 30}, 1, {}));
+  edit.SetFocus();
+  Input::KeyDown('X');
+  Input::Char("x");
+  for (int i = 0; i < 3; ++i) {
+    Input::KeyDown('X', true);
+    Input::Char("x", true);
+  }
+  Input::KeyUp('X');
+  EXPECT_EQ(edit.GetText(), "xxxx");
+  Input::KeyDown(kKeyLeft);
+  Input::KeyDown(kKeyLeft, true);
+  Input::KeyDown(kKeyLeft, true);
+  Input::KeyUp(kKeyLeft);
+  EXPECT_EQ(edit.CaretPos(), 1u);
+  edit.Destroy();
+  // The window sees the repeats as such.
+  main.SetFocus();
+  log.clear();
+  Input::KeyDown('A');
+  Input::KeyDown('A', true);
+  Input::KeyUp('A');
+  EXPECT_THAT(Only(log, {"main key"}), ElementsAre("main key 65", "main key 65 repeat"));
+}
+
+// A window that took the keyboard while a key was held (a box come up over the window the
+// key was pressed in, or shown again) takes none of its auto-repeat: no key, no text, no OK
+// or cancel, until the key is pressed anew. A repeat of a key pressed while no window of
+// ours had the keyboard counts nowhere.
+TEST_F(InputTest, AKeyHeldBeforeAWindowTookTheKeyboardIsNoPressForIt) {
+  LogWindow main("main", &log), box("box", &log);
+  main.Make({0, 0, 300, 300});
+  box.Make({50, 50, 150, 150}, nullptr, /*visible=*/false);
+  auto boxSaw = [&] { return Only(log, {"box key", "box char", "box ok", "box cancel"}); };
+  struct Case {
+    uint32_t key;
+    const char* text;                   // what the key types, if anything
+    std::vector<std::string> answered;  // what a fresh press does in the box
+  } cases[] = {
+      {kKeyEnter, "", {"box key 13", "box ok"}},
+      {kKeyEscape, "", {"box key 27", "box cancel"}},
+      {kKeySpace, " ", {"box key 32", "box char  "}},
+      {'Y', "y", {"box key 89", "box char y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    main.Activate();
+    auto press = [&c](bool repeat) {
+      Input::KeyDown(c.key, repeat);
+      if (*c.text)
+        Input::Char(c.text, repeat);
+    };
+    press(false);  // in the main window
+    box.Show(ShowMode::kShow);
+    ASSERT_TRUE(box.IsActive());
+    log.clear();
+    press(true);
+    press(true);
+    EXPECT_THAT(boxSaw(), IsEmpty()) << "the held key answered the box";
+    // Pressed anew while the box has the keyboard: a press, and its repeat one too.
+    Input::KeyUp(c.key);
+    press(false);
+    EXPECT_THAT(boxSaw(), ::testing::ElementsAreArray(c.answered));
+    log.clear();
+    press(true);
+    EXPECT_THAT(Only(log, {"box key"}),
+                ElementsAre("box key " + std::to_string(c.key) + " repeat"));
+    // Hidden and shown again while the key is still held: a new box for it.
+    box.Show(ShowMode::kHide);
+    box.Show(ShowMode::kShow);
+    log.clear();
+    press(true);
+    EXPECT_THAT(boxSaw(), IsEmpty());
+    Input::KeyUp(c.key);
+    box.Show(ShowMode::kHide);
+  }
+  // A repeat whose press no window of ours saw.
+  box.Show(ShowMode::kShow);
+  log.clear();
+  Input::KeyDown(kKeyEnter, true);
+  EXPECT_THAT(boxSaw(), IsEmpty());
 }
 
 TEST_F(InputTest, HidingOrDestroyingTheFocusWindowMovesTheKeyboardAway) {

@@ -69,7 +69,7 @@ class LogWindow : public Window {
     return p.y < captionHeight ? HitTest::kCaption : HitTest::kClient;
   }
   bool OnKeyDown(const KeyEvent& e) override {
-    Add("key " + std::to_string(e.key));
+    Add("key " + std::to_string(e.key) + (e.repeat ? " repeat" : ""));
     return takeKeys;
   }
   bool OnChar(const std::string& text) override {

@@ -1,7 +1,8 @@
 // Pasting under Xvfb what another program copied: text that xclip (a second client) holds
 // on the CLIPBOARD selection arrives in an edit by Ctrl+V typed through the server, as GBK;
 // a small owner of the test's own answers in the ways programs do (UTF-8, Latin-1 only, in
-// parts) or never, and the paste waits no longer than its patience. Skipped when Xvfb,
+// parts), with another type than asked (nothing is pasted) or never, and the paste waits no
+// longer than its patience. Skipped when Xvfb,
 // xclip or xdotool is not installed.
 #include <poll.h>
 #include <unistd.h>
@@ -44,10 +45,12 @@ constexpr char kXdotool[] = "/usr/bin/xdotool";
 
 // What a test owner of the clipboard does with the requests it gets.
 enum class Answers {
-  kUtf8,        // the text as UTF8_STRING
-  kLatin1Only,  // UTF8_STRING refused, the text as STRING (Latin-1)
-  kInParts,     // the text as UTF8_STRING in parts (INCR) of `part` bytes
-  kNever,       // no answer at all until told (or a minute passed)
+  kUtf8,            // the text as UTF8_STRING
+  kLatin1Only,      // UTF8_STRING refused, the text as STRING (Latin-1)
+  kInParts,         // the text as UTF8_STRING in parts (INCR) of `part` bytes
+  kNever,           // no answer at all until told (or a minute passed)
+  kPicture,         // UTF8_STRING answered with image/png bytes
+  kPictureInParts,  // the same in parts (INCR) of image/png
 };
 
 // Another program holding the clipboard: a client of its own on its own thread.
@@ -62,6 +65,7 @@ class ForeignOwner {
     clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
     utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
     incr_ = XInternAtom(dpy_, "INCR", False);
+    png_ = XInternAtom(dpy_, "image/png", False);
     XSetSelectionOwner(dpy_, clipboard_, window_, CurrentTime);
     XSync(dpy_, False);
     owns_ = XGetSelectionOwner(dpy_, clipboard_) == window_;
@@ -154,7 +158,7 @@ class ForeignOwner {
     reply.xselection.property = None;
     const bool utf8 = r.target == utf8_ && answers_ != Answers::kLatin1Only;
     const bool latin1 = r.target == XA_STRING && answers_ == Answers::kLatin1Only;
-    if (utf8 && answers_ == Answers::kInParts) {
+    if (utf8 && (answers_ == Answers::kInParts || answers_ == Answers::kPictureInParts)) {
       XSelectInput(dpy_, r.requestor, PropertyChangeMask);
       const long size = long(bytes.size());
       XChangeProperty(dpy_, r.requestor, r.property, incr_, 32, PropModeReplace,
@@ -164,7 +168,7 @@ class ForeignOwner {
       sent_ = 0;
       reply.xselection.property = r.property;
     } else if (utf8 || latin1) {
-      XChangeProperty(dpy_, r.requestor, r.property, r.target, 8, PropModeReplace,
+      XChangeProperty(dpy_, r.requestor, r.property, TypeOf(r.target), 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
       reply.xselection.property = r.property;
     }
@@ -172,10 +176,15 @@ class ForeignOwner {
     XFlush(dpy_);
   }
 
+  // The type the owner gives its bytes when asked for `target`.
+  Atom TypeOf(Atom target) const {
+    return answers_ == Answers::kPicture || answers_ == Answers::kPictureInParts ? png_ : target;
+  }
+
   // The reader took the last part (or the size): the next, or the empty one at the end.
   void NextPart() {
     const size_t n = std::min(part_, bytes_.size() - sent_);
-    XChangeProperty(dpy_, incrWindow_, incrProperty_, utf8_, 8, PropModeReplace,
+    XChangeProperty(dpy_, incrWindow_, incrProperty_, TypeOf(utf8_), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(bytes_.data() + sent_), int(n));
     sent_ += n;
     if (n == 0)
@@ -188,7 +197,7 @@ class ForeignOwner {
   size_t part_;
   ::Display* dpy_ = nullptr;
   ::Window window_ = 0;
-  Atom clipboard_ = 0, utf8_ = 0, incr_ = 0;
+  Atom clipboard_ = 0, utf8_ = 0, incr_ = 0, png_ = 0;
   bool owns_ = false;
   ::Window incrWindow_ = 0;
   Atom incrProperty_ = 0;
@@ -343,6 +352,35 @@ TEST_F(X11ClipboardPasteTest, EveryWayOfAnsweringIsPasted) {
     EXPECT_EQ(edit_.GetText().size(), c.pasted.size());
     EXPECT_TRUE(edit_.GetText() == c.pasted) << edit_.GetText().substr(0, 80);
     EXPECT_EQ(owner.Asked(), c.asked);
+  }
+}
+
+// An owner that answers a request for text with another type (a picture's bytes, whole or
+// in parts) has nothing to paste: the edit keeps its text, and no other type is asked for.
+TEST_F(X11ClipboardPasteTest, AnAnswerOfAnotherTypeIsNotPasted) {
+  // Plain letters, so that a paste of them as text would show.
+  const std::string picture = "IHDR 16x16 picture data";
+  std::string pictureInParts;
+  while (pictureInParts.size() < 8 * 1024)
+    pictureInParts += picture;
+  const struct {
+    const char* name;
+    Answers answers;
+    std::string bytes;
+    size_t part;
+  } cases[] = {
+      {"whole", Answers::kPicture, picture, 0},
+      {"in parts", Answers::kPictureInParts, pictureInParts, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit_.SetText("kept");
+    edit_.SetSel(4, 4);
+    ForeignOwner owner(xvfb_.Name(), c.answers, c.bytes, c.part);
+    ASSERT_TRUE(owner.Owns());
+    PressCtrlV();
+    EXPECT_TRUE(edit_.GetText() == "kept") << edit_.GetText().substr(0, 80);
+    EXPECT_EQ(owner.Asked(), std::vector<std::string>{"UTF8_STRING"});
   }
 }
 

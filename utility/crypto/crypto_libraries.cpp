@@ -10,6 +10,7 @@
 #include "platform/lazy_library.h"
 #include "platform/process.h"
 #include "utility/crypto/crypto_libraries_testing.h"
+#include "utility/crypto/library_check.h"
 
 namespace crypto_libraries {
 namespace {
@@ -70,6 +71,10 @@ std::string MissingLibrary() {
   if (!GetLibSodium())
     return g_sodiumName.load();
   return std::string();
+}
+
+const char* PackageOf(const std::string& library) {
+  return library == g_cryptoName.load() ? "libssl3" : "libsodium23";
 }
 
 }  // namespace crypto_libraries

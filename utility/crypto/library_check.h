@@ -17,4 +17,7 @@ inline constexpr int kMissingLibraryExitCode = 72;
 // empty when both can.
 std::string MissingLibrary();
 
+// The Debian package that brings `library`, a name MissingLibrary gave.
+const char* PackageOf(const std::string& library);
+
 }  // namespace crypto_libraries

@@ -238,14 +238,16 @@ TEST_F(GameDlgTest, TheBigLayoutTakesTheSkinsBigVariantWhenThereIsOne) {
 
 // A skin whose backgrounds' headers hold but whose pixels are cut off (a damaged download):
 // the game window, its bar and its chat panel each keep the size they are made with once
-// they show, whether the header's size is refused at once (larger than the screen) or
-// believed until the picture fails to decode.
+// they show, whether the header's size is refused at once (beyond the picture cache's
+// bound) or believed until the picture fails to decode.
 TEST_F(GameDlgTest, BackgroundsThatDoNotDecodeLeaveTheWindowsTheirMadeSizes) {
   struct Case {
     const char* what;
     int width, height;
   };
-  const Case cases[] = {{"larger than the screen", 4096, 4096}, {"within the screen", 700, 300}};
+  const Case cases[] = {{"beyond the picture cache's bound", 4096, 4096},
+                        {"within the bound", 700, 300},
+                        {"larger than the screen, within the bound", 2000, 1500}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const char* name : {"bkg.png", "btnbkg.png", "chatbkg.png"})

@@ -5,7 +5,8 @@
 // the game window, play a round whose game messages, notice and result reach the module
 // through the lobby's own routing, stand up from the game window, and leave the room from the
 // table view. Then the entry's own faults: a player who leaves and opens the room again
-// faster than the server answers, and a room whose table list never comes.
+// faster than the server answers, and a room whose table list never comes, whose game starts
+// all the same.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/syscall.h>
@@ -478,37 +479,48 @@ TEST_F(LobbyRoomRoadTest, ALateAnswerToALeaveLosesNothingOfTheNextEntry) {
   EXPECT_EQ(rooms->ViewMode(), 3);
 }
 
-// A room whose server lets the player in but never sends its table list: the player waits
-// behind the wait screen with the room's (empty) tables view, and can leave it from there;
-// leaving ends the wait screen, and the room can be entered again.
-TEST_F(LobbyRoomRoadTest, ARoomWhoseTablesNeverComeCanBeLeftAndTheWaitEnds) {
+// A room whose server lets the player in but never sends its table list: the player sees the
+// room's (empty) tables view behind the wait screen for a moment, then the room's game starts
+// without the tables: its window is built hidden, its module loads and tells the game server
+// (13130), and no wait screen is left up. The room can be left from there, and is entered as
+// ever once its tables are sent again.
+TEST_F(LobbyRoomRoadTest, ARoomWhoseTablesNeverComeStillStartsItsGameAndCanBeLeft) {
   ASSERT_NO_FATAL_FAILURE(SignIn());
   ASSERT_TRUE(centre_.Order("tablelist 101 off"));
+  const AtExit restore([&] { centre_.Order("tablelist 101 on"); });
   ASSERT_NE(OpenRoomList(), nullptr);
   CRoomWnd* rooms = dlg_->RoomWnd();
+  dlg_->waitTexts.clear();
   ClickFirstRoom();
   EXPECT_EQ(Line("GAMEENTER "), "GAMEENTER " + me_ + " 101 0");
   EXPECT_EQ(Line("GETDATA " + me_ + " 13050"), "GETDATA " + me_ + " 13050");
   ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 3; }));
-  EXPECT_FALSE(rooms->Tables()->View2D()->Model().Ready());
-  EXPECT_TRUE(dlg_->waitUp) << "the player waits for the tables";
-  EXPECT_EQ(GameWindow(), nullptr) << "the game starts with the tables";
+  EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101") << "the game never started";
+  ASSERT_TRUE(PumpUntil([&] { return GameWindow() != nullptr && !dlg_->waitUp; }))
+      << "a wait screen outlived the game's start";
+  EXPECT_NE(GameWindow()->GameObject(), nullptr) << "the module is loaded";
+  EXPECT_FALSE(GameWindow()->IsVisible()) << "no seat taken: the window stays hidden";
+  EXPECT_FALSE(rooms->Tables()->View2D()->Model().Ready()) << "the tables never came";
+  EXPECT_EQ(dlg_->waitTexts,
+            (std::vector<std::string>{"正在加载数据，请稍候", "正在启动游戏，请稍候"}));
 
-  // The player's click on the table view's back button, while the wait screen is up, reaches
-  // it and leaves the room: the room list shows and the wait ends.
+  // The player's click on the table view's back button leaves the room: the room list
+  // shows, the game window closes and the game link ends.
   CTableWnd* tables = rooms->Tables();
   ClickIn(*tables, tables->Buttons()->GetBtnRect(kTableBtnBack));
   EXPECT_EQ(Line("GAMELEAVE "), "GAMELEAVE " + me_ + " 101");
   ASSERT_TRUE(PumpUntil([&] { return rooms->ViewMode() == 1; }));
-  EXPECT_FALSE(dlg_->waitUp) << "the wait screen outlived the wait";
+  EXPECT_EQ(GameWindow(), nullptr);
+  EXPECT_FALSE(dlg_->waitUp);
   EXPECT_TRUE(
       PumpUntil([&] { return dlg_->Network().Registry()->GetGameClient(kRoom) == nullptr; }));
 
-  // With its tables sent again, the room is entered as ever.
+  // With its tables sent again, the room is entered as ever; its game loads once more.
   ASSERT_TRUE(centre_.Order("tablelist 101 on"));
   ClickFirstRoom();
   ASSERT_TRUE(PumpUntil([&] { return TablesShown() && GameWindow() != nullptr; }));
   EXPECT_FALSE(dlg_->waitUp);
+  EXPECT_EQ(Line("GAMELOADED "), "GAMELOADED " + me_ + " 101");
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ answered with "OK <command>" once done (or "ERROR centre ..." when it cannot be 
   "package noareaid"  the package's config_temp.ini has no area id
   "package good"      the package as built at start
   "package unavailable"  the package link answers HTTP 503
+  "package hugefaces" the package as built at start with each skin's face list of 16 MiB
+  "package hugegamelist"  the package as built at start with its game list grown to 999
+                      classes of 999 rooms each (hostilelists.py)
   "drop <account> on|off"      the authentication resets the link, without an answer, when
                                that account logs in (off: answers it again)
   "refuse <account> <reason>"  the authentication refuses the account with that reason
@@ -107,11 +110,12 @@ import zipfile
 
 if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    from gamecentre import (chat, gameserver, ledger, link, lobbyserver, records,  # noqa: E402
-                            signupserver, webcentre)
+    from gamecentre import (chat, gameserver, hostilelists, ledger, link,  # noqa: E402
+                            lobbyserver, records, signupserver, webcentre)
     from gamecentre.codec import CodecError  # noqa: E402
 else:
-    from . import chat, gameserver, ledger, link, lobbyserver, records, signupserver, webcentre
+    from . import (chat, gameserver, hostilelists, ledger, link, lobbyserver, records,
+                   signupserver, webcentre)
     from .codec import CodecError
 
 MSGRESULT = 10
@@ -468,6 +472,14 @@ def command(centre, words, line, web_centre, good_package):
         web_centre.package = good_package
     elif words == ["package", "unavailable"]:
         web_centre.package = None
+    elif words == ["package", "hugefaces"]:
+        faces = hostilelists.face_list()
+        web_centre.package = hostilelists.package_with(
+            good_package, {name: faces for name in hostilelists.FACE_LISTS})
+    elif words == ["package", "hugegamelist"]:
+        stock = zipfile.ZipFile(io.BytesIO(good_package)).read("gamelist.lua").decode("gbk")
+        web_centre.package = hostilelists.package_with(
+            good_package, {"gamelist.lua": hostilelists.game_list(stock).encode("gbk")})
     elif len(words) == 2 and words[0] == "session":
         account = centre.ledger.named(words[1].encode("gbk"))
         reason, uid, token = centre.sessions.authenticate(
