@@ -20,16 +20,16 @@ function(folder_library target)
   endif()
 endfunction()
 
-# folder_tests(<name> [MAIN <object library>] DEPS <targets...>)
+# folder_tests(<name> DEPS <targets...>)
 # Builds every .cpp directly inside the calling test folder into one GoogleTest
-# executable test_<name>, whose tests CTest lists one by one; its main is GoogleTest's own
-# unless MAIN names an object library that holds another. The test program knows the
+# executable test_<name>, whose tests CTest lists one by one; its main is the test programs'
+# own (tests/support/main: it ends the threads the tests left). The test program knows the
 # source folder, the build folder and its own folder as TEST_SOURCE_DIR, TEST_BINARY_DIR and
 # TEST_EXECUTABLE_DIR. Under CTest every test gets
 # the entries of TEST_ENVIRONMENT; the test program knows them as TEST_ENVIRONMENT too,
 # joined by '|'.
 function(folder_tests name)
-  cmake_parse_arguments(ARG "" "MAIN" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -37,11 +37,7 @@ function(folder_tests name)
   set(environment "TZ=America/New_York;PYTHONDONTWRITEBYTECODE=1;${SANITIZER_ENV}")
   list(JOIN environment "|" joined_environment)
   add_executable(test_${name} ${sources})
-  if(ARG_MAIN)
-    target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} ${ARG_MAIN} GTest::gtest GTest::gmock)
-  else()
-    target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  endif()
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} test_main GTest::gtest GTest::gmock)
   target_compile_definitions(test_${name} PRIVATE
     TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TEST_BINARY_DIR="${PROJECT_BINARY_DIR}"

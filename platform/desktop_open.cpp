@@ -1,17 +1,15 @@
 #include "platform/desktop_open.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/child_reaper.h"
 #include "platform/files.h"
 #include "platform/spawn.h"
 
@@ -42,8 +40,8 @@ std::vector<std::string> OpenerPrograms() {
   return {"/usr/bin/xdg-open", "/bin/xdg-open"};
 }
 
-// Starts the opener on `argument` with its standard streams on /dev/null. It is reaped on a
-// thread of its own, which hands its exit status to `ended` when set.
+// Starts the opener on `argument` with its standard streams on /dev/null. It is reaped in the
+// background (child_reaper.h), whose thread hands its exit status to `ended` when set.
 bool SystemOpen(const std::string& argument, UrlOpenerEnd ended) {
   for (const std::string& program : OpenerPrograms()) {
     if (access(program.c_str(), X_OK) != 0)
@@ -58,14 +56,7 @@ bool SystemOpen(const std::string& argument, UrlOpenerEnd ended) {
     posix_spawn_file_actions_destroy(&actions);
     if (pid == 0)
       continue;
-    std::thread([pid, ended = std::move(ended)] {
-      int status = 0;
-      pid_t reaped;
-      while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-      }
-      if (ended)
-        ended(reaped == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    }).detach();
+    ReapWhenEnded(pid, std::nullopt, std::move(ended));
     return true;
   }
   return false;

@@ -25,8 +25,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
+#include "platform/child_reaper.h"
 #include "platform/encoding.h"
 
 extern char** environ;
@@ -279,23 +279,11 @@ pid_t StartProcess(const std::string& program, const std::vector<std::string>& a
   return lifetime == ChildLifetime::kEndsWithUs ? SpawnTied(program, args) : Spawn(program, args);
 }
 
-namespace {
-
-void ReapInBackground(pid_t pid) {
-  std::thread([pid] {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-}
-
-}  // namespace
-
 pid_t StartDetachedProcess(const std::string& program, const std::vector<std::string>& args,
                            ChildLifetime lifetime) {
   pid_t pid = StartProcess(program, args, lifetime);
   if (pid > 0)
-    ReapInBackground(pid);
+    ReapWhenEnded(pid);
   return pid;
 }
 
@@ -307,7 +295,7 @@ bool StartedProgram::Start(const std::string& program, const std::vector<std::st
     return false;
   // Opened before the reaper can collect the child, so the descriptor is the child's.
   fd_ = PidfdOpen(pid);
-  ReapInBackground(pid);
+  ReapWhenEnded(pid);
   return true;
 }
 

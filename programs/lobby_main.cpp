@@ -2,11 +2,11 @@
 #include <chrono>
 
 #include "lobby/lobby_app.h"
+#include "platform/background_threads.h"
 #include "platform/gfx/font_setup.h"
 #include "platform/process.h"
 #include "platform/x11/display.h"
 #include "programs/display_at_start.h"
-#include "utility/draw/picture_read_ahead.h"
 
 int main(int argc, char** argv) {
   (void)argc;
@@ -24,9 +24,10 @@ int main(int argc, char** argv) {
   app.SetHeadless(!display);
   app.InitInstance();
   int code = app.ExitInstance();
-  // A picture still being read ahead for a window that is gone would be decoded while the
-  // statics are destroyed: its thread ends first (or, stuck, is left after a while).
-  Utility::PictureReadAhead::WaitForThreads(std::chrono::seconds(10));
   display.reset();
+  // A picture still being read ahead for a window that is gone would be decoded while the
+  // statics are destroyed, a child's reaper would watch on: their threads end first (or,
+  // stuck, are left after a while).
+  platform::EndBackgroundThreads(std::chrono::seconds(10));
   return code;
 }

@@ -1,6 +1,9 @@
 // Splashy: the wait screen. One parameter "style#seconds#text"; one instance per user.
+#include <chrono>
+
 #include "companions/splashy_app.h"
 #include "companions/splashy_model.h"
+#include "platform/background_threads.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/x11/display.h"
@@ -13,7 +16,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::x11::Display> display;
   if (!programs::OpenStartDisplay(&display))
     return 1;
-  companions::CSplashyApp app;
-  app.InitInstance(companions::ParameterString(argc, argv), platform::ProgramFolder());
+  {
+    companions::CSplashyApp app;
+    app.InitInstance(companions::ParameterString(argc, argv), platform::ProgramFolder());
+  }
+  display.reset();
+  // The threads left to the process (background_threads.h) end before it exits.
+  platform::EndBackgroundThreads(std::chrono::seconds(10));
   return 0;
 }

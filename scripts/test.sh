@@ -13,22 +13,20 @@ if [ "${SANITIZE:-0}" = 1 ]; then
   bash "$root/scripts/configure.sh" "$build" sanitize
   timeout=900  # the sanitizers slow every test two- to threefold
   # LeakSanitizer's own tracer, which stops the process at its exit to look for leaks, can
-  # crash there on a loaded machine ("Tracer caught signal 11") after every check passed.
-  # A failed test runs up to twice more; a real fault fails every time.
-  repeat=(--repeat until-pass:3)
+  # crash there ("Tracer caught signal 11") while a thread of a library lives or ends, after
+  # every check passed: such a test runs alone again, up to three times. Nothing else is
+  # run again: a real fault or a real leak fails.
+  reruns=(--leak-check-reruns 3)
 else
   # The run script's build folder, with its options: after a run only what changed builds.
   build="${BUILD_DIR:-$root/build}"
   bash "$root/scripts/configure.sh" "$build"
   timeout=300
-  repeat=()
+  reruns=()
 fi
 cmake --build "$build" --parallel "$jobs"
-cd "$build"
-if ! ctest --output-on-failure --parallel "$jobs" --timeout "$timeout" "${repeat[@]}"; then
-  # The log of a long run shows only its head and tail: the failed tests run once more on
-  # their own, so what they printed stands last.
-  echo "== the failed tests once more, one at a time =="
-  ctest --rerun-failed --output-on-failure --timeout "$timeout" || true
+# A failed test runs once more on its own at the end, so that what it printed stands last.
+if ! python3 "$root/scripts/run_tests.py" "$build" --jobs "$jobs" --timeout "$timeout" \
+    "${reruns[@]}"; then
   exit 8
 fi

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
+#include "platform/background_threads.h"
 #include "platform/files.h"
 #include "platform/ui/message_queue.h"
 #include "updater/downloader.h"
@@ -51,10 +53,12 @@ CUpdateTask::CUpdateTask(int id, std::shared_ptr<TaskNotifier> notifier, std::st
     : id_(id), notifier_(std::move(notifier)), programFolder_(std::move(programFolder)) {}
 
 CUpdateTask::~CUpdateTask() {
-  // The worker holds the task alive, so by now it has ended or was never started.
+  // The worker holds the task alive, so by now it has ended or was never started. Destroyed
+  // by the worker itself as it lets the task go, the thread only has to return: the process
+  // joins it.
   if (thread_.joinable()) {
     if (thread_.get_id() == std::this_thread::get_id())
-      thread_.detach();
+      platform::LetGoEndingThread(std::move(thread_));
     else
       thread_.join();
   }
@@ -158,8 +162,9 @@ void CUpdateTask::StopThread() {
   if (ended_.Wait(kStopWaitMs)) {
     thread_.join();
   } else {
+    // The task keeps the thread: whoever lets the task go last, the worker as it ends or
+    // the owner after it, sees to the thread.
     NOVATE_LOG(WARNING) << "任务线程未能在3000毫秒内结束, 任务 " << id_;
-    thread_.detach();
   }
 }
 

@@ -83,7 +83,7 @@ class CUpdateTask : public IUpdateStepHost, public std::enable_shared_from_this<
   bool StartThread();
   // User-interface thread. Signals the cancel event and waits up to 3000 ms for the worker.
   // A worker that does not end in time is left to finish on its own: it keeps the task
-  // alive until it ends and reports into the void.
+  // alive until it ends and reports into the void; the process joins it at its end.
   void StopThread();
 
   // Any thread.

@@ -1,9 +1,7 @@
 #include "platform/web/web_helper.h"
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/child_reaper.h"
 #include "platform/spawn.h"
 #include "platform/ui/message_queue.h"
 #include "platform/web/helper_program.h"
@@ -21,20 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Reaps a browser that was told to quit; one that does not end within a few seconds is
-// killed. Runs on a thread of its own so that closing the last view never waits for it.
-void ReapLater(pid_t pid) {
-  std::thread([pid] {
-    auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < deadline) {
-      if (waitpid(pid, nullptr, WNOHANG) != 0)
-        return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }).detach();
-}
+// A browser told to quit that has not ended by then is killed. It is reaped in the
+// background, so that closing the last view never waits for it.
+constexpr std::chrono::seconds kQuitAllowance{5};
 
 // The browser the views share (user-interface thread only).
 std::weak_ptr<WebHelper>& Current() {
@@ -126,7 +114,7 @@ WebHelper::~WebHelper() {
   if (reader_.joinable())
     reader_.join();
   close(fd_);
-  ReapLater(pid_);
+  ReapWhenEnded(pid_, kQuitAllowance);
 }
 
 int32_t WebHelper::Open(WindowHandle view, uint64_t nativeWindow, int32_t flags) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../platform/gfx_test_png.h"
+#include "platform/background_threads.h"
 #include "platform/files.h"
 #include "platform/gfx/picture_file.h"
 #include "utility/draw/picture.h"
@@ -246,9 +247,9 @@ TEST_F(PictureCacheBounds, AReadAheadOfOtherKindsStaysWithinItsBound) {
   }
 }
 
-// The process waits for the read-ahead threads before it ends: one let go while it decodes
-// still runs (the wait says so), and the wait returns once it has ended.
-TEST_F(PictureCacheBounds, TheEndOfTheProcessWaitsForLetGoReadAheads) {
+// The process joins the read-ahead threads before it ends: one let go while it decodes still
+// runs (the end says so), and a later end joins it once it has finished.
+TEST_F(PictureCacheBounds, TheEndOfTheProcessJoinsLetGoReadAheads) {
   const std::vector<std::string> files = {Write("1.png", 8, 11), Write("2.png", 8, 12)};
   g_blocked = Bytes(files[0]);
   g_release = false;
@@ -256,10 +257,12 @@ TEST_F(PictureCacheBounds, TheEndOfTheProcessWaitsForLetGoReadAheads) {
   ASSERT_TRUE(WaitFor([] { return g_blockedEntered.load(); }));
   ahead.reset();
   // The thread cannot end while its decode is held back: no deadline would see it end.
-  EXPECT_FALSE(PictureReadAhead::WaitForThreads(std::chrono::milliseconds(100)));
+  EXPECT_FALSE(platform::EndBackgroundThreads(std::chrono::milliseconds(100)));
+  EXPECT_EQ(PictureReadAheadThreadsForTesting(), 1u);
   g_release = true;
-  EXPECT_TRUE(PictureReadAhead::WaitForThreads(std::chrono::minutes(1)));
+  EXPECT_TRUE(platform::EndBackgroundThreads(std::chrono::minutes(1)));
   EXPECT_EQ(PictureReadAheadThreadsForTesting(), 0u);
+  EXPECT_EQ(platform::BackgroundThreadsForTesting(), 0u);
 }
 
 // A look at what is held goes by the path and the file's stamp: a file written anew at a

@@ -2,12 +2,10 @@
 
 #include "utility/draw/picture_cache.h"
 
-#include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
+#include "platform/background_threads.h"
 #include "utility/draw/picture_cache_testing.h"
 
 namespace Utility {
@@ -22,11 +20,10 @@ struct PictureReadAhead::Shared {
 
 namespace {
 
-// The read-ahead threads running; kept for the whole process (never destroyed), since the
-// last thread may end while the process does.
+// The read-ahead threads running (the tests' look); kept for the whole process (never
+// destroyed), since the last thread may end while the process does.
 struct Threads {
   std::mutex lock;
-  std::condition_variable ended;
   size_t running = 0;
 };
 
@@ -39,8 +36,6 @@ void CountThread(int change) {
   Threads& threads = TheThreads();
   std::lock_guard<std::mutex> guard(threads.lock);
   threads.running = size_t(int64_t(threads.running) + change);
-  if (threads.running == 0)
-    threads.ended.notify_all();
 }
 
 int64_t PixelsOf(int width, int height) {
@@ -118,32 +113,26 @@ size_t PictureReadAheadThreadsForTesting() {
   return threads.running;
 }
 
-bool PictureReadAhead::WaitForThreads(std::chrono::milliseconds deadline) {
-  Threads& threads = TheThreads();
-  std::unique_lock<std::mutex> guard(threads.lock);
-  return threads.ended.wait_for(guard, deadline, [&threads] { return threads.running == 0; });
-}
-
 PictureReadAhead::PictureReadAhead(std::vector<std::string> gbkPaths, int64_t maxPixels,
                                    Ready ready, Mode mode)
     : shared_(std::make_shared<Shared>()) {
   shared_->ready = std::move(ready);
   // Reading ahead only saves time: a thread that cannot start leaves every picture to the
-  // window.
+  // window. A read-ahead let go leaves its thread to the process, which joins it at its end.
   CountThread(+1);
-  try {
-    std::thread([shared = shared_, paths = std::move(gbkPaths), maxPixels, mode]() mutable {
-      {
-        // What the thread owns goes before it is counted as ended.
-        const std::shared_ptr<Shared> mine = std::move(shared);
-        const std::vector<std::string> list = std::move(paths);
-        ReadAhead(mine, list, maxPixels, mode);
-        std::lock_guard<std::mutex> guard(mine->lock);
-        mine->done = true;
-      }
-      CountThread(-1);
-    }).detach();
-  } catch (const std::system_error&) {
+  const bool started = platform::StartBackgroundThread(
+      [shared = shared_, paths = std::move(gbkPaths), maxPixels, mode]() mutable {
+        {
+          // What the thread owns goes before it is counted as ended.
+          const std::shared_ptr<Shared> mine = std::move(shared);
+          const std::vector<std::string> list = std::move(paths);
+          ReadAhead(mine, list, maxPixels, mode);
+          std::lock_guard<std::mutex> guard(mine->lock);
+          mine->done = true;
+        }
+        CountThread(-1);
+      });
+  if (!started) {
     CountThread(-1);
     shared_->done = true;
   }

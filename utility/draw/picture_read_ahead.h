@@ -9,12 +9,11 @@
 // give at once is decoded within what is left, and refused from its header when larger).
 // Letting a read-ahead go never waits: it stops between two pictures, and the one being
 // decoded then is finished on its own thread and let go (or handed to whoever asked for it
-// meanwhile). The process waits for those threads before it ends (WaitForThreads).
+// meanwhile). The process joins those threads before it ends (platform::EndBackgroundThreads).
 //
 // Made and let go on one thread.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -57,11 +56,6 @@ class PictureReadAhead {
 
   // Whether the thread has gone through the list (read, refused or left over the bound).
   bool Done() const;
-
-  // Waits until no read-ahead's thread runs (let go ones included), at most `deadline`;
-  // whether none runs. For the end of the process: a thread still decoding then would run
-  // while the program's statics are destroyed.
-  static bool WaitForThreads(std::chrono::milliseconds deadline);
 
   struct Shared;  // what the thread and the read-ahead share (internal)
 
