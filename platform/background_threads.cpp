@@ -76,15 +76,45 @@ bool StartBackgroundThread(std::function<void()> job, std::function<void()> stop
   return true;
 }
 
+namespace {
+
+// Marks the entries of threads that let themselves go as ended once the thread's own exit
+// destroys it: only then is what their callers still destroy on the way out gone (a
+// downloader's connection closed, a read-ahead joined), so joining waits for the return alone.
+class EndOfThisThread {
+ public:
+  void Watch(std::list<Entry>::iterator entry) { entries_.push_back(entry); }
+  ~EndOfThisThread() {
+    Registry& r = TheRegistry();
+    {
+      std::lock_guard<std::mutex> guard(r.lock);
+      for (std::list<Entry>::iterator entry : entries_)
+        entry->ended = true;
+    }
+    r.changed.notify_all();
+  }
+
+ private:
+  std::vector<std::list<Entry>::iterator> entries_;
+};
+
+}  // namespace
+
 void LetGoEndingThread(std::thread thread) {
   if (!thread.joinable())
     return;
+  const bool own = thread.get_id() == std::this_thread::get_id();
   Registry& r = TheRegistry();
+  std::list<Entry>::iterator entry;
   {
     std::lock_guard<std::mutex> guard(r.lock);
-    Entry& entry = r.entries.emplace_back();
-    entry.thread = std::move(thread);
-    entry.ended = true;
+    entry = r.entries.emplace(r.entries.end());
+    entry->thread = std::move(thread);
+    entry->ended = !own;
+  }
+  if (own) {
+    thread_local EndOfThisThread end;
+    end.Watch(entry);
   }
   r.changed.notify_all();
 }

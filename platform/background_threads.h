@@ -21,7 +21,9 @@ namespace platform {
 bool StartBackgroundThread(std::function<void()> job, std::function<void()> stop = {});
 
 // Takes a thread whose work is over and that only has to return (a worker that destroyed its
-// own owner on the way out), to be joined by the process.
+// own owner on the way out), to be joined by the process. Handed over by that thread itself,
+// it counts as ended once it exits: what it still destroys after the call is waited for as
+// any job is (EndBackgroundThreads' deadline holds), never by a later start.
 void LetGoEndingThread(std::thread thread);
 
 // Asks the jobs that said how to stop, waits until every background thread has ended (at

@@ -34,8 +34,15 @@ LEAK_CHECK_GAVE_UP = re.compile(r"^==[0-9]+==LeakSanitizer has encountered a fat
 SANITIZER_REPORT = re.compile(
     r"ERROR: (LeakSanitizer|AddressSanitizer|UndefinedBehaviorSanitizer|ThreadSanitizer)"
     r"|^SUMMARY: |: runtime error: |WARNING: ThreadSanitizer")
-# CTest's summary line of a failed test: number, name and why it failed.
+# The test programs' own word that threads outlived the tests (tests/support/main): the very
+# cause of a tracer's crash, never excused.
+THREADS_LEFT = re.compile(r"^background threads still running at the end$"
+                          r"|^threads still running at the exit: ")
+# CTest's summary line of a failed test: number, name and why it failed, and its count.
 SUMMARY_LINE = re.compile(r"^\s*([0-9]+) - (.*) \(([^()]*)\)$")
+FAILED_COUNT = re.compile(r"^[0-9]+% tests passed, ([0-9]+) tests? failed out of [0-9]+$")
+# CTest's words for a fault of the test files themselves (a test list that cannot be read).
+CTEST_ERROR = re.compile(r"^CMake Error|^CTest Error|Unable to find executable")
 
 
 def only_the_tracer_crashed(output):
@@ -48,48 +55,71 @@ def only_the_tracer_crashed(output):
                  if TRACER_CRASHED.match(line) or LEAK_CHECK_GAVE_UP.match(line)]
     if not passed or not signature:
         return False
-    if any(FAILED.match(line) or SANITIZER_REPORT.search(line) for line in lines):
+    if any(FAILED.match(line) or SANITIZER_REPORT.search(line) or THREADS_LEFT.match(line)
+           for line in lines):
         return False
     return passed[-1] < signature[0]
 
 
+class CtestRun:
+    """What one run of CTest told: its exit code, the failed tests of its summary ({number:
+    (name, why)}), how many it counted failed (None: no count), whether it reported a fault
+    of its own, and each test's output from its JUnit report ({name: output})."""
+
+    def __init__(self):
+        self.code = 0
+        self.failed = {}
+        self.failed_count = None
+        self.ctest_error = False
+        self.outputs = {}
+
+    def only_tests_failed(self):
+        """Whether the run failed for its listed tests alone: nothing else can be excused."""
+        return not self.ctest_error and self.failed_count == len(self.failed)
+
+
 def run_ctest(arguments, build):
-    """Runs CTest in `build`, its lines passed on as they come. (exit code, {number: (name,
-    why)} of the failed tests from its summary, {name: output} from its JUnit report)."""
+    """Runs CTest in `build`, its output passed on byte for byte as it comes (the programs
+    print GBK, whatever the locale), a CtestRun of what it told."""
+    run = CtestRun()
     with tempfile.TemporaryDirectory() as scratch:
         junit = os.path.join(scratch, "results.xml")
         command = ["ctest", "--output-junit", junit] + arguments
         process = subprocess.Popen(command, cwd=build, stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT, text=True, errors="replace")
-        failed = {}
+                                   stderr=subprocess.STDOUT)
         in_summary = False
-        for line in process.stdout:
-            sys.stdout.write(line)
-            sys.stdout.flush()
+        for raw in process.stdout:
+            sys.stdout.buffer.write(raw)
+            sys.stdout.buffer.flush()
+            line = raw.decode("utf-8", "replace").rstrip("\r\n")
+            if CTEST_ERROR.search(line):
+                run.ctest_error = True
+            count = FAILED_COUNT.match(line)
+            if count:
+                run.failed_count = int(count.group(1))
             if line.startswith("The following tests FAILED:"):
                 in_summary = True
                 continue
-            match = SUMMARY_LINE.match(line.rstrip("\n")) if in_summary else None
+            match = SUMMARY_LINE.match(line) if in_summary else None
             if match:
-                failed[int(match.group(1))] = (match.group(2), match.group(3))
-        code = process.wait()
-        outputs = {}
+                run.failed[int(match.group(1))] = (match.group(2), match.group(3))
+        run.code = process.wait()
         try:
             for case in ElementTree.parse(junit).getroot().iter("testcase"):
                 out = case.find("system-out")
-                outputs[case.get("name")] = (out.text or "") if out is not None else ""
+                run.outputs[case.get("name")] = (out.text or "") if out is not None else ""
         except (OSError, ElementTree.ParseError):
             pass  # no report: nothing can be told apart, every failure stands
-        return code, failed, outputs
+    return run
 
 
 def run_one(number, timeout, build):
     """Runs test `number` alone; (whether it passed, its output)."""
-    code, _, outputs = run_ctest(
+    run = run_ctest(
         ["-I", "%d,%d" % (number, number), "--output-on-failure", "--timeout", str(timeout),
          "--test-output-truncation", "middle"], build)
-    output = next(iter(outputs.values()), "") if len(outputs) == 1 else ""
-    return code == 0 and len(outputs) == 1, output
+    output = next(iter(run.outputs.values()), "") if len(run.outputs) == 1 else ""
+    return run.code == 0 and len(run.outputs) == 1, output
 
 
 def excuse_tracer_crashes(failed, outputs, reruns, timeout, build):
@@ -131,13 +161,14 @@ def main():
 
     # A long output keeps its head and its tail, where a test's end and the sanitizers' words
     # stand.
-    code, failed, outputs = run_ctest(
+    run = run_ctest(
         ["--output-on-failure", "--parallel", str(options.jobs), "--timeout",
          str(options.timeout), "--test-output-truncation", "middle"], options.build)
+    code, failed, outputs = run.code, run.failed, run.outputs
     if code == 0:
         return 0
     staying = sorted(failed)
-    if options.leak_check_reruns > 0 and failed:
+    if options.leak_check_reruns > 0 and failed and run.only_tests_failed():
         staying = excuse_tracer_crashes(failed, outputs, options.leak_check_reruns,
                                         options.timeout, options.build)
         if not staying:
@@ -151,9 +182,9 @@ def main():
         for number in staying:
             run_one(number, options.timeout, options.build)
         print("== failed: %s ==" % ", ".join(failed[n][0] for n in staying), flush=True)
-    else:
-        # CTest failed without naming a test (no test found, a broken test file).
-        print("== ctest failed (exit code %d) ==" % code, flush=True)
+    if not staying or not run.only_tests_failed():
+        # CTest failed beyond the tests it named (no test found, a broken test file).
+        print("== ctest failed beyond the tests it lists (exit code %d) ==" % code, flush=True)
     return 1
 
 

@@ -64,6 +64,16 @@ STAND_IN = textwrap.dedent(r'''
         out.flush()
         tracer()
         sys.exit(1)
+    if step == "gbk":
+        passed()
+        os.write(2, "登录失败\n".encode("gbk"))
+        tracer()
+        sys.exit(1)
+    if step == "threads-left":
+        passed()
+        err.write("background threads still running at the end\n")
+        tracer()
+        sys.exit(1)
     if step == "hang":
         passed()
         tracer()
@@ -118,6 +128,8 @@ class TracerCrashSignature(unittest.TestCase):
         ("an address error", "==1==ERROR: AddressSanitizer: heap-use-after-free on address "
          "0x602\n" + PASSED_RUN + TRACER_LINE + GAVE_UP_LINE, False),
         ("other words of the tracer", PASSED_RUN + "Tracer caught a cold\n", False),
+        ("threads the tests left running", PASSED_RUN + "background threads still running at "
+         "the end\n" + TRACER_LINE + GAVE_UP_LINE, False),
     ]
 
     def test_the_signature_and_nothing_else(self):
@@ -137,9 +149,9 @@ class RunTestsScript(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def run_script(self, plans, reruns=3):
+    def run_script(self, plans, reruns=3, environment=None):
         """Makes a project whose tests play `plans` ({name: "step,step"}), runs the script on
-        it; (exit code, output)."""
+        it (in `environment`, or this one's); (exit code, output, each byte one character)."""
         source = self.root / "source"
         source.mkdir()
         (source / "stand_in.py").write_text(STAND_IN)
@@ -155,8 +167,8 @@ class RunTestsScript(unittest.TestCase):
         command = [sys.executable, str(SCRIPT), str(build), "--jobs", "2", "--timeout", "5"]
         if reruns:
             command += ["--leak-check-reruns", str(reruns)]
-        done = subprocess.run(command, capture_output=True, text=True, timeout=300)
-        return done.returncode, done.stdout + done.stderr
+        done = subprocess.run(command, capture_output=True, timeout=300, env=environment)
+        return done.returncode, (done.stdout + done.stderr).decode("latin-1")
 
     def counter(self, name):
         return self.root / (name.replace("/", "_") + ".runs")
@@ -214,6 +226,21 @@ class RunTestsScript(unittest.TestCase):
         self.assertNotEqual(code, 0, output)
         self.assertIn("-- Suite.Crashed passed alone (run 1)", output)
         self.assertIn("== failed: Suite.Faulty ==", output)
+
+    def test_the_tests_output_reaches_the_log_byte_for_byte_in_any_locale(self):
+        environment = {k: v for k, v in os.environ.items()
+                       if not k.startswith(("LC_", "PYTHONIO", "PYTHONUTF8", "LANG"))}
+        environment.update(LC_ALL="C", PYTHONUTF8="0")
+        code, output = self.run_script({"Suite.Gbk": "gbk,pass"}, environment=environment)
+        self.assertEqual(code, 0, output)
+        self.assertIn("登录失败".encode("gbk").decode("latin-1"), output)
+        self.assertNotIn("Traceback", output)
+
+    def test_threads_left_running_are_never_excused(self):
+        code, output = self.run_script({"Suite.Threads": "threads-left,pass"})
+        self.assertNotEqual(code, 0, output)
+        self.assertNotIn("passed alone", output)
+        self.assertIn("== failed: Suite.Threads ==", output)
 
     def test_without_the_reruns_a_tracer_crash_fails(self):
         code, output = self.run_script({"Suite.Crashed": "tracer,pass"}, reruns=0)

@@ -103,6 +103,37 @@ TEST(BackgroundThreads, AWorkerLetGoAsItEndsIsJoinedAtTheEnd) {
   EXPECT_TRUE(WaitForThreadCount(before, kLong)) << Describe(ProcessThreads());
 }
 
+TEST(BackgroundThreads, AWorkerLetGoStillEndingHoldsNeitherAStartNorTheEndPastItsDeadline) {
+  const size_t before = ProcessThreads().size();
+  Gate handed;
+  Gate teardown;
+  std::atomic<bool> letGo{false};
+  std::thread worker;
+  // What the worker destroys after handing itself over (its owner's members: a connection
+  // closing slowly) waits at the gate.
+  worker = std::thread([&] {
+    handed.Wait();
+    platform::LetGoEndingThread(std::move(worker));
+    letGo = true;
+    teardown.Wait();
+  });
+  handed.Open();
+  const auto until = std::chrono::steady_clock::now() + kLong;
+  while (!letGo && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(letGo);
+  const auto start = std::chrono::steady_clock::now();
+  Gate ran;
+  ASSERT_TRUE(platform::StartBackgroundThread([&ran] { ran.Open(); }));
+  ran.Wait();
+  EXPECT_FALSE(platform::EndBackgroundThreads(std::chrono::milliseconds(50)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(platform::BackgroundThreadsForTesting(), 1u) << "the worker still ending";
+  teardown.Open();
+  EXPECT_TRUE(platform::EndBackgroundThreads(kLong));
+  EXPECT_TRUE(WaitForThreadCount(before, kLong)) << Describe(ProcessThreads());
+}
+
 TEST(BackgroundThreads, JobsStartAgainAfterAnEnd) {
   ASSERT_TRUE(platform::EndBackgroundThreads(kLong));
   Gate ran;
