@@ -364,7 +364,13 @@ TEST_F(StoreTest, RoomsPastAnyRealListAreLeftUnread) {
           << "end\n";
     }
     log_.clear();
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers make each read of the interpreter's tables ten times slower or more:
+    // the sign-in's budget (3 s) would measure them, not the cut.
+    LuaTimeBudget budget(60000);
+#else
     LuaTimeBudget budget(3000);
+#endif
     CGameStore store(session_, views_, &budget);
     store.SetLogSink([this](int, const std::string& line) { log_.push_back(line); });
     ASSERT_TRUE(store.ReadGameList(Program()));
