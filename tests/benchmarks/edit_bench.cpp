@@ -26,6 +26,7 @@
 #include "platform/ui/message_queue.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "tests/support/paste_over.h"
 
 namespace {
 
@@ -108,12 +109,7 @@ struct Panel {
   }
   // Pastes over what the field holds, as Ctrl+A, Ctrl+V do.
   void Paste(platform::EditControl& field, const std::string& text) {
-    field.SetFocus();
-    platform::SetClipboardText(text);
-    Input::SetModifiers(platform::kModControl);
-    Input::KeyDown('A');
-    Input::KeyDown('V');
-    Input::SetModifiers(0);
+    testsupport::PressPasteOver(field, text);
     Settle();
   }
   void Click(platform::EditControl& field, int x) {

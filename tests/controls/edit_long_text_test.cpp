@@ -19,6 +19,7 @@
 #include "platform/ui/edit_control.h"
 #include "platform/ui/edit_text.h"
 #include "tests/controls/controls_test_support.h"
+#include "tests/support/paste_over.h"
 
 namespace controls::testing {
 namespace {
@@ -54,12 +55,7 @@ class LongTextTest : public UiFixture {
   }
   // Pastes the text over everything the focused field holds.
   void PasteOver(platform::Window& field, const std::string& text) {
-    field.SetFocus();
-    platform::SetClipboardText(text);
-    Input::SetModifiers(platform::kModControl);
-    Input::KeyDown('A');
-    Input::KeyDown('V');
-    Input::SetModifiers(0);
+    testsupport::PressPasteOver(field, text);
     Pump();
   }
   // Text layouts made by `action` and the paint after it.
