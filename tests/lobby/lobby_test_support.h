@@ -20,6 +20,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
+#include "tests/support/child_probe.h"
 #include "tests/support/command_output.h"
 
 namespace lobby_test {
@@ -65,7 +66,8 @@ class ScratchFolder {
   ScratchFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root_ = fs::path(TEST_BINARY_DIR) / "lobby_test" /
-            (std::string(info->test_suite_name()) + "." + info->name());
+            (std::string(info->test_suite_name()) + "." + info->name() +
+             (testsupport::InAnyProbeChild() ? ".child" : ""));
     fs::remove_all(root_);
     // The runtime folder holds the programs' sockets, whose paths must fit in 107 bytes
     // wherever the build folder is: a short folder of the test's own in /tmp.

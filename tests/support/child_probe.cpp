@@ -26,6 +26,10 @@ bool InProbeChild(const std::string& probe) {
   return started && probe == started;
 }
 
+bool InAnyProbeChild() {
+  return std::getenv(kProbeVariable) != nullptr;
+}
+
 void EndProbe(bool passed) {
   std::exit(passed ? kProbePassed : 1);
 }

@@ -19,6 +19,11 @@ constexpr int kProbePassed = 42;
 // probe test skips itself everywhere else.
 bool InProbeChild(const std::string& probe);
 
+// Whether this process is a child that RunProbe started, for any probe. Folders named after
+// the running test take another name there: ctest runs the probe test itself (it skips)
+// beside the test whose child runs it, and the two must not share a folder.
+bool InAnyProbeChild();
+
 // Ends the probe's process: with kProbePassed when `passed`, else with 1.
 [[noreturn]] void EndProbe(bool passed);
 
