@@ -268,8 +268,8 @@ bool MessageQueue::HandleOne() {
 
 void MessageQueue::Wait() {
   detail::QueueState& s = *state_;
-  if (s.idleHook)
-    s.idleHook();
+  if (s.idleHook && s.idleHook())
+    return;  // its handlers may have ended what the caller's loop waits for
   // Only what this thread set up itself can fall due without a post: timers and hovers.
   // Without them the loop sleeps until another thread (or the display's watcher) wakes it.
   uint64_t deadline = kNoDeadline;
@@ -288,7 +288,7 @@ void MessageQueue::Wait() {
   ++s.wakeUps;
 }
 
-void MessageQueue::SetIdleHook(std::function<void()> hook) {
+void MessageQueue::SetIdleHook(IdleHook hook) {
   assert(state_->thread == std::this_thread::get_id());
   state_->idleHook = std::move(hook);
 }

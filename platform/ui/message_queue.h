@@ -64,9 +64,12 @@ class MessageQueue {
   static void SetPresentHook(PresentHook hook);
 
   // Called on the owning thread each time a loop of this queue has run out of work, just
-  // before it blocks: the display backend presents what the handlers changed. One hook per
-  // queue; nullptr removes it. Owning thread only.
-  void SetIdleHook(std::function<void()> hook);
+  // before it blocks: the display backend presents what the handlers changed, and hands
+  // out the input that came meanwhile. It returns whether it ran any handler: the loop then
+  // looks again before it sleeps (a click it handed out may have ended a modal run). One
+  // hook per queue; nullptr removes it. Owning thread only.
+  using IdleHook = std::function<bool()>;
+  void SetIdleHook(IdleHook hook);
   // Runs the idle hook now: what was painted reaches the screen before the thread goes on
   // with a long piece of work of its own. Owning thread only.
   void PresentNow();

@@ -69,7 +69,7 @@ struct QueueState {
   std::map<WindowHandle, HoverEntry> hovers;
   std::set<WindowHandle> paintPending;  // top-level windows with something to paint
   int modalDepth = 0;
-  std::function<void()> idleHook;
+  std::function<bool()> idleHook;  // MessageQueue::IdleHook
 };
 
 // The calling thread's queue state (created on first use).

@@ -441,7 +441,7 @@ struct Display::Impl {
     // What the handlers changed reaches the server once the queue has nothing left to do:
     // no polling, so an idle program does not wake.
     queue = &MessageQueue::Current();
-    queue->SetIdleHook([this] { SyncBeforeSleep(); });
+    queue->SetIdleHook([this] { return SyncBeforeSleep(); });
 
     if (pipe(stopPipe) != 0)
       return false;
@@ -631,8 +631,10 @@ struct Display::Impl {
   // The user-interface thread is about to sleep: everything the handlers changed goes to the
   // server, and no event may be left in Xlib's own queue (a request that waits to be written
   // reads the server's events meanwhile), since only new bytes on the connection wake the
-  // watcher. Bytes that came while this ran are read before it returns.
-  void SyncBeforeSleep() {
+  // watcher. Bytes that came while this ran are read before it returns. Whether any event was
+  // handed out.
+  bool SyncBeforeSleep() {
+    bool handled = false;
     for (bool again = true; again;) {
       {
         std::lock_guard<std::mutex> lock(mutex);
@@ -640,13 +642,14 @@ struct Display::Impl {
         missedWake = false;
       }
       do {
-        DrainEvents();
+        handled = DrainEvents() > 0 || handled;
         Sync();
       } while (XQLength(dpy) > 0);
       std::lock_guard<std::mutex> lock(mutex);
       reading = false;
       again = missedWake;
     }
+    return handled;
   }
 
   // ---- windows to the server ---------------------------------------------------------
@@ -1656,15 +1659,19 @@ struct Display::Impl {
     return it == byXWindow.end() ? kNoWindow : it->second;
   }
 
-  void DrainEvents() {
+  // The events that had come, handed out; how many.
+  size_t DrainEvents() {
     if (!dpy)
-      return;
+      return 0;
+    size_t drained = 0;
     while (XPending(dpy) > 0) {
       XEvent e;
       XNextEvent(dpy, &e);
+      ++drained;
       if (!ime.Filter(e))
         Handle(e);
     }
+    return drained;
   }
 
   void Handle(XEvent& e) {

@@ -1,4 +1,5 @@
 // Message order, send and post across threads, modal runs and their nesting.
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -224,6 +225,37 @@ TEST_F(MessageQueueTest, EndingBeforeTheRunOrDestroyingTheDialogEndsTheRun) {
   };
   PostMessage(dialog.Handle(), 1);
   EXPECT_EQ(MessageQueue::Current().RunModal(dialog), -1);
+}
+
+// The display hands out the input that came just before the loop sleeps: a click there that
+// answers the dialog ends its run, though nothing is posted after it.
+TEST_F(MessageQueueTest, ARunEndedByTheIdleHooksInputEndsWithoutAnotherMessage) {
+  LogWindow dialog("dialog", &log);
+  dialog.Make({0, 0, 50, 50}, nullptr, false);
+  MessageQueue& queue = MessageQueue::Current();
+  int hookCalls = 0;
+  queue.SetIdleHook([&] {
+    if (++hookCalls > 1)
+      return false;
+    MessageQueue::EndModal(dialog, 4);
+    return true;
+  });
+  // Should the run sleep on regardless, this wakes it (and the test fails) in place of a hang.
+  std::promise<void> ended;
+  std::atomic<bool> woken{false};
+  std::thread guard([&, done = ended.get_future()] {
+    if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      woken = true;
+      PostMessage(dialog.Handle(), 1);
+    }
+  });
+  const int code = queue.RunModal(dialog);
+  ended.set_value();
+  guard.join();
+  queue.SetIdleHook(nullptr);
+  EXPECT_EQ(code, 4);
+  EXPECT_EQ(hookCalls, 1);
+  EXPECT_FALSE(woken) << "the run slept with its dialog answered";
 }
 
 TEST_F(MessageQueueTest, EscapeAndCloseEndAModalRunAsCancel) {
