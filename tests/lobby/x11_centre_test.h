@@ -21,6 +21,7 @@
 #include "tests/lobby/checking_novate_test.h"
 #include "tests/lobby/linked_games.h"
 #include "tests/platform/x11_test_support.h"
+#include "tests/support/x11_typing.h"
 
 namespace lobby_test {
 
@@ -81,15 +82,10 @@ class X11CentreTest : public CentreTest {
         timeout);
   }
 
-  // xdotool types UTF-8 text into the focus window (a spare key remapped per character that
-  // the keyboard lacks: the delay lets a loaded machine read each key before the next).
+  // Types UTF-8 text into the focus window and serves the events until `done` holds (a
+  // minute at most).
   bool Type(const std::string& utf8, const std::function<bool()>& done) {
-    const pid_t pid = platform::StartProcess(
-        "/usr/bin/env", {"DISPLAY=" + xvfb_.Name(), kXdotool, "type", "--delay", "200", utf8});
-    if (pid <= 0)
-      return false;
-    const bool ok = Serve(done);
-    return platform::WaitProcess(pid, 60000).has_value() && ok;
+    return testsupport::TypeOnSpareKeys(xvfb_.Name(), utf8, [&] { return Serve(done); });
   }
 
   // The X server's screen, which a test may change before SetUp (a screen under 1227 x 960

@@ -1,4 +1,4 @@
-// Typed text through the X input method under Xvfb: Chinese typed with xdotool reaches the
+// Typed text through the X input method under Xvfb: Chinese typed on the keyboard reaches the
 // focus window as GBK (characters outside GBK as GB18030), a plain edit limited in GBK
 // bytes keeps whole characters, a rich text input takes Chinese text with face codes, and
 // the input method, opened only when the keyboard first reaches a window, composes text.
@@ -21,6 +21,7 @@
 #include "platform/ui/rich_text.h"
 #include "platform/ui/window.h"
 #include "platform/x11/display.h"
+#include "tests/support/x11_typing.h"
 #include "x11_test_support.h"
 
 // Xlib last (its macros).
@@ -89,12 +90,17 @@ class X11InputMethodTest : public ::testing::Test {
     display_.reset();
   }
 
-  // Types UTF-8 text with xdotool into whatever has the X focus and serves the events
-  // until `done` holds (a minute at most). xdotool types a character that the keyboard
-  // lacks by remapping a spare key for it; the generous delay lets a loaded machine read
-  // each key before the next remapping.
+  // Types UTF-8 text into our window once it has the focus, and serves the events until
+  // `done` holds (a minute at most).
   bool Type(const std::string& utf8, const std::function<bool()>& done) {
-    return Xdotool({"type", "--delay", "200", utf8}, done);
+    if (!UntilFocused())
+      return false;
+    const bool ok =
+        testsupport::TypeOnSpareKeys(xvfb_.Name(), utf8, [&] { return ServeUntil(done); });
+    // Nothing more than expected arrives once the typing has ended.
+    display_->SyncNow();
+    MessageQueue::Current().PumpPending();
+    return ok;
   }
 
   // Runs xdotool with `command` against our window once it has the focus, and serves the
@@ -107,23 +113,26 @@ class X11InputMethodTest : public ::testing::Test {
     pid_t pid = StartProcess("/usr/bin/env", args);
     if (pid <= 0)
       return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    bool ok = false;
-    while (std::chrono::steady_clock::now() < deadline) {
-      display_->SyncNow();
-      MessageQueue::Current().PumpPending();
-      if (done()) {
-        ok = true;
-        break;
-      }
-      usleep(10 * 1000);
-    }
+    bool ok = ServeUntil(done);
     if (!WaitProcess(pid, 60000))
       ok = false;
     // Nothing more than expected arrives once xdotool has ended.
     display_->SyncNow();
     MessageQueue::Current().PumpPending();
     return ok;
+  }
+
+  // Serves the events until `done` holds (a minute at most).
+  bool ServeUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      display_->SyncNow();
+      MessageQueue::Current().PumpPending();
+      if (done())
+        return true;
+      usleep(10 * 1000);
+    }
+    return false;
   }
 
   // Serves the layer until the server has given our window the keyboard focus, so that
