@@ -322,7 +322,13 @@ TEST_F(StoreTest, AListTooLongToReadInTheSignInsTimeIsCutWhereItIsSpent) {
             "for j = 1, 999 do class[string.format(\"roominfo%02d\", j)] = room end\n"
             "for i = 1, 999 do _G[string.format(\"class%02d\", i)] = class end\n";
   }
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' allocator slows the script's own run past a release build's budget on a
+  // loaded machine; the reading, ten times slower or more, still spends this one.
+  constexpr uint32_t kBudgetMs = 200;
+#else
   constexpr uint32_t kBudgetMs = 20;
+#endif
   LuaTimeBudget budget(kBudgetMs);
   CGameStore store(session_, views_, &budget);
   store.SetLogSink([this](int, const std::string& line) { log_.push_back(line); });
