@@ -323,8 +323,8 @@ TEST_F(StoreTest, AListTooLongToReadInTheSignInsTimeIsCutWhereItIsSpent) {
             "for i = 1, 999 do _G[string.format(\"class%02d\", i)] = class end\n";
   }
 #if defined(__SANITIZE_ADDRESS__)
-  // The sanitizers' allocator slows the script's own run past a release build's budget on a
-  // loaded machine; the reading, ten times slower or more, still spends this one.
+  // The sanitizers' allocator slows the script's own run past a release build's budget; the
+  // reading, ten times slower or more, still spends this one.
   constexpr uint32_t kBudgetMs = 200;
 #else
   constexpr uint32_t kBudgetMs = 20;
