@@ -124,15 +124,12 @@ class X11InputMethodTest : public ::testing::Test {
 
   // Serves the events until `done` holds (a minute at most).
   bool ServeUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-      display_->SyncNow();
-      MessageQueue::Current().PumpPending();
-      if (done())
-        return true;
-      usleep(10 * 1000);
-    }
-    return false;
+    return x11_test::ServeUntil(
+        [this] {
+          display_->SyncNow();
+          MessageQueue::Current().PumpPending();
+        },
+        done);
   }
 
   // Serves the layer until the server has given our window the keyboard focus, so that

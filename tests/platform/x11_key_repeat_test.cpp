@@ -91,15 +91,12 @@ class X11KeyRepeatTest : public ::testing::Test {
 
   // Serves the window and the server's events until `done` holds (a minute at most).
   bool Serve(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 1min;
-    while (std::chrono::steady_clock::now() < deadline) {
-      display_->SyncNow();
-      MessageQueue::Current().PumpPending();
-      if (done())
-        return true;
-      usleep(5 * 1000);
-    }
-    return false;
+    return x11_test::ServeUntil(
+        [this] {
+          display_->SyncNow();
+          MessageQueue::Current().PumpPending();
+        },
+        done);
   }
   // Runs xdotool with `args` on the server and serves until it has ended.
   bool Xdotool(const std::vector<std::string>& args) {

@@ -41,4 +41,16 @@ inline bool UntilFocused(const std::string& display, const std::string& classNam
   return focused;
 }
 
+// Runs `serve` (the program's display and queue) until `done` holds (a minute at most).
+inline bool ServeUntil(const std::function<void()>& serve, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < deadline) {
+    serve();
+    if (done())
+      return true;
+    usleep(5 * 1000);
+  }
+  return false;
+}
+
 }  // namespace x11_test
