@@ -41,8 +41,11 @@ TEST_F(DataProtectionTest, RoundTripsAnyBytes) {
   for (const std::string& plain : cases) {
     std::string sealed;
     ASSERT_EQ(ProtectData(plain, &sealed), Protection::kDone);
-    EXPECT_EQ(sealed.find(plain.empty() ? std::string("\x01\x02") : plain), std::string::npos)
-        << "the bytes must not appear in the clear";
+    // An empty text has no bytes to show; any two bytes searched for instead would turn up in
+    // the random nonce and tag about once in 1,600 runs.
+    if (!plain.empty()) {
+      EXPECT_EQ(sealed.find(plain), std::string::npos) << "the bytes must not appear in the clear";
+    }
     std::string back = "untouched";
     ASSERT_EQ(UnprotectData(sealed, &back), Protection::kDone);
     EXPECT_EQ(back, plain);
