@@ -42,7 +42,7 @@ TEST_F(DataProtectionTest, RoundTripsAnyBytes) {
     std::string sealed;
     ASSERT_EQ(ProtectData(plain, &sealed), Protection::kDone);
     // An empty text has no bytes to show; any two bytes searched for instead would turn up in
-    // the random nonce and tag about once in 1,600 runs.
+    // the random nonce and tag about once in 1,700 runs.
     if (!plain.empty()) {
       EXPECT_EQ(sealed.find(plain), std::string::npos) << "the bytes must not appear in the clear";
     }
