@@ -356,16 +356,19 @@ TEST_F(StoreTest, RoomsPastAnyRealListAreLeftUnread) {
   } cases[] = {{999, 999, 9999, true}, {500, 9, 4500, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.classes) + " x " + std::to_string(c.rooms));
+    // The rooms' names are made once: made for every class, they cost the script's own run
+    // seconds under the sanitizers, near the limit a script has (3 s of processor time).
     {
       std::ofstream list(root_ / "gamelist.lua", std::ios::trunc);
       list
           << "version = \"9\"\nclassnum = " << c.classes << "\n"
+          << "local keys = {}\n"
+          << "for j = 1, " << c.rooms << " do keys[j] = string.format(\"roominfo%02d\", j) end\n"
           << "for i = 1, " << c.classes << " do\n"
           << "  local room = {roomid = 1000 + i, roomtype = 1, roomname = \"r\", gamekey = \"k\"}\n"
           << "  local class = {id = i, type = 0, classname = \"c\" .. i, roomnum = " << c.rooms
           << "}\n"
-          << "  for j = 1, " << c.rooms
-          << " do class[string.format(\"roominfo%02d\", j)] = room end\n"
+          << "  for j = 1, " << c.rooms << " do class[keys[j]] = room end\n"
           << "  _G[string.format(\"class%02d\", i)] = class\n"
           << "end\n";
     }
