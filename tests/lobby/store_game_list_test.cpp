@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -356,20 +357,23 @@ TEST_F(StoreTest, RoomsPastAnyRealListAreLeftUnread) {
   } cases[] = {{999, 999, 9999, true}, {500, 9, 4500, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.classes) + " x " + std::to_string(c.rooms));
-    // The rooms' names are made once: made for every class, they cost the script's own run
-    // seconds under the sanitizers, near the limit a script has (3 s of processor time).
+    // Each class is made whole by one constructor that names all its rooms: grown a room at a
+    // time, its table's regrowths cost the script's own run, limited to 3 s of processor
+    // time, most of a second in a sanitizer build, which a loaded machine stretches past it.
+    std::string rooms;
+    for (int j = 1; j <= c.rooms; ++j) {
+      char field[32];
+      std::snprintf(field, sizeof field, ", roominfo%02d = room", j);
+      rooms += field;
+    }
     {
       std::ofstream list(root_ / "gamelist.lua", std::ios::trunc);
       list
           << "version = \"9\"\nclassnum = " << c.classes << "\n"
-          << "local keys = {}\n"
-          << "for j = 1, " << c.rooms << " do keys[j] = string.format(\"roominfo%02d\", j) end\n"
           << "for i = 1, " << c.classes << " do\n"
           << "  local room = {roomid = 1000 + i, roomtype = 1, roomname = \"r\", gamekey = \"k\"}\n"
-          << "  local class = {id = i, type = 0, classname = \"c\" .. i, roomnum = " << c.rooms
-          << "}\n"
-          << "  for j = 1, " << c.rooms << " do class[keys[j]] = room end\n"
-          << "  _G[string.format(\"class%02d\", i)] = class\n"
+          << "  _G[string.format(\"class%02d\", i)] = {id = i, type = 0, classname = \"c\" .. i, "
+          << "roomnum = " << c.rooms << rooms << "}\n"
           << "end\n";
     }
     log_.clear();
