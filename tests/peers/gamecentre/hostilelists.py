@@ -37,6 +37,10 @@ def face_list(size=FACE_LIST_BYTES):
 def game_list(stock_text, classes=LISTED_MAX, rooms=LISTED_MAX):
     """The stock game list `stock_text` (its classes first) followed by a loop that adds
     classes up to `classes`, each with `rooms` rooms."""
+    # Each class is made whole by one constructor that names all its rooms: grown a room at
+    # a time, its table's regrowths would spend much of the script's own time limit in a
+    # sanitizer build, and the list is meant to test the reading.
+    room_fields = "".join("\n      roominfo%02d = room," % j for j in range(1, rooms + 1))
     return stock_text + """
 -- Far past any real list: classes up to %(classes)d, each naming %(rooms)d table rooms.
 do
@@ -51,17 +55,13 @@ do
       matchdetailedlink = "", roomsvrip = "127.0.0.1", roomsvrport = 1,
       welcome = "欢迎", activity = false,
     }
-    local class = {
+    _G[string.format("class%%02d", i)] = {
       id = 10000 + i, type = 2, classname = "游戏" .. i, pic = "game" .. i .. ".png",
-      gamekey = "tablesample", opentype = 0, roomnum = %(rooms)d, rulelink = "",
+      gamekey = "tablesample", opentype = 0, roomnum = %(rooms)d, rulelink = "",%(room_fields)s
     }
-    for j = 1, %(rooms)d do
-      class[string.format("roominfo%%02d", j)] = room
-    end
-    _G[string.format("class%%02d", i)] = class
   end
 end
-""" % {"classes": classes, "rooms": rooms}
+""" % {"classes": classes, "rooms": rooms, "room_fields": room_fields}
 
 
 def package_with(package, files):

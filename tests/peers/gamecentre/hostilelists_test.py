@@ -26,7 +26,8 @@ class HostileListsTest(unittest.TestCase):
         self.assertIn("local first = classnum + 1", text)
         self.assertEqual(re.findall(r"classnum = (\d+)", text), ["5", "999"])
         self.assertIn("roomnum = 999", text)
-        self.assertIn("for j = 1, 999 do", text)
+        self.assertEqual(re.findall(r"roominfo(\d+) = room", text),
+                         ["%02d" % j for j in range(1, 1000)])
         text.encode("gbk")  # the package carries it in GBK
 
     def test_a_package_with_files_replaces_and_adds_them(self):
