@@ -98,8 +98,7 @@ class X11InputMethodTest : public ::testing::Test {
     const bool ok =
         testsupport::TypeOnSpareKeys(xvfb_.Name(), utf8, [&] { return ServeUntil(done); });
     // Nothing more than expected arrives once the typing has ended.
-    display_->SyncNow();
-    MessageQueue::Current().PumpPending();
+    x11_test::ServeOnce(*display_);
     return ok;
   }
 
@@ -117,28 +116,20 @@ class X11InputMethodTest : public ::testing::Test {
     if (!WaitProcess(pid, 60000))
       ok = false;
     // Nothing more than expected arrives once xdotool has ended.
-    display_->SyncNow();
-    MessageQueue::Current().PumpPending();
+    x11_test::ServeOnce(*display_);
     return ok;
   }
 
   // Serves the events until `done` holds (a minute at most).
   bool ServeUntil(const std::function<bool()>& done) {
-    return x11_test::ServeUntil(
-        [this] {
-          display_->SyncNow();
-          MessageQueue::Current().PumpPending();
-        },
-        done);
+    return x11_test::ServeUntil(*display_, done);
   }
 
   // Serves the layer until the server has given our window the keyboard focus, so that
   // xdotool types into it (a minute at most).
   bool UntilFocused() {
-    return x11_test::UntilFocused(xvfb_.Name(), "ImeTest", [this] {
-      display_->SyncNow();
-      MessageQueue::Current().PumpPending();
-    });
+    return x11_test::UntilFocused(xvfb_.Name(), "ImeTest",
+                                  [this] { x11_test::ServeOnce(*display_); });
   }
 
   // Serves the layer until the server shows our window (a minute at most).
@@ -149,8 +140,7 @@ class X11InputMethodTest : public ::testing::Test {
     bool viewable = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!viewable && std::chrono::steady_clock::now() < deadline) {
-      display_->SyncNow();
-      MessageQueue::Current().PumpPending();
+      x11_test::ServeOnce(*display_);
       ::Window rootRet = 0, parent = 0, *children = nullptr;
       unsigned int count = 0;
       if (XQueryTree(other, DefaultRootWindow(other), &rootRet, &parent, &children, &count)) {
@@ -234,10 +224,8 @@ TEST_F(X11InputMethodTest, EachComposedCharacterArrives) {
   p.className = "ImeOther";
   ASSERT_TRUE(other.Create(p));
   other.Show(ShowMode::kShow);
-  ASSERT_TRUE(x11_test::UntilFocused(xvfb_.Name(), "ImeOther", [this] {
-    display_->SyncNow();
-    MessageQueue::Current().PumpPending();
-  }));
+  ASSERT_TRUE(
+      x11_test::UntilFocused(xvfb_.Name(), "ImeOther", [this] { x11_test::ServeOnce(*display_); }));
   other.Show(ShowMode::kHide);
   window_.Activate();
   window_.SetFocus();

@@ -90,14 +90,7 @@ class X11KeyRepeatTest : public ::testing::Test {
   }
 
   // Serves the window and the server's events until `done` holds (a minute at most).
-  bool Serve(const std::function<bool()>& done) {
-    return x11_test::ServeUntil(
-        [this] {
-          display_->SyncNow();
-          MessageQueue::Current().PumpPending();
-        },
-        done);
-  }
+  bool Serve(const std::function<bool()>& done) { return x11_test::ServeUntil(*display_, done); }
   // Runs xdotool with `args` on the server and serves until it has ended.
   bool Xdotool(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"DISPLAY=" + xvfb_.Name(), kXdotool};
@@ -110,10 +103,8 @@ class X11KeyRepeatTest : public ::testing::Test {
     return code == std::optional<int>(0);
   }
   bool UntilFocused(const std::string& className) {
-    return x11_test::UntilFocused(xvfb_.Name(), className, [this] {
-      display_->SyncNow();
-      MessageQueue::Current().PumpPending();
-    });
+    return x11_test::UntilFocused(xvfb_.Name(), className,
+                                  [this] { x11_test::ServeOnce(*display_); });
   }
   // Serves until `count` more of the key's repeats have reached the layer and been held
   // back from the windows (a minute at most).
@@ -205,8 +196,7 @@ TEST_F(X11KeyRepeatTest, AKeyPressedInAnotherProgramsWindowIsNoPressForOurBox) {
     if (!UntilFocused("OtherProgram"))
       return false;
     // What the server sent our windows before the keyboard went has all arrived.
-    display_->SyncNow();
-    MessageQueue::Current().PumpPending();
+    x11_test::ServeOnce(*display_);
     return true;
   };
   auto toBox = [&] {

@@ -1,6 +1,6 @@
-// Waiting for the keyboard focus of the test's X server to reach a window of ours, so that
-// keys typed through the server (xdotool) reach it. Include it after the layer's headers
-// (Xlib's macros).
+// Serving the program's display in tests against a real X server: until a condition holds,
+// or until the keyboard focus reaches a window of ours, so that keys typed through the
+// server (xdotool) reach it. Include it after the layer's headers (Xlib's macros).
 #pragma once
 
 #include <unistd.h>
@@ -8,6 +8,9 @@
 #include <chrono>
 #include <functional>
 #include <string>
+
+#include "platform/ui/message_queue.h"
+#include "platform/x11/display.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -51,6 +54,17 @@ inline bool ServeUntil(const std::function<void()>& serve, const std::function<b
     usleep(5 * 1000);
   }
   return false;
+}
+
+// One round of serving the program: the display's events, then the queue's messages.
+inline void ServeOnce(platform::x11::Display& display) {
+  display.SyncNow();
+  platform::MessageQueue::Current().PumpPending();
+}
+
+// Serves `display` and the queue until `done` holds (a minute at most).
+inline bool ServeUntil(platform::x11::Display& display, const std::function<bool()>& done) {
+  return ServeUntil([&display] { ServeOnce(display); }, done);
 }
 
 }  // namespace x11_test
