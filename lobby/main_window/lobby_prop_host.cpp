@@ -1,10 +1,8 @@
 #include "lobby/main_window/lobby_prop_host.h"
 
 #include "lobby/core/lobby_windows.h"
-#include "lobby/core/open_link.h"
 #include "lobby/core/ui_messages.h"
 #include "lobby/main_window/lobby_dlg.h"
-#include "lobby/main_window/main_window_layout.h"
 #include "lobby/play/room_road.h"
 #include "lobby/popups/msgbox.h"
 #include "lobby/room/room_wnd.h"
@@ -12,6 +10,7 @@
 #include "lobby/sums/lobby_core.h"
 #include "lobby/web/web_link_token.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/screen.h"
 #include "utility/files/ini_profile.h"
 
 namespace lobby {
@@ -79,13 +78,9 @@ void CLobbyPropHost::ShowBagOver(const platform::Rect& over) {
   auto* bag = static_cast<CBagDlg*>(lobby_.SubWnd(SubWindow::kBag));
   if (!bag)
     return;
-  // Centred over `over`. Over the lobby's own windows the bag and its prop panel stay in the
-  // main window's content area, off the right column (the panel over the bag where the area
-  // has no room beside it); over a game window's shop they stand wherever that is.
-  const platform::Rect content = lobby_.ClientToScreen(ContentArea(GetMainWindowLayout()));
-  const platform::Rect area = over.Intersected(content) == over ? content : platform::Rect{};
-  bag->SetTipArea(area);
-  bag->SetPosition(BagOrigin(over, bag->ClientRect().GetSize(), area));
+  // Centred over `over`, as far left as its prop panel, docked at its right edge, needs to
+  // stay on the screen (it may lie over the main window's right column).
+  bag->SetPosition(BagOrigin(over, bag->ClientRect().GetSize(), platform::WorkArea()));
   bag->Show(platform::ShowMode::kShowNoActivate);
   // Over whatever asked for it: the lobby's room window or a game window, which is a
   // top-level window of its own and stands above the main window's.
@@ -111,8 +106,7 @@ void CLobbyPropHost::OpenTicketPage() {
   const CSession& s = lobby_.Core().session;
   const std::string link =
       IniGetString("main", "ticketlink", lobby_.ProgramFolder() + "config.ini");
-  lobby_.OpenLink(link + WebLink::MakeWebLinkToken(s.userId, s.passwordHash),
-                  ShownLinkAddress(link));
+  lobby_.OpenLinkWithToken(link, WebLink::MakeWebLinkToken(s.userId, s.passwordHash));
 }
 
 }  // namespace lobby

@@ -1,13 +1,13 @@
 #include "lobby/shop/bag_dlg.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "base/log_thread.h"
 #include "controls/control_fonts.h"
 #include "lobby/core/caches.h"
 #include "lobby/shop/prop_giving_dlg.h"
 #include "lobby/shop/sale_dlg.h"
+#include "platform/ui/screen.h"
 #include "utility/draw/draw.h"
 #include "utility/files/ini_profile.h"
 #include "utility/text/text_format.h"
@@ -50,43 +50,19 @@ std::vector<Rect> ReadBagGrid(const std::string& iniPath) {
   return grid;
 }
 
-platform::Rect BagTipRect(const Rect& bag, const Rect& area, const std::vector<Rect>& keepClear) {
-  const platform::Size size = kBagTipSize;
-  if (area.IsEmpty())
-    return Rect::FromXYWH(bag.right, bag.top, size.width, size.height);
-  const int y = std::max(area.top, std::min(bag.top, area.bottom - size.height));
-  auto inside = [&](const Rect& r) { return r.Intersected(area) == r; };
-  for (int x : {bag.right, bag.left - size.width})
-    if (const Rect beside = Rect::FromXYWH(x, y, size.width, size.height); inside(beside))
-      return beside;
-  // No room beside the bag: over it, as far right as leaves clear what must stay in sight,
-  // a few pixels off it (the panel's close button would otherwise stand beside the bag's).
-  constexpr int kGap = 8;
-  std::vector<int> lefts{area.right - size.width, area.left};
-  for (const Rect& r : keepClear)
-    lefts.insert(lefts.end(), {r.left - kGap - size.width, r.right + kGap});
-  std::sort(lefts.begin(), lefts.end(), std::greater<int>());
-  for (int x : lefts) {
-    const Rect tip = Rect::FromXYWH(x, y, size.width, size.height);
-    if (inside(tip) && std::none_of(keepClear.begin(), keepClear.end(),
-                                    [&](const Rect& r) { return tip.Intersects(r); }))
-      return tip;
-  }
-  return Rect::FromXYWH(std::max(area.left, area.right - size.width), y, size.width, size.height);
+platform::Rect BagTipRect(const Rect& bag) {
+  return Rect::FromXYWH(bag.right, bag.top, kBagTipSize.width, kBagTipSize.height);
 }
 
-platform::Point BagOrigin(const Rect& over, platform::Size size, const Rect& area) {
+platform::Point BagOrigin(const Rect& over, platform::Size size, const Rect& screen) {
   platform::Point origin{over.left + std::max(0, (over.Width() - size.width) / 2),
                          over.top + std::max(0, (over.Height() - size.height) / 2)};
-  if (area.IsEmpty())
+  if (screen.IsEmpty())
     return origin;
-  // With its panel docked beside it where the area holds both, else alone (the panel then
-  // lies over the bag).
-  const int withTip = size.width + kBagTipSize.width;
-  const int width = withTip <= area.Width() ? withTip : size.width;
+  const int width = size.width + kBagTipSize.width;
   const int height = std::max(size.height, kBagTipSize.height);
-  origin.x = std::max(area.left, std::min(origin.x, area.right - width));
-  origin.y = std::max(area.top, std::min(origin.y, area.bottom - height));
+  origin.x = std::max(screen.left, std::min(origin.x, screen.right - width));
+  origin.y = std::max(screen.top, std::min(origin.y, screen.bottom - height));
   return origin;
 }
 
@@ -239,41 +215,44 @@ void CBagDlg::OnMouseMove(const platform::MouseEvent& e) {
   }
 }
 
+void CBagDlg::OnLButtonDown(const platform::MouseEvent& e) {
+  clickShift_ = 0;
+  CSkinWnd::OnLButtonDown(e);
+}
+
 void CBagDlg::OnLButtonUp(const platform::MouseEvent& e) {
   CSkinWnd::OnLButtonUp(e);
-  const int item = ItemAt(e.point);
+  const int item = ItemAt(e.point + platform::Point{clickShift_, 0});
+  clickShift_ = 0;
   if (item < 0)
     return;
   InvalidateItem(selected_);
   InvalidateItem(item);
   selected_ = item;
   const int32_t propId = Props().Ids()[size_t(item)];
-  tip_.ShowProp(propId, Props().Validity(propId));
+  clickShift_ = KeepTipOnScreen();
   PlaceTip();
+  tip_.ShowProp(propId, Props().Validity(propId));
 }
 
 void CBagDlg::OnLButtonDblClk(const platform::MouseEvent& e) {
-  const int item = ItemAt(e.point);
+  const int item = ItemAt(e.point + platform::Point{clickShift_, 0});
   if (item >= 0)
     OnItemDoubleClick(Props().Ids()[size_t(item)]);
 }
 
-void CBagDlg::SetTipArea(const Rect& screenArea) {
-  tipArea_ = screenArea;
-  if (tip_.IsCreated())
-    PlaceTip();
+int CBagDlg::KeepTipOnScreen() {
+  const Rect bag = WindowRect();
+  const Rect screen = platform::WorkArea();
+  const int x = std::max(screen.left, screen.right - bag.Width() - kBagTipSize.width);
+  if (x >= bag.left)
+    return 0;
+  SetPosition({x, bag.top});
+  return x - bag.left;
 }
 
 void CBagDlg::PlaceTip() {
-  // The bag's buttons and the prop the panel describes stay in sight.
-  std::vector<Rect> keepClear;
-  if (buttons_)
-    for (int id : {kBagClose, kBagPrevious, kBagNext})
-      if (buttons_->IsBtnVisible(id))
-        keepClear.push_back(ClientToScreen(buttons_->GetBtnRect(id)));
-  if (const Rect selected = CellHighlightRect(selected_); !selected.IsEmpty())
-    keepClear.push_back(ClientToScreen(selected));
-  tip_.Move(BagTipRect(WindowRect(), tipArea_, keepClear));
+  tip_.Move(BagTipRect(WindowRect()));
 }
 
 void CBagDlg::OnMove(platform::Point topLeft) {

@@ -1,6 +1,6 @@
 // The bag: the player's props as a grid of cells (picture, name, count) several pages deep,
-// with its prop panel docked at its right edge (over the bag, clear of its buttons and of the
-// prop it describes, where the lobby's content area has no room beside it). It shows the player's
+// with its prop panel docked at its right edge, beside the props it lets the player compare
+// (a click moves the bag left when the panel would leave the screen there). It shows the player's
 // props as the core's bag model holds them (the handlers fill and change the model whether or not
 // the bag exists), and listens to the model while it lives: a bag made late shows what arrived
 // before it, with the page label the model's last refresh gives. A double click, or
@@ -35,20 +35,15 @@ enum BagButton : int { kBagClose = 1001, kBagPrevious = 1002, kBagNext = 1003 };
 // The cells of a bag skin's "config.ini"; a missing corner keeps the one before it.
 std::vector<platform::Rect> ReadBagGrid(const std::string& iniPath);
 
-// Where the prop panel of the bag at `bag` (screen) goes: docked at the bag's right edge,
-// (bag right, bag top), so that it covers nothing of the bag, when `area` (screen; empty:
-// anywhere) holds it there; else docked at its left edge where `area` holds that. Otherwise
-// over the bag inside `area`: as far right as covers none of `keepClear` (screen: the bag's
-// buttons, the prop it describes). At the bag's top, or as high as `area` needs.
-platform::Rect BagTipRect(const platform::Rect& bag, const platform::Rect& area,
-                          const std::vector<platform::Rect>& keepClear);
+// Where the prop panel of the bag at `bag` (screen) goes: docked at its right edge, (bag
+// right, bag top), 228 x 504, so that it covers nothing of the bag.
+platform::Rect BagTipRect(const platform::Rect& bag);
 
 // Where a bag of `size` shown over `over` (screen) goes: centred over it, but never left of or
-// above it; when `area` (screen; empty: anywhere) is given, moved left and up as far as needed
-// for the bag, with its docked prop panel where `area` is wide enough for both, to end inside
-// it, though never past its left or top.
+// above it; then moved left and up as far as needed for the bag with its docked prop panel to
+// end on `screen` (empty: anywhere), though never past its left or top.
 platform::Point BagOrigin(const platform::Rect& over, platform::Size size,
-                          const platform::Rect& area);
+                          const platform::Rect& screen);
 
 class CBagDlg : public controls::CSkinWnd, public IBagListener, public controls::IBtnGroupCallback {
  public:
@@ -83,8 +78,6 @@ class CBagDlg : public controls::CSkinWnd, public IBagListener, public controls:
   int SelectedIndex() const { return selected_; }
   int Cells() const { return int(grid_.size()); }
   CBagTipInfo& Tip() { return tip_; }
-  // Where the prop panel must stay (screen; empty: anywhere), from the next placing on.
-  void SetTipArea(const platform::Rect& screenArea);
   controls::IBtnGroup* BtnGroup() const { return buttons_.get(); }
 
  protected:
@@ -92,6 +85,7 @@ class CBagDlg : public controls::CSkinWnd, public IBagListener, public controls:
   void OnReloadSkin() override;
   void OnMove(platform::Point topLeft) override;
   void OnMouseMove(const platform::MouseEvent& e) override;
+  void OnLButtonDown(const platform::MouseEvent& e) override;
   void OnLButtonUp(const platform::MouseEvent& e) override;
   void OnLButtonDblClk(const platform::MouseEvent& e) override;
   platform::LResult OnMessage(uint32_t id, platform::WParam w, platform::LParam l) override;
@@ -104,6 +98,9 @@ class CBagDlg : public controls::CSkinWnd, public IBagListener, public controls:
   // "page/pages" for `items` props, repainted.
   void SetPageText(int items);
   void PlaceTip();
+  // Moves the bag left as far as its docked panel needs to end on the screen; how far it
+  // moved (0 or less).
+  int KeepTipOnScreen();
   void InvalidateItem(int item);
   int ItemAt(platform::Point p) const;
   void Sell(int32_t propId);
@@ -115,10 +112,12 @@ class CBagDlg : public controls::CSkinWnd, public IBagListener, public controls:
   int page_ = 0;
   int hover_ = -1;
   int selected_ = -1;
+  // How far the last click moved the bag: the double click it begins, and its release, are
+  // taken where that click was on the bag, not where the moved bag now lies under the pointer.
+  int clickShift_ = 0;
   controls::EditPrompt pageText_;
   std::unique_ptr<controls::IBtnGroup> buttons_;
   CBagTipInfo tip_;
-  platform::Rect tipArea_;
 };
 
 }  // namespace lobby

@@ -17,6 +17,7 @@
 #include "lobby/shop/sale_dlg.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/queue_state.h"
+#include "platform/ui/screen.h"
 #include "tests/lobby/fake_prop_host.h"
 #include "tests/lobby/lobby_test_support.h"
 #include "tests/lobby/modal_presser.h"
@@ -278,88 +279,53 @@ TEST_F(BagDlgTest, HoverAndSelectionFollowTheMouseOverFilledCells) {
   const platform::Rect tip = bag_->Tip().WindowRect();
   EXPECT_EQ(tip.TopLeft(), (platform::Point{bag_->WindowRect().right, bag_->WindowRect().top}));
   EXPECT_EQ(tip.GetSize(), kBagTipSize);
-  // Moving the bag drags the panel along.
-  bag_->SetPosition({40, 60});
+  // Moving the bag drags the panel along, even off the screen.
+  const platform::Rect screen = platform::WorkArea();
+  bag_->SetPosition({screen.right - bag_->WindowRect().Width() - 100, 60});
   Pump();
-  EXPECT_EQ(bag_->Tip().WindowRect().left, bag_->WindowRect().right);
+  EXPECT_EQ(bag_->Tip().WindowRect(), BagTipRect(bag_->WindowRect()));
+  // A click there moves the bag left just enough for the panel to show whole.
+  platform::Input::Click(bag_->ClientToScreen(CellCentre(0)));
+  Pump();
+  EXPECT_EQ(bag_->Tip().PropId(), 22);
+  EXPECT_EQ(bag_->WindowRect().right, screen.right - kBagTipSize.width);
+  EXPECT_EQ(bag_->WindowRect().top, 60);
+  EXPECT_EQ(bag_->Tip().WindowRect(), BagTipRect(bag_->WindowRect()));
   bag_->OnBtnClick(kBagClose);
   EXPECT_FALSE(bag_->IsShown());
   EXPECT_FALSE(bag_->Tip().IsShown());
 }
 
-// The prop panel docks at the bag's right edge where the area leaves it room (anywhere, over a
-// game window), else at its left edge; where the area holds neither (the lobby's content area
-// in either layout is narrower than the bag and its panel) it lies over the bag inside the
-// area, as far right as it covers none of the bag's buttons and not the prop it describes.
-TEST(BagTipRect, DocksBesideTheBagElseLiesOverItClearOfItsButtonsAndItsProp) {
-  const platform::Rect bag = platform::Rect::FromXYWH(75, 195, 719, 500);
-  auto at = [&](int x, int y) { return platform::Rect::FromXYWH(x, y, 228, 504); };
-  // The bag's buttons as the bag places them: close, previous, next (bag coordinates).
-  std::vector<platform::Rect> buttons;
-  for (const platform::Rect& r :
-       {platform::Rect::FromXYWH(691, 3, 20, 20), platform::Rect::FromXYWH(275, 453, 40, 26),
-        platform::Rect::FromXYWH(377, 453, 40, 26)})
-    buttons.push_back(r.Translated(bag.left, bag.top));
-  auto with = [&](std::vector<platform::Rect> keep, int cellX) {
-    keep.push_back(platform::Rect::FromXYWH(bag.left + cellX, bag.top + 50, 150, 120));
-    return keep;
-  };
-  const platform::Rect small{75, 176, 794, 705};
-  struct Case {
-    const char* name;
-    platform::Rect area;
-    std::vector<platform::Rect> keep;
-    platform::Rect expected;
-  } cases[] = {
-      {"anywhere", {}, buttons, at(794, 195)},
-      {"room on the right", {0, 0, 1366, 768}, buttons, at(794, 195)},
-      {"room on the left only", {-300, 0, 794, 768}, buttons, at(75 - 228, 195)},
-      {"the small layout, a prop on the left", small, with(buttons, 25), at(766 - 8 - 228, 195)},
-      {"the small layout, a prop on the right", small, with(buttons, 535), at(350 - 8 - 228, 195)},
-      {"the small layout, a prop in the middle", small, with(buttons, 195), at(766 - 8 - 228, 195)},
-      {"an area shorter than the panel below the bag",
-       {75, 176, 794, 690},
-       buttons,
-       at(766 - 8 - 228, 186)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const platform::Rect tip = BagTipRect(bag, c.area, c.keep);
-    EXPECT_EQ(tip, c.expected);
-    if (!c.area.IsEmpty()) {
-      EXPECT_EQ(tip.Intersected(c.area), tip) << "inside the area";
-    }
-    for (const platform::Rect& r : c.keep)
-      EXPECT_FALSE(tip.Intersects(r)) << "covers what must stay in sight";
-  }
-}
-
-TEST(BagOrigin, CentresTheBagAndKeepsItAndItsPanelInTheArea) {
+// The bag is centred over what showed it, then moved left and up no further than its prop
+// panel, docked at its right edge, needs to stay on the screen.
+TEST(BagOrigin, CentresTheBagAndKeepsItsDockedPanelOnTheScreen) {
   const platform::Size bag{719, 500};
+  EXPECT_EQ(BagTipRect(platform::Rect::FromXYWH(75, 195, 719, 500)),
+            platform::Rect::FromXYWH(794, 195, 228, 504));
   const struct {
     const char* name;
-    platform::Rect over, area;
+    platform::Rect over, screen;
     platform::Point expected;
   } cases[] = {
       {"anywhere", {100, 100, 1000, 700}, {}, {190, 150}},
       {"room beside it", {100, 100, 1000, 700}, {0, 0, 1366, 768}, {190, 150}},
       {"over a narrower window", {75, 176, 790, 728}, {0, 0, 1366, 768}, {75, 202}},
-      // The small layout's main window: the bag over the whole window moves left.
-      {"no room on the right", {0, 0, 1024, 728}, {0, 0, 1024, 728}, {1024 - 719 - 228, 114}},
-      {"no room below", {75, 240, 794, 760}, {0, 0, 1024, 728}, {75, 728 - 504}},
-      // The bag alone in the area: it stays centred, its panel lies over it.
-      {"narrower than both", {0, 0, 800, 600}, {0, 0, 800, 600}, {40, 50}},
-      {"the small layout's content area", {75, 185, 785, 705}, {75, 176, 794, 705}, {75, 195}},
-      {"the big layout's", {75, 185, 970, 885}, {75, 176, 971, 909}, {163, 285}},
+      {"no room on the right", {600, 100, 1366, 700}, {0, 0, 1366, 768}, {1366 - 719 - 228, 150}},
+      {"no room below", {75, 240, 794, 760}, {0, 0, 1366, 728}, {75, 728 - 504}},
+      {"a screen narrower than both", {0, 0, 800, 600}, {0, 0, 800, 600}, {0, 50}},
+      // The small layout's content area centred on a 1366 x 768 screen, the big layout's on
+      // a 1280 x 1024 one (the shop over it).
+      {"the small layout's shop", {246, 205, 956, 725}, {0, 0, 1366, 728}, {246, 215}},
+      {"the big layout's shop", {101, 233, 996, 933}, {0, 0, 1280, 984}, {189, 333}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const platform::Point at = BagOrigin(c.over, bag, c.area);
+    const platform::Point at = BagOrigin(c.over, bag, c.screen);
     EXPECT_EQ(at, c.expected);
-    if (!c.area.IsEmpty() && c.area.Width() >= bag.width + kBagTipSize.width) {
+    if (!c.screen.IsEmpty() && c.screen.Width() >= bag.width + kBagTipSize.width) {
       const platform::Rect both{at.x, at.y, at.x + bag.width + kBagTipSize.width,
                                 at.y + kBagTipSize.height};
-      EXPECT_EQ(both.Intersected(c.area), both) << "the bag and its panel leave the area";
+      EXPECT_EQ(both.Intersected(c.screen), both) << "the bag and its panel leave the screen";
     }
   }
 }
@@ -434,6 +400,37 @@ TEST_F(BagDlgTest, ADoubleClickSellsGoldPotsAndUsesTheRest) {
   bag_->OnItemDoubleClick(1201);
   EXPECT_TRUE(seen);
   EXPECT_EQ(host_.used, (std::vector<std::pair<int32_t, int32_t>>{{5, 0}, {1201, 12}}));
+}
+
+// A double click whose first click moved the bag (its panel would have left the screen) uses
+// the prop it was made on, though another lies under the pointer by then, and its release
+// keeps that prop in the panel.
+TEST_F(BagDlgTest, ADoubleClickThatMovedTheBagUsesThePropItWasMadeOn) {
+  model_.AddProp(5, 1);
+  model_.AddProp(22, 2);
+  model_.AddProp(51, 1);
+  bag_->Show(platform::ShowMode::kShowNoActivate);
+  Pump();
+  // Placed so that the click moves the bag left by one cell.
+  const int cellStep = CellCentre(2).x - CellCentre(1).x;
+  const platform::Rect screen = platform::WorkArea();
+  bag_->SetPosition({screen.right - bag_->WindowRect().Width() - kBagTipSize.width + cellStep, 60});
+  Pump();
+  const platform::Point at = bag_->ClientToScreen(CellCentre(1));
+  platform::Input::Click(at);
+  Pump();
+  ASSERT_EQ(bag_->Tip().PropId(), 22);
+  ASSERT_EQ(bag_->WindowRect().right, screen.right - kBagTipSize.width) << "the bag moved";
+  ASSERT_EQ(bag_->ClientToScreen(CellCentre(2)), at) << "prop 51 lies under the pointer now";
+  platform::Input::DoubleClick(platform::MouseButton::kLeft, at);
+  platform::Input::ButtonUp(platform::MouseButton::kLeft, at);
+  Pump();
+  EXPECT_EQ(host_.used, (std::vector<std::pair<int32_t, int32_t>>{{22, 0}}));
+  EXPECT_EQ(bag_->SelectedIndex(), 1);
+  // A new click is where the bag lies now.
+  platform::Input::Click(at);
+  Pump();
+  EXPECT_EQ(bag_->Tip().PropId(), 51);
 }
 
 TEST_F(BagDlgTest, ThePanelsButtonsUseGiveOrRefuse) {

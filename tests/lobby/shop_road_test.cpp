@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@
 #include "lobby/sign_in/sign_in.h"
 #include "lobby/sums/lobby_core.h"
 #include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/screen.h"
 #include "tests/lobby/centre_road.h"
 #include "tests/lobby/centre_sign_in.h"
 #include "tests/lobby/modal_presser.h"
@@ -176,6 +179,68 @@ TEST_F(ShopRoad, BuySeeInTheBagSellUseAndGive) {
   EXPECT_EQ(Bag()->GetPropCount(kSilverPot), 0);
   EXPECT_EQ(Bag()->Props().Ids(), (std::vector<int32_t>{kHorn}));
   dlg_->Destroy();
+}
+
+// A click on a prop shows its panel docked at the bag's right edge, beside the props, in
+// either layout, whether the shop's bag button or the main window's showed the bag.
+TEST_F(ShopRoad, ThePropPanelDocksAtTheBagsRightEdgeInBothLayouts) {
+  const struct {
+    const char* name;
+    platform::Size screen;
+    bool small;
+    const char *account, *password;  // each the day's first sign-in, which the gift bag greets
+  } layouts[] = {{"small", {1366, 768}, true, "player1", "123456"},
+                 {"big", {1280, 1024}, false, "player2", "654321"}};
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.name);
+    platform::SetScreen(l.screen, platform::Rect{0, 0, l.screen.width, l.screen.height - 40});
+    ASSERT_NO_FATAL_FAILURE(Open(l.account, l.password));
+    ASSERT_EQ(dlg_->Layout().smallLayout, l.small);
+    dlg_->Core().bag.AddProp(kHorn, 2);
+    dlg_->Core().bag.AddProp(kCounter, 1);
+    auto click = [](platform::Window& w, const platform::Rect& r) {
+      const platform::Point at =
+          w.ClientToScreen(platform::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      platform::Input::MouseMove(at);
+      platform::Input::Click(at);
+      platform::MessageQueue::Current().PumpPending();
+    };
+    // From the shop's 背包, then from the main window's bag button.
+    const std::function<void()> showers[] = {
+        [&] {
+          dlg_->ShowSubWnd(SubWindow::kShop);  // what the shop button does with a safe password
+          ASSERT_TRUE(Shop() && Shop()->IsVisible());
+          click(*Shop(), Shop()->BtnGroup()->GetBtnRect(kShopBag));
+          // Centred on the shop (never left of it, where the shop is the narrower).
+          const platform::Rect bag = Bag()->WindowRect();
+          EXPECT_EQ(bag.TopLeft(),
+                    BagOrigin(Shop()->WindowRect(), bag.GetSize(), platform::WorkArea()));
+        },
+        [&] { dlg_->OnBtnClick(kBtnBag); },
+    };
+    for (const auto& show : showers) {
+      ASSERT_NO_FATAL_FAILURE(show());
+      CBagDlg& bag = *Bag();
+      ASSERT_TRUE(bag.IsVisible());
+      // Both layouts' screens hold the bag and its panel where the bag is shown: the clicks
+      // leave it there.
+      const platform::Rect shown = bag.WindowRect();
+      for (int item : {1, 0}) {
+        click(bag, bag.CellHighlightRect(item));
+        ASSERT_TRUE(bag.Tip().IsVisible());
+        EXPECT_EQ(bag.Tip().PropId(), bag.Props().Ids()[size_t(item)]);
+        const platform::Rect bagRect = bag.WindowRect();
+        EXPECT_EQ(bag.Tip().WindowRect(),
+                  platform::Rect::FromXYWH(bagRect.right, bagRect.top, 228, 504));
+        EXPECT_EQ(bag.Tip().WindowRect().Intersected(platform::WorkArea()), bag.Tip().WindowRect())
+            << "on the screen";
+        EXPECT_EQ(bagRect, shown) << "the bag moved";
+      }
+      bag.OnBtnClick(kBagClose);
+    }
+    dlg_->Destroy();
+    dlg_.reset();
+  }
 }
 
 TEST_F(ShopRoad, TicketsTurnIntoGoldAfterTheirConfirmation) {

@@ -363,9 +363,9 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
   void WalkMainWindow();
   // Signs in with a new version's notes to show.
   void WalkUpdateNotes();
-  // The shown bag's first prop is clicked: its prop panel shows whole in the main window's
-  // content area (off the right column), docked at the bag's right edge where the area leaves
-  // it room, and clear of every button of the bag and of the prop it describes.
+  // The shown bag's first prop is clicked: its prop panel shows whole on the screen, docked at
+  // the bag's right edge (it may lie over the main window's right column), every button of it
+  // in reach, and covering nothing of the bag.
   void WalkPropPanel(WalkedLobbyDlg& dlg) {
     auto& bag = *static_cast<CBagDlg*>(dlg.SubWnd(SubWindow::kBag));
     // The horns of the centre's sample mail, as if taken.
@@ -378,21 +378,13 @@ class LobbyWalkOnX11 : public lobby_test::X11CentreTest {
     ASSERT_TRUE(Serve([&] { return bag.Tip().IsVisible() && Painted(bag.Tip().WindowRect()); }))
         << "the prop panel did not show";
     const platform::Rect tip = bag.Tip().WindowRect();
-    const platform::Rect area = ContentArea(dlg);
-    for (const std::string& fault : Misplaced(bag.Tip(), area, dlg))
+    const platform::Rect screen{0, 0, screen_.width, screen_.height};
+    for (const std::string& fault : Misplaced(bag.Tip(), screen, dlg))
       ADD_FAILURE() << "the bag's prop panel: " << fault;
-    if (area.Width() >= bag.WindowRect().Width() + tip.Width()) {
-      EXPECT_EQ(tip.TopLeft(), (platform::Point{bag.WindowRect().right, bag.WindowRect().top}))
-          << "the prop panel " << RectText(tip) << " is not docked at the bag's right edge";
-    }
-    ForEachShownButton(bag, [&](int id, const platform::Rect& r) {
-      if (Overlap(tip, r))
-        ADD_FAILURE() << "the prop panel " << RectText(tip) << " covers the bag's button " << id
-                      << " at " << RectText(r);
-    });
-    EXPECT_FALSE(Overlap(tip, bag.ClientToScreen(cell)))
-        << "the prop panel " << RectText(tip) << " covers the prop it describes";
-    // Over the bag, the panel shows above it (but for its round corners).
+    EXPECT_EQ(tip, platform::Rect::FromXYWH(bag.WindowRect().right, bag.WindowRect().top, 228, 504))
+        << "the prop panel " << RectText(tip) << " is not docked at the bag's right edge "
+        << RectText(bag.WindowRect());
+    // Over the main window, the panel shows above it (but for its round corners).
     EXPECT_TRUE(Serve([&] { return ShowsItsPicture(bag.Tip(), tip.Inflated(-3, -3), {}); }))
         << "the prop panel is not seen whole";
   }
