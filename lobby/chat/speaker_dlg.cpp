@@ -103,7 +103,9 @@ std::string CSpeakerDlg::MessageText() const {
       text += '\r';
     text += c;
   }
-  // A line break cut in half is dropped with its other half.
+  // The edit counts each break as these two bytes, so what the player typed or pasted is
+  // never cut here; only a text the program set longer would be (a break cut in half goes
+  // with its other half).
   text = Utility::CutGbk(text, kMaxBytes);
   if (!text.empty() && text.back() == '\r')
     text.pop_back();

@@ -51,7 +51,8 @@ class EditControl : public Window {
   // ---- text ----
   void SetText(std::string_view gbk);
   const std::string& GetText() const { return model_.Text(); }
-  // Limit in GBK bytes for what the player types or pastes; 0 none.
+  // Limit in GBK bytes for what the player types or pastes (a multi-line edit counts each
+  // line break as two, the CR LF it stands for); 0 none.
   void SetLimitText(size_t bytes) { model_.SetLimit(bytes); }
   size_t LimitText() const { return model_.Limit(); }
   void SetReadOnly(bool on);

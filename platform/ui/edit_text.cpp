@@ -1,5 +1,7 @@
 #include "platform/ui/edit_text.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 namespace platform {
@@ -197,10 +199,11 @@ bool EditText::Insert(std::string_view gbk) {
   }
   if (clean.empty())
     return false;
-  const size_t kept = text_.size() - (SelEnd() - SelStart());
   if (limit_ > 0) {
+    const std::string_view selected(text_.data() + SelStart(), SelEnd() - SelStart());
+    const size_t kept = LimitedLength(text_) - LimitedLength(selected);
     const size_t room = kept >= limit_ ? 0 : limit_ - kept;
-    clean.resize(GbkFitPrefix(clean, room));
+    clean.resize(FitLimitedPrefix(clean, room));
     if (clean.empty())
       return false;
   }
@@ -209,6 +212,27 @@ bool EditText::Insert(std::string_view gbk) {
   Changed();
   caret_ = anchor_ = start + clean.size();
   return true;
+}
+
+size_t EditText::LimitedLength(std::string_view gbk) const {
+  // A multi-line text's line break is sent and stored as CR LF: two bytes of the limit.
+  const size_t breaks = multiLine_ ? size_t(std::count(gbk.begin(), gbk.end(), '\n')) : 0;
+  return gbk.size() + breaks;
+}
+
+size_t EditText::FitLimitedPrefix(std::string_view gbk, size_t room) const {
+  if (!multiLine_)
+    return GbkFitPrefix(gbk, room);
+  size_t end = 0;
+  for (size_t used = 0; end < gbk.size();) {
+    const size_t n = GbkCharLength(gbk, end);
+    const size_t counted = gbk[end] == '\n' ? 2 : n;
+    if (used + counted > room)
+      break;
+    used += counted;
+    end += n;
+  }
+  return end;
 }
 
 bool EditText::DeleteSelection() {

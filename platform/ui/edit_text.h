@@ -51,7 +51,8 @@ bool RunEditShortcut(Edit& edit, uint32_t key) {
 class EditText {
  public:
   // ---- rules ----
-  // 0: no limit. Text already longer stays; only insertions are limited.
+  // 0: no limit. Text already longer stays; only insertions are limited. A multi-line
+  // text's line break counts two bytes, as the CR LF the text is sent with.
   void SetLimit(size_t bytes) { limit_ = bytes; }
   size_t Limit() const { return limit_; }
   void SetDigitsOnly(bool on) { digitsOnly_ = on; }
@@ -102,6 +103,9 @@ class EditText {
 
  private:
   void Clamp();
+  // What `gbk` counts against the limit, and the longest prefix of it that `room` holds.
+  size_t LimitedLength(std::string_view gbk) const;
+  size_t FitLimitedPrefix(std::string_view gbk, size_t room) const;
   // After every change of the text.
   void Changed();
 

@@ -66,6 +66,38 @@ TEST(EditTextTest, InsertionRulesAsTable) {
   }
 }
 
+// A multi-line text is sent with CR LF line breaks: each break takes two bytes of the limit,
+// whether typed, pasted or already in the text, and a single-line text keeps none.
+TEST(EditTextTest, AMultiLineLimitCountsEachLineBreakAsTwoBytes) {
+  struct Case {
+    const char* name;
+    bool multiLine;
+    const char* start;
+    long selStart, selEnd;  // -1: the caret at the end
+    const char* typed;
+    const char* expected;
+  } cases[] = {
+      {"a break fits in two", true, "ab", -1, -1, "\nd", "ab\nd"},
+      {"a break does not fit in one", true, "abcd", -1, -1, "\ne", "abcd"},
+      {"breaks already held count", true, "a\nb", -1, -1, "cdef", "a\nbc"},
+      {"a selected break frees two", true, "a\nb", 1, 2, "xyzw", "axyzb"},
+      {"pasted CR LF is one break", true, "", -1, -1, "a\r\nb\r\nc", "a\nb"},
+      {"single line drops breaks", false, "", -1, -1, "a\nb\ncdef", "abcde"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditText t;
+    t.SetMultiLine(c.multiLine);
+    t.SetText(c.start);
+    t.SetLimit(5);
+    t.MoveCaret(t.Text().size(), false);
+    if (c.selStart >= 0)
+      t.SetSel(c.selStart, c.selEnd);
+    t.Insert(c.typed);
+    EXPECT_EQ(t.Text(), c.expected);
+  }
+}
+
 TEST(EditTextTest, CharacterLengthsAndPrefixesNeverSplitACharacter) {
   struct Case {
     const char* name;

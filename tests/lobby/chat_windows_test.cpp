@@ -7,6 +7,7 @@
 #include "lobby/chat/speaker_dlg.h"
 #include "lobby/room/face_dlg.h"
 #include "platform/gfx/gif_animation.h"
+#include "platform/ui/clipboard.h"
 #include "tests/controls/controls_test_support.h"
 
 namespace lobby {
@@ -200,6 +201,38 @@ TEST_F(SpeakerDlgTest, BytesLeftCountDoubleBytesAndLineBreaksAsTwo) {
   Pump();
   EXPECT_EQ(dlg.LeftCaption().text, "0");
   EXPECT_EQ(dlg.MessageText().size(), CSpeakerDlg::kMaxBytes);
+}
+
+// Pasted lines: each break counts as the CR LF it is sent as, so the field takes no more than
+// is sent and the last line it shows goes out whole.
+TEST_F(SpeakerDlgTest, PastedLinesAreSentAsTheFieldHoldsThem) {
+  std::string pasted;
+  for (int line = 1; line <= 50; ++line)
+    pasted += "第" + std::to_string(line) + "行abc中文\n";
+  platform::SetClipboardText(pasted);
+  Input::SetModifiers(platform::kModControl);
+  Input::KeyDown('V');
+  Input::SetModifiers(0);
+  Pump();
+  // Eight lines of 12 bytes and their breaks, then the ninth without its break (1 byte left).
+  std::string held, sent;
+  for (int line = 1; line <= 9; ++line) {
+    const std::string text = "第" + std::to_string(line) + "行abc中文";
+    held += text + (line < 9 ? "\n" : "");
+    sent += text + (line < 9 ? "\r\n" : "");
+  }
+  EXPECT_EQ(dlg.Edit().GetText(), held);
+  EXPECT_EQ(dlg.MessageText(), sent);
+  EXPECT_EQ(dlg.LeftCaption().text, std::to_string(CSpeakerDlg::kMaxBytes - sent.size()));
+  // Room for one byte: a typed break does not fit, a letter does.
+  Input::KeyDown(platform::kKeyEnter);
+  Input::Char("x");
+  Pump();
+  sent += "x";
+  EXPECT_EQ(dlg.MessageText(), sent);
+  EXPECT_EQ(dlg.LeftCaption().text, "0");
+  dlg.OnBtnClick(kSpeakerBtnSend);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"chat 5 4 " + sent});
 }
 
 TEST_F(SpeakerDlgTest, SendingWithAndWithoutAHorn) {
