@@ -58,6 +58,9 @@ class IMainWindow {
   virtual void LoadUserSettings() = 0;
   // Opens an http(s) link with the system's opener.
   virtual void OpenLink(const std::string& url) = 0;
+  // Opens `link` followed by the player's `token`; a player told that it could not be opened
+  // is shown the link's address alone, never the token.
+  virtual void OpenLinkWithToken(const std::string& link, const std::string& token) = 0;
 };
 
 }  // namespace lobby

@@ -86,9 +86,9 @@ std::string CRequestBase::WebToken() const {
   return Base64Encode(scrambled, n);
 }
 
-void CRequestBase::OpenWebPage(const std::string& url) {
-  if (views_.main && IsOpenableLink(url))
-    views_.main->OpenLink(url);
+void CRequestBase::OpenWebPage(const std::string& link, const std::string& token) {
+  if (views_.main && IsOpenableLink(link + token))
+    views_.main->OpenLinkWithToken(link, token);
 }
 
 void CRequestBase::ShowBuyPrompt(int32_t param, int32_t propId) {

@@ -136,7 +136,8 @@ class CRequestBase {
   void ShowBuyPrompt(int32_t param, int32_t propId);
   // The item-use record of the own player for `propId` with `values` in order.
   MsgPlayerItemAct MakeItemAct(int32_t propId, std::initializer_list<int32_t> values) const;
-  void OpenWebPage(const std::string& url);
+  // The configured `link` with the player's `token` after it.
+  void OpenWebPage(const std::string& link, const std::string& token);
   // Props whose use is a web page: phone charges, and the props made on the web.
   static bool IsPhoneCharge(int32_t id) { return id >= 1300 && id <= 1304; }
   static bool IsCreateProp(int32_t id) {

@@ -6,7 +6,6 @@
 #include "lobby/account/player_data_wnd.h"
 #include "lobby/account/set_wnd.h"
 #include "lobby/bank/bank_wnd.h"
-#include "lobby/core/open_link.h"
 #include "lobby/mail/mail_wnd.h"
 #include "lobby/main_window/lobby_buttons.h"
 #include "lobby/main_window/lobby_dlg.h"
@@ -48,9 +47,8 @@ void CLobbyDlg::OpenConfiguredLink(const char* section, const char* key, bool to
     OpenLink(link);
     return;
   }
-  // The token (the player's id and password digest, only scrambled) is never shown.
-  OpenLink(link + WebLink::MakeWebLinkToken(core_.session.userId, core_.session.passwordHash),
-           ShownLinkAddress(link));
+  OpenLinkWithToken(link,
+                    WebLink::MakeWebLinkToken(core_.session.userId, core_.session.passwordHash));
 }
 
 int CLobbyDlg::RunQuitDialog() {

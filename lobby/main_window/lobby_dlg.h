@@ -367,6 +367,7 @@ class CLobbyDlg : public controls::CSkinWnd, public IMainWindow {
   // player's token (the link before it), the address without its query otherwise.
   void OpenLink(const std::string& url) override;
   void OpenLink(const std::string& url, const std::string& shown);
+  void OpenLinkWithToken(const std::string& link, const std::string& token) override;
   // The login chain stopped without reaching the lobby: the wait screen goes, the login
   // panel comes back with its button usable, and the player sees `text` (none when empty).
   void ReturnToLoginPanel(const std::string& text);

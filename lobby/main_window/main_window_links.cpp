@@ -36,6 +36,11 @@ void CLobbyDlg::OpenLink(const std::string& url) {
   OpenLink(url, ShownLinkAddress(url));
 }
 
+void CLobbyDlg::OpenLinkWithToken(const std::string& link, const std::string& token) {
+  // The token (the player's id and password digest, only scrambled) is never shown.
+  OpenLink(link + token, ShownLinkAddress(link));
+}
+
 void CLobbyDlg::OpenLink(const std::string& url, const std::string& shown) {
   // Only web pages: a link from a configuration file must not open a local file or run a
   // program. The link is not logged (some carry the player's token).

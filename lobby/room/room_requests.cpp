@@ -178,7 +178,7 @@ bool CRoomRequests::RequestRoomUseProp(int32_t roomId, int32_t propId, int32_t v
                 "RequestRoomUseProp send MSGPLAYERITEMACT");
   }
   if (IsPhoneCharge(propId)) {
-    OpenWebPage(ConfigLink("phonecharges") + Utility::UrlEncode(WebToken()));
+    OpenWebPage(ConfigLink("phonecharges"), Utility::UrlEncode(WebToken()));
     return false;
   }
   if (views_.main)

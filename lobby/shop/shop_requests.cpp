@@ -42,11 +42,11 @@ bool CShopRequests::RequestLobbyUseProp(int32_t propId, int32_t count, int32_t v
                 "RequestLobbyUseProp send MSGPLAYERITEMACT");
   }
   if (IsPhoneCharge(propId)) {
-    OpenWebPage(ConfigLink("phonecharges") + Utility::UrlEncode(WebToken()));
+    OpenWebPage(ConfigLink("phonecharges"), Utility::UrlEncode(WebToken()));
     return false;
   }
   if (IsCreateProp(propId)) {
-    OpenWebPage(ConfigLink("createprop") + WebToken());
+    OpenWebPage(ConfigLink("createprop"), WebToken());
     return false;
   }
   if (views_.main)

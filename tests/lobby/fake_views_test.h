@@ -70,6 +70,7 @@ class FakeLobbyWindows : public lobby::IMainWindow,
   void RestartLobby() override {}
   void LoadUserSettings() override {}
   void OpenLink(const std::string&) override {}
+  void OpenLinkWithToken(const std::string&, const std::string&) override {}
   // IBankView
   void SetHasSafePassword(bool) override {}
   void SetBankValues(const PlayerValue&) override {}

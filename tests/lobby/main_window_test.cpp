@@ -437,7 +437,9 @@ TEST_F(MainWindowTest, LinkButtonsOpenOnlyWebLinksAndAppendTheToken) {
 // where the player's token goes), and one it opens tells nothing.
 TEST_F(MainWindowTest, ALinkTheDesktopOpensNothingForIsToldWithItsAddress) {
   // The token follows the configured link at once, with no '?' before it.
-  Open("[main]\nhelplink=http://example.test/help\nticketlink=https://example.test/t\n");
+  Open(
+      "[main]\nhelplink=http://example.test/help\nticketlink=https://example.test/t\n"
+      "phonecharges=http://example.test/pay/\ncreateprop=http://example.test/make#\n");
   dlg_->Session().userId = 12345;
   dlg_->realLinkOpener = true;
   testsupport::LogCapture log;
@@ -445,8 +447,8 @@ TEST_F(MainWindowTest, ALinkTheDesktopOpensNothingForIsToldWithItsAddress) {
   const std::string afterTheBrowser = "while [ ! -e '" + go + "' ]; do sleep 0.02; done; exit 4";
   struct Case {
     const char* name;
-    const char* end;  // the opener's last line; null: there is no opener
-    int button;
+    const char* end;     // the opener's last line; null: there is no opener
+    int button;          // a lobby button, or a prop used in the lobby (a web page's prop)
     const char* notice;  // null: none
     bool late;           // the opener ends once the browser it ran has been read a while
   } cases[] = {
@@ -454,6 +456,8 @@ TEST_F(MainWindowTest, ALinkTheDesktopOpensNothingForIsToldWithItsAddress) {
       {"no browser", "exit 3", kBtnHelp, "无法打开网页：http://example.test/help", false},
       {"the browser failed, on a link with a token", "exit 4", kBtnTicket,
        "无法打开网页：https://example.test/t", false},
+      {"a phone charge's page", "exit 3", 1300, "无法打开网页：http://example.test/pay/", false},
+      {"a created prop's page", "exit 3", 1401, "无法打开网页：http://example.test/make", false},
       {"the opener killed", "kill -KILL $$", kBtnHelp, "无法打开网页：http://example.test/help",
        false},
       {"no opener at all", nullptr, kBtnHelp, "无法打开网页：http://example.test/help", false},
@@ -464,7 +468,10 @@ TEST_F(MainWindowTest, ALinkTheDesktopOpensNothingForIsToldWithItsAddress) {
     const lobby_test::ScriptedOpener opener(scratch_.Program() + "xdg-open", c.end);
     dlg_->notices.clear();
     log.Take();
-    dlg_->OnBtnClick(c.button);
+    if (c.button < 1000)
+      dlg_->OnBtnClick(c.button);
+    else
+      dlg_->Core().requests.RequestLobbyUseProp(c.button, 1, 0, 0, 0);
     if (c.late) {
       clock_->Advance(10000);
       std::ofstream(go).put('1');

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lobby/core/game_store.h"
@@ -20,6 +21,7 @@
 #include "tests/lobby/fake_views_test.h"
 #include "tests/protocol/peer.h"
 #include "tests/protocol/recorder.h"
+#include "utility/text/fields.h"
 
 namespace {
 
@@ -76,6 +78,7 @@ class FakeWindows : public lobby_test::FakeLobbyWindows {
  public:
   std::vector<Box> boxes;
   std::vector<std::string> links;
+  std::vector<std::pair<std::string, std::string>> tokenLinks;  // the link, the token after it
   std::map<int32_t, int32_t> bag;
   int loginResets = 0, loginShown = 0, waitShown = 0, waitEnded = 0;
   std::vector<int32_t> fetching;
@@ -84,6 +87,10 @@ class FakeWindows : public lobby_test::FakeLobbyWindows {
     boxes.push_back({n.kind, n.param, n.face, n.buttons, n.text});
   }
   void OpenLink(const std::string& url) override { links.push_back(url); }
+  void OpenLinkWithToken(const std::string& link, const std::string& token) override {
+    links.push_back(link + token);
+    tokenLinks.emplace_back(link, token);
+  }
   int32_t PropCount(int32_t id) override { return bag.count(id) ? bag[id] : 0; }
   void ResetLoginButton() override { ++loginResets; }
   void ShowLoginPanel() override { ++loginShown; }
@@ -704,15 +711,17 @@ TEST_F(RequestsTest, PropsChooseBetweenTheServerAWebPageAndANotice) {
   ASSERT_EQ(links_.lobby.sent.size(), 1u);
   EXPECT_EQ(links_.lobby.sent[0].id, 100);
 
-  // Phone charges open the page with the URL-encoded token and send nothing, in both places.
+  // Phone charges open the page with the URL-encoded token and send nothing, in both places;
+  // the token goes apart from the configured link, which alone is ever shown.
   EXPECT_FALSE(requests_.RequestLobbyUseProp(1302, 1, 0, 0, 0));
   EXPECT_FALSE(requests_.RequestRoomUseProp(55, 1302, 0, 0, 0));
-  ASSERT_EQ(windows_.links.size(), 2u);
-  EXPECT_EQ(windows_.links[0].rfind("http://p/?t=", 0), 0u);
-  EXPECT_EQ(windows_.links[0], windows_.links[1]);
+  const std::pair<std::string, std::string> phone{"http://p/?t=",
+                                                  Utility::UrlEncode(requests_.WebToken())};
+  EXPECT_NE(phone.second, requests_.WebToken()) << "a token with characters to encode";
   // Create-prop pages take the token as it is.
   EXPECT_FALSE(requests_.RequestLobbyUseProp(105, 1, 0, 0, 0));
-  EXPECT_EQ(windows_.links.back(), "http://c/?t=" + requests_.WebToken());
+  EXPECT_EQ(windows_.tokenLinks, (std::vector<std::pair<std::string, std::string>>{
+                                     phone, phone, {"http://c/?t=", requests_.WebToken()}}));
 
   // Prop 105 in a room cannot be used there.
   windows_.boxes.clear();
