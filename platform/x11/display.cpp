@@ -12,6 +12,7 @@
 #include <bitset>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -409,7 +410,12 @@ struct Display::Impl {
   bool Open(::Display* opened, bool sharedMemory) {
     dpy = opened;
     XSetErrorHandler(IgnoreXError);
-    heldKeys.Attach(dpy);
+    heldKeys.SetRoundTrip([this] { RoundTrip(); });
+    if (!heldKeys.Attach(dpy))
+      std::fprintf(stderr,
+                   "the display %s gives no detectable auto-repeat: a held key's repeats are "
+                   "told from presses by the times of their releases\n",
+                   DisplayString(dpy));
     screen = DefaultScreen(dpy);
     root = RootWindow(dpy, screen);
     visual = DefaultVisual(dpy, screen);
@@ -1757,6 +1763,11 @@ struct Display::Impl {
       }
       case KeyPress:
       case KeyRelease: {
+        // Where the server refused detectable auto-repeat, a held key's repeat comes as a
+        // release and a press together: the release is dropped, the key stays held, and the
+        // press counts as its repeat.
+        if (e.type == KeyRelease && heldKeys.RepeatFollows(e.xkey))
+          break;
         KeySym sym = 0;
         std::string text;
         if (e.type == KeyPress) {
@@ -1879,6 +1890,10 @@ bool Display::PresentsThroughSharedMemory() const {
 
 void Display::SetPasteWait(std::chrono::milliseconds answer, std::chrono::milliseconds whole) {
   impl_->clipboardReader.SetPatience({answer, whole});
+}
+
+void Display::TakeRepeatsAsPairs() {
+  impl_->heldKeys.Attach(impl_->dpy, false);
 }
 
 bool Display::InputMethodOpened() const {

@@ -68,6 +68,10 @@ class Display {
   // (2 and 5 seconds unless set); then nothing is pasted.
   void SetPasteWait(std::chrono::milliseconds answer, std::chrono::milliseconds whole);
 
+  // Has the server send each auto-repeat of a held key as a release and a press, as a server
+  // without detectable auto-repeat does, for the tests of that case. Before any key is held.
+  void TakeRepeatsAsPairs();
+
   // True while pixels go to the server through shared memory.
   bool PresentsThroughSharedMemory() const;
   // Whether the input method has been opened: at the first keyboard focus or key of one of

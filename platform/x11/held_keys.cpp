@@ -13,10 +13,15 @@ constexpr unsigned int kFirstKeycode = 8;
 
 }  // namespace
 
-bool HeldKeys::Attach(::Display* dpy) {
+bool HeldKeys::Attach(::Display* dpy, bool detectable) {
+  dpy_ = dpy;
   down_.reset();
-  Bool detectable = False;
-  return XkbSetDetectableAutoRepeat(dpy, True, &detectable) && detectable;
+  Bool supported = False;
+  // The call answers whether the server now tells repeats, whatever was asked.
+  const bool granted =
+      XkbSetDetectableAutoRepeat(dpy, detectable ? True : False, &supported) && supported;
+  repeatsInPairs_ = !granted;
+  return granted;
 }
 
 bool HeldKeys::Press(unsigned int keycode) {
@@ -30,6 +35,31 @@ bool HeldKeys::Press(unsigned int keycode) {
 void HeldKeys::Release(unsigned int keycode) {
   if (keycode < down_.size())
     down_.reset(keycode);
+}
+
+bool HeldKeys::RepeatFollows(const XKeyEvent& release) const {
+  if (!repeatsInPairs_ || !dpy_ || release.type != KeyRelease)
+    return false;
+  // The server makes both halves at once but may send the press a moment after the release.
+  // When nothing has come behind the release, one round trip brings the press if there is
+  // one: the server sends what it has made before it answers.
+  if (XEventsQueued(dpy_, QueuedAfterReading) == 0) {
+    if (roundTrip_)
+      roundTrip_();
+    else
+      XSync(dpy_, False);
+    if (XEventsQueued(dpy_, QueuedAlready) == 0)
+      return false;
+  }
+  XEvent next;
+  XPeekEvent(dpy_, &next);
+  return Paired(release, next);
+}
+
+bool HeldKeys::Paired(const XKeyEvent& release, const XEvent& next) {
+  return release.type == KeyRelease && next.type == KeyPress &&
+         next.xkey.keycode == release.keycode && next.xkey.time == release.time &&
+         next.xkey.window == release.window;
 }
 
 std::bitset<256> HeldKeys::Seed(const char (&keys)[32]) {

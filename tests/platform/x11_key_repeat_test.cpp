@@ -2,8 +2,10 @@
 // was pressed in gets one press, then the auto-repeat as repeats without releases, then one
 // release; a box that takes the keyboard while the key is held gets none of the repeat, and
 // answers a fresh press, also when the key was pressed in another program's window; a
-// notice that took the keyboard for a while hands the repeat back. Skipped when Xvfb or
-// xdotool is not installed. And the backend's record of the keys held, on its own.
+// notice that took the keyboard for a while hands the repeat back. All of it both where the
+// server tells repeats (detectable auto-repeat) and where it sends each repeat as a release
+// and a press. Skipped when Xvfb or xdotool is not installed. And the backend's record of
+// the keys held, on its own and on the server's events.
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,17 +67,42 @@ class KeyLog : public platform::Window {
   void OnCancel() override { seen.push_back("cancel"); }
 };
 
-class X11KeyRepeatTest : public ::testing::Test {
+// How the server sends a held key's auto-repeat.
+enum class Repeats {
+  kTold,     // as presses of a key not released (detectable auto-repeat)
+  kInPairs,  // as a release and a press each, as a server without detectable auto-repeat
+};
+
+void PrintTo(Repeats repeats, std::ostream* os) {
+  *os << (repeats == Repeats::kTold ? "told" : "in pairs");
+}
+
+// Starts xdotool with `args` on the server `display`.
+pid_t StartXdotool(const std::string& display, const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"DISPLAY=" + display, kXdotool};
+  all.insert(all.end(), args.begin(), args.end());
+  return StartProcess("/usr/bin/env", all);
+}
+
+bool ToolsInstalled() {
+  for (const char* tool : {x11_test::kXvfb, kXdotool})
+    if (access(tool, X_OK) != 0)
+      return false;
+  return true;
+}
+
+class X11KeyRepeatTest : public ::testing::TestWithParam<Repeats> {
  protected:
   void SetUp() override {
-    for (const char* tool : {x11_test::kXvfb, kXdotool})
-      if (access(tool, X_OK) != 0)
-        GTEST_SKIP() << tool << " is not installed";
+    if (!ToolsInstalled())
+      GTEST_SKIP() << "Xvfb or xdotool is not installed";
     ASSERT_TRUE(xvfb_.Start());
     Input::Reset();
     MessageQueue::Current().ClearQuit();
     display_ = x11::Display::Connect(xvfb_.Name());
     ASSERT_NE(display_, nullptr);
+    if (GetParam() == Repeats::kInPairs)
+      display_->TakeRepeatsAsPairs();
     // A short delay before the repeat starts, and a quick one, so that a held key repeats
     // many times within a second.
     ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
@@ -93,9 +121,7 @@ class X11KeyRepeatTest : public ::testing::Test {
   bool Serve(const std::function<bool()>& done) { return x11_test::ServeUntil(*display_, done); }
   // Runs xdotool with `args` on the server and serves until it has ended.
   bool Xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"DISPLAY=" + xvfb_.Name(), kXdotool};
-    all.insert(all.end(), args.begin(), args.end());
-    const pid_t pid = StartProcess("/usr/bin/env", all);
+    const pid_t pid = StartXdotool(xvfb_.Name(), args);
     if (pid <= 0)
       return false;
     std::optional<int> code;
@@ -120,7 +146,7 @@ class X11KeyRepeatTest : public ::testing::Test {
   std::unique_ptr<x11::Display> display_;
 };
 
-TEST_F(X11KeyRepeatTest, AHeldKeyIsOnePressItsRepeatsAndOneRelease) {
+TEST_P(X11KeyRepeatTest, AHeldKeyIsOnePressItsRepeatsAndOneRelease) {
   KeyLog w;
   ASSERT_TRUE(w.Make("HeldKeyWindow", Rect::FromXYWH(100, 100, 200, 100)));
   w.Show(ShowMode::kShow);
@@ -136,7 +162,7 @@ TEST_F(X11KeyRepeatTest, AHeldKeyIsOnePressItsRepeatsAndOneRelease) {
   EXPECT_EQ(Count(w.seen, "up"), 1u) << "a repeat came with a release";
 }
 
-TEST_F(X11KeyRepeatTest, ABoxThatTakesTheKeyboardWhileAKeyIsHeldAnswersOnlyAFreshPress) {
+TEST_P(X11KeyRepeatTest, ABoxThatTakesTheKeyboardWhileAKeyIsHeldAnswersOnlyAFreshPress) {
   const struct {
     const char* key;
     const char* answer;
@@ -173,7 +199,7 @@ TEST_F(X11KeyRepeatTest, ABoxThatTakesTheKeyboardWhileAKeyIsHeldAnswersOnlyAFres
 // game's window) is held since before our box took it: its repeats reach the box as no
 // press, and the box answers a fresh one. So too when the key was first pressed in the box,
 // then let go and pressed anew in the other program's window.
-TEST_F(X11KeyRepeatTest, AKeyPressedInAnotherProgramsWindowIsNoPressForOurBox) {
+TEST_P(X11KeyRepeatTest, AKeyPressedInAnotherProgramsWindowIsNoPressForOurBox) {
   ::Display* other = XOpenDisplay(xvfb_.Name().c_str());
   ASSERT_NE(other, nullptr);
   const ::Window foreign =
@@ -242,7 +268,7 @@ TEST_F(X11KeyRepeatTest, AKeyPressedInAnotherProgramsWindowIsNoPressForOurBox) {
 }
 
 // A key held in a window repeats on there once a notice that took the keyboard has gone.
-TEST_F(X11KeyRepeatTest, AHeldKeyRepeatsOnOnceANoticeHasGivenTheKeyboardBack) {
+TEST_P(X11KeyRepeatTest, AHeldKeyRepeatsOnOnceANoticeHasGivenTheKeyboardBack) {
   KeyLog main, notice;
   ASSERT_TRUE(main.Make("HeldKeyMain", Rect::FromXYWH(100, 100, 400, 300)));
   ASSERT_TRUE(notice.Make("HeldKeyNotice", Rect::FromXYWH(200, 150, 200, 100)));
@@ -261,8 +287,13 @@ TEST_F(X11KeyRepeatTest, AHeldKeyRepeatsOnOnceANoticeHasGivenTheKeyboardBack) {
   ASSERT_TRUE(Xdotool({"keyup", "BackSpace"}));
   ASSERT_TRUE(Serve([&] { return Count(main.seen, "up") > 0; }));
   EXPECT_TRUE(notice.seen.empty()) << "the held key reached the notice";
-  EXPECT_EQ(Count(main.seen, "down"), 1u);
+  EXPECT_EQ(Count(main.seen, "down"), 1u) << ::testing::PrintToString(main.seen);
 }
+
+INSTANTIATE_TEST_SUITE_P(, X11KeyRepeatTest, ::testing::Values(Repeats::kTold, Repeats::kInPairs),
+                         [](const ::testing::TestParamInfo<Repeats>& info) {
+                           return info.param == Repeats::kTold ? "RepeatsTold" : "RepeatsInPairs";
+                         });
 
 // The backend's record of the keys down: a press of a key held is its repeat; the input
 // method's committed texts (keycode 0, never released) are presses each; the keys down when
@@ -288,6 +319,110 @@ TEST(HeldKeysTest, TellsRepeatsFromPresses) {
   } cases[] = {{36, true}, {38, false}, {0, false}, {7, false}, {255, false}};
   for (const auto& c : cases)
     EXPECT_EQ(keys.Press(c.keycode), c.repeat) << c.keycode;
+}
+
+// A release is half of an auto-repeat when a press of the same key, in the same window and
+// with the same time, is the next event.
+TEST(HeldKeysTest, PairsARepeatsReleaseWithThePressOfTheSameKeyAndTime) {
+  XKeyEvent release{};
+  release.type = KeyRelease;
+  release.window = 0x400001;
+  release.keycode = 36;
+  release.time = 5000;
+  const struct {
+    const char* what;
+    int type;
+    ::Window window;
+    unsigned int keycode;
+    Time time;
+    bool paired;
+  } cases[] = {
+      {"the repeat's press", KeyPress, 0x400001, 36, 5000, true},
+      {"a press a moment later", KeyPress, 0x400001, 36, 5001, false},
+      {"a press of another key", KeyPress, 0x400001, 38, 5000, false},
+      {"a press in another window", KeyPress, 0x400002, 36, 5000, false},
+      {"another release", KeyRelease, 0x400001, 36, 5000, false},
+  };
+  for (const auto& c : cases) {
+    XEvent next{};
+    next.xkey = release;
+    next.xkey.type = c.type;
+    next.xkey.window = c.window;
+    next.xkey.keycode = c.keycode;
+    next.xkey.time = c.time;
+    EXPECT_EQ(x11::HeldKeys::Paired(release, next), c.paired) << c.what;
+  }
+  XEvent button{};
+  button.xbutton.type = ButtonPress;
+  button.xbutton.window = release.window;
+  button.xbutton.time = release.time;
+  EXPECT_FALSE(x11::HeldKeys::Paired(release, button));
+}
+
+// A server asked for no detectable auto-repeat sends a held key's repeats as releases and
+// presses: each of those releases is told as half of a repeat (the press behind it then
+// counts as the repeat), the key's last release is a release.
+TEST(HeldKeysTest, TellsTheServersRepeatReleasesFromTheLastRelease) {
+  if (!ToolsInstalled())
+    GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  x11_test::Xvfb xvfb;
+  ASSERT_TRUE(xvfb.Start());
+  ::Display* dpy = XOpenDisplay(xvfb.Name().c_str());
+  ASSERT_NE(dpy, nullptr);
+  XkbSetAutoRepeatRate(dpy, XkbUseCoreKbd, 150, 30);
+  x11::HeldKeys keys;
+  EXPECT_FALSE(keys.Attach(dpy, false));
+  const ::Window window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 200, 100, 0, 0, 0);
+  XSelectInput(dpy, window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+  XMapWindow(dpy, window);
+  size_t presses = 0, repeats = 0, repeatReleases = 0, releases = 0;
+  bool mapped = false;
+  // Reads the server's events until `done` holds (a minute at most).
+  auto until = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 1min;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      if (XPending(dpy) == 0) {
+        usleep(5 * 1000);
+        continue;
+      }
+      XEvent e;
+      XNextEvent(dpy, &e);
+      if (e.type == MapNotify) {
+        mapped = true;
+      } else if (e.type == KeyPress) {
+        ++(keys.Press(e.xkey.keycode) ? repeats : presses);
+      } else if (e.type == KeyRelease) {
+        if (keys.RepeatFollows(e.xkey)) {
+          ++repeatReleases;
+        } else {
+          keys.Release(e.xkey.keycode);
+          ++releases;
+        }
+      }
+    }
+    return true;
+  };
+  auto xdotool = [&](const std::vector<std::string>& args) {
+    const pid_t pid = StartXdotool(xvfb.Name(), args);
+    std::optional<int> code;
+    return pid > 0 && until([&] { return (code = WaitProcess(pid, 0)).has_value(); }) &&
+           code == std::optional<int>(0);
+  };
+  ASSERT_TRUE(until([&] { return mapped; }));
+  XSetInputFocus(dpy, window, RevertToParent, CurrentTime);
+  XSync(dpy, False);
+  ASSERT_TRUE(xdotool({"keydown", "a"}));
+  ASSERT_TRUE(until([&] { return repeats >= 5; })) << "the key did not repeat";
+  EXPECT_EQ(repeatReleases, repeats) << "the server told the repeats itself";
+  EXPECT_EQ(releases, 0u) << "a repeat's release was taken for a release";
+  ASSERT_TRUE(xdotool({"keyup", "a"}));
+  ASSERT_TRUE(until([&] { return releases > 0; }));
+  EXPECT_EQ(presses, 1u) << "a repeat was taken for a press";
+  EXPECT_EQ(releases, 1u) << "a repeat's release was taken for a release";
+  EXPECT_EQ(repeatReleases, repeats) << "a repeat's press came without its release";
+  XCloseDisplay(dpy);
 }
 
 }  // namespace
