@@ -4,6 +4,7 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -56,6 +57,8 @@ struct Characters {
   std::vector<gunichar> code;
 };
 
+std::atomic<uint64_t> wordLookups{0};
+
 // Marks in `keep` (by character: the boundary before it) the boundaries inside each run of
 // two or more characters that ICU's dictionary reads as one Chinese or Japanese word.
 void MarkInsideWords(std::string_view utf8, const Characters& chars, std::vector<char>& keep) {
@@ -67,6 +70,7 @@ void MarkInsideWords(std::string_view utf8, const Characters& chars, std::vector
   }();
   if (!words)
     return;
+  ++wordLookups;
   std::lock_guard<std::mutex> lock(mutex);
   UErrorCode error = U_ZERO_ERROR;
   UText* text = utext_openUTF8(nullptr, utf8.data(), int64_t(utf8.size()), &error);
@@ -132,7 +136,10 @@ void PreferReadableBreaks(PangoLayout* layout) {
   const std::string_view utf8(text, std::strlen(text));
   const bool ascii = std::all_of(utf8.begin(), utf8.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (lines < 2 || ascii)
+  // Only the breaks the wrapping chose can move: a text that fits the width line by line,
+  // broken only by its own line breaks, keeps them and costs no reading of ICU's dictionaries
+  // (some megabytes of a process's memory once read).
+  if (lines < 2 || ascii || !pango_layout_is_wrapped(layout))
     return;
   // No line may grow wider than the width, or than the widest already is (a single
   // character wider than the width).
@@ -184,6 +191,10 @@ void PreferReadableBreaks(PangoLayout* layout) {
   }
   if (base)
     pango_attr_list_unref(base);
+}
+
+uint64_t WordLookups() {
+  return wordLookups.load(std::memory_order_relaxed);
 }
 
 }  // namespace platform::text_engine

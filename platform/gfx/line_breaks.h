@@ -9,6 +9,8 @@
 
 #include <pango/pango.h>
 
+#include <cstdint>
+
 namespace platform::text_engine {
 
 // Moves the line breaks of `layout` (wrapped at a width, its text and attributes set) to
@@ -17,7 +19,11 @@ namespace platform::text_engine {
 //   1. no break inside a word of two or more Chinese (or Japanese) characters;
 //   2. a line that ends inside a run of characters ends instead after the last punctuation
 //      that closes a clause in it (，。、；：！？ and the closing brackets).
-// A layout of one line, or whose text is all ASCII, is left as it is.
+// A layout of one line, whose text is all ASCII, or that no wrapping broke (its lines end at
+// its own line breaks), is left as it is.
 void PreferReadableBreaks(PangoLayout* layout);
+// How many texts were looked up in ICU's word dictionary so far, for tests that check that
+// the dictionary (megabytes once read) is read only for text that wraps.
+uint64_t WordLookups();
 
 }  // namespace platform::text_engine

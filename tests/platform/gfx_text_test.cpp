@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gfx/device_context.h"
+#include "platform/gfx/line_breaks.h"
 #include "platform/gfx/text_engine.h"
 
 namespace platform {
@@ -239,6 +240,23 @@ TEST(GfxText, WrappedChineseBreaksBetweenWordsAndAfterAClause) {
     EXPECT_EQ(differing, 0);
     EXPECT_GT(InkCount(wrapped), 0);
   }
+}
+
+// The word dictionary is read for text that wraps, never for a text that fits the width line
+// by line, broken by its own line breaks alone: once read, it holds some megabytes of the
+// process's memory.
+TEST(GfxText, OnlyWrappedTextIsLookedUpInTheWordDictionary) {
+  const Font font = Font::Create("微软雅黑", 20);
+  Surface s(400, 120);
+  DeviceContext dc(s);
+  const uint64_t before = text_engine::WordLookups();
+  dc.DrawText("字体包更新完成\n请重新进入", font, Rect{0, 0, 400, 120},
+              kTextWordBreak | kTextNoPrefix, 0x000000);
+  EXPECT_EQ(text_engine::WordLookups(), before) << "two lines of their own, nothing wrapped";
+  EXPECT_GT(InkCount(s), 0);
+  dc.DrawText("字体包更新完成，请重新进入游戏中心", font, Rect{0, 0, 120, 120},
+              kTextWordBreak | kTextNoPrefix, 0x000000);
+  EXPECT_EQ(text_engine::WordLookups(), before + 1) << "wrapped at the width";
 }
 
 TEST(GfxText, PrefixCharacters) {
