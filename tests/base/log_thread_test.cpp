@@ -86,18 +86,14 @@ class LogThreadTest : public ::testing::Test {
 
   std::string LogRoot() const { return (root_ / "log").string() + "/"; }
 
-  // Wakes the idle worker by moving the tick count on while the wall time stays put, and
-  // waits (for the worker thread, not for time) until the file holds `count` lines.
-  bool WaitForLines(platform::ManualClock& clock, const fs::path& file, size_t count) {
+  // Waits (for the worker thread, not for time) until the file holds `count` lines. The
+  // worker wakes for each queued line; the clock stays put, so every line has its stamp.
+  bool WaitForLines(const fs::path& file, size_t count) {
     // A minute: only a failure waits that long.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
+    while (std::chrono::steady_clock::now() < deadline) {
       if (fs::exists(file) && Lines(file).size() >= count)
         return true;
-      if (i % 20 == 0) {
-        clock.SetWallMs(clock.WallMs() - 200);
-        clock.Advance(200);
-      }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
@@ -128,7 +124,7 @@ TEST_F(LogThreadTest, ThresholdStartsOffAndIsClamped) {
   log.Put(1, "info line");
   log.Putf(3, "error %d %s", 42, "formatted");
   fs::path file = root_ / "log" / "2024-5" / "Lobby_2024-05-07.log";
-  ASSERT_TRUE(WaitForLines(*clock, file, 2));
+  ASSERT_TRUE(WaitForLines(file, 2));
   std::vector<std::string> lines = Lines(file);
   ASSERT_EQ(lines.size(), 2u) << ReadFile(file);
   // 02:00 UTC is 10:00 in China, whatever the machine's zone.
@@ -164,7 +160,7 @@ TEST_F(LogThreadTest, FilesFollowChinaMidnightAndMonthEnds) {
     log.Put(0, message.c_str());
     fs::path file = root_ / "log" / s.file;
     size_t count = ++expectedLines[s.file];
-    ASSERT_TRUE(WaitForLines(*clock, file, count)) << s.file;
+    ASSERT_TRUE(WaitForLines(file, count)) << s.file;
     EXPECT_EQ(Lines(file).back(), std::string(s.stamp) + " [DEBUG] " + message);
   }
   for (const auto& [file, count] : expectedLines) {
@@ -188,7 +184,7 @@ TEST_F(LogThreadTest, LongTextsAreCutAndBinaryBlocksDumpedInHex) {
   std::vector<unsigned char> big(1500, 0xAB);
   log.PutBinary(1, big.data(), int(big.size()));
   fs::path file = root_ / "log" / "2024-5" / "Lobby_2024-05-07.log";
-  ASSERT_TRUE(WaitForLines(*clock, file, 4));
+  ASSERT_TRUE(WaitForLines(file, 4));
   std::vector<std::string> lines = Lines(file);
   ASSERT_EQ(lines.size(), 4u);
   std::string prefix = "2024-05-07 10:00:00 [WARN ] ";
@@ -212,7 +208,7 @@ TEST_F(LogThreadTest, TheQueueHoldsAtMost1024Lines) {
     log.Putf(1, "n%d", i);
   log.open = true;
   fs::path file = root_ / "log" / "2024-5" / "Lobby_2024-05-07.log";
-  ASSERT_TRUE(WaitForLines(*clock, file, 1024));
+  ASSERT_TRUE(WaitForLines(file, 1024));
   log.StopWriter();
   std::vector<std::string> lines = Lines(file);
   ASSERT_EQ(lines.size(), 1024u);
@@ -228,7 +224,7 @@ TEST_F(LogThreadTest, StopDiscardsQueuedLinesAndStartAppendsAgain) {
   log.SetThreshold(0);
   log.Put(1, "before");
   fs::path file = root_ / "log" / "2024-5" / "Lobby_2024-05-07.log";
-  ASSERT_TRUE(WaitForLines(*clock, file, 1));
+  ASSERT_TRUE(WaitForLines(file, 1));
   log.StopWriter();
 
   log.open = false;
@@ -244,7 +240,7 @@ TEST_F(LogThreadTest, StopDiscardsQueuedLinesAndStartAppendsAgain) {
   log.StartWriter();
   log.SetThreshold(0);
   log.Put(1, "again");
-  ASSERT_TRUE(WaitForLines(*clock, file, 2));
+  ASSERT_TRUE(WaitForLines(file, 2));
   log.StopWriter();
   std::vector<std::string> lines = Lines(file);
   ASSERT_EQ(lines.size(), 2u) << ReadFile(file);

@@ -440,19 +440,17 @@ TEST(ClientLog, ClosesOfClientsAndRegistryAreLoggedAtDebugLevel) {
       "CPool::CloseGameClient roomid = 7",
       "CPool::CloseGameClient roomid = 8",
   };
-  // The worker writes when the tick count moves; the wall time stays put.
+  // The worker wakes for each queued line; the clock stays put, so every line has its
+  // stamp. A minute: only a failure waits that long.
   std::string text;
-  for (int i = 0; i < 3000; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < deadline) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     text = ss.str();
     if (size_t(std::count(text.begin(), text.end(), '\n')) >= expected.size())
       break;
-    if (i % 20 == 0) {
-      clock->SetWallMs(clock->WallMs() - 200);
-      clock->Advance(200);
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   Base::CLogThread::Stop();
