@@ -3,7 +3,6 @@
 // next start.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "lobby/sign_in/package_apply.h"
 #include "lobby/sign_in/session_chain.h"
+#include "platform/clock.h"
 
 namespace lobby {
 namespace {
@@ -185,15 +185,15 @@ TEST_F(PackageApply, TargetsKeepTheSpellingTheFolderGivesThem) {
 
 TEST_F(PackageApply, ManyNewFilesInOneFolderGoInWithoutReadingTheFolderForEach) {
   // 20,000 new files: reading the folder for each took 43 s here, reading it once 0.5 s.
-  // The bound holds a wide margin for a loaded machine.
+  // Processor time, not the wall clock: a loaded machine's waits are not the apply's work.
   constexpr int kFiles = 20000;
   fs::create_directories(root_ / kPackageStagingFolder / "skin");
   fs::create_directories(root_ / "skin");
   for (int i = 0; i < kFiles; ++i)
     std::ofstream(root_ / kPackageStagingFolder / "skin" / ("f" + std::to_string(i) + ".ini")) << i;
-  const auto start = std::chrono::steady_clock::now();
+  const uint64_t start = platform::ThreadCpuNs();
   ASSERT_TRUE(ApplyUnpackedPackage(Program()));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  EXPECT_LT(platform::ThreadCpuNs() - start, uint64_t(15'000'000'000));
   EXPECT_EQ(Read("skin/f0.ini"), "0");
   EXPECT_EQ(Read("skin/f19999.ini"), "19999");
   EXPECT_TRUE(Settled());

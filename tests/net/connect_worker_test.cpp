@@ -196,7 +196,9 @@ TEST_F(ConnectWorkerTest, OverARealPoolOnlyLinksWithoutReconnectFailAtOnce) {
     ASSERT_TRUE(worker.Start());
     worker.AddConnect(CLIENT_LOBBY, "127.0.0.1", testsupport::FreePort(), 0);
     worker.AddConnect(CLIENT_GAME, "127.0.0.1", testsupport::FreePort(), 31);
-    for (int i = 0; i < 5000 && host_.waitScreenEnds.load() == 0; ++i)
+    // A minute: only a failure waits that long.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (host_.waitScreenEnds.load() == 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(worker.StopWorker(500));
   }

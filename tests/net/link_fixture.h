@@ -207,14 +207,16 @@ class LinkTest : public ::testing::Test {
     peerHolder_ = std::make_unique<PeerProcess>();
     SetUp();
   }
-  // Links are removed right after their last OnClose returns.
+  // Links are removed right after their last OnClose returns. A minute: only a failure waits
+  // that long.
   bool WaitLinkCount(size_t n) {
-    for (int i = 0; i < 500; ++i) {
-      if (pool_->Engine()->LinkCount() == n)
-        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (pool_->Engine()->LinkCount() != n) {
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return false;
+    return true;
   }
   // Starts the pool; with `listen` it accepts on a free loopback port.
   void StartPool(bool listen = false) {

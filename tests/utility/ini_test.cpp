@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/clock.h"
 #include "utility/files/ini_file.h"
 #include "utility/files/ini_profile.h"
 
@@ -341,12 +342,13 @@ TEST_F(IniTest, IniFileReadsManyKeysQuicklyAndRefusesHugeFiles) {
   for (int i = 0; i < kKeys; ++i)
     text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
   Write("many.ini", text);
-  const auto start = std::chrono::steady_clock::now();
+  // Processor time, not the wall clock: a loaded machine's waits are not the reader's work.
+  const uint64_t start = platform::ThreadCpuNs();
   CIniFile many(root_ + "many.ini");
   ASSERT_TRUE(many.ReadFile());
   EXPECT_EQ(many.GetValueI("s", "KEY99999"), 99999);
-  // Generous for a loaded machine: the scan per key took over half a minute.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // Generous: the scan per key took over half a minute.
+  EXPECT_LT(platform::ThreadCpuNs() - start, uint64_t(10'000'000'000));
   EXPECT_EQ(many.GetEntryCount("S"), kKeys);
 
   const std::string big = Write("big.ini", "[S]\nk=1\n");
