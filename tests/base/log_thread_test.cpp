@@ -92,7 +92,12 @@ class LogThreadTest : public ::testing::Test {
     // A minute: only a failure waits that long.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < deadline) {
-      if (fs::exists(file) && Lines(file).size() >= count)
+      // Whole lines only: the writer may be halfway through the last one.
+      const std::string text = ReadFile(file);
+      size_t whole = 0;
+      for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        ++whole;
+      if (whole >= count)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
