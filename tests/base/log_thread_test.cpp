@@ -18,6 +18,7 @@
 
 #include "base/log_thread.h"
 #include "platform/clock.h"
+#include "tests/support/wait_until.h"
 
 namespace fs = std::filesystem;
 
@@ -86,22 +87,17 @@ class LogThreadTest : public ::testing::Test {
 
   std::string LogRoot() const { return (root_ / "log").string() + "/"; }
 
-  // Waits (for the worker thread, not for time) until the file holds `count` lines. The
-  // worker wakes for each queued line; the clock stays put, so every line has its stamp.
+  // Waits until the file holds `count` whole lines (the writer may be halfway through the
+  // last one). The worker wakes for each queued line; the clock stays put, so every line has
+  // its stamp.
   bool WaitForLines(const fs::path& file, size_t count) {
-    // A minute: only a failure waits that long.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-      // Whole lines only: the writer may be halfway through the last one.
+    return testsupport::WaitUntil([&] {
       const std::string text = ReadFile(file);
       size_t whole = 0;
       for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
         ++whole;
-      if (whole >= count)
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+      return whole >= count;
+    });
   }
 
   fs::path root_;

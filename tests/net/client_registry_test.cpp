@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "protocol/msg_ids.h"
 #include "protocol/senders.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -441,18 +442,15 @@ TEST(ClientLog, ClosesOfClientsAndRegistryAreLoggedAtDebugLevel) {
       "CPool::CloseGameClient roomid = 8",
   };
   // The worker wakes for each queued line; the clock stays put, so every line has its
-  // stamp. A minute: only a failure waits that long.
+  // stamp.
   std::string text;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (std::chrono::steady_clock::now() < deadline) {
+  testsupport::WaitUntil([&] {
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     text = ss.str();
-    if (size_t(std::count(text.begin(), text.end(), '\n')) >= expected.size())
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return size_t(std::count(text.begin(), text.end(), '\n')) >= expected.size();
+  });
   Base::CLogThread::Stop();
   std::filesystem::remove_all(folder);
   std::string want;

@@ -16,6 +16,7 @@
 #include "net/link_pool.h"
 #include "platform/clock.h"
 #include "tests/support/python_peer.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -196,10 +197,7 @@ TEST_F(ConnectWorkerTest, OverARealPoolOnlyLinksWithoutReconnectFailAtOnce) {
     ASSERT_TRUE(worker.Start());
     worker.AddConnect(CLIENT_LOBBY, "127.0.0.1", testsupport::FreePort(), 0);
     worker.AddConnect(CLIENT_GAME, "127.0.0.1", testsupport::FreePort(), 31);
-    // A minute: only a failure waits that long.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (host_.waitScreenEnds.load() == 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    testsupport::WaitUntil([&] { return host_.waitScreenEnds.load() != 0; });
     EXPECT_TRUE(worker.StopWorker(500));
   }
   EXPECT_EQ(host_.waitScreenEnds, 1) << "only the game connect failed";

@@ -21,6 +21,7 @@
 #include "net/link_pool.h"
 #include "platform/clock.h"
 #include "tests/support/peer_process.h"
+#include "tests/support/wait_until.h"
 
 namespace nettest {
 
@@ -207,16 +208,9 @@ class LinkTest : public ::testing::Test {
     peerHolder_ = std::make_unique<PeerProcess>();
     SetUp();
   }
-  // Links are removed right after their last OnClose returns. A minute: only a failure waits
-  // that long.
+  // Links are removed right after their last OnClose returns.
   bool WaitLinkCount(size_t n) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (pool_->Engine()->LinkCount() != n) {
-      if (std::chrono::steady_clock::now() >= deadline)
-        return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return testsupport::WaitUntil([&] { return pool_->Engine()->LinkCount() == n; });
   }
   // Starts the pool; with `listen` it accepts on a free loopback port.
   void StartPool(bool listen = false) {

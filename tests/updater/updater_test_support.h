@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "tests/support/command_output.h"
 #include "tests/support/python_peer.h"
+#include "tests/support/wait_until.h"
 #include "updater/task_manager.h"
 #include "updater/update_task.h"
 
@@ -108,17 +109,7 @@ inline BuiltUpdate BuildUpdate(const std::string& src, const std::string& out,
   return built;
 }
 
-// Polls `done` until it holds or `timeout` passes.
-template <typename Predicate>
-bool WaitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+using testsupport::WaitUntil;
 
 // The centre's update server on a folder.
 class UpdateServer : public testsupport::PythonPeer {
